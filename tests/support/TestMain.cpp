@@ -1,0 +1,20 @@
+// Test programs share this main: GoogleTest inside a Qt application object, so that
+// code using the event loop, timers or the cross-thread message layer runs as in the IDE.
+#include <gtest/gtest.h>
+
+#ifdef QUENDRAIL_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TestApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
