@@ -1,0 +1,210 @@
+#include "foundation/FileUtils.h"
+
+#include "foundation/PathUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The entries of a folder without "." and ".." (skipped by name), hidden ones included.
+QFileInfoList folderEntries(const QString& folder, bool* ok = nullptr)
+{
+    QDir dir(folder);
+    const bool readable = dir.exists() && dir.isReadable();
+    if (ok)
+        *ok = readable;
+    if (!readable)
+        return {};
+    return dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name);
+}
+
+// A real folder, not a symlink to one: walks never follow links, so they cannot loop
+// or leave the tree.
+bool isRealFolder(const QFileInfo& info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
+int countFiles(const QString& folder, bool* ok)
+{
+    bool readable = false;
+    const QFileInfoList entries = folderEntries(folder, &readable);
+    if (!readable) {
+        *ok = false;
+        return 0;
+    }
+    int count = 0;
+    for (const QFileInfo& entry : entries) {
+        if (isRealFolder(entry)) {
+            count += countFiles(entry.filePath(), ok);
+            if (!*ok)
+                return 0;
+        } else {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    // Never fall back to writing the target in place: that would destroy the old
+    // file when the write fails half-way.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool CreateFolderPath(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).isDir())
+        return true;
+    return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+bool DeleteClassFiles(const QString& folder, const QString& extension)
+{
+    bool nothingElse = true;
+    const QFileInfoList entries = folderEntries(folder);
+    for (const QFileInfo& entry : entries) {
+        if (isRealFolder(entry)) {
+            if (DeleteClassFiles(entry.filePath(), extension))
+                QDir().rmdir(entry.filePath());
+            else
+                nothingElse = false;
+        } else if (GetFileExtension(entry.fileName()).compare(extension, Qt::CaseInsensitive) == 0) {
+            if (!QFile::remove(entry.filePath()))
+                nothingElse = false;
+        } else {
+            nothingElse = false;
+        }
+    }
+    // A sub-folder that could not be removed still holds something.
+    return nothingElse && folderEntries(folder).isEmpty();
+}
+
+int CountFilesInTree(const QString& folder)
+{
+    bool ok = true;
+    const int count = countFiles(folder, &ok);
+    return ok ? count : 0;
+}
+
+bool IsFileEmpty(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || info.size() == 0;
+}
+
+bool IsTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+
+    constexpr qint64 BlockSize = 4096;
+    bool firstBlock = true;
+    for (;;) {
+        const QByteArray block = file.read(BlockSize);
+        if (block.isEmpty())
+            return true;
+        qsizetype start = 0;
+        if (firstBlock) {
+            firstBlock = false;
+            if (block.startsWith("\xEF\xBB\xBF"))
+                start = 3;
+            else if (block.startsWith("\xFF\xFE") || block.startsWith("\xFE\xFF"))
+                return true; // UTF-16 text is full of zero bytes
+        }
+        for (qsizetype i = start; i < block.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(block.at(i));
+            if (byte < 0x20 && (byte < 9 || byte > 13))
+                return false; // a zero byte or another control byte: binary
+        }
+    }
+}
+
+QString GetSystemErrorText(int errorCode)
+{
+    const char* text = ::strerrordesc_np(errorCode);
+    if (!text || !*text)
+        return QStringLiteral("Unknown Error");
+    QString result = QString::fromLocal8Bit(text);
+    const qsizetype cr = result.indexOf(QLatin1Char('\r'));
+    if (cr >= 0)
+        result.truncate(cr);
+    return result;
+}
+
+bool RenamePath(const QString& oldPath, const QString& newPath, QString* error)
+{
+    if (pathsEqual(oldPath, newPath))
+        return true;
+    const QFileInfo source(oldPath);
+    if (!source.exists() && !source.isSymLink()) {
+        if (error)
+            *error = GetSystemErrorText(ENOENT);
+        return false;
+    }
+    const QFileInfo target(newPath);
+    if (target.exists() || target.isSymLink()) {
+        if (error)
+            *error = GetSystemErrorText(EEXIST);
+        return false;
+    }
+    if (source.isDir() && !source.isSymLink()) {
+        if (QDir().rename(oldPath, newPath))
+            return true;
+        if (error)
+            *error = GetSystemErrorText(errno);
+        return false;
+    }
+    QFile file(oldPath);
+    if (file.rename(newPath))
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+bool MoveToRecycleBin(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (file.moveToTrash())
+        return true;
+    if (error)
+        *error = file.errorString().isEmpty() ? QStringLiteral("Failed to delete") : file.errorString();
+    return false;
+}

@@ -1,0 +1,238 @@
+#include "foundation/FolderCopy.h"
+
+#include "foundation/FileUtils.h"
+#include "platform/ThreadPriority.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Copies one file; 0 or the errno of the failure. With failIfExists an existing
+// target is an error (EEXIST) and stays untouched.
+int copyFile(const QString& source, const QString& target, bool failIfExists)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
+    const int out = ::open(to.constData(), flags, st.st_mode & 07777);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer + done, size_t(got - done));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                error = errno;
+                break;
+            }
+            done += put;
+        }
+        if (error)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && !error)
+        error = errno;
+    return error;
+}
+
+int makeFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return 0;
+    if (CreateFolderPath(folder))
+        return 0;
+    // Ask the system why, for the caller's error text.
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    return QFileInfo(folder).isDir() ? 0 : ENOTDIR;
+}
+
+int folderError(const QString& folder)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    return ::access(native.constData(), R_OK | X_OK) == 0 ? 0 : errno;
+}
+
+QFileInfoList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
+}
+
+// A symlink is copied as a link with the same target; its folder is never entered.
+int copyLink(const QFileInfo& entry, const QString& target, bool failIfExists)
+{
+    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
+        if (failIfExists)
+            return EEXIST;
+        QFile::remove(target);
+    }
+    const QByteArray source = QFile::encodeName(entry.filePath());
+    char raw[4096];
+    const ssize_t length = ::readlink(source.constData(), raw, sizeof raw - 1);
+    if (length < 0)
+        return errno;
+    raw[length] = '\0';
+    return ::symlink(raw, QFile::encodeName(target).constData()) == 0 ? 0 : errno;
+}
+
+// Threaded copies still running, so that shutdown and tests can wait for them.
+std::mutex g_threadsMutex;
+std::condition_variable g_threadsDone;
+int g_threadsRunning = 0;
+
+void threadEnded()
+{
+    std::lock_guard lock(g_threadsMutex);
+    if (--g_threadsRunning == 0)
+        g_threadsDone.notify_all();
+}
+
+QString canonicalFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? folder : canonical;
+}
+
+// Copies the entries of one folder level into the target (which exists). Sub-folders go
+// to copySubfolder. The entry that is the whole copy's own target is skipped, so that a
+// tree copied into a folder below itself does not copy itself without end. With
+// stopAtError the first error ends the level and is returned.
+template <typename CopySubfolder>
+int copyLevel(const QString& source, const QString& target, bool failIfExists, const QString& rootTarget,
+              bool stopAtError, CopySubfolder copySubfolder)
+{
+    const QFileInfoList entries = entriesOf(source);
+    for (const QFileInfo& entry : entries) {
+        const QString to = target + QLatin1Char('/') + entry.fileName();
+        int error = 0;
+        if (entry.isSymLink())
+            error = copyLink(entry, to, failIfExists);
+        else if (entry.isDir())
+            error = canonicalFolder(entry.filePath()) == rootTarget ? 0 : copySubfolder(entry.filePath(), to);
+        else
+            error = copyFile(entry.filePath(), to, failIfExists);
+        if (error && stopAtError)
+            return error;
+    }
+    return 0;
+}
+
+int copyTree(const QString& source, const QString& target, bool failIfExists, const QString& rootTarget)
+{
+    if (const int error = folderError(source))
+        return error;
+    if (const int error = makeFolder(target))
+        return error;
+    return copyLevel(source, target, failIfExists, rootTarget, true,
+                     [&](const QString& from, const QString& to) { return copyTree(from, to, failIfExists, rootTarget); });
+}
+
+void startCopyThread(const QString& source, const QString& target, const QString& rootTarget);
+
+void copyFolderThreadBody(QString source, QString target, QString rootTarget)
+{
+    try {
+        ThreadPriority::setCurrent(ThreadPriority::BelowNormal);
+        if (makeFolder(target) == 0) {
+            if (rootTarget.isEmpty())
+                rootTarget = canonicalFolder(target);
+            copyLevel(source, target, false, rootTarget, false, [&](const QString& from, const QString& to) {
+                startCopyThread(from, to, rootTarget);
+                return 0;
+            });
+        }
+    } catch (...) {
+        // Nobody waits for this thread: nothing may escape it.
+    }
+    threadEnded();
+}
+
+// The thread gets texts of its own: nothing is shared with the caller's strings.
+QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
+void startCopyThread(const QString& source, const QString& target, const QString& rootTarget)
+{
+    {
+        std::lock_guard lock(g_threadsMutex);
+        ++g_threadsRunning;
+    }
+    try {
+        std::thread(copyFolderThreadBody, ownCopy(source), ownCopy(target), ownCopy(rootTarget)).detach();
+    } catch (...) {
+        threadEnded();
+    }
+}
+
+} // namespace
+
+int CopyFolderTree(const FolderCopyTask& task)
+{
+    if (const int error = folderError(task.source))
+        return error;
+    if (const int error = makeFolder(task.target))
+        return error;
+    return copyTree(task.source, task.target, task.failIfExists, canonicalFolder(task.target));
+}
+
+void CopyFolderTreeThread(const FolderCopyTask& task)
+{
+    startCopyThread(task.source, task.target, QString());
+}
+
+bool WaitForFolderCopyThreads(int timeoutMs)
+{
+    std::unique_lock lock(g_threadsMutex);
+    if (timeoutMs < 0) {
+        g_threadsDone.wait(lock, [] { return g_threadsRunning == 0; });
+        return true;
+    }
+    return g_threadsDone.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [] { return g_threadsRunning == 0; });
+}

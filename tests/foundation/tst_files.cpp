@@ -1,0 +1,439 @@
+#include "foundation/FileUtils.h"
+#include "foundation/FolderCopy.h"
+#include "foundation/TextFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Limits the size of files this process may write, for one scope. The limit binds
+// root as well, so a write failure can be produced in any CI container.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(AtomicWriteTest, ReplacesTheFileAndKeepsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.xml"));
+    writeBytes(path, "old");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(writeFileAtomically(path, "new contents"));
+    EXPECT_EQ(readBytes(path), QByteArray("new contents"));
+    const auto unixBits = QFileDevice::Permissions(0x7077);
+    EXPECT_EQ(QFile::permissions(path) & unixBits, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("settings.xml")});
+}
+
+TEST(AtomicWriteTest, FailedWriteLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.cpj"));
+    const QByteArray old("<project version=\"030001\" />\n");
+    writeBytes(path, old);
+
+    QString error;
+    bool written = true;
+    {
+        FileSizeLimit limit(1024);
+        written = writeFileAtomically(path, QByteArray(64 * 1024, 'x'), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("project.cpj")});
+}
+
+TEST(AtomicWriteTest, UnwritablePlacesFailEvenForRoot)
+{
+    QTemporaryDir dir;
+    const QString plainFile = dir.filePath(QStringLiteral("plain"));
+    writeBytes(plainFile, "keep");
+    for (const QString& path : {plainFile + QStringLiteral("/x.xml"), QStringLiteral("/proc/quendrail-test.xml"),
+                                dir.filePath(QStringLiteral("missing/x.xml"))}) {
+        QString error;
+        EXPECT_FALSE(writeFileAtomically(path, "data", &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(readBytes(plainFile), QByteArray("keep"));
+}
+
+TEST(FileUtilsTest, ExistenceEmptinessAndFolderCreation)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("f.txt"));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(IsFileEmpty(file));
+    writeBytes(file, "");
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_TRUE(IsFileEmpty(file));
+    writeBytes(file, "x");
+    EXPECT_FALSE(IsFileEmpty(file));
+    EXPECT_TRUE(FileExists(dir.path()));
+    EXPECT_FALSE(FileExists(QString()));
+
+    EXPECT_TRUE(CreateFolderPath(dir.filePath(QStringLiteral("a/b/c/"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("a/b/c"))).isDir());
+    EXPECT_TRUE(CreateFolderPath(dir.filePath(QStringLiteral("a/b"))));
+    EXPECT_FALSE(CreateFolderPath(file + QStringLiteral("/sub")));
+    EXPECT_FALSE(CreateFolderPath(QString()));
+}
+
+namespace {
+
+struct TextCase
+{
+    const char* name;
+    QByteArray bytes;
+    bool text;
+};
+
+class IsTextFileTest : public ::testing::TestWithParam<TextCase>
+{
+};
+
+} // namespace
+
+TEST_P(IsTextFileTest, ZeroAndControlBytesMeanBinary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f"));
+    writeBytes(path, GetParam().bytes);
+    EXPECT_EQ(IsTextFile(path), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, IsTextFileTest,
+    ::testing::Values(TextCase{"Empty", "", true}, TextCase{"Plain", "class A {}\r\n\tint x;\n", true},
+                      TextCase{"FormFeed", "page\fbreak", true}, TextCase{"Utf8", "gr\xC3\xBC\xC3\x9F", true},
+                      TextCase{"Utf8Bom", "\xEF\xBB\xBFhello", true},
+                      TextCase{"ControlByte", "abc\x01xyz", false},
+                      TextCase{"ZeroByte", QByteArray("abc\0def", 7), false},
+                      TextCase{"ZeroThenControl", QByteArray("abc\0\x01", 5), false},
+                      TextCase{"Escape", "\x1b[0m", false},
+                      TextCase{"ZeroInSecondBlock", QByteArray(5000, 'a') + QByteArray(1, '\0'), false},
+                      TextCase{"Utf16Bom", QByteArray("\xFF\xFEh\0i\0", 6), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileUtilsTest, UnreadableFileCountsAsText)
+{
+    EXPECT_TRUE(IsTextFile(QStringLiteral("/nonexistent/file.bin")));
+}
+
+TEST(FileUtilsTest, CountFilesInTreeAndFailures)
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("a.txt")), "a");
+    writeBytes(dir.filePath(QStringLiteral(".hidden")), "h");
+    writeBytes(dir.filePath(QStringLiteral("sub/b.txt")), "b");
+    writeBytes(dir.filePath(QStringLiteral("sub/deeper/c.txt")), "c");
+    // A link back up must not make the walk loop.
+    QFile::link(dir.path(), dir.filePath(QStringLiteral("sub/loop")));
+    EXPECT_EQ(CountFilesInTree(dir.path()), 5); // the link counts as an entry, not a tree
+    EXPECT_EQ(CountFilesInTree(dir.filePath(QStringLiteral("missing"))), 0);
+}
+
+TEST(FileUtilsTest, DeleteClassFilesRemovesOnlyClassFilesAndEmptiedFolders)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("classes"));
+    writeBytes(out + QStringLiteral("/A.class"), "c");
+    writeBytes(out + QStringLiteral("/p/B.CLASS"), "c");
+    writeBytes(out + QStringLiteral("/p/q/C.class"), "c");
+    writeBytes(out + QStringLiteral("/r/notes.txt"), "t");
+    writeBytes(out + QStringLiteral("/r/D.class"), "c");
+
+    EXPECT_FALSE(DeleteClassFiles(out, QStringLiteral(".class")));
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/A.class")));
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/p")));
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/r/D.class")));
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("/r/notes.txt")));
+
+    QFile::remove(out + QStringLiteral("/r/notes.txt"));
+    EXPECT_TRUE(DeleteClassFiles(out, QStringLiteral(".class")));
+    EXPECT_TRUE(QDir(out).isEmpty());
+}
+
+TEST(FileUtilsTest, SystemErrorTexts)
+{
+    EXPECT_EQ(GetSystemErrorText(ENOENT), QStringLiteral("No such file or directory"));
+    EXPECT_EQ(GetSystemErrorText(EEXIST), QStringLiteral("File exists"));
+    EXPECT_EQ(GetSystemErrorText(987654), QStringLiteral("Unknown Error"));
+}
+
+// ---- folder copies ----
+
+namespace {
+
+void makeTree(const QString& root)
+{
+    writeBytes(root + QStringLiteral("/start.htm"), "start");
+    writeBytes(root + QStringLiteral("/.dot"), "dot");
+    writeBytes(root + QStringLiteral("/img/logo.png"), QByteArray("\x89PNG\0\x01", 6));
+    writeBytes(root + QStringLiteral("/img/icons/a.png"), "a");
+    QDir().mkpath(root + QStringLiteral("/empty"));
+}
+
+QStringList treeListing(const QString& root)
+{
+    QStringList result;
+    const QDir base(root);
+    std::function<void(const QString&)> walk = [&](const QString& folder) {
+        for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                             QDir::Name)) {
+            if (e.isDir()) {
+                result << base.relativeFilePath(e.filePath()) + QLatin1Char('/');
+                walk(e.filePath());
+            } else {
+                result << base.relativeFilePath(e.filePath()) + QLatin1Char('=')
+                              + QString::fromLatin1(readBytes(e.filePath()).toHex());
+            }
+        }
+    };
+    walk(root);
+    return result;
+}
+
+} // namespace
+
+TEST(FolderCopyTest, CopiesATreeIntoANewTarget)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("src"));
+    makeTree(source);
+    EXPECT_EQ(CopyFolderTree({source, dir.filePath(QStringLiteral("a/b/target")), true}), 0);
+    EXPECT_EQ(treeListing(dir.filePath(QStringLiteral("a/b/target"))), treeListing(source));
+}
+
+TEST(FolderCopyTest, FailIfExistsStopsAtTheFirstExistingFileOtherwiseReplaces)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("src"));
+    const QString target = dir.filePath(QStringLiteral("dst"));
+    makeTree(source);
+    writeBytes(target + QStringLiteral("/img/logo.png"), "user's own");
+
+    EXPECT_EQ(CopyFolderTree({source, target, true}), EEXIST);
+    EXPECT_EQ(readBytes(target + QStringLiteral("/img/logo.png")), QByteArray("user's own"));
+
+    EXPECT_EQ(CopyFolderTree({source, target, false}), 0);
+    EXPECT_EQ(treeListing(target), treeListing(source));
+}
+
+TEST(FolderCopyTest, MissingSourceIsAnError)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(CopyFolderTree({dir.filePath(QStringLiteral("none")), dir.filePath(QStringLiteral("t")), false}), ENOENT);
+}
+
+TEST(FolderCopyThreadTest, ThreadedCopyReplacesFilesAndFinishes)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("src"));
+    const QString target = dir.filePath(QStringLiteral("dst"));
+    makeTree(source);
+    for (int i = 0; i < 6; ++i)
+        writeBytes(source + QStringLiteral("/many/f%1/x.txt").arg(i), QByteArray::number(i));
+    writeBytes(target + QStringLiteral("/start.htm"), "old");
+
+    CopyFolderTreeThread({source, target, true});
+    ASSERT_TRUE(WaitForFolderCopyThreads(60000));
+    EXPECT_EQ(treeListing(target), treeListing(source));
+}
+
+// ---- whole text files and conversions ----
+
+TEST(TextFilesTest, ReadAndWriteInCodePages)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.txt"));
+    const QString text = QStringLiteral("\uFEFFgrüße\n€");
+    EXPECT_EQ(WriteTextFile(path, text, 65001), qint64(text.toUtf8().size()));
+    EXPECT_EQ(readBytes(path), text.toUtf8());
+
+    QString read = QStringLiteral("before");
+    EXPECT_EQ(ReadTextFile(path, read, 65001), qint64(text.toUtf8().size()));
+    EXPECT_EQ(read, text); // the byte-order mark stays the first character
+
+    EXPECT_EQ(WriteTextFile(path, QStringLiteral("café"), 1252), 4);
+    EXPECT_EQ(readBytes(path), QByteArray("caf\xE9"));
+    EXPECT_EQ(ReadTextFile(path, read, 1252), 4);
+    EXPECT_EQ(read, QStringLiteral("café"));
+}
+
+TEST(TextFilesTest, MissingFileAndEmptyText)
+{
+    QTemporaryDir dir;
+    QString out = QStringLiteral("unchanged");
+    QString error;
+    EXPECT_EQ(ReadTextFile(dir.filePath(QStringLiteral("none.txt")), out, 65001, &error), -1);
+    EXPECT_EQ(out, QStringLiteral("unchanged"));
+    EXPECT_FALSE(error.isEmpty());
+
+    const QString empty = dir.filePath(QStringLiteral("empty.txt"));
+    EXPECT_EQ(WriteTextFile(empty, QString(), 65001), 0);
+    EXPECT_TRUE(QFileInfo::exists(empty));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+
+    EXPECT_EQ(WriteTextFile(dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x"), 65001, &error), -1);
+}
+
+TEST(TextFilesTest, SplitCommandLine)
+{
+    const struct
+    {
+        QString line;
+        QStringList arguments;
+    } cases[] = {
+        {QStringLiteral("\"/w/a.cpj\" \"/w/b c.java\" "), {QStringLiteral("/w/a.cpj"), QStringLiteral("/w/b c.java")}},
+        {QStringLiteral("   "), {}},
+        {QString(), {}},
+        {QStringLiteral("one two"), {QStringLiteral("one"), QStringLiteral("two")}},
+        {QStringLiteral("  lead \"open quote"), {QStringLiteral("lead"), QStringLiteral("open quote")}},
+        {QStringLiteral("\"\" x"), {QString(), QStringLiteral("x")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line.toStdString();
+}
+
+TEST(TextFilesTest, SplitCommandLineStopsAtTheCallersCapacity)
+{
+    QString line;
+    for (int i = 0; i < 150; ++i)
+        line += QStringLiteral("\"f%1\" ").arg(i);
+    const QStringList args = SplitCommandLine(line, 100);
+    ASSERT_EQ(args.size(), 100);
+    EXPECT_EQ(args.last(), QStringLiteral("f99"));
+    EXPECT_EQ(SplitCommandLine(QStringLiteral("a b c"), 2), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(SplitCommandLine(QStringLiteral("a"), 0).isEmpty());
+}
+
+TEST(TextFilesTest, SmallConversions)
+{
+    EXPECT_EQ(QuoteString(QStringLiteral("a b"), QLatin1Char('"')), QStringLiteral("\"a b\""));
+    EXPECT_EQ(GetSimpleName(QStringLiteral("java.lang.String")), QStringLiteral("String"));
+    EXPECT_EQ(GetSimpleName(QStringLiteral("String")), QStringLiteral("String"));
+    EXPECT_EQ(UInt64ToString(0), QStringLiteral("0"));
+    EXPECT_EQ(UInt64ToString(18446744073709551615ull), QStringLiteral("18446744073709551615"));
+
+    QByteArray html("color:");
+    ColorToHtml(MakeColorRef(255, 0, 0), html);
+    EXPECT_EQ(html, QByteArray("color:#ff0000"));
+    EXPECT_EQ(HtmlToColor(QStringLiteral("#ff0000")), MakeColorRef(255, 0, 0));
+    EXPECT_EQ(ColorToHtml(MakeColorRef(1, 0xab, 0x10)), QStringLiteral("#01ab10"));
+    EXPECT_EQ(HtmlToColor(QStringLiteral("#01AB10")), MakeColorRef(1, 0xab, 0x10));
+    EXPECT_EQ(HtmlToColor(QStringLiteral("red")), ColorRef(0));
+    EXPECT_EQ(HtmlToColor(QStringLiteral("#")), ColorRef(0));
+
+    const qint64 now = GetCurrentDateTime();
+    EXPECT_NEAR(double(now), double(QDateTime::currentSecsSinceEpoch()), 2.0);
+}
+
+TEST(FileUtilsTest, RenamePathMovesButNeverReplaces)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("A.java"));
+    const QString b = dir.filePath(QStringLiteral("B.java"));
+    writeBytes(a, "class A {}");
+    writeBytes(b, "class B {}");
+    QString error;
+    EXPECT_FALSE(RenamePath(a, b, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readBytes(b), QByteArray("class B {}"));
+
+    EXPECT_TRUE(RenamePath(a, a));
+    // Letter case makes another name on this system.
+    const QString lower = dir.filePath(QStringLiteral("a.java"));
+    EXPECT_TRUE(RenamePath(a, lower));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(readBytes(lower), QByteArray("class A {}"));
+
+    writeBytes(dir.filePath(QStringLiteral("pkg/X.java")), "x");
+    EXPECT_TRUE(RenamePath(dir.filePath(QStringLiteral("pkg")), dir.filePath(QStringLiteral("pkg2"))));
+    EXPECT_EQ(readBytes(dir.filePath(QStringLiteral("pkg2/X.java"))), QByteArray("x"));
+    EXPECT_FALSE(RenamePath(dir.filePath(QStringLiteral("none")), dir.filePath(QStringLiteral("other"))));
+}
+
+TEST(FileUtilsTest, MoveToRecycleBinTakesAFolderWithItsContents)
+{
+    QTemporaryDir home;
+    QTemporaryDir dir(home.path() + QStringLiteral("/work-XXXXXX"));
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    const QString folder = dir.filePath(QStringLiteral("old"));
+    writeBytes(folder + QStringLiteral("/a.txt"), "a");
+    QString error;
+    const bool moved = MoveToRecycleBin(folder, &error);
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    ASSERT_TRUE(moved) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(MoveToRecycleBin(dir.filePath(QStringLiteral("missing")), &error));
+}
+
+TEST(FolderCopyTest, CopyIntoAFolderBelowTheSourceCopiesOnce)
+{
+    QTemporaryDir dir;
+    makeTree(dir.filePath(QStringLiteral("proj")));
+    const QString target = dir.filePath(QStringLiteral("proj/img/backup/copy"));
+    EXPECT_EQ(CopyFolderTree({dir.filePath(QStringLiteral("proj")), target, true}), 0);
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/img/backup/copy")));
+    EXPECT_TRUE(treeListing(target).contains(QStringLiteral("start.htm=") + QString::fromLatin1(QByteArray("start").toHex())));
+    EXPECT_EQ(CountFilesInTree(target), 4);
+}
+
+TEST(FolderCopyThreadTest, ThreadedCopyIntoAFolderBelowTheSourceEnds)
+{
+    QTemporaryDir dir;
+    makeTree(dir.filePath(QStringLiteral("proj")));
+    const QString target = dir.filePath(QStringLiteral("proj/img/backup"));
+    CopyFolderTreeThread({dir.filePath(QStringLiteral("proj")), target, false});
+    ASSERT_TRUE(WaitForFolderCopyThreads(60000));
+    EXPECT_EQ(CountFilesInTree(target), 4);
+}
