@@ -1,0 +1,9 @@
+#pragma once
+
+#include "project/AdmProject.h"
+
+// A Java application project (type 0).
+class AdmAppProject : public AdmProject {
+public:
+    int getProjectType() const override { return 0; }
+};

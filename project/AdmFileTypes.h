@@ -1,0 +1,27 @@
+#pragma once
+
+#include "project/AdmFileType.h"
+
+#include <memory>
+#include <vector>
+
+class TiXmlElement;
+
+// The application's file-type table.
+class AdmFileTypes {
+public:
+    // Fills the table from "settings/options/FileTypes" of the settings file, else the built-in list.
+    void loadSettings(const QString& settingsFile);
+    void setDefaults();
+    // The kind whose extensions text holds the extension (with its dot, lower-cased first).
+    AdmFileType* findByFileName(const QString& extension) const;
+    bool isKnownExtension(const QString& extension) const;
+    const std::vector<std::unique_ptr<AdmFileType>>& types() const { return m_types; }
+    AdmFileType* append(std::unique_ptr<AdmFileType> t);
+    void clear() { m_types.clear(); }
+    // "FileTypes" with one "FileType" per kind.
+    TiXmlElement toXml() const;
+
+private:
+    std::vector<std::unique_ptr<AdmFileType>> m_types;
+};

@@ -1,0 +1,253 @@
+#include "project/AdmFolder.h"
+
+#include "project/AdmFile.h"
+#include "project/AdmHost.h"
+#include "project/AdmOutput.h"
+#include "project/AdmPath.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "project/AdmWeb.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+AdmFolder::AdmFolder(AdmBase* parent, int kind) : AdmCustomFile(parent), m_kind(kind) {}
+
+AdmFolder::~AdmFolder() = default;
+
+QString AdmFolder::getRelativePath() const
+{
+    const AdmFolder* parent = getParentFolder();
+    const QString parentPath = parent ? parent->getRelativePath() : QString();
+    return parentPath.isEmpty() ? getFileName() : parentPath + QLatin1Char('.') + getFileName();
+}
+
+AdmProject* AdmFolder::getProject() const
+{
+    AdmFolder* parent = getParentFolder();
+    return parent ? parent->getProject() : nullptr;
+}
+
+int AdmFolder::childFileKind() const
+{
+    if (dynamic_cast<const AdmOutput*>(this) || m_kind == InOutput)
+        return AdmFile::InOutput;
+    if (dynamic_cast<const AdmWeb*>(this) || m_kind == InWeb)
+        return AdmFile::InWeb;
+    return AdmFile::InSourceFolder;
+}
+
+int AdmFolder::childFolderKind() const
+{
+    if (dynamic_cast<const AdmOutput*>(this) || m_kind == InOutput)
+        return InOutput;
+    if (dynamic_cast<const AdmWeb*>(this) || m_kind == InWeb)
+        return InWeb;
+    return InSource;
+}
+
+AdmCustomFile* AdmFolder::findByPath(const QString& path) const
+{
+    const QString own = getPath();
+    if (AdmPath::equal(own, path))
+        return const_cast<AdmFolder*>(this);
+    if (!AdmPath::normalized(path).startsWith(own + QLatin1Char('/')))
+        return nullptr;
+    for (const auto& child : m_children) {
+        if (AdmPath::equal(child->getPath(), path))
+            return child.get();
+        if (auto* folder = dynamic_cast<AdmFolder*>(child.get()))
+            if (AdmCustomFile* hit = folder->findByPath(path))
+                return hit;
+    }
+    return nullptr;
+}
+
+int AdmFolder::findSortedPosition(const QString& fileName, bool isFile) const
+{
+    int pos = 0;
+    for (int i = 0; i < int(m_children.size()); ++i) {
+        const bool childIsFile = !dynamic_cast<const AdmFolder*>(m_children[size_t(i)].get());
+        if (childIsFile != isFile) {
+            if (!isFile)
+                break;      // a folder goes before every file
+            pos = i + 1;    // a file goes after every folder
+            continue;
+        }
+        if (m_children[size_t(i)]->getFileName().compare(fileName, Qt::CaseInsensitive) <= 0)
+            pos = i + 1;
+        else
+            break;
+    }
+    return pos;
+}
+
+void AdmFolder::insertSorted(std::unique_ptr<AdmCustomFile> node)
+{
+    const bool isFile = !dynamic_cast<AdmFolder*>(node.get());
+    const int pos = findSortedPosition(node->getFileName(), isFile);
+    m_children.insert(m_children.begin() + pos, std::move(node));
+}
+
+std::unique_ptr<AdmCustomFile> AdmFolder::takeChild(AdmCustomFile* node)
+{
+    for (auto it = m_children.begin(); it != m_children.end(); ++it)
+        if (it->get() == node) {
+            std::unique_ptr<AdmCustomFile> taken = std::move(*it);
+            m_children.erase(it);
+            return taken;
+        }
+    return nullptr;
+}
+
+bool AdmFolder::hasEntriesOnDisk() const
+{
+    return !QDir(getPath())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
+void AdmFolder::scanDirectory(int* counter)
+{
+    if (getPath().isEmpty())
+        return;
+    // Hidden entries (names beginning with ".") are never part of a project.
+    const QFileInfoList entries =
+        QDir(getPath()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            addFolder(entry.fileName(), counter, false);
+        } else {
+            addFile(entry.fileName(), false, false);
+            if (counter && *counter != -1) {
+                ++*counter;
+                // Shown when the count moves, so a folder entry does not repeat a step.
+                AdmProject* project = getProject();
+                const int total = project ? project->fileTotal : 0;
+                if (*counter % 10 == 0 || *counter == total)
+                    AdmHost::current().showStatusProgress(*counter, total, QStringLiteral("Initializing files..."));
+            }
+        }
+    }
+}
+
+AdmFolder* AdmFolder::addFolder(const QString& name, int* counter, bool show)
+{
+    (void)show; // the project tree fills its items when it expands the folder
+    const QString path = getPath() + QLatin1Char('/') + name;
+    AdmFolder* node = nullptr;
+    if (AdmCustomFile* existing = findByPath(path)) {
+        node = dynamic_cast<AdmFolder*>(existing);
+        if (!node || node == this)
+            return nullptr;
+    } else {
+        auto made = std::make_unique<AdmFolder>(this, childFolderKind());
+        made->changeFileName(name);
+        node = made.get();
+        insertSorted(std::move(made));
+        if (node->getKind() == InSource) {
+            AdmProject* project = getProject();
+            AdmSource* source = getSourceFolder();
+            if (project && source && project->packageManager()) {
+                QString package = node->getPackagePath();
+                package.replace(QLatin1Char('/'), QLatin1Char('.'));
+                project->packageManager()->registerSourcePackage(package, source->getPath());
+            }
+        }
+    }
+    if (node->hasEntriesOnDisk() && node->children().empty())
+        node->scanDirectory(counter);
+    return node;
+}
+
+AdmFile* AdmFolder::addFile(const QString& name, bool show, bool parse)
+{
+    (void)show;
+    (void)parse; // parsing belongs to the project's parse workers
+    const QString path = getPath() + QLatin1Char('/') + name;
+    if (AdmCustomFile* existing = findByPath(path))
+        return dynamic_cast<AdmFile*>(existing);
+    auto made = std::make_unique<AdmFile>(this, childFileKind());
+    AdmFile* node = made.get();
+    node->changeFileName(name);
+    insertSorted(std::move(made));
+    node->bindOpenDocument();
+    return node;
+}
+
+AdmCustomFile* AdmFolder::addFoundEntry(const QFileInfo& entry, bool show, bool parse)
+{
+    if (entry.isDir())
+        return addFolder(entry.fileName(), nullptr, show);
+    return addFile(entry.fileName(), show, parse);
+}
+
+void AdmFolder::renameChild(AdmCustomFile* node, const QString& newFileName)
+{
+    std::unique_ptr<AdmCustomFile> taken = takeChild(node);
+    node->changeFileName(newFileName);
+    if (taken)
+        insertSorted(std::move(taken));
+    AdmHost& host = AdmHost::current();
+    if (node->getTreeItem() && host.hasProjectTree())
+        host.setTreeItemText(node->getTreeItem(), newFileName);
+}
+
+void AdmFolder::removeTreeItem(bool remove)
+{
+    const int handle = openLockHandle();
+    if (handle >= 0) {
+        std::vector<std::unique_ptr<AdmCustomFile>> children = std::move(m_children);
+        m_children.clear();
+        for (auto& child : children)
+            child->removeTreeItem(false);
+        children.clear();
+        closeLockHandle(handle);
+    }
+    AdmCustomFile::removeTreeItem(remove);
+}
+
+int AdmFolder::openLockHandle() const
+{
+    return ::open(QFile::encodeName(getPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int AdmFolder::collectJavaFiles(QString& list) const
+{
+    int count = 0;
+    for (const auto& child : m_children) {
+        if (auto* folder = dynamic_cast<const AdmFolder*>(child.get())) {
+            count += folder->collectJavaFiles(list);
+        } else if (AdmPath::extension(child->getFileName()).compare(QLatin1String(".java"), Qt::CaseInsensitive) == 0) {
+            list += QLatin1Char('"') + child->getPath() + QStringLiteral("\"\n");
+            ++count;
+        }
+    }
+    return count;
+}
+
+QString AdmFolder::listJavaFiles() const
+{
+    QString lines;
+    collectJavaFiles(lines);
+    QString out;
+    for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out += line + QLatin1Char(' ');
+    return out;
+}
+
+AdmFile* AddProjectNodeForFile(AdmFolder* folder, const QString& path)
+{
+    if (!folder)
+        return nullptr;
+    QString dir = AdmPath::folderOf(path);
+    if (dir.size() > 1)
+        dir.chop(1);
+    auto* holder = dynamic_cast<AdmFolder*>(folder->findByPath(dir));
+    if (!holder)
+        return nullptr;
+    return holder->addFile(AdmPath::fileName(path), true, false);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "project/AdmCustomFile.h"
+
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+class AdmFile;
+class AdmProject;
+
+// A folder of the project tree: reads its directory into sorted sub-folder and file nodes.
+class AdmFolder : public AdmCustomFile {
+public:
+    enum Kind { Root = 0, InSource = 1, InOutput = 2, InWeb = 3 };
+
+    AdmFolder(AdmBase* parent, int kind);
+    ~AdmFolder() override;
+
+    int getKind() const { return m_kind; }
+    bool isShown() const { return m_shown; }
+    void setShown(bool shown) { m_shown = shown; }
+    const std::vector<std::unique_ptr<AdmCustomFile>>& children() const { return m_children; }
+
+    // Dotted path below the root ("com.acme"); empty for a root.
+    virtual QString getRelativePath() const;
+    virtual AdmProject* getProject() const;
+    // The node of that path in this subtree (this folder included), or none.
+    AdmCustomFile* findByPath(const QString& path) const;
+    // Index at which a new node goes: folders first, each group by name without case.
+    int findSortedPosition(const QString& fileName, bool isFile) const;
+    bool hasEntriesOnDisk() const;
+    // Reads the directory (dot files skipped); counter counts files read, -1 counts nothing.
+    void scanDirectory(int* counter = nullptr);
+    AdmFolder* addFolder(const QString& name, int* counter, bool show);
+    AdmFile* addFile(const QString& name, bool show, bool parse);
+    AdmCustomFile* addFoundEntry(const QFileInfo& entry, bool show, bool parse);
+    // Gives the node a new file name and keeps the children sorted and the tree in step.
+    void renameChild(AdmCustomFile* node, const QString& newFileName);
+    // Takes a child out without deleting it (the caller owns it then).
+    std::unique_ptr<AdmCustomFile> takeChild(AdmCustomFile* node);
+    void removeTreeItem(bool remove) override;
+    int openLockHandle() const override;
+    // Appends "\"path\"\n" for every ".java" file of the subtree; returns how many.
+    int collectJavaFiles(QString& list) const;
+    // Every ".java" file of the subtree, each quoted and followed by a blank.
+    QString listJavaFiles() const;
+
+    // Kinds of the nodes this folder creates.
+    int childFileKind() const;
+    int childFolderKind() const;
+
+private:
+    void insertSorted(std::unique_ptr<AdmCustomFile> node);
+
+    std::vector<std::unique_ptr<AdmCustomFile>> m_children;
+    bool m_shown = false;
+    int m_kind;
+};
+
+// Adds the node of a newly created file to the folder node (folder or one below it) whose
+// directory holds the path; nothing is created on disk. None when no such folder node exists.
+AdmFile* AddProjectNodeForFile(AdmFolder* folder, const QString& path);

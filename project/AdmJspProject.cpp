@@ -1,0 +1,105 @@
+#include "project/AdmJspProject.h"
+
+#include "project/AdmPath.h"
+#include "project/AdmXml.h"
+#include "project/ProjectFileFrame.h"
+
+#include <QDir>
+
+#include <tinyxml.h>
+
+AdmJspProject::AdmJspProject() : m_web(std::make_unique<AdmWeb>(this)) {}
+
+AdmJspProject::~AdmJspProject() = default;
+
+QString AdmJspProject::getWebRoot() const
+{
+    const QString path = m_web->getPath();
+    if (!path.isEmpty())
+        return path;
+    return getProjectFolder() + QStringLiteral("web");
+}
+
+void AdmJspProject::setWebRoot(const QString& path)
+{
+    m_web->setPath(path);
+}
+
+QString AdmJspProject::getClassesDir() const
+{
+    return getWebRoot() + QStringLiteral("/WEB-INF/classes");
+}
+
+QString AdmJspProject::getLibDir() const
+{
+    return getWebRoot() + QStringLiteral("/WEB-INF/lib");
+}
+
+AdmFolder* AdmJspProject::findWebFolder(const QString& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    return dynamic_cast<AdmFolder*>(m_web->findByPath(path));
+}
+
+TiXmlElement AdmJspProject::writeCompileSection() const
+{
+    TiXmlElement section = makeTargetSection(QStringLiteral("compile_project"));
+    TiXmlElement javac("javac");
+    AdmXml::setAttr(&javac, "outputpath", AdmPath::makeRelative(getProjectFolder(), getOutputRoot()));
+    javac.InsertEndChild(libcontainersElement());
+    for (const auto& src : sourceFolders()) {
+        TiXmlElement e("src");
+        AdmXml::setAttr(&e, "path", AdmPath::makeRelative(getProjectFolder(), src->getPath()));
+        javac.InsertEndChild(e);
+    }
+    TiXmlElement pages("webpages");
+    AdmXml::setAttr(&pages, "path", AdmPath::makeRelative(getProjectFolder(), getWebRoot()));
+    javac.InsertEndChild(pages);
+    section.InsertEndChild(javac);
+    return section;
+}
+
+bool AdmJspProject::readCompileSection(const TiXmlElement* section)
+{
+    const TiXmlElement* javac = section->FirstChildElement("javac");
+    if (!javac)
+        return true;
+    readOutputRoot(javac);
+    if (auto p = AdmXml::attrIfPresent(javac->FirstChildElement("webpages"), "path"))
+        setWebRoot(AdmPath::makeAbsolute(getProjectFolder(), *p));
+    if (m_web->getPath().isEmpty())
+        setWebRoot(getProjectFolder() + QStringLiteral("web"));
+    QDir().mkpath(getWebRoot());
+    replaceSourceFolders(javac);
+    replaceContainers(javac);
+    return true;
+}
+
+TiXmlElement AdmJspProject::writeServerProfiles() const
+{
+    if (m_serverSection)
+        return *m_serverSection;
+    TiXmlElement section = makeTargetSection(QStringLiteral("serverprofiles"));
+    TiXmlElement profile("serverprofile");
+    if (isExternalServer) {
+        profile.SetAttribute("isExt", "1");
+        AdmXml::setAttr(&profile, "homepath", externalServerAddress);
+    }
+    section.InsertEndChild(profile);
+    return section;
+}
+
+bool AdmJspProject::readServerProfile(const TiXmlElement* section)
+{
+    m_serverSection.reset(static_cast<TiXmlElement*>(section->Clone()));
+    const TiXmlElement* profile = section->FirstChildElement("serverprofile");
+    if (AdmXml::attr(profile, "isExt") == QLatin1String("1")) {
+        isExternalServer = true;
+        if (auto home = AdmXml::attrIfPresent(profile, "homepath"))
+            externalServerAddress = *home;
+    } else {
+        isExternalServer = false;
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "project/AdmProject.h"
+#include "project/AdmWeb.h"
+
+// A web application project with JSP pages (type 2): a web folder with WEB-INF.
+class AdmJspProject : public AdmProject {
+public:
+    AdmJspProject();
+    ~AdmJspProject() override;
+
+    int getProjectType() const override { return 2; }
+    AdmWeb* webFolder() const { return m_web.get(); }
+    // The web folder's path, or the project folder + "web" while it is unset.
+    QString getWebRoot() const;
+    void setWebRoot(const QString& path);
+    QString getClassesDir() const override;
+    QString getLibDir() const override;
+    AdmFolder* findWebFolder(const QString& path) const;
+
+    TiXmlElement writeCompileSection() const override;
+    bool readCompileSection(const TiXmlElement* section) override;
+    TiXmlElement writeServerProfiles() const override;
+    bool readServerProfile(const TiXmlElement* section) override;
+
+    bool isExternalServer = false;
+    QString externalServerAddress;
+
+private:
+    std::unique_ptr<AdmWeb> m_web;
+    // The server profile belongs to the server subsystem; until it takes the section, it is kept as read.
+    std::unique_ptr<TiXmlElement> m_serverSection;
+};

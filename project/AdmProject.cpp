@@ -1,0 +1,600 @@
+#include "project/AdmProject.h"
+
+#include "project/AdmAppProject.h"
+#include "project/AdmAptProject.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmFile.h"
+#include "project/AdmJspProject.h"
+#include "project/AdmLibrary.h"
+#include "project/AdmPath.h"
+#include "project/AdmWorkspace.h"
+#include "project/AdmXml.h"
+#include "project/ProjectFileFrame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <tinyxml.h>
+
+namespace {
+const char* kLog = "ProjectMaintenance";
+
+// The javadoc flags in the order the section writes them.
+const std::pair<const char*, int AdmProject::*> kJavadocFlags[] = {
+    {"tree", &AdmProject::javadocTree},         {"usagepage", &AdmProject::javadocUsagePage},
+    {"navigationbar", &AdmProject::javadocNavigationBar}, {"index", &AdmProject::javadocIndex},
+    {"indexletter", &AdmProject::javadocIndexLetter}, {"author", &AdmProject::javadocAuthor},
+    {"version", &AdmProject::javadocVersion},
+};
+} // namespace
+
+AdmProject::AdmProject() : m_output(std::make_unique<AdmOutput>(this))
+{
+    m_packageManager = AdmHost::current().createPackageManager(*this);
+}
+
+AdmProject::~AdmProject()
+{
+    if (m_packageManager)
+        m_packageManager->clear();
+}
+
+QString AdmProject::getProjectFolder() const
+{
+    return AdmPath::folderOf(getPath());
+}
+
+// ---------------------------------------------------------------- opening
+
+std::unique_ptr<AdmProject> createProjectOfType(int type)
+{
+    switch (type) {
+    case 1:
+        return std::make_unique<AdmAptProject>();
+    case 2:
+        return std::make_unique<AdmJspProject>();
+    default:
+        return std::make_unique<AdmAppProject>();
+    }
+}
+
+std::unique_ptr<AdmProject> openProjectFile(const QString& path)
+{
+    AdmHost& host = AdmHost::current();
+    const QString title = AdmPath::fileTitle(path);
+    if (!QFileInfo::exists(path)) {
+        host.showMessage(path + QStringLiteral("\nProject file not exist."), AdmHost::NoIcon);
+        return nullptr;
+    }
+    TiXmlDocument doc;
+    QString error;
+    const bool loaded = AdmXml::load(path, doc, &error);
+    const TiXmlElement* root = loaded ? doc.FirstChildElement("project") : nullptr;
+    if (!root) {
+        if (loaded)
+            error = QStringLiteral("the root element is not \"project\"");
+        AdmXml::log(kLog, 0, QStringLiteral("Cannot open project file %1: %2").arg(path, error));
+        host.showMessage(path + QStringLiteral("\nCannot open the project file: ") + error, AdmHost::ErrorIcon);
+        return nullptr;
+    }
+
+    const int formatVersion = AdmXml::leadingInt(AdmXml::attr(root, "formatVersion"));
+    bool older = false;
+    bool readOnly = false;
+    if (formatVersion > 1) {
+        host.showMessage(QStringLiteral("%1 is created by newer version of Quendrail IDE for Java.\r\nPlease update.").arg(title),
+                         AdmHost::WarningIcon);
+        return nullptr;
+    }
+    if (formatVersion < 1) {
+        older = true;
+        const AdmHost::Answer answer = host.askYesNoWithCheckBox(
+            QStringLiteral("%1 is created by older version of Quendrail IDE for Java, Continue to open?").arg(title),
+            QStringLiteral("Open in Read-Only mode."), readOnly);
+        if (answer != AdmHost::Yes)
+            return nullptr;
+    }
+
+    int type = 0;
+    if (auto typeText = AdmXml::attrIfPresent(root, "type")) {
+        const auto n = AdmXml::strictInt(*typeText);
+        if (n && *n >= 0 && *n <= 2) {
+            type = *n;
+        } else {
+            AdmXml::log(kLog, 1, QStringLiteral("%1: unknown project type \"%2\", opened as an application project")
+                                     .arg(path, *typeText));
+        }
+    }
+    std::unique_ptr<AdmProject> project = createProjectOfType(type);
+    if (readOnly)
+        project->readOnly = true;
+    project->setPath(path);
+    project->createDefaultRunProfile();
+    project->loadFile();
+    if (older && !readOnly)
+        project->saveFile(false);
+    return project;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool AdmProject::loadProjectFile()
+{
+    AdmXml::log(kLog, 2, QStringLiteral("Loading project..."));
+    TiXmlDocument doc;
+    bool result = false;
+    m_lastError.clear();
+    if (!AdmXml::load(getPath(), doc, &m_lastError)) {
+        AdmXml::log(kLog, 0, QStringLiteral("Cannot load project file %1: %2").arg(getPath(), m_lastError));
+    } else {
+        if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("compile_project")))
+            readCompileSection(s);
+        if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("proj")))
+            result = readProjectSection(s);
+        else if (!m_compiler)
+            m_compiler = AdmHost::current().jdkProfiles().defaultProfile();
+        if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("runprofiles")))
+            result = readRunProfiles(s);
+        if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("dependency")))
+            result = readDependencySection(s);
+        if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("javadoc")))
+            result = readJavadocSection(s);
+        if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("remotedebugprofiles")))
+            result = readRemoteDebugProfiles(s);
+        if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("serverprofiles")))
+            result = readServerProfile(s);
+        if (m_packageManager && getProjectType() == 2) {
+            m_packageManager->scanWebInf(QString());
+            m_packageManager->readWebDescriptor();
+        }
+    }
+    AdmXml::log(kLog, 2, QStringLiteral("Loading project %1 completed").arg(getName()));
+    setModified(false);
+    return result;
+}
+
+void AdmProject::readOutputRoot(const TiXmlElement* javac)
+{
+    if (auto out = AdmXml::attrIfPresent(javac, "outputpath")) {
+        setOutputRoot(AdmPath::makeAbsolute(getProjectFolder(), *out));
+    } else {
+        setOutputRoot(getProjectFolder() + QStringLiteral("output"));
+        setModified(true);
+    }
+}
+
+void AdmProject::replaceSourceFolders(const TiXmlElement* javac)
+{
+    m_sources.clear();
+    for (const TiXmlElement* src = javac->FirstChildElement("src"); src; src = src->NextSiblingElement("src"))
+        if (auto p = AdmXml::attrIfPresent(src, "path"))
+            addSourceFolder(AdmPath::makeAbsolute(getProjectFolder(), *p));
+    updateSourcePaths();
+}
+
+void AdmProject::replaceContainers(const TiXmlElement* javac)
+{
+    m_containers.clear();
+    readClasspathContainers(m_containers, javac->FirstChildElement("libcontainers"), this);
+    updateLibraryPaths();
+}
+
+bool AdmProject::readCompileSection(const TiXmlElement* section)
+{
+    const TiXmlElement* javac = section->FirstChildElement("javac");
+    if (!javac)
+        return true;
+    readOutputRoot(javac);
+    replaceSourceFolders(javac);
+    replaceContainers(javac);
+    return true;
+}
+
+bool AdmProject::readProjectSection(const TiXmlElement* section)
+{
+    const TiXmlElement* compiler = section->FirstChildElement("compiler");
+    AdmCompilerList& jdks = AdmHost::current().jdkProfiles();
+    if (auto name = AdmXml::attrIfPresent(compiler, "name"))
+        for (const auto& jdk : jdks.profiles())
+            if (jdk->getName() == *name)
+                m_compiler = jdk.get();
+    if (!m_compiler)
+        m_compiler = jdks.defaultProfile();
+    return true;
+}
+
+bool AdmProject::readDependencySection(const TiXmlElement* section)
+{
+    for (const TiXmlElement* d = section->FirstChildElement("dependProject"); d; d = d->NextSiblingElement("dependProject"))
+        if (auto name = AdmXml::attrIfPresent(d, "name"))
+            dependencyNames.append(*name);
+    return true;
+}
+
+bool AdmProject::readJavadocSection(const TiXmlElement* s)
+{
+    for (const auto& [name, member] : kJavadocFlags)
+        if (auto v = AdmXml::attrIfPresent(s, name))
+            this->*member = *v == QLatin1String("1") ? 1 : 0;
+    if (auto v = AdmXml::attrIfPresent(s, "caption"))
+        javadocCaption = *v;
+    if (auto v = AdmXml::attrIfPresent(s, "addparam"))
+        javadocExtraParameters = *v;
+    return true;
+}
+
+bool AdmProject::readRunProfiles(const TiXmlElement* section)
+{
+    m_runProfilesSection.reset(static_cast<TiXmlElement*>(section->Clone()));
+    return true;
+}
+
+bool AdmProject::readRemoteDebugProfiles(const TiXmlElement* section)
+{
+    m_remoteProfiles.clear();
+    for (const TiXmlElement* e = section->FirstChildElement("remotedebugprofile"); e;
+         e = e->NextSiblingElement("remotedebugprofile"))
+        m_remoteProfiles.emplace_back(AdmRemoteDebugProfile::fromXml(e));
+    return true;
+}
+
+bool AdmProject::readServerProfile(const TiXmlElement* section)
+{
+    (void)section;
+    return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+TiXmlElement AdmProject::libcontainersElement() const
+{
+    TiXmlElement libs("libcontainers");
+    for (AdmLibraryContainer* c : m_containers.items()) {
+        TiXmlElement lc("libcontainer");
+        lc.InsertEndChild(c->toXml());
+        libs.InsertEndChild(lc);
+    }
+    return libs;
+}
+
+TiXmlElement AdmProject::writeCompileSection() const
+{
+    TiXmlElement section = makeTargetSection(QStringLiteral("compile_project"));
+    TiXmlElement javac("javac");
+    AdmXml::setAttr(&javac, "outputpath", AdmPath::makeRelative(getProjectFolder(), m_outputRoot));
+    for (const auto& src : m_sources) {
+        TiXmlElement e("src");
+        AdmXml::setAttr(&e, "path", AdmPath::makeRelative(getProjectFolder(), src->getPath()));
+        javac.InsertEndChild(e);
+    }
+    javac.InsertEndChild(libcontainersElement());
+    section.InsertEndChild(javac);
+    return section;
+}
+
+TiXmlElement AdmProject::writeProjectSection() const
+{
+    TiXmlElement section = makeTargetSection(QStringLiteral("proj"));
+    if (m_compiler) {
+        TiXmlElement c("compiler");
+        AdmXml::setAttr(&c, "name", m_compiler->getName());
+        section.InsertEndChild(c);
+    }
+    return section;
+}
+
+TiXmlElement AdmProject::writeDependencySection() const
+{
+    return makeListSection(QStringLiteral("dependency"), "dependProject", "name", dependencyNames);
+}
+
+TiXmlElement AdmProject::writeJavadocSection() const
+{
+    TiXmlElement s = makeTargetSection(QStringLiteral("javadoc"));
+    for (const auto& [name, member] : kJavadocFlags)
+        s.SetAttribute(name, this->*member ? "1" : "0");
+    AdmXml::setAttr(&s, "caption", javadocCaption);
+    AdmXml::setAttr(&s, "addparam", javadocExtraParameters);
+    return s;
+}
+
+TiXmlElement AdmProject::writeRemoteDebugProfiles() const
+{
+    TiXmlElement section = makeTargetSection(QStringLiteral("remotedebugprofiles"));
+    for (const auto& p : m_remoteProfiles)
+        section.InsertEndChild(p->toXml(getProjectType() == 2));
+    return section;
+}
+
+TiXmlElement AdmProject::writeRunProfiles() const
+{
+    if (m_runProfilesSection)
+        return *m_runProfilesSection;
+    return makeTargetSection(QStringLiteral("runprofiles"));
+}
+
+TiXmlElement AdmProject::writeServerProfiles() const
+{
+    return makeTargetSection(QStringLiteral("serverprofiles"));
+}
+
+bool AdmProject::writeSections(TiXmlDocument& doc) const
+{
+    putTargetSection(doc, QStringLiteral("compile_project"), writeCompileSection());
+    putTargetSection(doc, QStringLiteral("proj"), writeProjectSection());
+    putTargetSection(doc, QStringLiteral("dependency"), writeDependencySection());
+    putTargetSection(doc, QStringLiteral("runprofiles"), writeRunProfiles());
+    putTargetSection(doc, QStringLiteral("javadoc"), writeJavadocSection());
+    putTargetSection(doc, QStringLiteral("remotedebugprofiles"), writeRemoteDebugProfiles());
+    if (getProjectType() == 2)
+        putTargetSection(doc, QStringLiteral("serverprofiles"), writeServerProfiles());
+    return true;
+}
+
+bool AdmProject::saveProjectFile(bool saveAs)
+{
+    AdmHost& host = AdmHost::current();
+    QString path = getPath();
+    if (saveAs) {
+        path = host.askSaveFileName(path, QStringLiteral("cpj"), QStringLiteral("Project Files (*.cpj)|*.cpj||"));
+        if (path.isEmpty())
+            return false;
+    }
+    if (readOnly && !saveAs)
+        return true;
+
+    m_lastError.clear();
+    TiXmlDocument doc;
+    QString loadError;
+    bool ok = false;
+    if (loadProjectFamilyFile(path, doc, &loadError)) {
+        writeSections(doc);
+        ok = AdmXml::save(path, doc, &m_lastError);
+    } else if (!QFileInfo::exists(path)) {
+        // A new file: the root with the kind, then every section in order.
+        QDir().mkpath(AdmPath::folderOf(path));
+        doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+        TiXmlElement root("project");
+        AdmXml::setAttr(&root, "version", GetFileFormatVersion());
+        AdmXml::setAttr(&root, "type", getProjectType());
+        doc.InsertEndChild(root);
+        writeSections(doc);
+        ok = AdmXml::save(path, doc, &m_lastError);
+    } else {
+        // Never replace a file we could not read with one that lacks its other owners' sections.
+        m_lastError = QStringLiteral("the existing file cannot be read: ") + loadError;
+    }
+    if (!ok) {
+        AdmXml::log(kLog, 0, QStringLiteral("Cannot save project %1: %2").arg(path, m_lastError));
+        host.showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
+                         AdmHost::ErrorIcon);
+        return false;
+    }
+    if (saveAs)
+        setPath(path);
+    setModified(false);
+    return true;
+}
+
+bool AdmProject::createFile(const QString& path)
+{
+    TiXmlDocument existing;
+    if (AdmXml::load(path, existing)) {
+        AdmHost::current().showMessage(QStringLiteral("Project already exists."), AdmHost::ErrorIcon);
+        return false;
+    }
+    TiXmlDocument doc;
+    doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement root("project");
+    AdmXml::setAttr(&root, "version", GetFileFormatVersion());
+    AdmXml::setAttr(&root, "type", getProjectType());
+    root.InsertEndChild(writeCompileSection());
+    root.InsertEndChild(writeProjectSection());
+    root.InsertEndChild(writeRunProfiles());
+    root.InsertEndChild(writeDependencySection());
+    root.InsertEndChild(writeJavadocSection());
+    doc.InsertEndChild(root);
+    QDir().mkpath(AdmPath::folderOf(path));
+    if (!AdmXml::save(path, doc, &m_lastError)) {
+        AdmHost::current().showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
+                                       AdmHost::ErrorIcon);
+        return false;
+    }
+    setModified(false);
+    return true;
+}
+
+bool AdmProject::renameProject(const QString& newPath)
+{
+    const QString title = AdmPath::fileTitle(newPath);
+    if (!QFile::rename(getPath(), newPath))
+        return false;
+    setPath(newPath);
+    setName(title);
+    AdmHost& host = AdmHost::current();
+    if (getTreeItem() && host.hasProjectTree())
+        host.setTreeItemText(getTreeItem(), QStringLiteral("Project ") + title);
+    if (m_workspace)
+        m_workspace->setModified(true);
+    return true;
+}
+
+// ---------------------------------------------------------------- paths
+
+AdmSource* AdmProject::addSourceFolder(const QString& directory)
+{
+    auto src = std::make_unique<AdmSource>(this);
+    src->setDirectory(directory);
+    m_sources.push_back(std::move(src));
+    return m_sources.back().get();
+}
+
+void AdmProject::setOutputRoot(const QString& path)
+{
+    if (!m_outputRoot.isEmpty() && AdmPath::equal(path, m_outputRoot))
+        return;
+    m_outputRoot = path;
+    m_output->setDirectory(path);
+    if (m_packageManager) {
+        m_packageManager->setClassesFolder(getClassesDir());
+        m_packageManager->refreshClassPath();
+    }
+}
+
+QString AdmProject::getClassesDir() const { return m_outputRoot + QStringLiteral("/classes"); }
+QString AdmProject::getLibDir() const { return m_outputRoot + QStringLiteral("/lib"); }
+QString AdmProject::getJavadocDir() const { return m_outputRoot + QStringLiteral("/javadoc"); }
+
+QString AdmProject::resolveClasspathEntry(const QString& entryPath, bool noQuote) const
+{
+    // Relative entries are joined to the project folder and cleaned, so "../lib/a.jar"
+    // names the folder above, as written.
+    const QString path = AdmPath::makeAbsolute(getProjectFolder(), entryPath);
+    return noQuote ? path + QLatin1Char(':') : QLatin1Char('"') + path + QStringLiteral("\":");
+}
+
+QString AdmProject::getClasspath(bool noQuote) const
+{
+    QString text;
+    for (AdmLibraryContainer* c : m_containers.items()) {
+        if (auto* entry = dynamic_cast<AdmClasspath*>(c))
+            text += resolveClasspathEntry(entry->getPath(), noQuote);
+        else if (auto* lib = dynamic_cast<AdmLibrary*>(c))
+            for (const auto& e : lib->entries())
+                text += resolveClasspathEntry(e->getPath(), noQuote);
+    }
+    return text;
+}
+
+void AdmProject::updateSourcePaths()
+{
+    if (!m_packageManager)
+        return;
+    QStringList dirs;
+    for (const auto& src : m_sources)
+        dirs.append(src->getPath());
+    m_packageManager->setClassPath(ProjectPackageManager::SourcePaths, dirs);
+}
+
+void AdmProject::updateLibraryPaths()
+{
+    if (!m_packageManager)
+        return;
+    QStringList paths;
+    for (AdmLibraryContainer* c : m_containers.items()) {
+        if (auto* entry = dynamic_cast<AdmClasspath*>(c))
+            paths.append(entry->getPath());
+        else if (auto* lib = dynamic_cast<AdmLibrary*>(c))
+            for (const auto& e : lib->entries())
+                paths.append(e->getPath());
+    }
+    m_packageManager->setClassPath(ProjectPackageManager::LibraryPaths, paths);
+}
+
+void AdmProject::setCompiler(AdmCompiler* jdk)
+{
+    if (m_workspace && m_workspace->getActiveProject() == this && jdk != m_compiler)
+        AdmHost::current().switchCodeModelJdk(jdk, getProjectType() == 2);
+    m_compiler = jdk;
+}
+
+// ---------------------------------------------------------------- lookups
+
+AdmSource* AdmProject::findSourceFolder(const QString& directory) const
+{
+    for (const auto& src : m_sources)
+        if (AdmPath::equal(src->getPath(), directory))
+            return src.get();
+    return nullptr;
+}
+
+static AdmFile* findFileIn(const AdmFolder& folder, const QString& path)
+{
+    for (const auto& child : folder.children()) {
+        if (auto* sub = dynamic_cast<AdmFolder*>(child.get())) {
+            if (AdmCustomFile* hit = sub->findByPath(path))
+                return dynamic_cast<AdmFile*>(hit);
+        } else if (AdmPath::equal(child->getPath(), path)) {
+            return dynamic_cast<AdmFile*>(child.get());
+        }
+    }
+    return nullptr;
+}
+
+AdmFile* AdmProject::findSourceFile(const QString& path) const
+{
+    for (const auto& src : m_sources)
+        if (AdmFile* f = findFileIn(*src, path))
+            return f;
+    if (auto* web = dynamic_cast<const AdmJspProject*>(this))
+        if (web->webFolder())
+            return dynamic_cast<AdmFile*>(web->webFolder()->findByPath(path));
+    return nullptr;
+}
+
+AdmFile* AdmProject::findSourceByPackagePath(const QString& relativePath, bool fromFolder) const
+{
+    QString rel = AdmPath::normalized(relativePath);
+    if (!rel.startsWith(QLatin1Char('/')))
+        rel.prepend(QLatin1Char('/'));
+    for (const auto& src : m_sources) {
+        QString base = fromFolder ? src->getPath() : getProjectFolder();
+        if (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
+        if (AdmFile* f = findFileIn(*src, base + rel))
+            return f;
+    }
+    return nullptr;
+}
+
+AdmFolder* AdmProject::findSourceSubfolder(const QString& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    for (const auto& src : m_sources)
+        if (auto* f = dynamic_cast<AdmFolder*>(src->findByPath(path)))
+            return f;
+    return nullptr;
+}
+
+AdmFolder* AdmProject::findOutputSubfolder(const QString& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+    return dynamic_cast<AdmFolder*>(m_output->findByPath(path));
+}
+
+QString AdmProject::findSourceForLocation(const QString& signature, const QString& sourceName) const
+{
+    QString cls = signature.mid(1, signature.size() - 2);
+    const int slash = cls.lastIndexOf(QLatin1Char('/'));
+    const QString packageFolder = slash < 0 ? QString() : cls.left(slash + 1);
+    auto tryIn = [&](const QString& dir) -> QString {
+        const QString candidate = dir + QLatin1Char('/') + packageFolder + sourceName;
+        return QFileInfo::exists(candidate) ? candidate : QString();
+    };
+    for (const auto& src : m_sources)
+        if (QString hit = tryIn(src->getPath()); !hit.isEmpty())
+            return hit;
+    if (QString hit = tryIn(m_output->getPath()); !hit.isEmpty())
+        return hit;
+    if (auto* web = dynamic_cast<const AdmJspProject*>(this))
+        if (QString hit = tryIn(web->getWebRoot()); !hit.isEmpty())
+            return hit;
+    return QString();
+}
+
+const QStringList* AdmProject::findLibraryOfPath(const QString& entryPath) const
+{
+    if (m_compiler)
+        for (const auto& e : m_compiler->entries())
+            if (AdmPath::equal(e->getPath(), entryPath))
+                return &m_compiler->docs();
+    for (AdmLibraryContainer* c : m_containers.items())
+        if (auto* lib = dynamic_cast<AdmLibrary*>(c))
+            for (const auto& e : lib->entries())
+                if (AdmPath::equal(e->getPath(), entryPath))
+                    return &lib->docs();
+    return nullptr;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "project/AdmSnippet.h"
+
+#include <memory>
+#include <vector>
+
+class TiXmlElement;
+
+// The snippets of one editor language (the edit component's lexer number).
+class AdmSnippetsList {
+public:
+    AdmSnippetsList() = default;
+    AdmSnippetsList(const AdmSnippetsList& other);
+    AdmSnippetsList& operator=(const AdmSnippetsList&) = delete;
+
+    int language = 0;
+    QString languageName;
+
+    const std::vector<std::unique_ptr<AdmSnippet>>& snippets() const { return m_snippets; }
+    AdmSnippet* append(std::unique_ptr<AdmSnippet> s);
+    // Replaces the snippets by copies of the other list's.
+    void assign(const AdmSnippetsList& other);
+    // Body of the first snippet with exactly that abbreviation, or empty.
+    QString findCode(const QString& abbreviation) const;
+    QString findCodeByAbbreviation(const QString& abbreviation) const { return findCode(abbreviation); }
+
+    // Reads one "snippets" element; none when it has no "lang".
+    static std::unique_ptr<AdmSnippetsList> fromXml(const TiXmlElement* e);
+
+private:
+    std::vector<std::unique_ptr<AdmSnippet>> m_snippets;
+};

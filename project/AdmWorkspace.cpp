@@ -1,0 +1,447 @@
+#include "project/AdmWorkspace.h"
+
+#include "project/AdmCompiler.h"
+#include "project/AdmHost.h"
+#include "project/AdmPath.h"
+#include "project/AdmProject.h"
+#include "project/AdmXml.h"
+#include "project/CGlobalSetting.h"
+#include "project/ProjectFileFrame.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <tinyxml.h>
+
+namespace {
+const char* kLog = "ProjectManager";
+
+const TiXmlElement* child(const TiXmlElement* e, const char* name)
+{
+    return e ? e->FirstChildElement(name) : nullptr;
+}
+} // namespace
+
+AdmWorkspace::AdmWorkspace() : m_group(this) {}
+
+AdmWorkspace::~AdmWorkspace()
+{
+    AdmXml::log(kLog, 2, QStringLiteral("Releasing memory of Workspace ") + getName());
+    m_projects.clear();
+}
+
+void AdmWorkspace::setWorkspacePath(const QString& path)
+{
+    setPath(path);
+    m_untitled = false;
+}
+
+QString AdmWorkspace::getWorkspaceFolder() const
+{
+    return AdmPath::folderOf(getPath());
+}
+
+QString AdmWorkspace::getStatePath() const
+{
+    return getWorkspaceFolder() + getName() + QStringLiteral(".cwi");
+}
+
+// ---------------------------------------------------------------- workspace file
+
+bool AdmWorkspace::loadWorkspaceFile()
+{
+    TiXmlDocument doc;
+    QString error;
+    if (!AdmXml::load(getPath(), doc, &error)) {
+        m_lastError = error;
+        AdmXml::log(kLog, 0, QStringLiteral("Cannot read workspace file %1: %2").arg(getPath(), error));
+        setModified(false);
+        return false;
+    }
+    const TiXmlElement* section = findTargetSection(doc, QStringLiteral("workspace"));
+    if (!section) {
+        AdmXml::log(kLog, 1, QStringLiteral("%1 has no workspace section").arg(getPath()));
+        setModified(false);
+        return true;
+    }
+    const QString activeName = AdmXml::text(child(child(section, "setting"), "activeproj"));
+    m_active = nullptr;
+    m_projects.clear();
+    for (const TiXmlElement* projs = section->FirstChildElement("projs"); projs; projs = projs->NextSiblingElement("projs")) {
+        for (const TiXmlElement* proj = projs->FirstChildElement("proj"); proj; proj = proj->NextSiblingElement("proj")) {
+            const TiXmlNode* first = proj->FirstChild();
+            if (!first || !first->ToText())
+                continue;
+            const QString path = AdmPath::makeAbsolute(getWorkspaceFolder(), QString::fromUtf8(first->Value()));
+            std::unique_ptr<AdmProject> project = openProjectFile(path);
+            if (!project)
+                continue;
+            AdmProject* raw = project.get();
+            if (!addProject(std::move(project), false))
+                continue;
+            if (raw->getName() == activeName)
+                setActiveProject(raw);
+            setModified(false);
+        }
+    }
+    if (!m_active && !m_projects.empty())
+        setActiveProject(m_projects.front().get());
+    setModified(false);
+    return true;
+}
+
+TiXmlElement AdmWorkspace::buildWorkspaceSection() const
+{
+    TiXmlElement section = makeTargetSection(QStringLiteral("workspace"));
+    TiXmlElement property("property");
+    property.SetAttribute("name", "name");
+    AdmXml::setAttr(&property, "value", getName());
+    section.InsertEndChild(property);
+    TiXmlElement projs("projs");
+    for (const auto& p : m_projects) {
+        TiXmlElement proj("proj");
+        AdmXml::setText(&proj, AdmPath::makeRelative(getWorkspaceFolder(), p->getPath()));
+        projs.InsertEndChild(proj);
+    }
+    section.InsertEndChild(projs);
+    TiXmlElement setting("setting");
+    TiXmlElement active("activeproj");
+    AdmXml::setText(&active, m_active ? m_active->getName() : QString());
+    setting.InsertEndChild(active);
+    section.InsertEndChild(setting);
+    return section;
+}
+
+bool AdmWorkspace::buildDocument(const QString& path, bool stateOnly)
+{
+    TiXmlDocument doc;
+    doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+    TiXmlElement root("project");
+    AdmXml::setAttr(&root, "version", GetFileFormatVersion());
+    if (stateOnly) {
+        // Every state section at once: bookmarks, breakpoints and watches must not wait for a second save.
+        root.InsertEndChild(buildDocumentsSection());
+        root.InsertEndChild(buildBookmarksSection());
+        root.InsertEndChild(buildBreakpointsSection());
+        root.InsertEndChild(buildWatchesSection());
+    } else {
+        root.InsertEndChild(buildWorkspaceSection());
+    }
+    doc.InsertEndChild(root);
+    if (!AdmXml::save(path, doc, &m_lastError))
+        return false;
+    setModified(false);
+    return true;
+}
+
+bool AdmWorkspace::saveWorkspaceFile(bool saveAs)
+{
+    AdmHost& host = AdmHost::current();
+    if (!m_untitled && !saveAs) {
+        TiXmlDocument doc;
+        loadProjectFamilyFile(getPath(), doc);
+        putTargetSection(doc, QStringLiteral("workspace"), buildWorkspaceSection());
+        if (!AdmXml::save(getPath(), doc, &m_lastError))
+            return false;
+        setModified(false);
+        return true;
+    }
+    QString initial = m_untitled ? CGlobalSetting::getInstance()->getDefaultPath() + QLatin1Char('/') : getPath();
+    const QString path = host.askSaveFileName(initial, QStringLiteral("cws"), QStringLiteral("Workspace Files (*.cws)|*.cws||"));
+    if (path.isEmpty())
+        return false;
+    if (!buildDocument(path, false))
+        return false;
+    setWorkspacePath(path);
+    setModified(false);
+    if (getTreeItem() && host.hasProjectTree())
+        host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + AdmPath::fileTitle(path));
+    return true;
+}
+
+bool AdmWorkspace::renameWorkspace(const QString& newPath)
+{
+    if (!QFile::rename(getPath(), newPath))
+        return false;
+    setWorkspacePath(newPath);
+    AdmHost& host = AdmHost::current();
+    if (getTreeItem() && host.hasProjectTree())
+        host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + AdmPath::fileTitle(newPath));
+    setModified(true);
+    return true;
+}
+
+// ---------------------------------------------------------------- projects
+
+bool AdmWorkspace::addProject(std::unique_ptr<AdmProject> project, bool activateIfFirst)
+{
+    if (findProject(project->getName())) {
+        AdmHost::current().showMessage(QStringLiteral("Error: Project with the same name already exists."),
+                                       AdmHost::ErrorIcon);
+        return false;
+    }
+    project->setWorkspace(this);
+    m_projects.push_back(std::move(project));
+    if (activateIfFirst && m_projects.size() == 1)
+        setActiveProject(m_projects.front().get());
+    setModified(true);
+    return true;
+}
+
+bool AdmWorkspace::removeProject(AdmProject* project)
+{
+    for (auto it = m_projects.begin(); it != m_projects.end(); ++it)
+        if (it->get() == project) {
+            const bool wasActive = m_active == project;
+            if (wasActive)
+                m_active = nullptr;
+            m_projects.erase(it);
+            if (wasActive && !m_projects.empty())
+                m_active = m_projects.front().get();
+            setModified(true);
+            return true;
+        }
+    return false;
+}
+
+AdmProject* AdmWorkspace::findProject(const QString& name) const
+{
+    for (const auto& p : m_projects)
+        if (p->getName() == name)
+            return p.get();
+    return nullptr;
+}
+
+void AdmWorkspace::setActiveProject(AdmProject* project)
+{
+    AdmHost& host = AdmHost::current();
+    if (m_active && m_active->debugState != 0) {
+        host.showMessage(QStringLiteral("Error: Cannot change active project under debugger mode."), AdmHost::ErrorIcon);
+        return;
+    }
+    if (!project || project == m_active)
+        return;
+    host.switchCodeModelJdk(project->getCompiler(), project->getProjectType() == 2);
+    host.stopServers();
+    m_active = project;
+    setModified(true);
+}
+
+bool AdmWorkspace::closeWorkspace()
+{
+    AdmHost& host = AdmHost::current();
+    host.stopRunningWork();
+    if (!host.promptSaveModifiedDocuments())
+        return false;
+    for (const auto& p : m_projects) {
+        if (!p->isModified())
+            continue;
+        const AdmHost::Answer a = host.askYesNoCancel(QStringLiteral("Save Project ") + p->getName() + QLatin1Char('?'),
+                                                      QStringLiteral("Save "), QStringLiteral("Don't Save"));
+        if (a == AdmHost::Cancel)
+            return false;
+        if (a == AdmHost::Yes && !p->saveFile(false))
+            return false;
+    }
+    const bool fileExists = !m_untitled && QFileInfo::exists(getPath());
+    if (isModified() || !fileExists) {
+        if (CGlobalSetting::getInstance()->saveBeforeExit && !m_untitled) {
+            if (!saveWorkspaceFile(false))
+                return false;
+        } else {
+            const AdmHost::Answer a = host.askYesNoCancel(QStringLiteral("Save current workspace?"), QStringLiteral("Save "),
+                                                          QStringLiteral("Don't Save"));
+            if (a == AdmHost::Cancel) {
+                host.markModifiedDocumentsAgain();
+                return false;
+            }
+            if (a == AdmHost::Yes && !saveWorkspaceFile(false))
+                return false;
+        }
+    }
+    host.stopServers();
+    if (!m_untitled && QFileInfo::exists(getPath())) {
+        host.addRecentWorkspace(getPath());
+    } else {
+        for (const auto& p : m_projects)
+            if (QFileInfo::exists(p->getPath()))
+                host.addRecentWorkspace(p->getPath());
+    }
+    // The state is the user's convenience: a failed write is reported, and the close goes on.
+    if (!saveWorkspaceState()) {
+        AdmXml::log(kLog, 0, QStringLiteral("Cannot write the workspace state %1: %2").arg(getStatePath(), m_lastError));
+        host.showMessage(QStringLiteral("Error: Cannot save the workspace state %1\r\n%2").arg(getStatePath(), m_lastError),
+                         AdmHost::ErrorIcon);
+    }
+    host.closeAllDocuments();
+    m_bookmarks.clear();
+    m_breakpoints.clear();
+    host.clearWorkspacePanes();
+    return true;
+}
+
+// ---------------------------------------------------------------- state file
+
+TiXmlElement AdmWorkspace::buildDocumentsSection() const
+{
+    AdmHost& host = AdmHost::current();
+    TiXmlElement section = makeTargetSection(QStringLiteral("workspacelayout"));
+    TiXmlElement opened("openeddocuments");
+    const QString activePath = host.activeDocumentPath();
+    bool activeQualifies = false;
+    for (const AdmOpenDocument& d : host.openDocuments()) {
+        const bool qualifies = d.editorDocument && !d.path.isEmpty() && d.loadedFromFile && d.boundNodeKind >= 0 &&
+                               d.boundNodeKind != 2;
+        if (!qualifies)
+            continue;
+        if (!activePath.isEmpty() && AdmPath::equal(d.path, activePath))
+            activeQualifies = true;
+        TiXmlElement file("file");
+        TiXmlElement path("path");
+        AdmXml::setText(&path, AdmPath::makeRelative(getWorkspaceFolder(), d.path));
+        TiXmlElement line("lineno");
+        AdmXml::setText(&line, QString::number(d.caretLine));
+        file.InsertEndChild(path);
+        file.InsertEndChild(line);
+        opened.InsertEndChild(file);
+    }
+    section.InsertEndChild(opened);
+    if (activeQualifies) {
+        TiXmlElement active("activedocument");
+        AdmXml::setText(&active, AdmPath::makeRelative(getWorkspaceFolder(), activePath));
+        section.InsertEndChild(active);
+    }
+    return section;
+}
+
+TiXmlElement AdmWorkspace::buildBookmarksSection() const
+{
+    AdmHost& host = AdmHost::current();
+    TiXmlElement section = makeTargetSection(QStringLiteral("bookmarks"));
+    host.setNextNewBookmarkId(host.nextNewBookmarkId() + 1);
+    AdmXml::setAttr(&section, "nextnewbookmarkid", host.nextNewBookmarkId());
+    for (const auto& b : m_bookmarks) {
+        TiXmlElement e("bookmark");
+        AdmXml::setAttr(&e, "name", b->name);
+        AdmXml::setAttr(&e, "filelocation", b->fileLocation);
+        AdmXml::setAttr(&e, "line", b->line);
+        AdmXml::setAttr(&e, "col", b->col);
+        section.InsertEndChild(e);
+    }
+    return section;
+}
+
+TiXmlElement AdmWorkspace::buildBreakpointsSection() const
+{
+    TiXmlElement section = makeTargetSection(QStringLiteral("breakpoints"));
+    for (const auto& b : m_breakpoints) {
+        TiXmlElement e("breakpoint");
+        AdmXml::setAttr(&e, "filelocation", b->fileLocation);
+        AdmXml::setAttr(&e, "line", b->line);
+        section.InsertEndChild(e);
+    }
+    return section;
+}
+
+TiXmlElement AdmWorkspace::buildWatchesSection() const
+{
+    return makeListSection(QStringLiteral("watches"), "watch", "name", m_watches);
+}
+
+void AdmWorkspace::addWatch(const QString& expression)
+{
+    m_watches.append(expression);
+    AdmHost::current().refreshStatePanes();
+}
+
+bool AdmWorkspace::saveWorkspaceState()
+{
+    if (m_untitled)
+        return true;
+    const QString path = getStatePath();
+    TiXmlDocument doc;
+    if (!loadProjectFamilyFile(path, doc))
+        return buildDocument(path, true);
+    putTargetSection(doc, QStringLiteral("workspacelayout"), buildDocumentsSection());
+    putTargetSection(doc, QStringLiteral("bookmarks"), buildBookmarksSection());
+    putTargetSection(doc, QStringLiteral("breakpoints"), buildBreakpointsSection());
+    putTargetSection(doc, QStringLiteral("watches"), buildWatchesSection());
+    return AdmXml::save(path, doc, &m_lastError);
+}
+
+static int intOr(const TiXmlElement* e, const char* name, int fallback)
+{
+    const auto v = AdmXml::attrIfPresent(e, name);
+    if (!v)
+        return fallback;
+    if (auto n = AdmXml::strictInt(*v))
+        return *n;
+    AdmXml::log(kLog, 1, QStringLiteral("Workspace state: \"%1\" is not a number for %2").arg(*v, QString::fromLatin1(name)));
+    return fallback;
+}
+
+void AdmWorkspace::loadWorkspaceState()
+{
+    AdmHost& host = AdmHost::current();
+    TiXmlDocument doc;
+    QString error;
+    const QString path = getStatePath();
+    QStringList missing;
+    if (AdmXml::load(path, doc, &error)) {
+        const TiXmlElement* bookmarks = findTargetSection(doc, QStringLiteral("bookmarks"));
+        if (bookmarks) {
+            if (bookmarks->Attribute("nextnewbookmarkid"))
+                host.setNextNewBookmarkId(intOr(bookmarks, "nextnewbookmarkid", host.nextNewBookmarkId()));
+            for (const TiXmlElement* e = bookmarks->FirstChildElement("bookmark"); e; e = e->NextSiblingElement("bookmark")) {
+                auto b = std::make_unique<ADMBOOKMARK>();
+                b->name = AdmXml::attr(e, "name");
+                b->fileLocation = AdmXml::attr(e, "filelocation");
+                b->line = intOr(e, "line", -1);
+                b->col = intOr(e, "col", 0);
+                m_bookmarks.push_back(std::move(b));
+            }
+        }
+        if (const TiXmlElement* bps = findTargetSection(doc, QStringLiteral("breakpoints")))
+            for (const TiXmlElement* e = bps->FirstChildElement("breakpoint"); e; e = e->NextSiblingElement("breakpoint")) {
+                auto b = std::make_unique<ADMBREAKPOINT>();
+                b->fileLocation = AdmXml::attr(e, "filelocation");
+                b->line = intOr(e, "line", -1);
+                m_breakpoints.push_back(std::move(b));
+            }
+        if (const TiXmlElement* ws = findTargetSection(doc, QStringLiteral("watches")))
+            for (const TiXmlElement* e = ws->FirstChildElement("watch"); e; e = e->NextSiblingElement("watch"))
+                m_watches.append(AdmXml::attr(e, "name"));
+        host.refreshStatePanes();
+
+        const TiXmlElement* layout = findTargetSection(doc, QStringLiteral("workspacelayout"));
+        if (CGlobalSetting::getInstance()->loadLastOpenFiles && layout) {
+            QString activePath = AdmXml::text(layout->FirstChildElement("activedocument"));
+            if (!activePath.isEmpty())
+                activePath = AdmPath::makeAbsolute(getWorkspaceFolder(), activePath);
+            QString toActivate;
+            if (const TiXmlElement* opened = layout->FirstChildElement("openeddocuments")) {
+                for (const TiXmlElement* f = opened->FirstChildElement("file"); f; f = f->NextSiblingElement("file")) {
+                    const QString stored = AdmXml::text(f->FirstChildElement("path"));
+                    if (stored.isEmpty())
+                        continue;
+                    const QString docPath = AdmPath::makeAbsolute(getWorkspaceFolder(), stored);
+                    if (!QFileInfo::exists(docPath)) {
+                        missing.append(AdmPath::fileName(docPath));
+                        continue;
+                    }
+                    const QString lineText = AdmXml::text(f->FirstChildElement("lineno"));
+                    const int line = lineText.isEmpty() ? -1 : AdmXml::leadingInt(lineText);
+                    if (host.openDocumentAt(docPath, line) && !activePath.isEmpty() && AdmPath::equal(docPath, activePath))
+                        toActivate = docPath;
+                }
+            }
+            if (!toActivate.isEmpty())
+                host.activateDocument(toActivate);
+        }
+    } else if (QFileInfo::exists(path)) {
+        AdmXml::log(kLog, 1, QStringLiteral("Cannot read workspace state %1: %2").arg(path, error));
+    }
+    for (const QString& name : missing)
+        host.showMessage(QStringLiteral("Error: %1 not found.").arg(name), AdmHost::ErrorIcon);
+    setModified(false);
+}

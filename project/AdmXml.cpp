@@ -1,0 +1,127 @@
+#include "project/AdmXml.h"
+
+#include "foundation/FileUtils.h"
+#include "foundation/Log.h"
+
+#include <QFile>
+
+#include <cstdlib>
+
+namespace AdmXml {
+
+bool load(const QString& path, TiXmlDocument& doc, QString* error, bool* hadBom)
+{
+    doc.Clear();
+    if (hadBom)
+        *hadBom = false;
+    QFile f(path);
+    if (path.isEmpty() || !f.exists()) {
+        if (error)
+            *error = QStringLiteral("file does not exist");
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray data = f.readAll();
+    if (hadBom)
+        *hadBom = data.startsWith("\xEF\xBB\xBF");
+    doc.Parse(data.constData(), nullptr, TIXML_ENCODING_UTF8);
+    if (doc.Error() || !doc.RootElement()) {
+        if (error) {
+            if (doc.Error())
+                *error = QStringLiteral("%1 (line %2, column %3)")
+                             .arg(QString::fromUtf8(doc.ErrorDesc()))
+                             .arg(doc.ErrorRow())
+                             .arg(doc.ErrorCol());
+            else
+                *error = QStringLiteral("no root element");
+        }
+        doc.Clear();
+        return false;
+    }
+    return true;
+}
+
+bool save(const QString& path, const TiXmlDocument& doc, QString* error, bool withBom)
+{
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    doc.Accept(&printer);
+    QByteArray bytes;
+    if (withBom)
+        bytes = "\xEF\xBB\xBF";
+    bytes.append(printer.CStr(), int(printer.Size()));
+
+    QString reason;
+    if (!writeFileAtomically(path, bytes, &reason)) {
+        if (error)
+            *error = reason;
+        log("SaveFile", 0, QStringLiteral("Cannot write %1: %2").arg(path, reason));
+        return false;
+    }
+    return true;
+}
+
+QString attr(const TiXmlElement* e, const char* name)
+{
+    const char* v = e ? e->Attribute(name) : nullptr;
+    return v ? QString::fromUtf8(v) : QString();
+}
+
+std::optional<QString> attrIfPresent(const TiXmlElement* e, const char* name)
+{
+    const char* v = e ? e->Attribute(name) : nullptr;
+    if (!v)
+        return std::nullopt;
+    return QString::fromUtf8(v);
+}
+
+void setAttr(TiXmlElement* e, const char* name, const QString& value)
+{
+    e->SetAttribute(name, value.toUtf8().constData());
+}
+
+void setAttr(TiXmlElement* e, const char* name, int value)
+{
+    e->SetAttribute(name, QByteArray::number(value).constData());
+}
+
+QString text(const TiXmlElement* e)
+{
+    const char* t = e ? e->GetText() : nullptr;
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+void setText(TiXmlElement* e, const QString& value)
+{
+    e->LinkEndChild(new TiXmlText(value.toUtf8().constData()));
+}
+
+int leadingInt(const QString& text)
+{
+    const QByteArray b = text.toLatin1();
+    return int(std::strtol(b.constData(), nullptr, 10));
+}
+
+std::optional<int> strictInt(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+void log(const char* category, int level, const QString& text)
+{
+    LogCategory* c = LogCategories::find(category);
+    if (!c)
+        c = &LogCategories::Unspecified;
+    LogLine(*c, level == 0 ? LogLevel::Error : level == 1 ? LogLevel::Warning : LogLevel::Info) << text;
+}
+
+} // namespace AdmXml

@@ -1,0 +1,543 @@
+#include "project/CGlobalSetting.h"
+
+#include "platform/AppFolders.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmHost.h"
+#include "project/AdmPath.h"
+#include "project/AdmXml.h"
+#include "project/ProjectFileFrame.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <tinyxml.h>
+
+namespace {
+
+CGlobalSetting* g_instance = nullptr;
+QString g_settingsPath;
+QString g_snippetUserFolder;
+QString g_snippetProgramFolder;
+
+// Reading rules of the settings file.
+void flag1(const TiXmlElement* e, const char* n, bool& f) { f = AdmXml::attr(e, n) == QLatin1String("1"); }
+void flag1IfPresent(const TiXmlElement* e, const char* n, bool& f)
+{
+    if (auto v = AdmXml::attrIfPresent(e, n))
+        f = *v == QLatin1String("1");
+}
+void flag1IfPresent(const TiXmlElement* e, const char* n, int& f)
+{
+    if (auto v = AdmXml::attrIfPresent(e, n))
+        f = *v == QLatin1String("1") ? 1 : 0;
+}
+void flag1(const TiXmlElement* e, const char* n, int& f) { f = AdmXml::attr(e, n) == QLatin1String("1") ? 1 : 0; }
+void number(const TiXmlElement* e, const char* n, int& v)
+{
+    if (auto t = AdmXml::attrIfPresent(e, n))
+        v = AdmXml::leadingInt(*t);
+}
+void numberAlways(const TiXmlElement* e, const char* n, int& v) { v = AdmXml::leadingInt(AdmXml::attr(e, n)); }
+void numberFlag(const TiXmlElement* e, const char* n, bool& f)
+{
+    if (auto t = AdmXml::attrIfPresent(e, n))
+        f = AdmXml::leadingInt(*t) != 0;
+}
+void colour(const TiXmlElement* e, const char* n, AdmColor& c)
+{
+    if (auto t = AdmXml::attrIfPresent(e, n))
+        c = HtmlToColor(*t);
+}
+void textIfPresent(const TiXmlElement* e, const char* n, QString& s)
+{
+    if (auto t = AdmXml::attrIfPresent(e, n))
+        s = *t;
+}
+void setFlag(TiXmlElement& e, const char* n, bool f) { e.SetAttribute(n, f ? "1" : "0"); }
+
+} // namespace
+
+CGlobalSetting::CGlobalSetting()
+{
+    textStyles.setDefaults();
+    for (int i = 0; i < 3; ++i) {
+        printHeader[i].position = i;
+        printFooter[i].position = i;
+    }
+    defaultpath = getDefaultPath();
+}
+
+CGlobalSetting::~CGlobalSetting() = default;
+
+CGlobalSetting* CGlobalSetting::getInstance()
+{
+    if (!g_instance)
+        g_instance = new CGlobalSetting;
+    return g_instance;
+}
+
+bool CGlobalSetting::hasInstance()
+{
+    return g_instance != nullptr;
+}
+
+void CGlobalSetting::removeInstance()
+{
+    AdmXml::log("LoadFile", 2,
+                QStringLiteral("CGlobalSetting::removeInstance() called(It should be called ONLY when exiting the whole application)"));
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+QString CGlobalSetting::settingsFilePath()
+{
+    if (!g_settingsPath.isEmpty())
+        return g_settingsPath;
+    return AppFolders::perUserFolder() + QStringLiteral("/settings.xml");
+}
+
+void CGlobalSetting::setSettingsFilePath(const QString& path)
+{
+    g_settingsPath = path;
+}
+
+void CGlobalSetting::setSnippetFolders(const QString& perUserFolder, const QString& programFolder)
+{
+    g_snippetUserFolder = perUserFolder;
+    g_snippetProgramFolder = programFolder;
+}
+
+QString CGlobalSetting::programFolder()
+{
+    return g_snippetProgramFolder.isEmpty() ? AppFolders::programFolder() : g_snippetProgramFolder;
+}
+
+void CGlobalSetting::initCodePage()
+{
+    codePage = 65001; // the system's 8-bit text is UTF-8 here
+}
+
+bool CGlobalSetting::loadSettings()
+{
+    const QString path = settingsFilePath();
+    TiXmlDocument doc;
+    QString error;
+    if (!AdmXml::load(path, doc, &error)) {
+        if (QFileInfo::exists(path))
+            AdmXml::log("LoadFile", 0, QStringLiteral("Cannot read %1: %2; using the defaults").arg(path, error));
+        return true;
+    }
+    const TiXmlElement* root = doc.FirstChildElement("settings");
+    if (!root) {
+        AdmXml::log("LoadFile", 0, QStringLiteral("%1 has no \"settings\" root; using the defaults").arg(path));
+        return true;
+    }
+    const int version = AdmXml::leadingInt(AdmXml::attr(root, "version"));
+    if (version > fileFormatVersionNumber()) {
+        const AdmHost::VersionAnswer answer = AdmHost::current().askNewerSettingsVersion(
+            QStringLiteral("Configuration files of newer version are found.\nUpgrade your current version, or continue?"));
+        if (answer == AdmHost::Upgrade) {
+            AdmHost::current().openUrl(QStringLiteral("https://quendrail.example.org/upgrade"));
+            return false;
+        }
+        if (answer == AdmHost::Exit)
+            return false;
+    }
+
+    if (const TiXmlElement* tools = root->FirstChildElement("extToolProfiles")) {
+        for (const TiXmlElement* t = tools->FirstChildElement("extToolProfile"); t; t = t->NextSiblingElement())
+            extToolProfiles.emplace_back(AdmExtToolProfile::fromXml(t));
+    } else {
+        for (int i = 1; i <= 9; ++i) {
+            auto tool = std::make_unique<AdmExtToolProfile>();
+            tool->setName(QStringLiteral("External Tool %1").arg(i));
+            extToolProfiles.push_back(std::move(tool));
+        }
+    }
+
+    if (const TiXmlElement* libs = root->FirstChildElement("libraries")) {
+        AdmLibraryContainerList read;
+        readClasspathContainers(read, libs, nullptr);
+        for (AdmLibraryContainer* c : read.release()) {
+            auto* lib = dynamic_cast<AdmLibrary*>(c);
+            if (!lib)
+                delete c; // a bare entry is no library of the settings
+            else if (holdsLibrary(lib))
+                continue;
+            else if (findLibrary(lib->getName()))
+                delete lib; // one library per name (names ignore case)
+            else
+                libraries.emplace_back(lib);
+        }
+        getServletLibrary();
+    }
+
+    if (const TiXmlElement* options = root->FirstChildElement("options"))
+        readOptions(options);
+    readExitSections(root);
+    return true;
+}
+
+void CGlobalSetting::readOptions(const TiXmlElement* o)
+{
+    if (const TiXmlElement* e = o->FirstChildElement("System")) {
+        defaultpath = AdmXml::attr(e, "defaultpath");
+        number(e, "maxRecentWorkspace", maxRecentWorkspace);
+        number(e, "maxRecentFile", maxRecentFile);
+        number(e, "newDocPos", newDocPos);
+        flag1(e, "silentReload", silentReload);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("appearanceGeneral")) {
+        number(e, "commandbarTheme", commandbarTheme);
+        flag1(e, "disableLunaColors", disableLunaColors);
+        flag1(e, "showSplashScreen", showSplashScreen);
+        flag1(e, "showFullPath", showFullPath);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("appearanceMenu"))
+        number(e, "popoupStyle", popoupStyle);
+    if (const TiXmlElement* e = o->FirstChildElement("appearanceToolbar")) {
+        flag1(e, "iconAntimation", iconAntimation);
+        flag1(e, "customizeToolbar", customizeToolbar);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("appearanceView")) {
+        flag1(e, "showPanesIcon", showPanesIcon);
+        flag1(e, "themedFloatingPanes", themedFloatingPanes);
+        number(e, "transparentFloatingPanes", transparentFloatingPanes);
+        flag1(e, "useVemtoDockingStyle", useVemtoDockingStyle);
+        number(e, "dockingTheme", dockingTheme);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("appearanceEditor")) {
+        flag1IfPresent(e, "showChildFrameToolbar", showChildFrameToolbar);
+        flag1IfPresent(e, "multilineTabBar", multilineTabBar);
+        number(e, "tabtheme", tabtheme);
+        flag1IfPresent(e, "titleIcon", titleIcon);
+        colour(e, "generalTabColor", generalTabColor);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("editor"))
+        textStyles.readXml(e->FirstChildElement("font_and_color"));
+    if (const TiXmlElement* e = o->FirstChildElement("tab_and_indent")) {
+        number(e, "tabWidth", tabAndIndent.tabWidth);
+        number(e, "indentWidth", tabAndIndent.indentWidth);
+        flag1(e, "useSpace", tabAndIndent.useSpace);
+        flag1(e, "backspaceUnindent", tabAndIndent.backspaceUnindent);
+        flag1IfPresent(e, "smartHome", tabAndIndent.smartHome);
+        flag1IfPresent(e, "smartIndent", tabAndIndent.smartIndent);
+        flag1IfPresent(e, "smartEnd", tabAndIndent.smartEnd);
+        flag1IfPresent(e, "smartCopyCut", tabAndIndent.smartCopyCut);
+        flag1IfPresent(e, "smartQuote", tabAndIndent.smartQuote);
+        flag1IfPresent(e, "autoIndent", autoIndent);
+        colour(e, "curlineHighlight", curlineHighlight);
+        flag1IfPresent(e, "silentReload", silentReload);
+        flag1IfPresent(e, "selEOLFilled", selEOLFilled);
+        flag1IfPresent(e, "searchWordUnderCursor", searchWordUnderCursor);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("editorGeneral")) {
+        flag1(e, "includeTabSpace", includeTabSpace);
+        number(e, "duplicateLineNum", duplicateLineNum);
+        number(e, "defaultEOL", defaultEOL);
+        flag1(e, "autoConvert", autoConvert);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("editorFolding")) {
+        flag1IfPresent(e, "foldMethods", foldMethods);
+        flag1IfPresent(e, "foldInnerClasses", foldInnerClasses);
+        flag1IfPresent(e, "foldImports", foldImports);
+        flag1IfPresent(e, "foldJavadocs", foldJavadocs);
+        flag1IfPresent(e, "foldComments", foldComments);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("editorCaret")) {
+        number(e, "caretWidth", caretWidth);
+        number(e, "caretBlinkingPeriod", caretBlinkingPeriod);
+        colour(e, "caretColor", caretColor);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("Debugger")) {
+        number(e, "initTimeout", initTimeout);
+        number(e, "connTimeout", connTimeout);
+        number(e, "port", port);
+        number(e, "serverStartupTime", serverStartupTime);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("Workspace")) {
+        numberFlag(e, "promptForBuild", promptForBuild);
+        numberFlag(e, "saveBeforeExit", saveBeforeExit);
+        numberFlag(e, "showExternalFiles", showExternalFiles);
+        number(e, "saveWorkspaceInterval", saveWorkspaceInterval);
+        number(e, "saveDocumentInterval", saveDocumentInterval);
+        numberFlag(e, "loadLastOpenFiles", loadLastOpenFiles);
+        numberFlag(e, "showCompatibleFiles", showCompatibleFiles);
+    }
+    if (const TiXmlElement* e = o->FirstChildElement("Ant")) {
+        flag1IfPresent(e, "useDefaultAnt", useDefaultAnt);
+        textIfPresent(e, "antHome", antHome);
+        flag1IfPresent(e, "quiet", quiet);
+        flag1IfPresent(e, "verbose", verbose);
+        flag1IfPresent(e, "keepgoing", keepgoing);
+    }
+}
+
+void CGlobalSetting::readExitSections(const TiXmlElement* root)
+{
+    const TiXmlElement* displays = root->FirstChildElement("displays");
+    if (const TiXmlElement* v = displays ? displays->FirstChildElement("view") : nullptr) {
+        flag1(v, "showTabsAndSpace", showTabsAndSpace);
+        flag1(v, "showLineBreak", showLineBreak);
+        showLineNumber = AdmXml::attr(v, "showLineNumber") != QLatin1String("0");
+        flag1(v, "showOccurrenceMarker", showOccurrenceMarker);
+        flag1(v, "hideAllPanes", hideAllPanes);
+        flag1(v, "markCurrentLine", markCurrentLine);
+        indentationGuides = AdmXml::attr(v, "indentationGuides") != QLatin1String("0");
+        flag1(v, "wrapFile", wrapFile);
+    }
+    if (const TiXmlElement* p = root->FirstChildElement("startupWindowPlacement")) {
+        WindowPlacement& w = startupWindowPlacement;
+        numberAlways(p, "flag", w.flags);
+        numberAlways(p, "length", w.length);
+        numberAlways(p, "rcNormalPosition.bottom", w.bottom);
+        numberAlways(p, "rcNormalPosition.left", w.left);
+        numberAlways(p, "rcNormalPosition.right", w.right);
+        numberAlways(p, "rcNormalPosition.top", w.top);
+        numberAlways(p, "showCmd", w.showCmd);
+        number(p, "zoomlv", zoomlv);
+        textIfPresent(p, "lastVisitPath", lastVisitPath);
+    }
+    if (const TiXmlElement* s = root->FirstChildElement("startupPage"))
+        flag1(s, "show", startupPage);
+}
+
+bool CGlobalSetting::saveSettings(const TiXmlElement& section)
+{
+    const QString path = settingsFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    TiXmlDocument doc;
+    QString error;
+    bool bom = false;
+    const bool loaded = AdmXml::load(path, doc, &error, &bom);
+    TiXmlElement* root = loaded ? doc.FirstChildElement("settings") : nullptr;
+    if (!root) {
+        if (QFileInfo::exists(path)) {
+            // Keep what cannot be read: it may hold the user's profiles and only be damaged.
+            QString backup = path + QStringLiteral(".bak");
+            if (QFileInfo::exists(backup))
+                backup = path + QStringLiteral(".bak-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+            if (!QFile::rename(path, backup)) {
+                AdmXml::log("SaveFile", 0,
+                            QStringLiteral("%1 cannot be read (%2) and cannot be kept aside; not writing it").arg(path, error));
+                return false;
+            }
+            m_lastBackup = backup;
+            AdmXml::log("SaveFile", 0,
+                        QStringLiteral("%1 cannot be read (%2); kept as %3 and started anew").arg(path, loaded ? QStringLiteral("no settings root") : error, backup));
+        }
+        doc.Clear();
+        doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
+        root = doc.InsertEndChild(TiXmlElement("settings"))->ToElement();
+    }
+    AdmXml::setAttr(root, "version", GetFileFormatVersion());
+    const char* name = section.Value();
+    for (TiXmlElement* e = root->FirstChildElement(name); e; e = root->FirstChildElement(name))
+        root->RemoveChild(e);
+    root->InsertEndChild(section);
+    return AdmXml::save(path, doc, nullptr, bom);
+}
+
+void CGlobalSetting::saveStartupPage()
+{
+    TiXmlElement e("startupPage");
+    AdmXml::setAttr(&e, "show", startupPage ? 1 : 0);
+    saveSettings(e);
+}
+
+void CGlobalSetting::saveViewSettings()
+{
+    TiXmlElement displays("displays");
+    AdmXml::setAttr(&displays, "version", GetFileFormatVersion());
+    TiXmlElement view("view");
+    setFlag(view, "showTabsAndSpace", showTabsAndSpace);
+    setFlag(view, "showLineBreak", showLineBreak);
+    setFlag(view, "showLineNumber", showLineNumber);
+    setFlag(view, "showOccurrenceMarker", showOccurrenceMarker);
+    setFlag(view, "hideAllPanes", hideAllPanes);
+    setFlag(view, "markCurrentLine", markCurrentLine);
+    setFlag(view, "indentationGuides", indentationGuides);
+    setFlag(view, "wrapFile", wrapFile != 0);
+    displays.InsertEndChild(view);
+    saveSettings(displays);
+
+    TiXmlElement p("startupWindowPlacement");
+    const WindowPlacement& w = startupWindowPlacement;
+    AdmXml::setAttr(&p, "flag", w.flags);
+    AdmXml::setAttr(&p, "length", w.length);
+    AdmXml::setAttr(&p, "rcNormalPosition.bottom", w.bottom);
+    AdmXml::setAttr(&p, "rcNormalPosition.left", w.left);
+    AdmXml::setAttr(&p, "rcNormalPosition.right", w.right);
+    AdmXml::setAttr(&p, "rcNormalPosition.top", w.top);
+    AdmXml::setAttr(&p, "showCmd", w.showCmd);
+    AdmXml::setAttr(&p, "zoomlv", zoomlv);
+    AdmXml::setAttr(&p, "lastVisitPath", lastVisitPath);
+    saveSettings(p);
+
+    TiXmlElement ac("autoComplete");
+    AdmXml::setAttr(&ac, "height", autoCompleteHeight);
+    saveSettings(ac);
+}
+
+QString CGlobalSetting::getDefaultPath() const
+{
+    const QString trimmed = defaultpath.trimmed();
+    if (!trimmed.isEmpty())
+        return trimmed;
+    const QString docs = AppFolders::documentsFolder();
+    QDir().mkpath(docs);
+    return docs;
+}
+
+QString CGlobalSetting::getLastVisitPath() const
+{
+    QString p = lastVisitPath.isEmpty() ? getDefaultPath() : lastVisitPath;
+    while (!p.isEmpty() && !QFileInfo::exists(p)) {
+        const QString parent = QFileInfo(p).absolutePath();
+        if (parent == p)
+            return QString();
+        p = parent;
+    }
+    return p;
+}
+
+std::int64_t CGlobalSetting::getAutoSaveInterval(int which) const
+{
+    static const int minutes[] = {1, 2, 3, 5, 10, 15, 20, 25, 30, 45, 60, 120, 180, 240, 300};
+    const int choice = which == 1 ? saveWorkspaceInterval : saveDocumentInterval;
+    if (choice < 0 || choice > 14)
+        return 0;
+    return std::int64_t(minutes[choice]) * 60;
+}
+
+AdmSnippetsList* CGlobalSetting::findSnippetsList(int language) const
+{
+    for (const auto& l : snippetsLists)
+        if (l->language == language)
+            return l.get();
+    return nullptr;
+}
+
+AdmLibrary* CGlobalSetting::findLibrary(const QString& name) const
+{
+    for (const auto& l : libraries)
+        if (l->getName().compare(name, Qt::CaseInsensitive) == 0)
+            return l.get();
+    return nullptr;
+}
+
+bool CGlobalSetting::holdsLibrary(const AdmLibrary* lib) const
+{
+    for (const auto& l : libraries)
+        if (l.get() == lib)
+            return true;
+    return false;
+}
+
+AdmLibrary* CGlobalSetting::getServletLibrary()
+{
+    if (m_servletLibrary)
+        return m_servletLibrary;
+    auto lib = std::make_unique<AdmLibrary>();
+    lib->setName(QStringLiteral("Servlet Library"));
+    lib->setBuiltIn(1);
+    lib->addEntry(programFolder() + QStringLiteral("/lib/jsp-api.jar"));
+    lib->addEntry(programFolder() + QStringLiteral("/lib/servlet-api.jar"));
+    m_servletLibrary = lib.get();
+    libraries.push_back(std::move(lib));
+    return m_servletLibrary;
+}
+
+TiXmlElement CGlobalSetting::librariesToXml() const
+{
+    TiXmlElement e("libraries");
+    AdmXml::setAttr(&e, "version", GetFileFormatVersion());
+    for (const auto& l : libraries) {
+        if (l.get() == m_servletLibrary)
+            continue;
+        TiXmlElement c("libcontainer");
+        c.InsertEndChild(l->toXml());
+        e.InsertEndChild(c);
+    }
+    return e;
+}
+
+TiXmlElement CGlobalSetting::extToolsToXml() const
+{
+    TiXmlElement e("extToolProfiles");
+    for (const auto& t : extToolProfiles)
+        e.InsertEndChild(t->toXml());
+    return e;
+}
+
+void CGlobalSetting::loadCompilers()
+{
+    AdmCompilerList& list = AdmHost::current().jdkProfiles();
+    TiXmlDocument doc;
+    if (!AdmXml::load(settingsFilePath(), doc)) {
+        CreateDefaultJdkProfile();
+    } else {
+        const TiXmlElement* root = doc.FirstChildElement("settings");
+        const TiXmlElement* compilers = root ? root->FirstChildElement("compilers") : nullptr;
+        if (compilers && AdmHost::current().hasMainWindow()) {
+            for (const TiXmlElement* c = compilers->FirstChildElement("compiler"); c; c = c->NextSiblingElement("compiler")) {
+                const int version = AdmXml::leadingInt(AdmXml::attr(c, "version"));
+                auto jdk = std::make_unique<AdmCompiler>();
+                if (auto v = AdmXml::attrIfPresent(c, "name"))
+                    jdk->setName(*v);
+                else
+                    jdk->setName(QString());
+                QString home = AdmXml::attr(c, "homepath");
+                if (home.startsWith(QLatin1Char('.')))
+                    home = AdmPath::makeAbsolute(programFolder(), home);
+                jdk->setHomePath(home);
+                for (const TiXmlElement* d = c->FirstChildElement("compilerdoc"); d; d = d->NextSiblingElement("compilerdoc"))
+                    if (auto p = AdmXml::attrIfPresent(d, "path"))
+                        jdk->docs().append(*p);
+                if (AdmXml::attr(c, "isCustomEdit") == QLatin1String("1"))
+                    jdk->isCustomEdit = true;
+                const QString custom = AdmXml::attr(c, "customcommand");
+                if (!custom.isEmpty())
+                    jdk->setCustomCommand(custom);
+                const bool isDefault = AdmXml::attr(c, "default") == QLatin1String("1");
+                for (const TiXmlElement* cp = c->FirstChildElement("classpath"); cp; cp = cp->NextSiblingElement("classpath"))
+                    if (auto p = AdmXml::attrIfPresent(cp, "path"))
+                        jdk->addEntry(AdmPath::makeAbsolute(home, *p));
+                if (version <= 10002) {
+                    const QString rt = home + QStringLiteral("/jre/lib/rt.jar");
+                    if (!jdk->findClasspath(rt))
+                        jdk->addEntry(rt);
+                }
+                AdmCompiler* added = list.append(std::move(jdk));
+                if (!list.defaultProfile() && isDefault)
+                    list.setDefaultProfile(added);
+            }
+        }
+    }
+    if (!list.defaultProfile() && list.size() > 0)
+        list.setDefaultProfile(list.profiles().front().get());
+}
+
+void CGlobalSetting::loadSnippets(bool fromDefault)
+{
+    snippetsLists.clear();
+    const QString userFolder = g_snippetUserFolder.isEmpty() ? AppFolders::perUserFolder() : g_snippetUserFolder;
+    QString file = userFolder + QStringLiteral("/snippet3.0.1.xml");
+    if (fromDefault || !QFileInfo::exists(file))
+        file = programFolder() + QStringLiteral("/snippet.xml");
+    TiXmlDocument doc;
+    QString error;
+    if (!AdmXml::load(file, doc, &error)) {
+        if (QFileInfo::exists(file))
+            AdmXml::log("LoadFile", 1, QStringLiteral("Cannot read snippets from %1: %2").arg(file, error));
+        return;
+    }
+    const TiXmlElement* root = doc.FirstChildElement("settings");
+    if (!root || !AdmHost::current().hasMainWindow())
+        return;
+    for (const TiXmlElement* s = root->FirstChildElement("snippets"); s; s = s->NextSiblingElement("snippets"))
+        if (auto list = AdmSnippetsList::fromXml(s))
+            snippetsLists.push_back(std::move(list));
+}

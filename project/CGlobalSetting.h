@@ -1,0 +1,166 @@
+#pragma once
+
+#include "project/AdmExtToolProfile.h"
+#include "project/AdmLibrary.h"
+#include "project/AdmSnippetsList.h"
+#include "project/EditorTextStyles.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TiXmlElement;
+
+// The user's options for the whole program, kept in the per-user "settings.xml".
+class CGlobalSetting {
+public:
+    struct WindowPlacement {
+        int length = 44;
+        int flags = 2;    // restore to maximised
+        int showCmd = 1;  // normal
+        int minX = -1, minY = -1, maxX = -1, maxY = -1;
+        int left = 50, top = 50, right = 1050, bottom = 850;
+    };
+    struct TabAndIndent {
+        int tabWidth = 4;
+        int indentWidth = 4;
+        int useSpace = 0;
+        int backspaceUnindent = 0;
+        int smartHome = 1;
+        int smartIndent = 1;
+        int smartEnd = 1;
+        int smartCopyCut = 1;
+        int smartQuote = 1;
+    };
+    struct PrintPart {
+        int shown = 0;
+        QString text;
+        int fontSize = 10;
+        QString face = QStringLiteral("Courier New");
+        int position = 0;
+    };
+
+    static CGlobalSetting* getInstance();
+    static bool hasInstance();
+    static void removeInstance();
+
+    // Where "settings.xml" lives; the per-user folder's file unless a test points elsewhere.
+    static QString settingsFilePath();
+    static void setSettingsFilePath(const QString& path);
+    // Folders of the snippet files (the per-user and the program folder); tests point them elsewhere.
+    static void setSnippetFolders(const QString& perUserFolder, const QString& programFolder);
+    static QString programFolder();
+
+    void initCodePage();
+    // Reads the settings file; false only when the user chose "Upgrade" or "Exit" at the
+    // question about a newer file.
+    bool loadSettings();
+    void loadCompilers();
+    void loadSnippets(bool fromDefault);
+    // Stores one top-level section, replacing every section of that name. A file that
+    // exists but cannot be read is first kept as a backup beside it, never overwritten.
+    bool saveSettings(const TiXmlElement& section);
+    void saveStartupPage();
+    void saveViewSettings();
+
+    QString getDefaultPath() const;
+    void setDefaultPath(const QString& path) { defaultpath = path; }
+    QString getLastVisitPath() const;
+    void setLastBrowseFolder(const QString& folder) { lastVisitPath = folder; }
+    QString getDefaultJavadocLocation() const { return defaultApiDocumentation; }
+    std::int64_t getAutoSaveInterval(int which) const;
+    AdmSnippetsList* findSnippetsList(int language) const;
+    AdmLibrary* findLibrary(const QString& name) const;
+    AdmLibrary* getServletLibrary();
+    bool holdsLibrary(const AdmLibrary* lib) const;
+    // The backup made of an unreadable settings file (empty when none was made).
+    QString lastBackupPath() const { return m_lastBackup; }
+
+    // "libraries" with one "libcontainer" per library; the built-in servlet library is skipped.
+    TiXmlElement librariesToXml() const;
+    // "extToolProfiles" with every tool.
+    TiXmlElement extToolsToXml() const;
+
+    int codePage = 65001;
+    std::vector<std::unique_ptr<AdmSnippetsList>> snippetsLists;
+    bool showTabsAndSpace = false;
+    bool showLineBreak = false;
+    bool showLineNumber = true;
+    bool showOccurrenceMarker = false;
+    bool indentationGuides = false;
+    bool markCurrentLine = true;
+    int wrapFile = 0;
+    WindowPlacement startupWindowPlacement;
+    bool hideAllPanes = true;
+    EditorTextStylesInDocuments textStyles;
+    int zoomlv = 0;
+    QString lastVisitPath;
+    QString defaultApiDocumentation = QStringLiteral("http://java.sun.com/j2se/1.5.0/docs/api/");
+    QString defaultpath;
+    int maxRecentFile = 16;
+    int maxRecentWorkspace = 16;
+    bool startupPage = true;
+    int newDocPos = 2;
+    int commandbarTheme = 2;
+    bool disableLunaColors = true;
+    bool showSplashScreen = false;
+    bool showFullPath = false;
+    int popoupStyle = 4;
+    bool iconAntimation = true;
+    bool customizeToolbar = true;
+    bool useVemtoDockingStyle = true;
+    int dockingTheme = 2;
+    bool showPanesIcon = true;
+    bool themedFloatingPanes = true;
+    int transparentFloatingPanes = 200;
+    int tabtheme = 9;
+    bool multilineTabBar = false;
+    bool showChildFrameToolbar = true;
+    bool titleIcon = true;
+    AdmColor generalTabColor = admRgb(100, 210, 150);
+    TabAndIndent tabAndIndent;
+    AdmColor curlineHighlight = admRgb(110, 245, 170);
+    bool selEOLFilled = false;
+    bool includeTabSpace = true;
+    int duplicateLineNum = 1;
+    int defaultEOL = 0;
+    bool autoConvert = true;
+    bool autoIndent = true;
+    bool searchWordUnderCursor = true;
+    bool silentReload = false;
+    int caretWidth = 1;
+    AdmColor caretColor = admRgb(0, 0, 0);
+    int caretBlinkingPeriod = 500;
+    int autoCompleteHeight = 190;
+    bool foldMethods = false, foldInnerClasses = false, foldImports = false, foldJavadocs = false, foldComments = false;
+    int initTimeout = 3000;
+    int connTimeout = 3000;
+    int port = 6000;
+    int serverStartupTime = 6000;
+    bool saveBeforeExit = false;
+    bool promptForBuild = true;
+    bool showCompatibleFiles = true;
+    bool showExternalFiles = true;
+    bool loadLastOpenFiles = true;
+    int saveWorkspaceInterval = 15;
+    int saveDocumentInterval = 15;
+    bool useDefaultAnt = true;
+    QString antHome;
+    bool quiet = false, verbose = false, keepgoing = false;
+    std::vector<std::unique_ptr<AdmExtToolProfile>> extToolProfiles;
+    std::vector<std::unique_ptr<AdmLibrary>> libraries;
+    PrintPart printHeader[3];
+    PrintPart printFooter[3];
+    int printMargins[4] = {1000, 1000, 1000, 1000};
+
+private:
+    CGlobalSetting();
+    ~CGlobalSetting();
+    void readOptions(const TiXmlElement* options);
+    void readExitSections(const TiXmlElement* root);
+
+    AdmLibrary* m_servletLibrary = nullptr;
+    QString m_lastBackup;
+};

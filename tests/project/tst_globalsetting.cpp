@@ -1,0 +1,423 @@
+#include "ProjectTestSupport.h"
+
+#include "project/AdmCompiler.h"
+#include "project/AdmFileTypes.h"
+#include "project/CGlobalSetting.h"
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    CGlobalSetting& s() { return *CGlobalSetting::getInstance(); }
+
+    SettingsSandbox sandbox;
+    RecordingHost host;
+};
+
+} // namespace
+
+TEST_F(SettingsTest, MissingFileKeepsEveryDefault)
+{
+    EXPECT_TRUE(s().loadSettings());
+    EXPECT_TRUE(s().extToolProfiles.empty());
+    EXPECT_TRUE(s().libraries.empty()) << "the servlet library comes only when asked for";
+    EXPECT_TRUE(s().startupPage);
+    EXPECT_TRUE(s().showLineNumber);
+    EXPECT_EQ(s().port, 6000);
+    EXPECT_EQ(s().generalTabColor, admRgb(100, 210, 150));
+    EXPECT_EQ(s().tabAndIndent.tabWidth, 4);
+    EXPECT_EQ(s().startupWindowPlacement.right, 1050);
+    EXPECT_EQ(s().getAutoSaveInterval(1), 0);
+    AdmLibrary* servlet = s().getServletLibrary();
+    ASSERT_EQ(s().libraries.size(), 1u);
+    EXPECT_EQ(servlet->getName(), QStringLiteral("Servlet Library"));
+    EXPECT_EQ(servlet->isBuiltIn(), 1);
+    EXPECT_EQ(s().getServletLibrary(), servlet);
+}
+
+TEST_F(SettingsTest, RootWithoutToolsMakesNineToolsAndTheServletLibrary)
+{
+    sandbox.useSettingsFile(QStringLiteral("settings/noexttools.xml"));
+    EXPECT_TRUE(s().loadSettings());
+    ASSERT_EQ(s().extToolProfiles.size(), 9u);
+    EXPECT_EQ(s().extToolProfiles[0]->getName(), QStringLiteral("External Tool 1"));
+    EXPECT_EQ(s().extToolProfiles[8]->getName(), QStringLiteral("External Tool 9"));
+    EXPECT_TRUE(s().findLibrary(QStringLiteral("servlet library")) == nullptr)
+        << "without a libraries section the servlet library waits for its first request";
+}
+
+TEST_F(SettingsTest, ReadsEveryOptionByItsRule)
+{
+    sandbox.useSettingsFile(QStringLiteral("settings/full.xml"));
+    ASSERT_TRUE(s().loadSettings());
+    CGlobalSetting& c = s();
+    ASSERT_EQ(c.extToolProfiles.size(), 2u) << "every element after the first tool is read as a tool";
+    EXPECT_EQ(c.extToolProfiles[0]->getWorkingDirectory(), QStringLiteral("/tmp/répertoire"));
+    EXPECT_TRUE(c.extToolProfiles[0]->allocateconsole);
+    EXPECT_EQ(c.extToolProfiles[1]->getLocation(), QStringLiteral("/bin/true"));
+    ASSERT_EQ(c.libraries.size(), 2u) << "junit once (names ignore case) and the servlet library";
+    EXPECT_EQ(c.libraries[0]->docs(), QStringList{"/usr/share/doc/junit4/api"});
+    EXPECT_EQ(c.defaultpath, QStringLiteral("/home/ü/Projekte"));
+    EXPECT_EQ(c.maxRecentWorkspace, 8);
+    EXPECT_EQ(c.maxRecentFile, 12);
+    EXPECT_EQ(c.newDocPos, 0) << "a number attribute that is not a number reads as 0";
+    EXPECT_TRUE(c.multilineTabBar);
+    EXPECT_TRUE(c.showChildFrameToolbar) << "absent: unchanged";
+    EXPECT_EQ(c.generalTabColor, admRgb(0x10, 0x20, 0x30));
+    EXPECT_EQ(c.tabAndIndent.tabWidth, 8);
+    EXPECT_EQ(c.tabAndIndent.indentWidth, 2);
+    EXPECT_EQ(c.tabAndIndent.useSpace, 1);
+    EXPECT_EQ(c.tabAndIndent.backspaceUnindent, 0);
+    EXPECT_EQ(c.tabAndIndent.smartHome, 1);
+    EXPECT_TRUE(c.silentReload) << "tab_and_indent wins over System";
+    EXPECT_EQ(c.curlineHighlight, admRgb(1, 2, 3));
+    EXPECT_TRUE(c.foldImports);
+    EXPECT_FALSE(c.foldMethods);
+    EXPECT_EQ(c.port, 7000);
+    EXPECT_EQ(c.initTimeout, 0);
+    EXPECT_FALSE(c.promptForBuild);
+    EXPECT_TRUE(c.saveBeforeExit);
+    EXPECT_FALSE(c.loadLastOpenFiles);
+    EXPECT_TRUE(c.showCompatibleFiles);
+    EXPECT_EQ(c.getAutoSaveInterval(1), 3600);
+    EXPECT_EQ(c.getAutoSaveInterval(0), 600);
+    EXPECT_EQ(c.antHome, QStringLiteral("/opt/änt"));
+    EXPECT_TRUE(c.verbose);
+    EXPECT_FALSE(c.quiet);
+    // exit sections
+    EXPECT_TRUE(c.showTabsAndSpace);
+    EXPECT_TRUE(c.showLineNumber) << "a missing showLineNumber turns it on";
+    EXPECT_TRUE(c.indentationGuides) << "a missing indentationGuides turns it on";
+    EXPECT_FALSE(c.markCurrentLine) << "a missing markCurrentLine turns it off";
+    EXPECT_EQ(c.wrapFile, 1);
+    EXPECT_EQ(c.startupWindowPlacement.showCmd, 3);
+    EXPECT_EQ(c.startupWindowPlacement.bottom, 700);
+    EXPECT_EQ(c.zoomlv, 2);
+    EXPECT_EQ(c.lastVisitPath, QStringLiteral("/home/ü/zuletzt"));
+    EXPECT_FALSE(c.startupPage);
+    // styles
+    EXPECT_EQ(c.textStyles.at(0).at(5)->fore, admRgb(255, 0, 0));
+    EXPECT_FALSE(c.textStyles.at(0).at(5)->bold) << "a style element without bold turns bold off";
+    EXPECT_EQ(c.textStyles.getKeywords(1).size(), 343) << "type Java (capital J) is skipped";
+    EXPECT_EQ(c.textStyles.getKeywords(6), QByteArray("color margin"));
+    const EditorTextStyle* cssTag = c.textStyles.at(6).at(0);
+    EXPECT_EQ(cssTag->fore, admRgb(0, 0, 255));
+    EXPECT_EQ(cssTag->size, 14);
+    EXPECT_EQ(cssTag->face, QByteArray("Mono"));
+    EXPECT_TRUE(cssTag->bold && cssTag->underline && !cssTag->italic);
+}
+
+TEST_F(SettingsTest, NewerFileAsksAndOnlyContinueReadsOn)
+{
+    struct Case {
+        AdmHost::VersionAnswer answer;
+        bool result;
+        int port;
+        int urls;
+    } cases[] = {{AdmHost::Continue, true, 7100, 0}, {AdmHost::Exit, false, 6000, 0}, {AdmHost::Upgrade, false, 6000, 1}};
+    for (const Case& c : cases) {
+        CGlobalSetting::removeInstance();
+        host.questions.clear();
+        host.urls.clear();
+        sandbox.useSettingsFile(QStringLiteral("settings/newer.xml"));
+        host.versionAnswer = c.answer;
+        EXPECT_EQ(s().loadSettings(), c.result);
+        ASSERT_EQ(host.questions.size(), 1);
+        EXPECT_EQ(host.questions[0],
+                  QStringLiteral("Configuration files of newer version are found.\nUpgrade your current version, or continue?"));
+        EXPECT_EQ(s().port, c.port);
+        EXPECT_EQ(host.urls.size(), c.urls);
+    }
+    CGlobalSetting::removeInstance();
+    host.questions.clear();
+    sandbox.useSettingsFile(QStringLiteral("settings/full.xml"));
+    EXPECT_TRUE(s().loadSettings());
+    EXPECT_TRUE(host.questions.isEmpty()) << "the current version asks nothing";
+}
+
+TEST_F(SettingsTest, UnreadableFilesLeaveDefaultsAndAreKeptAsideBeforeAWrite)
+{
+    for (const char* name : {"settings/truncated.xml", "settings/wrongroot.xml"}) {
+        CGlobalSetting::removeInstance();
+        sandbox.useSettingsFile(QString::fromLatin1(name));
+        const QByteArray original = readAll(sandbox.settingsPath);
+        EXPECT_TRUE(s().loadSettings()) << name;
+        EXPECT_EQ(s().port, 6000) << name;
+        EXPECT_TRUE(s().extToolProfiles.empty()) << name;
+
+        s().saveStartupPage();
+        const QString backup = s().lastBackupPath();
+        ASSERT_FALSE(backup.isEmpty()) << name;
+        EXPECT_EQ(readAll(backup), original) << "the unreadable file is kept whole: " << name;
+        EXPECT_EQ(sectionNames(sandbox.settingsPath), QStringList{"startupPage"});
+        QFile::remove(backup);
+    }
+}
+
+TEST_F(SettingsTest, SaveReplacesASectionAndMovesItToTheEnd)
+{
+    sandbox.useSettingsFile(QStringLiteral("settings/full.xml"));
+    ASSERT_TRUE(s().loadSettings());
+    TiXmlElement options("options");
+    options.SetAttribute("version", "030001");
+    TiXmlElement debugger("Debugger");
+    debugger.SetAttribute("port", "7300");
+    options.InsertEndChild(debugger);
+    ASSERT_TRUE(s().saveSettings(options));
+    ASSERT_TRUE(s().saveSettings(options));
+    EXPECT_EQ(sectionNames(sandbox.settingsPath),
+              (QStringList{"extToolProfiles", "libraries", "compilers", "displays", "startupWindowPlacement", "startupPage",
+                           "options"}));
+    EXPECT_TRUE(s().lastBackupPath().isEmpty());
+    CGlobalSetting::removeInstance();
+    ASSERT_TRUE(s().loadSettings());
+    EXPECT_EQ(s().port, 7300);
+}
+
+TEST_F(SettingsTest, ExitSectionsAndNonAsciiTextsRoundTrip)
+{
+    s().lastVisitPath = QStringLiteral("/home/ü/Ünïcödé");
+    s().showLineNumber = false;
+    s().indentationGuides = false;
+    s().wrapFile = 1;
+    s().zoomlv = -3;
+    s().startupWindowPlacement.left = 77;
+    s().saveViewSettings();
+    auto tool = std::make_unique<AdmExtToolProfile>();
+    tool->setName(QStringLiteral("Outil été"));
+    tool->setArgument(QStringLiteral("--путь"));
+    s().extToolProfiles.push_back(std::move(tool));
+    s().saveSettings(s().extToolsToXml());
+    EXPECT_EQ(sectionNames(sandbox.settingsPath),
+              (QStringList{"displays", "startupWindowPlacement", "autoComplete", "extToolProfiles"}));
+
+    CGlobalSetting::removeInstance();
+    ASSERT_TRUE(s().loadSettings());
+    EXPECT_EQ(s().lastVisitPath, QStringLiteral("/home/ü/Ünïcödé"));
+    EXPECT_FALSE(s().showLineNumber);
+    EXPECT_FALSE(s().indentationGuides);
+    EXPECT_EQ(s().wrapFile, 1);
+    EXPECT_EQ(s().zoomlv, -3);
+    EXPECT_EQ(s().startupWindowPlacement.left, 77);
+    ASSERT_EQ(s().extToolProfiles.size(), 1u);
+    EXPECT_EQ(s().extToolProfiles[0]->getName(), QStringLiteral("Outil été"));
+    EXPECT_EQ(s().extToolProfiles[0]->getArgument(), QStringLiteral("--путь"));
+}
+
+TEST_F(SettingsTest, FileWithByteOrderMarkKeepsIt)
+{
+    sandbox.useSettingsFile(QStringLiteral("settings/noexttools.xml"));
+    QByteArray bytes = readAll(sandbox.settingsPath);
+    QFile f(sandbox.settingsPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" + bytes);
+    f.close();
+    s().saveStartupPage();
+    EXPECT_TRUE(readAll(sandbox.settingsPath).startsWith("\xEF\xBB\xBF"));
+}
+
+TEST_F(SettingsTest, AutoSaveIntervalTable)
+{
+    const std::pair<int, std::int64_t> table[] = {{0, 60}, {3, 300}, {9, 2700}, {10, 3600}, {14, 18000}, {15, 0}, {-1, 0}};
+    for (const auto& [choice, seconds] : table) {
+        s().saveWorkspaceInterval = choice;
+        EXPECT_EQ(s().getAutoSaveInterval(1), seconds) << choice;
+    }
+}
+
+TEST_F(SettingsTest, CompilersFollowTheVersionAndDefaultRules)
+{
+    sandbox.useSettingsFile(QStringLiteral("settings/full.xml"));
+    s().loadCompilers();
+    AdmCompilerList& jdks = host.jdkProfiles();
+    ASSERT_EQ(jdks.size(), 4);
+    const AdmCompiler* old = jdks.profiles()[0].get();
+    ASSERT_EQ(old->entries().size(), 1u) << "the relative rt.jar is made absolute before the old-version rule looks";
+    EXPECT_EQ(old->entries()[0]->getPath(), QStringLiteral("/opt/jdk1.4/jre/lib/rt.jar"));
+    const AdmCompiler* jdk17 = jdks.profiles()[1].get();
+    EXPECT_TRUE(jdk17->entries().empty());
+    EXPECT_TRUE(jdk17->isCustomEdit);
+    EXPECT_EQ(jdk17->getCustomCommand(), QStringLiteral("javac -Xlint"));
+    EXPECT_EQ(jdk17->docs().size(), 2);
+    EXPECT_EQ(jdks.defaultProfile(), jdk17) << "the first of two defaults wins";
+    EXPECT_TRUE(jdks.profiles()[3]->getName().isEmpty());
+    EXPECT_TRUE(jdks.profiles()[3]->entries().empty()) << "a classpath without path is skipped";
+
+    TiXmlElement xml = jdk17->toXml();
+    EXPECT_STREQ(xml.Attribute("default"), "1");
+    int docs = 0;
+    for (const TiXmlElement* d = xml.FirstChildElement("compilerdoc"); d; d = d->NextSiblingElement("compilerdoc"))
+        ++docs;
+    EXPECT_EQ(docs, 1) << "blank documentation locations are not written";
+    EXPECT_EQ(jdks.profiles()[2]->toXml().Attribute("default"), nullptr);
+}
+
+TEST_F(SettingsTest, BootClassPathResolvesAgainstTheHomeByCleaning)
+{
+    AdmCompiler jdk;
+    jdk.setHomePath(QStringLiteral("/opt/jdk"));
+    jdk.addEntry(QStringLiteral("/abs/a.jar"));
+    jdk.addEntry(QStringLiteral("./jre/lib/rt.jar"));
+    jdk.addEntry(QStringLiteral("\\lib\\b.jar"));
+    jdk.addEntry(QStringLiteral("../shared/c.jar"));
+    EXPECT_EQ(jdk.getBootClasspath(),
+              QStringLiteral("\"/abs/a.jar\":\"/opt/jdk/jre/lib/rt.jar\":\"/opt/jdk/lib/b.jar\":\"/opt/shared/c.jar\":"));
+    auto copy = jdk.clone();
+    EXPECT_EQ(copy->getName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(copy->getBootClasspath(), jdk.getBootClasspath());
+    EXPECT_EQ(jdk.findClasspath(QStringLiteral("/ABS/A.JAR")), jdk.entries()[0].get());
+}
+
+TEST_F(SettingsTest, SnippetsComeFromTheUserFileUnlessTheDefaultIsAsked)
+{
+    const QString user = sandbox.tmp.path() + QStringLiteral("/user");
+    const QString program = sandbox.tmp.path() + QStringLiteral("/program");
+    QDir().mkpath(user);
+    QDir().mkpath(program);
+    QFile::copy(QStringLiteral(QUENDRAIL_TEST_DATA "/snippets/program/snippet.xml"), program + QStringLiteral("/snippet.xml"));
+    // Only the start-up copy "snippet.xml" in the user folder: the program's file is read.
+    QFile::copy(QStringLiteral(QUENDRAIL_TEST_DATA "/snippets/user/snippet.xml"), user + QStringLiteral("/snippet.xml"));
+    s().loadSnippets(false);
+    ASSERT_EQ(s().snippetsLists.size(), 3u) << "a list without lang is skipped";
+    const AdmSnippetsList* java = s().findSnippetsList(89);
+    ASSERT_TRUE(java);
+    EXPECT_EQ(java->languageName, QStringLiteral("Java"));
+    ASSERT_EQ(java->snippets().size(), 3u) << "snippets without body or name are skipped";
+    EXPECT_EQ(java->findCode(QStringLiteral("fori")), QStringLiteral("for (int i = 0; i < n; i++) {\r\n\t\r\n}"));
+    EXPECT_EQ(java->snippets()[1]->getAbbreviation(), QStringLiteral("no abbreviation"));
+    EXPECT_EQ(java->findCode(QStringLiteral("gt")), QStringLiteral("a > b"));
+    EXPECT_TRUE(java->findCode(QStringLiteral("FORI")).isEmpty());
+
+    QFile::copy(QStringLiteral(QUENDRAIL_TEST_DATA "/snippets/user/snippet3.0.1.xml"), user + QStringLiteral("/snippet3.0.1.xml"));
+    s().loadSnippets(false);
+    ASSERT_EQ(s().snippetsLists.size(), 1u);
+    EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("m")), QStringLiteral("user snippet"));
+    s().loadSnippets(true);
+    EXPECT_EQ(s().snippetsLists.size(), 3u);
+
+    AdmSnippetsList copy(*s().findSnippetsList(89));
+    EXPECT_EQ(copy.snippets().size(), 3u);
+    copy.assign(*s().snippetsLists[2]);
+    EXPECT_EQ(copy.findCode(QStringLiteral("p")), QStringLiteral("<p>"));
+}
+
+TEST_F(SettingsTest, FileTypesFromSettingsOrBuiltIn)
+{
+    AdmFileTypes types;
+    types.loadSettings(sandbox.settingsPath);
+    ASSERT_EQ(types.types().size(), 13u);
+    EXPECT_EQ(types.findByFileName(QStringLiteral(".HTM"))->getName(), QStringLiteral("HTML Page"));
+    EXPECT_EQ(types.findByFileName(QStringLiteral("htm")), nullptr);
+    EXPECT_EQ(types.types()[6]->getAction(), QStringLiteral("Open"));
+    EXPECT_TRUE(types.isKnownExtension(QStringLiteral(".war")));
+
+    sandbox.useSettingsFile(QStringLiteral("settings/full.xml"));
+    types.loadSettings(sandbox.settingsPath);
+    ASSERT_EQ(types.types().size(), 2u);
+    EXPECT_EQ(types.types()[1]->extensionList(), (QStringList{".java", ". .jsp"}));
+    EXPECT_EQ(types.types()[1]->getAction(), QStringLiteral("Edit"));
+
+    sandbox.useSettingsFile(QStringLiteral("settings/emptyfiletypes.xml"));
+    types.loadSettings(sandbox.settingsPath);
+    EXPECT_TRUE(types.types().empty());
+
+    AdmFileType upper;
+    upper.setExtensions(QStringLiteral(".HTM"));
+    AdmFileTypes single;
+    single.append(std::make_unique<AdmFileType>(upper));
+    EXPECT_EQ(single.findByFileName(QStringLiteral(".htm")), nullptr);
+}
+
+TEST(EditorTextStyles, BuiltInStylesAndReset)
+{
+    EditorTextStylesInDocuments styles;
+    styles.setDefaults();
+    const int counts[] = {14, 5, 4, 4, 6, 3, 13};
+    for (int lang = 0; lang < 7; ++lang) {
+        ASSERT_EQ(styles.at(lang).size(), counts[lang]) << lang;
+        for (const auto& st : styles.at(lang).styles) {
+            EXPECT_EQ(st->size, 11);
+            EXPECT_EQ(st->face, QByteArray("Courier New"));
+            EXPECT_TRUE(st->exported);
+        }
+    }
+    EXPECT_EQ(styles.getKeywords(1).size(), 343);
+    EXPECT_EQ(styles.getCommentKeywords(1).size(), 109);
+    EXPECT_EQ(styles.getKeywords(4), styles.getKeywords(1));
+    EXPECT_TRUE(styles.getCommentKeywords(0).isEmpty());
+    EXPECT_EQ(styles.at(1).at(0)->styleNumber, 17);
+    EXPECT_EQ(styles.at(0).at(0)->styleNumber, -1);
+    EXPECT_EQ(styles.at(0).at(12)->back, admRgb(0xff, 0xff, 0xe0));
+    EXPECT_THROW(styles.getKeywords(7), std::invalid_argument);
+    EXPECT_THROW(styles.getKeywords(-1), std::invalid_argument);
+
+    const AdmColor keywordColour = styles.at(0).at(5)->fore;
+    styles.setDefaults();
+    EXPECT_EQ(styles.at(0).at(5)->fore, keywordColour);
+    EXPECT_EQ(styles.at(0).at(5)->size, 10);
+    EXPECT_FALSE(styles.at(0).at(5)->exported);
+    EXPECT_EQ(styles.at(1).size(), 5);
+
+    int index = -1;
+    EXPECT_TRUE(LookupDocumentLanguage("css", index));
+    EXPECT_EQ(index, 6);
+    EXPECT_FALSE(LookupDocumentLanguage("CSS", index));
+}
+
+TEST(EditorTextStyles, WrittenStylesReadBackTheSame)
+{
+    EditorTextStylesInDocuments styles;
+    styles.setDefaults();
+    styles.at(6).at(2)->fore = admRgb(1, 2, 3);
+    styles.at(6).at(2)->italic = true;
+    styles.at(5).setKeywords("let const");
+    TiXmlElement xml = styles.toXml();
+    EditorTextStylesInDocuments other;
+    other.setDefaults();
+    other.readXml(&xml);
+    for (int lang = 0; lang < 7; ++lang) {
+        EXPECT_EQ(other.getKeywords(lang), styles.getKeywords(lang));
+        for (int i = 0; i < styles.at(lang).size(); ++i)
+            EXPECT_TRUE(*other.at(lang).at(i) == *styles.at(lang).at(i)) << lang << ":" << i;
+    }
+    EXPECT_EQ(ColorToHtml(admRgb(0x12, 0xab, 0x0f)), QStringLiteral("#12ab0f"));
+    EXPECT_EQ(HtmlToColor(QStringLiteral("#12ab0f")), admRgb(0x12, 0xab, 0x0f));
+}
+
+TEST_F(SettingsTest, InstalledDefaultSettingsLoad)
+{
+    QDir().mkpath(QFileInfo(sandbox.settingsPath).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDRAIL_SOURCE_DIR "/config/settings.xml"), sandbox.settingsPath));
+    EXPECT_TRUE(s().loadSettings());
+    EXPECT_EQ(s().extToolProfiles.size(), 9u);
+    EXPECT_TRUE(host.questions.isEmpty());
+}
+
+TEST_F(SettingsTest, DefaultJdkProfileIsThisMachinesJdkWithItsClassLibrary)
+{
+    const QString jdk17 = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+    if (!QFileInfo(jdk17 + QStringLiteral("/bin/javac")).exists())
+        GTEST_SKIP() << "no JDK 17 installed here";
+    s().loadCompilers(); // no settings file: the default profile is made and stored
+    AdmCompilerList& jdks = host.jdkProfiles();
+    ASSERT_EQ(jdks.size(), 1);
+    AdmCompiler* jdk = jdks.defaultProfile();
+    ASSERT_TRUE(jdk);
+    EXPECT_EQ(jdk->getName(), QStringLiteral("Default_JDK"));
+    EXPECT_EQ(QFileInfo(jdk->getHomePath()).canonicalFilePath(), QFileInfo(jdk17).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo(jdk->getJavacPath()).isExecutable());
+    ASSERT_FALSE(jdk->entries().empty());
+    bool hasBase = false;
+    for (const auto& e : jdk->entries())
+        hasBase = hasBase || e->getPath().endsWith(QStringLiteral("/jmods/java.base.jmod"));
+    EXPECT_TRUE(hasBase) << "a JDK without rt.jar uses its jmods";
+    EXPECT_EQ(sectionNames(sandbox.settingsPath), QStringList{"compilers"});
+
+    // The stored profile reads back as the default.
+    const size_t entries = jdk->entries().size();
+    jdks.clear();
+    s().loadCompilers();
+    ASSERT_EQ(jdks.size(), 1);
+    EXPECT_EQ(jdks.defaultProfile()->getName(), QStringLiteral("Default_JDK"));
+    EXPECT_EQ(jdks.defaultProfile()->entries().size(), entries);
+}
