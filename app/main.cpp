@@ -1,13 +1,14 @@
+#include "shell/CTarnGuiApp.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendrail IDE for Java"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quendrail IDE for Java"));
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    CTarnGuiApp theApp;
+    if (!theApp.InitInstance(QApplication::arguments().mid(1)))
+        return theApp.ExitInstance(0);
+    const int code = QApplication::exec();
+    return theApp.ExitInstance(code);
 }

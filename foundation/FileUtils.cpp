@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -201,9 +202,26 @@ bool RenamePath(const QString& oldPath, const QString& newPath, QString* error)
 
 bool MoveToRecycleBin(const QString& path, QString* error)
 {
+    // Qt falls back to "files/" and "info/" below the current folder when the home
+    // trash does not exist yet, scattering the user's file into whatever folder the
+    // program was started from. Make the home trash first, private as the trash spec wants.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + QStringLiteral("/Trash");
+    for (const char* sub : {"/files", "/info"}) {
+        const QString folder = trash + QLatin1String(sub);
+        if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     QFile file(path);
-    if (file.moveToTrash())
-        return true;
+    if (file.moveToTrash()) {
+        if (QFileInfo(file.fileName()).isAbsolute())
+            return true;
+        // Trashed somewhere relative after all: put it back rather than lose track of it.
+        QFile::rename(file.fileName(), path);
+        if (error)
+            *error = QStringLiteral("No trash folder could be used");
+        return false;
+    }
     if (error)
         *error = file.errorString().isEmpty() ? QStringLiteral("Failed to delete") : file.errorString();
     return false;

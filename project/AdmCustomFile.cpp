@@ -1,5 +1,7 @@
 #include "project/AdmCustomFile.h"
 
+#include "foundation/FileUtils.h"
+
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
 #include "project/AdmGroup.h"
@@ -75,9 +77,9 @@ bool AdmCustomFile::deleteToRecycleBin()
     if (handle < 0)
         return false;
     closeLockHandle(handle);
-    QFile f(getPath());
-    if (!f.moveToTrash()) {
-        AdmXml::log("ProjectManager", 1, QStringLiteral("Cannot move %1 to the trash: %2").arg(getPath(), f.errorString()));
+    QString error;
+    if (!MoveToRecycleBin(getPath(), &error)) {
+        AdmXml::log("ProjectManager", 1, QStringLiteral("Cannot move %1 to the trash: %2").arg(getPath(), error));
         return false;
     }
     return true;

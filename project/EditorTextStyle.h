@@ -3,15 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdint>
+#include "foundation/TextFiles.h"
 
-// A colour value as the settings keep it: 0x00BBGGRR.
-using AdmColor = std::uint32_t;
-constexpr AdmColor admRgb(int r, int g, int b) { return AdmColor(r) | (AdmColor(g) << 8) | (AdmColor(b) << 16); }
-// "#rrggbb" with lower-case digits.
-QString ColorToHtml(AdmColor color);
-// "#rrggbb" (the text after "#" as one hexadecimal number) to a colour.
-AdmColor HtmlToColor(const QString& text);
+// A colour value as the settings keep it: 0x00BBGGRR, written "#rrggbb" (ColorToHtml/HtmlToColor).
+using AdmColor = ColorRef;
+constexpr AdmColor admRgb(int r, int g, int b) { return MakeColorRef(r, g, b); }
 
 // One text style of an editor language.
 class EditorTextStyle {

@@ -5,23 +5,6 @@
 #include <stdexcept>
 #include <tinyxml.h>
 
-QString ColorToHtml(AdmColor c)
-{
-    return QString::asprintf("#%02x%02x%02x", c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-}
-
-AdmColor HtmlToColor(const QString& text)
-{
-    QString hex = text.trimmed();
-    if (hex.startsWith(QLatin1Char('#')))
-        hex = hex.mid(1);
-    bool ok = false;
-    const uint rgb = hex.toUInt(&ok, 16);
-    if (!ok)
-        return 0;
-    return admRgb(int((rgb >> 16) & 0xff), int((rgb >> 8) & 0xff), int(rgb & 0xff));
-}
-
 EditorTextStyle::EditorTextStyle(AdmColor fore_, AdmColor back_, const QByteArray& face_, bool bold_, bool italic_,
                                  bool underline_, bool exported_)
     : exported(exported_), fore(fore_), back(back_), face(face_), bold(bold_), italic(italic_), underline(underline_)

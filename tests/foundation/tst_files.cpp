@@ -407,13 +407,19 @@ TEST(FileUtilsTest, MoveToRecycleBinTakesAFolderWithItsContents)
     const QString folder = dir.filePath(QStringLiteral("old"));
     writeBytes(folder + QStringLiteral("/a.txt"), "a");
     QString error;
+    const QString cwdBefore = QDir::currentPath();
+    QDir::setCurrent(dir.path());
     const bool moved = MoveToRecycleBin(folder, &error);
+    QDir::setCurrent(cwdBefore);
     if (oldDataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", oldDataHome);
     ASSERT_TRUE(moved) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder));
+    // It lands in the (new) home trash, never beside the current folder.
+    EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/data/Trash/files/old/a.txt")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("files"))));
     EXPECT_FALSE(MoveToRecycleBin(dir.filePath(QStringLiteral("missing")), &error));
 }
 

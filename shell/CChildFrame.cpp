@@ -1,0 +1,68 @@
+#include "shell/CChildFrame.h"
+
+#include "shell/PromptService.h"
+#include "shell/ShellDocument.h"
+#include "shell/StringTable.h"
+
+#include <QCloseEvent>
+
+CChildFrame::CChildFrame(ShellDocument* document, QWidget* parent)
+    : QMdiSubWindow(parent), m_document(document)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    document->setParent(this);
+    setWidget(document->createView(this));
+    connect(document, &ShellDocument::titleChanged, this, &CChildFrame::updateTitle);
+    connect(document, &ShellDocument::modifiedChanged, this, &CChildFrame::updateTitle);
+    updateTitle();
+}
+
+CChildFrame::~CChildFrame() = default;
+
+void CChildFrame::updateTitle()
+{
+    if (!m_document)
+        return;
+    setWindowTitle(m_document->title() + (m_document->isModified() ? QStringLiteral(" *") : QString()));
+}
+
+bool CChildFrame::OnCmdMsg(int id)
+{
+    if (auto* viewTarget = dynamic_cast<CommandTarget*>(widget()); viewTarget && viewTarget != this)
+        if (viewTarget->OnCmdMsg(id))
+            return true;
+    return m_document && m_document->OnCmdMsg(id);
+}
+
+bool CChildFrame::OnUpdateCmdUI(CmdUI& ui)
+{
+    if (auto* viewTarget = dynamic_cast<CommandTarget*>(widget()); viewTarget && viewTarget != this)
+        if (viewTarget->OnUpdateCmdUI(ui))
+            return true;
+    return m_document && m_document->OnUpdateCmdUI(ui);
+}
+
+void CChildFrame::closeWithoutPrompt()
+{
+    m_force = true;
+    close();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    // A modified document asks before its frame goes, unless it was declined already.
+    if (!m_force && m_document && m_document->isModified()) {
+        const int answer = PromptService::messageBox(
+            LoadResourceString(32804) + m_document->title() + QStringLiteral("?"),
+            PromptService::MB_ICONQUESTION,
+            { { PromptService::IDYES, LoadResourceString(32801) },
+              { PromptService::IDNO, LoadResourceString(32808) },
+              { PromptService::IDCANCEL, LoadResourceString(36187) } });
+        if (answer == PromptService::IDCANCEL || (answer == PromptService::IDYES && !m_document->SaveDocument(false))) {
+            event->ignore();
+            return;
+        }
+    }
+    emit documentClosing(m_document);
+    QMdiSubWindow::closeEvent(event);
+}

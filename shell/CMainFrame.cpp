@@ -1,0 +1,1052 @@
+#include "shell/CMainFrame.h"
+
+#include "shell/CChildFrame.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/CommandTable.h"
+#include "shell/PromptService.h"
+#include "shell/VemtoDlgSave.h"
+#include "shell/ShellDocument.h"
+#include "shell/ShellIds.h"
+#include "shell/StringTable.h"
+
+#include "foundation/PathUtils.h"
+#include "platform/MessageEvent.h"
+#include "platform/MessageIds.h"
+#include "project/CGlobalSetting.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace ShellIds;
+
+namespace {
+
+struct PaneInfo
+{
+    int id;
+    int stringId; // 0: the title is fixed text
+    const char* fixedTitle;
+};
+
+// Creation order of the panes.
+const PaneInfo kPanes[13] = {
+    { 16856, 16636, nullptr }, { 16846, 16748, nullptr }, { 16826, 16639, nullptr },
+    { 136, 16341, nullptr },   { 16858, 16640, nullptr }, { 16945, 0, "Refactor Preview" },
+    { 36089, 36088, nullptr }, { 16833, 0, "Error" },     { 16832, 16644, nullptr },
+    { 16859, 16641, nullptr }, { 16825, 16642, nullptr }, { 16827, 16643, nullptr },
+    { 16828, 0, "Watch" },
+};
+
+// The pane commands of the View menu: { command, pane }.
+const QPair<int, int> kPaneCommands[13] = {
+    { 16130, 16856 }, { 16747, 16846 }, { 16177, 16826 }, { 16298, 16832 }, { 16131, 16833 },
+    { 16115, 16858 }, { 40093, 16945 }, { 16128, 16859 }, { 16876, 16828 }, { 16148, 16825 },
+    { 16197, 16827 }, { 16196, 36089 }, { 16027, 136 },
+};
+
+QIcon commandIcon(QStyle* style, int id)
+{
+    const QString name = CommandTable::iconName(id);
+    if (name.isEmpty())
+        return QIcon();
+    QStyle::StandardPixmap fallback = QStyle::SP_FileIcon;
+    if (name.startsWith(QLatin1String("document-open")))
+        fallback = QStyle::SP_DialogOpenButton;
+    else if (name.startsWith(QLatin1String("document-save")))
+        fallback = QStyle::SP_DialogSaveButton;
+    else if (name.contains(QLatin1String("close")))
+        fallback = QStyle::SP_DialogCloseButton;
+    else if (name.startsWith(QLatin1String("media-playback-start")) || name == QLatin1String("debug-run"))
+        fallback = QStyle::SP_MediaPlay;
+    else if (name == QLatin1String("media-playback-pause"))
+        fallback = QStyle::SP_MediaPause;
+    else if (name == QLatin1String("process-stop"))
+        fallback = QStyle::SP_MediaStop;
+    else if (name.startsWith(QLatin1String("help")))
+        fallback = QStyle::SP_DialogHelpButton;
+    else if (name == QLatin1String("view-refresh"))
+        fallback = QStyle::SP_BrowserReload;
+    else if (name.startsWith(QLatin1String("debug-step")))
+        fallback = QStyle::SP_ArrowRight;
+    else if (name == QLatin1String("folder-new"))
+        fallback = QStyle::SP_FileDialogNewFolder;
+    return QIcon::fromTheme(name, style->standardIcon(fallback));
+}
+
+QMutex g_closeMutex;
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowTitle(LoadResourceString(57344));
+    m_clock = [] { return QDateTime::currentSecsSinceEpoch(); };
+    m_lastWorkspaceSave = m_lastDocumentSave = now();
+    AdmHost::setCurrent(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_destroying = true;
+    if (m_mdi)
+        m_mdi->disconnect(this);
+    if (m_timer)
+        m_timer->stop();
+    // Documents die with their frames; the list must not outlive them.
+    m_documents.clear();
+    deleteWorkspace_();
+    if (&AdmHost::current() == this)
+        AdmHost::setCurrent(nullptr);
+}
+
+void CMainFrame::setClock(std::function<qint64()> secondsNow)
+{
+    m_clock = std::move(secondsNow);
+    // The intervals count from the moment the clock is set, as from the frame's creation.
+    m_lastWorkspaceSave = m_lastDocumentSave = now();
+}
+
+qint64 CMainFrame::now() const
+{
+    return m_clock();
+}
+
+QString CMainFrame::layoutFilePath() const
+{
+    return m_layoutPath.isEmpty() ? LayoutFile::defaultPath() : m_layoutPath;
+}
+
+bool CMainFrame::OnCreate()
+{
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    m_mdi->setDocumentMode(true);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateCommandUI(); });
+    setDockNestingEnabled(true);
+
+    createPanes();
+    createStatusBar();
+
+    m_defaultAccels = AccelTable::defaults();
+    m_accels = m_defaultAccels;
+    AccelTable::load(m_accels);
+
+    buildMessageMap();
+    createMenus();
+    createToolbars();
+    applyShortcuts();
+
+    arrangeCreatedPanes();
+    loadInitialLayout();
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(MainTimerPeriodMs);
+    connect(m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
+    m_timer->start();
+
+    // Toolbar buttons follow the state as the menus do when they open.
+    auto* idle = new QTimer(this);
+    idle->setInterval(500);
+    connect(idle, &QTimer::timeout, this, &CMainFrame::updateCommandUI);
+    idle->start();
+    updateCommandUI();
+    return true;
+}
+
+// ---------------------------------------------------------------- panes
+
+QString CMainFrame::paneTitle(int id)
+{
+    for (const PaneInfo& p : kPanes)
+        if (p.id == id)
+            return p.stringId ? LoadResourceString(p.stringId) : QString::fromLatin1(p.fixedTitle);
+    return QString();
+}
+
+void CMainFrame::createPanes()
+{
+    for (const PaneInfo& p : kPanes) {
+        auto* dock = new QDockWidget(paneTitle(p.id), this);
+        dock->setObjectName(QString::number(p.id));
+        auto* placeholder = new QWidget(dock);
+        placeholder->setObjectName(QStringLiteral("placeholder"));
+        dock->setWidget(placeholder);
+        m_panes.insert(p.id, dock);
+    }
+}
+
+QDockWidget* CMainFrame::pane(int id) const
+{
+    return m_panes.value(id);
+}
+
+bool CMainFrame::isPaneClosed(int id) const
+{
+    QDockWidget* d = pane(id);
+    return !d || d->isHidden();
+}
+
+void CMainFrame::showPane(int id, bool activate)
+{
+    QDockWidget* d = pane(id);
+    if (!d)
+        return;
+    d->show();
+    if (activate)
+        d->raise();
+}
+
+void CMainFrame::closePane(int id)
+{
+    if (QDockWidget* d = pane(id))
+        d->hide();
+}
+
+void CMainFrame::setPaneWidget(int id, QWidget* widget)
+{
+    if (QDockWidget* d = pane(id)) {
+        QWidget* old = d->widget();
+        d->setWidget(widget);
+        if (old && old != widget)
+            old->deleteLater();
+    }
+}
+
+void CMainFrame::togglePane(int paneId)
+{
+    if (isPaneClosed(paneId))
+        showPane(paneId);
+    else
+        closePane(paneId);
+}
+
+// ---------------------------------------------------------------- status bar
+
+void CMainFrame::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    for (int id : StatusPanes) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString::number(id));
+        if (id == 0) {
+            label->setMinimumWidth(200);
+            bar->addWidget(label, 1);
+        } else {
+            const QString sizing = LoadResourceString(id);
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sizing) + 8);
+            label->setAlignment(Qt::AlignCenter);
+            bar->addPermanentWidget(label);
+        }
+        m_statusPanes.insert(id, label);
+    }
+    m_statusPanes.value(StatusDebugger)->setText(LoadResourceString(16726));
+    m_statusPanes.value(StatusProgress)->clear();
+    m_statusPanes.value(StatusZoom)->setPixmap(QIcon::fromTheme(QStringLiteral("zoom-in"), style()->standardIcon(QStyle::SP_FileDialogContentsView)).pixmap(16, 16));
+}
+
+QString CMainFrame::statusPaneText(int id) const
+{
+    QLabel* l = m_statusPanes.value(id);
+    return l ? l->text() : QString();
+}
+
+void CMainFrame::SetDebugStatusText(const QString& text)
+{
+    if (QLabel* l = m_statusPanes.value(StatusDebugger))
+        l->setText(text);
+}
+
+void CMainFrame::destroyProgress()
+{
+    if (m_progress) {
+        delete m_progress;
+        m_progress = nullptr;
+    }
+}
+
+void CMainFrame::OnParseStarted()
+{
+    destroyProgress();
+    QLabel* host = m_statusPanes.value(StatusProgress);
+    m_progress = new QProgressBar(host);
+    m_progress->setObjectName(QString::number(StatusProgress));
+    m_progress->setRange(0, 0); // marquee
+    m_progress->setTextVisible(false);
+    m_progress->setGeometry(host->rect());
+    m_progress->show();
+}
+
+void CMainFrame::OnParseEnded()
+{
+    destroyProgress();
+}
+
+void CMainFrame::ShowStatusProgress(int done, int total, int messageId)
+{
+    if (total <= 0)
+        return;
+    destroyProgress();
+    const int step = int(qint64(done) * 10 / total);
+    if (step == m_progressStep)
+        return;
+    m_progressStep = qMin(step, 10);
+    QLabel* host = m_statusPanes.value(StatusProgress);
+    m_progress = new QProgressBar(host);
+    m_progress->setObjectName(QString::number(StatusProgress));
+    m_progress->setRange(0, 10);
+    m_progress->setValue(m_progressStep);
+    m_progress->setTextVisible(false);
+    m_progress->setGeometry(host->rect());
+    m_progress->show();
+    if (step == 10 && done >= total) {
+        destroyProgress();
+        m_progressStep = 0;
+        ++messageId;
+    }
+    if (QLabel* message = m_statusPanes.value(0))
+        message->setText(LoadResourceString(messageId));
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_progress)
+        m_progress->setGeometry(m_statusPanes.value(StatusProgress)->rect());
+}
+
+// ---------------------------------------------------------------- commands
+
+QAction* CMainFrame::action(int id)
+{
+    if (QAction* a = m_actions.value(id))
+        return a;
+    auto* a = new QAction(CommandTable::caption(id), this);
+    a->setObjectName(QString::number(id));
+    a->setData(id);
+    a->setIcon(commandIcon(style(), id));
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, id] { triggerAction(id); });
+    m_actions.insert(id, a);
+    return a;
+}
+
+void CMainFrame::triggerAction(int id)
+{
+    routeCommand(id);
+    updateCommandUI();
+}
+
+void CMainFrame::on(int id, std::function<void()> handler)
+{
+    m_commands.append({ id, id, [h = std::move(handler)](int) { h(); } });
+}
+
+void CMainFrame::onRange(int first, int last, Handler handler)
+{
+    m_commands.append({ first, last, std::move(handler) });
+}
+
+void CMainFrame::onUpdate(int id, UpdateHandler handler)
+{
+    m_updates.append({ id, id, std::move(handler) });
+}
+
+void CMainFrame::onUpdateRange(int first, int last, UpdateHandler handler)
+{
+    m_updates.append({ first, last, std::move(handler) });
+}
+
+bool CMainFrame::hasCommandHandler(int id) const
+{
+    for (const CommandEntry& e : m_commands)
+        if (id >= e.first && id <= e.last)
+            return true;
+    return false;
+}
+
+bool CMainFrame::OnCmdMsg(int id)
+{
+    for (const CommandEntry& e : m_commands)
+        if (id >= e.first && id <= e.last) {
+            e.handler(id);
+            return true;
+        }
+    return false;
+}
+
+bool CMainFrame::OnUpdateCmdUI(CmdUI& ui)
+{
+    for (const UpdateEntry& e : m_updates)
+        if (ui.id >= e.first && ui.id <= e.last) {
+            e.handler(ui);
+            ui.handled = true;
+            return true;
+        }
+    return false;
+}
+
+CmdUI CMainFrame::queryCommand(int id)
+{
+    CmdUI ui;
+    ui.id = id;
+    if (CChildFrame* child = activeChildFrame())
+        if (child->OnUpdateCmdUI(ui))
+            return ui;
+    if (OnUpdateCmdUI(ui))
+        return ui;
+    ui.enabled = hasCommandHandler(id);
+    return ui;
+}
+
+bool CMainFrame::routeCommand(int id)
+{
+    if (!queryCommand(id).enabled)
+        return false;
+    if (CChildFrame* child = activeChildFrame())
+        if (child->OnCmdMsg(id))
+            return true;
+    return OnCmdMsg(id);
+}
+
+void CMainFrame::updateCommandUI()
+{
+    if (m_destroying)
+        return;
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
+        if (filledByPopup(it.key()))
+            continue;
+        QAction* a = it.value();
+        const CmdUI ui = queryCommand(it.key());
+        a->setEnabled(ui.enabled);
+        if (a->isCheckable() || ui.checked) {
+            a->setCheckable(true);
+            a->setChecked(ui.checked);
+        }
+        if (!ui.text.isEmpty())
+            a->setText(ui.text);
+    }
+}
+
+void CMainFrame::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("Menu Bar"));
+    QList<QMenu*> stack;
+    for (const CommandTable::MenuEntry& e : CommandTable::mainMenu()) {
+        switch (e.kind) {
+        case CommandTable::MenuEntry::Popup: {
+            QMenu* menu = stack.isEmpty() ? bar->addMenu(e.caption) : stack.last()->addMenu(e.caption);
+            menu->setObjectName(QString(e.caption).remove(QLatin1Char('&')));
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+                OnInitCommandsPopup(menu);
+                for (QAction* a : menu->actions())
+                    if (!a->menu() && !a->isSeparator() && a->data().isValid() && !filledByPopup(a->data().toInt())) {
+                        const CmdUI ui = queryCommand(a->data().toInt());
+                        a->setEnabled(ui.enabled);
+                        if (ui.checked)
+                            a->setCheckable(true);
+                        if (a->isCheckable())
+                            a->setChecked(ui.checked);
+                        if (!ui.text.isEmpty())
+                            a->setText(ui.text);
+                        a->setVisible(ui.visible);
+                    }
+            });
+            stack.append(menu);
+            break;
+        }
+        case CommandTable::MenuEntry::End:
+            if (!stack.isEmpty())
+                stack.removeLast();
+            break;
+        case CommandTable::MenuEntry::Separator:
+            if (!stack.isEmpty())
+                stack.last()->addSeparator();
+            break;
+        case CommandTable::MenuEntry::Item:
+            if (!stack.isEmpty()) {
+                QAction* a = action(e.id);
+                // The first caption of an id is its menu caption; later duplicates share it.
+                stack.last()->addAction(a);
+            }
+            break;
+        }
+    }
+    // The pane, toolbar and view toggles show check marks.
+    for (const auto& pc : kPaneCommands)
+        action(pc.first)->setCheckable(true);
+    for (int id : { 40018, 40017, 40019, 40020, 16174, 35028, 35029, 35027, 35061, 16299, 35035, 36206, 36207, 36208, 16869, 16873 })
+        action(id)->setCheckable(true);
+}
+
+void CMainFrame::createToolbars()
+{
+    for (const CommandTable::Toolbar& t : CommandTable::toolbars()) {
+        auto* bar = new QToolBar(t.name, this);
+        bar->setObjectName(t.name);
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        for (int id : t.buttons) {
+            if (id == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            // The "Debug" toolbar does not show the menu's two Execute buttons.
+            if (t.name == QLatin1String("Debug") && (id == 16126 || id == 16108))
+                continue;
+            bar->addAction(action(id));
+        }
+        addToolBar(Qt::TopToolBarArea, bar);
+        m_toolbars.append(bar);
+    }
+    // "New File" is a split button with the typed new-file commands.
+    if (auto* button = qobject_cast<QToolButton*>(toolbar(QStringLiteral("File"))->widgetForAction(action(16215)))) {
+        auto* menu = new QMenu(button);
+        for (const auto& item : CommandTable::newFileDropDown()) {
+            if (item.first == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = action(item.first);
+            auto* entry = menu->addAction(a->icon(), LoadResourceString(item.second));
+            entry->setData(item.first);
+            connect(entry, &QAction::triggered, this, [this, id = item.first] { triggerAction(id); });
+        }
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    // Run and Debug Run open their profile menus.
+    const QPair<int, int> splits[2] = { { 16092, 16107 }, { 16001, 16138 } };
+    for (const auto& s : splits)
+        if (auto* button = qobject_cast<QToolButton*>(toolbar(QStringLiteral("Debug"))->widgetForAction(action(s.first)))) {
+            auto* menu = new QMenu(button);
+            menu->addAction(action(s.second));
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+}
+
+QToolBar* CMainFrame::toolbar(const QString& name) const
+{
+    for (QToolBar* t : m_toolbars)
+        if (t->objectName() == name)
+            return t;
+    return nullptr;
+}
+
+void CMainFrame::setAccelerators(const QList<Accel>& table)
+{
+    m_accels = table;
+    applyShortcuts();
+}
+
+void CMainFrame::applyShortcuts()
+{
+    QHash<int, QList<QKeySequence>> byCommand;
+    for (const Accel& a : m_accels) {
+        const QKeySequence seq = AccelTable::toKeySequence(a);
+        if (!seq.isEmpty())
+            byCommand[a.command].append(seq);
+    }
+    for (QAction* a : std::as_const(m_actions))
+        a->setShortcuts({});
+    for (auto it = byCommand.constBegin(); it != byCommand.constEnd(); ++it) {
+        const bool known = m_actions.contains(it.key());
+        QAction* a = action(it.key());
+        if (!known)
+            addAction(a); // shortcut-only commands live on the window itself
+        a->setShortcuts(it.value());
+    }
+}
+
+// ---------------------------------------------------------------- message map
+
+void CMainFrame::buildMessageMap()
+{
+    // File and workspace.
+    on(ID_OPEN_FILES, [this] { OnFileOpen(); });
+    on(ID_OPEN_PROJECT, [this] { OnOpenWorkspaceOrProject(); });
+    on(ID_CLOSE_ALL, [this] { CloseWorkspace(); });
+    onUpdate(ID_CLOSE_ALL, [this](CmdUI& ui) { ui.Enable(m_workspace != nullptr); });
+    on(ID_SAVE, [this] { OnFileSave(); });
+    onUpdate(ID_SAVE, [this](CmdUI& ui) { OnUpdateFileSave(ui); });
+    on(ID_SAVE_AS, [this] { OnFileSaveAs(); });
+    onUpdate(ID_SAVE_AS, [this](CmdUI& ui) { OnUpdateFileSaveAs(ui); });
+    on(ID_SAVE_ALL, [this] { SaveAllModified(true); });
+    onUpdate(ID_SAVE_ALL, [this](CmdUI& ui) { OnUpdateSaveAll(ui); });
+    onRange(ID_OPENED_DOC_FIRST, ID_OPENED_DOC_LAST, [this](int id) {
+        const int n = id - ID_OPENED_DOC_FIRST;
+        if (n < m_documents.size())
+            activateDocument(m_documents.at(n));
+    });
+    on(ID_APP_EXIT, [this] { close(); });
+
+    // Panes.
+    for (const auto& pc : kPaneCommands) {
+        const int paneId = pc.second;
+        on(pc.first, [this, paneId] { togglePane(paneId); });
+        onUpdate(pc.first, [this, paneId](CmdUI& ui) { ui.SetCheck(!isPaneClosed(paneId)); });
+    }
+    onRange(ID_SHOW_PROJECT_MANAGER, ID_SHOW_PACKAGE_VIEW, [this](int id) { OnShowPaneShortcut(id); });
+
+    // Toolbars.
+    const QPair<int, const char*> bars[4] = { { 40018, "File" }, { 40017, "View" }, { 40019, "Build" }, { 40020, "Debug" } };
+    for (const auto& b : bars) {
+        const QString name = QLatin1String(b.second);
+        on(b.first, [this, name] {
+            if (QToolBar* t = toolbar(name))
+                t->setVisible(t->isHidden());
+        });
+        onUpdate(b.first, [this, name](CmdUI& ui) {
+            QToolBar* t = toolbar(name);
+            ui.SetCheck(t && !t->isHidden());
+        });
+    }
+
+    // Layout.
+    on(ID_RESET_TOOLBARS, [this] { ResetToolbars(); });
+    on(ID_DEFAULT_PANE_LAYOUT, [this] { ApplyDefaultLayout(m_layoutMode); });
+    on(ID_HIDE_ALL_PANES, [this] { OnHideAllPanes(); });
+    onUpdate(ID_HIDE_ALL_PANES, [](CmdUI& ui) {
+        ui.SetCheck(CGlobalSetting::hasInstance() && CGlobalSetting::getInstance()->hideAllPanes);
+    });
+
+    // Languages.
+    onRange(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, [](int id) {
+        if (CTarnGuiApp* app = CTarnGuiApp::instance())
+            app->languageSupport().OnSelectLanguage(id);
+    });
+
+    // Clipboard: the focused window decides.
+    onRange(16102, 16104, [this](int id) { OnClipboard(id); });
+    on(35026, [this] { OnClipboard(35026); });
+    onUpdateRange(16102, 16104, [this](CmdUI& ui) { OnUpdateClipboard(ui); });
+    onUpdate(35026, [this](CmdUI& ui) { OnUpdateClipboard(ui); });
+
+    // Status-bar indicators without an editor: empty.
+    for (int id : EditorIndicators)
+        onUpdate(id, [this, id](CmdUI& ui) {
+            if (QLabel* l = m_statusPanes.value(id)) {
+                l->clear();
+                if (id == StatusZoom)
+                    l->setPixmap(QPixmap());
+            }
+            ui.Enable(false);
+        });
+
+    buildWorkspaceCommands();
+}
+
+void CMainFrame::OnShowPaneShortcut(int id)
+{
+    // A tree control with the focus keeps the keys for its own pane.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->inherits("QTreeView") && focus->parentWidget()) {
+        if (auto* target = dynamic_cast<CommandTarget*>(focus->parentWidget()))
+            if (target->OnCmdMsg(id))
+                return;
+    }
+    const int paneId = id == ID_SHOW_PROJECT_MANAGER ? PaneProjectManager : id == ID_SHOW_OUTLINE ? PaneOutline : PanePackageView;
+    showPane(paneId);
+}
+
+namespace {
+template <class Edit>
+void clipboardCommand(Edit* edit, int id)
+{
+    switch (id) {
+    case 16102: edit->cut(); break;
+    case 16103: edit->copy(); break;
+    case 16104: edit->paste(); break;
+    default: edit->selectAll(); break;
+    }
+}
+} // namespace
+
+void CMainFrame::OnClipboard(int id)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        clipboardCommand(line, id);
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        clipboardCommand(text, id);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        clipboardCommand(plain, id);
+}
+
+void CMainFrame::OnUpdateClipboard(CmdUI& ui)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const bool edit = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+    ui.Enable(edit);
+}
+
+// ---------------------------------------------------------------- documents
+
+CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
+{
+    auto* frame = new CChildFrame(document);
+    m_mdi->addSubWindow(frame);
+    m_documents.prepend(document);
+    connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
+    if (visible) {
+        frame->show();
+        m_mdi->setActiveSubWindow(frame);
+    }
+    return frame;
+}
+
+void CMainFrame::onDocumentClosing(ShellDocument* document)
+{
+    m_documents.removeAll(document);
+}
+
+CChildFrame* CMainFrame::activeChildFrame() const
+{
+    if (!m_mdi)
+        return nullptr;
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub && !m_mdi->subWindowList().isEmpty())
+        sub = m_mdi->currentSubWindow();
+    return qobject_cast<CChildFrame*>(sub);
+}
+
+ShellDocument* CMainFrame::activeDocument() const
+{
+    CChildFrame* f = activeChildFrame();
+    return f ? f->document() : nullptr;
+}
+
+void CMainFrame::activateDocument(ShellDocument* document)
+{
+    if (!m_mdi)
+        return;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && frame->document() == document) {
+            m_mdi->setActiveSubWindow(frame);
+            frame->show();
+            return;
+        }
+}
+
+ShellDocument* CMainFrame::FindOpenDocument(const QString& path) const
+{
+    for (ShellDocument* d : m_documents)
+        if (!d->path().isEmpty() && d->path().compare(path, Qt::CaseInsensitive) == 0)
+            return d;
+    return nullptr;
+}
+
+bool CMainFrame::HasModifiedDocuments() const
+{
+    for (ShellDocument* d : m_documents)
+        if (d->kind() == ShellDocument::EditorDocument && d->isModified())
+            return true;
+    return false;
+}
+
+QList<AdmOpenDocument> CMainFrame::openDocuments() const
+{
+    QList<AdmOpenDocument> out;
+    for (ShellDocument* d : m_documents) {
+        AdmOpenDocument o;
+        o.path = d->path();
+        o.editorDocument = d->kind() == ShellDocument::EditorDocument;
+        o.loadedFromFile = !d->path().isEmpty();
+        out.append(o);
+    }
+    return out;
+}
+
+QString CMainFrame::activeDocumentPath() const
+{
+    ShellDocument* d = activeDocument();
+    return d ? d->path() : QString();
+}
+
+bool CMainFrame::promptSaveModifiedDocuments()
+{
+    return PromptSaveModified(this, false);
+}
+
+void CMainFrame::closeAllDocuments()
+{
+    if (!m_mdi)
+        return;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(sub))
+            frame->closeWithoutPrompt();
+        else
+            sub->close();
+}
+
+void CMainFrame::addRecentWorkspace(const QString& path)
+{
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->addRecentWorkspace(path);
+}
+
+// ---------------------------------------------------------------- AdmHost prompts
+
+void CMainFrame::showMessage(const QString& text, Icon icon)
+{
+    int style = PromptService::MB_OK;
+    switch (icon) {
+    case ErrorIcon: style |= PromptService::MB_ICONERROR; break;
+    case WarningIcon: style |= PromptService::MB_ICONWARNING; break;
+    case InformationIcon: style |= PromptService::MB_ICONINFORMATION; break;
+    case QuestionIcon: style |= PromptService::MB_ICONQUESTION; break;
+    default: break;
+    }
+    PromptService::messageBox(text, style);
+}
+
+AdmHost::Answer CMainFrame::askYesNoCancel(const QString& text, const QString& yesLabel, const QString& noLabel)
+{
+    const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
+                                            { { PromptService::IDYES, yesLabel.isEmpty() ? QStringLiteral("&Yes") : yesLabel },
+                                              { PromptService::IDNO, noLabel.isEmpty() ? QStringLiteral("&No") : noLabel },
+                                              { PromptService::IDCANCEL, LoadResourceString(36187) } });
+    return r == PromptService::IDYES ? Yes : r == PromptService::IDNO ? No : Cancel;
+}
+
+AdmHost::Answer CMainFrame::askYesNoWithCheckBox(const QString& text, const QString& checkLabel, bool& checked)
+{
+    PromptService::Request r;
+    r.text = text;
+    r.style = PromptService::MB_ICONQUESTION;
+    r.buttons = PromptService::standardButtons(PromptService::MB_YESNO);
+    r.checkBoxLabel = checkLabel;
+    r.checkBoxChecked = checked;
+    const int answer = PromptService::backend().ask(this, r);
+    checked = r.checkBoxChecked;
+    return answer == PromptService::IDYES ? Yes : No;
+}
+
+QString CMainFrame::askSaveFileName(const QString& initialPath, const QString& defaultExtension, const QString& filter)
+{
+    QString name = PromptService::saveFileName(initialPath, filter);
+    if (!name.isEmpty() && !defaultExtension.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += defaultExtension.startsWith(QLatin1Char('.')) ? defaultExtension : QLatin1Char('.') + defaultExtension;
+    return name;
+}
+
+AdmHost::VersionAnswer CMainFrame::askNewerSettingsVersion(const QString& text)
+{
+    const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
+                                            { { PromptService::IDYES, QStringLiteral("Upgrade") },
+                                              { PromptService::IDNO, QStringLiteral("Continue") },
+                                              { PromptService::IDCANCEL, QStringLiteral("Exit") } });
+    return r == PromptService::IDYES ? Upgrade : r == PromptService::IDNO ? Continue : Exit;
+}
+
+// ---------------------------------------------------------------- close
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    {
+        QMutexLocker lock(&g_closeMutex);
+        if (m_closing) {
+            event->ignore();
+            return;
+        }
+        m_closing = true;
+    }
+    CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+    if (!m_fullScreen && settings) {
+        const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+        auto& p = settings->startupWindowPlacement;
+        p.showCmd = isMaximized() ? 3 : 1; // minimised and hidden are stored as normal
+        p.left = g.left();
+        p.top = g.top();
+        p.right = g.right() + 1;
+        p.bottom = g.bottom() + 1;
+    }
+    AccelTable::save(m_accels);
+    if (!CloseWorkspace()) {
+        m_closing = false;
+        event->ignore();
+        return;
+    }
+    if (!settings || !settings->hideAllPanes)
+        saveLayout();
+    for (QDockWidget* d : std::as_const(m_panes))
+        d->hide();
+    if (m_timer)
+        m_timer->stop();
+    event->accept();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Editor documents check their files for outside changes when the program comes back.
+        const QList<ShellDocument*> documents = m_documents;
+        for (ShellDocument* d : documents)
+            if (d->kind() == ShellDocument::EditorDocument)
+                d->CheckExternalChange();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    activateWindow();
+    CTarnGuiApp* app = CTarnGuiApp::instance();
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile() && app)
+            app->OpenDocumentFile(url.toLocalFile());
+    event->acceptProposedAction();
+}
+
+// ---------------------------------------------------------------- messages
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == MessageEvent::eventType()) {
+        auto* m = static_cast<MessageEvent*>(event);
+        switch (m->message()) {
+        case MessageIds::ProcessEnded: OnProcessEnded(int(m->wParam()), int(m->lParam())); break;
+        case MessageIds::FileErrorState: OnFileErrorState(m->wParam(), m->lParam() != 0); break;
+        case MessageIds::ParseStarted: OnParseStarted(); break;
+        case MessageIds::ParseEnded: OnParseEnded(); break;
+        default: return QMainWindow::event(event);
+        }
+        m->setResult(0);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::OnFileErrorState(quintptr item, bool hasErrors)
+{
+    emit fileErrorStateChanged(item, hasErrors);
+}
+
+void CMainFrame::OnCopyData(const QString& text)
+{
+    if (!text.isEmpty()) {
+        CTarnGuiApp* app = CTarnGuiApp::instance();
+        for (const QString& argument : CTarnGuiApp::splitHandOff(text)) {
+            const QString trimmed = argument.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            const QString ext = GetFileExtension(argument);
+            if (ext == QLatin1String(".cws") || ext == QLatin1String(".cpj")) {
+                CloseWorkspace();
+                openWorkspaceOrProject(argument);
+            } else if (app) {
+                app->OpenDocumentFile(argument);
+            }
+        }
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+// ---------------------------------------------------------------- popups
+
+bool CMainFrame::filledByPopup(int id)
+{
+    return (id >= ID_RECENT_PROJECT_FIRST && id <= ID_RECENT_PROJECT_LAST)
+           || (id >= ID_OPENED_DOC_FIRST && id <= ID_OPENED_DOC_LAST);
+}
+
+void CMainFrame::OnInitCommandsPopup(QMenu* menu)
+{
+    const QList<QAction*> actions = menu->actions();
+    auto holds = [&](int id) {
+        for (QAction* a : actions)
+            if (a->data().toInt() == id)
+                return true;
+        return false;
+    };
+    if (holds(ID_RECENT_PROJECT_FIRST))
+        FillRecentProjectsMenu(menu);
+    if (holds(ID_OPENED_DOC_FIRST))
+        FillOpenedDocumentsMenu(menu);
+}
+
+void CMainFrame::FillRecentProjectsMenu(QMenu* menu)
+{
+    CTarnGuiApp* app = CTarnGuiApp::instance();
+    const QStringList entries = app ? app->recentWorkspaces() : QStringList();
+    CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+    const int limit = settings ? settings->maxRecentWorkspace : CTarnGuiApp::MaxRecent;
+    for (int i = 0; i < CTarnGuiApp::MaxRecent; ++i) {
+        QAction* a = action(ID_RECENT_PROJECT_FIRST + i);
+        if (!menu->actions().contains(a))
+            menu->addAction(a);
+        a->setVisible(false);
+    }
+    QAction* first = action(ID_RECENT_PROJECT_FIRST);
+    if (entries.isEmpty()) {
+        first->setText(LoadResourceString(16595));
+        first->setEnabled(false);
+        first->setVisible(true);
+        return;
+    }
+    for (int i = 0; i < entries.size() && i < limit; ++i) {
+        QAction* a = action(ID_RECENT_PROJECT_FIRST + i);
+        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(entries.at(i)).fileName()));
+        a->setToolTip(entries.at(i));
+        a->setEnabled(true);
+        a->setVisible(true);
+    }
+}
+
+void CMainFrame::FillOpenedDocumentsMenu(QMenu* menu)
+{
+    for (int i = 0; i <= ID_OPENED_DOC_LAST - ID_OPENED_DOC_FIRST; ++i) {
+        QAction* a = action(ID_OPENED_DOC_FIRST + i);
+        if (!menu->actions().contains(a))
+            menu->addAction(a);
+        a->setVisible(false);
+        a->setEnabled(false);
+    }
+    for (int i = 0; i < m_documents.size() && i <= ID_OPENED_DOC_LAST - ID_OPENED_DOC_FIRST; ++i) {
+        QAction* a = action(ID_OPENED_DOC_FIRST + i);
+        a->setText(QStringLiteral("%1 %2").arg(i + 1).arg(m_documents.at(i)->title()));
+        a->setEnabled(true);
+        a->setVisible(true);
+    }
+}

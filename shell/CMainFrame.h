@@ -1,0 +1,224 @@
+#pragma once
+
+#include "shell/AccelTable.h"
+#include "shell/CommandTarget.h"
+#include "shell/LayoutFile.h"
+
+#include "project/AdmHost.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class AdmCompiler;
+class AdmProject;
+class AdmWorkspace;
+class CChildFrame;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMdiSubWindow;
+#include <QProgressBar>
+class QTimer;
+class QToolBar;
+class ShellDocument;
+
+// The program's one top-level window: the tabbed document area, the menu bar and four
+// toolbars built from the command table, the status bar, the thirteen docking panes and
+// the shortcut table. It owns the open workspace and receives every command after the
+// active child frame. It is also the project model's host for prompts and panes.
+class CMainFrame : public QMainWindow, public CommandTarget, public AdmHost
+{
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds panes, status bar, command bars, layout and the timer; false on failure.
+    bool OnCreate();
+
+    // --- panes ---
+    QDockWidget* pane(int id) const;
+    bool isPaneClosed(int id) const;
+    void showPane(int id, bool activate = true);
+    void closePane(int id);
+    // Puts a subsystem's window into its pane (replacing the placeholder).
+    void setPaneWidget(int id, QWidget* widget);
+    static QString paneTitle(int id);
+    void ShowProjectManagerPane() { showPane(16856); }
+
+    // --- command bars and routing ---
+    QAction* action(int id);
+    QToolBar* toolbar(const QString& name) const;
+    QMdiArea* mdiArea() const { return m_mdi; }
+    // Routes a command: active child frame (its view and document), then the frame.
+    // False when nobody handled it or its update disabled it.
+    bool routeCommand(int id);
+    // Asks the active child, then the frame's update table; unanswered commands are
+    // enabled exactly when the frame has a handler for them.
+    CmdUI queryCommand(int id);
+    void updateCommandUI();
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CmdUI& ui) override;
+    bool hasCommandHandler(int id) const;
+
+    // Fills the recent-projects and opened-documents items before their popup opens.
+    void OnInitCommandsPopup(QMenu* menu);
+    void FillRecentProjectsMenu(QMenu* menu);
+    void FillOpenedDocumentsMenu(QMenu* menu);
+    // Items whose captions and states the popup fill sets, not the update handlers.
+    static bool filledByPopup(int id);
+
+    // --- shortcuts ---
+    const QList<Accel>& accelerators() const { return m_accels; }
+    void setAccelerators(const QList<Accel>& table);
+    const QList<Accel>& defaultAccelerators() const { return m_defaultAccels; }
+
+    // --- layout ---
+    int layoutMode() const { return m_layoutMode; }
+    void saveLayout();
+    void SwitchLayout(int mode);
+    void ApplyDefaultLayout(int mode);
+    void OnHideAllPanes();
+    void ResetToolbars();
+    // Exchanges one layout section: load when loading, else fills it.
+    void LoadLayoutSection(bool controls, bool loading, LayoutFile::Element& section);
+    void setLayoutFilePath(const QString& path) { m_layoutPath = path; }
+    QString layoutFilePath() const;
+
+    // --- documents ---
+    CChildFrame* addDocumentFrame(ShellDocument* document, bool visible = true);
+    QList<ShellDocument*> documentList() const { return m_documents; }
+    ShellDocument* activeDocument() const;
+    CChildFrame* activeChildFrame() const;
+    ShellDocument* FindOpenDocument(const QString& path) const;
+    bool HasModifiedDocuments() const;
+    void activateDocument(ShellDocument* document);
+
+    // --- workspace ---
+    AdmWorkspace* workspace() const { return m_workspace; }
+    AdmProject* activeProject() const;
+    bool openWorkspaceOrProject(const QString& path);
+    bool CloseWorkspace();
+    AdmWorkspace* CreateWorkspace();
+    void SaveAllModified(bool flag);
+    void SaveActiveProjectDocuments();
+    AdmCompiler* defaultJdkProfile() const;
+
+    // --- timer and messages ---
+    // Calendar seconds; the periodic save counts its intervals from when the clock is set.
+    void setClock(std::function<qint64()> secondsNow);
+    qint64 now() const;
+    void OnTimer();
+    void OnCopyData(const QString& text);
+    void OnProcessEnded(int kind, int flag);
+    void OnFileErrorState(quintptr item, bool hasErrors);
+    void OnParseStarted();
+    void OnParseEnded();
+    void ShowStatusProgress(int done, int total, int messageId);
+    void SetDebugStatusText(const QString& text);
+    QString statusPaneText(int id) const;
+    QProgressBar* statusProgress() const { return m_progress; }
+    qint64 lastWorkspaceSave() const { return m_lastWorkspaceSave; }
+    qint64 lastDocumentSave() const { return m_lastDocumentSave; }
+
+    bool isClosing() const { return m_closing; }
+    void SetNewItemPath(const QString& path) { m_newItemPath = path; }
+    QString GetNewItemPath() const { return m_newItemPath; }
+
+    // --- AdmHost ---
+    void showMessage(const QString& text, Icon icon) override;
+    Answer askYesNoCancel(const QString& text, const QString& yesLabel, const QString& noLabel) override;
+    Answer askYesNoWithCheckBox(const QString& text, const QString& checkLabel, bool& checked) override;
+    QString askSaveFileName(const QString& initialPath, const QString& defaultExtension, const QString& filter) override;
+    VersionAnswer askNewerSettingsVersion(const QString& text) override;
+    bool promptSaveModifiedDocuments() override;
+    void closeAllDocuments() override;
+    QList<AdmOpenDocument> openDocuments() const override;
+    QString activeDocumentPath() const override;
+    void addRecentWorkspace(const QString& path) override;
+
+signals:
+    // A file's error state changed: the project tree switches the item's icon.
+    void fileErrorStateChanged(quintptr item, bool hasErrors);
+    void workspaceChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    using Handler = std::function<void(int)>;
+    using UpdateHandler = std::function<void(CmdUI&)>;
+    struct CommandEntry { int first; int last; Handler handler; };
+    struct UpdateEntry { int first; int last; UpdateHandler handler; };
+
+    void on(int id, std::function<void()> handler);
+    void onRange(int first, int last, Handler handler);
+    void onUpdate(int id, UpdateHandler handler);
+    void onUpdateRange(int first, int last, UpdateHandler handler);
+    void buildMessageMap();
+    void buildWorkspaceCommands();
+
+    void createPanes();
+    void createStatusBar();
+    void createMenus();
+    void createToolbars();
+    void applyShortcuts();
+    void loadInitialLayout();
+    void arrangeCreatedPanes();
+    void triggerAction(int id);
+    void destroyProgress();
+    void onDocumentClosing(ShellDocument* document);
+    void togglePane(int paneId);
+    void clearWorkspacePanes_();
+    void deleteWorkspace_();
+
+    // commands
+    void OnFileOpen();
+    void OnOpenWorkspaceOrProject();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnUpdateFileSave(CmdUI& ui);
+    void OnUpdateFileSaveAs(CmdUI& ui);
+    void OnUpdateSaveAll(CmdUI& ui);
+    void OnClipboard(int id);
+    void OnUpdateClipboard(CmdUI& ui);
+    void OnShowPaneShortcut(int id);
+
+    QMdiArea* m_mdi = nullptr;
+    QHash<int, QDockWidget*> m_panes;
+    QHash<int, QAction*> m_actions;
+    QHash<int, QLabel*> m_statusPanes;
+    QList<QToolBar*> m_toolbars;
+    QPointer<QProgressBar> m_progress;
+    int m_progressStep = 0;
+    QTimer* m_timer = nullptr;
+
+    QList<CommandEntry> m_commands;
+    QList<UpdateEntry> m_updates;
+    QList<Accel> m_accels;
+    QList<Accel> m_defaultAccels;
+
+    int m_layoutMode = 0;
+    QString m_layoutPath;
+    bool m_closing = false;
+    bool m_destroying = false;
+    bool m_fullScreen = false;
+    QString m_newItemPath;
+
+    AdmWorkspace* m_workspace = nullptr; // owned
+    QList<ShellDocument*> m_documents; // most recent first, not owned
+
+    std::function<qint64()> m_clock;
+    qint64 m_lastWorkspaceSave = 0;
+    qint64 m_lastDocumentSave = 0;
+};

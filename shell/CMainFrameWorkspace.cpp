@@ -1,0 +1,288 @@
+// The main frame's workspace: opening, closing and saving it, the File commands that act
+// on it, the periodic save and the process-end message.
+#include "shell/CMainFrame.h"
+
+#include "shell/CChildFrame.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/PromptService.h"
+#include "shell/ShellDocument.h"
+#include "shell/ShellIds.h"
+#include "shell/StringTable.h"
+#include "shell/VemtoDlgSave.h"
+
+#include "foundation/PathUtils.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+using namespace ShellIds;
+
+namespace {
+CGlobalSetting* settingsOrNull()
+{
+    return CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+AdmProject* CMainFrame::activeProject() const
+{
+    return m_workspace ? m_workspace->getActiveProject() : nullptr;
+}
+
+AdmCompiler* CMainFrame::defaultJdkProfile() const
+{
+    AdmCompilerList& list = const_cast<CMainFrame*>(this)->jdkProfiles();
+    if (list.defaultProfile())
+        return list.defaultProfile();
+    return list.profiles().empty() ? nullptr : list.profiles().front().get();
+}
+
+void CMainFrame::deleteWorkspace_()
+{
+    delete m_workspace;
+    m_workspace = nullptr;
+}
+
+AdmWorkspace* CMainFrame::CreateWorkspace()
+{
+    deleteWorkspace_();
+    m_workspace = new AdmWorkspace();
+    emit workspaceChanged();
+    return m_workspace;
+}
+
+bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
+{
+    CGlobalSetting* settings = settingsOrNull();
+    if (m_workspace) {
+        const bool fileExists = !m_workspace->isUntitled() && QFileInfo::exists(m_workspace->getPath());
+        if (!(settings && settings->saveBeforeExit) && (m_workspace->isModified() || fileExists)) {
+            if (PromptService::messageBox(LoadResourceString(16415), PromptService::MB_OKCANCEL | PromptService::MB_ICONQUESTION)
+                == PromptService::IDCANCEL)
+                return false;
+        }
+        if (!CloseWorkspace())
+            return false;
+    }
+    WaitCursor wait;
+    if (settings && settings->hideAllPanes)
+        OnHideAllPanes();
+    QString path = pathIn;
+    QString ext = GetFileExtension(path).toLower();
+    if (ext == QLatin1String(".cwi")) {
+        path = path.left(path.size() - 4) + QStringLiteral(".cws");
+        ext = QStringLiteral(".cws");
+    }
+    if (ext == QLatin1String(".cws")) {
+        auto* workspace = new AdmWorkspace();
+        workspace->setWorkspacePath(path);
+        if (workspace->loadWorkspaceFile()) {
+            deleteWorkspace_();
+            m_workspace = workspace;
+            m_workspace->loadWorkspaceState();
+            emit workspaceChanged();
+        } else {
+            delete workspace;
+            // The build output pane reports it; until that pane exists the status bar does.
+            statusBar()->showMessage(QStringLiteral(">") + LoadResourceString(16611).replace(QLatin1String("%s"), path));
+        }
+    } else {
+        std::unique_ptr<AdmProject> project = openProjectFile(path);
+        if (!project)
+            return true;
+        AdmWorkspace* workspace = CreateWorkspace();
+        workspace->addProject(std::move(project), true);
+        workspace->setModified(false);
+        emit workspaceChanged();
+    }
+    updateCommandUI();
+    return true;
+}
+
+bool CMainFrame::CloseWorkspace()
+{
+    if (m_workspace) {
+        if (!m_workspace->closeWorkspace())
+            return false;
+        deleteWorkspace_();
+        emit workspaceChanged();
+        updateCommandUI();
+        return true;
+    }
+    if (!PromptSaveModified(this, false))
+        return false;
+    closeAllDocuments();
+    return true;
+}
+
+void CMainFrame::SaveAllModified(bool flag)
+{
+    if (!m_workspace)
+        return;
+    if (m_workspace->isModified() && (flag || !m_workspace->isUntitled()))
+        m_workspace->saveWorkspaceFile(false);
+    for (const auto& p : m_workspace->projects())
+        if (p->isModified())
+            p->saveProjectFile(false);
+    const QList<ShellDocument*> documents = m_documents;
+    for (ShellDocument* d : documents)
+        if (d->kind() == ShellDocument::EditorDocument && d->isModified() && !(flag && d->path().isEmpty()))
+            d->SaveDocument(false);
+}
+
+void CMainFrame::SaveActiveProjectDocuments()
+{
+    AdmProject* project = activeProject();
+    if (!project)
+        return;
+    const QString folder = project->getProjectFolder();
+    const QList<ShellDocument*> documents = m_documents;
+    for (ShellDocument* d : documents)
+        if (d->kind() == ShellDocument::EditorDocument && d->isModified() && !d->path().isEmpty()
+            && d->path().startsWith(folder))
+            d->SaveDocument(false);
+}
+
+// ---------------------------------------------------------------- timer
+
+void CMainFrame::OnTimer()
+{
+    CGlobalSetting* settings = settingsOrNull();
+    if (m_workspace && !m_workspace->isUntitled() && settings) {
+        const qint64 t = now();
+        if (settings->saveWorkspaceInterval < 15) {
+            const qint64 interval = settings->getAutoSaveInterval(1);
+            if (t > m_lastWorkspaceSave + interval) {
+                m_workspace->saveWorkspaceFile(false);
+                m_workspace->saveWorkspaceState();
+                m_lastWorkspaceSave = t;
+            }
+        }
+        if (settings->saveDocumentInterval < 15) {
+            const qint64 interval = settings->getAutoSaveInterval(0);
+            if (t > m_lastDocumentSave + interval) {
+                SaveAllModified(true);
+                m_lastDocumentSave = t;
+            }
+        }
+    }
+    // Applying code-model deltas and purging its caches start when the code model exists.
+}
+
+void CMainFrame::OnProcessEnded(int kind, int flag)
+{
+    (void)kind;
+    (void)flag;
+    showPane(PaneOutputs);
+    if (m_closing || !m_workspace)
+        return;
+    // The output panes and the build queue report the end of their processes here once
+    // they exist; until then bringing the Outputs pane forward is all there is to do.
+}
+
+// ---------------------------------------------------------------- File commands
+
+void CMainFrame::buildWorkspaceCommands()
+{
+    onRange(ID_RECENT_PROJECT_FIRST, ID_RECENT_PROJECT_LAST, [](int id) {
+        if (CTarnGuiApp* app = CTarnGuiApp::instance())
+            app->OnOpenRecentWorkspace(id);
+    });
+    onRange(ID_RECENT_FILE_FIRST, ID_RECENT_FILE_LAST, [](int id) {
+        CTarnGuiApp* app = CTarnGuiApp::instance();
+        const int n = id - ID_RECENT_FILE_FIRST;
+        if (app && n < app->recentFiles().size())
+            app->OpenDocumentFile(app->recentFiles().at(n));
+    });
+}
+
+void CMainFrame::OnOpenWorkspaceOrProject()
+{
+    CGlobalSetting* settings = settingsOrNull();
+    const QString folder = (settings ? settings->getDefaultPath() : GetDocumentsFolder()) + QStringLiteral("/projects");
+    const QStringList files = PromptService::openFileNames(folder, QStringLiteral("Text Files (*.cws,*.cpj)|*.cws;*.cpj||"), false);
+    if (!files.isEmpty())
+        openWorkspaceOrProject(files.first());
+}
+
+void CMainFrame::OnFileOpen()
+{
+    CGlobalSetting* settings = settingsOrNull();
+    const QString folder = settings ? settings->getDefaultPath() : GetDocumentsFolder();
+    const QStringList files = PromptService::openFileNames(
+        folder,
+        QStringLiteral("Quendrail Compatible Files (*.cpj;*.cws;*.java;*.jsp;*.html;*.htm;*.txt;*.xml)|*.cpj;*.cws;*.java;*.jsp;*.html;*.htm;*.txt;*.xml|"
+                       "TRESKO Documents (*.java;*.jsp;*.txt)|*.java;*.jsp;*.txt|TRESKO Project/Workspaces (*.cpj,*.cws)|*.cpj;*.cws|ALL Files (*.*)|*||"),
+        true);
+    for (const QString& file : files) {
+        const QString ext = GetFileExtension(file);
+        if (ext == QLatin1String(".cws") || ext == QLatin1String(".cpj") || ext == QLatin1String(".cwi"))
+            openWorkspaceOrProject(file);
+        else if (CTarnGuiApp* app = CTarnGuiApp::instance())
+            app->OpenDocumentFile(file);
+    }
+}
+
+void CMainFrame::OnFileSave()
+{
+    ShellDocument* d = activeDocument();
+    if (d && d->kind() == ShellDocument::EditorDocument)
+        d->SaveDocument(false);
+}
+
+void CMainFrame::OnFileSaveAs()
+{
+    ShellDocument* d = activeDocument();
+    if (d && d->kind() == ShellDocument::EditorDocument)
+        d->SaveDocument(true);
+}
+
+void CMainFrame::OnUpdateFileSave(CmdUI& ui)
+{
+    ShellDocument* d = activeDocument();
+    if (d && d->kind() == ShellDocument::EditorDocument) {
+        ui.SetText(LoadResourceString(32801) + d->title());
+        ui.Enable(d->isModified());
+    } else {
+        ui.SetText(LoadResourceString(16620) + QStringLiteral("..."));
+        ui.Enable(false);
+    }
+}
+
+void CMainFrame::OnUpdateFileSaveAs(CmdUI& ui)
+{
+    ShellDocument* d = activeDocument();
+    if (d && d->kind() == ShellDocument::EditorDocument) {
+        ui.SetText(LoadResourceString(16618).replace(QLatin1String("%s"), d->title()));
+        ui.Enable(true);
+    } else {
+        ui.SetText(LoadResourceString(16617) + QStringLiteral("..."));
+        ui.Enable(false);
+    }
+}
+
+void CMainFrame::OnUpdateSaveAll(CmdUI& ui)
+{
+    bool modified = false;
+    if (m_workspace) {
+        modified = m_workspace->isModified() || HasModifiedDocuments();
+        for (const auto& p : m_workspace->projects())
+            modified = modified || p->isModified();
+    }
+    ui.Enable(modified);
+}

@@ -1,0 +1,8 @@
+#include "shell/CSeparator.h"
+
+CSeparator::CSeparator(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Sunken);
+}

@@ -1,0 +1,509 @@
+#include "shell/CTarnGuiApp.h"
+
+#include "shell/AppProfile.h"
+#include "shell/CChildFrame.h"
+#include "shell/CMainFrame.h"
+#include "shell/CPlainTextDoc.h"
+#include "shell/DocTemplate.h"
+#include "shell/PromptService.h"
+#include "shell/ShellDocument.h"
+#include "shell/SingleInstance.h"
+#include "shell/StringTable.h"
+
+#include "foundation/FolderCopy.h"
+#include "foundation/Log.h"
+#include "foundation/PathUtils.h"
+#include "foundation/TextFiles.h"
+#include "platform/AppFolders.h"
+#include "platform/MessageEvent.h"
+#include "platform/MessageIds.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmFile.h"
+#include "project/AdmFileTypes.h"
+#include "project/AdmHost.h"
+#include "project/CGlobalSetting.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QSettings>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+CTarnGuiApp* g_app = nullptr;
+
+// Answers the project model's questions before the main frame exists (the settings'
+// version question comes before it).
+class StartupHost : public AdmHost
+{
+public:
+    void showMessage(const QString& text, Icon icon) override
+    {
+        PromptService::messageBox(text, PromptService::MB_OK | (icon == ErrorIcon ? PromptService::MB_ICONERROR : PromptService::MB_ICONINFORMATION));
+    }
+    VersionAnswer askNewerSettingsVersion(const QString& text) override
+    {
+        const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
+                                                { { PromptService::IDYES, QStringLiteral("Upgrade") },
+                                                  { PromptService::IDNO, QStringLiteral("Continue") },
+                                                  { PromptService::IDCANCEL, QStringLiteral("Exit") } });
+        return r == PromptService::IDYES ? Upgrade : r == PromptService::IDNO ? Continue : Exit;
+    }
+};
+
+class WaitCursor
+{
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QApplication::setOverrideCursor(Qt::WaitCursor), m_on = true;
+    }
+    ~WaitCursor()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_on = false;
+};
+
+// Resource ids of the nine document templates, in registration order.
+constexpr int kTemplateIds[9] = { 321, 322, 323, 221, 302, 304, 306, 307, 305 };
+
+} // namespace
+
+CTarnGuiApp::CTarnGuiApp(QObject* parent)
+    : QObject(parent)
+{
+    g_app = this;
+}
+
+CTarnGuiApp::~CTarnGuiApp()
+{
+    if (m_mainFrame)
+        delete m_mainFrame.data();
+    qDeleteAll(m_externalFiles);
+    m_externalFiles.clear();
+    m_language.FreeLanguageLibrary();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CTarnGuiApp* CTarnGuiApp::instance()
+{
+    return g_app;
+}
+
+QString CTarnGuiApp::programFolder() const
+{
+    return m_programFolder.isEmpty() ? GetProgramFolder() : m_programFolder;
+}
+
+QString CTarnGuiApp::perUserFolder() const
+{
+    return AppFolders::perUserFolder();
+}
+
+QStringList CTarnGuiApp::parseCommandLine(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& a : arguments)
+        // A "/" begins every absolute path here, so only "-" marks a switch.
+        files << (a.startsWith(QLatin1Char('-')) ? a.mid(1) : a);
+    return files;
+}
+
+QStringList CTarnGuiApp::splitHandOff(const QString& text)
+{
+    return SplitCommandLine(text, 100);
+}
+
+bool CTarnGuiApp::InitInstance(const QStringList& arguments)
+{
+    const QStringList files = parseCommandLine(arguments);
+
+    // Single instance: a running instance takes the files and this start ends here,
+    // before anything of the running instance's (its log above all) is touched.
+    const QString userFolder = perUserFolder();
+    m_instance = std::make_unique<SingleInstance>(userFolder);
+    m_instance->lock();
+    if (m_instance->previousInstanceRunning()) {
+        m_instance->sendHandOff(SingleInstance::buildHandOffText(files));
+        m_instance->unlock();
+        return false;
+    }
+    m_started = true;
+    LogOpen();
+
+    copyUserFiles();
+    AppProfile::setPath(userFolder + QLatin1Char('/') + QLatin1String(AppProfile::FileName));
+    m_language.LoadStartupLanguage();
+    registerTemplates();
+
+    m_startupHost = std::make_unique<StartupHost>();
+    AdmHost::setCurrent(m_startupHost.get());
+    CGlobalSetting* settings = CGlobalSetting::getInstance();
+    settings->initCodePage();
+    if (!settings->loadSettings()) {
+        AdmHost::setCurrent(nullptr);
+        return false;
+    }
+
+    m_mainFrame = new CMainFrame();
+    m_mainFrame->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!m_mainFrame->OnCreate()) {
+        delete m_mainFrame.data();
+        return false;
+    }
+    AdmHost::setCurrent(m_mainFrame);
+    m_mainFrame->setAcceptDrops(true);
+    connect(m_instance.get(), &SingleInstance::handOffReceived, m_mainFrame, &CMainFrame::OnCopyData);
+    m_instance->publish();
+    MessageLayer::setThreadMessageTarget(this);
+
+    QLOG_INFO(GuiConsistency) << "Load user setting";
+    settings->loadCompilers();
+    settings->loadSnippets(false);
+
+    m_fileTypes = std::make_unique<AdmFileTypes>();
+    m_fileTypes->loadSettings(CGlobalSetting::settingsFilePath());
+
+    readRecentLists();
+
+    m_mainFrame->pane(16846)->setWindowTitle(LoadResourceString(16748));
+
+    const auto& p = settings->startupWindowPlacement;
+    if (p.right > p.left && p.bottom > p.top)
+        m_mainFrame->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    else
+        m_mainFrame->resize(1024, 768);
+    if (m_showMainWindow) {
+        if (p.showCmd == 3)
+            m_mainFrame->showMaximized();
+        else
+            m_mainFrame->show();
+    }
+
+    for (const QString& file : files) {
+        const QString trimmed = file.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const QString ext = GetFileExtension(trimmed);
+        if (ext == QLatin1String(".cws") || ext == QLatin1String(".cwi") || ext == QLatin1String(".cpj"))
+            m_mainFrame->openWorkspaceOrProject(trimmed);
+        else
+            OpenDocumentFile(file);
+    }
+    // The start page belongs to the browser views; without them nothing is shown here.
+
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CTarnGuiApp::OnIdle);
+    return true;
+}
+
+void CTarnGuiApp::copyUserFiles()
+{
+    const QString user = perUserFolder();
+    const QString program = programFolder();
+    FolderCopyTask task;
+    task.source = program + QStringLiteral("/StartPage");
+    task.target = user + QStringLiteral("/StartPage");
+    task.failIfExists = true;
+    if (QFileInfo(task.source).isDir())
+        CopyFolderTree(task); // stops at the first file the user has already
+    const QString names[3] = { QStringLiteral("/layout_") + QLatin1String(VersionText) + QStringLiteral(".xml"),
+                               QStringLiteral("/settings.xml"), QStringLiteral("/snippet.xml") };
+    for (const QString& name : names)
+        if (!QFileInfo::exists(user + name))
+            QFile::copy(program + QStringLiteral("/config") + name, user + name);
+}
+
+void CTarnGuiApp::registerTemplates()
+{
+    m_templates.clear();
+    for (int id : kTemplateIds) {
+        DocTemplate::Factory factory;
+        // Browser pages and the start page need the browser views; every editor kind opens
+        // as plain text until the language editors install their own factories.
+        if (id != 323 && id != 221)
+            factory = [](DocTemplate* t) -> ShellDocument* { return new CPlainTextDoc(t); };
+        m_templates.push_back(std::make_unique<DocTemplate>(id, factory));
+    }
+}
+
+DocTemplate* CTarnGuiApp::docTemplate(int resourceId) const
+{
+    for (const auto& t : m_templates)
+        if (t->resourceId() == resourceId)
+            return t.get();
+    return nullptr;
+}
+
+void CTarnGuiApp::OnIdle()
+{
+    if (m_inIdle)
+        return;
+    m_inIdle = true;
+    const QList<CIdleView*> views = m_editorViews;
+    for (CIdleView* v : views)
+        if (m_editorViews.contains(v))
+            v->OnIdleStep();
+    m_inIdle = false;
+}
+
+void CTarnGuiApp::AddEditorView(CIdleView* view)
+{
+    if (!m_editorViews.contains(view))
+        m_editorViews.append(view);
+}
+
+void CTarnGuiApp::RemoveEditorView(CIdleView* view)
+{
+    m_editorViews.removeOne(view);
+}
+
+int CTarnGuiApp::ExitInstance(int code)
+{
+    if (!m_started)
+        return code; // a second instance leaves the running one's files alone
+    QLOG_INFO(GuiConsistency) << "Exiting application...";
+    qDeleteAll(m_externalFiles);
+    m_externalFiles.clear();
+    // A start that ended before the main frame (the user left at the question about a newer
+    // settings file) writes nothing back: that file belongs to the newer version.
+    const bool ranFully = m_mainFrame != nullptr;
+    if (ranFully)
+        writeRecentLists();
+    m_fileTypes.reset();
+    AppFolders::emptyTempFolder();
+    if (CGlobalSetting::hasInstance()) {
+        if (ranFully)
+            CGlobalSetting::getInstance()->saveViewSettings();
+        CGlobalSetting::removeInstance();
+    }
+    m_editorViews.clear();
+    MessageLayer::setThreadMessageTarget(nullptr);
+    if (m_mainFrame)
+        delete m_mainFrame.data();
+    AdmHost::setCurrent(nullptr);
+    m_instance.reset();
+    m_started = false;
+    return code;
+}
+
+// ---------------------------------------------------------------- recent lists
+
+void CTarnGuiApp::readRecentLists()
+{
+    auto read = [](const QString& section, const QString& entry) {
+        QStringList list;
+        for (int i = 1; i <= MaxRecent; ++i) {
+            const QString v = AppProfile::value(section, entry.arg(i)).toString();
+            if (v.isEmpty())
+                break;
+            list << v;
+        }
+        return list;
+    };
+    m_recentWorkspaces = read(QStringLiteral("My Recent Workspaces"), QStringLiteral("Workspace%1"));
+    m_recentFiles = read(QStringLiteral("My Recent Files"), QStringLiteral("File%1"));
+}
+
+void CTarnGuiApp::writeRecentLists()
+{
+    auto write = [](const QString& section, const QString& entry, const QStringList& list) {
+        auto s = AppProfile::open();
+        s->remove(section);
+        for (int i = 0; i < list.size() && i < MaxRecent; ++i)
+            s->setValue(section + QLatin1Char('/') + entry.arg(i + 1), list.at(i));
+        s->sync();
+    };
+    write(QStringLiteral("My Recent Workspaces"), QStringLiteral("Workspace%1"), m_recentWorkspaces);
+    write(QStringLiteral("My Recent Files"), QStringLiteral("File%1"), m_recentFiles);
+}
+
+static void addRecent(QStringList& list, const QString& entry)
+{
+    list.removeIf([&](const QString& e) { return pathsEqual(e, entry); });
+    list.prepend(entry);
+    while (list.size() > CTarnGuiApp::MaxRecent)
+        list.removeLast();
+}
+
+void CTarnGuiApp::addRecentWorkspace(const QString& path)
+{
+    addRecent(m_recentWorkspaces, path);
+}
+
+void CTarnGuiApp::addRecentFile(const QString& entry)
+{
+    addRecent(m_recentFiles, entry);
+}
+
+void CTarnGuiApp::RemoveRecentFileEntry(const QString& path)
+{
+    const QString entry = path + QLatin1Char(';');
+    for (qsizetype i = 0; i < m_recentFiles.size(); ++i)
+        if (m_recentFiles.at(i).compare(entry, Qt::CaseInsensitive) == 0) {
+            m_recentFiles.removeAt(i);
+            return;
+        }
+}
+
+void CTarnGuiApp::OnOpenRecentWorkspace(int commandId)
+{
+    const int n = commandId - 36115;
+    if (n < 0 || n >= m_recentWorkspaces.size() || !m_mainFrame)
+        return;
+    const QString path = m_recentWorkspaces.at(n);
+    if (m_mainFrame->CloseWorkspace())
+        m_mainFrame->openWorkspaceOrProject(path);
+}
+
+// ---------------------------------------------------------------- documents
+
+CChildFrame* CTarnGuiApp::FindDocumentFrame(const QString& path, int kind) const
+{
+    if (!m_mainFrame || !m_mainFrame->mdiArea())
+        return nullptr;
+    for (QMdiSubWindow* sub : m_mainFrame->mdiArea()->subWindowList())
+        if (auto* frame = qobject_cast<CChildFrame*>(sub))
+            if (ShellDocument* d = frame->document(); d && d->kind() == kind && d->path().compare(path, Qt::CaseInsensitive) == 0)
+                return frame;
+    return nullptr;
+}
+
+ShellDocument* CTarnGuiApp::openWithTemplate(DocTemplate* docTemplate, const QString& path, bool visible)
+{
+    if (!docTemplate || !m_mainFrame)
+        return nullptr;
+    const QString absolute = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (!absolute.isEmpty())
+        if (ShellDocument* open = m_mainFrame->FindOpenDocument(absolute); open && open->docTemplate() == docTemplate) {
+            m_mainFrame->activateDocument(open);
+            return open;
+        }
+    ShellDocument* document = docTemplate->createDocument();
+    if (!document)
+        return nullptr;
+    if (!absolute.isEmpty() && !document->OnOpenDocument(absolute)) {
+        delete document;
+        return nullptr;
+    }
+    m_mainFrame->addDocumentFrame(document, visible);
+    return document;
+}
+
+ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
+{
+    WaitCursor wait;
+    const qsizetype semicolon = path.indexOf(QLatin1Char(';'));
+    const QString fileName = semicolon >= 0 ? path.left(semicolon) : path;
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        PromptService::messageBox(FormatResourceString(16393, { fileName }), PromptService::MB_OK | PromptService::MB_ICONERROR);
+        return nullptr;
+    }
+    if (info.isDir())
+        return nullptr;
+    {
+        QFile probe(fileName);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            PromptService::messageBox(FormatText(QStringLiteral("%1\r\n is opened by other processes."), { fileName }),
+                                      PromptService::MB_OK | PromptService::MB_ICONERROR);
+            return nullptr;
+        }
+    }
+    const QString ext = GetFileExtension(fileName).toLower();
+    ShellDocument* document = nullptr;
+    if (ext == QLatin1String(".html") || ext == QLatin1String(".htm")) {
+        if (FindDocumentFrame(info.absoluteFilePath(), ShellDocument::EditorDocument))
+            return nullptr;
+        document = openWithTemplate(docTemplate(304), fileName);
+    } else if (ext == QLatin1String(".class")) {
+        // Class files open through the code model's source lookup, which is not here yet.
+        return nullptr;
+    } else if (ext == QLatin1String(".jsp")) {
+        document = openWithTemplate(docTemplate(305), fileName);
+    } else {
+        DocTemplate* chosen = nullptr;
+        if (m_mainFrame)
+            if (ShellDocument* open = m_mainFrame->FindOpenDocument(info.absoluteFilePath())) {
+                m_mainFrame->activateDocument(open);
+                open->setChangeState(ShellDocument::Unchanged);
+                return open;
+            }
+        for (const auto& t : m_templates)
+            if (t->canCreate() && t->matchesExtension(fileName)) {
+                chosen = t.get();
+                break;
+            }
+        if (!chosen)
+            chosen = m_templates.empty() ? nullptr : m_templates.front().get();
+        document = openWithTemplate(chosen, fileName);
+    }
+    if (document)
+        document->setChangeState(ShellDocument::Unchanged);
+    return document;
+}
+
+AdmFile* CTarnGuiApp::AddExternalFile(const QString& path)
+{
+    auto* node = new AdmFile(nullptr, AdmFile::Outside);
+    // A node without a parent keeps its full path as its file name.
+    node->setPath(path);
+    node->setFileName(path);
+    node->setName(GetFileName(path));
+    node->createSourceInfo();
+    m_externalFiles.append(node);
+    return node;
+}
+
+int CTarnGuiApp::DoMessageBox(const QString& prompt, int style, int helpId)
+{
+    return PromptService::messageBox(prompt, style, helpId);
+}
+
+// ---------------------------------------------------------------- thread messages
+
+bool CTarnGuiApp::event(QEvent* event)
+{
+    if (event->type() == MessageEvent::eventType()) {
+        auto* m = static_cast<MessageEvent*>(event);
+        if (m->message() == MessageIds::WebServerReady) {
+            emit webServerReady(m->wParam());
+            return true;
+        }
+        if (m->message() == MessageIds::OpenFileNode) {
+            OnOpenFileNode(m->wParam());
+            return true;
+        }
+    }
+    return QObject::event(event);
+}
+
+void CTarnGuiApp::OnOpenFileNode(quintptr node)
+{
+    auto* file = reinterpret_cast<AdmFile*>(node);
+    if (!file || !m_mainFrame)
+        return;
+    QString path = file->getPath();
+    {
+        std::lock_guard<std::recursive_mutex> lock(AdmFile::documentLock());
+        if (AdmBoundDocument* bound = file->getDocument())
+            path = bound->documentPath();
+    }
+    if (ShellDocument* open = m_mainFrame->FindOpenDocument(path)) {
+        m_mainFrame->activateDocument(open);
+        return;
+    }
+    OpenDocumentFile(path);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "shell/UiLanguageSupport.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class AdmFile;
+class AdmFileTypes;
+class CChildFrame;
+#include "shell/CMainFrame.h"
+class DocTemplate;
+class ShellDocument;
+class SingleInstance;
+
+// An editor view that wants its idle step (backup, re-parse, outline) when the program
+// has nothing else to do. The editors register their views with the application.
+class CIdleView
+{
+public:
+    virtual ~CIdleView() = default;
+    virtual void OnIdleStep() = 0;
+};
+
+// The application object: start-up as a single instance, the per-user folder, the
+// settings, the main frame, the documents named on the command line, idle processing and
+// the ordered shutdown. It is a plain object beside the Qt application object, so that
+// tests can start it inside the test program's application.
+class CTarnGuiApp : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr const char* InternalName = "RAZazEdiv";
+    static constexpr const char* VersionText = "3.0.1";
+    static constexpr int MaxRecent = 16;
+
+    explicit CTarnGuiApp(QObject* parent = nullptr);
+    ~CTarnGuiApp() override;
+
+    static CTarnGuiApp* instance();
+
+    // Where installed data ("config", "StartPage") is read from; the executable's folder
+    // unless a test points elsewhere.
+    void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+    QString programFolder() const;
+    QString perUserFolder() const;
+    // False: do not show the main window (benchmarks and tests may show it themselves).
+    void setShowMainWindow(bool show) { m_showMainWindow = show; }
+
+    // Start-up with the program's arguments (without the program itself). False ends the
+    // program: a previous instance took the files, or start-up failed.
+    bool InitInstance(const QStringList& arguments);
+    // Shutdown; returns the exit code.
+    int ExitInstance(int code = 0);
+    void OnIdle();
+
+    // Every argument is a file; a leading "-" is removed (a switch names a file too).
+    static QStringList parseCommandLine(const QStringList& arguments);
+    // Splits a received hand-off into its arguments, at most 100 (the rest is dropped).
+    static QStringList splitHandOff(const QString& text);
+
+    CMainFrame* mainFrame() const { return m_mainFrame; }
+    UiLanguageSupport& languageSupport() { return m_language; }
+    SingleInstance* singleInstance() const { return m_instance.get(); }
+
+    // --- documents ---
+    ShellDocument* OpenDocumentFile(const QString& path);
+    CChildFrame* FindDocumentFrame(const QString& path, int kind) const;
+    DocTemplate* docTemplate(int resourceId) const;
+    const std::vector<std::unique_ptr<DocTemplate>>& docTemplates() const { return m_templates; }
+    // Opens a path through a template; activates the document when it is open already.
+    ShellDocument* openWithTemplate(DocTemplate* docTemplate, const QString& path, bool visible = true);
+    AdmFile* AddExternalFile(const QString& path);
+    // Every message box of the program: the prompt service with the style's buttons.
+    int DoMessageBox(const QString& prompt, int style, int helpId = 0);
+
+    void AddEditorView(CIdleView* view);
+    void RemoveEditorView(CIdleView* view);
+
+    // --- recent lists ---
+    const QStringList& recentWorkspaces() const { return m_recentWorkspaces; }
+    const QStringList& recentFiles() const { return m_recentFiles; }
+    void addRecentWorkspace(const QString& path);
+    void addRecentFile(const QString& entry);
+    void RemoveRecentFileEntry(const QString& path);
+    void OnOpenRecentWorkspace(int commandId);
+
+    AdmFileTypes* fileTypes() const { return m_fileTypes.get(); }
+
+signals:
+    // The web server of a run answers (the project, as posted).
+    void webServerReady(quintptr project);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void copyUserFiles();
+    void registerTemplates();
+    void readRecentLists();
+    void writeRecentLists();
+    void OnOpenFileNode(quintptr node);
+
+    UiLanguageSupport m_language;
+    QString m_programFolder;
+    bool m_showMainWindow = true;
+    bool m_started = false;     // past the single-instance check
+    bool m_inIdle = false;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<class AdmHost> m_startupHost;
+    QPointer<CMainFrame> m_mainFrame;
+    std::vector<std::unique_ptr<DocTemplate>> m_templates;
+    QStringList m_recentWorkspaces;
+    QStringList m_recentFiles;
+    QList<CIdleView*> m_editorViews;
+    std::unique_ptr<AdmFileTypes> m_fileTypes;
+    QList<AdmFile*> m_externalFiles; // owned
+};

@@ -1,0 +1,49 @@
+#include "shell/DlgWizard3.h"
+
+#include "shell/CSeparator.h"
+#include "shell/DlgWizardPane.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+DlgWizard3::DlgWizard3(QWidget* parent, int templateId)
+    : VemtoDialog(templateId, parent)
+{
+    SetClientSize(300, 200);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("36019"));
+    AddAnchoredControlDlu(m_tabs, 4, 4, 292, 168, 15);
+    auto* line = new CSeparator(this);
+    line->setObjectName(QStringLiteral("36018"));
+    AddAnchoredControlDlu(line, 0, 176, 300, 1, 13);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    AddAnchoredControlDlu(cancel, 246, 182, 50, 14, 12);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    AddAnchoredControlDlu(ok, 192, 182, 50, 14, 12);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) { ShowTab(-1); });
+}
+
+void DlgWizard3::AddPage(DlgWizardPane* page)
+{
+    page->setOwner(this);
+    m_tabs->addTab(page, page->windowTitle());
+}
+
+void DlgWizard3::ShowTab(int index)
+{
+    if (m_tabs->count() == 0)
+        return;
+    if (index < 0)
+        index = m_tabs->currentIndex() < 0 ? 0 : m_tabs->currentIndex();
+    if (m_tabs->currentIndex() != index)
+        m_tabs->setCurrentIndex(index); // comes back here through the selection change
+    if (QWidget* page = m_tabs->widget(index)) {
+        page->show();
+        page->setFocus();
+    }
+}

@@ -1,0 +1,125 @@
+#include "shell/LayoutFile.h"
+
+#include "platform/AppFolders.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+const LayoutFile::Element* LayoutFile::Element::child(const QString& childName) const
+{
+    for (const Element& c : children)
+        if (c.name == childName)
+            return &c;
+    return nullptr;
+}
+
+LayoutFile::Element* LayoutFile::Element::child(const QString& childName)
+{
+    for (Element& c : children)
+        if (c.name == childName)
+            return &c;
+    return nullptr;
+}
+
+QString LayoutFile::Element::attribute(const QString& attributeName) const
+{
+    for (const auto& a : attributes)
+        if (a.first == attributeName)
+            return a.second;
+    return QString();
+}
+
+QString LayoutFile::modeName(int mode)
+{
+    switch (mode) {
+    case 0: return QStringLiteral("NormalSetting");
+    case 1: return QStringLiteral("RunSetting");
+    default: return QString();
+    }
+}
+
+QString LayoutFile::defaultPath()
+{
+    return AppFolders::perUserFolder() + QStringLiteral("/layout_") + QLatin1String(Version) + QStringLiteral(".xml");
+}
+
+static void readElement(QXmlStreamReader& r, LayoutFile::Element& e)
+{
+    e.name = r.name().toString();
+    for (const QXmlStreamAttribute& a : r.attributes())
+        e.attributes.append({ a.name().toString(), a.value().toString() });
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            LayoutFile::Element c;
+            readElement(r, c);
+            e.children.append(std::move(c));
+        } else if (r.isCharacters() && !r.isWhitespace()) {
+            e.text += r.text();
+        } else if (r.isEndElement()) {
+            return;
+        }
+    }
+}
+
+bool LayoutFile::load(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return false;
+    QXmlStreamReader r(&f);
+    Element root;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            readElement(r, root);
+            break;
+        }
+    }
+    // Anything after the root (or an unclosed root) makes the document malformed.
+    while (!r.atEnd() && !r.hasError())
+        r.readNext();
+    if (r.hasError() || root.name != QLatin1String("Settings"))
+        return false;
+    m_root = std::move(root);
+    return true;
+}
+
+static void writeElement(QXmlStreamWriter& w, const LayoutFile::Element& e)
+{
+    w.writeStartElement(e.name);
+    for (const auto& a : e.attributes)
+        w.writeAttribute(a.first, a.second);
+    if (!e.text.isEmpty())
+        w.writeCharacters(e.text);
+    for (const auto& c : e.children)
+        writeElement(w, c);
+    w.writeEndElement();
+}
+
+bool LayoutFile::save(const QString& path) const
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QXmlStreamWriter w(&f);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    writeElement(w, m_root);
+    w.writeEndDocument();
+    return !w.hasError() && f.commit();
+}
+
+const LayoutFile::Element* LayoutFile::section(int mode) const
+{
+    const QString name = modeName(mode);
+    return name.isEmpty() ? nullptr : m_root.child(name);
+}
+
+void LayoutFile::putSection(const Element& section)
+{
+    m_root.children.removeIf([&](const Element& c) { return c.name == section.name; });
+    m_root.children.append(section);
+}

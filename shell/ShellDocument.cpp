@@ -1,0 +1,12 @@
+#include "shell/ShellDocument.h"
+
+#include "shell/StringTable.h"
+
+#include <QFileInfo>
+
+QString ShellDocument::title() const
+{
+    if (m_path.isEmpty())
+        return QStringLiteral("Untitled");
+    return QFileInfo(m_path).fileName();
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "shell/PromptService.h"
+#include "shell/ShellDocument.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// Answers the shell's prompts from a script and records what was asked, so that no test
+// ever waits in a modal loop.
+class ScriptedPrompts : public PromptService::Backend
+{
+public:
+    ScriptedPrompts() { PromptService::setBackend(this); }
+    ~ScriptedPrompts() override { PromptService::setBackend(nullptr); }
+
+    // Answers in order; when they run out, the first button's result.
+    QList<int> answers;
+    QStringList files;                              // for every file dialog, in order
+    std::function<int(QDialog*)> onDialog;          // default: reject
+    QList<PromptService::Request> asked;
+    QList<PromptService::FileRequest> fileRequests;
+    QStringList dialogs;                            // object names of the dialogs shown
+
+    int ask(QWidget*, const PromptService::Request& r) override
+    {
+        asked.append(r);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.first().result;
+    }
+    QStringList chooseFiles(QWidget*, const PromptService::FileRequest& r) override
+    {
+        fileRequests.append(r);
+        if (files.isEmpty())
+            return {};
+        return r.multiple ? QStringList(files) : QStringList{ files.takeFirst() };
+    }
+    int exec(QDialog* dialog) override
+    {
+        dialogs.append(dialog->objectName());
+        return onDialog ? onDialog(dialog) : QDialog::Rejected;
+    }
+};
+
+// A scratch XDG home: the per-user folder, the profile and the settings live in it.
+class ScratchHome
+{
+public:
+    ScratchHome();
+    ~ScratchHome();
+    QString path() const { return m_dir.path(); }
+    QString perUserFolder() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldConfig, m_oldData, m_oldDocuments;
+};
+
+// A document with a plain view that records saves and the commands that reach it.
+class FakeDocument : public ShellDocument
+{
+public:
+    explicit FakeDocument(const QString& path = {}, bool modified = false, QList<int> handled = {})
+        : ShellDocument(nullptr), m_state(modified ? Modified : Unchanged), m_handled(std::move(handled))
+    {
+        if (!path.isEmpty())
+            setPath(path);
+    }
+    QList<int> commands;
+    int saves = 0;
+    bool saveSucceeds = true;
+
+    bool isModified() const override { return m_state == Modified; }
+    int changeState() const override { return m_state; }
+    void setChangeState(int s) override { m_state = s; }
+    bool OnOpenDocument(const QString&) override { return true; }
+    bool SaveDocument(bool) override
+    {
+        ++saves;
+        if (saveSucceeds)
+            m_state = Unchanged;
+        return saveSucceeds;
+    }
+    QWidget* createView(QWidget* parent) override { return m_view = new QWidget(parent); }
+    QWidget* view() const override { return m_view; }
+    bool OnCmdMsg(int id) override
+    {
+        if (!m_handled.contains(id))
+            return false;
+        commands.append(id);
+        return true;
+    }
+    bool OnUpdateCmdUI(CmdUI& ui) override
+    {
+        if (!m_handled.contains(ui.id))
+            return false;
+        ui.Enable(true);
+        return true;
+    }
+
+private:
+    int m_state;
+    QList<int> m_handled;
+    QWidget* m_view = nullptr;
+};

@@ -1,0 +1,359 @@
+#include "ShellTestSupport.h"
+
+#include "shell/AppProfile.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/DocTemplate.h"
+#include "shell/ShellDocument.h"
+#include "shell/SingleInstance.h"
+
+#include "foundation/Log.h"
+#include "platform/MessageIds.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmFile.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A workspace file with one application project beside it.
+QString makeWorkspace(const QString& folder)
+{
+    auto project = createProjectOfType(0);
+    const QString projectPath = folder + "/p1/p1.cpj";
+    project->setName("p1");
+    project->setPath(projectPath);
+    EXPECT_TRUE(project->createFile(projectPath));
+    AdmWorkspace ws;
+    ws.setName("ws");
+    ws.setWorkspacePath(folder + "/ws.cws");
+    ws.addProject(std::move(project), true);
+    EXPECT_TRUE(ws.saveWorkspaceFile(false));
+    return folder + "/ws.cws";
+}
+
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        program = programDir.path();
+        writeFile(program + "/config/snippet.xml", "<snippets/>\n");
+        writeFile(program + "/StartPage/startTemplate.htm", "<html>new</html>");
+        writeFile(program + "/StartPage/img/logo.txt", "logo");
+        app.setProgramFolder(program);
+        app.setShowMainWindow(false);
+    }
+    void TearDown() override
+    {
+        app.ExitInstance(0);
+        MessageLayer::setThreadMessageTarget(nullptr);
+    }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    QString program;
+    CTarnGuiApp app;
+};
+
+TEST_F(AppTest, StartUpPreparesThePerUserFolder)
+{
+    const QString settings = readFile(QString(QUENDRAIL_SOURCE_DIR) + "/config/settings.xml");
+    if (!settings.isEmpty())
+        writeFile(program + "/config/settings.xml", settings.toUtf8());
+    // A start page file the user has already is kept.
+    writeFile(home.perUserFolder() + "/StartPage/startTemplate.htm", "<html>mine</html>");
+
+    ASSERT_TRUE(app.InitInstance({}));
+    const QString user = home.perUserFolder();
+    EXPECT_EQ(readFile(user + "/snippet.xml"), "<snippets/>\n");
+    EXPECT_EQ(readFile(user + "/StartPage/startTemplate.htm"), "<html>mine</html>");
+    if (!settings.isEmpty())
+        EXPECT_EQ(readFile(user + "/settings.xml"), settings.toUtf8());
+    ASSERT_NE(app.mainFrame(), nullptr);
+    EXPECT_EQ(app.docTemplates().size(), 9u);
+    EXPECT_EQ(app.mainFrame()->pane(16846)->windowTitle(), "Outline");
+
+    app.addRecentWorkspace("/tmp/x.cws");
+    app.ExitInstance(0);
+    EXPECT_TRUE(QFileInfo::exists(user + "/settings.xml"));
+    EXPECT_TRUE(QFileInfo::exists(user + "/profile.ini"));
+    EXPECT_EQ(AppProfile::value("My Recent Workspaces", "Workspace1").toString(), "/tmp/x.cws");
+}
+
+TEST_F(AppTest, WithoutDefaultSettingsTheDefaultsAreWritten)
+{
+    ASSERT_FALSE(QFileInfo::exists(program + "/config/settings.xml"));
+    ASSERT_TRUE(app.InitInstance({}));
+    app.ExitInstance(0);
+    const QByteArray written = readFile(home.perUserFolder() + "/settings.xml");
+    EXPECT_TRUE(written.contains("<settings")) << written.constData();
+}
+
+TEST_F(AppTest, NewerSettingsAnsweredWithExitEndTheStartAndStayUntouched)
+{
+    const QByteArray newer = "<?xml version=\"1.0\"?>\n<settings version=\"990001\"><options/></settings>\n";
+    writeFile(home.perUserFolder() + "/settings.xml", newer);
+    prompts.answers = { PromptService::IDCANCEL }; // "Exit"
+    EXPECT_FALSE(app.InitInstance({}));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    QStringList labels;
+    for (const auto& b : prompts.asked.first().buttons)
+        labels << b.text;
+    EXPECT_EQ(labels, (QStringList{ "Upgrade", "Continue", "Exit" }));
+    EXPECT_EQ(app.mainFrame(), nullptr);
+    app.ExitInstance(0);
+    EXPECT_EQ(readFile(home.perUserFolder() + "/settings.xml"), newer);
+}
+
+TEST_F(AppTest, WorkspaceNamedOnTheCommandLineOpensThroughTheFrame)
+{
+    const QString ws = makeWorkspace(work.path());
+    const QString text = work.path() + "/notes.txt";
+    writeFile(text, "hello");
+    // Blanks around a workspace name are trimmed; a document keeps its name as given.
+    ASSERT_TRUE(app.InitInstance({ " " + ws + " ", text }));
+    CMainFrame* frame = app.mainFrame();
+    ASSERT_NE(frame->workspace(), nullptr);
+    EXPECT_EQ(frame->workspace()->getPath(), ws);
+    ASSERT_EQ(frame->workspace()->projects().size(), 1u);
+    EXPECT_EQ(frame->activeProject()->getName(), "p1");
+    ASSERT_EQ(frame->documentList().size(), 1);
+    EXPECT_EQ(frame->documentList().first()->title(), "notes.txt");
+}
+
+TEST_F(AppTest, CapitalExtensionOpensAsDocument)
+{
+    const QString ws = makeWorkspace(work.path());
+    const QString upper = work.path() + "/WS.CWS";
+    QFile::copy(ws, upper);
+    ASSERT_TRUE(app.InitInstance({ upper }));
+    EXPECT_EQ(app.mainFrame()->workspace(), nullptr);
+    ASSERT_EQ(app.mainFrame()->documentList().size(), 1);
+}
+
+TEST_F(AppTest, PeriodicSaveWritesTheWorkspaceAfterItsInterval)
+{
+    const QString ws = makeWorkspace(work.path());
+    ASSERT_TRUE(app.InitInstance({ ws }));
+    CMainFrame* frame = app.mainFrame();
+    ASSERT_NE(frame->workspace(), nullptr);
+    CGlobalSetting::getInstance()->saveWorkspaceInterval = 0; // every minute
+    qint64 t = 1000000;
+    frame->setClock([&t] { return t; });
+    const QString state = frame->workspace()->getStatePath();
+    QFile::remove(state);
+    QFile::remove(ws);
+
+    t += 60; // not strictly later than the interval yet
+    frame->OnTimer();
+    EXPECT_FALSE(QFileInfo::exists(ws));
+    t += 1;
+    frame->OnTimer();
+    EXPECT_TRUE(QFileInfo::exists(ws));
+    EXPECT_TRUE(QFileInfo::exists(state));
+    EXPECT_EQ(frame->lastWorkspaceSave(), t);
+
+    QFile::remove(ws);
+    t += 30;
+    frame->OnTimer();
+    EXPECT_FALSE(QFileInfo::exists(ws));
+
+    // 15 switches it off.
+    CGlobalSetting::getInstance()->saveWorkspaceInterval = 15;
+    t += 10000;
+    frame->OnTimer();
+    EXPECT_FALSE(QFileInfo::exists(ws));
+}
+
+TEST_F(AppTest, DocumentOpeningRules)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    const QString java = work.path() + "/A.java";
+    const QString page = work.path() + "/p.html";
+    const QString jsp = work.path() + "/P.JSP";
+    writeFile(java, "class A {}");
+    writeFile(page, "<p/>");
+    writeFile(jsp, "<%= 1 %>");
+
+    // A recent-file entry carries ";" and the project path.
+    ShellDocument* a = app.OpenDocumentFile(java + ";/somewhere/p1.cpj");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->path(), java);
+    EXPECT_EQ(a->docTemplate()->resourceId(), 322);
+    EXPECT_EQ(app.OpenDocumentFile(java), a); // open already: activated, not opened twice
+    EXPECT_EQ(frame->documentList().size(), 1);
+
+    ShellDocument* html = app.OpenDocumentFile(page);
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(html->docTemplate()->resourceId(), 304);
+    EXPECT_EQ(app.OpenDocumentFile(page), nullptr); // an HTML file open in an editor: nothing
+    EXPECT_EQ(frame->documentList().size(), 2);
+
+    ShellDocument* j = app.OpenDocumentFile(jsp);
+    ASSERT_NE(j, nullptr);
+    EXPECT_EQ(j->docTemplate()->resourceId(), 305);
+
+    EXPECT_EQ(app.OpenDocumentFile(work.path()), nullptr); // a folder: nothing, silently
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    EXPECT_EQ(app.OpenDocumentFile(work.path() + "/missing.txt"), nullptr);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.first().text, "Error: " + work.path() + "/missing.txt not found.");
+    EXPECT_EQ(prompts.asked.first().style & PromptService::MB_ICONMASK, PromptService::MB_ICONERROR);
+
+    const QString locked = work.path() + "/locked.txt";
+    writeFile(locked, "x");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    if (!QFile(locked).open(QIODevice::ReadOnly)) { // not when the tests run as root
+        EXPECT_EQ(app.OpenDocumentFile(locked), nullptr);
+        EXPECT_EQ(prompts.asked.last().text, locked + "\r\n is opened by other processes.");
+    }
+}
+
+TEST_F(AppTest, HandOffIsCutToWhatTheReceiverHolds)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    QStringList names;
+    for (int i = 0; i < 150; ++i)
+        names << work.path() + QString("/f%1.txt").arg(i);
+    app.mainFrame()->OnCopyData(SingleInstance::buildHandOffText(names));
+    // None exists: one error per argument taken, and only 100 are taken.
+    EXPECT_EQ(prompts.asked.size(), 100);
+    EXPECT_EQ(prompts.asked.last().text, "Error: " + names.at(99) + " not found.");
+
+    // Bytes beyond the receiver's limit are never read.
+    QByteArray huge(SingleInstance::MaxHandOffBytes * 2, 'a');
+    EXPECT_EQ(SingleInstance::decodeHandOff(huge).size(), SingleInstance::MaxHandOffBytes / 2);
+}
+
+TEST_F(AppTest, HandOffOpensDocumentsThenTheWorkspace)
+{
+    const QString ws = makeWorkspace(work.path());
+    const QString java = work.path() + "/Main.java";
+    writeFile(java, "class Main {}");
+    const QString upper = work.path() + "/OTHER.CWS";
+    QFile::copy(ws, upper);
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    frame->OnCopyData(SingleInstance::buildHandOffText({ java, ws, upper }));
+    ASSERT_NE(frame->workspace(), nullptr);
+    EXPECT_EQ(frame->workspace()->getPath(), ws);
+    QStringList titles;
+    for (ShellDocument* d : frame->documentList())
+        titles << d->title();
+    titles.sort();
+    // Closing the workspace before the workspace file opens closes the documents, the Java
+    // file opened first among them; the name in capitals comes after and stays open.
+    EXPECT_EQ(titles, (QStringList{ "OTHER.CWS" }));
+    // An empty hand-off opens nothing.
+    frame->OnCopyData(QString());
+    EXPECT_EQ(frame->documentList().size(), 1);
+}
+
+TEST_F(AppTest, ArgumentsAndHandOffText)
+{
+    EXPECT_EQ(CTarnGuiApp::parseCommandLine({ "-a.java", "/home/u/b.java", "c d.java" }),
+              (QStringList{ "a.java", "/home/u/b.java", "c d.java" }));
+    EXPECT_EQ(SingleInstance::buildHandOffText({ "a.java", "c d.java" }), "\"a.java\" \"c d.java\" ");
+    EXPECT_EQ(SingleInstance::buildHandOffText({}), "");
+    EXPECT_EQ(CTarnGuiApp::splitHandOff("\"a.java\" \"c d.java\" "), (QStringList{ "a.java", "c d.java" }));
+}
+
+TEST_F(AppTest, FileNodeMessageOpensOnTheApplicationThread)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    const QString java = work.path() + "/Node.java";
+    writeFile(java, "class Node {}");
+    AdmFile* node = app.AddExternalFile(java);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getKind(), AdmFile::Outside);
+    EXPECT_TRUE(MessageLayer::postThreadMessage(MessageIds::OpenFileNode, quintptr(node), 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(app.mainFrame()->documentList().size(), 1);
+    ShellDocument* opened = app.mainFrame()->documentList().first();
+    EXPECT_EQ(opened->path(), java);
+    // Posted again for an open file: its window comes forward, nothing opens twice.
+    app.OpenDocumentFile(work.path()); // (a folder: ignored)
+    EXPECT_TRUE(MessageLayer::postThreadMessage(MessageIds::OpenFileNode, quintptr(node), 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.mainFrame()->documentList().size(), 1);
+    EXPECT_EQ(app.mainFrame()->activeDocument(), opened);
+
+    bool ready = false;
+    QObject::connect(&app, &CTarnGuiApp::webServerReady, [&](quintptr p) { ready = p == 42; });
+    EXPECT_TRUE(MessageLayer::postThreadMessage(MessageIds::WebServerReady, 42, 0));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ready);
+}
+
+// The second instance is the real program, started with two files.
+TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
+{
+    const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
+    if (!QFileInfo::exists(binary))
+        GTEST_SKIP() << "quendrail_java is not built";
+    const QString one = work.path() + "/one.txt";
+    const QString two = work.path() + "/with blank.txt";
+    writeFile(one, "1");
+    writeFile(two, "2");
+    // The running instance keeps its log where the second one would write its own.
+    LogOpenIn(QUENDRAIL_BIN_DIR);
+    const QString logPath = LogFilePath();
+    ASSERT_TRUE(app.InitInstance({}));
+    QLOG_INFO(GuiConsistency) << "first instance marker";
+    LogClose();
+    const QByteArray logBefore = readFile(logPath);
+    ASSERT_TRUE(logBefore.contains("first instance marker"));
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    QEventLoop loop;
+    QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    second.start(binary, { one, two });
+    loop.exec();
+    ASSERT_EQ(second.state(), QProcess::NotRunning) << "the second instance did not end";
+    EXPECT_EQ(second.exitCode(), 0);
+    for (int i = 0; i < 50 && app.mainFrame()->documentList().size() < 2; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QStringList titles;
+    for (ShellDocument* d : app.mainFrame()->documentList())
+        titles << d->title();
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{ "one.txt", "with blank.txt" }));
+    EXPECT_TRUE(readFile(logPath).startsWith(logBefore)); // the second start left the log alone
+}
+
+} // namespace
