@@ -1,0 +1,109 @@
+// Classes read per second from java.base.jmod: the archive walk alone, and the walk with
+// every class parsed into the model.
+
+#include "codemodel/ClassFileParser.h"
+#include "codemodel/JarReader.h"
+#include "codemodel/SymbolsLockState.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const JavaBase = "/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod";
+
+bool isClassEntry(const std::string& name)
+{
+    return name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0 && name.find("module-info") == std::string::npos;
+}
+
+// Reads every class entry; with parse set, also builds the class model of each.
+void readJavaBase(benchmark::State& state, bool parse)
+{
+    if (!QFile::exists(QString::fromLatin1(JavaBase))) {
+        state.SkipWithError("java.base.jmod not found");
+        return;
+    }
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    int64_t classes = 0;
+    std::vector<uint8_t> bytes;
+    // The classes read stay alive, as they do in the model; releasing them is not timed.
+    std::vector<ClassInfoRef> kept;
+    kept.reserve(8000);
+    for (auto _ : state) {
+        JarReader jar{String(JavaBase)};
+        jar.open();
+        for (jar.goToFirstFile(); jar.getFlags() == 0; jar.goToNextFile()) {
+            if (!isClassEntry(jar.getCurrentNameBytes()))
+                continue;
+            jar.readCurrentEntry(bytes);
+            if (parse) {
+                ClassInfoRef cls;
+                parseClassFileSafely(bytes.data(), bytes.size(), cls);
+                if (cls)
+                    cls->constantPool = nullptr; // as the class entry does when it takes the class
+                kept.push_back(cls);
+            }
+            ++classes;
+        }
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
+    }
+    state.counters["classes"] = benchmark::Counter(double(classes) / double(state.iterations()));
+    state.counters["classes_per_s"] = benchmark::Counter(double(classes), benchmark::Counter::kIsRate);
+}
+
+void BM_InflateJavaBase(benchmark::State& state)
+{
+    readJavaBase(state, false);
+}
+
+void BM_ReadJavaBaseClasses(benchmark::State& state)
+{
+    readJavaBase(state, true);
+}
+
+// Parsing alone, over the class files read once beforehand.
+void BM_ParseJavaBaseClasses(benchmark::State& state)
+{
+    std::vector<std::vector<uint8_t>> files;
+    {
+        JarReader jar{String(JavaBase)};
+        if (!jar.open()) {
+            state.SkipWithError("java.base.jmod not found");
+            return;
+        }
+        for (jar.goToFirstFile(); jar.getFlags() == 0; jar.goToNextFile())
+            if (isClassEntry(jar.getCurrentNameBytes())) {
+                files.emplace_back();
+                jar.readCurrentEntry(files.back());
+            }
+    }
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    std::vector<ClassInfoRef> kept;
+    kept.reserve(files.size());
+    for (auto _ : state) {
+        for (const auto& bytes : files) {
+            ClassInfoRef cls;
+            parseClassFileSafely(bytes.data(), bytes.size(), cls);
+            if (cls)
+                cls->constantPool = nullptr; // as the class entry does when it takes the class
+            kept.push_back(cls);
+        }
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
+    }
+    state.counters["classes_per_s"] = benchmark::Counter(double(files.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_ParseJavaBaseClasses)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InflateJavaBase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadJavaBaseClasses)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,0 +1,457 @@
+#include "codemodel/ClassEntry.h"
+
+#include "codemodel/ClassFileParser.h"
+#include "codemodel/ClassInfo.h"
+#include "codemodel/Delta.h"
+#include "codemodel/JarReader.h"
+#include "codemodel/ModelLog.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/SymbolsLockState.h"
+
+#include <QFile>
+
+namespace {
+const char* const FileNameError = "setFileName: invalid argument";
+}
+
+// ---- ClassStub
+
+ClassStub::ClassStub(const String& n, CodeUnit* p, ClassEntry* e) : LSymbol(n, p), entry(e) {}
+
+PackageInfo* ClassStub::getPackage() const
+{
+    return entry ? entry->getPackage() : nullptr;
+}
+
+LSymbolRef ClassStub::resolve()
+{
+    if (!entry)
+        return nullptr;
+    return LSymbolRef(entry->getClassInfo());
+}
+
+// ---- ClassEntry
+
+String ClassEntry::stubNameOf(const String& n, bool* hadDollar, bool* removedDigits)
+{
+    QString text = n.toCString();
+    int dollar = int(text.lastIndexOf(QLatin1Char('$')));
+    if (hadDollar)
+        *hadDollar = dollar >= 0;
+    QString rest = text.mid(dollar + 1);
+    int digits = 0;
+    while (digits < rest.size() && rest[digits] >= QLatin1Char('0') && rest[digits] <= QLatin1Char('9'))
+        ++digits;
+    if (removedDigits)
+        *removedDigits = digits > 0;
+    return String(rest.mid(digits));
+}
+
+ClassEntry::ClassEntry(PackageInfo* package, const String& n) : LSymbol(n, package)
+{
+    bool hadDollar = false;
+    String stubName = stubNameOf(n, &hadDollar);
+    stub = antlr_improved::RefCount<ClassStub>(new ClassStub(stubName, nullptr, this));
+    stub->parent = hadDollar ? static_cast<CodeUnit*>(this) : static_cast<CodeUnit*>(package);
+    if (package)
+        assignUnchecked(packageName, package->name);
+}
+
+ClassEntry::~ClassEntry()
+{
+    if (!released)
+        release();
+    if (stub)
+        stub->entry = nullptr;
+}
+
+PackageInfo* ClassEntry::getPackage() const
+{
+    return dynamic_cast<PackageInfo*>(parent);
+}
+
+LSymbolRef ClassEntry::newInstance() const
+{
+    return LSymbolRef(new ClassEntry(getPackage(), name));
+}
+
+String ClassEntry::getSimpleName() const
+{
+    QString text = name.toCString();
+    return String(text.mid(text.lastIndexOf(QLatin1Char('$')) + 1));
+}
+
+void ClassEntry::setFileName(const String& file)
+{
+    if (file.isNull() || !file.endsWith(String(".class")))
+        throw FileNameError;
+    assignUnchecked(fileName, file);
+}
+
+LSymbolRef ClassEntry::getClassOrStub() const
+{
+    if (details)
+        return LSymbolRef(details);
+    return LSymbolRef(stub);
+}
+
+const ClassInfoRef& ClassEntry::getClassInfo()
+{
+    if (!details && !released)
+        loadClassDetails(false);
+    return details;
+}
+
+int ClassEntry::rootKind() const
+{
+    if (root.isNull())
+        return 0;
+    PackageInfo* package = getPackage();
+    return package && package->owner ? package->owner->classifyPath(root) : classifyClassPathEntry(root);
+}
+
+void ClassEntry::loadClassDetails(bool force)
+{
+    if (fileName.isNull())
+        return;
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    if (!lock.isLocked())
+        return;
+    bool replaceable = !details || details->fromClassFile || force;
+    if (!replaceable || root.isNull())
+        return;
+    PackageInfo* package = getPackage();
+    ClassEntryRef keepAlive(this); // attaching may drop the entry from tables
+    if (rootKind() == PackageOwner::ArchiveLocation) {
+        PackageOwner* owner = package ? package->owner : nullptr;
+        JarReader* jar = owner ? owner->openJar(root) : nullptr;
+        if (!jar) {
+            lastLoadError = QStringLiteral("Cannot open the archive");
+            return;
+        }
+        ClassInfoRef cls;
+        bool ok = false;
+        if (jar->locateFile(fileName)) {
+            std::vector<uint8_t> bytes;
+            if (jar->readCurrentEntry(bytes))
+                ok = parseClassFileSafely(bytes.data(), bytes.size(), cls, &lastLoadError);
+            if (cls)
+                cls->setOriginPath(root);
+        }
+        if (ok && jar->getFlags() == 0 && cls && attachBinary(cls, nullptr)) {
+            lastLoadError.clear();
+            modelLog(LogCategories::LoadClasses, LogLevelPlain,
+                     QStringLiteral("Class %1 is loaded (from jar file).").arg(cls->qualifiedName.toString().toCString()));
+        } else if (!ok || !cls) {
+            modelLog(LogCategories::LoadClasses, LogLevelError,
+                     QStringLiteral("ClassEntry: Unknown error occurred while readCurrentClass()"));
+        }
+        owner->releaseJar(jar);
+    } else if (rootKind() == PackageOwner::FolderLocation) {
+        readClassFile(fileName);
+        if (details && details->fromClassFile)
+            modelLog(LogCategories::LoadClasses, LogLevelPlain,
+                     QStringLiteral("Class %1 is loaded (from class file).").arg(details->qualifiedName.toString().toCString()));
+    }
+}
+
+void ClassEntry::readClassFile(const String& path)
+{
+    if (released)
+        return;
+    QFile file(path.toCString());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(JarReader::MaxEntryBytes)) {
+        lastLoadError = QStringLiteral("Cannot read the class file");
+        return;
+    }
+    QByteArray bytes = file.readAll();
+    ClassInfoRef cls;
+    if (!parseClassFileSafely(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), cls, &lastLoadError))
+        return;
+    QString origin = path.toCString();
+    while (origin.endsWith(QLatin1Char('/')))
+        origin.chop(1);
+    int slash = int(origin.lastIndexOf(QLatin1Char('/')));
+    if (slash >= 0)
+        origin = origin.left(slash); // the folder of the file
+    if (PackageInfo* package = getPackage()) {
+        QString folder = package->folderPath();
+        if (!folder.isEmpty()) {
+            if (origin == folder)
+                origin.clear();
+            else if (origin.endsWith(QLatin1Char('/') + folder))
+                origin.chop(folder.size() + 1);
+        }
+    }
+    cls->setOriginPath(String(origin));
+    if (attachBinary(cls, nullptr))
+        lastLoadError.clear();
+}
+
+bool ClassEntry::attachBinary(const ClassInfoRef& cls, JarReader*)
+{
+    ClassInfoRef current = getDetailsFor(nullptr);
+    if (current && !current->fromClassFile)
+        return false; // sources win over class files
+    QString text = name.toCString();
+    int dollar = int(text.lastIndexOf(QLatin1Char('$')));
+    if (dollar >= 0) {
+        // A nested class is accepted only when its enclosing class can be had.
+        PackageInfo* package = getPackage();
+        ClassEntryRef outer = package ? package->findEntry(String(text.left(dollar))) : nullptr;
+        ClassInfoRef outerClass = outer ? outer->getClassInfo() : nullptr;
+        if (!outerClass)
+            return false;
+        setDetails(details, cls);
+        outerClass->addInnerClass(details);
+    } else {
+        setDetails(details, cls);
+    }
+    details->classFileAvailable = 1;
+    return true;
+}
+
+void ClassEntry::setDetails(ClassInfoRef& slot, const ClassInfoRef& cls)
+{
+    PackageInfo* package = getPackage();
+    PackageOwner* owner = package ? package->owner : nullptr;
+    if (slot) {
+        if (owner)
+            owner->removeFromSupertypeIndex(slot.get());
+        if (cls) {
+            bool nested = slot->parent != static_cast<CodeUnit*>(package);
+            if (nested && slot.get() != cls.get() && slot->flatName.isNull() == false && slot->flatName.indexOf(u'$') >= 0)
+                slot = nullptr;
+        } else {
+            if (slot->parent == static_cast<CodeUnit*>(package))
+                recordRemoved(slot.get());
+            slot->generation = GenerationTemplate;
+        }
+    }
+    if (!cls) {
+        slot = nullptr;
+        return;
+    }
+    ClassInfoRef stored = cls;
+    if (!cls->parent || cls->parent == static_cast<CodeUnit*>(package)) {
+        if (slot && cls->generation == GenerationTemplate) {
+            stored = slot;
+            if (!stored->equals(*cls))
+                recordChanged(stored.get());
+            stored->copyFrom(*cls);
+            stored->generation = GenerationDeclared;
+        } else if (slot) {
+            stored = slot;
+        } else if (cls->generation == GenerationTemplate) {
+            stored = ClassInfoRef(cls->newInstance());
+            stored->copyFrom(*cls);
+            stored->generation = GenerationDeclared;
+            recordAdded(stored.get());
+        }
+    }
+    slot = stored;
+    if (stored->fromClassFile && stored.get() == details.get())
+        attachNestedEntries();
+    assignUnchecked(stored->flatName, name);
+    stored->constantPool = nullptr; // the pool was only needed while reading
+    if (!stored->parent || stored->parent == static_cast<CodeUnit*>(package))
+        stored->parent = package;
+    stored->fields.setParent(&getGlobalMemberIndex());
+    stored->methods.setParent(&getGlobalMemberIndex());
+    stored->package = package;
+    if (owner)
+        owner->addToSupertypeIndex(stored.get());
+}
+
+ClassInfoRef ClassEntry::setSourceDetails(const ClassInfoRef& cls)
+{
+    if (details && !details->fromClassFile && details->generation == GenerationDeclared && details.get() != cls.get()) {
+        if (alternatives.isNull())
+            alternatives = RefVector<ClassInfo>::allocate();
+        int index = -1;
+        for (int i = 0; i < alternatives.size(); ++i) {
+            ClassInfoRef a = alternatives.get(i);
+            if (!a || a->generation != GenerationDeclared || a.get() == cls.get()) {
+                index = i;
+                break;
+            }
+        }
+        ClassInfoRef slot = index >= 0 ? alternatives.get(index) : ClassInfoRef();
+        setDetails(slot, cls);
+        if (index >= 0)
+            alternatives.set(index, slot);
+        else
+            alternatives.add(slot);
+        return slot;
+    }
+    setDetails(details, cls);
+    return details;
+}
+
+void ClassEntry::detachSourceClass(const ClassInfoRef& cls)
+{
+    if (details.get() == cls.get()) {
+        if (details->classFileAvailable && !fileName.isNull()) {
+            ClassInfoRef old = details;
+            setDetails(details, nullptr);
+            loadClassDetails(true);
+        } else {
+            setDetails(details, nullptr);
+        }
+        return;
+    }
+    for (int i = 0; i < alternatives.size(); ++i) {
+        ClassInfoRef a = alternatives.get(i);
+        if (a.get() == cls.get()) {
+            alternatives.erase(i);
+            setDetails(a, nullptr);
+            cls->generation = GenerationTemplate;
+            return;
+        }
+    }
+}
+
+void ClassEntry::dropBinaryDetails()
+{
+    if (details && details->fromClassFile)
+        setDetails(details, nullptr);
+}
+
+ClassInfoRef ClassEntry::getDetailsFor(CodeUnit* unit) const
+{
+    if (!unit || alternatives.isEmpty() || !details)
+        return details;
+    auto fits = [unit](const ClassInfoRef& candidate) {
+        if (!candidate)
+            return false;
+        if (candidate->isInside(unit) || unit->isInside(candidate.get()))
+            return true;
+        ClassInfo* mine = candidate->parent ? candidate->parent->getEnclosingClass() : nullptr;
+        return mine && mine == unit->getEnclosingClass();
+    };
+    if (fits(details))
+        return details;
+    for (const auto& a : alternatives)
+        if (fits(a))
+            return a;
+    return details;
+}
+
+void ClassEntry::setEnclosing(CodeUnit* unit)
+{
+    if (details && details->parent != unit) {
+        details->setScopeParent(dynamic_cast<ClassInfo*>(unit) || (unit && unit->isStatementBlock()) ? unit : nullptr);
+        if (!dynamic_cast<ClassInfo*>(unit) && !(unit && unit->isStatementBlock()))
+            details->parent = unit;
+        if (details->fromClassFile)
+            if (ClassInfo* outer = dynamic_cast<ClassInfo*>(unit))
+                outer->addInnerClass(details);
+    }
+    if (stub->parent == unit && stub->indexed)
+        return;
+    removeStubFromClassIndex(*this);
+    stub->parent = unit;
+    enterStubInClassIndex(*this);
+}
+
+std::vector<ClassEntryRef> ClassEntry::directNestedEntries() const
+{
+    std::vector<ClassEntryRef> nested;
+    PackageInfo* package = getPackage();
+    if (!package || !details || !details->fromClassFile)
+        return nested;
+    QString prefix = name.toCString() + QLatin1Char('$');
+    auto range = package->classes.prefixRange(String(prefix));
+    for (auto it = range.first; it != range.second; ++it)
+        if (ClassEntryRef e = ClassEntryRef(it->second))
+            if (!e->name.toCString().mid(prefix.size()).contains(QLatin1Char('$')))
+                nested.push_back(e);
+    return nested;
+}
+
+void ClassEntry::attachNestedEntries()
+{
+    for (const ClassEntryRef& e : directNestedEntries())
+        e->setEnclosing(details.get());
+}
+
+void ClassEntry::loadNestedClasses()
+{
+    for (const ClassEntryRef& e : directNestedEntries())
+        if (!e->getDetailsFor(nullptr))
+            e->loadClassDetails(false);
+}
+
+bool ClassEntry::relocate()
+{
+    PackageInfo* package = getPackage();
+    if (!package)
+        return false;
+    std::vector<String> locations;
+    package->getLocationsInOrder(locations);
+    QString simpleFile = name.toCString() + QLatin1String(".class");
+    for (const String& location : locations) {
+        if (!root.isNull() && location.equals(root))
+            continue; // the root that went away
+        int kind = package->owner ? package->owner->classifyPath(location) : classifyClassPathEntry(location);
+        if (kind == PackageOwner::FolderLocation) {
+            QString path = package->locationFor(location, kind).toCString() + QLatin1Char('/') + simpleFile;
+            if (QFile::exists(path)) {
+                assignUnchecked(root, location);
+                setFileName(String(path));
+                return true;
+            }
+        } else if (kind == PackageOwner::ArchiveLocation && package->owner) {
+            QString folder = package->folderPath();
+            QString entryName = folder.isEmpty() ? simpleFile : folder + QLatin1Char('/') + simpleFile;
+            JarReader* jar = package->owner->openJar(location);
+            bool found = jar && jar->locateFile(String(entryName));
+            if (jar)
+                package->owner->releaseJar(jar);
+            if (found) {
+                assignUnchecked(root, location);
+                setFileName(String(entryName));
+                return true;
+            }
+        }
+    }
+    assignUnchecked(root, String::sharedNull());
+    assignUnchecked(fileName, String::sharedNull());
+    return false;
+}
+
+bool ClassEntry::canRemove() const
+{
+    return releaseCount == 0 && fileName.isNull() && (!details || details->fromClassFile) && useCount == 0;
+}
+
+void ClassEntry::release()
+{
+    ++releaseCount;
+    released = 1;
+    setDetails(details, nullptr);
+    for (int i = 0; i < alternatives.size(); ++i) {
+        ClassInfoRef a = alternatives.get(i);
+        setDetails(a, nullptr);
+    }
+    alternatives.removeAll();
+    removeStubFromClassIndex(*this);
+}
+
+void enterStubInClassIndex(ClassEntry& entry)
+{
+    ClassStub& stub = *entry.stub;
+    if (stub.indexed || isAnonymousName(stub))
+        return;
+    getGlobalClassIndex().add(LSymbolRef(entry.stub), 0);
+    stub.indexed = 1;
+}
+
+void removeStubFromClassIndex(ClassEntry& entry)
+{
+    ClassStub& stub = *entry.stub;
+    if (!stub.indexed)
+        return;
+    getGlobalClassIndex().remove(LSymbolRef(entry.stub));
+    stub.indexed = 0;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "codemodel/LSymbol.h"
+#include "foundation/RefVector.h"
+
+#include <vector>
+
+class ClassEntry;
+class ClassInfo;
+class JarReader;
+
+// Stands for a class in the scopes and the global class index while its details are
+// not loaded.
+class ClassStub : public LSymbol
+{
+public:
+    ClassStub(const String& name, CodeUnit* parent, ClassEntry* entry);
+
+    PackageInfo* getPackage() const override;
+    int getKind() const override { return KindClass; }
+    LSymbolRef resolve() override;
+
+    ClassEntry* entry;
+    uint8_t indexed = 0;
+};
+
+// One class of a package known by name; its details (a ClassInfo) are read on first
+// use from the archive or class file; a class declared in source takes precedence.
+class ClassEntry : public LSymbol
+{
+public:
+    ClassEntry(PackageInfo* package, const String& name);
+    ~ClassEntry() override;
+
+    PackageInfo* getPackage() const override;
+    LSymbolRef newInstance() const override;
+
+    void setFileName(const String& fileName);
+    LSymbolRef getClassOrStub() const;
+    const antlr_improved::RefCount<ClassInfo>& getClassInfo();
+    antlr_improved::RefCount<ClassInfo> getDetailsFor(CodeUnit* unit) const;
+    void loadClassDetails(bool force);
+    void readClassFile(const String& path);
+    bool attachBinary(const antlr_improved::RefCount<ClassInfo>& cls, JarReader* archive);
+    antlr_improved::RefCount<ClassInfo> setSourceDetails(const antlr_improved::RefCount<ClassInfo>& cls);
+    void detachSourceClass(const antlr_improved::RefCount<ClassInfo>& cls);
+    void setDetails(antlr_improved::RefCount<ClassInfo>& slot, const antlr_improved::RefCount<ClassInfo>& cls);
+    void dropBinaryDetails();
+    void setEnclosing(CodeUnit* unit);
+    void attachNestedEntries();
+    void loadNestedClasses();
+    // The entries of the classes declared directly in this one (Outer$Inner, not deeper).
+    std::vector<antlr_improved::RefCount<ClassEntry>> directNestedEntries() const;
+    bool relocate();
+    bool canRemove() const;
+    int rootKind() const;
+    void release();
+    // Users that hold the entry across a release of the model's lock; an entry in use
+    // is never removed from its package.
+    void addUse() { ++useCount; }
+    void dropUse() { --useCount; }
+    bool isInUse() const { return useCount > 0; }
+    String getSimpleName() const;
+
+    // Name after the last '$' without leading digits; "" for anonymous classes.
+    static String stubNameOf(const String& name, bool* hadDollar = nullptr, bool* removedDigits = nullptr);
+
+    String fileName = String::sharedNull();
+    String root = String::sharedNull();
+    String packageName = String::sharedNull();
+    antlr_improved::RefCount<ClassInfo> details;
+    antlr_improved::RefCount<ClassStub> stub;
+    RefVector<ClassInfo> alternatives;
+    int releaseCount = 0;
+    uint8_t stale = 0;
+    uint8_t released = 0;
+    // Why the last load gave no class (empty when it did, or none was tried).
+    QString lastLoadError;
+
+private:
+    int useCount = 0;
+};
+
+using ClassEntryRef = antlr_improved::RefCount<ClassEntry>;
+
+void enterStubInClassIndex(ClassEntry& entry);
+void removeStubFromClassIndex(ClassEntry& entry);

@@ -1,0 +1,384 @@
+#include "codemodel/JarReader.h"
+
+#include "codemodel/ClassFileParser.h"
+#include "codemodel/ModelLog.h"
+
+#include <minizip/unzip.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <QFile>
+
+namespace {
+unzFile zf(void* handle) { return static_cast<unzFile>(handle); }
+unz_file_info64* info(void* p) { return static_cast<unz_file_info64*>(p); }
+
+// The archive is mapped into memory and minizip reads it from there: its many small
+// seeks and reads then cost no system calls.
+struct MappedArchive
+{
+    QFile file;
+    QByteArray copy; // when the file cannot be mapped
+    const uchar* data = nullptr;
+    qint64 size = 0;
+    qint64 pos = 0;
+};
+
+voidpf ZCALLBACK openMapped(voidpf, const void* filename, int mode)
+{
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !filename)
+        return nullptr;
+    auto* archive = new MappedArchive();
+    archive->file.setFileName(QString::fromUtf8(static_cast<const char*>(filename)));
+    if (!archive->file.open(QIODevice::ReadOnly)) {
+        delete archive;
+        return nullptr;
+    }
+    archive->size = archive->file.size();
+    archive->data = archive->size > 0 ? archive->file.map(0, archive->size) : nullptr;
+    if (!archive->data) {
+        archive->copy = archive->file.readAll();
+        archive->data = reinterpret_cast<const uchar*>(archive->copy.constData());
+        archive->size = archive->copy.size();
+    }
+    return archive;
+}
+
+uLong ZCALLBACK readMapped(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto* archive = static_cast<MappedArchive*>(stream);
+    qint64 n = std::min<qint64>(qint64(size), archive->size - archive->pos);
+    if (n <= 0)
+        return 0;
+    std::memcpy(buffer, archive->data + archive->pos, size_t(n));
+    archive->pos += n;
+    return uLong(n);
+}
+
+uLong ZCALLBACK writeMapped(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK tellMapped(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<MappedArchive*>(stream)->pos);
+}
+
+long ZCALLBACK seekMapped(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* archive = static_cast<MappedArchive*>(stream);
+    qint64 base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? archive->pos : archive->size;
+    if (offset > ZPOS64_T(archive->size))
+        return -1;
+    qint64 target = base + qint64(offset);
+    if (target < 0 || target > archive->size)
+        return -1;
+    archive->pos = target;
+    return 0;
+}
+
+int ZCALLBACK closeMapped(voidpf, voidpf stream)
+{
+    delete static_cast<MappedArchive*>(stream);
+    return 0;
+}
+
+int ZCALLBACK errorMapped(voidpf, voidpf)
+{
+    return 0;
+}
+
+unzFile openArchive(const std::string& path)
+{
+    zlib_filefunc64_def functions{openMapped, readMapped, writeMapped, tellMapped, seekMapped, closeMapped, errorMapped, nullptr};
+    return unzOpen2_64(path.c_str(), &functions);
+}
+}
+
+JarReader::JarReader(const String& archivePath)
+    : path(archivePath)
+    , fileInfo(new unz_file_info64{})
+{
+}
+
+JarReader::~JarReader()
+{
+    if (zipFile)
+        unzClose(zf(zipFile));
+    delete info(fileInfo);
+    delete nameIndex;
+}
+
+void JarReader::reportError(int code, const char* step)
+{
+    flags |= ErrorReported;
+    modelLog(LogCategories::LoadClasses, LogLevelError, QStringLiteral("Error (%1) reading jar, at %2").arg(code).arg(QLatin1String(step)));
+}
+
+bool JarReader::open()
+{
+    if (zipFile) {
+        flags &= ~NoCurrentEntry;
+        status = 0;
+        return true;
+    }
+    flags = 0;
+    std::string bytes = path.isNull() ? std::string() : path.toUtf8();
+    zipFile = openArchive(bytes);
+    if (!zipFile)
+        reportError(-1, "unzOpen");
+    status = 0;
+    entryCount = 0;
+    if (flags == 0) {
+        unz_global_info64 global{};
+        int rc = unzGetGlobalInfo64(zf(zipFile), &global);
+        if (rc != UNZ_OK)
+            reportError(rc, "unzGetGlobalInfo");
+        entryCount = static_cast<uint32_t>(global.number_entry);
+        if (flags == 0)
+            readCurrentInfo();
+        else
+            flags |= NoCurrentEntry;
+    }
+    return zipFile != nullptr;
+}
+
+void JarReader::close()
+{
+    if (!zipFile) {
+        reportError(-1, "close");
+        status = 0;
+        return;
+    }
+    int rc = unzClose(zf(zipFile));
+    zipFile = nullptr;
+    if (rc != UNZ_OK)
+        reportError(rc, "unzClose");
+}
+
+void JarReader::readCurrentInfo()
+{
+    currentOffset = unzGetOffset64(zf(zipFile));
+    std::memset(fileName, 0, sizeof fileName);
+    int rc = unzGetCurrentFileInfo64(zf(zipFile), info(fileInfo), fileName, NameBufferSize, extraField,
+                                     NameBufferSize, comment, NameBufferSize);
+    if (rc != UNZ_OK) {
+        reportError(rc, "unzGetCurrentFileInfo");
+        return;
+    }
+    if (indexing && nameIndex)
+        nameIndex->emplace(getCurrentNameBytes(), currentOffset);
+}
+
+bool JarReader::requireOpen()
+{
+    if (zipFile)
+        return true;
+    status = -1;
+    flags |= NoCurrentEntry;
+    return false;
+}
+
+void JarReader::finishPositioning()
+{
+    if (status == 0)
+        readCurrentInfo();
+    else
+        flags |= NoCurrentEntry;
+}
+
+void JarReader::goToFirstFile()
+{
+    if (!requireOpen())
+        return;
+    status = unzGoToFirstFile(zf(zipFile));
+    if (status != UNZ_OK)
+        reportError(status, "unzGoToFirstFile");
+    finishPositioning();
+}
+
+void JarReader::goToNextFile()
+{
+    if (!requireOpen())
+        return;
+    status = unzGoToNextFile(zf(zipFile));
+    if (status != UNZ_OK && status != UNZ_END_OF_LIST_OF_FILE)
+        reportError(status, "unzGoToNextFile");
+    finishPositioning();
+}
+
+bool JarReader::locateFile(const String& name)
+{
+    if (!requireOpen())
+        return false;
+    std::string bytes = name.toUtf8();
+    std::map<std::string, uint64_t>::const_iterator hit;
+    if (nameIndex && (hit = nameIndex->find(bytes)) != nameIndex->end()) {
+        status = unzSetOffset64(zf(zipFile), hit->second);
+        if (status != UNZ_OK)
+            reportError(status, "setFileOffset");
+    } else if (!indexEnabled || indexing) {
+        // Names are compared without regard to ASCII case, as the archives of the
+        // class path were always looked up.
+        status = unzLocateFile(zf(zipFile), bytes.c_str(), 2);
+    } else {
+        status = -1; // the index is complete and lacks the name
+    }
+    finishPositioning();
+    return status == 0;
+}
+
+std::string JarReader::getCurrentNameBytes() const
+{
+    size_t len = std::min<size_t>(info(fileInfo)->size_filename, NameBufferSize);
+    len = std::min(len, std::strlen(fileName));
+    return std::string(fileName, len);
+}
+
+String JarReader::getCurrentName() const
+{
+    return String::fromStdString(getCurrentNameBytes());
+}
+
+uint64_t JarReader::getCurrentUncompressedSize() const
+{
+    return info(fileInfo)->uncompressed_size;
+}
+
+JarPosition JarReader::getFileOffset()
+{
+    unz64_file_pos pos{};
+    // minizip stays on the last entry after the end of the list; the reader does not.
+    if (zipFile && !(flags & NoCurrentEntry) && unzGetFilePos64(zf(zipFile), &pos) == UNZ_OK)
+        return JarPosition{pos.pos_in_zip_directory, static_cast<uint32_t>(pos.num_of_file), flags};
+    return JarPosition{0, entryCount - 1, flags};
+}
+
+bool JarReader::setFileOffset(const JarPosition& position)
+{
+    if (!requireOpen())
+        return false;
+    unz64_file_pos pos{position.offset, position.entryNumber};
+    status = unzGoToFilePos64(zf(zipFile), &pos);
+    if (status != UNZ_OK)
+        reportError(status, "setFileOffset");
+    flags = position.flags;
+    finishPositioning();
+    return status == 0;
+}
+
+bool JarReader::openCurrentForRead()
+{
+    if (!zipFile) {
+        flags |= NoCurrentEntry;
+        return false;
+    }
+    int rc = unzOpenCurrentFile(zf(zipFile));
+    if (rc != UNZ_OK)
+        reportError(rc, "unzOpenCurrentFile");
+    return flags == 0;
+}
+
+bool JarReader::readCurrentEntry(std::vector<uint8_t>& buffer)
+{
+    buffer.clear();
+    if (!openCurrentForRead())
+        return false;
+    // The declared size only sizes the first allocation (bounded); the data decides the
+    // length, and the buffer grows while data keeps coming, up to MaxEntryBytes.
+    uint64_t declared = getCurrentUncompressedSize();
+    size_t capacity = static_cast<size_t>(std::clamp<uint64_t>(declared + 1, 4096, 1u << 20));
+    buffer.resize(capacity);
+    size_t filled = 0;
+    bool ok = true;
+    for (;;) {
+        if (filled == buffer.size()) {
+            if (buffer.size() >= MaxEntryBytes) {
+                reportError(-1, "unzReadCurrentFile");
+                ok = false;
+                break;
+            }
+            buffer.resize(std::min<size_t>(buffer.size() * 2, MaxEntryBytes));
+        }
+        size_t room = std::min<size_t>(buffer.size() - filled, 1u << 30);
+        int n = unzReadCurrentFile(zf(zipFile), buffer.data() + filled, unsigned(room));
+        if (n < 0) {
+            status = n;
+            reportError(n, "unzReadCurrentFile");
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        filled += size_t(n);
+    }
+    buffer.resize(filled);
+    if (ok)
+        status = static_cast<int32_t>(std::min<size_t>(buffer.size(), INT32_MAX));
+    int rc = unzCloseCurrentFile(zf(zipFile));
+    if (rc == UNZ_CRCERROR)
+        reportError(rc, "unzCloseCurrentFile");
+    return ok;
+}
+
+void JarReader::readCurrentClass(antlr_improved::RefCount<ClassInfo>& result)
+{
+    std::vector<uint8_t> bytes;
+    if (!readCurrentEntry(bytes))
+        return;
+    // The entry is closed before parsing, so a parse error leaves nothing open.
+    parseClassFile(bytes.data(), bytes.size(), result);
+    if (result)
+        result->setOriginPath(path);
+}
+
+bool JarReader::setIndexEnabled(bool on)
+{
+    if (on == indexEnabled)
+        return true;
+    if (on) {
+        nameIndex = new std::map<std::string, uint64_t>();
+        indexEnabled = indexing = true;
+    } else {
+        delete nameIndex;
+        nameIndex = nullptr;
+        indexEnabled = indexing = false;
+    }
+    return indexEnabled;
+}
+
+bool JarReader::acquire(std::mutex& cacheMutex)
+{
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    if (deleteWhenReleased)
+        return false;
+    ++useCount;
+    return true;
+}
+
+void JarReader::markDeleteWhenReleased(std::mutex& cacheMutex)
+{
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    deleteWhenReleased = true;
+}
+
+void JarReader::release(std::mutex& cacheMutex, std::recursive_mutex* jarAccessMutex)
+{
+    bool last = false;
+    bool mustGo = false;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        last = useCount == 1;
+        mustGo = deleteWhenReleased;
+        if (useCount > 0)
+            --useCount;
+    }
+    if (last && zipFile)
+        close();
+    if (jarAccessMutex)
+        jarAccessMutex->unlock();
+    if (last && mustGo)
+        delete this;
+}

@@ -1,0 +1,278 @@
+#include "codemodel/MethodInfo.h"
+
+#include "codemodel/ClassFileRecords.h"
+#include "codemodel/ClassInfo.h"
+#include "codemodel/SymbolsTable.h"
+#include "codemodel/TypeArgument.h"
+
+MethodInfo::MethodInfo() : resultType(JavaType::NoType)
+{
+    name = String::emptyString();
+}
+
+MethodInfo::MethodInfo(const String& n, const JavaModifiers& m) : resultType(JavaType::NoType)
+{
+    assignUnchecked(name, n);
+    modifiers = m;
+}
+
+MethodInfo::~MethodInfo()
+{
+    releaseMembers();
+}
+
+PackageInfo* MethodInfo::getPackage() const
+{
+    const ClassInfo* cls = dynamic_cast<const ClassInfo*>(parent);
+    if (cls)
+        return cls->package;
+    return parent ? parent->getPackage() : nullptr;
+}
+
+String MethodInfo::toString() const
+{
+    QString text = QString::fromStdString(accessFlagsText(modifiers.toAccessFlags(), 2));
+    if (!text.isEmpty())
+        text += QLatin1Char(' ');
+    text += resultType.toString().toCString() + QLatin1Char(' ') + getDisplayName().toCString();
+    return String(text);
+}
+
+void MethodInfo::collectSymbols(SymbolsTable& target, VisitedSet&, VisitedMap&, int, int, int kinds, int, bool, int mode)
+{
+    if (!(kinds & KindField))
+        return;
+    for (const auto& parameter : parameters)
+        target.add(LSymbolRef(parameter), mode);
+}
+
+namespace {
+bool parameterTypesMatch(const String& a, const String& b)
+{
+    QString x = a.toCString(), y = b.toCString();
+    if (x == y)
+        return true;
+    if (!x.contains(QLatin1Char('.')) && !y.contains(QLatin1Char('.')))
+        return false;
+    return typeNamesMatch(String(QLatin1Char('.') + x), String(QLatin1Char('.') + y));
+}
+}
+
+bool MethodInfo::matches(const LSymbol& other) const
+{
+    const MethodInfo* o = dynamic_cast<const MethodInfo*>(&other);
+    if (!o)
+        return false;
+    if (name.isNull() != o->name.isNull() || (!name.isNull() && !name.equals(o->name)))
+        return false;
+    if (getParameterCount() != o->getParameterCount())
+        return false;
+    for (int i = 0; i < getParameterCount(); ++i) {
+        const JavaType& a = getParameterType(i);
+        const JavaType& b = o->getParameterType(i);
+        // Equal types have equal texts; only differing ones need the text rules.
+        if (a.kind == b.kind && a.dimensions == b.dimensions && a.name == b.name && !a.firstArgument && !b.firstArgument)
+            continue;
+        if (!parameterTypesMatch(a.toString(), b.toString()))
+            return false;
+    }
+    return true;
+}
+
+bool MethodInfo::equals(const LSymbol& other) const
+{
+    const MethodInfo& o = dynamic_cast<const MethodInfo&>(other);
+    if (!CommonInfo::equals(o) || !resultType.equals(o.resultType) || getParameterCount() != o.getParameterCount())
+        return false;
+    for (int i = 0; i < getParameterCount(); ++i)
+        if (!parameters.get(i)->equals(*o.parameters.get(i)))
+            return false;
+    return true;
+}
+
+void MethodInfo::copyFrom(const LSymbol& other)
+{
+    const MethodInfo& o = dynamic_cast<const MethodInfo&>(other);
+    CommonInfo::copyFrom(o);
+    resultType = o.resultType;
+    if (&o == this)
+        return;
+    releaseMembers();
+    // Thrown types and the Code attribute come with the declaration; without them a
+    // method read from a class file would lose its throws clause when it is declared.
+    thrownTypes = o.thrownTypes;
+    if (o.codeInfo)
+        codeInfo = o.codeInfo;
+    for (const auto& parameter : o.parameters) {
+        FieldInfoRef copy(new FieldInfo());
+        copy->copyFrom(*parameter);
+        addParameter(copy, true);
+    }
+}
+
+void MethodInfo::reset(const String& newName)
+{
+    CommonInfo::reset(newName);
+    resultType = JavaType(JavaType::NoType);
+    releaseMembers();
+    codeInfo = nullptr;
+    body = nullptr;
+}
+
+LSymbolRef MethodInfo::newInstance() const
+{
+    return LSymbolRef(new MethodInfo());
+}
+
+String MethodInfo::getResultTypeText(bool resolve) const
+{
+    String text = resolve ? resultType.toQualifiedString(getScopeParent()) : resultType.toString();
+    return text + String(" ");
+}
+
+void MethodInfo::addParameter(const FieldInfoRef& parameter, bool registerIt)
+{
+    parameter->parent = this;
+    parameters.add(parameter);
+    if (registerIt && !parameter->name.isNull())
+        getGlobalMemberIndex().addUnique(LSymbolRef(parameter));
+}
+
+void MethodInfo::newParameter(const JavaModifiers& m, const String& n, const JavaType& t)
+{
+    addParameter(FieldInfoRef(new FieldInfo(n, m, t)), false);
+}
+
+void MethodInfo::setDescriptor(const String& descriptor)
+{
+    std::vector<JavaType> types;
+    JavaType result(JavaType::NoType);
+    bool isMethod = false;
+    if (!JavaType::parseMethodDescriptor(descriptor, types, result, isMethod) || !isMethod)
+        throw false;
+    for (const JavaType& type : types)
+        newParameter(JavaModifiers(), String::sharedNull(), type);
+    resultType = result;
+}
+
+void MethodInfo::setBody(const CodeUnitRef& newBody)
+{
+    if (body)
+        body->parent = nullptr;
+    body = newBody;
+    if (!body) {
+        position = PositionRecord();
+        return;
+    }
+    body->parent = this;
+    const PositionRecord* record = body->getPositionRecord();
+    position = record ? *record : PositionRecord();
+}
+
+StringArray MethodInfo::getThrownTypes() const
+{
+    StringArray result(int_cast(thrownTypes.size()));
+    for (size_t i = 0; i < thrownTypes.size(); ++i)
+        result[int(i)] = String::fromStdString(thrownTypes[i]);
+    return result;
+}
+
+void MethodInfo::appendParameterList(QString& text, bool typesOnly, bool resolve, bool numberUnnamed) const
+{
+    text += QLatin1Char('(');
+    const int flags = resolve ? TextResolveTypes : 0;
+    int i = 0;
+    for (const auto& parameter : parameters) {
+        if (typesOnly) {
+            text += parameter->toDeclarationString(flags).toCString();
+            if (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+        } else {
+            text += parameter->toSourceText(flags | TextNoBody).toCString();
+            if (parameter->name.isNull() && numberUnnamed)
+                text += QStringLiteral(" a%1").arg(i + 1);
+        }
+        text += QLatin1String(", ");
+        ++i;
+    }
+    if (i > 0)
+        text.chop(2);
+    text += QLatin1Char(')');
+}
+
+String MethodInfo::getParameterListText(bool typesOnly, bool resolve) const
+{
+    QString text;
+    appendParameterList(text, typesOnly, resolve, false);
+    return String(text);
+}
+
+void MethodInfo::releaseMembers()
+{
+    thrownTypes.clear();
+    SymbolsTable& index = getGlobalMemberIndex();
+    if (!index.isEmpty())
+        for (int i = parameters.size() - 1; i >= 0; --i) {
+            FieldInfoRef parameter = parameters.get(i);
+            if (!parameter->name.isNull())
+                index.remove(LSymbolRef(parameter));
+        }
+    parameters.removeAll();
+}
+
+void MethodInfo::setCodeInfo(const antlr_improved::RefCount<CodeInfo>& code)
+{
+    codeInfo = code;
+}
+
+String MethodInfo::toDeclarationString(int flags) const
+{
+    QString text = CommonInfo::toDeclarationString(flags).toCString();
+    appendTypeParameters(text, true);
+    if (!isConstructor())
+        text += getResultTypeText(flags & TextResolveTypes).toCString();
+    return String(text);
+}
+
+String MethodInfo::getDisplayName() const
+{
+    QString text = displayNameCore().toCString();
+    appendParameterList(text, false, false, false);
+    return String(text);
+}
+
+String MethodInfo::toSourceText(int flags) const
+{
+    QString text = toDeclarationString(flags).toCString() + displayNameCore().toCString();
+    appendParameterList(text, false, false, true);
+    if (flags & TextNoBody)
+        return String(text);
+    text += QLatin1String("\r\n{\r\n");
+    if (!(resultType.kind == JavaType::Void && resultType.dimensions == 0))
+        text += QLatin1String("return ") + resultType.defaultValueText().toCString() + QLatin1String(";\r\n");
+    text += QLatin1Char('}');
+    return String(text);
+}
+
+String MethodInfo::getSignatureKey() const
+{
+    QString text = name.isNull() ? QString() : name.toCString();
+    appendParameterList(text, true, true, false);
+    return String(text);
+}
+
+int compareMethods(const MethodInfo& a, const MethodInfo& b, bool ignoreNames)
+{
+    int c = b.name.toCString().compare(a.name.toCString());
+    if (c != 0 && !ignoreNames)
+        return c;
+    if (a.getParameterCount() != b.getParameterCount())
+        return a.getParameterCount() - b.getParameterCount();
+    for (int i = 0; i < a.getParameterCount(); ++i) {
+        String A = a.getParameterType(i).toString(), B = b.getParameterType(i).toString();
+        int r = B.toCString().compare(A.toCString());
+        if (!parameterTypesMatch(A, B))
+            return r;
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/String.h"
+
+#include <climits>
+
+class ClassInfo;
+class JarReader;
+class PackageInfo;
+class SymbolsTable;
+
+// What packages and class entries need of the manager that holds them (the package
+// managers implement it): class-path order, loading, archive access and the indexes.
+class PackageOwner
+{
+public:
+    // Kinds of a class-path location.
+    enum LocationKind { NoLocation = 0, FolderLocation = 1, ArchiveLocation = 2 };
+
+    // Position of a path on the class path; paths not on it rank after all others.
+    virtual int classPathRank(const String& path) const = 0;
+    // Archive for ".jar", ".zip" and ".jmod" files, else folder.
+    virtual int classifyPath(const String& path) const;
+    virtual PackageInfo* findOrCreatePackage(const String& dottedName) = 0;
+    virtual SymbolsTable* getPackageIndex() = 0;
+    virtual bool isCoreManager() const { return false; }
+    // Whether source files of the package are listed with the manager.
+    virtual bool hasSourcesFor(const String& packageName) const { return false; }
+    virtual void queuePackageLoad(PackageInfo* package) {}
+    virtual void startLoaders() {}
+    // Takes an empty package out of the model (recorded as removed).
+    virtual void removePackageFromModel(PackageInfo* package) {}
+    // An opened archive for reading, one user at a time; null when it cannot be opened.
+    virtual JarReader* openJar(const String& path) = 0;
+    virtual void releaseJar(JarReader* reader) = 0;
+    virtual void addToSupertypeIndex(ClassInfo* cls) {}
+    virtual void removeFromSupertypeIndex(ClassInfo* cls) {}
+
+protected:
+    ~PackageOwner() = default;
+};
+
+int classifyClassPathEntry(const String& path);

@@ -1,0 +1,381 @@
+#include "codemodel/SymbolsTable.h"
+
+#include "codemodel/ClassInfo.h"
+#include "codemodel/CommonInfo.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/SymbolsLockState.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+// A placeholder object whose address serves as the scope of parentless symbols.
+struct NoScopeUnit : CodeUnit
+{
+};
+NoScopeUnit& noScopeObject()
+{
+    static NoScopeUnit unit;
+    return unit;
+}
+const char* const DuplicationError = "Error: symbol is not added to SymbolsTable because of duplication";
+}
+
+const CodeUnit* const SymbolsTable::noScope = &noScopeObject();
+
+SymbolsTable::~SymbolsTable()
+{
+    clear();
+}
+
+SymbolsTable::Key SymbolsTable::keyOf(const LSymbol& symbol)
+{
+    return Key{symbol.name.toCString(), symbol.parent ? symbol.parent : noScope, 1};
+}
+
+SymbolsTable::Range SymbolsTable::nameRange(const QString& name)
+{
+    auto first = entries.lower_bound(Key{name, nullptr, 0});
+    auto last = first;
+    while (last != entries.end() && last->first.name == name)
+        ++last;
+    return {first, last};
+}
+
+SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& value, const LSymbol* probe, bool useMatches,
+                                           bool spareFresh, bool nameOnlyGroup)
+{
+    // The group: the entries of this name and scope, or of this name in every scope.
+    iterator it = nameOnlyGroup ? entries.lower_bound(Key{key.name, nullptr, 0}) : entries.lower_bound(Key{key.name, key.scope, 0});
+    auto inGroup = [&](iterator i) {
+        return i != entries.end() && i->first.name == key.name && (nameOnlyGroup || i->first.scope == key.scope);
+    };
+    uint32_t counter = 1;
+    if (!probe) {
+        if (inGroup(it))
+            return {it, false};
+    } else {
+        while (inGroup(it)) {
+            it->first.order = counter++;
+            LSymbol* held = it->second.get();
+            if (useMatches && held && !(spareFresh && held->generation == GenerationDeclared) && held->matches(*probe))
+                return {it, false};
+            if (held == probe)
+                return {it, false};
+            ++it;
+        }
+    }
+    // Insert as the last of its group, numbered after the others.
+    Key stored{key.name, key.scope, counter};
+    iterator hint = it;
+    if (nameOnlyGroup) {
+        // keys without scope sort first among the entries of a name
+        hint = entries.upper_bound(Key{key.name, key.scope, std::numeric_limits<uint32_t>::max()});
+    }
+    iterator inserted = entries.emplace_hint(hint, stored, value);
+    return {inserted, true};
+}
+
+bool SymbolsTable::add(const LSymbolRef& symbol, int mode)
+{
+    if (!symbol)
+        return false;
+    Key key = keyOf(*symbol);
+    if (mode == 1)
+        key.scope = nullptr;
+    else if (mode == 2)
+        key.scope = noScope;
+    Located found = locate(key, symbol, symbol.get(), mode == 1 || mode == 2, false, mode == 1);
+    if (!found.inserted)
+        return false;
+    ++count;
+    if (parent)
+        parent->add(symbol, 0);
+    return true;
+}
+
+void SymbolsTable::addUnique(const LSymbolRef& symbol)
+{
+    if (!add(symbol, 0))
+        throw DuplicationError;
+}
+
+LSymbolRef* SymbolsTable::findSlot(const CodeUnit* scope, const String& name, const LSymbol* member)
+{
+    Key key{name.toCString(), scope ? scope : noScope, 1};
+    Located found = locate(key, LSymbolRef(), member, true, true, false);
+    count = int(entries.size());
+    return &found.entry->second;
+}
+
+void SymbolsTable::replaceInChain(const LSymbolRef& symbol)
+{
+    if (!symbol)
+        return;
+    const LSymbol* member = dynamic_cast<const CommonInfo*>(symbol.get()) ? symbol.get() : nullptr;
+    for (SymbolsTable* table = parent; table; table = table->parent) {
+        LSymbolRef* slot = table->findSlot(symbol->parent, symbol->name, member);
+        *slot = symbol;
+    }
+}
+
+int SymbolsTable::remove(const LSymbolRef& symbol)
+{
+    return remove(symbol.get());
+}
+
+int SymbolsTable::remove(const LSymbol* symbol)
+{
+    if (!symbol || symbol->name.isNull())
+        return 0;
+    LSymbolRef keep(const_cast<LSymbol*>(symbol)); // the table may hold the last reference
+    Key key = keyOf(*symbol);
+    int removed = 0;
+    // The symbol's own group, then the scopeless entries of its name (modes 1 and 2).
+    // The symbol's own group first; scopeless entries (modes 1 and 2) only when it is
+    // not there.
+    const CodeUnit* scopes[3] = {key.scope, nullptr, key.scope != noScope ? noScope : nullptr};
+    for (int s = 0; s < 3; ++s) {
+        const CodeUnit* scope = scopes[s];
+        if ((s == 2 && scope == nullptr) || (s > 0 && removed > 0))
+            break;
+        auto it = entries.lower_bound(Key{key.name, scope, 0});
+        while (it != entries.end() && it->first.name == key.name && it->first.scope == scope) {
+            if (it->second.get() == symbol) {
+                it = entries.erase(it);
+                ++removed;
+            } else {
+                ++it;
+            }
+        }
+    }
+    count -= removed;
+    if (removed && parent)
+        parent->remove(symbol);
+    return removed;
+}
+
+int SymbolsTable::removeName(const String& name)
+{
+    Range range = nameRange(name.toCString());
+    int removed = int(std::distance(range.first, range.second));
+    entries.erase(range.first, range.second);
+    count -= removed;
+    if (removed && parent)
+        parent->removeName(name);
+    return removed;
+}
+
+SymbolsTable::iterator SymbolsTable::erase(iterator position)
+{
+    iterator victim = std::prev(position);
+    LSymbolRef symbol = victim->second;
+    iterator next = entries.erase(victim);
+    --count;
+    if (parent && symbol)
+        parent->remove(symbol);
+    return next;
+}
+
+void SymbolsTable::clear()
+{
+    if (parent && parent->count != 0) {
+        for (auto& entry : entries)
+            if (entry.second)
+                parent->remove(entry.second);
+    }
+    entries.clear();
+    count = 0;
+}
+
+void SymbolsTable::fillArray(RefArray<LSymbol>& array) const
+{
+    int i = 0;
+    for (const auto& entry : entries) {
+        if (i >= array.length())
+            break;
+        array[i++] = entry.second;
+    }
+}
+
+void SymbolsTable::copyInto(SymbolsTable& destination, int filter, bool scopeless) const
+{
+    for (const auto& entry : entries) {
+        if ((filter & 1) && !(entry.second && entry.second->getModifiers().test(JavaModifiers::Static)))
+            continue;
+        for (SymbolsTable* table = &destination; table; table = table->parent) {
+            Key key = entry.first;
+            if (scopeless)
+                key.scope = nullptr;
+            table->entries.emplace_hint(table->entries.upper_bound(key), key, entry.second);
+        }
+    }
+    for (SymbolsTable* table = &destination; table; table = table->parent)
+        table->count = int(table->entries.size());
+}
+
+void SymbolsTable::insertRange(SymbolsTable& destination, int cut, Range range)
+{
+    for (auto it = range.first; it != range.second; ++it) {
+        for (SymbolsTable* table = &destination; table; table = table->parent) {
+            Key key{it->first.name.size() > cut ? it->first.name.mid(cut) : QString(), nullptr, it->first.order};
+            table->entries.emplace_hint(table->entries.upper_bound(key), key, it->second);
+        }
+    }
+    for (SymbolsTable* table = &destination; table; table = table->parent)
+        table->count = int(table->entries.size());
+}
+
+SymbolsTable::Range SymbolsTable::equalRange(const String& name)
+{
+    return nameRange(name.toCString());
+}
+
+SymbolsTable::Range SymbolsTable::prefixRange(const String& prefix)
+{
+    QString low = prefix.toCString();
+    if (low.isEmpty())
+        return {entries.end(), entries.end()};
+    QString high = low;
+    high[high.size() - 1] = QChar(char16_t(high[high.size() - 1].unicode() + 1));
+    return {entries.lower_bound(Key{low, nullptr, 0}), entries.lower_bound(Key{high, nullptr, 0})};
+}
+
+LSymbolRef SymbolsTable::get(const String& name) const
+{
+    QString n = name.toCString();
+    auto it = entries.lower_bound(Key{n, nullptr, 0});
+    if (it != entries.end() && it->first.name == n)
+        return it->second;
+    return nullptr;
+}
+
+LSymbolRef SymbolsTable::findAtOrBefore(const String& name) const
+{
+    QString n = name.toCString();
+    auto it = entries.lower_bound(Key{n, nullptr, 0});
+    if (it != entries.end() && it->first.name == n)
+        return it->second;
+    if (it == entries.begin())
+        return nullptr;
+    return std::prev(it)->second;
+}
+
+LSymbolRef SymbolsTable::findFirstWithPrefix(const String& prefix) const
+{
+    QString p = prefix.toCString();
+    auto it = entries.lower_bound(Key{p, nullptr, 0});
+    if (it != entries.end() && it->first.name.startsWith(p))
+        return it->second;
+    return nullptr;
+}
+
+LSymbolRef SymbolsTable::findLastByPosition() const
+{
+    if (entries.empty())
+        return nullptr;
+    LSymbolRef candidate = entries.begin()->second;
+    for (const auto& entry : entries) {
+        const LSymbolRef& b = entry.second;
+        if (!b || !candidate)
+            continue;
+        int la = candidate->getLine(), lb = b->getLine();
+        bool later = (la == 0 || lb == 0) ? la < lb
+                                          : b->getColumn() != 0 && (la < lb || (la == lb && candidate->getColumn() < b->getColumn()));
+        if (later)
+            candidate = b;
+    }
+    return candidate;
+}
+
+void SymbolsTable::sortedEntries(std::vector<std::pair<String, LSymbolRef>>& out) const
+{
+    out.reserve(out.size() + size_t(std::max(count, 0)));
+    for (const auto& entry : entries)
+        out.emplace_back(String(entry.first.name), entry.second);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        QString x = a.first.toCString(), y = b.first.toCString();
+        return CompareIgnoreCaseThenCase(reinterpret_cast<const char16_t*>(x.utf16()), int(x.size()),
+                                         reinterpret_cast<const char16_t*>(y.utf16()), int(y.size())) < 0;
+    });
+}
+
+antlr_improved::RefCount<PackageInfo> findPackagePrefix(SymbolsTable& index, const String& name)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    antlr_improved::RefCount<PackageInfo> e(index.findAtOrBefore(name));
+    if (!e)
+        return nullptr;
+    String eName = e->name;
+    int k = name.commonPrefixLength(eName);
+    if (k >= name.length())
+        return e;
+    if (name.charAt(k) == u'.' && k == eName.length())
+        return e;
+    int d = eName.lastDotBefore(k - 1);
+    if (d == -1)
+        return nullptr;
+    return antlr_improved::RefCount<PackageInfo>(index.get(eName.substring(0, d)));
+}
+
+antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const QualifiedName& parts, SymbolsTable* index)
+{
+    if (parts.isEmpty() || !unit)
+        return nullptr;
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    PackageInfo* package = unit->getPackage();
+    if (!index && package)
+        index = package->getPackageIndex();
+    // The first part as seen from the unit: its own and enclosing classes' member
+    // classes, then the classes of its package.
+    LSymbolRef found;
+    for (CodeUnit* scope = unit; scope && !found; scope = scope->getScopeParent()) {
+        if (ClassInfo* cls = dynamic_cast<ClassInfo*>(scope)) {
+            if (cls->name == parts.at(0)) {
+                found = LSymbolRef(cls);
+                break;
+            }
+        }
+        found = scope->lookupIdentifierInTheSameScope(parts.at(0), CodeUnit::KindClass, 0, true);
+    }
+    if (found && !antlr_improved::RefCount<ClassInfo>(found))
+        return nullptr;
+    int next = 1;
+    if (!found && index) {
+        String joined = parts.join(u'.');
+        antlr_improved::RefCount<PackageInfo> p = findPackagePrefix(*index, joined);
+        if (p && p->name.length() < joined.length()) {
+            int covered = 0;
+            int length = p->name.length();
+            int i = 0;
+            if (length > 0) {
+                while (i < parts.size() && covered < length) {
+                    covered += parts.at(i).length() + (i ? 1 : 0);
+                    ++i;
+                }
+            }
+            if (i < parts.size()) {
+                found = p->lookupIdentifierInTheSameScope(parts.at(i), CodeUnit::KindClass, 0, true);
+                next = i + 1;
+            }
+        }
+    }
+    antlr_improved::RefCount<ClassInfo> current(found);
+    for (int i = next; current && i < parts.size(); ++i)
+        current = antlr_improved::RefCount<ClassInfo>(current->findMemberClass(parts.at(i)));
+    return current;
+}
+
+// The indexes live to the end of the process: symbols released during static
+// destruction may still take themselves out of them.
+SymbolsTable& getGlobalMemberIndex()
+{
+    static SymbolsTable* index = new SymbolsTable();
+    return *index;
+}
+
+SymbolsTable& getGlobalClassIndex()
+{
+    static SymbolsTable* index = new SymbolsTable();
+    return *index;
+}

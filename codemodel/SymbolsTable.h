@@ -1,0 +1,125 @@
+#pragma once
+
+#include "codemodel/LSymbol.h"
+#include "codemodel/QualifiedName.h"
+#include "foundation/RefArray.h"
+
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class PackageInfo;
+class ClassInfo;
+
+// The one container of named symbols: an ordered multimap from (name, scope, order)
+// to a counted symbol, with an optional parent table that mirrors every addition
+// and removal (class member tables feed the global member index this way).
+class SymbolsTable
+{
+public:
+    struct Key
+    {
+        Key(QString n, const CodeUnit* s, uint32_t o) : name(std::move(n)), scope(s), order(o), head(headOf(name)) {}
+
+        QString name;
+        const CodeUnit* scope = nullptr; // null: stands for every scope of the name
+        mutable uint32_t order = 1;      // renumbered in place; relative order is kept
+        // The first four code units of the name, big-endian and zero-padded: compares
+        // like the name's start, so most comparisons end on one integer test.
+        uint64_t head = 0;
+
+        static uint64_t headOf(const QString& text)
+        {
+            uint64_t h = 0;
+            const qsizetype n = text.size();
+            for (qsizetype i = 0; i < 4; ++i)
+                h = (h << 16) | (i < n ? text[i].unicode() : 0u);
+            return h;
+        }
+    };
+    struct KeyLess
+    {
+        using is_transparent = void;
+        bool operator()(const Key& a, const Key& b) const
+        {
+            if (a.head != b.head)
+                return a.head < b.head;
+            // Code unit by code unit as unsigned 16-bit values, inline: the global
+            // indexes are large and every descent compares names many times.
+            std::u16string_view x(reinterpret_cast<const char16_t*>(a.name.constData()), size_t(a.name.size()));
+            std::u16string_view y(reinterpret_cast<const char16_t*>(b.name.constData()), size_t(b.name.size()));
+            int c = x.compare(y);
+            if (c != 0)
+                return c < 0;
+            if (a.scope != b.scope)
+                return std::less<const CodeUnit*>()(a.scope, b.scope);
+            return a.order < b.order;
+        }
+    };
+    using Map = std::multimap<Key, LSymbolRef, KeyLess>;
+    using iterator = Map::iterator;
+    using Range = std::pair<iterator, iterator>;
+
+    // The scope of symbols without a parent, and of entries added in mode 2.
+    static const CodeUnit* const noScope;
+
+    explicit SymbolsTable(SymbolsTable* parent = nullptr) : parent(parent) {}
+    ~SymbolsTable();
+    SymbolsTable(const SymbolsTable&) = delete;
+    SymbolsTable& operator=(const SymbolsTable&) = delete;
+
+    static Key keyOf(const LSymbol& symbol);
+
+    bool add(const LSymbolRef& symbol, int mode = 0);
+    void addUnique(const LSymbolRef& symbol);
+    LSymbolRef* findSlot(const CodeUnit* scope, const String& name, const LSymbol* member);
+    void replaceInChain(const LSymbolRef& symbol);
+    int remove(const LSymbolRef& symbol);
+    int remove(const LSymbol* symbol);
+    int removeName(const String& name);
+    // Erases the entry just before position (the one a walk has just returned).
+    iterator erase(iterator position);
+    void clear();
+    void fillArray(RefArray<LSymbol>& array) const;
+    void copyInto(SymbolsTable& destination, int filter, bool scopeless) const;
+    static void insertRange(SymbolsTable& destination, int cut, Range range);
+    Range equalRange(const String& name);
+    Range prefixRange(const String& prefix);
+    LSymbolRef get(const String& name) const;
+    LSymbolRef findAtOrBefore(const String& name) const;
+    LSymbolRef findFirstWithPrefix(const String& prefix) const;
+    LSymbolRef findLastByPosition() const;
+    void sortedEntries(std::vector<std::pair<String, LSymbolRef>>& out) const;
+
+    int getCount() const { return count; }
+    bool isEmpty() const { return entries.empty(); }
+    SymbolsTable* getParent() const { return parent; }
+    void setParent(SymbolsTable* p) { parent = p; }
+    iterator begin() { return entries.begin(); }
+    iterator end() { return entries.end(); }
+    Map::const_iterator begin() const { return entries.begin(); }
+    Map::const_iterator end() const { return entries.end(); }
+
+private:
+    struct Located
+    {
+        iterator entry;
+        bool inserted;
+    };
+    Located locate(const Key& key, const LSymbolRef& value, const LSymbol* probe, bool useMatches, bool spareFresh, bool nameOnlyGroup);
+    Range nameRange(const QString& name);
+
+    int count = 0;
+    Map entries;
+    SymbolsTable* parent = nullptr;
+};
+
+antlr_improved::RefCount<PackageInfo> findPackagePrefix(SymbolsTable& index, const String& name);
+antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const QualifiedName& parts, SymbolsTable* index);
+
+// The two global indexes of the model: every field and method (and registered parameters
+// and type parameters) by name, and every non-anonymous class stub by name.
+SymbolsTable& getGlobalMemberIndex();
+SymbolsTable& getGlobalClassIndex();

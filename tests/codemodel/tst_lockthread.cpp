@@ -1,0 +1,199 @@
+// The code-model lock with real threads: re-entrancy, the serialize handover with its
+// delta, cancellation, and waits of the user-interface thread that serve sends.
+
+#include "codemodel/Delta.h"
+#include "codemodel/FieldInfo.h"
+#include "codemodel/SymbolsLockState.h"
+#include "platform/MessageLayer.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto Generous = 20s;
+
+TEST(SymbolsLockThreadTest, WriteSideIsReentrantAndNeedsEveryRelease)
+{
+    SymbolsLockState state;
+    std::promise<void> takenTwice, releasedOnce, releasedTwice;
+    std::promise<void> checkedOnce, checkedTwice;
+    std::thread owner([&] {
+        ASSERT_TRUE(state.writeMutex().Lock());
+        ASSERT_TRUE(state.writeMutex().Lock());
+        takenTwice.set_value();
+        checkedOnce.get_future().wait();
+        state.writeMutex().Unlock();
+        releasedOnce.set_value();
+        checkedTwice.get_future().wait();
+        state.writeMutex().Unlock();
+        releasedTwice.set_value();
+    });
+    takenTwice.get_future().wait();
+    EXPECT_FALSE(state.writeMutex().Lock(0));
+    EXPECT_FALSE(state.writeMutex().Unlock()) << "a thread cannot release what it does not hold";
+    checkedOnce.set_value();
+    releasedOnce.get_future().wait();
+    EXPECT_FALSE(state.writeMutex().Lock(0)) << "one release of two takes is not enough";
+    checkedTwice.set_value();
+    releasedTwice.get_future().wait();
+    EXPECT_TRUE(state.writeMutex().Lock(0));
+    EXPECT_TRUE(state.writeMutex().Unlock());
+    owner.join();
+}
+
+TEST(SymbolsLockThreadTest, SerializeSideIsNotReentrant)
+{
+    SymbolsLockState state;
+    ASSERT_TRUE(state.serializeSemaphore().Lock());
+    EXPECT_FALSE(state.serializeSemaphore().Lock(50));
+    EXPECT_TRUE(state.serializeSemaphore().Unlock());
+}
+
+class Recorder : public DeltaListener
+{
+public:
+    void notify(Delta* delta) override
+    {
+        deliveries.fetch_add(1);
+        lastAdded = delta->added.size();
+    }
+    std::atomic<int> deliveries{0};
+    std::atomic<size_t> lastAdded{0};
+};
+
+// The next modification gets the serialize side only after the previous one's delta
+// went out, whichever thread released it.
+TEST(SymbolsLockThreadTest, SerializeHandoverPublishesBeforeTheNextModification)
+{
+    SymbolsLockState& state = getSymbolsLockState();
+    Recorder recorder;
+    addDeltaListener(&recorder);
+    LSymbolRef symbol(new FieldInfo(String("x"), JavaModifiers(), JavaType(JavaType::Int)));
+
+    ASSERT_TRUE(state.serializeSemaphore().Lock());
+    std::atomic<bool> secondIn{false};
+    std::atomic<int> deliveriesSeenBySecond{-1};
+    std::thread second([&] {
+        SymbolsLockState::ModificationLock lock(state);
+        secondIn = true;
+        deliveriesSeenBySecond = recorder.deliveries.load();
+    });
+    {
+        SymbolsLockState::WriteLock write(state);
+        recordAdded(symbol.get());
+    }
+    std::this_thread::sleep_for(50ms); // give the second thread time to queue up
+    EXPECT_FALSE(secondIn.load());
+    ASSERT_TRUE(state.serializeSemaphore().Unlock());
+    second.join();
+    removeDeltaListener(&recorder);
+    EXPECT_EQ(deliveriesSeenBySecond.load(), 1);
+    EXPECT_EQ(recorder.lastAdded.load(), 1u);
+    EXPECT_EQ(recorder.deliveries.load(), 1) << "the second modification recorded nothing";
+}
+
+TEST(SymbolsLockThreadTest, ShutdownEndsWaitsAndRefusesLaterLocks)
+{
+    SymbolsLockState state;
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        ASSERT_TRUE(state.writeMutex().Lock());
+        held.set_value();
+        release.get_future().wait();
+        state.writeMutex().Unlock();
+    });
+    held.get_future().wait();
+
+    auto waiter = std::async(std::launch::async, [&] { return state.writeMutex().Lock(SymbolsLockState::Infinite); });
+    auto serializeWaiter = std::async(std::launch::async, [&] {
+        state.serializeSemaphore().Lock();                        // free: taken
+        return state.serializeSemaphore().Lock(SymbolsLockState::Infinite); // waits on itself
+    });
+    std::this_thread::sleep_for(50ms);
+    std::thread shutter([&] { state.shutdown(); });
+    ASSERT_EQ(waiter.wait_for(Generous), std::future_status::ready) << "a wait re-tests the cancelled flag";
+    EXPECT_FALSE(waiter.get());
+    ASSERT_EQ(serializeWaiter.wait_for(Generous), std::future_status::ready);
+    EXPECT_FALSE(serializeWaiter.get());
+    EXPECT_TRUE(state.isCancelled());
+    EXPECT_FALSE(state.writeMutex().Lock(SymbolsLockState::Infinite));
+    EXPECT_FALSE(state.serializeSemaphore().Lock(SymbolsLockState::Infinite));
+    EXPECT_FALSE(state.readSemaphore().Lock(SymbolsLockState::Infinite));
+    state.serializeSemaphore().Unlock(); // gives the shutdown the serialize side
+    release.set_value();
+    holder.join();
+    shutter.join();
+}
+
+// A worker that holds the model and sends to the user-interface thread must not
+// deadlock with that thread waiting for the model.
+TEST(SymbolsLockThreadTest, UiWaitServesTheHoldersSend)
+{
+    ASSERT_TRUE(MessageLayer::isUiThread());
+    SymbolsLockState state;
+    std::promise<void> held;
+    std::atomic<bool> sendRan{false};
+    QThread* ui = QThread::currentThread();
+    std::thread worker([&] {
+        ASSERT_TRUE(state.writeMutex().Lock());
+        held.set_value();
+        MessageLayer::sendCall([&]() -> qintptr {
+            sendRan = QThread::currentThread() == ui;
+            return 1;
+        });
+        state.writeMutex().Unlock();
+    });
+    held.get_future().wait();
+    EXPECT_TRUE(state.writeMutex().Lock(20000));
+    EXPECT_TRUE(sendRan.load()) << "the send ran on the waiting UI thread";
+    state.writeMutex().Unlock();
+    worker.join();
+}
+
+TEST(SymbolsLockThreadTest, ZeroTimeoutOnTheUiThreadTriesOnce)
+{
+    SymbolsLockState state;
+    std::promise<void> held, release;
+    std::thread holder([&] {
+        state.writeMutex().Lock();
+        held.set_value();
+        release.get_future().wait();
+        state.writeMutex().Unlock();
+    });
+    held.get_future().wait();
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(state.writeMutex().Lock(0));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    release.set_value();
+    holder.join();
+}
+
+TEST(SymbolsLockThreadTest, WriterWaitsForReadersAndNewReadersQueueBehindIt)
+{
+    SymbolsLockState state;
+    ASSERT_TRUE(state.readSemaphore().Lock());
+    std::atomic<bool> writerIn{false};
+    std::thread writer([&] {
+        ASSERT_TRUE(state.writeMutex().Lock());
+        writerIn = true;
+        state.writeMutex().Unlock();
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(writerIn.load());
+    auto lateReader = std::async(std::launch::async, [&] { return state.readSemaphore().Lock(0); });
+    EXPECT_FALSE(lateReader.get()) << "the waiting writer holds the turnstile";
+    EXPECT_TRUE(state.readSemaphore().Unlock());
+    writer.join();
+    EXPECT_TRUE(writerIn.load());
+}
+
+} // namespace

@@ -1,0 +1,531 @@
+// Symbols, tables, members, classes, packages with lazily loaded entries, and deltas.
+
+#include "ClassFileBuilder.h"
+
+#include "codemodel/ClassEntry.h"
+#include "codemodel/ClassInfo.h"
+#include "codemodel/Delta.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/SimplePackageOwner.h"
+#include "codemodel/SymbolsLockState.h"
+#include "codemodel/TypeParameterInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString q(const String& s)
+{
+    return s.toCString();
+}
+
+FieldInfoRef field(const char* name, int kind = JavaType::Int)
+{
+    return FieldInfoRef(new FieldInfo(String(name), JavaModifiers(), JavaType(kind)));
+}
+
+MethodInfoRef method(const char* name, const char* descriptor, uint16_t flags = 0x0001)
+{
+    MethodInfoRef m(new MethodInfo(String(name), JavaModifiers::fromAccessFlags(flags)));
+    m->setDescriptor(String(descriptor));
+    return m;
+}
+
+ClassInfoRef makeClass(const char* dotted)
+{
+    ClassInfoRef cls(new ClassInfo());
+    cls->setQualifiedName(QualifiedName(String(dotted)));
+    return cls;
+}
+
+TEST(SymbolsTable, AddGroupsAndOrders)
+{
+    SymbolsTable table;
+    FieldInfoRef a = field("x"), b = field("x"), c = field("x");
+    EXPECT_TRUE(table.add(LSymbolRef(a)));
+    EXPECT_FALSE(table.add(LSymbolRef(a)));
+    EXPECT_EQ(table.getCount(), 1);
+    EXPECT_TRUE(table.add(LSymbolRef(b)));
+    EXPECT_TRUE(table.add(LSymbolRef(c)));
+    std::vector<uint32_t> orders;
+    for (auto& e : table)
+        orders.push_back(e.first.order);
+    EXPECT_EQ(orders, (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_THROW(table.addUnique(LSymbolRef(a)), const char*);
+    EXPECT_EQ(table.remove(LSymbolRef(b)), 1);
+    EXPECT_EQ(table.getCount(), 2);
+}
+
+TEST(SymbolsTable, MatchingModeAndParentMirror)
+{
+    SymbolsTable parent;
+    SymbolsTable table(&parent);
+    MethodInfoRef f1 = method("f", "(Ljava/util/List;)V");
+    MethodInfoRef f2(new MethodInfo(String("f"), JavaModifiers()));
+    f2->newParameter(JavaModifiers(), String::sharedNull(), JavaType::fromString(String("List")));
+    EXPECT_TRUE(table.add(LSymbolRef(f1), 1));
+    EXPECT_FALSE(table.add(LSymbolRef(f2), 1)) << "f(List) matches f(java.util.List)";
+    EXPECT_EQ(parent.getCount(), 1);
+    table.clear();
+    EXPECT_EQ(parent.getCount(), 0);
+    SymbolsTable emptyParent;
+    SymbolsTable child(&emptyParent);
+    child.add(LSymbolRef(field("y")));
+    emptyParent.clear();
+    child.clear(); // the parent is empty: not touched
+    EXPECT_EQ(emptyParent.getCount(), 0);
+}
+
+TEST(SymbolsTable, PrefixAndNeighbourSearches)
+{
+    SymbolsTable table;
+    for (const char* n : {"get", "getName", "gez", "put"})
+        table.add(LSymbolRef(field(n)));
+    auto range = table.prefixRange(String("get"));
+    std::vector<QString> names;
+    for (auto it = range.first; it != range.second; ++it)
+        names.push_back(it->first.name);
+    EXPECT_EQ(names, (std::vector<QString>{"get", "getName"}));
+    auto empty = table.prefixRange(String(""));
+    EXPECT_EQ(empty.first, empty.second);
+    EXPECT_EQ(q(table.findAtOrBefore(String("getX"))->name), QStringLiteral("getName"));
+    EXPECT_FALSE(table.findAtOrBefore(String("a")));
+    EXPECT_EQ(q(table.findFirstWithPrefix(String("ge"))->name), QStringLiteral("get"));
+    EXPECT_FALSE(table.findFirstWithPrefix(String("x")));
+    EXPECT_THROW(table.get(String()), const char*);
+}
+
+TEST(SymbolsTable, PackagePrefixSearch)
+{
+    SimplePackageOwner owner;
+    owner.findOrCreatePackage(String("java"));
+    owner.findOrCreatePackage(String("java.util"));
+    SymbolsTable& index = owner.packages;
+    EXPECT_EQ(q(findPackagePrefix(index, String("java.util.List"))->name), QStringLiteral("java.util"));
+    EXPECT_EQ(q(findPackagePrefix(index, String("java"))->name), QStringLiteral("java"));
+    SimplePackageOwner only;
+    only.findOrCreatePackage(String("java"));
+    EXPECT_FALSE(findPackagePrefix(only.packages, String("javax")));
+}
+
+TEST(SymbolsTable, LastByPosition)
+{
+    SymbolsTable table;
+    FieldInfoRef a = field("a"), b = field("b");
+    table.add(LSymbolRef(a));
+    table.add(LSymbolRef(b));
+    EXPECT_EQ(table.findLastByPosition().get(), a.get()) << "all on line 0: the first entry stays";
+    a->line = 3;
+    a->column = 5;
+    b->line = 3;
+    b->column = 9;
+    EXPECT_EQ(table.findLastByPosition().get(), b.get());
+}
+
+TEST(Members, MethodTexts)
+{
+    MethodInfoRef size = method("size", "()I");
+    EXPECT_EQ(q(size->toSourceText(0)), QStringLiteral("public int size()\r\n{\r\nreturn 0;\r\n}"));
+    EXPECT_EQ(q(size->toSourceText(TextNoBody)), QStringLiteral("public int size()"));
+    MethodInfoRef run = method("run", "()V");
+    EXPECT_EQ(q(run->toSourceText(0)), QStringLiteral("public void run()\r\n{\r\n}"));
+    MethodInfoRef m = method("m", "(ILjava/lang/String;)V");
+    EXPECT_EQ(q(m->toSourceText(TextNoBody)), QStringLiteral("public void m(int a1, java.lang.String a2)"));
+    EXPECT_TRUE(q(m->getDisplayName()).endsWith(QLatin1String("(int, java.lang.String)")));
+    EXPECT_EQ(q(m->getSignatureKey()), QStringLiteral("m(int, java.lang.String)"));
+    EXPECT_THROW(method("bad", "I"), bool);
+
+    ClassInfoRef cls = makeClass("p.C");
+    MethodInfoRef ctor = method("<init>", "(I)V");
+    ctor->parent = cls.get();
+    EXPECT_EQ(q(ctor->getDisplayName()), QStringLiteral("C(int)"));
+    EXPECT_EQ(q(ctor->toDeclarationString(0)), QStringLiteral("public "));
+}
+
+TEST(Members, MatchingAndComparison)
+{
+    MethodInfoRef list = method("f", "(Ljava/util/List;)V");
+    MethodInfoRef shortList(new MethodInfo(String("f"), JavaModifiers()));
+    shortList->newParameter(JavaModifiers(), String::sharedNull(), JavaType::fromString(String("List")));
+    MethodInfoRef arrayList(new MethodInfo(String("f"), JavaModifiers()));
+    arrayList->newParameter(JavaModifiers(), String::sharedNull(), JavaType::fromString(String("ArrayList")));
+    EXPECT_TRUE(list->matches(*shortList));
+    EXPECT_FALSE(shortList->matches(*arrayList));
+    EXPECT_FALSE(method("f", "(I)V")->matches(*method("f", "(J)V")));
+    EXPECT_EQ(compareMethods(*method("f", "(I)V"), *method("g", "(I)V"), true), 0);
+    EXPECT_NE(compareMethods(*method("f", "(I)V"), *method("g", "(I)V"), false), 0);
+}
+
+TEST(Members, FieldAndTypeParameterTexts)
+{
+    JavaModifiers m;
+    m.set(JavaModifiers::Static);
+    m.set(JavaModifiers::Final);
+    FieldInfoRef max(new FieldInfo(String("MAX"), m, JavaType(JavaType::Int)));
+    max->setInitializer(new FieldInfo(String("10"), JavaModifiers(), JavaType(JavaType::NoType)));
+    // the initializer prints through toString; a field named "10" of no type prints "10;"
+    EXPECT_TRUE(q(max->toSourceText(0)).startsWith(QLatin1String("static final int MAX = ")));
+    TypeParameterInfo t(String("T"), String("Comparable<T>"));
+    EXPECT_EQ(q(t.getDisplayName()), QStringLiteral("T extends Comparable<T>"));
+}
+
+TEST(Symbols, QualifierPrefixAndTopLevelClass)
+{
+    SimplePackageOwner owner;
+    PackageInfo* p = owner.findOrCreatePackage(String("java.util"));
+    ClassInfoRef map = makeClass("java.util.Map");
+    map->parent = p;
+    ClassInfoRef entry = makeClass("java.util.Map.Entry");
+    entry->parent = map.get();
+    FieldInfoRef f = field("key");
+    f->parent = entry.get();
+    EXPECT_EQ(q(f->getQualifierPrefix()), QStringLiteral("java.util.Map.Entry."));
+    MethodInfoRef m = method("get", "()V");
+    m->parent = entry.get();
+    EXPECT_EQ(m->getTopLevelClass(), map.get());
+    EXPECT_EQ(p->getTopLevelClass(), nullptr);
+    EXPECT_EQ(map->getOwnerUnit(), nullptr);
+    EXPECT_EQ(m->getOwnerUnit(), entry.get());
+    FieldInfoRef parameter = field("x");
+    parameter->parent = m.get();
+    EXPECT_EQ(q(parameter->getQualifierPrefix()), QString());
+    int line = -1, column = -1;
+    p->getEndPosition(line, column);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(column, 0);
+}
+
+TEST(Symbols, DeclaringReusesMatchingSymbolsAndSweepsStaleOnes)
+{
+    ClassInfoRef cls = makeClass("p.Gen");
+    DeltaRef recorded;
+    DeltaQueue queue;
+    addDeltaListener(&queue);
+    {
+        SymbolsLockState::ModificationLock lock(getSymbolsLockState());
+        cls->ageMembers();
+        cls->addField(LSymbolRef(field("a")));
+        cls->addField(LSymbolRef(field("b")));
+        cls->removeStaleMembers();
+    }
+    LSymbolRef a = cls->fields.get(String("a"));
+    LSymbolRef b = cls->fields.get(String("b"));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->generation, GenerationDeclared);
+    EXPECT_EQ(getGlobalMemberIndex().get(String("a")).get(), a.get()) << "class members feed the member index";
+    queue.clear();
+    {
+        SymbolsLockState::ModificationLock lock(getSymbolsLockState());
+        cls->ageMembers();
+        cls->addField(LSymbolRef(field("a", JavaType::Long)));
+        cls->removeStaleMembers();
+    }
+    recorded = queue.pop();
+    removeDeltaListener(&queue);
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(cls->fields.get(String("a")).get(), a.get());
+    EXPECT_FALSE(cls->fields.get(String("b")));
+    EXPECT_FALSE(getGlobalMemberIndex().get(String("b")));
+    EXPECT_EQ(recorded->changed, (Delta::SymbolSet{a}));
+    EXPECT_EQ(recorded->removed, (Delta::SymbolSet{b}));
+    EXPECT_TRUE(recorded->added.empty());
+}
+
+TEST(Symbols, SystemSymbolsAreRemovedWithoutRecords)
+{
+    SymbolsTable table;
+    FieldInfoRef quiet = field("q");
+    quiet->systemFlag = true;
+    quiet->generation = GenerationDeclared;
+    table.add(LSymbolRef(quiet));
+    FieldInfoRef loud = field("l");
+    table.add(LSymbolRef(loud));
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    beginDelta();
+    ageTableMembers(table);
+    removeStaleTableMembers(table);
+    DeltaQueue queue;
+    addDeltaListener(&queue);
+    publishDelta();
+    removeDeltaListener(&queue);
+    DeltaRef d = queue.pop();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->removed, (Delta::SymbolSet{loud}));
+    EXPECT_EQ(table.getCount(), 0);
+}
+
+TEST(Classes, SubtypesMatchWholeNamesAndOnlyObjectIsUniversal)
+{
+    ClassInfoRef cls = makeClass("p.A");
+    cls->setSuperclassName(QualifiedName(String("Foo")));
+    cls->addInterfaceName(QualifiedName(String("q.Bar")));
+    EXPECT_FALSE(cls->getSuperclass()) << "Foo does not resolve";
+    EXPECT_TRUE(isSubtypeOf(*makeClass("Foo"), *cls));
+    EXPECT_TRUE(isSubtypeOf(*makeClass("a.b.Foo"), *cls));
+    EXPECT_TRUE(isSubtypeOf(*makeClass("x.q.Bar"), *cls));
+    EXPECT_FALSE(isSubtypeOf(*makeClass("MyObject"), *cls)) << "a name ending in Object is not Object";
+    EXPECT_FALSE(isSubtypeOf(*makeClass("a.bFoo"), *cls)) << "names match on whole components";
+    EXPECT_FALSE(isSubtypeOf(*makeClass("oo"), *cls));
+    EXPECT_TRUE(isSubtypeOf(*makeClass("java.lang.Object"), *cls));
+}
+
+TEST(Classes, SourceTextAndFlatNames)
+{
+    ClassInfoRef cls = makeClass("A");
+    cls->modifiers.set(JavaModifiers::Public);
+    cls->addInterfaceName(QualifiedName(String("I")));
+    cls->addInterfaceName(QualifiedName(String("J")));
+    EXPECT_EQ(q(cls->toSourceText(0)), QStringLiteral("public class A implements I, J\n{\n}"));
+
+    SimplePackageOwner owner;
+    PackageInfo* p = owner.findOrCreatePackage(String("p"));
+    ClassInfoRef outer = makeClass("p.Outer");
+    outer->parent = p;
+    outer->package = p;
+    ClassInfoRef inner = makeClass("p.Outer.Inner");
+    inner->parent = outer.get();
+    EXPECT_EQ(q(inner->computeFlatName(&p->classes)), QStringLiteral("Outer$Inner"));
+    ClassInfoRef anonymous(new ClassInfo());
+    anonymous->setName(String(""));
+    anonymous->parent = outer.get();
+    EXPECT_EQ(q(anonymous->computeFlatName(&p->classes)), QStringLiteral("Outer$1"));
+    EXPECT_THROW(inner->setScopeParent(p), const char*);
+}
+
+TEST(Deltas, MergeFoldsNewerIntoOlder)
+{
+    ClassInfoRef gone = makeClass("p.Gone");
+    gone->generation = GenerationAged;
+    MethodInfoRef m = method("m", "()V");
+    m->parent = gone.get();
+    FieldInfoRef x = field("x");
+    Delta older, newer;
+    older.added = {LSymbolRef(x), LSymbolRef(m), LSymbolRef(gone)};
+    newer.removed = {LSymbolRef(x)};
+    newer.detached = {LSymbolRef(x), LSymbolRef(x)};
+    Delta::merge(older, newer);
+    EXPECT_TRUE(older.added.empty()) << "x was removed later; m and its class were not declared again";
+    EXPECT_EQ(older.removed, (Delta::SymbolSet{LSymbolRef(x)}));
+    ASSERT_EQ(older.detached.size(), 3u);
+    EXPECT_EQ(older.detached[0].get(), gone.get());
+}
+
+TEST(Deltas, QueueHoldsOneMergedDeltaAndDetachedOnlyIsDropped)
+{
+    DeltaQueue queue;
+    EXPECT_FALSE(queue.pop());
+    addDeltaListener(&queue);
+    FieldInfoRef x = field("x");
+    SymbolsLockState& lock = getSymbolsLockState();
+    for (int round = 0; round < 2; ++round) {
+        SymbolsLockState::ModificationLock modification(lock);
+        if (round == 0)
+            recordAdded(x.get());
+        else
+            recordRemoved(x.get());
+    }
+    {
+        SymbolsLockState::ModificationLock modification(lock);
+        recordDetached(x.get());
+    }
+    removeDeltaListener(&queue);
+    EXPECT_EQ(queue.size(), 1u);
+    DeltaRef d = queue.pop();
+    EXPECT_TRUE(d->added.empty());
+    EXPECT_EQ(d->removed, (Delta::SymbolSet{LSymbolRef(x)}));
+    EXPECT_TRUE(d->detached.empty()) << "a delta with only detached symbols reaches nobody";
+}
+
+// Records made while no modification is open are not lost when the next one begins.
+TEST(Deltas, BeginningKeepsAnUnpublishedDelta)
+{
+    SymbolsLockState& lock = getSymbolsLockState();
+    FieldInfoRef early = field("early");
+    {
+        SymbolsLockState::WriteLock write(lock);
+        beginDelta();
+        recordAdded(early.get());
+    }
+    DeltaQueue queue;
+    addDeltaListener(&queue);
+    {
+        SymbolsLockState::ModificationLock modification(lock); // begins again
+    }
+    removeDeltaListener(&queue);
+    DeltaRef d = queue.pop();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->added.count(LSymbolRef(early)), 1u);
+}
+
+class ClassEntries : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClassFileBuilder outer;
+        outer.thisClass = outer.classRef("p/Outer");
+        outer.methods.push_back(outer.member(1, "run", "()V"));
+        ClassFileBuilder inner;
+        inner.thisClass = inner.classRef("p/Outer$Inner");
+        inner.fields.push_back(inner.member(1, "value", "I"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("p")));
+        write(QStringLiteral("p/Outer.class"), outer.build());
+        write(QStringLiteral("p/Outer$Inner.class"), inner.build());
+        write(QStringLiteral("p/Broken.class"), {0xCA, 0xFE, 0xBA, 0xBE, 0, 0});
+        owner.classPath = {String(dir.path())};
+        package = owner.findOrCreatePackage(String("p"));
+        package->addLocation(String(dir.path()));
+        package->considerLocation(PackageOwner::FolderLocation, String(dir.path() + QStringLiteral("/p")));
+        for (const char* f : {"Outer.class", "Outer$Inner.class", "Broken.class"})
+            package->registerClassFile(String(dir.path()), String(dir.path() + QStringLiteral("/p/") + QLatin1String(f)));
+    }
+    void write(const QString& relative, const std::vector<uint8_t>& bytes)
+    {
+        QFile f(dir.path() + QLatin1Char('/') + relative);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+
+    QTemporaryDir dir;
+    SimplePackageOwner owner;
+    PackageInfo* package = nullptr;
+};
+
+TEST_F(ClassEntries, DetailsLoadOnFirstUse)
+{
+    ClassEntryRef entry = package->findEntry(String("Outer"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->getClassOrStub().get(), static_cast<LSymbol*>(entry->stub.get()));
+    ClassInfoRef outer = package->findClass(String("Outer"));
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(entry->getClassOrStub().get(), static_cast<LSymbol*>(outer.get()));
+    EXPECT_EQ(outer->package, package);
+    EXPECT_EQ(q(outer->originPath), dir.path());
+    EXPECT_TRUE(outer->methods.get(String("run")));
+
+    ClassInfoRef inner = package->findEntry(String("Outer$Inner"))->getClassInfo();
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->parent, outer.get()) << "a nested class hangs below its enclosing class";
+    EXPECT_EQ(outer->findMemberClass(String("Inner")).get(), static_cast<LSymbol*>(inner.get()));
+    EXPECT_EQ(resolveClassName(package, QualifiedName(String("Outer.Inner")), nullptr).get(), inner.get());
+    EXPECT_EQ(resolveClassName(outer.get(), QualifiedName(String("p.Outer")), &owner.packages).get(), outer.get());
+}
+
+TEST_F(ClassEntries, BrokenClassFileGivesNullAndTheEntryStays)
+{
+    ClassEntryRef broken = package->findEntry(String("Broken"));
+    ASSERT_TRUE(broken);
+    EXPECT_FALSE(broken->getClassInfo()) << "an ordinary failed lookup returns null";
+    EXPECT_FALSE(broken->lastLoadError.isEmpty());
+    EXPECT_FALSE(package->findClass(String("Missing")));
+}
+
+TEST_F(ClassEntries, AnonymousStubsStayOutOfTheClassIndex)
+{
+    ClassEntryRef anonymous = package->registerClassFile(String(dir.path()), String(dir.path() + QStringLiteral("/p/Outer$1.class")));
+    EXPECT_FALSE(anonymous->stub->indexed);
+    EXPECT_EQ(q(ClassEntry::stubNameOf(String("Outer$1Local"))), QStringLiteral("Local"));
+    ClassEntryRef outer = package->findEntry(String("Outer"));
+    EXPECT_TRUE(outer->stub->indexed);
+    EXPECT_THROW(outer->setFileName(String("Foo.java")), const char*);
+}
+
+TEST_F(ClassEntries, ReleasedEntryNoLongerLoadsAndEntriesInUseStay)
+{
+    ClassEntryRef entry = package->findEntry(String("Outer"));
+    entry->addUse();
+    package->removeClassesOf(String(dir.path()));
+    EXPECT_EQ(package->findEntry(String("Outer")).get(), entry.get()) << "an entry in use is not deleted under its user";
+    entry->dropUse();
+    entry->release();
+    EXPECT_FALSE(entry->getClassInfo());
+    entry->readClassFile(entry->fileName);
+    EXPECT_FALSE(entry->details);
+}
+
+TEST_F(ClassEntries, FolderRootBeatsLaterArchive)
+{
+    SimplePackageOwner o;
+    o.classPath = {String("/first"), String("/second.jar")};
+    PackageInfo* pk = o.findOrCreatePackage(String("a.b"));
+    pk->considerLocation(PackageOwner::ArchiveLocation, String("/second.jar"));
+    pk->considerLocation(PackageOwner::FolderLocation, String("/first/a/b"));
+    EXPECT_EQ(pk->locationKind, PackageOwner::FolderLocation);
+    pk->considerLocation(PackageOwner::ArchiveLocation, String("/second.jar"));
+    EXPECT_EQ(q(pk->locationPath), QStringLiteral("/first/a/b"));
+    pk->rootFolder = String("/src");
+    EXPECT_EQ(q(pk->getLocation()), QStringLiteral("/src/a/b"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Symbols, ChildAtExcludesTheStartAndIncludesTheEnd)
+{
+    SymbolsTable table;
+    FieldInfoRef child = field("c");
+    child->position = PositionRecord{3, 5, 7, 2};
+    table.add(LSymbolRef(child));
+    EXPECT_FALSE(findChildAtInTable(table, 3, 5, false));
+    EXPECT_EQ(findChildAtInTable(table, 3, 6, false).get(), child.get());
+    EXPECT_EQ(findChildAtInTable(table, 7, 2, false).get(), child.get());
+    EXPECT_FALSE(findChildAtInTable(table, 7, 3, false));
+    child->line = 3;
+    child->column = 5;
+    child->nameLength = 1;
+    EXPECT_EQ(memberContainsPosition(3, 5, CodeUnitRef(child)).get(), child.get()) << "a member's extent includes both ends";
+    EXPECT_EQ(memberContainsPosition(3, 6, CodeUnitRef(child)).get(), child.get());
+    EXPECT_FALSE(memberContainsPosition(3, 7, CodeUnitRef(child)));
+    FieldInfoRef a = field("a"), b = field("b");
+    a->line = 0;
+    b->line = 4;
+    EXPECT_TRUE(declaredBefore(*a, *b)) << "with one line 0 only the lines count";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClassEntries, SourceClassTakesPrecedenceOverTheClassFile)
+{
+    ClassInfoRef source(new ClassInfo());
+    source->fromClassFile = 0;
+    source->setQualifiedName(QualifiedName(String("p.Outer")));
+    source->parent = package;
+    ClassInfoRef held = package->registerSourceClass(source);
+    ASSERT_TRUE(held);
+    ClassEntryRef entry = package->findEntry(String("Outer"));
+    EXPECT_EQ(entry->getClassInfo().get(), held.get());
+    EXPECT_FALSE(entry->attachBinary(ClassInfoRef(new ClassInfo()), nullptr)) << "sources win over class files";
+    entry->loadClassDetails(false);
+    EXPECT_EQ(entry->details.get(), held.get()) << "the class file is not read while a source class is held";
+
+    package->unregisterSourceClass(held);
+    ClassInfoRef binary = entry->getClassInfo();
+    ASSERT_TRUE(binary) << "without the source class the class file is read again";
+    EXPECT_TRUE(binary->fromClassFile);
+    EXPECT_TRUE(binary->methods.get(String("run")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Classes, AMissInTheClassScopeIsNull)
+{
+    ClassInfoRef cls = makeClass("p.C");
+    cls->addField(LSymbolRef(field("present")));
+    EXPECT_TRUE(cls->lookupIdentifierInTheSameScope(String("present"), CodeUnit::KindField, 0, false));
+    EXPECT_NO_THROW(EXPECT_FALSE(cls->lookupIdentifierInTheSameScope(String("missing"), 7, 0, false)));
+    SimplePackageOwner owner;
+    PackageInfo* p = owner.findOrCreatePackage(String("p"));
+    EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("C"), CodeUnit::KindField, 0, true)) << "no class kind wanted";
+    EXPECT_FALSE(p->lookupIdentifierInTheSameScope(String("Nothing"), CodeUnit::KindClass, 0, true));
+}
+
+} // namespace

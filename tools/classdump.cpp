@@ -1,0 +1,181 @@
+// Prints the code model of a class file, or of an archive entry, in a stable text form;
+// with --scan, reads every class of the given archives and reports the failures.
+//
+//   classdump FILE.class
+//   classdump ARCHIVE ENTRY
+//   classdump --scan ARCHIVE...
+
+#include "codemodel/ClassFileParser.h"
+#include "codemodel/ClassFileRecords.h"
+#include "codemodel/JarReader.h"
+#include "codemodel/SymbolsLockState.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string text(const String& s)
+{
+    return s.isNull() ? std::string("(null)") : s.toUtf8();
+}
+
+std::string hex4(unsigned value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "0x%04x", value & 0xFFFFu);
+    return buffer;
+}
+
+void printMember(const char* what, const CommonInfo& member, const std::string& descriptor, const std::string& extra)
+{
+    unsigned flags = member.modifiers.toAccessFlags();
+    std::printf("%s %s %s %s", what, hex4(flags).c_str(), text(member.name).c_str(), descriptor.c_str());
+    std::string keywords = accessFlagsText(uint16_t(flags), std::string(what) == "method" ? 2 : 1);
+    if (!keywords.empty())
+        std::printf(" [%s]", keywords.c_str());
+    if (member.deprecated)
+        std::printf(" deprecated");
+    if (member.synthetic)
+        std::printf(" synthetic");
+    std::printf("%s\n", extra.c_str());
+}
+
+void dumpClass(const ClassInfo& cls)
+{
+    unsigned flags = cls.modifiers.toAccessFlags();
+    std::printf("class %s\n", cls.qualifiedName.toString(true).toUtf8().c_str());
+    std::printf("flags %s [%s]\n", hex4(flags).c_str(), accessFlagsText(uint16_t(flags), 0).c_str());
+    std::printf("super %s\n", cls.superclass.toString(true).toUtf8().c_str());
+    for (const QualifiedName& i : cls.interfaces)
+        std::printf("interface %s\n", i.toString(true).toUtf8().c_str());
+    if (!cls.sourceFileName.isNull())
+        std::printf("source %s\n", cls.sourceFileName.toUtf8().c_str());
+    for (const auto& entry : cls.fields) {
+        const FieldInfo* field = dynamic_cast<const FieldInfo*>(entry.second.get());
+        if (!field)
+            continue;
+        std::string extra;
+        if (const Object* value = field->getInitializer())
+            extra = " = " + text(value->toString());
+        printMember("field", *field, field->type.toDescriptor(), extra);
+    }
+    for (const auto& entry : cls.methods) {
+        const MethodInfo* method = dynamic_cast<const MethodInfo*>(entry.second.get());
+        if (!method)
+            continue;
+        std::string descriptor = "(";
+        for (int i = 0; i < method->getParameterCount(); ++i)
+            descriptor += method->getParameterType(i).toDescriptor();
+        descriptor += ")" + method->resultType.toDescriptor();
+        std::string extra;
+        for (const std::string& thrown : method->getThrownNames())
+            extra += (extra.empty() ? " throws " : ",") + thrown;
+        printMember("method", *method, descriptor, extra);
+    }
+    for (const auto& record : cls.extraMembers)
+        if (record)
+            std::printf("inner %s\n", text(record->toString()).c_str());
+}
+
+bool isClassEntry(const std::string& name)
+{
+    const std::string suffix = ".class";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    size_t slash = name.rfind('/');
+    std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    return file != "module-info.class";
+}
+
+int scan(int argc, char** argv)
+{
+    long classes = 0;
+    long failed = 0;
+    std::vector<std::string> failures;
+    QElapsedTimer timer;
+    timer.start();
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    for (int a = 2; a < argc; ++a) {
+        JarReader jar(String::fromStdString(argv[a]));
+        if (!jar.open()) {
+            ++failed;
+            failures.push_back(std::string(argv[a]) + ": cannot open the archive");
+            continue;
+        }
+        std::vector<uint8_t> bytes;
+        for (jar.goToFirstFile(); jar.getFlags() == 0; jar.goToNextFile()) {
+            std::string name = jar.getCurrentNameBytes();
+            if (!isClassEntry(name))
+                continue;
+            ++classes;
+            QString reason;
+            ClassInfoRef cls;
+            bool ok = jar.readCurrentEntry(bytes);
+            if (!ok)
+                reason = QStringLiteral("cannot read the entry");
+            else
+                ok = parseClassFileSafely(bytes.data(), bytes.size(), cls, &reason);
+            if (!ok) {
+                ++failed;
+                if (failures.size() < 10)
+                    failures.push_back(name + ": " + reason.toStdString());
+            }
+            if (jar.getFlags() & JarReader::ErrorReported)
+                break;
+        }
+        if (jar.getFlags() & JarReader::ErrorReported) {
+            ++failed;
+            failures.push_back(std::string(argv[a]) + ": error while reading the archive");
+        }
+    }
+    std::printf("classes=%ld failed=%ld ms=%lld\n", classes, failed, static_cast<long long>(timer.elapsed()));
+    for (size_t i = 0; i < failures.size() && i < 10; ++i)
+        std::printf("%s\n", failures[i].c_str());
+    return failed == 0 ? 0 : 1;
+}
+
+int dumpBytes(const std::vector<uint8_t>& bytes)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    ClassInfoRef cls;
+    QString reason;
+    if (!parseClassFileSafely(bytes.data(), bytes.size(), cls, &reason)) {
+        std::fprintf(stderr, "classdump: %s\n", reason.toUtf8().constData());
+        return 1;
+    }
+    dumpClass(*cls);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::string(argv[1]) == "--scan")
+        return scan(argc, argv);
+    if (argc == 2) {
+        QFile file(QString::fromLocal8Bit(argv[1]));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "classdump: cannot open %s\n", argv[1]);
+            return 1;
+        }
+        QByteArray all = file.readAll();
+        return dumpBytes(std::vector<uint8_t>(all.begin(), all.end()));
+    }
+    if (argc == 3) {
+        JarReader jar(String::fromStdString(argv[1]));
+        std::vector<uint8_t> bytes;
+        if (!jar.open() || !jar.locateFile(String::fromStdString(argv[2])) || !jar.readCurrentEntry(bytes)) {
+            std::fprintf(stderr, "classdump: cannot read %s in %s\n", argv[2], argv[1]);
+            return 1;
+        }
+        return dumpBytes(bytes);
+    }
+    std::fprintf(stderr, "usage: classdump FILE.class | classdump ARCHIVE ENTRY | classdump --scan ARCHIVE...\n");
+    return 2;
+}
