@@ -1,0 +1,1679 @@
+// Java 5 recogniser: lexer and parser of the Java editor and code model.
+//
+// The parser keeps partial subtrees of broken code (pending nodes flushed as SPLIT_ERROR_EXPR),
+// gives declarations token ranges and reuses unchanged blocks of the previous parse. The
+// machinery it leans on lives in hand-written base classes (JavaParserBase, JavaLexerBase) so
+// that the JSP grammar, which extends this one, shares it instead of copying it.
+
+header "pre_include_hpp" {
+#include "parsers/java/JavaParserBase.h"
+#include "parsers/java/JavaLexerBase.h"
+#include "parsers/java/RecoveryHandle.h"
+#include "parsers/java/IncBlockScope.h"
+#include "parsers/java/TSpNode.h"
+#include <antlr/MismatchedTokenException.hpp>
+#include <antlr/NoViableAltException.hpp>
+#include <antlr/SemanticException.hpp>
+#include <memory>
+}
+
+options {
+	language = "Cpp";
+}
+
+class JavaParser extends Parser("JavaParserBase");
+options {
+	k = 2;
+	buildAST = true;
+	defaultErrorHandler = false;
+	importVocab = JavaVocab;
+	exportVocab = Java;
+	codeGenMakeSwitchThreshold = 2;
+	codeGenBitsetTestThreshold = 3;
+}
+
+{
+public:
+	antlr::RefAST& returnASTRef() override { return returnAST; }
+
+	// Resynchronisation of a class body after a broken member: skips to the next plausible member
+	// start. False stops the member loop (at "}", the end of input or a token outside the vocabulary).
+	bool classFieldsResync()
+	{
+		antlr::ASTPair skipped;
+		for (;;) {
+			bool typeSeen = false;
+			if (LA(1) == IDENT && (LA(2) == IDENT || LA(2) == DOT || LA(2) == LBRACK || LA(2) == LT_)) {
+				bool ok = true;
+				unsigned int m = mark();
+				inputState->guessing++;
+				try {
+					classTypeSpec(false, false);
+					typeSeen = true;
+					match(IDENT);
+					int t = LA(1);
+					if (t != SEMI && t != LBRACK && t != LPAREN && t != ASSIGN)
+						ok = false;
+				} catch (antlr::RecognitionException&) {
+					ok = false;
+				}
+				rewind(m);
+				inputState->guessing--;
+				if (ok) {
+					if (isGuessing())
+						throw antlr::SemanticException("false");
+					returnAST = skipped.root;
+					return true;
+				}
+			}
+			int la = LA(1);
+			if (la == IDENT) {
+				if (typeSeen) {
+					classTypeSpec(false, false);
+					astFactory->addASTChild(skipped, returnAST);
+				} else {
+					addSkippedToken(skipped);
+					while (LA(1) == DOT && LA(2) == IDENT) {
+						addSkippedToken(skipped);
+						addSkippedToken(skipped);
+					}
+				}
+				continue;
+			}
+			if (isModifierToken(la) || la == SEMI || la == AT || la == LT_ || isBuiltInTypeToken(la)
+				|| la == LCURLY || la == RCURLY || la == LITERAL_class || la == LITERAL_interface
+				|| la == LITERAL_enum) {
+				if (isGuessing())
+					throw antlr::SemanticException("false");
+				returnAST = skipped.root;
+				return la != RCURLY;
+			}
+			if (la >= 4 && la <= 178 && !isJspEndDelimiter(la)) {
+				addSkippedToken(skipped);
+				continue;
+			}
+			returnAST = skipped.root;
+			return false;
+		}
+	}
+
+	// File-level resynchronisation after a broken type definition; `stalled` forces progress when
+	// the previous attempt failed at the same token.
+	void typeDefinitionResync(bool& stalled)
+	{
+		bool entry = stalled;
+		if (stalled && LA(1) != EOF_TYPE)
+			consume();
+		stalled = !entry;
+		for (;;) {
+			int la = LA(1);
+			if (isModifierToken(la) || la == AT)
+				return;
+			if ((la == LITERAL_class || la == LITERAL_interface || la == LITERAL_enum)
+				&& (LA(2) == IDENT || LA(2) == LITERAL_interface))
+				return;
+			if (la >= 4 && la <= 178 && !isJspEndDelimiter(la)) {
+				stalled = false;
+				consume();
+				continue;
+			}
+			return;
+		}
+	}
+
+	// Resynchronisation of a statement list or a single statement after a broken statement.
+	bool statementListResync()
+	{
+		antlr::ASTPair skipped;
+		for (;;) {
+			int la = LA(1);
+			if (la == SEMI || la == LCURLY || la == RCURLY || la == COLON || la == AT
+				|| la == LITERAL_class || isModifierToken(la) || isStatementKeyword(la)) {
+				if (la == RCURLY) {
+					returnAST = skipped.root;
+					return false;
+				}
+				if (la == COLON) {
+					while (LA(1) == COLON)
+						addSkippedToken(skipped);
+					if (!isGuessing()) {
+						returnAST = skipped.root;
+						return true;
+					}
+					continue;
+				}
+				if (isGuessing())
+					throw antlr::SemanticException("false");
+				returnAST = skipped.root;
+				return true;
+			}
+			if (la >= 4 && la <= 178 && !isJspEndDelimiter(la)) {
+				addSkippedToken(skipped);
+				continue;
+			}
+			returnAST = skipped.root;
+			return false;
+		}
+	}
+
+	bool resyncStatement() { return statementListResync(); }
+
+	// Skips the rest of a broken package or import name and its ";".
+	void packageOrImportResync()
+	{
+		antlr::ASTPair skipped;
+		while (LA(1) == IDENT || LA(1) == DOT || LA(1) == STAR)
+			addSkippedToken(skipped);
+		if (LA(1) == SEMI)
+			addSkippedToken(skipped);
+		if (isGuessing())
+			throw antlr::SemanticException("false");
+		returnAST = skipped.root;
+	}
+
+	// Whether a parenthesised type followed by a cast operand stands ahead: after the ")" of a
+	// primitive cast any unary operator may follow, after a class type only "!" and "~" (so that
+	// (a) - b stays a subtraction).
+	bool isCastAhead(bool primitive)
+	{
+		bool ok = true;
+		unsigned int m = mark();
+		inputState->guessing++;
+		try {
+			match(LPAREN);
+			if (primitive)
+				builtInTypeSpec(true);
+			else
+				classTypeSpec(true, false);
+			match(RPAREN);
+			int t = LA(1);
+			if (t == LNOT || t == BNOT || t == LPAREN || t == IDENT) {
+				// an operand follows
+			} else if (t == INC || t == DEC || t == MINUS || t == PLUS) {
+				ok = primitive;
+			} else if (t == LITERAL_new && (LA(2) == IDENT || isBuiltInTypeToken(LA(2)))) {
+				match(LITERAL_new);
+				creatorType();
+			} else if (isExpressionStart(t)) {
+				primaryExpression();
+			} else {
+				ok = false;
+			}
+		} catch (antlr::RecognitionException&) {
+			ok = false;
+		}
+		rewind(m);
+		inputState->guessing--;
+		return ok;
+	}
+
+	// The guess "COMMA parameterDeclarationStart" of a parameter list: one more ordinary parameter.
+	bool isParameterAfterComma()
+	{
+		bool ok = true;
+		unsigned int m = mark();
+		inputState->guessing++;
+		try {
+			match(COMMA);
+			parameterDeclarationStart();
+		} catch (antlr::RecognitionException&) {
+			ok = false;
+		}
+		rewind(m);
+		inputState->guessing--;
+		return ok;
+	}
+
+	// The case-label recovery: skips the rest of a broken label up to the next statement.
+	void caseErrorRecovery(bool& shouldConsume)
+	{
+		if (shouldConsume) {
+			if (LA(1) == RCURLY)
+				throw antlr::SemanticException("Internal inconsistency: should-consume is true but at RCURLY");
+			if (LA(1) != EOF_TYPE)
+				consume();
+			shouldConsume = false;
+		}
+		shouldConsume = true;
+		for (;;) {
+			int la = LA(1);
+			if (isCaseRestartToken(la))
+				return;
+			if (la != EOF_TYPE && la != RCURLY && la != COLON && !isJspEndDelimiter(la)) {
+				consume();
+				shouldConsume = false;
+				continue;
+			}
+			break;
+		}
+		if (LA(1) != COLON)
+			throw antlr::NoViableAltException(LT(1), getFilename());
+		match(COLON);
+		for (;;) {
+			int la = LA(1);
+			if (isStatementStart(la) || la == LITERAL_default || la == LITERAL_case)
+				return;
+			if (la != EOF_TYPE && la != RCURLY && !isJspEndDelimiter(la)) {
+				consume();
+				shouldConsume = false;
+				continue;
+			}
+			return;
+		}
+	}
+}
+
+// ---------------------------------------------------------------------------------------------
+// File level
+
+compilationUnit
+{ bool stalled = false; if (!isGuessing()) { checkKillThread(); ltCounter = 0; } }
+	:	(	( annotations LITERAL_package ) => packageDefinition
+		|	/* nothing */
+		)
+		( options{greedy=true;}: {LA(2) != EOF_TYPE}? importDefinition )*
+		(	options{generateAmbigWarnings=false;}:
+			{LA(1) != EOF_TYPE}? { checkKillThread(); } typeDefinition[stalled]
+		)*
+		EOF!
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex.getMessage());
+		compilationUnit_AST = currentAST.root;
+	}
+
+annotations
+	:	( options{greedy=true;}: annotation )*
+		{ #annotations = #([ANNOTATIONS,"ANNOTATIONS"], #annotations); }
+	;
+
+packageDefinition
+{ RecoveryHandle handle(&currentAST, "package-definition", this, nullptr, false); }
+	:	annotations p:LITERAL_package^ { #p->setType(PACKAGE_DEF); } name:identifier! SEMI!
+		{ astFactory->addASTChild(currentAST, #name); }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		recoveryDepth++;
+		packageOrImportResync();
+		recoveryDepth--;
+		handle.flushPendingNodes();
+		packageDefinition_AST = currentAST.root;
+	}
+
+importDefinition
+{ IncBlockScope scope(314, this); if (scope.tryReuse(returnAST)) return;
+  RecoveryHandle handle(&currentAST, "import-definition", this, nullptr, false); bool semiSeen = false; }
+	:	i:LITERAL_import^ { #i->setType(IMPORT); }
+		( LITERAL_static! { #i->setType(STATIC_IMPORT); } )?
+		name:identifierStar! SEMI! { semiSeen = true; astFactory->addASTChild(currentAST, #name); }
+		{ scope.remember(#importDefinition); closeTokenRange(scope.range, #importDefinition, false); }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		recoveryDepth++;
+		packageOrImportResync();
+		recoveryDepth--;
+		handle.flushPendingNodes();
+		if (!semiSeen) {
+			antlr::RefAST missing = astFactory->create(MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR");
+			missing->addChild(astFactory->create(MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR"));
+			astFactory->addASTChild(currentAST, missing);
+		}
+		importDefinition_AST = currentAST.root;
+		scope.remember(importDefinition_AST);
+		closeTokenRange(scope.range, importDefinition_AST, false);
+	}
+
+typeDefinition[bool& stalled]
+{ IncBlockScope scope(359, this); if (scope.tryReuse(returnAST)) return;
+  RecoveryHandle handle(&currentAST, "type-definition(s)", this, nullptr, false); antlr::RefAST mods; }
+	:	(	SEMI! { stalled = false; }
+		|	m:modifiers! { mods = #m; }
+			(	{isTypeDefinitionStart() || noViableAlt()}? typeDefinitionInternal[mods]
+			)
+			{ stalled = false; scope.remember(#typeDefinition); closeTokenRange(scope.range, #typeDefinition, false); }
+		|	{noViableAlt()}? .
+		)
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		checkKillThread();
+		reportError(ex);
+		recoveryDepth++;
+		typeDefinitionResync(stalled);
+		recoveryDepth--;
+		handle.flushPendingNodes();
+		typeDefinition_AST = currentAST.root;
+	}
+
+// ---------------------------------------------------------------------------------------------
+// Modifiers and type declarations
+
+modifiers
+	:	(	options{greedy=true;}:
+			{LA(2) != EOF_TYPE}? modifier
+		|	{LA(1) == AT && LT(2)->getText() != "interface"}? annotation
+		)*
+		{ #modifiers = #([MODIFIERS,"MODIFIERS"], #modifiers); }
+	;
+
+modifier
+	:	LITERAL_final | LITERAL_abstract | LITERAL_strictfp | LITERAL_static | LITERAL_private
+	|	LITERAL_public | LITERAL_protected | LITERAL_transient | LITERAL_native
+	|	LITERAL_threadsafe | LITERAL_synchronized | LITERAL_volatile
+	;
+
+typeDefinitionInternal[antlr::RefAST mods]
+	:	classDefinition[mods]
+	|	interfaceDefinition[mods]
+	|	enumDefinition[mods]
+	|	annotationDefinition[mods]
+	;
+
+classDefinition[antlr::RefAST mods]
+	:	LITERAL_class! IDENT
+		( typeParameters | {LA(1)==LITERAL_extends || LA(1)==LCURLY || LA(1)==LITERAL_implements || noViableAlt()}? )
+		sc:superClassClause ic:implementsClause cb:classBlock
+		{ #classDefinition = #([CLASS_DEF,"CLASS_DEF"], mods, #classDefinition); }
+	;
+
+interfaceDefinition[antlr::RefAST mods]
+	:	LITERAL_interface! IDENT
+		( typeParameters | {LA(1)==LITERAL_extends || LA(1)==LCURLY || noViableAlt()}? )
+		interfaceExtends classBlock
+		{ #interfaceDefinition = #([INTERFACE_DEF,"INTERFACE_DEF"], mods, #interfaceDefinition); }
+	;
+
+enumDefinition[antlr::RefAST mods]
+	:	LITERAL_enum! IDENT implementsClause enumBlock
+		{ #enumDefinition = #([ENUM_DEF,"ENUM_DEF"], mods, #enumDefinition); }
+	;
+
+annotationDefinition[antlr::RefAST mods]
+	:	AT! LITERAL_interface! IDENT annotationBlock
+		{ #annotationDefinition = #([ANNOTATION_DEF,"ANNOTATION_DEF"], mods, #annotationDefinition); }
+	;
+
+declaration[antlr::RefAST mods]
+	:	t:typeSpec[false]! v:variableDefinitions[mods, #t]!
+		{ #declaration = #v; }
+	;
+
+variableDefinitions[antlr::RefAST mods, antlr::RefAST t]
+	:	variableDeclarator[copyTree(mods), copyList(t)]
+		{ markTrees(mods, t); }
+		( COMMA! variableDeclarator[copyTree(mods), copyList(t)] )*
+	;
+
+rcurly returns [antlr::RefToken tok]
+{ tok = LT(1); }
+	:	RCURLY { lastStatementEnd = tok; }
+	|	{ reportError(antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), RCURLY, false, getFilename()));
+		  lastStatementEnd = tok; }
+		EOF
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		reportError(std::string("Fatal error:  Unbalanced { } pair!"));
+		if (isJspEndDelimiter(LA(1))) {
+			rcurly_AST = astFactory->create(LT(1));
+		} else {
+			throw ParseAbortException();
+		}
+	}
+
+// ---------------------------------------------------------------------------------------------
+// Names and types
+
+identifier
+	:	i:IDENT { pushPendingNode(#i); }
+		( options{greedy=true;}: d:DOT^ IDENT { replacePendingNode(#d); } )*
+	;
+
+identifierStar
+	:	i:IDENT { pushPendingNode(#i); }
+		( options{greedy=true;}: d:DOT^ IDENT { replacePendingNode(#d); } )*
+		(	d2:DOT^ STAR { replacePendingNode(#d2); }
+		|	{LA(1) == SEMI || noViableAlt()}?
+		)
+	;
+
+typeSpec[bool addImagNode]
+	:	classTypeSpec[addImagNode, false]
+	|	builtInTypeSpec[addImagNode]
+	;
+
+classTypeSpec[bool addImagNode, bool withHandle]
+	:	c:classOrInterfaceType[false, withHandle, true]!
+		a:arrayTypeBrackets[#c]!
+		{ #classTypeSpec = #a; if (addImagNode) #classTypeSpec = #([TYPE,"TYPE"], #classTypeSpec); }
+	;
+
+builtInTypeSpec[bool addImagNode]
+	:	b:builtInType! a:arrayTypeBrackets[#b]!
+		{ #builtInTypeSpec = #a; if (addImagNode) #builtInTypeSpec = #([TYPE,"TYPE"], #builtInTypeSpec); }
+	;
+
+arrayTypeBrackets[antlr::RefAST typ]
+	:	{ #arrayTypeBrackets = typ; }
+		( options{greedy=true;}: {LA(2) == RBRACK}? lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
+	;
+
+classOrInterfaceType[bool addImagNode, bool withHandle, bool closePending]
+{ std::unique_ptr<RecoveryHandle> handle;
+  if (withHandle) handle.reset(new RecoveryHandle(&currentAST, "classOrInterfaceType", this, nullptr, false)); }
+	:	i:IDENT
+		( options{greedy=true;}: typeArguments )?
+		{ pushPendingNode(#i); }
+		(	options{greedy=true; generateAmbigWarnings=false;}:
+			d:DOT^ IDENT ( options{greedy=true;}: typeArguments )? { replacePendingNode(#d); }
+		|	{withHandle && LA(1) == DOT && LA(2) != IDENT && LA(2) != EOF_TYPE}?
+			{!isGuessing()}? DOT! { trailingDotRecovery(currentAST); }
+		)*
+		{	if (closePending && recoveryDepth == 0) markFrameFresh();
+			if (addImagNode) #classOrInterfaceType = #([TYPE,"TYPE"], #classOrInterfaceType); }
+	;
+
+typeArguments
+{ int currentLtLevel = 0; }
+	:	{ currentLtLevel = ltCounter; }
+		LT_! { ltCounter++; }
+		typeArgument
+		( options{greedy=true;}: COMMA! typeArgument )*
+		( options{greedy=true;}: typeArgumentsOrParametersEnd )?
+		{(currentLtLevel != 0) || ltCounter == currentLtLevel}?
+		{ #typeArguments = #([TYPE_ARGUMENTS,"TYPE_ARGUMENTS"], #typeArguments); }
+	;
+
+typeArgument
+	:	(	typeArgumentSpec
+		|	wildcardType
+		)
+		{ #typeArgument = #([TYPE_ARGUMENT,"TYPE_ARGUMENT"], #typeArgument); }
+	;
+
+typeArgumentSpec
+	:	classTypeSpec[true, false]
+	|	builtInTypeArraySpec
+	;
+
+builtInTypeArraySpec
+	:	b:builtInType! a:arrayTypeBrackets[#b]!
+		{ #builtInTypeArraySpec = #([TYPE,"TYPE"], #a); }
+	;
+
+wildcardType
+	:	q:QUESTION^ { #q->setType(WILDCARD_TYPE); }
+		( options{greedy=true;}: ( (LITERAL_extends | LITERAL_super) IDENT ) => typeArgumentBounds )?
+	;
+
+typeArgumentBounds
+{ bool upper = false; }
+	:	( LITERAL_extends! { upper = true; } | LITERAL_super! )
+		classOrInterfaceType[false, true, true]
+		{	if (upper) #typeArgumentBounds = #([TYPE_UPPER_BOUNDS,"TYPE_UPPER_BOUNDS"], #typeArgumentBounds);
+			else #typeArgumentBounds = #([TYPE_LOWER_BOUNDS,"TYPE_LOWER_BOUNDS"], #typeArgumentBounds); }
+	;
+
+typeArgumentsOrParametersEnd
+	:	GT { ltCounter -= 1; }
+	|	SR { ltCounter -= 2; }
+	|	BSR { ltCounter -= 3; }
+	;
+
+builtInType
+	:	LITERAL_void | LITERAL_boolean | LITERAL_byte | LITERAL_char | LITERAL_short
+	|	LITERAL_int | LITERAL_float | LITERAL_long | LITERAL_double
+	;
+
+type
+	:	classOrInterfaceType[false, false, false]
+	|	builtInType
+	;
+
+// ---------------------------------------------------------------------------------------------
+// Annotations
+
+annotation
+	:	AT! identifier
+		( options{greedy=true;}: {isAnnotationArgumentsAhead()}? LPAREN! ( annotationArguments )? RPAREN! )?
+		{ #annotation = #([ANNOTATION,"ANNOTATION"], #annotation); }
+	;
+
+annotationArguments
+	:	( IDENT ASSIGN ) => annotationMemberValuePairs
+	|	annotationMemberValueInitializer
+	;
+
+annotationMemberValuePairs
+	:	annotationMemberValuePair ( COMMA! annotationMemberValuePair )*
+	;
+
+annotationMemberValuePair
+	:	IDENT ASSIGN! annotationMemberValueInitializer
+		{ #annotationMemberValuePair = #([ANNOTATION_MEMBER_VALUE_PAIR,"ANNOTATION_MEMBER_VALUE_PAIR"], #annotationMemberValuePair); }
+	;
+
+annotationMemberValueInitializer
+	:	conditionalExpression
+	|	annotation
+	|	annotationMemberArrayInitializer
+	;
+
+annotationMemberArrayInitializer
+{ antlr::RefToken endTok; }
+	:	lc:LCURLY^ { #lc->setType(ANNOTATION_ARRAY_INIT); }
+		(	options{generateAmbigWarnings=false;}:
+			{LA(1) != EOF_TYPE && LA(1) != RCURLY}? annotationMemberArrayValueInitializer
+			( options{greedy=true;}: {LA(2) != EOF_TYPE && LA(2) != RCURLY}? COMMA! annotationMemberArrayValueInitializer )*
+			( COMMA! | {LA(1) == EOF_TYPE || LA(1) == RCURLY || noViableAlt()}? )
+		)?
+		endTok=rcurly! { lastBlockEnd = endTok; }
+	;
+
+annotationMemberArrayValueInitializer
+	:	conditionalExpression
+	|	annotation
+	|	{noViableAlt()}? .
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		recoveryDepth++;
+		skipBalancedBlock();
+		recoveryDepth--;
+		annotationMemberArrayValueInitializer_AST = antlr::nullAST;
+	}
+
+// ---------------------------------------------------------------------------------------------
+// Class headers and bodies
+
+superClassClause
+{ TokenRange range; if (!isGuessing()) beginTokenRange(range, false); }
+	:	(	LITERAL_extends! classOrInterfaceType[false, true, true]
+		|	{LA(1) == LCURLY || LA(1) == LITERAL_implements || noViableAlt()}?
+		)
+		{ #superClassClause = #([EXTENDS_CLAUSE,"EXTENDS_CLAUSE"], #superClassClause);
+		  closeTokenRange(range, #superClassClause, false); }
+	;
+
+implementsClause
+{ TokenRange range; if (!isGuessing()) beginTokenRange(range, false); }
+	:	(	LITERAL_implements! classOrInterfaceType[false, true, true]
+			( COMMA! classOrInterfaceType[false, true, true] )*
+		|	{LA(1) == LCURLY || noViableAlt()}?
+		)
+		{ #implementsClause = #([IMPLEMENTS_CLAUSE,"IMPLEMENTS_CLAUSE"], #implementsClause);
+		  closeTokenRange(range, #implementsClause, false); }
+	;
+
+interfaceExtends
+{ TokenRange range; if (!isGuessing()) beginTokenRange(range, false); }
+	:	(	LITERAL_extends! classOrInterfaceType[false, true, true]
+			( COMMA! classOrInterfaceType[false, true, true] )*
+		|	{LA(1) == LCURLY || noViableAlt()}?
+		)
+		{ #interfaceExtends = #([EXTENDS_CLAUSE,"EXTENDS_CLAUSE"], #interfaceExtends);
+		  closeTokenRange(range, #interfaceExtends, false); }
+	;
+
+typeParameters
+{ int currentLtLevel = 0; }
+	:	{ currentLtLevel = ltCounter; }
+		LT_! { ltCounter++; }
+		typeParameter ( COMMA typeParameter )*
+		( typeArgumentsOrParametersEnd
+		| {isTypeParametersFollow(LA(1)) || noViableAlt()}?
+		)
+		{(currentLtLevel != 0) || ltCounter == currentLtLevel}?
+		{ #typeParameters = #([TYPE_PARAMETERS,"TYPE_PARAMETERS"], #typeParameters); }
+	;
+
+typeParameter
+	:	IDENT ( options{greedy=true;}: {LA(2) == IDENT}? typeParameterBounds )?
+		{ #typeParameter = #([TYPE_PARAMETER,"TYPE_PARAMETER"], #typeParameter); }
+	;
+
+typeParameterBounds
+	:	LITERAL_extends! classOrInterfaceType[false, true, true]
+		( BAND! classOrInterfaceType[false, true, true] )*
+		{ #typeParameterBounds = #([TYPE_UPPER_BOUNDS,"TYPE_UPPER_BOUNDS"], #typeParameterBounds); }
+	;
+
+classBlock
+{ IncBlockScope scope(793, this); if (scope.tryReuse(returnAST)) return;
+  RecoveryHandle handle(&currentAST, "classFields", this, [this]() { return classFieldsResync(); }, false);
+  antlr::RefToken open = LT(1); antlr::RefToken endTok; }
+	:	LCURLY!
+		( options{generateAmbigWarnings=false;}: {isLoopToken(LA(1)) && !handle.stop}? classBlockItem[handle] )*
+		endTok=rcurly! { lastBlockEnd = endTok; }
+		{	#classBlock = #([OBJBLOCK,"OBJBLOCK"], #classBlock);
+			setNodeSection(#classBlock, open, lastBlockEnd);
+			scope.remember(#classBlock);
+			closeTokenRange(scope.range, #classBlock, false); }
+	;
+
+classBlockItem[RecoveryHandle& handle]
+	:	{ handle.clearPendingNodes(); }
+		(	SEMI!
+		|	classField
+		|	{noViableAlt()}? .
+		)
+		{ handle.progress++; }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		checkKillThread();
+		handle.recover(ex);
+	}
+
+enumBlock
+{ antlr::RefToken open = LT(1); antlr::RefToken endTok; }
+	:	LCURLY!
+		(	enumConstant
+			( options{greedy=true;}: {LA(2) == IDENT || LA(2) == AT}? COMMA! enumConstant )*
+			( COMMA! )?
+			{LA(1) == EOF_TYPE || LA(1) == SEMI || LA(1) == RCURLY || noViableAlt()}?
+		|	{LA(1) == EOF_TYPE || LA(1) == SEMI || LA(1) == RCURLY || noViableAlt()}?
+		)
+		(	SEMI! ( classField | SEMI! )*
+		|	{LA(1) == EOF_TYPE || LA(1) == RCURLY || noViableAlt()}?
+		)
+		endTok=rcurly! { lastBlockEnd = endTok; }
+		{	#enumBlock = #([OBJBLOCK,"OBJBLOCK"], #enumBlock);
+			setNodeSection(#enumBlock, open, lastBlockEnd); }
+	;
+
+annotationBlock
+{ antlr::RefToken open = LT(1); antlr::RefToken endTok; }
+	:	LCURLY!
+		( annotationField | SEMI! )*
+		endTok=rcurly! { lastBlockEnd = endTok; }
+		{	#annotationBlock = #([OBJBLOCK,"OBJBLOCK"], #annotationBlock);
+			setNodeSection(#annotationBlock, open, lastBlockEnd); }
+	;
+
+enumConstant
+	:	annotations IDENT
+		(	LPAREN! argList RPAREN!
+		|	{LA(1) == EOF_TYPE || LA(1) == SEMI || LA(1) == COMMA || LA(1) == LCURLY || LA(1) == RCURLY || noViableAlt()}?
+		)
+		(	enumConstantBlock
+		|	{LA(1) == EOF_TYPE || LA(1) == SEMI || LA(1) == COMMA || LA(1) == RCURLY || noViableAlt()}?
+		)
+		{ #enumConstant = #([ENUM_CONSTANT_DEF,"ENUM_CONSTANT_DEF"], #enumConstant); }
+	;
+
+enumConstantBlock
+{ antlr::RefToken open = LT(1); antlr::RefToken endTok; }
+	:	LCURLY! { checkKillThread(); }
+		( enumConstantField | SEMI! )*
+		endTok=rcurly! { lastBlockEnd = endTok; }
+		{	#enumConstantBlock = #([OBJBLOCK,"OBJBLOCK"], #enumConstantBlock);
+			setNodeSection(#enumConstantBlock, open, lastBlockEnd); }
+	;
+
+// ---------------------------------------------------------------------------------------------
+// Members
+
+classField
+{ IncBlockScope scope(980, this); if (scope.tryReuse(returnAST)) return;
+  TokenRange range; antlr::RefAST mods; antlr::RefAST tp; antlr::RefAST t; }
+	:	(	{ markTokenRangeStart(range, false); }
+			m:modifiers! { mods = #m; closeTokenRange(range, mods, false); }
+			(	typeDefinitionInternal[mods]
+			|	( p:typeParameters! { tp = #p; } )?
+				(	h:ctorHead! cb:constructorBody!
+					{ #classField = #([CTOR_DEF,"CTOR_DEF"], mods, tp, #h, #cb); }
+				|	{ markTokenRangeStart(range, false); }
+					ts:typeSpec[false]! { t = #ts; closeTokenRange(range, t, false); }
+					(	{ setTokenRangeEnd(range); }
+						name:IDENT! LPAREN! params:parameterDeclarationList! RPAREN!
+						rt:declaratorBrackets[t, true]!
+						( th:throwsClause! )?
+						( body:compoundStatement! | SEMI! )
+						{	antlr::RefAST typeNode = #([TYPE,"TYPE"], #rt);
+							applyTokenRange(typeNode, range);
+							#classField = #([METHOD_DEF,"METHOD_DEF"], mods, tp, typeNode, #name, #params, #th, #body); }
+					|	v:variableDefinitions[mods, t]! SEMI!
+						{ #classField = #v; }
+					)
+				)
+			)
+		|	LITERAL_static! s:compoundStatement!
+			{ #classField = #([STATIC_INIT,"STATIC_INIT"], #s); }
+		|	i:compoundStatement!
+			{ #classField = #([INSTANCE_INIT,"INSTANCE_INIT"], #i); }
+		)
+		{ scope.remember(#classField); closeTokenRange(scope.range, #classField, false); }
+	;
+
+ctorHead
+	:	IDENT LPAREN! parameterDeclarationList RPAREN! ( throwsClause )?
+	;
+
+throwsClause
+{ TokenRange range; if (!isGuessing()) beginTokenRange(range, false); }
+	:	LITERAL_throws^ identifier ( COMMA! identifier )*
+		{ closeTokenRange(range, #throwsClause, false); }
+	;
+
+constructorBody
+{ antlr::RefToken open = LT(1); antlr::RefToken endTok; }
+	:	lc:LCURLY^ { checkKillThread(); #lc->setType(SLIST); }
+		( options{greedy=true;}: {isExplicitConstructorInvocationAhead()}? explicitConstructorInvocation )?
+		statementList[false]
+		endTok=rcurly! { lastBlockEnd = endTok; }
+		{ setNodeSection(#constructorBody, open, endTok); }
+	;
+
+explicitConstructorInvocation
+{ TokenRange range; int pendingMark = -1; if (!isGuessing()) { beginTokenRange(range, false); pendingMark = pendingFrameSize(); } }
+	:	( typeArguments )?
+		(	LITERAL_this! p1:LPAREN^
+			{ #p1->setType(CTOR_CALL); truncatePendingNodes(pendingMark); pushPendingNode(#p1); if (recoveryDepth == 0) markFrameFresh(); }
+		|	LITERAL_super! p2:LPAREN^
+			{ #p2->setType(SUPER_CTOR_CALL); truncatePendingNodes(pendingMark); pushPendingNode(#p2); if (recoveryDepth == 0) markFrameFresh(); }
+		)
+		argList RPAREN! SEMI!
+		{ #explicitConstructorInvocation = #([EXPR,"EXPR"], #explicitConstructorInvocation);
+		  closeTokenRange(range, #explicitConstructorInvocation, false); }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		checkKillThread();
+		reportError(ex);
+		explicitConstructorInvocation_AST = astFactory->create(EXPR, "EXPR");
+		explicitConstructorInvocation_AST->setFirstChild(currentAST.root);
+	}
+
+annotationField
+{ antlr::RefAST mods; antlr::RefAST t; }
+	:	m:modifiers! { mods = #m; }
+		(	typeDefinitionInternal[mods]
+		|	ts:typeSpec[false]! { t = #ts; }
+			(	name:IDENT! LPAREN! RPAREN! rt:declaratorBrackets[t, false]!
+				( LITERAL_default! dv:annotationMemberValueInitializer! )?
+				SEMI!
+				{ #annotationField = #([ANNOTATION_FIELD_DEF,"ANNOTATION_FIELD_DEF"], mods, #([TYPE,"TYPE"], #rt), #name, #dv); }
+			|	v:variableDefinitions[mods, t]! SEMI!
+				{ #annotationField = #v; }
+			)
+		)
+	;
+
+enumConstantField
+{ TokenRange range; antlr::RefAST mods; antlr::RefAST tp; antlr::RefAST t; }
+	:	(	{ markTokenRangeStart(range, false); }
+			m:modifiers! { mods = #m; closeTokenRange(range, mods, false); }
+			(	typeDefinitionInternal[mods]
+			|	( p:typeParameters! { tp = #p; } )?
+				{ markTokenRangeStart(range, false); }
+				ts:typeSpec[false]! { t = #ts; closeTokenRange(range, t, false); }
+				(	{ setTokenRangeEnd(range); }
+					name:IDENT! LPAREN! params:parameterDeclarationList! RPAREN!
+					rt:declaratorBrackets[t, false]!
+					( th:throwsClause! )?
+					( body:compoundStatement! | SEMI! )
+					{	antlr::RefAST typeNode = #([TYPE,"TYPE"], #rt);
+						applyTokenRange(typeNode, range);
+						#enumConstantField = #([METHOD_DEF,"METHOD_DEF"], mods, tp, typeNode, #name, #params, #th, #body); }
+				|	v:variableDefinitions[mods, t]! SEMI!
+					{ #enumConstantField = #v; }
+				)
+			)
+		|	i:compoundStatement!
+			{ #enumConstantField = #([INSTANCE_INIT,"INSTANCE_INIT"], #i); }
+		)
+	;
+
+// ---------------------------------------------------------------------------------------------
+// Parameters, variables, initialisers
+
+parameterDeclarationList
+{ TokenRange range; if (!isGuessing()) beginTokenRange(range, true); }
+	:	(	( parameterDeclarationStart ) => parameterDeclaration
+			( options{generateAmbigWarnings=false;}: {LA(1) == COMMA && isParameterAfterComma()}? COMMA! parameterDeclaration )*
+			( COMMA! variableLengthParameterDeclaration )?
+		|	variableLengthParameterDeclaration
+		|	{LA(1) == RPAREN || noViableAlt()}?
+		)
+		{ #parameterDeclarationList = #([PARAMETERS,"PARAMETERS"], #parameterDeclarationList);
+		  closeTokenRange(range, #parameterDeclarationList, true); }
+	;
+
+parameterDeclarationStart
+	:	parameterModifier typeSpec[false] ( IDENT | DOT )
+	;
+
+parameterDeclaration
+{ TokenRange range; if (!isGuessing()) beginTokenRange(range, false); }
+	:	pm:parameterModifier! t:typeSpec[false]! id:IDENT! d:declaratorBrackets[#t, false]!
+		{ #parameterDeclaration = #([PARAMETER_DEF,"PARAMETER_DEF"], #pm, #([TYPE,"TYPE"], #d), #id);
+		  closeTokenRange(range, #parameterDeclaration, false); }
+	;
+
+variableLengthParameterDeclaration
+{ TokenRange range; if (!isGuessing()) beginTokenRange(range, false); }
+	:	pm:parameterModifier! t:typeSpec[false]! TRIPLE_DOT! id:IDENT! d:declaratorBrackets[#t, false]!
+		{ #variableLengthParameterDeclaration = #([VARIABLE_PARAMETER_DEF,"VARIABLE_PARAMETER_DEF"], #pm, #([TYPE,"TYPE"], #d), #id);
+		  closeTokenRange(range, #variableLengthParameterDeclaration, false); }
+	;
+
+parameterModifier
+	:	( options{greedy=true;}: {LA(2) == IDENT}? annotation )*
+		( LITERAL_final )?
+		( options{greedy=true;}: annotation )*
+		{ #parameterModifier = #([MODIFIERS,"MODIFIERS"], #parameterModifier); }
+	;
+
+declaratorBrackets[antlr::RefAST typ, bool setRange]
+{ antlr::RefToken first; }
+	:	{ #declaratorBrackets = typ; }
+		(	options{greedy=true;}:
+			lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); if (!first) first = lb; }
+			RBRACK!
+			{ if (setRange) setNodeTokenRange(#lb, first, previousToken()); }
+		)*
+	;
+
+variableDeclarator[antlr::RefAST mods, antlr::RefAST t]
+	:	id:IDENT! d:declaratorBrackets[t, true]! v:varInitializer!
+		{ #variableDeclarator = #([VARIABLE_DEF,"VARIABLE_DEF"], mods, #([TYPE,"TYPE"], #d), #id, #v); }
+	;
+
+varInitializer
+	:	(	ASSIGN^ initializer
+		|	{LA(1) == SEMI || LA(1) == COMMA || noViableAlt()}?
+		)
+	;
+
+initializer
+	:	expression
+	|	arrayInitializer
+	;
+
+arrayInitializer
+{ antlr::RefToken open = LT(1); antlr::RefToken endTok; int resynced = 0; }
+	:	lc:LCURLY^ { checkKillThread(); #lc->setType(ARRAY_INIT); }
+		(	{isLoopToken(LA(1))}? arrayInitializerElement[resynced]
+			( options{greedy=true;}: {isLoopToken(LA(2))}? COMMA! arrayInitializerElement[resynced] )*
+			( COMMA! | {LA(1) == EOF_TYPE || LA(1) == RCURLY || noViableAlt()}? )
+		|	{LA(1) == EOF_TYPE || LA(1) == RCURLY || noViableAlt()}?
+		)
+		endTok=rcurly! { lastBlockEnd = endTok; }
+		{ setNodeTokenRange(#arrayInitializer, open, endTok); }
+	;
+
+arrayInitializerElement[int& resynced]
+{ resynced = 0; bool guessedOnEntry = isGuessing(); }
+	:	arrayInitializerFirst[resynced]
+		(	options{greedy=true;}: {LA(1) == LCURLY && !guessedOnEntry}?
+			arrayInitializerNested[resynced]
+		)*
+		{isValidDelimiter(getDelimiterType(LA(1)))}?
+	;
+
+arrayInitializerFirst[int& resynced]
+	:	(	arrayInitializer
+		|	expression
+		)
+		{isValidDelimiter(getDelimiterType(LA(1))) || failDelimiter()}?
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		recoveryDepth++;
+		skipToDelimiter();
+		resynced = 1;
+		recoveryDepth--;
+		arrayInitializerFirst_AST = currentAST.root;
+	}
+
+arrayInitializerNested[int& resynced]
+	:	{	if (resynced == 0) {
+				try { match(COMMA); } catch (antlr::RecognitionException& missing) { reportError(missing); }
+			} }
+		arrayInitializer
+		{isValidDelimiter(getDelimiterType(LA(1))) || failDelimiter()}?
+		{ resynced = 0; }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		checkKillThread();
+		reportError(ex);
+		recoveryDepth++;
+		skipToDelimiter();
+		resynced = 1;
+		recoveryDepth--;
+		arrayInitializerNested_AST = currentAST.root;
+	}
+
+argList
+{ TokenRange range; if (!isGuessing()) beginTokenRange(range, true); }
+	:	(	expressionList
+		|	{LA(1) == RPAREN || noViableAlt()}?
+			{ #argList = #[ELIST,"ELIST"]; }
+		)
+		{ closeTokenRange(range, #argList, true); }
+	;
+
+expression
+{ IncBlockScope scope(1885, this); if (scope.tryReuse(returnAST)) return; }
+	:	assignmentExpression
+		{ #expression = #([EXPR,"EXPR"], #expression);
+		  scope.remember(#expression);
+		  closeTokenRange(scope.range, #expression, false); }
+	;
+
+expressionList
+	:	expression ( COMMA! expression )*
+		{ #expressionList = #([ELIST,"ELIST"], #expressionList); }
+	;
+
+// ---------------------------------------------------------------------------------------------
+// Blocks and statement lists
+
+compoundStatement
+{ antlr::RefToken open = LT(1); antlr::RefToken endTok; }
+	:	lc:LCURLY^ { checkKillThread(); #lc->setType(SLIST); }
+		statementList[false]
+		endTok=rcurly! { lastBlockEnd = endTok; }
+		{ setNodeSection(#compoundStatement, open, endTok); }
+	;
+
+statementList[bool stopAtCase]
+{ IncBlockScope scope(1471, this); if (scope.tryReuse(returnAST)) return;
+  RecoveryHandle handle(&currentAST, "statementList", this, [this]() { return statementListResync(); }, false);
+  antlr::ASTPair* savedList = currentStatementList; if (!isGuessing()) currentStatementList = &currentAST; }
+	:	(	{isLoopToken(LA(1)) && !handle.stop && !(stopAtCase && (LA(1) == LITERAL_case || LA(1) == LITERAL_default))}?
+			statementListItem[handle]
+		)*
+		{ currentStatementList = savedList; scope.remember(#statementList); }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (!isGuessing()) currentStatementList = savedList;
+		throw;
+	}
+
+statementListItem[RecoveryHandle& handle]
+{ TokenRange range; }
+	:	{ handle.clearPendingNodes(); markTokenRangeStart(range, false); }
+		(	{isStatementStart(LA(1))}? b:blockStatement
+		|	{noViableAlt()}? .
+		)
+		{ closeTokenRange(range, #b, false); handle.progress++; }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		checkKillThread();
+		handle.recover(ex);
+	}
+
+blockStatement
+{ antlr::RefAST mods; }
+	:	{isLocalDeclarationStart() && isDeclarationAhead()}?
+		m:modifiers! { mods = #m; }
+		(	declaration[mods] s1:SEMI! { lastStatementEnd = s1; }
+		|	classDefinition[mods]
+		)
+	|	{isKeywordStatementStart(LA(1))}? keywordStatement
+	|	{LA(1) == IDENT && LA(2) == COLON}? li:IDENT c:COLON^
+		{ #li->setType(LABEL_IDENT); #c->setType(LABELED_STAT); }
+		statement
+	|	{isExpressionStart(LA(1))}? expression s2:SEMI! { lastStatementEnd = s2; }
+	;
+
+localClassOrStatement
+{ antlr::RefAST mods; }
+	:	{(LA(1) == AT || LA(1) == LITERAL_class || isModifierToken(LA(1)))
+		 && !(LA(1) == LITERAL_synchronized && LA(2) == LPAREN) && !(LA(1) == LITERAL_static && LA(2) == LCURLY)}?
+		m:modifiers! { mods = #m; } classDefinition[mods]
+	|	keywordStatement
+	;
+
+// A statement in the body of another statement: reusable, and recovering on its own.
+statement
+{ IncBlockScope scope(1516, this); if (scope.tryReuse(returnAST)) return;
+  RecoveryHandle handle(&currentAST, "statement", this, [this]() { return resyncStatement(); }, true); }
+	:	{ clearCurrentPendingFrame(); }
+		blockStatement
+		{ handle.progress++; scope.remember(#statement); closeTokenRange(scope.range, #statement, false); }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		checkKillThread();
+		handle.recover(ex);
+		antlr::RefAST result;
+		for (;;) {
+			if (handle.stop || LA(1) == RCURLY || LA(1) == EOF_TYPE) {
+				reportError(antlr::NoViableAltException(LT(1), getFilename()));
+				antlr::RefAST empty = astFactory->create(EMPTY_STAT, ";");
+				empty->setNextSibling(currentAST.root);
+				result = empty;
+				lastStatementEnd = LT(1);
+				break;
+			}
+			try {
+				clearCurrentPendingFrame();
+				blockStatement();
+				antlr::RefAST again = returnAST;
+				if (again) {
+					getLastSibling(again)->setNextSibling(currentAST.root);
+					result = again;
+				} else {
+					result = currentAST.root;
+				}
+				handle.progress++;
+				break;
+			} catch (antlr::RecognitionException& ex2) {
+				checkKillThread();
+				handle.recover(ex2);
+			}
+		}
+		statement_AST = result;
+		scope.remember(statement_AST);
+		closeTokenRange(scope.range, statement_AST, false);
+	}
+
+keywordStatement
+{ antlr::RefToken startTok = LT(1); antlr::RefToken endTok; }
+	:	compoundStatement
+	|	i:LITERAL_if^ LPAREN! expression RPAREN! statement
+		(	options{greedy=true;}: {isStatementStart(LA(2))}? LITERAL_else! statement )?
+		{ setNodeSection(#i, startTok, lastStatementEnd); }
+	|	forStatement
+	|	w:LITERAL_while^ LPAREN! expression RPAREN! statement
+		{ setNodeSection(#w, startTok, lastStatementEnd); }
+	|	doStatement
+	|	( LITERAL_break^ | LITERAL_continue^ )
+		( l:IDENT { #l->setType(LABEL_IDENT); } | {LA(1) == SEMI || noViableAlt()}? )
+		s1:SEMI! { lastStatementEnd = s1; }
+	|	LITERAL_return^
+		( expression | {LA(1) == SEMI || noViableAlt()}? )
+		s2:SEMI! { lastStatementEnd = s2; }
+	|	sw:LITERAL_switch^ { checkKillThread(); }
+		LPAREN! expression RPAREN! LCURLY!
+		( options{generateAmbigWarnings=false;}: {LA(1) == LITERAL_case || LA(1) == LITERAL_default}? casesGroup )*
+		endTok=rcurly! { lastClosingBrace = endTok; setNodeSection(#sw, startTok, lastClosingBrace); }
+	|	tryStatement
+	|	LITERAL_throw^ expression s3:SEMI! { lastStatementEnd = s3; }
+	|	sy:LITERAL_synchronized^ LPAREN! expression RPAREN! compoundStatement
+		{ setNodeSection(#sy, startTok, lastStatementEnd); }
+	|	LITERAL_assert^ expression
+		( COLON! expression | {LA(1) == SEMI || noViableAlt()}? )
+		s4:SEMI! { lastStatementEnd = s4; }
+	|	e:SEMI { #e->setType(EMPTY_STAT); lastStatementEnd = e; }
+	;
+
+doStatement
+{ antlr::RefToken startTok = LT(1); std::unique_ptr<RecoveryHandle> handle; antlr::RefAST body; }
+	:	d:LITERAL_do^ b:statement { body = #b; }
+		LITERAL_while! LPAREN!
+		{ handle.reset(new RecoveryHandle(&currentAST, "do-while condition", this, nullptr, false)); handle->clearPendingNodes(); }
+		expression { handle->progress++; }
+		RPAREN! s:SEMI!
+		{ setNodeSection(#d, startTok, s); lastStatementEnd = s; }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		checkKillThread();
+		antlr::ASTPair result;
+		if (body) {
+			antlr::RefAST parent = currentAST.root;
+			if (parent) parent->setFirstChild(antlr::nullAST);
+			body->setNextSibling(antlr::nullAST);
+			astFactory->addASTChild(result, body);
+		}
+		reportError(ex);
+		recoveryDepth++;
+		resyncStatement();
+		if (LA(1) == SEMI) consume();
+		recoveryDepth--;
+		if (handle) flushPendingNodes(result);
+		doStatement_AST = result.root;
+	}
+
+tryStatement
+{ antlr::RefToken startTok = LT(1); }
+	:	t:LITERAL_try^ compoundStatement
+		tryHandlers
+		{ setNodeSection(#t, startTok, lastStatementEnd); }
+	;
+
+tryHandlers
+	:	( options{greedy=true;}: {LA(2) == LPAREN}? catchClause )*
+		( options{greedy=true;}: {LA(2) == LCURLY}? finallyClause )?
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		if (currentStatementList) flushPendingNodes(*currentStatementList);
+		clearCurrentPendingFrame();
+		tryHandlers_AST = currentAST.root;
+	}
+
+catchClause
+{ antlr::RefToken startTok = LT(1); }
+	:	c:LITERAL_catch^ LPAREN! parameterDeclaration RPAREN! compoundStatement
+		{ setNodeSection(#c, startTok, lastStatementEnd); }
+	;
+
+finallyClause
+	:	LITERAL_finally^ compoundStatement
+	;
+
+// for and for-each
+forStatement
+{ antlr::RefToken startTok = LT(1); }
+	:	f:LITERAL_for^ LPAREN!
+		(	( forInit SEMI ) => forControl
+		|	{isForEachStart()}? forEachClause
+		)
+		forCloseParen
+		statement
+		{ setNodeSection(#f, startTok, lastStatementEnd); }
+	;
+
+forCloseParen
+	:	RPAREN!
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+	}
+
+forControl
+{ antlr::ASTPair errorPair;
+  RecoveryHandle handle(&errorPair, "forCond-and-forIter", this, nullptr, false); }
+	:	forInit SEMI!
+		{ handle.clearPendingNodes(); }
+		forCondition[handle]
+		forSecondSemi
+		{ handle.progress++; handle.clearPendingNodes(); }
+		forIterator[handle, errorPair]
+	;
+
+forSecondSemi
+	:	SEMI!
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+	}
+
+forInit
+	:	(	{isForInitDeclarationStart() && isDeclarationAhead()}?
+			m:modifiers! declaration[#m]
+		|	{isExpressionStart(LA(1))}? expressionList
+		|	{LA(1) == SEMI || noViableAlt()}?
+		)
+		{ #forInit = #([FOR_INIT,"FOR_INIT"], #forInit); }
+	;
+
+forCondition[RecoveryHandle& handle]
+	:	forConditionBody[handle]
+		{ #forCondition = #([FOR_CONDITION,"FOR_CONDITION"], #forCondition); }
+	;
+
+forConditionBody[RecoveryHandle& handle]
+	:	(	{isExpressionStart(LA(1))}? expression
+		|	{LA(1) == SEMI || noViableAlt()}?
+		)
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		handle.flushPendingNodes();
+		forConditionBody_AST = currentAST.root;
+	}
+
+forIterator[RecoveryHandle& handle, antlr::ASTPair& errorPair]
+	:	forIteratorBody[handle, errorPair]
+		{ #forIterator = #([FOR_ITERATOR,"FOR_ITERATOR"], #forIterator); }
+	;
+
+forIteratorBody[RecoveryHandle& handle, antlr::ASTPair& errorPair]
+	:	(	{isExpressionStart(LA(1))}? el:expressionList
+			{	if (errorPair.root) {
+					antlr::ASTPair tail;
+					tail.root = #el;
+					tail.child = getLastChild(#el);
+					astFactory->addASTChild(tail, errorPair.root);
+				} }
+		|	{LA(1) == RPAREN || noViableAlt()}?
+		)
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		handle.flushPendingNodes();
+		astFactory->addASTChild(currentAST, errorPair.root);
+		antlr::RefAST elist = astFactory->create(ELIST, "ELIST");
+		elist->setFirstChild(currentAST.root);
+		forIteratorBody_AST = elist;
+	}
+
+forEachClause
+	:	parameterDeclaration COLON! forEachExpression
+		{ #forEachClause = #([FOR_EACH_CLAUSE,"FOR_EACH_CLAUSE"], #forEachClause); }
+	;
+
+forEachExpression
+	:	expression
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		astFactory->addASTChild(currentAST, astFactory->create(SPLIT_ERROR_EXPR, "SPLIT_ERROR_EXPR"));
+		flushPendingNodes(currentAST);
+		clearCurrentPendingFrame();
+		forEachExpression_AST = currentAST.root;
+	}
+
+// switch
+casesGroup
+{ RecoveryHandle handle(&currentAST, "switch-cases", this, nullptr, false); bool shouldConsume = false; int labels = 0; }
+	:	(	options{greedy=true;}: {isCaseLabelAhead()}?
+			caseLabelItem[handle, shouldConsume] { labels++; }
+		)*
+		{labels > 0 || noViableAlt()}?
+		caseStatementList
+		{ #casesGroup = #([CASE_GROUP,"CASE_GROUP"], #casesGroup); }
+	;
+
+caseLabelItem[RecoveryHandle& handle, bool& shouldConsume]
+	:	{ handle.clearPendingNodes(); }
+		caseLabel { shouldConsume = false; }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		checkKillThread();
+		reportError(ex);
+		recoveryDepth++;
+		try {
+			caseErrorRecovery(shouldConsume);
+		} catch (...) {
+			recoveryDepth--;
+			throw;
+		}
+		recoveryDepth--;
+		antlr::RefAST caseError = astFactory->create(CASE_ERROR, "CASE_ERROR");
+		caseError->setFirstChild(buildSplitErrorExpr());
+		caseLabelItem_AST = caseError;
+	}
+
+caseLabel
+	:	(	LITERAL_default
+		|	LITERAL_case^ expression
+		)
+		COLON!
+	;
+
+caseStatementList
+	:	statementList[true]
+		{ #caseStatementList = #([SLIST,"SLIST"], #caseStatementList); }
+	;
+
+// ---------------------------------------------------------------------------------------------
+// Expressions
+
+assignmentExpression
+{ int pendingMark = isGuessing() ? -1 : pendingFrameSize(); }
+	:	conditionalExpression
+		(	(	ASSIGN^ | PLUS_ASSIGN^ | MINUS_ASSIGN^ | STAR_ASSIGN^ | DIV_ASSIGN^ | MOD_ASSIGN^
+			|	SR_ASSIGN^ | BSR_ASSIGN^ | SL_ASSIGN^ | BAND_ASSIGN^ | BXOR_ASSIGN^ | BOR_ASSIGN^
+			)
+			assignmentExpression
+			{ truncatePendingNodes(pendingMark); pushPendingNode(#assignmentExpression); if (recoveryDepth == 0) markFrameFresh(); }
+		|	{isAssignmentEnd(LA(1)) || noViableAlt()}?
+		)
+	;
+
+conditionalExpression
+	:	binaryExpression
+		(	q:QUESTION^ assignmentExpression c:COLON! conditionalExpression
+			{ linkSpNode(#q, #c); }
+		|	{isConditionalFollow(LA(1)) || noViableAlt()}?
+		)
+	;
+
+binaryExpression
+	:	unaryExpression
+		(	options{greedy=true;}:
+			(	LOR | LAND | BOR | BXOR | BAND | NOT_EQUAL | EQUAL | LT_ | GT | LE | GE
+			|	SL | SR | BSR | PLUS | MINUS | STAR | DIV | MOD
+			)
+			unaryExpression
+		|	LITERAL_instanceof typeSpec[true]
+		)*
+		{isBinaryEnd(LA(1)) || noViableAlt()}?
+		{ #binaryExpression = buildBinaryExpression(#binaryExpression); }
+	;
+
+unaryExpression
+	:	INC^ unaryExpression
+	|	DEC^ unaryExpression
+	|	m:MINUS^ { #m->setType(UNARY_MINUS); } unaryExpression
+	|	p:PLUS^ { #p->setType(UNARY_PLUS); } unaryExpression
+	|	castOrUnaryExpression
+	;
+
+castOrUnaryExpression
+{ int pendingMark = -1; }
+	:	BNOT^ unaryExpression
+	|	LNOT^ unaryExpression
+	|	{LA(1) == LPAREN && isBuiltInTypeToken(LA(2)) && isCastAhead(true)}?
+		{ pendingMark = pendingFrameSize(); }
+		lp:LPAREN^ { #lp->setType(TYPECAST); } builtInTypeSpec[true] rp:RPAREN!
+		{ linkSpNode(#lp, #rp); }
+		unaryExpression
+		{ truncatePendingNodes(pendingMark); pushPendingNode(#castOrUnaryExpression); if (recoveryDepth == 0) markFrameFresh(); }
+	|	{LA(1) == LPAREN && LA(2) == IDENT && isCastAhead(false)}?
+		{ pendingMark = pendingFrameSize(); }
+		lp2:LPAREN^ { #lp2->setType(TYPECAST); } classTypeSpec[true, false] rp2:RPAREN!
+		{ linkSpNode(#lp2, #rp2); }
+		castOrUnaryExpression
+		{ truncatePendingNodes(pendingMark); pushPendingNode(#castOrUnaryExpression); if (recoveryDepth == 0) markFrameFresh(); }
+	|	{isPostfixSecondToken(LA(2))}? postfixExpression
+	;
+
+postfixExpression
+{ int pendingMark = isGuessing() ? -1 : pendingFrameSize(); }
+	:	primaryExpression
+		(	options{greedy=true;}:
+			d:DOT^ ( typeArguments )?
+			(	IDENT { truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
+				(	options{greedy=true;}:
+					lp:LPAREN^ { #lp->setType(METHOD_CALL); truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
+					argList rp:RPAREN!
+					{ setNodeSection(#lp, lp, rp); }
+				)?
+			|	LITERAL_super { truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
+				(	sp:LPAREN^ { #sp->setType(SUPER_CTOR_CALL); } argList RPAREN!
+				|	DOT^ ( typeArguments )? IDENT { replacePendingNode(#postfixExpression); }
+					(	options{greedy=true;}:
+						mp:LPAREN^ { #mp->setType(METHOD_CALL); } argList RPAREN!
+					)?
+				)
+			)
+		|	DOT^ LITERAL_this { truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
+		|	DOT^ newExpression { truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
+		|	lb:LBRACK^ { #lb->setType(INDEX_OP); } expression rb:RBRACK!
+			{ setNodeTokenRange(#lb, lb, rb); }
+		)*
+		(	in:INC^ { #in->setType(POST_INC); }
+		|	de:DEC^ { #de->setType(POST_DEC); }
+		|	{isSelectorEnd(LA(1)) || noViableAlt()}?
+		)
+	;
+
+primaryExpression
+	:	identifierPrimary
+		(	options{greedy=true;}: {LA(2) == LITERAL_class}? DOT^ LITERAL_class { replacePendingNode(#primaryExpression); } )?
+		{isPrimaryEnd(LA(1)) || noViableAlt()}?
+	|	literal
+	|	LITERAL_true
+	|	LITERAL_false
+	|	LITERAL_null
+	|	LITERAL_super
+	|	t:LITERAL_this { pushPendingNode(#t); }
+	|	newExpression
+	|	lp:LPAREN! e:assignmentExpression rp:RPAREN!
+		{	TNode::setParentheses(#e, #lp, #rp);
+			int et = #e->getType();
+			if ((et == TYPECAST || et == ASSIGN || et == PLUS_ASSIGN) && startLineOf(#e) == 0)
+				setNodeSection(#e, lp, rp); }
+	|	builtInType
+		( lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
+		DOT^ LITERAL_class
+	;
+
+identifierPrimary
+{ int pendingMark = isGuessing() ? -1 : pendingFrameSize(); antlr::RefAST targs; antlr::RefAST lastTargs; }
+	:	( ta:typeArguments! { targs = #ta; } )?
+		i:IDENT { pushPendingNode(#i); }
+		(	options{greedy=true;}:
+			{LA(2) == IDENT}? DOT^ IDENT { replacePendingNode(#identifierPrimary); lastTargs = antlr::nullAST; }
+		|	( DOT typeArguments IDENT ) =>
+			DOT^ sta:typeArguments! IDENT { lastTargs = #sta; replacePendingNode(#identifierPrimary); }
+		)*
+		(	lp:LPAREN^ { #lp->setType(METHOD_CALL); truncatePendingNodes(pendingMark); pushPendingNode(#identifierPrimary); if (recoveryDepth == 0) markFrameFresh();
+				if (lastTargs) astFactory->addASTChild(currentAST, lastTargs); else if (targs) astFactory->addASTChild(currentAST, targs); }
+			argList rp:RPAREN!
+			{ setNodeSection(#lp, lp, rp); }
+		|	{LA(2) == RBRACK}? ( options{greedy=true;}: {LA(2) == RBRACK}? lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )+
+		|	{isPrimaryEnd(LA(1)) || noViableAlt()}?
+		)
+	;
+
+newExpression
+{ int pendingMark = isGuessing() ? -1 : pendingFrameSize(); antlr::RefAST newNode; }
+	:	n:LITERAL_new^
+		( typeArguments )?
+		creatorType
+		{ newNode = #n; truncatePendingNodes(pendingMark); pushPendingNode(#newExpression); if (recoveryDepth == 0) markFrameFresh(); }
+		(	lp:LPAREN! argList rp:RPAREN!
+			{ linkSpNode(#n, #lp); setNodeSection(#n, n, rp); }
+			( options{greedy=true;}: classBlock )?
+		|	newArrayDeclarator ( options{greedy=true;}: arrayInitializer )?
+		)
+		{isPrimaryEnd(LA(1)) || noViableAlt()}?
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (!isGuessing() && newNode && newNode->getFirstChild()) {
+			newNode->getFirstChild()->setNextSibling(astFactory->create(MISSING_ERROR_EXPR, "MISSING_ERROR_EXPR"));
+		}
+		throw;
+	}
+
+creatorType
+	:	classOrInterfaceType[false, false, false]
+	|	builtInType
+	;
+
+newArrayDeclarator
+	:	(	options{greedy=true;}:
+			{LA(2) == RBRACK || isExpressionStart(LA(2))}?
+			lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); }
+			( expression )?
+			RBRACK!
+		)+
+	;
+
+literal
+	:	NUM_INT | CHAR_LITERAL | s:STRING_LITERAL { pushPendingNode(#s); } | NUM_FLOAT | NUM_LONG | NUM_DOUBLE
+	;
+
+
+// =============================================================================================
+// Lexer
+
+class JavaLexer extends Lexer("JavaLexerBase");
+options {
+	exportVocab = Java;
+	importVocab = JavaVocab;
+	testLiterals = false;
+	defaultErrorHandler = true;
+	k = 4;
+	charVocabulary = '\u0003'..'\u00FF';
+	codeGenBitsetTestThreshold = 20;
+}
+
+LPAREN options{defaultErrorHandler=false;} : '(' ;
+RPAREN options{defaultErrorHandler=false;} : ')' ;
+LBRACK options{defaultErrorHandler=false;} : '[' ;
+RBRACK options{defaultErrorHandler=false;} : ']' ;
+LCURLY options{defaultErrorHandler=false;} : '{' ;
+RCURLY options{defaultErrorHandler=false;} : '}' ;
+COMMA options{defaultErrorHandler=false;} : ',' ;
+COLON options{defaultErrorHandler=false;} : ':' ;
+SEMI options{defaultErrorHandler=false;} : ';' ;
+QUESTION options{defaultErrorHandler=false;} : '?' ;
+AT options{defaultErrorHandler=false;} : '@' ;
+BNOT options{defaultErrorHandler=false;} : '~' ;
+
+ASSIGN options{defaultErrorHandler=false;} : '=' ;
+EQUAL options{defaultErrorHandler=false;} : "==" ;
+LNOT options{defaultErrorHandler=false;} : '!' ;
+NOT_EQUAL options{defaultErrorHandler=false;} : "!=" ;
+DIV options{defaultErrorHandler=false;} : '/' ;
+DIV_ASSIGN options{defaultErrorHandler=false;} : "/=" ;
+PLUS options{defaultErrorHandler=false;} : '+' ;
+PLUS_ASSIGN options{defaultErrorHandler=false;} : "+=" ;
+INC options{defaultErrorHandler=false;} : "++" ;
+MINUS options{defaultErrorHandler=false;} : '-' ;
+MINUS_ASSIGN options{defaultErrorHandler=false;} : "-=" ;
+DEC options{defaultErrorHandler=false;} : "--" ;
+STAR options{defaultErrorHandler=false;} : '*' ;
+STAR_ASSIGN options{defaultErrorHandler=false;} : "*=" ;
+MOD options{defaultErrorHandler=false;} : '%' ;
+MOD_ASSIGN options{defaultErrorHandler=false;} : "%=" ;
+SR options{defaultErrorHandler=false;} : ">>" ;
+SR_ASSIGN options{defaultErrorHandler=false;} : ">>=" ;
+BSR options{defaultErrorHandler=false;} : ">>>" ;
+BSR_ASSIGN options{defaultErrorHandler=false;} : ">>>=" ;
+GE options{defaultErrorHandler=false;} : ">=" ;
+GT options{defaultErrorHandler=false;} : ">" ;
+SL options{defaultErrorHandler=false;} : "<<" ;
+SL_ASSIGN options{defaultErrorHandler=false;} : "<<=" ;
+LE options{defaultErrorHandler=false;} : "<=" ;
+LT_ options{defaultErrorHandler=false;} : '<' ;
+BXOR options{defaultErrorHandler=false;} : '^' ;
+BXOR_ASSIGN options{defaultErrorHandler=false;} : "^=" ;
+BOR options{defaultErrorHandler=false;} : '|' ;
+BOR_ASSIGN options{defaultErrorHandler=false;} : "|=" ;
+LOR options{defaultErrorHandler=false;} : "||" ;
+BAND options{defaultErrorHandler=false;} : '&' ;
+BAND_ASSIGN options{defaultErrorHandler=false;} : "&=" ;
+LAND options{defaultErrorHandler=false;} : "&&" ;
+
+WS options{defaultErrorHandler=false;}
+	:	(	options{greedy=true;}:
+			' '
+		|	'\t'
+		|	'\f'
+		|	(	options{generateAmbigWarnings=false;}:
+				"\r\n"
+			|	'\r'
+			|	'\n'
+			)
+			{ newline(); }
+		)+
+		{ _ttype = antlr::Token::SKIP; }
+	;
+
+SL_COMMENT options{defaultErrorHandler=false;}
+	:	"//"
+		{ skipLineCommentBody(); }
+		( options{greedy=true;}: '\n' | '\r' ( options{greedy=true;}: '\n' )? )?
+		{ _ttype = antlr::Token::SKIP; newline(); }
+	;
+
+ML_COMMENT options{defaultErrorHandler=false;}
+	:	"/*"
+		{ _ttype = skipBlockCommentBody() ? antlr::Token::SKIP : ERROR_TOKEN; }
+	;
+
+IDENT options{defaultErrorHandler=false; testLiterals=true;}
+	:	('a'..'z'|'A'..'Z'|'_'|'$'|'\u0080'..'\u00FF')
+		( options{greedy=true;}: 'a'..'z'|'A'..'Z'|'_'|'$'|'0'..'9'|'\u0080'..'\u00FF' )*
+	;
+
+CHAR_LITERAL options{defaultErrorHandler=false;}
+{ bool bad = false; }
+	:	'\''
+		(	ESC
+		|	~('\''|'\n'|'\r'|'\\')
+		|	{ literalByteError(); bad = true; _ttype = ERROR_TOKEN; }
+		)
+		{	if (!bad) {
+				if (LA(1) == '\'') match('\'');
+				else _ttype = ERROR_TOKEN;
+			} }
+	;
+
+STRING_LITERAL options{defaultErrorHandler=false;}
+	:	'"'
+		( options{greedy=true;}: ESC | ~('"'|'\\'|'\n'|'\r') )*
+		{	if (LA(1) == '"') match('"');
+			else _ttype = ERROR_TOKEN; }
+	;
+
+protected
+ESC options{defaultErrorHandler=false;}
+	:	'\\'
+		(	options{generateAmbigWarnings=false;}:
+			'n' | 'r' | 't' | 'b' | 'f' | '"' | '\'' | '\\'
+		|	( options{greedy=true;}: 'u' )+
+			{	for (int i = 0; i < 4; ++i) {
+					if (isHexDigit(LA(1))) mHEX_DIGIT(false);
+					else { literalByteReport(); break; }
+				} }
+		|	'0'..'3'
+			(	options{greedy=true;}:
+				'0'..'7' ( options{greedy=true;}: '0'..'7' )?
+			)?
+		|	'4'..'7' ( options{greedy=true;}: '0'..'7' )?
+		|	{ literalByteError(); }
+		)
+	;
+
+protected
+HEX_DIGIT options{defaultErrorHandler=false;}
+	:	('0'..'9'|'A'..'F'|'a'..'f')
+	;
+
+protected
+EXPONENT
+	:	('e'|'E') ( options{greedy=true;}: '+' | '-' )? ( options{greedy=true;}: '0'..'9' )+
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (inputState->guessing > 0) throw;
+		reportError(ex);
+		recoverToFloatSuffix();
+	}
+
+protected
+FLOAT_SUFFIX options{defaultErrorHandler=false;}
+	:	'f' | 'F' | 'd' | 'D'
+	;
+
+NUM_INT options{defaultErrorHandler=false;}
+{ bool isDecimal = false; bool bad = false; antlr::RefToken t; }
+	:	'.' { _ttype = DOT; }
+		(	options{greedy=true;}:
+			{LA(2) == '.'}? ".." { _ttype = TRIPLE_DOT; }
+		|	( options{greedy=true;}: '0'..'9' )+
+			( options{greedy=true;}: EXPONENT )?
+			( options{greedy=true;}: f1:FLOAT_SUFFIX { t = f1; } )?
+			{ _ttype = floatType(t); }
+		)?
+	|	(	'0' { isDecimal = true; }
+			(	options{greedy=true;}:
+				('x'|'X')
+				{	int digits = 0;
+					while (isHexDigit(LA(1))) { mHEX_DIGIT(false); ++digits; }
+					if (digits == 0) { literalByteReport(); bad = true; _ttype = ERROR_TOKEN; } }
+			|	( ('0'..'9')+ ('.' | 'e' | 'E' | 'f' | 'F' | 'd' | 'D') ) =>
+				( options{greedy=true;}: '0'..'9' )+
+			|	( options{greedy=true;}: '0'..'7' )+
+			)?
+		|	('1'..'9') ( options{greedy=true;}: '0'..'9' )* { isDecimal = true; }
+		)
+		(	options{greedy=true;}:
+			{!bad}? ('l'|'L') { _ttype = NUM_LONG; }
+		|	{!bad && isDecimal}?
+			(	'.' ( options{greedy=true;}: '0'..'9' )*
+				( options{greedy=true;}: EXPONENT )?
+				( options{greedy=true;}: f2:FLOAT_SUFFIX { t = f2; } )?
+			|	EXPONENT ( options{greedy=true;}: f3:FLOAT_SUFFIX { t = f3; } )?
+			|	f4:FLOAT_SUFFIX { t = f4; }
+			)
+			{ _ttype = floatType(t); }
+		)?
+	;

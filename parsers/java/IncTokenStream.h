@@ -1,0 +1,47 @@
+#pragma once
+
+#include <antlr/AST.hpp>
+#include <antlr/TokenStream.hpp>
+
+// What the previous parse recorded about one reusable block.
+struct IncBlockRecord
+{
+    int startIndex = 0;      // stream index of the block's first token
+    int endIndex = -1;       // stream index one past its last token
+    int siteId = 0;          // block site of the rule that parsed it
+    int lookaheadCount = 0;  // tokens past endIndex the parse had looked at
+    antlr::RefAST root;
+    antlr::RefAST lastSibling;
+    antlr::RefToken savedStatementEnd;
+    antlr::RefToken lastToken;
+};
+
+// The token source of an incremental re-parse: it keeps the tokens that an edit did not touch,
+// knows which indices lie before, inside and after the edited region, and keeps the blocks of the
+// previous parse. The source analysis implements it; a full parse has none.
+class IncTokenStream : public antlr::TokenStream
+{
+public:
+    ~IncTokenStream() override = default;
+
+    // Index of a token delivered by this stream.
+    virtual int tokenIndex(const antlr::RefToken& token) const = 0;
+    // Edit-region state for a block starting at `startIndex` (before, inside or after the region).
+    virtual void enterBlock(int startIndex) = 0;
+    virtual bool isInsideEditRegion() const = 0;
+    // New index minus old index of the tokens after the region once it was passed, else 0.
+    virtual int currentShift() const = 0;
+    virtual int editRegionStart() const = 0;
+    virtual int editRegionLength() const = 0;
+    // The previous parse's block at (old start index, site), or null.
+    virtual const IncBlockRecord* findPreviousBlock(int oldStartIndex, int siteId) const = 0;
+    // Whether a re-lexed token lies at an index in [fromIndex, toIndex).
+    virtual bool hasRelexedToken(int fromIndex, int toIndex) = 0;
+    // Number of tokens delivered so far.
+    virtual int deliveredCount() const = 0;
+    // The next token delivered will be the one at `index`.
+    virtual void seekToIndex(int index) = 0;
+    virtual void noteReusedRoot(const antlr::RefAST& root) = 0;
+    // Records a block of this parse for the next one.
+    virtual void rememberBlock(const IncBlockRecord& record) = 0;
+};

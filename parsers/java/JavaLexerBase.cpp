@@ -1,0 +1,166 @@
+#include "parsers/java/JavaLexerBase.h"
+
+#include "parsers/java/JavaToken.h"
+
+#include <antlr/NoViableAltForCharException.hpp>
+
+JavaLexerBase::JavaLexerBase(antlr::InputBuffer* cb, bool caseSensitive)
+    : antlr::CharScanner(cb, caseSensitive)
+{
+    setTokenObjectFactory(&JavaToken::factory);
+}
+
+JavaLexerBase::JavaLexerBase(antlr::InputBuffer& cb, bool caseSensitive)
+    : antlr::CharScanner(cb, caseSensitive)
+{
+    setTokenObjectFactory(&JavaToken::factory);
+}
+
+JavaLexerBase::JavaLexerBase(const antlr::LexerSharedInputState& state, bool caseSensitive)
+    : antlr::CharScanner(state, caseSensitive)
+{
+    setTokenObjectFactory(&JavaToken::factory);
+}
+
+void JavaLexerBase::useDirectInput(const char* data, size_t size)
+{
+    direct = reinterpret_cast<const unsigned char*>(data);
+    directSize = size;
+    directPos = 0;
+}
+
+unsigned int JavaLexerBase::mark()
+{
+    if (!direct)
+        return antlr::CharScanner::mark();
+    return static_cast<unsigned int>(directPos);
+}
+
+void JavaLexerBase::rewind(unsigned int pos)
+{
+    if (!direct) {
+        antlr::CharScanner::rewind(pos);
+        return;
+    }
+    directPos = pos;
+}
+
+void JavaLexerBase::resetText()
+{
+    text.clear();
+    inputState->tokenStartColumn = inputState->column;
+    inputState->tokenStartLine = inputState->line;
+    tokenStartOffset = offset;
+}
+
+antlr::RefToken JavaLexerBase::makeToken(int t)
+{
+    antlr::RefToken tok = antlr::CharScanner::makeToken(t);
+    if (auto* jt = dynamic_cast<JavaToken*>(tok.get()))
+        jt->setOffset(tokenStartOffset);
+    return tok;
+}
+
+void JavaLexerBase::literalByteError()
+{
+    literalByteReport();
+    if (LA(1) != EOF_CHAR)
+        consume();
+}
+
+void JavaLexerBase::literalByteReport()
+{
+    reportError(antlr::NoViableAltForCharException(LA(1), getFilename(), getLine(), getColumn()));
+}
+
+void JavaLexerBase::recoverToFloatSuffix()
+{
+    if (LA(1) != EOF_CHAR)
+        consume();
+    for (int c = LA(1); c != EOF_CHAR && c != 'd' && c != 'D' && c != 'f' && c != 'F'; c = LA(1))
+        consume();
+}
+
+int JavaLexerBase::floatType(const antlr::RefToken& suffix)
+{
+    if (suffix) {
+        const std::string text = suffix->getText();
+        if (text.find_first_of("fF") != std::string::npos)
+            return NUM_FLOAT;
+    }
+    return NUM_DOUBLE;
+}
+
+bool JavaLexerBase::skipBlockCommentBody()
+{
+    if (!direct || inputState->guessing != 0)
+        return skipBlockCommentSlowly();
+    // Straight over the bytes in memory, counting lines, columns and offsets as consume() would.
+    antlr::LexerInputState* state = inputState.operator->();
+    const size_t start = directPos;
+    size_t pos = directPos;
+    int column = state->column;
+    bool closed = false;
+    for (;;) {
+        if (pos >= directSize || direct[pos] < 3) {
+            text.append(reinterpret_cast<const char*>(direct + start), pos - start);
+            break;
+        }
+        const unsigned char c = direct[pos];
+        if (c == '*' && pos + 1 < directSize && direct[pos + 1] == '/') {
+            pos += 2;
+            column += 2;
+            closed = true;
+            break;
+        }
+        ++pos;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && pos < directSize && direct[pos] == '\n')
+                ++pos;
+            ++state->line;
+            column = 1;
+        } else if (c == '\t') {
+            column = ((column - 1) / tabsize + 1) * tabsize + 1;
+        } else if (c < 0x80 || c > 0xBF) {
+            ++column;
+        }
+    }
+    offset += static_cast<int>(pos - start);
+    state->column = column;
+    directPos = pos;
+    return closed;
+}
+
+bool JavaLexerBase::skipBlockCommentSlowly()
+{
+    for (;;) {
+        const int c = LA(1);
+        if (c == '*') {
+            if (LA(2) == '/') {
+                consume();
+                consume();
+                return true;
+            }
+            consume();
+        } else if (c == '\r') {
+            consume();
+            if (LA(1) == '\n')
+                consume();
+            newline();
+        } else if (c == '\n') {
+            consume();
+            newline();
+        } else if (c == EOF_CHAR || c < 3) {
+            return false;
+        } else {
+            consume();
+        }
+    }
+}
+
+void JavaLexerBase::skipLineCommentBody()
+{
+    const bool keep = direct == nullptr;
+    for (int c = LA(1); c != EOF_CHAR && c >= 3 && c != '\n' && c != '\r'; c = LA(1))
+        consumeByte(keep);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "grammars/JavaTokenTypes.hpp"
+
+#include <antlr/CharScanner.hpp>
+#include <antlr/MismatchedCharException.hpp>
+
+// The hand-written half of the Java lexer (and of the lexers of grammars that extend it): columns
+// count UTF-8 characters with tabs to the next tab stop, every token carries the byte offset of
+// its first byte, and the literal rules' error reports.
+class JavaLexerBase : public antlr::CharScanner, public JavaTokenTypes
+{
+public:
+    JavaLexerBase(antlr::InputBuffer* cb, bool caseSensitive);
+    JavaLexerBase(antlr::InputBuffer& cb, bool caseSensitive);
+    JavaLexerBase(const antlr::LexerSharedInputState& state, bool caseSensitive);
+
+    int LA(unsigned int i) final
+    {
+        if (!direct)
+            return antlr::CharScanner::LA(i);
+        const size_t at = directPos + i - 1;
+        return at < directSize ? direct[at] : EOF_CHAR;
+    }
+    void consume() final
+    {
+        consumeByte(true);
+    }
+
+    void consumeByte(bool keepText)
+    {
+        antlr::LexerInputState* state = inputState.operator->();
+        if (state->guessing == 0) {
+            const int c = LA(1);
+            if (c != EOF_CHAR) {
+                if (keepText)
+                    text += static_cast<char>(c);
+                if (c == '\t')
+                    state->column = ((state->column - 1) / tabsize + 1) * tabsize + 1;
+                else if (c < 0x80 || c > 0xBF) // a UTF-8 continuation byte is no new character
+                    state->column++;
+                ++offset;
+            }
+        }
+        if (direct) {
+            if (directPos < directSize)
+                ++directPos;
+        } else {
+            state->getInput().consume();
+        }
+    }
+
+    // The scanner's matches, with the look-ahead and consume above inlined.
+    void match(int c) final
+    {
+        const int la = LA(1);
+        if (la != c)
+            throw antlr::MismatchedCharException(la, c, false, this);
+        consume();
+    }
+    void match(const char* s) final
+    {
+        while (*s != '\0') {
+            const int la = LA(1);
+            const int c = (*s++ & 0xFF);
+            if (la != c)
+                throw antlr::MismatchedCharException(la, c, false, this);
+            consume();
+        }
+    }
+    void match(const antlr::BitSet& b) final
+    {
+        const int la = LA(1);
+        if (!b.member(la))
+            throw antlr::MismatchedCharException(la, b, false, this);
+        consume();
+    }
+    void matchNot(int c) final
+    {
+        const int la = LA(1);
+        if (la == c)
+            throw antlr::MismatchedCharException(la, c, true, this);
+        consume();
+    }
+    void matchRange(int c1, int c2) final
+    {
+        const int la = LA(1);
+        if (la < c1 || la > c2)
+            throw antlr::MismatchedCharException(la, c1, c2, false, this);
+        consume();
+    }
+    unsigned int mark() override;
+    void rewind(unsigned int pos) override;
+    void resetText() override;
+
+    // Reads the text straight from memory instead of through the scanner's character queue (which
+    // costs several calls per character). The memory must outlive the lexer.
+    void useDirectInput(const char* data, size_t size);
+
+    int getOffset() const { return offset; }
+    void setOffset(int value) { offset = value; }
+
+protected:
+    antlr::RefToken makeToken(int t) override;
+
+    static bool isHexDigit(int c)
+    {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    }
+    // Reports the byte ahead as one that starts nothing here and consumes it (as a column, never as
+    // a line end).
+    void literalByteError();
+    // Reports the byte ahead without consuming it.
+    void literalByteReport();
+    // After a broken exponent: skips to the next float suffix or the end of input.
+    void recoverToFloatSuffix();
+    static int floatType(const antlr::RefToken& suffix);
+    // The bytes of a comment after its opening: counted like consumed bytes but not kept as token
+    // text, since comments make no token. Answers whether a block comment was closed (then "*/" is
+    // consumed too); an unclosed one keeps its whole text for its error token.
+    bool skipBlockCommentBody();
+    void skipLineCommentBody();
+    bool skipBlockCommentSlowly();
+
+private:
+    int offset = 0;
+    int tokenStartOffset = 0;
+    const unsigned char* direct = nullptr;
+    size_t directSize = 0;
+    size_t directPos = 0;
+};

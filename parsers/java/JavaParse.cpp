@@ -1,0 +1,66 @@
+#include "parsers/java/JavaParse.h"
+
+#include "parsers/java/IncTokenStream.h"
+#include "parsers/java/JavaParserASTFactory.h"
+
+#include "grammars/JavaLexer.hpp"
+#include "grammars/JavaParser.hpp"
+
+#include <antlr/CharInputBuffer.hpp>
+#include <antlr/TokenStreamException.hpp>
+
+void initJavaParser(JavaParser& parser, JavaLexer& lexer, std::vector<ParseErrorRecord>* errors,
+    const std::string& fileName, int tabSize)
+{
+    parser.setASTFactory(sharedJavaParserASTFactory());
+    parser.setFilename(fileName);
+    parser.setIncrementalStream(nullptr);
+    parser.ltCounter = 0;
+    parser.setErrorList(errors);
+    lexer.setFilename(fileName);
+    lexer.setTabsize(tabSize);
+}
+
+namespace {
+
+void runParse(JavaParser& parser, JavaParseResult& result)
+{
+    try {
+        parser.compilationUnit();
+    } catch (const ParseAbortException& e) {
+        result.abortMessage = e.what();
+    } catch (const antlr::RecognitionException& e) {
+        result.abortMessage = e.getMessage();
+    } catch (const antlr::TokenStreamException& e) {
+        result.abortMessage = e.getMessage();
+    }
+    result.tree = parser.getAST();
+}
+
+} // namespace
+
+JavaParseResult parseJavaText(const std::string& text, const JavaParseOptions& options)
+{
+    JavaParseResult result;
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    JavaLexer lexer(input);
+    lexer.useDirectInput(text.data(), text.size());
+    JavaParser parser(lexer);
+    initJavaParser(parser, lexer, &result.errors, options.fileName, options.tabSize);
+    parser.setStopFlags(options.stopFlags);
+    runParse(parser, result);
+    return result;
+}
+
+JavaParseResult parseJavaIncremental(IncTokenStream& stream, const JavaParseOptions& options)
+{
+    JavaParseResult result;
+    JavaParser parser(stream);
+    parser.setASTFactory(sharedJavaParserASTFactory());
+    parser.setFilename(options.fileName);
+    parser.setErrorList(&result.errors);
+    parser.setStopFlags(options.stopFlags);
+    parser.setIncrementalStream(&stream);
+    runParse(parser, result);
+    return result;
+}

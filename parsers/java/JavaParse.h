@@ -1,0 +1,37 @@
+#pragma once
+
+#include "parsers/java/JavaParserBase.h"
+
+#include <antlr/AST.hpp>
+
+#include <string>
+#include <vector>
+
+class JavaLexer;
+class JavaParser;
+class IncTokenStream;
+
+// Parse set-up: the shared AST factory, file names, the error list and the lexer's tab size.
+void initJavaParser(JavaParser& parser, JavaLexer& lexer, std::vector<ParseErrorRecord>* errors,
+    const std::string& fileName, int tabSize);
+
+// The result of one parse of a Java text.
+struct JavaParseResult
+{
+    antlr::RefAST tree;                      // first node of the compilation unit's list
+    std::vector<ParseErrorRecord> errors;
+    std::string abortMessage;                // set when the parse could not go on
+};
+
+struct JavaParseOptions
+{
+    std::string fileName;
+    int tabSize = 8;
+    const JavaParserBase::StopFlags* stopFlags = nullptr;
+};
+
+// A full parse of `text` (UTF-8). Throws KillThreadException when a stop flag is set.
+JavaParseResult parseJavaText(const std::string& text, const JavaParseOptions& options = {});
+
+// A parse over a token source that keeps the previous parse's tokens and blocks.
+JavaParseResult parseJavaIncremental(IncTokenStream& stream, const JavaParseOptions& options = {});

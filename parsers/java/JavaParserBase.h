@@ -1,0 +1,212 @@
+#pragma once
+
+#include "parsers/java/TokenRange.h"
+
+#include "grammars/JavaTokenTypes.hpp"
+
+#include <antlr/ASTPair.hpp>
+#include <antlr/LLkParser.hpp>
+#include <antlr/TokenStream.hpp>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class IncTokenStream;
+class TNode;
+
+// One syntax error of a parse: the look-ahead token where the parser stood, and the message.
+struct ParseErrorRecord
+{
+    antlr::RefToken token;
+    std::string message;
+};
+
+// Thrown when a body cannot be closed (neither "}" nor the end of input where one belongs); ends
+// the parse.
+class ParseAbortException : public std::runtime_error
+{
+public:
+    ParseAbortException()
+        : std::runtime_error("Could not continue parsing...")
+    {
+    }
+};
+
+// The hand-written half of the Java parser and of the parsers generated from grammars that extend
+// it: the token queue with previous-token and insert operations, error records, stop flags,
+// pending-node frames of the error recovery, skip loops and look-ahead tests, token ranges and the
+// binary-expression builder.
+class JavaParserBase : public antlr::LLkParser, public JavaTokenTypes
+{
+public:
+    typedef std::vector<const std::atomic<bool>*> StopFlags;
+    static constexpr int EOF_TYPE = antlr::Token::EOF_TYPE;
+
+    JavaParserBase(antlr::TokenBuffer& tokenBuf, int k);
+    JavaParserBase(antlr::TokenStream& lexer, int k);
+    JavaParserBase(const antlr::ParserSharedInputState& state, int k);
+    ~JavaParserBase() override;
+
+    // Token access (our own queue, so that the previous token stays reachable and a token can be
+    // put back in front of the look-ahead).
+    int LA(unsigned int i) final
+    {
+        if (queue.size() < head + i)
+            fill(i);
+        return queue[head + i - 1]->getType();
+    }
+    antlr::RefToken LT(unsigned int i) final
+    {
+        if (queue.size() < head + i)
+            fill(i);
+        return queue[head + i - 1];
+    }
+    void consume() final
+    {
+        if (queue.size() < head + 1)
+            fill(1);
+        ++head;
+        if (markers == 0 && head >= CompactThreshold)
+            compactQueue();
+    }
+    unsigned int mark() override;
+    void rewind(unsigned int pos) override;
+
+    antlr::RefToken previousToken();
+    void insertToken(const antlr::RefToken& token);
+    void reinsertToken(const antlr::RefToken& token);
+    // Drops the look-ahead and any markers (before the token source is moved).
+    void discardLookahead();
+
+    // Parse set-up and results
+    void setErrorList(std::vector<ParseErrorRecord>* list) { errorList = list; }
+    void setStopFlags(const StopFlags* flags) { stopFlags = flags; }
+    void setIncrementalStream(IncTokenStream* stream) { incrementalStream = stream; }
+    IncTokenStream* getIncrementalStream() const { return incrementalStream; }
+
+    // Errors
+    void reportError(const antlr::RecognitionException& ex) override;
+    void reportError(const std::string& s) override;
+    void addErrorRecord(const std::string& text);
+    void recover(const antlr::RecognitionException&, const antlr::BitSet&) override {}
+    void checkKillThread();
+
+    void traceIn(const char* rname) override;
+    void traceOut(const char* rname) override;
+
+    // The JSP parser recognises the tokens that end an embedded Java section.
+    virtual bool isJspEndDelimiter(int type) const;
+
+    // The tree of the rule that returned last (declared by the generated class).
+    virtual antlr::RefAST& returnASTRef() = 0;
+
+    // Pending-node frames
+    void pushPendingFrame();
+    void popPendingFrame();
+    void pushPendingNode(const antlr::RefAST& node);
+    void replacePendingNode(const antlr::RefAST& node);
+    void truncatePendingNodes(int savedSize);
+    int pendingFrameSize() const;
+    void markFrameFresh() { frameFresh = true; }
+    bool isFrameFresh() const { return frameFresh; }
+    void clearCurrentPendingFrame();
+    const std::vector<antlr::RefAST>& currentPendingFrame() const { return frames.back(); }
+    antlr::RefAST buildSplitErrorExpr();
+    void flushPendingNodes(antlr::ASTPair& currentAST);
+    void pushSavedFields();
+    void popSavedFields();
+
+    // Skipping
+    int getDelimiterType(int type) const;
+    static bool isValidDelimiter(int delimiterType) { return delimiterType != 0; }
+    void skipToDelimiter();
+    void skipBalancedBlock();
+
+    // Look-ahead tests
+    bool isDeclarationAhead();
+    bool isArrayTypedDeclarationAhead();
+    bool isTypeArgumentAhead(unsigned int i);
+    bool isQualifiedTypeDeclarationAhead();
+
+    // Token ranges
+    void markTokenRangeStart(TokenRange& range, bool atPrevious);
+    void beginTokenRange(TokenRange& range, bool atPrevious);
+    void setTokenRangeEnd(TokenRange& range);
+    void closeTokenRange(TokenRange& range, antlr::RefAST node, bool atNext);
+    static void applyTokenRange(antlr::RefAST node, const TokenRange& range);
+    static void setNodeTokenRange(antlr::RefAST node, antlr::RefToken start, antlr::RefToken end);
+
+    // Binary expressions
+    static int binaryOperatorPrecedence(int type);
+    static antlr::RefAST buildBinaryExpression(antlr::RefAST first);
+
+    bool isGuessing() const { return inputState->guessing > 0; }
+
+    int ltCounter = 0;
+    int recoveryDepth = 0;
+    antlr::ASTPair* currentStatementList = nullptr;
+    std::vector<int> recoveryStateStack;
+    antlr::RefToken lastStatementEnd;
+    antlr::RefToken lastBlockEnd;
+    antlr::RefToken lastClosingBrace;
+
+protected:
+    // Helpers of the grammar's predicates and actions
+    bool noViableAlt();
+    bool failDelimiter();
+    void addSkippedToken(antlr::ASTPair& skipped);
+    void trailingDotRecovery(antlr::ASTPair& currentAST);
+    antlr::RefAST copyTree(const antlr::RefAST& t);
+    antlr::RefAST copyList(const antlr::RefAST& t);
+    static void markTrees(const antlr::RefAST& mods, const antlr::RefAST& type);
+    static int startLineOf(const antlr::RefAST& node);
+
+    static bool isModifierToken(int t);
+    static bool isBuiltInTypeToken(int t);
+    static bool isStatementKeyword(int t);
+    static bool isExpressionStart(int t);
+    static bool isStatementStart(int t);
+    static bool isLoopToken(int t) { return t >= 4 && t <= 178 && t != RCURLY; }
+    static bool isTypeParametersFollow(int t);
+    static bool isAssignmentOperator(int t);
+    static bool isAssignmentEnd(int t);
+    static bool isConditionalFollow(int t);
+    static bool isBinaryOperator(int t);
+    static bool isBinaryEnd(int t);
+    static bool isSelectorEnd(int t);
+    static bool isPrimaryEnd(int t);
+    static bool isPostfixSecondToken(int t);
+    static bool isKeywordStatementStart(int t);
+    static bool isCaseRestartToken(int t);
+    bool isTypeDefinitionStart();
+    bool isAnnotationArgumentsAhead();
+    bool isExplicitConstructorInvocationAhead();
+    bool isLocalDeclarationStart();
+    bool isForInitDeclarationStart();
+    bool isForEachStart();
+    bool isCaseLabelAhead();
+
+    IncTokenStream* incrementalStream = nullptr;
+    const StopFlags* stopFlags = nullptr;
+    std::vector<ParseErrorRecord>* errorList = nullptr;
+
+private:
+    // Tokens of a queue that no marker needs any more are dropped in batches.
+    static constexpr size_t CompactThreshold = 1024;
+
+    void fill(size_t n);
+    void compactQueue();
+    void writeTraceLine(const char* prefix, const char* rname);
+
+    antlr::TokenStream* source = nullptr;
+    antlr::TokenBuffer* buffer = nullptr;
+    std::vector<antlr::RefToken> queue;
+    size_t head = 0;       // queue index of LT(1)
+    size_t base = 0;       // absolute index of queue[0]
+    unsigned int markers = 0;
+
+    std::vector<std::vector<antlr::RefAST>> frames;
+    bool frameFresh = true;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "parsers/java/SmallObjectCache.h"
+
+#include <antlr/CommonToken.hpp>
+
+// A lexer token that also keeps the byte offset of its first byte in the source text.
+class JavaToken : public antlr::CommonToken
+{
+    struct TokenBlocksTag;
+    typedef SmallObjectCache<96, TokenBlocksTag> TokenBlocks;
+
+public:
+    JavaToken() = default;
+
+    static void* operator new(std::size_t size) { return TokenBlocks::allocate(size); }
+    static void operator delete(void* p, std::size_t size) { TokenBlocks::release(p, size); }
+
+    virtual void setOffset(int offset) { tokenOffset = offset; }
+    virtual int getOffset() const { return tokenOffset; }
+
+    static antlr::RefToken factory();
+
+private:
+    int tokenOffset = 0;
+};
+
+// Offset of a token when it keeps one, else -1.
+int tokenOffset(const antlr::RefToken& token);

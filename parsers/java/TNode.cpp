@@ -1,0 +1,359 @@
+#include "parsers/java/TNode.h"
+
+#include "parsers/java/TokenRange.h"
+#include "parsers/java/TreeCodeUnit.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+// Parentheses around expression nodes, keyed by node identity. Parses run on several threads at
+// once, so the table has its own lock.
+struct ParenthesesTable
+{
+    std::mutex mutex;
+    std::unordered_map<const TNode*, std::pair<antlr::RefAST, antlr::RefAST>> entries;
+};
+
+ParenthesesTable& parenthesesTable()
+{
+    static ParenthesesTable* table = new ParenthesesTable; // outlives every static tree
+    return *table;
+}
+
+TNode::SourceTokenTest sourceTokenTest = nullptr;
+
+// Children and siblings linked under a TNode are TNodes (every node class of the recognisers
+// derives from it), so the link maintenance does without a dynamic type test.
+inline TNode* linked(const antlr::RefAST& node)
+{
+    return static_cast<TNode*>(node.get());
+}
+
+} // namespace
+
+TNode::TNode() = default;
+
+TNode::TNode(const TNode& other)
+    : antlr::CommonAST(other)
+    , sourceToken(other.sourceToken)
+    , line(other.line)
+    , column(other.column)
+    , flags(other.flags & MarkedFlag)
+{
+}
+
+TNode::~TNode()
+{
+    if (flags & ParenthesesFlag) {
+        std::pair<antlr::RefAST, antlr::RefAST> removed;
+        {
+            auto& table = parenthesesTable();
+            std::lock_guard<std::mutex> lock(table.mutex);
+            auto it = table.entries.find(this);
+            if (it != table.entries.end()) {
+                removed = std::move(it->second);
+                table.entries.erase(it);
+            }
+        }
+    }
+    endToken = antlr::RefToken();
+    startToken = antlr::RefToken();
+}
+
+antlr::RefAST TNode::factory()
+{
+    return antlr::RefAST(new TNode);
+}
+
+antlr::RefAST TNode::clone() const
+{
+    TNode* copy = new TNode(*this);
+    if (startToken && endToken)
+        copy->setTokenRange(startToken, endToken);
+    return antlr::RefAST(copy);
+}
+
+void TNode::addChild(antlr::RefAST c)
+{
+    if (!c)
+        return;
+    TNode* last = static_cast<TNode*>(down.get());
+    if (!last) {
+        setFirstChild(c);
+        return;
+    }
+    while (last->right)
+        last = static_cast<TNode*>(last->right.get());
+    last->setNextSibling(c);
+}
+
+void TNode::initialize(antlr::RefToken t)
+{
+    antlr::CommonAST::initialize(t);
+    line = t->getLine();
+    column = t->getColumn();
+    sourceToken = (sourceTokenTest && sourceTokenTest(t.get())) ? t.get() : nullptr;
+}
+
+void TNode::initialize(antlr::RefAST t)
+{
+    antlr::CommonAST::initialize(t);
+    if (TNode* other = asTNode(t)) {
+        line = other->getLine();
+        column = other->getColumn();
+    }
+}
+
+void TNode::initialize(int t, const std::string& txt)
+{
+    setType(t);
+    setText(txt);
+    line = 0;
+    column = 0;
+}
+
+void TNode::setFirstChild(antlr::RefAST c)
+{
+    for (TNode* old = static_cast<TNode*>(down.get()); old; old = static_cast<TNode*>(old->right.get()))
+        old->parent = nullptr;
+    antlr::CommonAST::setFirstChild(c);
+    if (TNode* first = linked(c)) {
+        first->previousSibling = nullptr;
+        for (TNode* n = first; n; n = static_cast<TNode*>(n->right.get()))
+            n->parent = this;
+    }
+}
+
+void TNode::setNextSibling(antlr::RefAST n)
+{
+    for (TNode* old = static_cast<TNode*>(right.get()); old; old = static_cast<TNode*>(old->right.get()))
+        old->parent = nullptr;
+    antlr::CommonAST::setNextSibling(n);
+    if (TNode* next = linked(n)) {
+        next->previousSibling = this;
+        for (TNode* s = next; s; s = static_cast<TNode*>(s->right.get()))
+            s->parent = parent;
+    }
+}
+
+std::string TNode::toString() const
+{
+    const std::string text = getText();
+    if (text.size() == 1) {
+        switch (text[0]) {
+        case '(': case ')': case '[': case ']': case '{': case '}':
+            return "\"" + text + "\"";
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+int TNode::getLine() const
+{
+    if (sourceToken)
+        return sourceToken->getLine();
+    if (line != 0)
+        return line;
+    if (TNode* first = asTNode(getFirstChild()))
+        return first->getLine();
+    return 0;
+}
+
+void TNode::setLine(int l)
+{
+    line = l;
+}
+
+int TNode::getColumn() const
+{
+    if (sourceToken)
+        return sourceToken->getColumn();
+    if (column != 0)
+        return column;
+    if (TNode* first = asTNode(getFirstChild()))
+        return first->getColumn();
+    return 0;
+}
+
+void TNode::setColumn(int c)
+{
+    column = c;
+}
+
+int TNode::getStartLine() const
+{
+    return startToken ? startToken->getLine() : 0;
+}
+
+int TNode::getStartColumn() const
+{
+    return startToken ? startToken->getColumn() : 0;
+}
+
+int TNode::getEndLine() const
+{
+    if (!endToken)
+        return 0;
+    if (isEmptyRangeToken(endToken))
+        return startToken ? startToken->getLine() : 0;
+    return endToken->getLine();
+}
+
+int TNode::getEndColumn(bool withText) const
+{
+    if (!endToken)
+        return 0;
+    if (isEmptyRangeToken(endToken))
+        return startToken ? startToken->getColumn() : 0;
+    int c = endToken->getColumn();
+    if (withText)
+        c += static_cast<int>(endToken->getText().size());
+    return c;
+}
+
+void TNode::setSectionStart(antlr::RefToken)
+{
+}
+
+void TNode::setSectionStop(antlr::RefToken)
+{
+}
+
+void TNode::setTokenRange(antlr::RefToken start, antlr::RefToken end)
+{
+    startToken = start;
+    endToken = end;
+}
+
+void TNode::markSubtree(bool on)
+{
+    // Siblings are walked in a loop and children recursively, so a long list costs no stack.
+    for (TNode* node = this; node; node = asTNode(node->getNextSibling())) {
+        if (on)
+            node->flags |= MarkedFlag;
+        else
+            node->flags &= ~MarkedFlag;
+        if (TNode* child = asTNode(node->getFirstChild()))
+            child->markSubtree(on);
+    }
+}
+
+void TNode::resetSubtreeLinks()
+{
+    codeUnit = nullptr;
+    for (antlr::RefAST c = getFirstChild(); c; c = c->getNextSibling()) {
+        if (TNode* child = asTNode(c)) {
+            child->parent = this;
+            child->resetSubtreeLinks();
+        }
+    }
+}
+
+std::string TNode::toDebugString() const
+{
+    return "[\"" + getText() + "\",<" + std::to_string(getType()) + ">,line=" + std::to_string(getLine())
+        + ",column=" + std::to_string(getColumn()) + "]";
+}
+
+RefTNode TNode::getLastSibling(const RefTNode& node)
+{
+    if (!node)
+        return RefTNode();
+    return RefTNode(::getLastSibling(antlr::RefAST(node)));
+}
+
+RefTNode TNode::getLastChild(const RefTNode& node)
+{
+    if (!node)
+        return RefTNode();
+    return RefTNode(::getLastChild(antlr::RefAST(node)));
+}
+
+std::pair<int, int> TNode::getStartPosition(RefTNode node)
+{
+    if (!node)
+        return {0, 0};
+    return {node->getStartLine(), node->getStartColumn()};
+}
+
+std::pair<int, int> TNode::getEndPosition(bool withText, RefTNode node)
+{
+    if (!node)
+        return {0, 0};
+    return {node->getEndLine(), node->getEndColumn(withText)};
+}
+
+void TNode::setParentheses(antlr::RefAST node, antlr::RefAST open, antlr::RefAST close)
+{
+    TNode* n = asTNode(node);
+    if (!n)
+        return;
+    std::pair<antlr::RefAST, antlr::RefAST> previous;
+    {
+        auto& table = parenthesesTable();
+        std::lock_guard<std::mutex> lock(table.mutex);
+        auto& entry = table.entries[n];
+        previous = std::move(entry);
+        entry = {open, close};
+    }
+    n->flags |= ParenthesesFlag;
+}
+
+std::pair<antlr::RefAST, antlr::RefAST> TNode::getParentheses(antlr::RefAST node)
+{
+    TNode* n = asTNode(node);
+    if (!n || !(n->flags & ParenthesesFlag))
+        return {};
+    auto& table = parenthesesTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto it = table.entries.find(n);
+    if (it == table.entries.end())
+        return {};
+    return it->second;
+}
+
+TreeCodeUnit* TNode::getEnclosingCodeUnit(TNode* node)
+{
+    TNode* child = nullptr;
+    TNode* owner = node;
+    while (owner && !owner->codeUnit) {
+        child = owner;
+        owner = owner->parent;
+    }
+    if (!owner)
+        return nullptr;
+    TreeCodeUnit* unit = owner->codeUnit;
+    const int objBlock = 6;
+    if ((unit->getKind() & TreeCodeUnit::ClassKindBit) && owner->getType() != objBlock
+        && !(child && child->getType() == objBlock))
+        return unit->getScopeParent();
+    return unit;
+}
+
+void TNode::setSourceTokenTest(SourceTokenTest test)
+{
+    sourceTokenTest = test;
+}
+
+antlr::RefAST getLastSibling(antlr::RefAST node)
+{
+    if (!node)
+        return node;
+    antlr::RefAST next = node->getNextSibling();
+    while (next) {
+        node = next;
+        next = node->getNextSibling();
+    }
+    return node;
+}
+
+antlr::RefAST getLastChild(antlr::RefAST node)
+{
+    if (!node)
+        return antlr::RefAST();
+    return getLastSibling(node->getFirstChild());
+}

@@ -1,0 +1,4 @@
+junk junk public class A { }
+class ( { }
+int x;
+class B { }

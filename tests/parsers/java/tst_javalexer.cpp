@@ -1,0 +1,158 @@
+// The Java lexer: operators split greedily, keywords, literals and their error tokens, and the
+// position of every token (lines, UTF-8 character columns with tab stops, byte offsets).
+
+#include "parsers/java/JavaToken.h"
+#include "parsers/java/JavaTreeDump.h"
+
+#include "grammars/JavaLexer.hpp"
+
+#include <antlr/CharInputBuffer.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<antlr::RefToken> lex(const std::string& text, int tabSize = 8)
+{
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    JavaLexer lexer(input);
+    lexer.setTabsize(tabSize);
+    std::vector<antlr::RefToken> tokens;
+    for (;;) {
+        antlr::RefToken t = lexer.nextToken();
+        tokens.push_back(t);
+        if (t->getType() == antlr::Token::EOF_TYPE)
+            break;
+    }
+    return tokens;
+}
+
+// "TYPE:text TYPE:text ..." without the EOF token.
+std::string kinds(const std::string& text)
+{
+    std::string out;
+    for (const antlr::RefToken& t : lex(text)) {
+        if (t->getType() == antlr::Token::EOF_TYPE)
+            break;
+        if (!out.empty())
+            out += ' ';
+        out += javaTokenSymbol(t->getType()) + ":" + t->getText();
+    }
+    return out;
+}
+
+struct LexCase
+{
+    const char* input;
+    const char* expected;
+};
+
+class JavaLexerTest : public ::testing::TestWithParam<LexCase>
+{
+};
+
+TEST_P(JavaLexerTest, Tokens)
+{
+    EXPECT_EQ(kinds(GetParam().input), GetParam().expected) << GetParam().input;
+}
+
+const LexCase lexCases[] = {
+    {"a >>>= b", "IDENT:a BSR_ASSIGN:>>>= IDENT:b"},
+    {">>>", "BSR:>>>"},
+    {"> >", "GT:> GT:>"},
+    {"List<List<X>>", "IDENT:List LT_:< IDENT:List LT_:< IDENT:X SR:>>"},
+    {"!==", "NOT_EQUAL:!= ASSIGN:="},
+    {"->", "MINUS:- GT:>"},
+    {"=>", "ASSIGN:= GT:>"},
+    {"+++", "INC:++ PLUS:+"},
+    {"a # b", "IDENT:a IDENT:b"},
+    {"enum assert threadsafe Enum goto const", "LITERAL_enum:enum LITERAL_assert:assert LITERAL_threadsafe:threadsafe IDENT:Enum IDENT:goto IDENT:const"},
+    {"x = 1;", "IDENT:x ASSIGN:= NUM_INT:1 SEMI:;"},
+    {"a/**/b", "IDENT:a IDENT:b"},
+    {"/* never closed", "ERROR_TOKEN:/* never closed"},
+    {"'a' '\\n'", "CHAR_LITERAL:'a' CHAR_LITERAL:'\\n'"},
+    {"'ab'", "ERROR_TOKEN:'a IDENT:b ERROR_TOKEN:'"},
+    {"''", "ERROR_TOKEN:''"},
+    {"\"abc\n", "ERROR_TOKEN:\"abc"},
+    {"\"a\\qb\"", "STRING_LITERAL:\"a\\qb\""},
+    {"\"\\uuuu0041\" \"\\u00G1\"", "STRING_LITERAL:\"\\uuuu0041\" STRING_LITERAL:\"\\u00G1\""},
+    {"0 0L 0x1F 0xFFL", "NUM_INT:0 NUM_LONG:0L NUM_INT:0x1F NUM_LONG:0xFFL"},
+    {"0x;", "ERROR_TOKEN:0x SEMI:;"},
+    {"017 089 09.5", "NUM_INT:017 NUM_INT:0 NUM_INT:89 NUM_DOUBLE:09.5"},
+    {"1.5 1. .5 1e10 1E+10 2d 1.5D", "NUM_DOUBLE:1.5 NUM_DOUBLE:1. NUM_DOUBLE:.5 NUM_DOUBLE:1e10 NUM_DOUBLE:1E+10 NUM_DOUBLE:2d NUM_DOUBLE:1.5D"},
+    {"1.5f 2F .5e-3f 0x1.5", "NUM_FLOAT:1.5f NUM_FLOAT:2F NUM_FLOAT:.5e-3f NUM_DOUBLE:0x1.5"},
+    {"a.b String... args .. ....", "IDENT:a DOT:. IDENT:b IDENT:String TRIPLE_DOT:... IDENT:args DOT:. DOT:. TRIPLE_DOT:... DOT:."},
+    {"1..2", "NUM_DOUBLE:1. NUM_DOUBLE:.2"},
+    {"$x _1 x$ 1x", "IDENT:$x IDENT:_1 IDENT:x$ NUM_INT:1 IDENT:x"},
+    {"\xc3\xa4\xc3\xb6", "IDENT:\xc3\xa4\xc3\xb6"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, JavaLexerTest, ::testing::ValuesIn(lexCases));
+
+TEST(JavaLexerPositionTest, EmptyInputGivesEofAtStart)
+{
+    const auto tokens = lex("");
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0]->getLine(), 1);
+    EXPECT_EQ(tokens[0]->getColumn(), 1);
+    EXPECT_EQ(tokenOffset(tokens[0]), 0);
+}
+
+TEST(JavaLexerPositionTest, TabsMoveToTheNextStop)
+{
+    for (int tab : {8, 4}) {
+        const auto a = lex("\tx", tab);
+        EXPECT_EQ(a[0]->getColumn(), tab + 1);
+        const auto b = lex("ab\tc", tab);
+        EXPECT_EQ(b[1]->getColumn(), tab + 1);
+    }
+}
+
+TEST(JavaLexerPositionTest, Utf8LettersCountAsOneColumnButTheirBytes)
+{
+    const auto tokens = lex("\xc3\xa4 = x;");
+    EXPECT_EQ(tokens[1]->getColumn(), 3);
+    EXPECT_EQ(tokenOffset(tokens[1]), 3);
+    EXPECT_EQ(tokens[2]->getColumn(), 5);
+    EXPECT_EQ(tokenOffset(tokens[2]), 5);
+}
+
+TEST(JavaLexerPositionTest, CommentsAndLineEnds)
+{
+    // A line comment at the end of the input still ends its line.
+    auto tokens = lex("x // c");
+    EXPECT_EQ(tokens.back()->getLine(), 2);
+    // Three CR LF inside a block comment are three lines.
+    tokens = lex("/*\r\n\r\n\r\n*/ y");
+    EXPECT_EQ(tokens[0]->getLine(), 4);
+    EXPECT_EQ(tokens[0]->getColumn(), 4);
+    EXPECT_EQ(tokenOffset(tokens[0]), 11);
+    // The line end in a broken character literal is part of it and no line end.
+    tokens = lex("'\nz");
+    EXPECT_EQ(javaTokenSymbol(tokens[0]->getType()), "ERROR_TOKEN");
+    EXPECT_EQ(tokens[0]->getText(), "'\n");
+    EXPECT_EQ(tokens[1]->getLine(), 1);
+    // CR LF after a quote: the CR belongs to the token, the LF ends the line.
+    tokens = lex("'\r\nz");
+    EXPECT_EQ(tokens[0]->getText(), "'\r");
+    EXPECT_EQ(tokens[1]->getLine(), 2);
+}
+
+TEST(JavaLexerPositionTest, BrokenExponentSkipsToTheSuffix)
+{
+    const auto tokens = lex("1e;\nx = 2f;");
+    EXPECT_EQ(javaTokenSymbol(tokens[0]->getType()), "NUM_FLOAT");
+    EXPECT_EQ(tokens[0]->getText(), "1e;\nx = 2f");
+    EXPECT_EQ(javaTokenSymbol(tokens[1]->getType()), "SEMI");
+    EXPECT_EQ(tokens[1]->getLine(), 1);
+}
+
+TEST(JavaLexerPositionTest, OctalEscapesStopAtThreeDigits)
+{
+    EXPECT_EQ(kinds("\"\\377\" \"\\400\""), "STRING_LITERAL:\"\\377\" STRING_LITERAL:\"\\400\"");
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+// The parser frame: vocabulary, node classes of the factory, TNode links and positions, the
+// binary-expression builder, the declaration look-ahead, cancellation and the shared factory.
+
+#include "JavaTestUtil.h"
+
+#include "parsers/java/JavaParserASTFactory.h"
+#include "parsers/java/TSpNode.h"
+#include "parsers/java/TreeCodeUnit.h"
+
+#include "foundation/KillThreadException.h"
+
+#include "grammars/JavaLexer.hpp"
+#include "grammars/JavaParser.hpp"
+
+#include <antlr/CharInputBuffer.hpp>
+#include <antlr/CommonToken.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+// A parser over a text, set up as a parse would be.
+struct ParserFixture
+{
+    explicit ParserFixture(const std::string& source)
+        : text(source)
+        , input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false)
+        , lexer(input)
+        , parser(lexer)
+    {
+        initJavaParser(parser, lexer, &errors, "T.java", 8);
+    }
+    std::string text;
+    antlr::CharInputBuffer input;
+    JavaLexer lexer;
+    JavaParser parser;
+    std::vector<ParseErrorRecord> errors;
+};
+
+antlr::RefAST node(int type, const std::string& text)
+{
+    return sharedJavaParserASTFactory()->create(type, text);
+}
+
+std::tuple<antlr::RefAST, antlr::RefAST, antlr::RefAST> addThreeChildren(const antlr::RefAST& parent)
+{
+    antlr::RefAST a = node(JavaTokenTypes::IDENT, "a");
+    antlr::RefAST b = node(JavaTokenTypes::IDENT, "b");
+    antlr::RefAST c = node(JavaTokenTypes::IDENT, "c");
+    parent->addChild(a);
+    parent->addChild(b);
+    parent->addChild(c);
+    return {a, b, c};
+}
+
+TEST(JavaVocabularyTest, NamesAndNumbers)
+{
+    ParserFixture f("");
+    EXPECT_EQ(f.parser.getNumTokens(), 179);
+    EXPECT_STREQ(f.parser.getTokenName(178), "FLOAT_SUFFIX");
+    EXPECT_STREQ(f.parser.getTokenName(68), "an identifier");
+    EXPECT_STREQ(f.parser.getTokenName(71), "';'");
+    EXPECT_STREQ(f.parser.getTokenName(67), "\"package\"");
+    EXPECT_STREQ(f.parser.getTokenName(80), "LT_");
+    EXPECT_STREQ(f.parser.getTokenName(0), "<0>");
+    EXPECT_EQ(f.parser.getTokenName(179), nullptr);
+    EXPECT_EQ(f.parser.getTokenName(500), nullptr);
+    EXPECT_EQ(JavaTokenTypes::SPLIT_ERROR_EXPR, 30);
+    EXPECT_EQ(JavaTokenTypes::CASE_ERROR, 36);
+    EXPECT_EQ(JavaTokenTypes::MISSING_ERROR_EXPR, 38);
+    EXPECT_EQ(JavaTokenTypes::ERROR_TOKEN, 66);
+    EXPECT_EQ(JavaTokenTypes::NUM_DOUBLE, 170);
+    EXPECT_EQ(JavaTokenTypes::LITERAL_instanceof, 156);
+    EXPECT_EQ(f.parser.getTokenNames()[179], nullptr);
+}
+
+TEST(JavaNodeFactoryTest, NodeClassFollowsTheCreationType)
+{
+    EXPECT_STREQ(node(JavaTokenTypes::LCURLY, "{")->typeName(), "TAdvNode");
+    EXPECT_STREQ(node(JavaTokenTypes::RCURLY, "}")->typeName(), "TNode");
+    EXPECT_STREQ(node(JavaTokenTypes::PLUS_ASSIGN, "+=")->typeName(), "TAdvNode");
+    EXPECT_STREQ(node(JavaTokenTypes::MINUS_ASSIGN, "-=")->typeName(), "TNode");
+    EXPECT_STREQ(node(JavaTokenTypes::LPAREN, "(")->typeName(), "TSpNode");
+    EXPECT_STREQ(node(JavaTokenTypes::QUESTION, "?")->typeName(), "TSpNode");
+}
+
+TEST(JavaNodeFactoryTest, PartnersAndClones)
+{
+    antlr::RefAST plain = node(JavaTokenTypes::IDENT, "a");
+    antlr::RefAST open = node(JavaTokenTypes::LPAREN, "(");
+    antlr::RefAST close = node(JavaTokenTypes::RPAREN, ")");
+    linkSpNode(plain, close); // no effect on a plain node
+    linkSpNode(open, antlr::RefAST());
+    EXPECT_FALSE(dynamic_cast<TSpNode*>(open.get())->getPartner());
+    linkSpNode(open, close);
+    antlr::RefAST copy = open->clone();
+    EXPECT_EQ(dynamic_cast<TSpNode*>(copy.get())->getPartner(), close);
+}
+
+TEST(JavaNodeTest, LinksFollowTheTree)
+{
+    antlr::RefAST parent = node(JavaTokenTypes::SLIST, "{");
+    const auto [a, b, c] = addThreeChildren(parent);
+    for (const auto& n : {a, b, c})
+        EXPECT_EQ(asTNode(n)->getParent(), asTNode(parent));
+    EXPECT_EQ(asTNode(b)->getPreviousSibling(), asTNode(a));
+    EXPECT_EQ(asTNode(a)->getPreviousSibling(), nullptr);
+    parent->setFirstChild(node(JavaTokenTypes::IDENT, "d"));
+    for (const auto& n : {a, b, c})
+        EXPECT_EQ(asTNode(n)->getParent(), nullptr);
+}
+
+TEST(JavaNodeTest, PositionsAndRanges)
+{
+    antlr::RefAST parent = node(JavaTokenTypes::EXPR, "EXPR");
+    antlr::RefToken tok(new antlr::CommonToken(JavaTokenTypes::LITERAL_return, "return"));
+    tok->setLine(12);
+    tok->setColumn(4);
+    antlr::RefAST leaf = sharedJavaParserASTFactory()->create(tok);
+    parent->addChild(leaf);
+    EXPECT_EQ(asTNode(parent)->getLine(), 12);
+    EXPECT_EQ(asTNode(node(JavaTokenTypes::EXPR, "EXPR"))->getLine(), 0);
+    asTNode(parent)->setTokenRange(tok, tok);
+    EXPECT_EQ(asTNode(parent)->getEndColumn(true), 10);
+    EXPECT_EQ(asTNode(parent)->getEndColumn(false), 4);
+    asTNode(parent)->setTokenRange(tok, emptyRangeToken());
+    EXPECT_EQ(asTNode(parent)->getEndLine(), 12);
+    EXPECT_EQ(asTNode(parent)->getEndColumn(true), 4);
+    EXPECT_EQ(asTNode(node(JavaTokenTypes::LCURLY, "{"))->toString(), "\"{\"");
+    EXPECT_EQ(asTNode(node(JavaTokenTypes::LCURLY, "{{"))->toString(), "{{");
+}
+
+TEST(JavaNodeTest, MarkSubtreeMarksFollowingSiblingsOnly)
+{
+    antlr::RefAST parent = node(JavaTokenTypes::SLIST, "{");
+    const auto [a, b, c] = addThreeChildren(parent);
+    b->addChild(node(JavaTokenTypes::IDENT, "x"));
+    asTNode(b)->markSubtree(true);
+    EXPECT_FALSE(asTNode(a)->isMarked());
+    EXPECT_TRUE(asTNode(b)->isMarked());
+    EXPECT_TRUE(asTNode(b->getFirstChild())->isMarked());
+    EXPECT_TRUE(asTNode(c)->isMarked());
+    EXPECT_FALSE(asTNode(parent)->isMarked());
+    antlr::RefAST copy = b->clone();
+    EXPECT_TRUE(asTNode(copy)->isMarked());
+    EXPECT_FALSE(copy->getFirstChild());
+}
+
+TEST(JavaNodeTest, ParenthesesEntryDiesWithItsNode)
+{
+    antlr::RefAST open = node(JavaTokenTypes::LPAREN, "(");
+    antlr::RefAST close = node(JavaTokenTypes::RPAREN, ")");
+    {
+        antlr::RefAST e = node(JavaTokenTypes::IDENT, "e");
+        TNode::setParentheses(e, open, close);
+        EXPECT_EQ(TNode::getParentheses(e).first, open);
+    }
+    antlr::RefAST fresh = node(JavaTokenTypes::IDENT, "f");
+    EXPECT_FALSE(TNode::getParentheses(fresh).first);
+}
+
+class FakeUnit : public TreeCodeUnit
+{
+public:
+    FakeUnit(int kind, TreeCodeUnit* parent)
+        : kind(kind)
+        , parent(parent)
+    {
+    }
+    int getKind() const override { return kind; }
+    TreeCodeUnit* getScopeParent() const override { return parent; }
+
+private:
+    int kind;
+    TreeCodeUnit* parent;
+};
+
+TEST(JavaNodeTest, EnclosingCodeUnitOfClassHeaderIsTheOuterScope)
+{
+    FakeUnit file(0, nullptr);
+    FakeUnit cls(TreeCodeUnit::ClassKindBit, &file);
+    antlr::RefAST classDef = node(JavaTokenTypes::CLASS_DEF, "CLASS_DEF");
+    antlr::RefAST name = node(JavaTokenTypes::IDENT, "A");
+    antlr::RefAST body = node(JavaTokenTypes::OBJBLOCK, "OBJBLOCK");
+    antlr::RefAST field = node(JavaTokenTypes::VARIABLE_DEF, "VARIABLE_DEF");
+    classDef->addChild(name);
+    classDef->addChild(body);
+    body->addChild(field);
+    asTNode(classDef)->setCodeUnit(&cls);
+    EXPECT_EQ(TNode::getEnclosingCodeUnit(asTNode(name)), &file);
+    EXPECT_EQ(TNode::getEnclosingCodeUnit(asTNode(field)), &cls);
+    EXPECT_EQ(TNode::getEnclosingCodeUnit(asTNode(body)), &cls);
+}
+
+std::string shape(const antlr::RefAST& n)
+{
+    if (!n->getFirstChild())
+        return n->getText();
+    std::string s = "(" + n->getText();
+    for (antlr::RefAST c = n->getFirstChild(); c; c = c->getNextSibling())
+        s += " " + shape(c);
+    return s + ")";
+}
+
+antlr::RefAST flatList(const std::vector<std::pair<int, std::string>>& items)
+{
+    antlr::RefAST first;
+    antlr::RefAST last;
+    for (const auto& [type, text] : items) {
+        antlr::RefAST n = node(type, text);
+        if (last)
+            last->setNextSibling(n);
+        else
+            first = n;
+        last = n;
+    }
+    return first;
+}
+
+TEST(JavaBinaryExpressionTest, PrecedenceAndAssociativity)
+{
+    using T = JavaTokenTypes;
+    const int id = T::IDENT;
+    struct Case
+    {
+        std::vector<std::pair<int, std::string>> list;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{{id, "a"}}, "a"},
+        {{{id, "a"}, {T::MINUS, "-"}, {id, "b"}, {T::MINUS, "-"}, {id, "c"}}, "(- (- a b) c)"},
+        {{{id, "a"}, {T::PLUS, "+"}, {id, "b"}, {T::STAR, "*"}, {id, "c"}}, "(+ a (* b c))"},
+        {{{id, "a"}, {T::STAR, "*"}, {id, "b"}, {T::PLUS, "+"}, {id, "c"}}, "(+ (* a b) c)"},
+        {{{id, "x"}, {T::LITERAL_instanceof, "instanceof"}, {T::TYPE, "T"}, {T::EQUAL, "=="}, {id, "y"},
+             {T::LOR, "||"}, {id, "z"}},
+            "(|| (== (instanceof x T) y) z)"},
+        {{{id, "a"}, {T::LOR, "||"}, {id, "b"}, {T::LAND, "&&"}, {id, "c"}, {T::BOR, "|"}, {id, "d"},
+             {T::BXOR, "^"}, {id, "e"}, {T::BAND, "&"}, {id, "f"}, {T::EQUAL, "=="}, {id, "g"}, {T::LT_, "<"},
+             {id, "h"}, {T::SL, "<<"}, {id, "i"}, {T::PLUS, "+"}, {id, "j"}, {T::STAR, "*"}, {id, "k"}},
+            "(|| a (&& b (| c (^ d (& e (== f (< g (<< h (+ i (* j k))))))))))"},
+        {{{id, "a"}, {T::EQUAL, "=="}, {id, "b"}, {T::LT_, "<"}, {id, "c"}}, "(== a (< b c))"},
+        {{{id, "a"}, {T::BAND, "&"}, {id, "b"}, {T::BOR, "|"}, {id, "c"}, {T::BXOR, "^"}, {id, "d"}}, "(| (& a b) (^ c d))"},
+    };
+    for (const Case& c : cases) {
+        antlr::RefAST built = JavaParserBase::buildBinaryExpression(flatList(c.list));
+        EXPECT_EQ(shape(built), c.expected);
+        EXPECT_FALSE(built->getNextSibling());
+    }
+}
+
+TEST(JavaDeclarationAheadTest, Table)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"int x", true}, {"int [ ] x", true}, {"a . b < c > x", true}, {"a < ? , b > x", true},
+        {"static int x", true}, {"static {", false}, {"synchronized (", false}, {"x = 1", false},
+        {"a . b ( )", false}, {"final x", true}, {"a [ ] [ ] b", true}, {"a b", true}, {"a (", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        ParserFixture f(text);
+        EXPECT_EQ(f.parser.isDeclarationAhead(), expected) << text;
+    }
+}
+
+TEST(JavaParserFrameTest, SetStopFlagEndsTheParseWithoutErrors)
+{
+    std::atomic<bool> other{false};
+    std::atomic<bool> stop{true};
+    JavaParserBase::StopFlags flags{&other, &stop};
+    JavaParseOptions options;
+    options.stopFlags = &flags;
+    EXPECT_THROW(parseJavaText("class A { void m() { } }", options), KillThreadException);
+    stop = false;
+    const JavaParseResult result = parseJavaText("class A { void m() { } }", options);
+    EXPECT_TRUE(result.errors.empty());
+}
+
+TEST(JavaParserFrameTest, ErrorRecordSitsAtTheLookAheadToken)
+{
+    const JavaParseResult result = parseText("import a.b\nclass A {}");
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].token->getText(), "class");
+    EXPECT_EQ(result.errors[0].message, "unexpected token: class");
+    EXPECT_NE(dumpJavaTree(result.tree).find("CLASS_DEF"), std::string::npos);
+}
+
+TEST(JavaParserFrameTest, PreviousAndInsertedTokens)
+{
+    ParserFixture f("a b c d");
+    EXPECT_FALSE(f.parser.previousToken());
+    f.parser.consume();
+    f.parser.consume();
+    f.parser.consume();
+    EXPECT_EQ(f.parser.previousToken()->getText(), "c");
+    const unsigned int m = f.parser.mark();
+    f.parser.consume();
+    EXPECT_EQ(f.parser.previousToken()->getText(), "d");
+    f.parser.rewind(m);
+    EXPECT_EQ(f.parser.previousToken()->getText(), "c");
+    antlr::RefToken extra(new antlr::CommonToken(JavaTokenTypes::SEMI, ";"));
+    f.parser.insertToken(extra);
+    EXPECT_EQ(f.parser.LA(1), JavaTokenTypes::SEMI);
+    EXPECT_EQ(f.parser.LT(2)->getText(), "d");
+    f.parser.consume();
+    EXPECT_EQ(f.parser.previousToken(), extra);
+}
+
+TEST(JavaParserThreadTest, ConcurrentSetUpsShareOneFactory)
+{
+    std::vector<JavaParserASTFactory*> seen(8);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&seen, i] { seen[i] = sharedJavaParserASTFactory(); });
+    for (auto& t : threads)
+        t.join();
+    for (auto* f : seen)
+        EXPECT_EQ(f, seen[0]);
+}
+
+TEST(JavaParserThreadTest, ParallelParsesWithParentheses)
+{
+    // The parentheses table is shared by all parses of the process.
+    const std::string text = "class A { int m() { return (a + (b * (c - d))) + ((e)); } }";
+    const std::string expected = dumpParse(parseText(text));
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] {
+            for (int n = 0; n < 200; ++n) {
+                if (dumpParse(parseText(text)) != expected)
+                    ++mismatches;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(mismatches.load(), 0);
+}
+
+} // namespace
