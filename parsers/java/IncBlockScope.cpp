@@ -13,6 +13,7 @@ IncBlockScope::IncBlockScope(int siteId, JavaParserBase* parser)
         block.endIndex = -1;
         stream->enterBlock(block.startIndex);
         statementEndAtStart = parser->lastStatementEnd;
+        errorsAtStart = parser->errorCount();
     }
     if (!parser->isGuessing()) {
         tokenBefore = parser->previousToken();
@@ -62,6 +63,10 @@ void IncBlockScope::remember(antlr::RefAST root)
         return;
     block.endIndex = stream->tokenIndex(parser->LT(1));
     if (block.endIndex == block.startIndex)
+        return;
+    // A block that produced error records is parsed again next time: taking over its
+    // subtree would silently drop its errors from the new list.
+    if (parser->errorCount() != errorsAtStart)
         return;
     block.root = root;
     block.lookaheadCount = stream->deliveredCount() - block.endIndex;

@@ -28,4 +28,5 @@ private:
     IncTokenStream* stream;
     antlr::RefToken statementEndAtStart;
     antlr::RefToken tokenBefore;
+    size_t errorsAtStart = 0;
 };

@@ -85,6 +85,8 @@ public:
     void setStopFlags(const StopFlags* flags) { stopFlags = flags; }
     void setIncrementalStream(IncTokenStream* stream) { incrementalStream = stream; }
     IncTokenStream* getIncrementalStream() const { return incrementalStream; }
+    // Error records made so far in this parse (0 without an error list).
+    size_t errorCount() const { return errorList ? errorList->size() : 0; }
 
     // Errors
     void reportError(const antlr::RecognitionException& ex) override;

@@ -117,4 +117,24 @@ TEST(JavaIncrementalReuseTest, ReparseOfUnchangedTextReusesTheTypeDefinition)
     EXPECT_EQ(members(after.tree)[0], members(before.tree)[0]);
 }
 
+TEST(JavaIncrementalReuseTest, ABlockWithErrorsIsParsedAgainSoItsErrorsStay)
+{
+    // The third method stays broken while the fifth is edited: a full parse reports the
+    // third method's error, so the re-parse must too.
+    std::string broken = fiveMethods;
+    broken.replace(broken.find("return x * 3;"), 13, "return x * ;");
+    SimpleIncTokenStream first(broken, nullptr);
+    const JavaParseResult before = parseWith(first);
+    ASSERT_FALSE(before.errors.empty());
+
+    std::string edited = broken;
+    edited.replace(edited.find("return 5;"), 9, "return 55;");
+    SimpleIncTokenStream second(edited, &first);
+    const JavaParseResult after = parseWith(second);
+    EXPECT_EQ(dumpJavaErrors(after.errors), dumpJavaErrors(parseText(edited).errors));
+    EXPECT_EQ(dumpParse(after), dumpParse(parseText(edited)));
+    // Members without errors are still taken over.
+    EXPECT_EQ(members(after.tree)[0], members(before.tree)[0]);
+}
+
 } // namespace
