@@ -204,7 +204,7 @@ bool MoveToRecycleBin(const QString& path, QString* error)
 {
     // Qt falls back to "files/" and "info/" below the current folder when the home
     // trash does not exist yet, scattering the user's file into whatever folder the
-    // program was started from. Make the home trash first, private as the trash spec wants.
+    // program was started from. Make the home trash first, private as the desktop trash layout wants.
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
                           + QStringLiteral("/Trash");
     for (const char* sub : {"/files", "/info"}) {

@@ -210,13 +210,13 @@ int main(int argc, char** argv)
         } else if (a == QLatin1String("--steps") && hasValue) {
             steps = args[++i].toInt();
         } else if (a == QLatin1String("--break") && hasValue) {
-            const QString spec = args[++i];
-            const qsizetype colon = spec.lastIndexOf(u':');
+            const QString breakArg = args[++i];
+            const qsizetype colon = breakArg.lastIndexOf(u':');
             bool ok = false;
-            const int line = colon > 0 ? spec.mid(colon + 1).toInt(&ok) : 0;
+            const int line = colon > 0 ? breakArg.mid(colon + 1).toInt(&ok) : 0;
             if (!ok || line <= 0)
                 return usage();
-            breaks.append({spec.left(colon), line});
+            breaks.append({breakArg.left(colon), line});
         } else {
             return usage();
         }
