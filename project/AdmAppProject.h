@@ -6,4 +6,7 @@
 class AdmAppProject : public AdmProject {
 public:
     int getProjectType() const override { return 0; }
+    void createDefaultRunProfile() override;
+    std::unique_ptr<AdmRunProfile> createRunProfile() override;
+    bool ownsProfileKind(const AdmRunProfile& profile) const override;
 };

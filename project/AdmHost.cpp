@@ -2,6 +2,8 @@
 
 #include "project/AdmCompiler.h"
 #include "project/AdmFileTypes.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
 
 namespace {
 AdmHost* g_host = nullptr;
@@ -37,4 +39,10 @@ AdmCompilerList& AdmHost::jdkProfiles()
 AdmFileTypes& AdmHost::fileTypes()
 {
     return *m_fileTypes;
+}
+
+void AdmHost::activateProject(AdmProject& project)
+{
+    if (AdmWorkspace* ws = project.getWorkspace())
+        ws->setActiveProject(&project);
 }

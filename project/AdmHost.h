@@ -14,6 +14,7 @@ class AdmBoundDocument;
 class AdmGroup;
 class AdmFile;
 class AdmProject;
+class AdmProcessLauncher;
 
 // What a project's code-model scope (its package manager) does for the project model.
 // The code model implements it; the project only hands over paths.
@@ -29,6 +30,9 @@ public:
     virtual void readWebDescriptor() = 0;
     virtual void registerSourcePackage(const QString& name, const QString& sourceRoot) = 0;
     virtual void clear() = 0;
+    // Drops the loaded class details of the project's packages, so that class files that a
+    // compile is about to write are read again.
+    virtual void resetLoadedClasses() {}
 };
 
 // The code-model object of one source file (Java, JSP, HTML or JavaScript).
@@ -136,6 +140,36 @@ public:
     virtual int nextNewBookmarkId() const { return m_nextBookmarkId; }
     virtual void setNextNewBookmarkId(int id) { m_nextBookmarkId = id; }
     virtual void refreshStatePanes() {}               // bookmark, breakpoint and watch panes
+
+    // --- building and running ---
+    // The output panes that run the compiler, the program, Ant and the server; none
+    // without a main window (nothing can be launched then).
+    virtual AdmProcessLauncher* processLauncher() { return nullptr; }
+    // Saves every modified document and project without asking.
+    virtual void saveAllModified() {}
+    // The project whose compile runs, read when the build process ends.
+    virtual void setCompilingProject(AdmProject* project) { (void)project; }
+    // The project manager's "Set as Active" on that project.
+    virtual void activateProject(AdmProject& project);
+    // The project properties dialog on a page; true when it was closed with OK.
+    virtual bool editProjectProperties(AdmProject& project, int page) { (void)project; (void)page; return false; }
+    // Closes the open editor document of that file, if any.
+    virtual void closeDocument(const QString& path) { (void)path; }
+    virtual void selectTreeItem(AdmTreeItem item) { (void)item; }
+    // 0 the normal layout, 1 the run layout.
+    virtual void switchLayout(int mode) { (void)mode; }
+    // Fully qualified names of the classes with a public static "main" method, in the
+    // code model's order, of those declared in this project's sources.
+    virtual QStringList findMainClasses(const AdmProject& project) { (void)project; return {}; }
+    // Attaches the debugger to the virtual machine at host and port (-1: the settings'
+    // port); true when attached. Failures are reported by the debugger itself.
+    virtual bool startDebugger(AdmProject& project, const QString& host, int port)
+    {
+        (void)project; (void)host; (void)port;
+        return false;
+    }
+    // After a local attach: requests every listed breakpoint, then resumes the debuggee.
+    virtual void requestBreakpointsAndResume(AdmProject& project) { (void)project; }
 
 private:
     std::unique_ptr<AdmCompilerList> m_jdks;

@@ -1,5 +1,6 @@
 #include "project/AdmJspProject.h"
 
+#include "project/AdmJspRunProfile.h"
 #include "project/AdmPath.h"
 #include "project/AdmXml.h"
 #include "project/ProjectFileFrame.h"
@@ -102,4 +103,24 @@ bool AdmJspProject::readServerProfile(const TiXmlElement* section)
         isExternalServer = false;
     }
     return true;
+}
+
+void AdmJspProject::createDefaultRunProfile()
+{
+    auto profile = std::make_unique<AdmJspRunProfile>(this);
+    profile->setAutoCreated(true);
+    profile->setName(QStringLiteral("Run"));
+    profile->setMainClass(getWebRoot());
+    profile->setMainClassParameter(QStringLiteral("index.jsp"));
+    setDefaultRunProfile(appendRunProfile(std::move(profile)));
+}
+
+std::unique_ptr<AdmRunProfile> AdmJspProject::createRunProfile()
+{
+    return std::make_unique<AdmJspRunProfile>(this);
+}
+
+bool AdmJspProject::ownsProfileKind(const AdmRunProfile& profile) const
+{
+    return dynamic_cast<const AdmJspRunProfile*>(&profile) != nullptr;
 }

@@ -10,6 +10,9 @@ public:
     ~AdmJspProject() override;
 
     int getProjectType() const override { return 2; }
+    void createDefaultRunProfile() override;
+    std::unique_ptr<AdmRunProfile> createRunProfile() override;
+    bool ownsProfileKind(const AdmRunProfile& profile) const override;
     AdmWeb* webFolder() const { return m_web.get(); }
     // The web folder's path, or the project folder + "web" while it is unset.
     QString getWebRoot() const;

@@ -7,6 +7,7 @@
 #include "project/AdmJspProject.h"
 #include "project/AdmLibrary.h"
 #include "project/AdmPath.h"
+#include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
 #include "project/AdmXml.h"
 #include "project/ProjectFileFrame.h"
@@ -226,8 +227,39 @@ bool AdmProject::readJavadocSection(const TiXmlElement* s)
 
 bool AdmProject::readRunProfiles(const TiXmlElement* section)
 {
-    m_runProfilesSection.reset(static_cast<TiXmlElement*>(section->Clone()));
+    for (const TiXmlElement* e = section->FirstChildElement("runprofile"); e; e = e->NextSiblingElement("runprofile")) {
+        std::unique_ptr<AdmRunProfile> profile = createRunProfile();
+        if (!profile)
+            break;
+        profile->readXml(e);
+        appendRunProfile(std::move(profile));
+    }
+    if (auto text = AdmXml::attrIfPresent(section, "default")) {
+        // The auto-created profile is first in the list, so the written 1-based position
+        // is the 0-based index here. A value that names no profile is a fault of the file:
+        // it is reported and the default stays as it was.
+        const auto index = AdmXml::strictInt(*text);
+        if (index && *index >= 0 && *index < int(m_runProfiles.size())) {
+            setDefaultRunProfile(m_runProfiles[size_t(*index)].get());
+        } else {
+            AdmXml::log(kLog, 1, QStringLiteral("%1: run-profile default \"%2\" names no profile, ignored")
+                                     .arg(getPath(), *text));
+        }
+    }
     return true;
+}
+
+AdmRunProfile* AdmProject::appendRunProfile(std::unique_ptr<AdmRunProfile> profile)
+{
+    m_runProfiles.push_back(std::move(profile));
+    return m_runProfiles.back().get();
+}
+
+AdmRunProfile* AdmProject::getDefaultRunProfile() const
+{
+    if (m_defaultRunProfile)
+        return m_defaultRunProfile;
+    return m_runProfiles.empty() ? nullptr : m_runProfiles.front().get();
 }
 
 bool AdmProject::readRemoteDebugProfiles(const TiXmlElement* section)
@@ -309,9 +341,17 @@ TiXmlElement AdmProject::writeRemoteDebugProfiles() const
 
 TiXmlElement AdmProject::writeRunProfiles() const
 {
-    if (m_runProfilesSection)
-        return *m_runProfilesSection;
-    return makeTargetSection(QStringLiteral("runprofiles"));
+    TiXmlElement section = makeTargetSection(QStringLiteral("runprofiles"));
+    int position = 1;
+    for (const auto& profile : m_runProfiles) {
+        if (!ownsProfileKind(*profile) || profile->isAutoCreated())
+            continue;
+        if (profile.get() == m_defaultRunProfile)
+            AdmXml::setAttr(&section, "default", position);
+        section.InsertEndChild(profile->toXml());
+        ++position;
+    }
+    return section;
 }
 
 TiXmlElement AdmProject::writeServerProfiles() const

@@ -5,6 +5,7 @@
 #include "project/AdmLibraryContainer.h"
 #include "project/AdmOutput.h"
 #include "project/AdmRemoteDebugProfile.h"
+#include "project/AdmRunProfile.h"
 #include "project/AdmSource.h"
 
 #include <QStringList>
@@ -14,6 +15,7 @@
 
 class AdmCompiler;
 class AdmFile;
+class AdmRunProfile;
 class AdmWorkspace;
 class TiXmlDocument;
 class TiXmlElement;
@@ -26,7 +28,61 @@ public:
 
     // --- kind ---
     virtual int getProjectType() const { return 0; }
+    // Creates the kind's own auto-created profile "Run", makes it the default and appends it.
     virtual void createDefaultRunProfile() {}
+    // A new profile of the kind's own profile kind with its defaults (none for the base).
+    virtual std::unique_ptr<AdmRunProfile> createRunProfile() { return nullptr; }
+    // True when the profile is of this project's own profile kind.
+    virtual bool ownsProfileKind(const AdmRunProfile& profile) const { (void)profile; return false; }
+
+    // --- run profiles ---
+    std::vector<std::unique_ptr<AdmRunProfile>>& runProfiles() { return m_runProfiles; }
+    const std::vector<std::unique_ptr<AdmRunProfile>>& runProfiles() const { return m_runProfiles; }
+    AdmRunProfile* appendRunProfile(std::unique_ptr<AdmRunProfile> profile);
+    // The default profile, else the first of the list; none for an empty list.
+    virtual AdmRunProfile* getDefaultRunProfile() const;
+    virtual void setDefaultRunProfile(AdmRunProfile* profile) { m_defaultRunProfile = profile; }
+    AdmRunProfile* getLastRunProfile() const { return m_lastRunProfile; }
+    void setLastRunProfile(AdmRunProfile* profile) { m_lastRunProfile = profile; }
+    // Runs the project with a profile; skipChecks runs without the pre-run check and from
+    // the copy of the last successful build. True when the program was started.
+    virtual bool execute(bool debug, AdmRunProfile* profile, bool skipChecks);
+    // Attaches the debugger to the virtual machine that execute started on this machine.
+    virtual bool debugLocally();
+    bool startDebugger(const QString& host, int port);
+
+    // --- compile, clean, rebuild, Ant, javadoc ---
+    // Writes the source list file and starts the compiler; true when it was started.
+    bool compileProject();
+    bool cleanProject();
+    // Cleans the projects this one depends on and queues their compiles and its own;
+    // false when the dependencies are circular.
+    bool rebuild();
+    void collectDependencies(std::vector<AdmProject*>& result) const;
+    // The check before a run: true when the caller may start at once.
+    bool prepareToRun(bool debug, AdmRunProfile* profile, bool skipChecks);
+    AdmCompiler* ensureCompiler();
+    // The compile's JDK profile: the project's, else the default one, else asks for one.
+    AdmCompiler* compilerForBuild();
+    // True when every ".java" source has a class file that is not older than it.
+    bool areClassFilesUpToDate() const;
+    QString getSourceListPath() const; // the project folder + "sourcefileList.txt"
+    // Writes the source list file anew; the number of files the last source folder gave,
+    // or -1 when the file could not be written.
+    int writeSourceList() const;
+    QString buildCompileCommand(const AdmCompiler& jdk) const;
+    // Writes "build.xml" into the output root.
+    virtual void generateBuildXml();
+    // The Ant build file's text as the kind generates it.
+    virtual QString buildXmlText() const;
+    QString getBuildXmlPath() const;
+    bool runAnt(const QString& targets);
+    QString buildAntCommand(const QString& buildFile, const QString& targets) const;
+    void generateJavadoc();
+    QString buildJavadocCommand(const AdmCompiler& jdk) const;
+    QString getJavadocWindowTitle() const { return javadocCaption; }
+    QString getJavadocExtraParameters() const { return javadocExtraParameters; }
+    QString getBackupBuildDir() const; // the project folder + "backupBuild"
 
     // --- the project file ---
     bool loadFile() override { return loadProjectFile(); }
@@ -109,8 +165,10 @@ protected:
     void replaceContainers(const TiXmlElement* javac);
     TiXmlElement libcontainersElement() const;
     void readOutputRoot(const TiXmlElement* javac);
-    // Run profiles belong to the run subsystem; until it reads them, their section is kept as read.
-    std::unique_ptr<TiXmlElement> m_runProfilesSection;
+    // Shows the run output and starts the command there; true when it was started.
+    bool startRunCommand(const QString& command);
+    // Writes the build file text after the regenerate question; shared by the kinds.
+    void writeBuildXml(const QString& text, const QString& replaceLabel);
     QString m_lastError;
 
 private:
@@ -121,6 +179,9 @@ private:
     QString m_outputRoot;
     AdmCompiler* m_compiler = nullptr;
     std::vector<std::unique_ptr<AdmRemoteDebugProfile>> m_remoteProfiles;
+    std::vector<std::unique_ptr<AdmRunProfile>> m_runProfiles;
+    AdmRunProfile* m_defaultRunProfile = nullptr;
+    AdmRunProfile* m_lastRunProfile = nullptr;
     std::unique_ptr<ProjectPackageManager> m_packageManager;
     std::unique_ptr<AdmOutput> m_output;
     AdmWorkspace* m_workspace = nullptr;

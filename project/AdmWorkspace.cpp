@@ -3,7 +3,9 @@
 #include "project/AdmCompiler.h"
 #include "project/AdmHost.h"
 #include "project/AdmPath.h"
+#include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
+#include "project/AdmRunProfile.h"
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
 #include "project/ProjectFileFrame.h"
@@ -195,6 +197,10 @@ bool AdmWorkspace::removeProject(AdmProject* project)
             const bool wasActive = m_active == project;
             if (wasActive)
                 m_active = nullptr;
+            // Queued work on the project must not outlive it.
+            std::erase_if(m_tasks, [project](const WorkspaceTask& t) {
+                return t.project == project || (t.profile && t.profile->getProject() == project);
+            });
             m_projects.erase(it);
             if (wasActive && !m_projects.empty())
                 m_active = m_projects.front().get();
@@ -444,4 +450,79 @@ void AdmWorkspace::loadWorkspaceState()
     for (const QString& name : missing)
         host.showMessage(QStringLiteral("Error: %1 not found.").arg(name), AdmHost::ErrorIcon);
     setModified(false);
+}
+
+// ---------------------------------------------------------------- build queue
+
+void AdmWorkspace::queueBuildTask(WorkspaceTask::Kind kind, AdmProject* project)
+{
+    m_tasks.push_back(WorkspaceTask{kind, project, nullptr});
+}
+
+void AdmWorkspace::queueBuildTask(WorkspaceTask::Kind kind, AdmRunProfile* profile)
+{
+    m_tasks.push_back(WorkspaceTask{kind, nullptr, profile});
+}
+
+bool AdmWorkspace::runNextBuildTask()
+{
+    // A task that starts nothing is followed at once by the next one.
+    bool first = true;
+    while (!m_tasks.empty()) {
+        const WorkspaceTask task = m_tasks.front();
+        m_tasks.pop_front();
+        bool started = false;
+        switch (task.kind) {
+        case WorkspaceTask::CompileProject:
+            started = task.project && task.project->compileProject();
+            break;
+        case WorkspaceTask::RunProfile:
+        case WorkspaceTask::DebugProfile:
+            m_startingQueuedRun = true;
+            started = task.profile && task.profile->run(task.kind == WorkspaceTask::DebugProfile);
+            m_startingQueuedRun = false;
+            break;
+        default:
+            break;
+        }
+        if (started)
+            return first;
+        first = false;
+    }
+    return first;
+}
+
+void AdmWorkspace::cancelBuildQueue()
+{
+    if (m_tasks.empty())
+        return;
+    m_tasks.clear();
+    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral("User request terminated.\r\n"), AdmProcessLauncher::Default);
+}
+
+int AdmWorkspace::peekBuildTask() const
+{
+    return m_tasks.empty() ? 0 : m_tasks.front().kind;
+}
+
+void AdmWorkspace::onProcessEnded(int kind, bool errorOutput)
+{
+    switch (kind) {
+    case AdmProcessLauncher::Build:
+        if (errorOutput)
+            cancelBuildQueue();
+        else if (!m_tasks.empty())
+            runNextBuildTask();
+        break;
+    case AdmProcessLauncher::Run:
+        if (peekBuildTask() == WorkspaceTask::RunProfile || peekBuildTask() == WorkspaceTask::DebugProfile)
+            runNextBuildTask();
+        break;
+    case AdmProcessLauncher::Server:
+        if (!m_tasks.empty())
+            runNextBuildTask();
+        break;
+    default: // the end of Ant leaves the queue alone
+        break;
+    }
 }

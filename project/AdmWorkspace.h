@@ -6,10 +6,20 @@
 
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
 class AdmProject;
+class AdmRunProfile;
+
+// One task of the workspace's build queue: what to do and on which object.
+struct WorkspaceTask {
+    enum Kind { CompileProject = 1, RunProfile = 2, DebugProfile = 3 };
+    int kind = 0;
+    AdmProject* project = nullptr;  // CompileProject
+    AdmRunProfile* profile = nullptr; // RunProfile, DebugProfile
+};
 class TiXmlElement;
 
 // The root of the project model: its projects (".cws") and the state of the user's
@@ -59,6 +69,23 @@ public:
     // The reason of the last failed write.
     QString lastError() const { return m_lastError; }
 
+    // --- build queue: compiles and runs that must follow one another ---
+    void queueBuildTask(WorkspaceTask::Kind kind, AdmProject* project);
+    void queueBuildTask(WorkspaceTask::Kind kind, AdmRunProfile* profile);
+    // Takes and runs tasks until one starts a process (true, the queue then waits for its
+    // end); true for an empty queue; false when a task started nothing.
+    bool runNextBuildTask();
+    // Empties the queue and says so in the build output; an empty queue writes nothing.
+    void cancelBuildQueue();
+    // The kind of the first task, 0 when the queue is empty.
+    int peekBuildTask() const;
+    int buildTaskCount() const { return int(m_tasks.size()); }
+    // True while the queue starts a run that waited for its project's rebuild.
+    bool isStartingQueuedRun() const { return m_startingQueuedRun; }
+    // The queue's part of the notice that a launched program ended: kind 0 build, 1 run,
+    // 3 Ant, 4 server; errorOutput: the build wrote to its error stream.
+    void onProcessEnded(int kind, bool errorOutput);
+
 private:
     std::vector<std::unique_ptr<AdmProject>> m_projects;
     AdmProject* m_active = nullptr;
@@ -66,6 +93,8 @@ private:
     std::vector<std::unique_ptr<ADMBOOKMARK>> m_bookmarks;
     std::vector<std::unique_ptr<ADMBREAKPOINT>> m_breakpoints;
     QStringList m_watches;
+    std::deque<WorkspaceTask> m_tasks;
+    bool m_startingQueuedRun = false;
     bool m_untitled = true;
     QString m_lastError;
 };

@@ -3,6 +3,8 @@
 #include "shell/CChildFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/CommandTable.h"
+#include "shell/DocumentNavigator.h"
+#include "shell/OutputPaneLauncher.h"
 #include "shell/PromptService.h"
 #include "shell/VemtoDlgSave.h"
 #include "shell/ShellDocument.h"
@@ -13,6 +15,8 @@
 #include "platform/MessageEvent.h"
 #include "platform/MessageIds.h"
 #include "project/CGlobalSetting.h"
+#include "rundebug/ui/PanError.h"
+#include "rundebug/ui/PanOutputs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +122,12 @@ CMainFrame::~CMainFrame()
         m_mdi->disconnect(this);
     if (m_timer)
         m_timer->stop();
+    // The panes outlive this body (they are children); they must not jump through the
+    // navigator that dies with the members.
+    if (m_outputs)
+        m_outputs->setNavigator(nullptr);
+    if (m_errorPane)
+        m_errorPane->setNavigator(nullptr);
     // Documents die with their frames; the list must not outlive them.
     m_documents.clear();
     deleteWorkspace_();
@@ -155,6 +165,7 @@ bool CMainFrame::OnCreate()
     setDockNestingEnabled(true);
 
     createPanes();
+    createOutputPanes();
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();
@@ -552,6 +563,8 @@ void CMainFrame::createToolbars()
         if (auto* button = qobject_cast<QToolButton*>(toolbar(QStringLiteral("Debug"))->widgetForAction(action(s.first)))) {
             auto* menu = new QMenu(button);
             menu->addAction(action(s.second));
+            if (s.first == 16092)
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRunProfilesMenu(menu); });
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
@@ -666,6 +679,7 @@ void CMainFrame::buildMessageMap()
         });
 
     buildWorkspaceCommands();
+    buildBuildCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -988,6 +1002,7 @@ void CMainFrame::OnCopyData(const QString& text)
 bool CMainFrame::filledByPopup(int id)
 {
     return (id >= ID_RECENT_PROJECT_FIRST && id <= ID_RECENT_PROJECT_LAST)
+           || (id >= ID_RUN_PROFILE_FIRST && id <= ID_RUN_PROFILE_LAST) || id == ID_RUN_PROFILES_LIST
            || (id >= ID_OPENED_DOC_FIRST && id <= ID_OPENED_DOC_LAST);
 }
 

@@ -17,6 +17,10 @@ class AdmCompiler;
 class AdmProject;
 class AdmWorkspace;
 class CChildFrame;
+class DocumentNavigator;
+class OutputPaneLauncher;
+class PanError;
+class PanOutputs;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -70,6 +74,9 @@ public:
     void OnInitCommandsPopup(QMenu* menu);
     void FillRecentProjectsMenu(QMenu* menu);
     void FillOpenedDocumentsMenu(QMenu* menu);
+    // Puts the active project's run profiles (12000 + n) before "Profiles..." of the Run
+    // drop-down, or a disabled "(Profiles)" when there are none.
+    void FillRunProfilesMenu(QMenu* menu);
     // Items whose captions and states the popup fill sets, not the update handlers.
     static bool filledByPopup(int id);
 
@@ -126,6 +133,25 @@ public:
     qint64 lastWorkspaceSave() const { return m_lastWorkspaceSave; }
     qint64 lastDocumentSave() const { return m_lastDocumentSave; }
 
+    // --- build and run ---
+    // The "Outputs" pane's content (build, run, Ant and server output) and the error list.
+    PanOutputs* outputsPane() const { return m_outputs; }
+    PanError* errorPane() const { return m_errorPane; }
+    // The project whose classes are copied to its "backupBuild" folder when its compile
+    // ends without error output; none when no compile is pending.
+    AdmProject* pendingBuildBackup() const { return m_compilingProject; }
+    void OnBuildProject();
+    void OnCleanProject();
+    void OnRebuildProject();
+    void OnCancelBuild();
+    void OnRun();
+    void OnRunProfile(int id);
+    void OnExecuteLastBuild();
+    void OnTerminate();
+    void OnStopRunning();
+    void OnExecuteAnt();
+    void OnStopAnt();
+
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
     QString GetNewItemPath() const { return m_newItemPath; }
@@ -141,6 +167,12 @@ public:
     QList<AdmOpenDocument> openDocuments() const override;
     QString activeDocumentPath() const override;
     void addRecentWorkspace(const QString& path) override;
+    AdmProcessLauncher* processLauncher() override;
+    void saveAllModified() override { SaveAllModified(true); }
+    void setCompilingProject(AdmProject* project) override { m_compilingProject = project; }
+    void switchLayout(int mode) override { SwitchLayout(mode); }
+    void stopRunningWork() override;
+    void clearWorkspacePanes() override;
 
 signals:
     // A file's error state changed: the project tree switches the item's icon.
@@ -167,6 +199,15 @@ private:
     void onUpdateRange(int first, int last, UpdateHandler handler);
     void buildMessageMap();
     void buildWorkspaceCommands();
+    void buildBuildCommands();
+    void createOutputPanes();
+    // Writes one line of the frame's own to an output pane (kind as the launcher's).
+    void writeOutput(int kind, const QString& text, int colour);
+    void showOutputPage(int kind);
+    void backupLastBuild();
+    bool buildRunning() const;
+    bool runRunning() const;
+    bool antRunning() const;
 
     void createPanes();
     void createStatusBar();
@@ -179,8 +220,8 @@ private:
     void destroyProgress();
     void onDocumentClosing(ShellDocument* document);
     void togglePane(int paneId);
-    void clearWorkspacePanes_();
     void deleteWorkspace_();
+    void readProjectFolders();
 
     // commands
     void OnFileOpen();
@@ -217,6 +258,13 @@ private:
 
     AdmWorkspace* m_workspace = nullptr; // owned
     QList<ShellDocument*> m_documents; // most recent first, not owned
+
+    PanOutputs* m_outputs = nullptr;  // owned by its dock
+    PanError* m_errorPane = nullptr;  // owned by its dock
+    std::unique_ptr<OutputPaneLauncher> m_launcher;
+    std::unique_ptr<DocumentNavigator> m_navigator;
+    AdmProject* m_compilingProject = nullptr;
+    bool m_buildCancelled = false;
 
     std::function<qint64()> m_clock;
     qint64 m_lastWorkspaceSave = 0;

@@ -12,6 +12,7 @@
 
 #include "foundation/PathUtils.h"
 #include "project/AdmCompiler.h"
+#include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStatusBar>
 
 using namespace ShellIds;
 
@@ -54,6 +54,7 @@ AdmCompiler* CMainFrame::defaultJdkProfile() const
 
 void CMainFrame::deleteWorkspace_()
 {
+    m_compilingProject = nullptr;
     delete m_workspace;
     m_workspace = nullptr;
 }
@@ -94,12 +95,14 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
         if (workspace->loadWorkspaceFile()) {
             deleteWorkspace_();
             m_workspace = workspace;
+            readProjectFolders();
             m_workspace->loadWorkspaceState();
             emit workspaceChanged();
         } else {
             delete workspace;
-            // The build output pane reports it; until that pane exists the status bar does.
-            statusBar()->showMessage(QStringLiteral(">") + LoadResourceString(16611).replace(QLatin1String("%s"), path));
+            writeOutput(AdmProcessLauncher::Build,
+                        QStringLiteral(">") + LoadResourceString(16611).replace(QLatin1String("%s"), path) + QStringLiteral(" \r\n"),
+                        AdmProcessLauncher::Default);
         }
     } else {
         std::unique_ptr<AdmProject> project = openProjectFile(path);
@@ -108,10 +111,23 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
         AdmWorkspace* workspace = CreateWorkspace();
         workspace->addProject(std::move(project), true);
         workspace->setModified(false);
+        readProjectFolders();
         emit workspaceChanged();
     }
     updateCommandUI();
     return true;
+}
+
+void CMainFrame::readProjectFolders()
+{
+    // The project tree reads the folders when it shows them; without it the sources must
+    // still be known, or a compile's source list would come out empty.
+    if (!m_workspace)
+        return;
+    for (const auto& p : m_workspace->projects())
+        for (const auto& src : p->sourceFolders())
+            if (src->children().empty())
+                src->scanDirectory();
 }
 
 bool CMainFrame::CloseWorkspace()
@@ -182,17 +198,6 @@ void CMainFrame::OnTimer()
         }
     }
     // Applying code-model deltas and purging its caches start when the code model exists.
-}
-
-void CMainFrame::OnProcessEnded(int kind, int flag)
-{
-    (void)kind;
-    (void)flag;
-    showPane(PaneOutputs);
-    if (m_closing || !m_workspace)
-        return;
-    // The output panes and the build queue report the end of their processes here once
-    // they exist; until then bringing the Outputs pane forward is all there is to do.
 }
 
 // ---------------------------------------------------------------- File commands

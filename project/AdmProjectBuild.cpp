@@ -1,0 +1,512 @@
+// Compiling, cleaning, rebuilding, running, Ant and javadoc of a project: the command
+// lines that it hands to the output panes' process launcher.
+#include "project/AdmProject.h"
+
+#include "foundation/FileUtils.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmFile.h"
+#include "project/AdmLibrary.h"
+#include "project/AdmPath.h"
+#include "project/AdmProcessLauncher.h"
+#include "project/AdmRunProfile.h"
+#include "project/AdmAppRunProfile.h"
+#include "project/AdmWorkspace.h"
+#include "project/AdmXml.h"
+#include "project/AntBuildFile.h"
+#include "project/CGlobalSetting.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+const char* kLog = "ProjectMaintenance";
+const QString kNoCompiler = QStringLiteral("Error: No compiler is found in the specific location\r\n");
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+void AdmPanes::write(int kind, const QString& text, int colour)
+{
+    if (AdmProcessLauncher* launcher = AdmHost::current().processLauncher())
+        launcher->appendOutput(AdmProcessLauncher::Kind(kind), text, colour);
+}
+
+void AdmPanes::clear(int kind)
+{
+    if (AdmProcessLauncher* launcher = AdmHost::current().processLauncher())
+        launcher->clearOutput(AdmProcessLauncher::Kind(kind));
+}
+
+void AdmPanes::show(int kind)
+{
+    if (AdmProcessLauncher* launcher = AdmHost::current().processLauncher())
+        launcher->showOutput(AdmProcessLauncher::Kind(kind));
+}
+
+bool AdmPanes::run(int kind, const QString& command)
+{
+    AdmProcessLauncher* launcher = AdmHost::current().processLauncher();
+    return launcher && launcher->runCommand(AdmProcessLauncher::Kind(kind), command);
+}
+
+namespace {
+
+// True when every ".java" file below the folder node has a class file below classes
+// (same package folder, same base name) that is not older than the source.
+bool classFilesUpToDate(const AdmFolder& folder, const QString& sourceRoot, const QString& classes)
+{
+    for (const auto& child : folder.children()) {
+        if (auto* sub = dynamic_cast<const AdmFolder*>(child.get())) {
+            if (!classFilesUpToDate(*sub, sourceRoot, classes))
+                return false;
+            continue;
+        }
+        const QString path = child->getPath();
+        if (AdmPath::extension(path).compare(QLatin1String(".java"), Qt::CaseInsensitive) != 0)
+            continue;
+        QString rel = path.mid(sourceRoot.size());
+        rel.chop(5);
+        const QFileInfo source(path);
+        const QFileInfo cls(classes + rel + QStringLiteral(".class"));
+        if (!cls.exists() || cls.lastModified() < source.lastModified())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------- paths
+
+QString AdmProject::getSourceListPath() const
+{
+    return getProjectFolder() + QStringLiteral("sourcefileList.txt");
+}
+
+QString AdmProject::getBackupBuildDir() const
+{
+    return getProjectFolder() + QStringLiteral("backupBuild");
+}
+
+QString AdmProject::getBuildXmlPath() const
+{
+    return outputFolder()->getPath() + QStringLiteral("/build.xml");
+}
+
+// ---------------------------------------------------------------- compile
+
+AdmCompiler* AdmProject::compilerForBuild()
+{
+    if (m_compiler)
+        return m_compiler;
+    if (AdmCompiler* jdk = AdmHost::current().jdkProfiles().defaultProfile())
+        return jdk;
+    return ensureCompiler();
+}
+
+AdmCompiler* AdmProject::ensureCompiler()
+{
+    AdmHost& host = AdmHost::current();
+    while (!m_compiler) {
+        const AdmHost::Answer answer = host.askYesNoCancel(
+            QStringLiteral("No compiler is assigned for project %1. Do you want to assign now?").arg(getName()),
+            QStringLiteral("Select Compiler"), QStringLiteral("Cancel"));
+        if (answer != AdmHost::Yes || !host.editProjectProperties(*this, 146))
+            break;
+    }
+    return m_compiler;
+}
+
+int AdmProject::writeSourceList() const
+{
+    // One quoted path a line; inside the quotes the compiler's argument-file rules make
+    // the backslash an escape, so backslashes and quotes of a name are escaped.
+    QString text;
+    int lastCount = 0;
+    for (const auto& src : m_sources) {
+        QString lines;
+        lastCount = src->collectJavaFiles(lines);
+        for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            QString path = line.mid(1, line.size() - 2);
+            path.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+            text += quoted(path) + QLatin1Char('\n');
+        }
+    }
+    QString error;
+    if (!writeFileAtomically(getSourceListPath(), text.toUtf8(), &error)) {
+        AdmXml::log(kLog, 0, QStringLiteral("Cannot write %1: %2").arg(getSourceListPath(), error));
+        return -1;
+    }
+    return lastCount;
+}
+
+QString AdmProject::buildCompileCommand(const AdmCompiler& jdk) const
+{
+    QString command;
+    if (jdk.isCustomEdit && !jdk.getCustomCommand().isEmpty())
+        command = jdk.getCustomCommand() + QLatin1Char(' ');
+    else
+        command = quoted(jdk.getJavacPath()) + QStringLiteral(" -g ");
+    command += QLatin1Char('@') + quoted(getSourceListPath());
+    if (!m_outputRoot.isEmpty())
+        command += QStringLiteral(" -d ") + quoted(getClassesDir());
+    if (!m_sources.empty()) {
+        command += QStringLiteral(" -sourcepath ");
+        for (const auto& src : m_sources)
+            command += quoted(src->getPath()) + QLatin1Char(':');
+    }
+    command += QStringLiteral(" -classpath ");
+    if (!m_outputRoot.isEmpty())
+        command += quoted(getClassesDir()) + QLatin1Char(':');
+    command += getClasspath(false) + jdk.getBootClasspath();
+    return command;
+}
+
+bool AdmProject::compileProject()
+{
+    AdmHost& host = AdmHost::current();
+    AdmXml::log(kLog, 2, QStringLiteral("Compiling project ") + getName() + QStringLiteral("..."));
+    AdmCompiler* jdk = compilerForBuild();
+    if (!jdk)
+        return false;
+    if (!QFileInfo(jdk->getJavacPath()).isFile()) {
+        AdmPanes::write(AdmProcessLauncher::Build, kNoCompiler, AdmProcessLauncher::DarkRed);
+        return false;
+    }
+    AdmPanes::show(AdmProcessLauncher::Build);
+    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral(">Start compiling [%1] ...\r\n").arg(getName()),
+             AdmProcessLauncher::Green);
+    host.saveAllModified();
+    CreateFolderPath(getClassesDir());
+    host.setCompilingProject(this);
+    if (m_sources.empty()) {
+        AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral("No source folder found for specific project \r\n\r\n"),
+                 AdmProcessLauncher::Default);
+        return false;
+    }
+    if (writeSourceList() < 0)
+        return false;
+    const QString command = buildCompileCommand(*jdk);
+    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
+             AdmProcessLauncher::Green);
+    const bool started = AdmPanes::run(AdmProcessLauncher::Build, command);
+    AdmXml::log(kLog, 2, QStringLiteral("Command sent for compiling project ") + getName());
+    if (started && m_packageManager)
+        m_packageManager->resetLoadedClasses();
+    return started;
+}
+
+bool AdmProject::cleanProject()
+{
+    AdmXml::log(kLog, 2, QStringLiteral("Cleaning project ") + getName() + QStringLiteral("..."));
+    AdmPanes::clear(AdmProcessLauncher::Build);
+    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral(">Start cleaning project %1 ...\r\n").arg(getName()),
+             AdmProcessLauncher::Green);
+    DeleteClassFiles(getClassesDir(), QStringLiteral(".class"));
+    if (getProjectType() == 2)
+        QFile::remove(m_outputRoot + QLatin1Char('/') + getName() + QStringLiteral(".war"));
+    AdmXml::log(kLog, 2, QStringLiteral("Cleaning project ") + getName() + QStringLiteral(" completed"));
+    if (m_packageManager)
+        m_packageManager->refreshClassPath();
+    return true;
+}
+
+void AdmProject::collectDependencies(std::vector<AdmProject*>& result) const
+{
+    if (!m_workspace)
+        return;
+    std::vector<AdmProject*> found;
+    for (const QString& name : dependencyNames)
+        if (AdmProject* p = m_workspace->findProject(name))
+            found.insert(found.begin(), p);
+    std::vector<AdmProject*> added;
+    for (AdmProject* p : found) {
+        auto at = std::find(result.begin(), result.end(), p);
+        if (at != result.end()) {
+            result.erase(at);
+            result.push_back(p);
+        } else {
+            result.push_back(p);
+            added.push_back(p);
+        }
+    }
+    // Each project is appended once, so a dependency cycle ends here too.
+    for (AdmProject* p : added)
+        p->collectDependencies(result);
+}
+
+bool AdmProject::rebuild()
+{
+    AdmHost::current().saveAllModified();
+    AdmPanes::clear(AdmProcessLauncher::Build);
+    std::vector<AdmProject*> dependencies;
+    collectDependencies(dependencies);
+    if (std::find(dependencies.begin(), dependencies.end(), this) != dependencies.end()) {
+        AdmHost::current().showMessage(QStringLiteral("project dependency is circular."), AdmHost::ErrorIcon);
+        return false;
+    }
+    for (auto it = dependencies.rbegin(); it != dependencies.rend(); ++it)
+        (*it)->cleanProject();
+    if (!m_workspace) {
+        compileProject();
+        return true;
+    }
+    for (auto it = dependencies.rbegin(); it != dependencies.rend(); ++it)
+        m_workspace->queueBuildTask(WorkspaceTask::CompileProject, *it);
+    m_workspace->queueBuildTask(WorkspaceTask::CompileProject, this);
+    m_workspace->runNextBuildTask();
+    return true;
+}
+
+// ---------------------------------------------------------------- run
+
+bool AdmProject::areClassFilesUpToDate() const
+{
+    const QString classes = getClassesDir();
+    for (const auto& src : m_sources)
+        if (!classFilesUpToDate(*src, src->getPath(), classes))
+            return false;
+    return true;
+}
+
+bool AdmProject::prepareToRun(bool debug, AdmRunProfile* profile, bool skipChecks)
+{
+    AdmHost& host = AdmHost::current();
+    AdmXml::log(kLog, 2, QStringLiteral("Pre-run checking project ") + getName() + QStringLiteral("..."));
+    if (!m_workspace || m_workspace->getActiveProject() != this)
+        host.activateProject(*this);
+    host.saveAllModified();
+    AdmCompiler* jdk = compilerForBuild();
+    if (!jdk || !QFileInfo(jdk->getHomePath() + QStringLiteral("/bin/jar")).isFile()) {
+        AdmPanes::write(AdmProcessLauncher::Build, kNoCompiler, AdmProcessLauncher::DarkRed);
+        return false;
+    }
+    // A run that waited for its rebuild goes ahead even when some source still has no
+    // newer class file (a file without a class of its name): another rebuild would only
+    // queue the run again, for ever.
+    if (skipChecks || areClassFilesUpToDate() || (m_workspace && m_workspace->isStartingQueuedRun()))
+        return true;
+    AdmHost::Answer answer = AdmHost::Yes;
+    if (CGlobalSetting::getInstance()->promptForBuild)
+        answer = host.askYesNoCancel(QStringLiteral("Warning: Updated class files does not found."),
+                                     QStringLiteral("Rebuild"), QStringLiteral("Skip"));
+    if (answer == AdmHost::Yes) {
+        cleanProject();
+        if (compileProject() && m_workspace)
+            m_workspace->queueBuildTask(debug ? WorkspaceTask::DebugProfile : WorkspaceTask::RunProfile, profile);
+    } else if (answer == AdmHost::No) {
+        execute(debug, profile, true);
+    }
+    return false;
+}
+
+bool AdmProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
+{
+    if (!profile || !prepareToRun(debug, profile, skipChecks))
+        return false;
+    const QString command = profile->getCommandLine(debug, skipChecks);
+    if (command.isEmpty())
+        return false;
+    setLastRunProfile(profile);
+    const bool started = startRunCommand(command);
+    if (started && debug)
+        debugLocally();
+    return started;
+}
+
+bool AdmProject::startRunCommand(const QString& command)
+{
+    AdmHost::current().switchLayout(1);
+    AdmPanes::show(AdmProcessLauncher::Run);
+    AdmPanes::write(AdmProcessLauncher::Run, QStringLiteral(">Start Running ") + getName() + QStringLiteral("\r\n"),
+             AdmProcessLauncher::Green);
+    AdmPanes::write(AdmProcessLauncher::Run, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
+             AdmProcessLauncher::Green);
+    const bool started = AdmPanes::run(AdmProcessLauncher::Run, command);
+    AdmXml::log(kLog, 2, QStringLiteral("Command sent for executing project ") + getName());
+    return started;
+}
+
+bool AdmProject::startDebugger(const QString& host, int port)
+{
+    return AdmHost::current().startDebugger(*this, host, port);
+}
+
+bool AdmProject::debugLocally()
+{
+    // The debuggee waits suspended (suspend=y) until the breakpoints are set.
+    if (!startDebugger(QStringLiteral("127.0.0.1"), -1))
+        return false;
+    AdmHost::current().requestBreakpointsAndResume(*this);
+    return true;
+}
+
+// ---------------------------------------------------------------- javadoc
+
+QString AdmProject::buildJavadocCommand(const AdmCompiler& jdk) const
+{
+    QString command = quoted(jdk.getHomePath() + QStringLiteral("/bin/javadoc"));
+    command += QStringLiteral(" -d ") + quoted(getJavadocDir());
+    if (javadocUsagePage)
+        command += QStringLiteral(" -use");
+    if (javadocVersion)
+        command += QStringLiteral(" -version");
+    if (javadocAuthor)
+        command += QStringLiteral(" -author");
+    if (!javadocNavigationBar)
+        command += QStringLiteral(" -nonavbar");
+    if (!javadocTree)
+        command += QStringLiteral(" -notree");
+    if (!javadocIndex)
+        command += QStringLiteral(" -noindex");
+    else if (javadocIndexLetter)
+        command += QStringLiteral(" -splitindex");
+    if (!javadocCaption.isEmpty())
+        command += QStringLiteral(" -windowtitle ") + javadocCaption;
+    if (!javadocExtraParameters.isEmpty())
+        command += QLatin1Char(' ') + javadocExtraParameters;
+    command += QStringLiteral(" -classpath ") + getClasspath(false) + quoted(getClassesDir());
+    return command;
+}
+
+void AdmProject::generateJavadoc()
+{
+    if (!m_compiler)
+        return;
+    QString command = buildJavadocCommand(*m_compiler);
+    AdmPanes::show(AdmProcessLauncher::Build);
+    AdmPanes::clear(AdmProcessLauncher::Build);
+    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral(">Start generating Javadoc...\r\n"), AdmProcessLauncher::Green);
+    // The source list is the tool's own argument file, so that every file of every
+    // source folder is documented.
+    if (!m_sources.empty() && writeSourceList() >= 0)
+        command += QStringLiteral(" @") + quoted(getSourceListPath());
+    AdmPanes::write(AdmProcessLauncher::Build, command, AdmProcessLauncher::Default);
+    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral("\r\n"), AdmProcessLauncher::Default);
+    AdmPanes::run(AdmProcessLauncher::Build, command);
+}
+
+// ---------------------------------------------------------------- Ant
+
+QString AdmProject::buildAntCommand(const QString& buildFile, const QString& targets) const
+{
+    const CGlobalSetting* settings = CGlobalSetting::getInstance();
+    QString ant;
+    if (settings->useDefaultAnt) {
+        // An Ant installed beside the program, else the system's.
+        ant = CGlobalSetting::programFolder() + QStringLiteral("/ant/bin/ant");
+        if (!QFileInfo(ant).isFile()) {
+            const QString system = QStandardPaths::findExecutable(QStringLiteral("ant"));
+            ant = system.isEmpty() ? QStringLiteral("ant") : system;
+        }
+    } else {
+        ant = settings->antHome + QStringLiteral("/bin/ant");
+    }
+    QString command = quoted(ant);
+    if (settings->quiet)
+        command += QStringLiteral(" -q");
+    if (settings->verbose)
+        command += QStringLiteral(" -v");
+    if (settings->keepgoing)
+        command += QStringLiteral(" -k");
+    command += QStringLiteral(" -buildfile ") + quoted(buildFile) + QLatin1Char(' ') + targets;
+    return command;
+}
+
+bool AdmProject::runAnt(const QString& targetNames)
+{
+    QString targets = targetNames;
+    AdmPanes::clear(AdmProcessLauncher::Ant);
+    AdmPanes::show(AdmProcessLauncher::Ant);
+    // The warning is written after the pane was emptied, so that it stays readable.
+    if (m_compiler)
+        qputenv("JAVA_HOME", m_compiler->getHomePath().toLocal8Bit());
+    else
+        AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">WARNING: Please set project JDK profile. \r\n"),
+                 AdmProcessLauncher::DarkRed);
+    AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">Start executing ant script [%1] ...\r\n").arg(getName()),
+             AdmProcessLauncher::Green);
+    if (m_compiler)
+        AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">Ant JAVA_HOME: ") + m_compiler->getHomePath() + QStringLiteral("\r\n"),
+                 AdmProcessLauncher::Green);
+    const QString buildFile = getBuildXmlPath();
+    if (!QFileInfo::exists(buildFile)) {
+        const AdmHost::Answer answer = AdmHost::current().askYesNoCancel(
+            QStringLiteral("Warning: build.xml does not exist."), QStringLiteral("Generate Ant Script"), QStringLiteral("Cancel"));
+        if (answer == AdmHost::Yes) {
+            generateBuildXml();
+            targets.clear();
+        }
+    }
+    return AdmPanes::run(AdmProcessLauncher::Ant, buildAntCommand(buildFile, targets));
+}
+
+void AdmProject::generateBuildXml()
+{
+    AdmPanes::show(AdmProcessLauncher::Ant);
+    AdmPanes::clear(AdmProcessLauncher::Ant);
+    writeBuildXml(buildXmlText(), QStringLiteral("Regenerate Ant Script"));
+}
+
+void AdmProject::writeBuildXml(const QString& text, const QString& replaceLabel)
+{
+    const QString path = getBuildXmlPath();
+    if (!QFileInfo::exists(m_outputRoot)) {
+        CreateFolderPath(m_outputRoot + QStringLiteral("/classes"));
+        CreateFolderPath(m_outputRoot + QStringLiteral("/lib"));
+    }
+    if (QFileInfo::exists(path)) {
+        const AdmHost::Answer answer = AdmHost::current().askYesNoCancel(
+            QStringLiteral("Warning: build.xml already existed."), replaceLabel, QStringLiteral("Cancel"));
+        if (answer != AdmHost::Yes)
+            return;
+        AdmHost::current().closeDocument(path);
+        QFile::remove(path);
+    }
+    QString error;
+    if (writeFileAtomically(path, text.toUtf8(), &error))
+        AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">") + path + QStringLiteral(" is generated sucessfully. \r\n"),
+                 AdmProcessLauncher::Green);
+    else
+        AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">") + error, AdmProcessLauncher::Green);
+}
+
+QString AdmProject::buildXmlText() const
+{
+    const bool jdk = m_compiler != nullptr;
+    const QString depends = jdk ? QStringLiteral("compile") : QStringLiteral("init");
+    AntBuildFile f;
+    f.header(*this, QStringLiteral("<!-- build.xml generated by Quendrail-->"), QStringLiteral("execute"));
+    QString mainClass;
+    const auto* appProfile =
+        m_runProfiles.empty() ? nullptr : dynamic_cast<const AdmAppRunProfile*>(m_runProfiles.front().get());
+    if (appProfile) {
+        // A profile without a main class runs the one a run would pick; an empty
+        // classname only makes Ant stop with "Classname must not be null".
+        mainClass = appProfile->getMainClass();
+        if (mainClass.isEmpty())
+            mainClass = appProfile->findMainClass();
+    }
+    f.properties(*this, appProfile ? &mainClass : nullptr);
+    f.initTarget();
+    if (jdk)
+        f.compileTarget();
+    f.line(1, QStringLiteral("<target name=\"execute\" depends=\"%1\" description=\"Executes project\">").arg(depends));
+    f.line(2, QStringLiteral("<echo>Executing project</echo>"));
+    f.line(2, QStringLiteral("<java"));
+    f.line(3, QStringLiteral("classname=\"${mainClass}\""));
+    f.line(3, QStringLiteral("classpath=\"${projectClasspaths}%1/classes:\" fork=\"true\"></java>").arg(AntBuildFile::value(m_outputRoot)));
+    f.line(1, QStringLiteral("</target>"));
+    f.emptyLine();
+    f.archiveStart(depends);
+    f.line(3, QStringLiteral("<attribute name=\"Main-Class\" value=\"${mainClass}\"/>"));
+    f.archiveEnd(*this, true, false);
+    f.cleanAndJavadocTargets();
+    return f.finish();
+}

@@ -1,0 +1,428 @@
+// The main frame's build and run side: the output and error panes it hosts, the Build and
+// Run commands on the active project, and the end of launched processes, which moves the
+// workspace's build queue on.
+#include "shell/CMainFrame.h"
+
+#include "shell/DocumentNavigator.h"
+#include "shell/OutputPaneLauncher.h"
+#include "shell/PromptService.h"
+#include "shell/ShellIds.h"
+#include "shell/StringTable.h"
+
+#include "foundation/FileUtils.h"
+#include "foundation/FolderCopy.h"
+#include "foundation/PathUtils.h"
+#include "project/AdmProject.h"
+#include "project/AdmRunProfile.h"
+#include "project/AdmWorkspace.h"
+#include "rundebug/process/ProcessRunner.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanError.h"
+#include "rundebug/ui/PanOutputAnt.h"
+#include "rundebug/ui/PanOutputBuild.h"
+#include "rundebug/ui/PanOutputServer.h"
+#include "rundebug/ui/PanOutputs.h"
+#include "rundebug/ui/PanRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTime>
+
+#include <cerrno>
+
+using namespace ShellIds;
+
+namespace {
+
+using Kind = AdmProcessLauncher::Kind;
+
+QString timeStamp()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- panes
+
+void CMainFrame::createOutputPanes()
+{
+    m_outputs = new PanOutputs;
+    m_outputs->setObjectName(QStringLiteral("PanOutputs"));
+    m_errorPane = new PanError;
+    m_errorPane->setObjectName(QStringLiteral("PanError"));
+    m_navigator = std::make_unique<DocumentNavigator>();
+    m_outputs->setNoticeTarget(this);
+    m_outputs->setErrorList(m_errorPane);
+    m_outputs->setNavigator(m_navigator.get());
+    m_errorPane->setNavigator(m_navigator.get());
+    setPaneWidget(PaneOutputs, m_outputs);
+    setPaneWidget(PaneError, m_errorPane);
+    m_launcher = std::make_unique<OutputPaneLauncher>(m_outputs, [this](Kind kind) {
+        showPane(PaneOutputs);
+        showOutputPage(kind);
+    });
+}
+
+AdmProcessLauncher* CMainFrame::processLauncher()
+{
+    return m_launcher.get();
+}
+
+void CMainFrame::showOutputPage(int kind)
+{
+    if (!m_outputs)
+        return;
+    switch (kind) {
+    case AdmProcessLauncher::Build: m_outputs->onShowBuildOutput(); break;
+    case AdmProcessLauncher::Run: m_outputs->onShowRunOutput(); break;
+    case AdmProcessLauncher::Ant: m_outputs->onShowAntOutput(); break;
+    case AdmProcessLauncher::Server: m_outputs->onShowServerOutput(); break;
+    default: break;
+    }
+}
+
+void CMainFrame::writeOutput(int kind, const QString& text, int colour)
+{
+    if (m_launcher)
+        m_launcher->appendOutput(Kind(kind), text, colour);
+}
+
+bool CMainFrame::buildRunning() const
+{
+    return m_launcher && m_launcher->isRunning(AdmProcessLauncher::Build);
+}
+
+bool CMainFrame::runRunning() const
+{
+    return m_launcher && m_launcher->isRunning(AdmProcessLauncher::Run);
+}
+
+bool CMainFrame::antRunning() const
+{
+    return m_launcher && m_launcher->isRunning(AdmProcessLauncher::Ant);
+}
+
+void CMainFrame::clearWorkspacePanes()
+{
+    if (m_launcher)
+        for (Kind kind : { AdmProcessLauncher::Build, AdmProcessLauncher::Ant, AdmProcessLauncher::Run, AdmProcessLauncher::Server })
+            m_launcher->clearOutput(kind);
+    if (m_errorPane)
+        m_errorPane->clearErrors();
+}
+
+void CMainFrame::stopRunningWork()
+{
+    if (antRunning())
+        m_launcher->stop(AdmProcessLauncher::Ant);
+    if (buildRunning())
+        OnCancelBuild();
+    if (runRunning())
+        OnTerminate();
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMainFrame::buildBuildCommands()
+{
+    auto withProjectIdle = [this](CmdUI& ui) { ui.Enable(activeProject() && !buildRunning()); };
+    on(ID_BUILD_PROJECT, [this] { OnBuildProject(); });
+    onUpdate(ID_BUILD_PROJECT, withProjectIdle);
+    on(ID_CLEAN_PROJECT, [this] { OnCleanProject(); });
+    onUpdate(ID_CLEAN_PROJECT, withProjectIdle);
+    on(ID_REBUILD_PROJECT, [this] { OnRebuildProject(); });
+    onUpdate(ID_REBUILD_PROJECT, withProjectIdle);
+    // Compiling one file needs a Java editor document bound to its project's file node;
+    // the stand-in text document is neither.
+    onUpdate(ID_COMPILE_FILE, [](CmdUI& ui) {
+        ui.SetText(QStringLiteral("Compile File"));
+        ui.Enable(false);
+    });
+    on(ID_CANCEL_BUILD, [this] { OnCancelBuild(); });
+    onUpdate(ID_CANCEL_BUILD, [this](CmdUI& ui) { ui.Enable(buildRunning()); });
+
+    auto runUpdate = [this](CmdUI& ui) {
+        AdmProject* p = activeProject();
+        bool enabled = !antRunning() && p && p->runFlag;
+        if (enabled && p->getProjectType() != 2) {
+            enabled = p->debugState == 0 && !runRunning();
+            if (enabled)
+                ui.SetText(LoadResourceString(16673));
+        }
+        ui.Enable(enabled);
+    };
+    on(ID_RUN, [this] { OnRun(); });
+    onUpdate(ID_RUN, runUpdate);
+    on(ID_RUN_EXECUTE, [this] { OnRun(); });
+    onUpdate(ID_RUN_EXECUTE, runUpdate);
+    onRange(ID_RUN_PROFILE_FIRST, ID_RUN_PROFILE_LAST, [this](int id) { OnRunProfile(id); });
+
+    on(ID_EXECUTE_LAST_BUILD, [this] { OnExecuteLastBuild(); });
+    onUpdate(ID_EXECUTE_LAST_BUILD, [this](CmdUI& ui) {
+        AdmProject* p = activeProject();
+        ui.Enable(!runRunning() && p && p->runFlag && p->getDefaultRunProfile());
+    });
+    on(ID_TERMINATE, [this] { OnTerminate(); });
+    onUpdate(ID_TERMINATE, [this](CmdUI& ui) {
+        AdmProject* p = activeProject();
+        ui.Enable(p && p->debugState == 0 && runRunning());
+    });
+    on(ID_STOP_RUNNING, [this] { OnStopRunning(); });
+    onUpdate(ID_STOP_RUNNING, [this](CmdUI& ui) {
+        AdmProject* p = activeProject();
+        ui.Enable(p && (p->debugState == 1 || p->debugState == 2 || runRunning()));
+    });
+    on(ID_EXECUTE_ANT, [this] { OnExecuteAnt(); });
+    onUpdate(ID_EXECUTE_ANT, [this](CmdUI& ui) {
+        AdmProject* p = activeProject();
+        ui.Enable(p && p->runFlag && !p->readOnly && !runRunning() && !antRunning());
+    });
+    on(ID_STOP_ANT, [this] { OnStopAnt(); });
+    onUpdate(ID_STOP_ANT, [this](CmdUI& ui) { ui.Enable(antRunning()); });
+}
+
+void CMainFrame::OnBuildProject()
+{
+    AdmProject* p = activeProject();
+    if (!p || buildRunning())
+        return;
+    m_launcher->clearOutput(AdmProcessLauncher::Build);
+    m_buildCancelled = false;
+    p->compileProject();
+}
+
+void CMainFrame::OnCleanProject()
+{
+    AdmProject* p = activeProject();
+    if (!p || buildRunning())
+        return;
+    const int answer = PromptService::messageBox(LoadResourceString(16418), PromptService::MB_ICONQUESTION,
+                                                 { { PromptService::IDYES, LoadResourceString(32820) },
+                                                   { PromptService::IDNO, LoadResourceString(36187) } });
+    if (answer != PromptService::IDYES)
+        return;
+    if (p->cleanProject())
+        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(16426) + QStringLiteral("\r\n"),
+                    AdmProcessLauncher::Default);
+    else
+        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(16427) + QStringLiteral("\r\n"),
+                    AdmProcessLauncher::DarkRed);
+}
+
+void CMainFrame::OnRebuildProject()
+{
+    AdmProject* p = activeProject();
+    if (!p || buildRunning())
+        return;
+    showPane(PaneOutputs);
+    m_launcher->clearOutput(AdmProcessLauncher::Build);
+    m_buildCancelled = false;
+    p->rebuild();
+}
+
+void CMainFrame::OnCancelBuild()
+{
+    if (!buildRunning())
+        return;
+    // The end of the cancelled compile still arrives; it must not count as a finished build.
+    m_buildCancelled = true;
+    if (m_outputs->buildPane()->runner().terminateProcessTree()) {
+        // The queue's own line is for builds that failed; a cancel writes its own.
+        if (m_workspace && m_workspace->buildTaskCount() > 0)
+            m_workspace->cancelBuildQueue();
+        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(16603) + QStringLiteral("\r\n"),
+                    AdmProcessLauncher::Default);
+    } else {
+        m_buildCancelled = false;
+        writeOutput(AdmProcessLauncher::Build, GetSystemErrorText(errno) + QStringLiteral("\r\n"), AdmProcessLauncher::Default);
+    }
+}
+
+void CMainFrame::OnRun()
+{
+    m_launcher->clearOutput(AdmProcessLauncher::Run);
+    showPane(PaneOutputs);
+    showOutputPage(AdmProcessLauncher::Run);
+    if (AdmProject* p = activeProject())
+        p->execute(false, p->getDefaultRunProfile(), false);
+}
+
+void CMainFrame::OnRunProfile(int id)
+{
+    AdmProject* p = activeProject();
+    const int n = id - ID_RUN_PROFILE_FIRST;
+    if (!p || n < 0 || n >= int(p->runProfiles().size()))
+        return;
+    p->execute(false, p->runProfiles().at(size_t(n)).get(), false);
+}
+
+void CMainFrame::OnExecuteLastBuild()
+{
+    showPane(PaneOutputs);
+    m_launcher->clearOutput(AdmProcessLauncher::Run);
+    showOutputPage(AdmProcessLauncher::Run);
+    // The last build is the copy that the last successful compile left in "backupBuild".
+    if (AdmProject* p = activeProject())
+        p->execute(false, p->getDefaultRunProfile(), true);
+}
+
+void CMainFrame::OnTerminate()
+{
+    if (!runRunning())
+        return;
+    if (m_outputs->runPane()->runner().terminateProcessTree())
+        writeOutput(AdmProcessLauncher::Run, QStringLiteral(">") + LoadResourceString(16604), AdmProcessLauncher::Green);
+    else
+        writeOutput(AdmProcessLauncher::Run, GetSystemErrorText(errno) + QStringLiteral("\r\n"), AdmProcessLauncher::Default);
+}
+
+void CMainFrame::OnStopRunning()
+{
+    // Ending a debug session belongs to the debugger; a running program is terminated here.
+    if (activeProject() && runRunning())
+        OnTerminate();
+}
+
+void CMainFrame::OnExecuteAnt()
+{
+    showPane(PaneOutputs);
+    showOutputPage(AdmProcessLauncher::Ant);
+    if (AdmProject* p = activeProject())
+        p->runAnt(QString());
+}
+
+void CMainFrame::OnStopAnt()
+{
+    if (!antRunning())
+        return;
+    if (m_outputs->antPane()->terminateProcessTree(0))
+        writeOutput(AdmProcessLauncher::Ant, QStringLiteral(">") + LoadResourceString(16605) + QStringLiteral("\r\n"),
+                    AdmProcessLauncher::Green);
+    else
+        writeOutput(AdmProcessLauncher::Ant, GetSystemErrorText(errno) + QStringLiteral("\r\n"), AdmProcessLauncher::Default);
+}
+
+void CMainFrame::FillRunProfilesMenu(QMenu* menu)
+{
+    // Drop what the last opening inserted, so reopening does not repeat the items.
+    for (QAction* a : menu->actions()) {
+        const int id = a->data().toInt();
+        if ((id >= ID_RUN_PROFILE_FIRST && id <= ID_RUN_PROFILE_LAST) || id == ID_RUN_PROFILES_LIST
+            || a->objectName() == QLatin1String("RunProfilesSeparator"))
+            menu->removeAction(a);
+    }
+    QAction* profilesDialog = action(ID_RUN_PROFILES);
+    QList<QAction*> items;
+    AdmProject* p = activeProject();
+    if (!p || p->runProfiles().empty()) {
+        QAction* none = action(ID_RUN_PROFILES_LIST);
+        none->setText(QStringLiteral("(Profiles)"));
+        none->setEnabled(false);
+        items.append(none);
+    } else {
+        const bool enabled = !runRunning() && p->debugState == 0;
+        const AdmRunProfile* defaultProfile = p->getDefaultRunProfile();
+        const int count = qMin(int(p->runProfiles().size()), ID_RUN_PROFILE_LAST - ID_RUN_PROFILE_FIRST + 1);
+        for (int n = 0; n < count; ++n) {
+            const AdmRunProfile* profile = p->runProfiles().at(size_t(n)).get();
+            QAction* item = action(ID_RUN_PROFILE_FIRST + n);
+            item->setText(profile->getName());
+            item->setCheckable(true);
+            item->setChecked(profile == defaultProfile);
+            item->setEnabled(enabled);
+            items.append(item);
+        }
+    }
+    menu->insertActions(menu->actions().contains(profilesDialog) ? profilesDialog : nullptr, items);
+    if (menu->actions().contains(profilesDialog)) {
+        QAction* separator = menu->insertSeparator(profilesDialog);
+        separator->setObjectName(QStringLiteral("RunProfilesSeparator"));
+    }
+}
+
+// ---------------------------------------------------------------- process end
+
+void CMainFrame::backupLastBuild()
+{
+    AdmProject* project = m_compilingProject;
+    m_compilingProject = nullptr;
+    if (!project || !m_workspace)
+        return;
+    // The project may have left the workspace while its compile ran.
+    bool present = false;
+    for (const auto& p : m_workspace->projects())
+        present = present || p.get() == project;
+    if (!present)
+        return;
+    const QString backup = GetFolderOfPath(project->getPath()) + QStringLiteral("/backupBuild/");
+    if (QFileInfo(backup).isDir())
+        DeleteClassFiles(backup, QStringLiteral(".class"));
+    else
+        CreateFolderPath(backup);
+    FolderCopyTask task;
+    task.source = project->getClassesDir();
+    task.target = backup;
+    CopyFolderTreeThread(task);
+}
+
+void CMainFrame::OnProcessEnded(int kind, int flag)
+{
+    showPane(PaneOutputs);
+    if (m_closing || !m_workspace)
+        return;
+    switch (kind) {
+    case AdmProcessLauncher::Build:
+        if (m_buildCancelled) {
+            // A cancelled compile left no build to copy and nothing for the queue.
+            m_buildCancelled = false;
+            m_compilingProject = nullptr;
+            if (m_errorPane)
+                m_errorPane->onBuildFinished();
+            return;
+        }
+        if (flag) {
+            writeOutput(AdmProcessLauncher::Build,
+                        QStringLiteral(">") + LoadResourceString(16607) + QStringLiteral(" [") + timeStamp() + QStringLiteral("]\r\n"),
+                        AdmProcessLauncher::Green);
+            if (m_errorPane && !m_errorPane->records().isEmpty())
+                showPane(PaneError);
+            if (m_errorPane)
+                m_errorPane->onBuildFinished();
+            m_workspace->cancelBuildQueue();
+            return;
+        }
+        backupLastBuild();
+        writeOutput(AdmProcessLauncher::Build,
+                    QStringLiteral(">") + LoadResourceString(16606) + QStringLiteral(" [") + timeStamp() + QStringLiteral("]\r\n"),
+                    AdmProcessLauncher::Green);
+        if (m_errorPane)
+            m_errorPane->onBuildFinished();
+        break;
+    case AdmProcessLauncher::Run: {
+        const int next = m_workspace->peekBuildTask();
+        if (next == WorkspaceTask::RunProfile || next == WorkspaceTask::DebugProfile) {
+            m_workspace->runNextBuildTask();
+            return;
+        }
+        if (AdmProject* p = activeProject())
+            p->debugState = 0; // the debug session of the ended program is over
+        SwitchLayout(0);
+        showOutputPage(AdmProcessLauncher::Run);
+        writeOutput(AdmProcessLauncher::Run, QStringLiteral("\r\n>") + LoadResourceString(16612) + QStringLiteral("\r\n"),
+                    AdmProcessLauncher::Green);
+        return;
+    }
+    case AdmProcessLauncher::Ant:
+        showOutputPage(AdmProcessLauncher::Ant);
+        writeOutput(AdmProcessLauncher::Ant, QStringLiteral(">") + LoadResourceString(16613), AdmProcessLauncher::Green);
+        return;
+    case AdmProcessLauncher::Server:
+        break;
+    default:
+        return;
+    }
+    if (m_workspace->buildTaskCount() > 0)
+        m_workspace->runNextBuildTask();
+}

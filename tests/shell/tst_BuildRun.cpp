@@ -1,0 +1,406 @@
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CPlainTextDoc.h"
+#include "shell/CTarnGuiApp.h"
+
+#include "foundation/FolderCopy.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmProcessLauncher.h"
+#include "project/AdmProject.h"
+#include "project/AdmRunProfile.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanError.h"
+#include "rundebug/ui/PanOutputAnt.h"
+#include "rundebug/ui/PanOutputBuild.h"
+#include "rundebug/ui/PanOutputs.h"
+#include "rundebug/ui/PanRun.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+// Runs the event loop until the condition holds; false when the time ran out.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 60000);
+}
+
+QString paneText(PanOutputCommandBase* pane)
+{
+    return pane->edit()->toPlainText();
+}
+
+// An application project with one source folder "src", its output under "output" and a
+// run profile that starts mainClass.
+std::unique_ptr<AdmProject> makeProject(const QString& folder, const QString& name, const QString& mainClass)
+{
+    auto project = createProjectOfType(0);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".cpj");
+    project->setName(name);
+    project->setPath(path);
+    EXPECT_TRUE(project->createFile(path));
+    QDir().mkpath(folder + QStringLiteral("/src"));
+    project->addSourceFolder(folder + QStringLiteral("/src"));
+    project->setOutputRoot(folder + QStringLiteral("/output"));
+    project->createDefaultRunProfile();
+    if (AdmRunProfile* profile = project->getDefaultRunProfile())
+        profile->setMainClass(mainClass);
+    EXPECT_TRUE(project->saveProjectFile(false));
+    return project;
+}
+
+class BuildRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.setProgramFolder(programDir.path());
+        app.setShowMainWindow(false);
+        ASSERT_TRUE(app.InitInstance({}));
+        frame = app.mainFrame();
+        ASSERT_NE(frame, nullptr);
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName(QStringLiteral("JDK17"));
+        jdk->setHomePath(kJdkHome);
+        frame->jdkProfiles().setDefaultProfile(frame->jdkProfiles().append(std::move(jdk)));
+        outputs = frame->outputsPane();
+        ASSERT_NE(outputs, nullptr);
+    }
+    void TearDown() override
+    {
+        app.ExitInstance(0);
+        WaitForFolderCopyThreads(60000);
+        MessageLayer::setThreadMessageTarget(nullptr);
+    }
+
+    // The workspace of the fixture: "Broken" (active) whose source has a syntax error on
+    // line 3, and "Hello", which greets the line it reads from its console.
+    QString makeWorkspace()
+    {
+        const QString root = work.path();
+        writeFile(root + "/Broken/src/demo/Bad.java",
+                  "package demo;\npublic class Bad {\n    int x = ;\n}\n");
+        writeFile(root + "/Broken/src/demo/Good.java", "package demo;\npublic class Good {}\n");
+        writeFile(root + "/Hello/src/Hello.java",
+                  "public class Hello {\n"
+                  "    public static void main(String[] args) throws Exception {\n"
+                  "        System.out.println(\"Hello from the run pane\");\n"
+                  "        java.io.BufferedReader in = new java.io.BufferedReader(\n"
+                  "            new java.io.InputStreamReader(System.in, \"UTF-8\"));\n"
+                  "        System.out.println(\"echo:\" + in.readLine());\n"
+                  "    }\n"
+                  "}\n");
+        AdmWorkspace ws;
+        ws.setName("ws");
+        ws.setWorkspacePath(root + "/ws.cws");
+        ws.addProject(makeProject(root + "/Broken", "Broken", "demo.Bad"), true);
+        ws.addProject(makeProject(root + "/Hello", "Hello", "Hello"), false);
+        ws.setActiveProject(ws.findProject("Broken"));
+        EXPECT_TRUE(ws.saveWorkspaceFile(false));
+        return root + "/ws.cws";
+    }
+
+    void openWorkspace()
+    {
+        ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+        ASSERT_NE(frame->workspace(), nullptr);
+        ASSERT_NE(frame->activeProject(), nullptr);
+    }
+
+    void activate(const QString& name)
+    {
+        AdmProject* p = frame->workspace()->findProject(name);
+        ASSERT_NE(p, nullptr);
+        frame->workspace()->setActiveProject(p);
+    }
+
+    bool waitForText(PanOutputCommandBase* pane, const QString& text)
+    {
+        return waitUntil([&] { return paneText(pane).contains(text); });
+    }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+    PanOutputs* outputs = nullptr;
+};
+
+} // namespace
+
+TEST_F(BuildRunTest, OutputAndErrorPanesLiveInTheirDocks)
+{
+    EXPECT_EQ(frame->pane(16832)->widget(), outputs);
+    EXPECT_EQ(frame->pane(16833)->widget(), frame->errorPane());
+    EXPECT_EQ(outputs->buildPane()->noticeTarget(), frame);
+    EXPECT_EQ(outputs->buildPane()->errorList(), frame->errorPane());
+    EXPECT_NE(outputs->buildPane()->navigator(), nullptr);
+    EXPECT_EQ(frame->processLauncher(), AdmHost::current().processLauncher());
+}
+
+TEST_F(BuildRunTest, BuildAndRunCommandsFollowTheWorkspaceAndTheRunningProcesses)
+{
+    const int projectCommands[] = { 16021, 16185, 16193, 16092, 16126, 16295, 16307 };
+    for (int id : projectCommands)
+        EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
+    for (int id : { 16234, 16144, 16233, 16291, 16022 })
+        EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
+
+    openWorkspace();
+    for (int id : projectCommands)
+        EXPECT_TRUE(frame->queryCommand(id).enabled) << id;
+    EXPECT_EQ(frame->queryCommand(16092).text, "Execute");
+    EXPECT_FALSE(frame->queryCommand(16234).enabled);
+
+    ASSERT_TRUE(frame->routeCommand(16021));
+    ASSERT_TRUE(outputs->buildPane()->isRunning());
+    // While the compiler runs: no second build, but it can be cancelled.
+    for (int id : { 16021, 16185, 16193 })
+        EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
+    EXPECT_TRUE(frame->queryCommand(16234).enabled);
+    ASSERT_TRUE(waitForText(outputs->buildPane(), "Build Process Completed"));
+    EXPECT_TRUE(frame->queryCommand(16021).enabled);
+    EXPECT_FALSE(frame->queryCommand(16234).enabled);
+}
+
+TEST_F(BuildRunTest, BuildCompilesTheActiveProjectAndListsItsErrors)
+{
+    openWorkspace();
+    ASSERT_TRUE(frame->routeCommand(16021)); // "&Build Project"
+    ASSERT_TRUE(waitForText(outputs->buildPane(), "Build Process Completed"));
+
+    const QString build = paneText(outputs->buildPane());
+    EXPECT_TRUE(build.contains(">Start compiling [Broken] ...")) << build.toStdString();
+    EXPECT_TRUE(build.contains("Bad.java:3: error")) << build.toStdString();
+    EXPECT_TRUE(build.contains(QRegularExpression(">Build Process Completed with Warning \\[\\d\\d:\\d\\d:\\d\\d\\]\n")))
+        << build.toStdString();
+    EXPECT_FALSE(build.contains("User request terminated.")); // nothing was queued
+
+    PanError* errors = frame->errorPane();
+    ASSERT_FALSE(errors->records().isEmpty());
+    const AdmError& first = errors->records().first();
+    EXPECT_TRUE(first.file.endsWith("/Broken/src/demo/Bad.java")) << first.file.toStdString();
+    EXPECT_EQ(first.line, 3);
+    EXPECT_FALSE(first.isWarning);
+    EXPECT_GT(errors->list()->topLevelItemCount(), 0);
+    // Errors bring the error pane forward; the failed compile leaves no backup.
+    EXPECT_FALSE(frame->pane(16833)->isHidden());
+    EXPECT_FALSE(QFileInfo::exists(work.path() + "/Broken/backupBuild"));
+
+    // A double click on the row opens the source at the message.
+    errors->jumpToRecord(0);
+    auto* document = qobject_cast<CPlainTextDoc*>(frame->activeDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->path().endsWith("/Broken/src/demo/Bad.java"));
+    int line = -1, index = -1;
+    document->editor()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+}
+
+TEST_F(BuildRunTest, RunBuildsFirstThenRunsTheProgramWithItsConsole)
+{
+    openWorkspace();
+    activate("Hello");
+    ASSERT_TRUE(frame->routeCommand(16092)); // "Run"
+    // No class files yet: the question offers the rebuild (answered with its first button),
+    // and the run waits in the build queue for the compile.
+    ASSERT_FALSE(prompts.asked.isEmpty());
+    EXPECT_EQ(prompts.asked.first().text, "Warning: Updated class files does not found.");
+    EXPECT_EQ(frame->workspace()->peekBuildTask(), int(WorkspaceTask::RunProfile));
+
+    ASSERT_TRUE(waitForText(outputs->runPane(), "Hello from the run pane"));
+    EXPECT_TRUE(paneText(outputs->buildPane()).contains(QRegularExpression(">Build Process Completed \\[\\d\\d:\\d\\d:\\d\\d\\]")));
+    EXPECT_TRUE(QFileInfo::exists(work.path() + "/Hello/output/classes/Hello.class"));
+    EXPECT_EQ(frame->workspace()->buildTaskCount(), 0);
+    EXPECT_FALSE(frame->queryCommand(16092).enabled); // the run pane is busy
+    EXPECT_TRUE(frame->queryCommand(16144).enabled);
+
+    // Console input reaches the program as UTF-8.
+    ASSERT_TRUE(frame->processLauncher()->writeInput(AdmProcessLauncher::Run, QStringLiteral("grüß\n").toUtf8()));
+    ASSERT_TRUE(waitForText(outputs->runPane(), "Run Process Completed"));
+    const QString run = paneText(outputs->runPane());
+    EXPECT_TRUE(run.contains(">Start Running Hello")) << run.toStdString();
+    EXPECT_TRUE(run.contains(QStringLiteral("echo:grüß"))) << run.toStdString();
+    EXPECT_TRUE(run.endsWith(">Run Process Completed\n")) << run.toStdString();
+    EXPECT_EQ(frame->layoutMode(), 0);
+
+    // The successful compile left a copy of its classes beside the project.
+    ASSERT_TRUE(WaitForFolderCopyThreads(60000));
+    EXPECT_TRUE(QFileInfo::exists(work.path() + "/Hello/backupBuild/Hello.class"));
+}
+
+TEST_F(BuildRunTest, TheRunDropDownListsTheActiveProjectsProfiles)
+{
+    auto* button = qobject_cast<QToolButton*>(frame->toolbar("Debug")->widgetForAction(frame->action(16092)));
+    ASSERT_NE(button, nullptr);
+    QMenu* menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    auto items = [&] {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("-")
+                                     : QStringLiteral("%1 %2%3%4")
+                                           .arg(a->data().toInt())
+                                           .arg(a->text(), a->isEnabled() ? "" : " off", a->isChecked() ? " on" : ""));
+        return out.join(QLatin1Char('|')).toStdString();
+    };
+    auto expected = [](const QStringList& rows) { return rows.join(QLatin1Char('|')).toStdString(); };
+    emit menu->aboutToShow();
+    EXPECT_EQ(items(), expected({ "16118 (Profiles) off", "-", "16107 &Profiles... off" }));
+
+    openWorkspace();
+    activate("Hello");
+    AdmProject* hello = frame->activeProject();
+    auto second = hello->createRunProfile();
+    second->setName("Second");
+    second->setMainClass("Hello");
+    hello->appendRunProfile(std::move(second));
+    emit menu->aboutToShow();
+    emit menu->aboutToShow(); // opening again does not repeat the items
+    EXPECT_EQ(items(), expected({ "12000 Run on", "12001 Second", "-", "16107 &Profiles... off" }));
+
+    // Choosing the second profile runs the project with it.
+    menu->actions().at(1)->trigger();
+    ASSERT_TRUE(waitForText(outputs->runPane(), "Hello from the run pane"));
+    EXPECT_EQ(hello->getLastRunProfile()->getName(), "Second");
+    // While it runs the profiles cannot be started again.
+    emit menu->aboutToShow();
+    EXPECT_EQ(items(), expected({ "12000 Run off on", "12001 Second off", "-", "16107 &Profiles... off" }));
+    ASSERT_TRUE(frame->routeCommand(16144));
+    ASSERT_TRUE(waitForText(outputs->runPane(), "Run Process Completed"));
+}
+
+TEST_F(BuildRunTest, TerminateEndsAProgramThatWaitsForInput)
+{
+    openWorkspace();
+    activate("Hello");
+    ASSERT_TRUE(frame->routeCommand(16092));
+    ASSERT_TRUE(waitForText(outputs->runPane(), "Hello from the run pane"));
+    ASSERT_TRUE(frame->routeCommand(16144)); // "&Terminate"
+    ASSERT_TRUE(waitForText(outputs->runPane(), "Run Process Completed"));
+    const QString run = paneText(outputs->runPane());
+    EXPECT_TRUE(run.contains(">Process Terminated.")) << run.toStdString();
+    EXPECT_FALSE(run.contains("echo:"));
+    EXPECT_FALSE(outputs->runPane()->isRunning());
+}
+
+TEST_F(BuildRunTest, CancelledBuildWritesItsLineAndLeavesNoBackup)
+{
+    openWorkspace();
+    activate("Hello");
+    ASSERT_TRUE(frame->routeCommand(16021));
+    ASSERT_TRUE(outputs->buildPane()->isRunning());
+    ASSERT_TRUE(frame->routeCommand(16234)); // "C&ancel Build"
+    ASSERT_TRUE(waitUntil([&] { return !outputs->buildPane()->isRunning(); }));
+    // Let the end of the compile reach the frame.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QString build = paneText(outputs->buildPane());
+    EXPECT_TRUE(build.contains(">Build cancelled.\n")) << build.toStdString();
+    EXPECT_FALSE(build.contains("Build Process Completed")) << build.toStdString();
+    EXPECT_EQ(frame->pendingBuildBackup(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(work.path() + "/Hello/backupBuild"));
+}
+
+TEST_F(BuildRunTest, CleanAsksAndDeletesTheClassFilesOnlyWhenConfirmed)
+{
+    openWorkspace();
+    const QString classFile = work.path() + "/Broken/output/classes/demo/Old.class";
+    writeFile(classFile, "cafebabe");
+
+    prompts.answers = { PromptService::IDNO }; // "Cancel"
+    ASSERT_TRUE(frame->routeCommand(16185));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.first().text, "Confirmation: All *.class files under output folder will be deleted.");
+    QStringList labels;
+    for (const auto& b : prompts.asked.first().buttons)
+        labels << b.text;
+    EXPECT_EQ(labels, (QStringList{ "Delete", "Cancel" }));
+    EXPECT_TRUE(QFileInfo::exists(classFile));
+    EXPECT_TRUE(paneText(outputs->buildPane()).isEmpty());
+
+    prompts.answers = { PromptService::IDYES };
+    ASSERT_TRUE(frame->routeCommand(16185));
+    EXPECT_FALSE(QFileInfo::exists(classFile));
+    EXPECT_TRUE(paneText(outputs->buildPane()).endsWith(">Process completed.\n"));
+}
+
+TEST_F(BuildRunTest, AWorkspaceFileThatDoesNotLoadIsReportedInTheBuildPane)
+{
+    const QString missing = work.path() + "/nowhere/missing.cws";
+    EXPECT_TRUE(frame->openWorkspaceOrProject(missing));
+    EXPECT_EQ(frame->workspace(), nullptr);
+    EXPECT_EQ(paneText(outputs->buildPane()), ">Workspace file " + missing + " not found. \n");
+}
+
+TEST_F(BuildRunTest, ProcessEndWithoutWorkspaceOnlyBringsTheOutputsForward)
+{
+    frame->closePane(16832);
+    frame->OnProcessEnded(0, 0);
+    EXPECT_FALSE(frame->pane(16832)->isHidden());
+    EXPECT_TRUE(paneText(outputs->buildPane()).isEmpty());
+}
+
+TEST_F(BuildRunTest, AntRunsTheProjectsBuildFileAndStopAntEndsIt)
+{
+    openWorkspace();
+    activate("Hello");
+    writeFile(work.path() + "/Hello/output/build.xml",
+              "<project name=\"Hello\" default=\"wait\" basedir=\".\">\n"
+              "  <target name=\"wait\">\n"
+              "    <echo>waiting for the stop</echo>\n"
+              "    <exec executable=\"sleep\"><arg value=\"120\"/></exec>\n"
+              "  </target>\n"
+              "</project>\n");
+    EXPECT_FALSE(frame->queryCommand(16291).enabled);
+    ASSERT_TRUE(frame->routeCommand(16295)); // "Execute &Ant Script"
+    EXPECT_TRUE(prompts.asked.isEmpty());
+    ASSERT_TRUE(outputs->antPane()->isRunning());
+    EXPECT_TRUE(frame->queryCommand(16291).enabled);
+    EXPECT_FALSE(frame->queryCommand(16295).enabled);
+    EXPECT_FALSE(frame->queryCommand(16092).enabled); // no run while Ant runs
+
+    ASSERT_TRUE(waitForText(outputs->antPane(), "waiting for the stop")) << paneText(outputs->antPane()).toStdString();
+    ASSERT_TRUE(frame->routeCommand(16291)); // "&Stop Ant"
+    ASSERT_TRUE(waitForText(outputs->antPane(), "Execute ant script Completed"));
+    const QString ant = paneText(outputs->antPane());
+    EXPECT_TRUE(ant.contains(">Start executing ant script [Hello] ...")) << ant.toStdString();
+    EXPECT_TRUE(ant.contains(">Ant Process Terminated.\n")) << ant.toStdString();
+    EXPECT_FALSE(outputs->antPane()->isRunning());
+    EXPECT_FALSE(frame->queryCommand(16291).enabled);
+    EXPECT_TRUE(frame->queryCommand(16295).enabled);
+    // The end of Ant touches neither the run pane nor the layout.
+    EXPECT_TRUE(paneText(outputs->runPane()).isEmpty());
+}
