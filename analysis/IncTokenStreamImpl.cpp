@@ -1,0 +1,530 @@
+#include "analysis/IncTokenStreamImpl.h"
+
+#include "analysis/IncToken.h"
+#include "analysis/LexerContext.h"
+#include "analysis/TextSnapshot.h"
+#include "parsers/java/TNode.h"
+
+#include "grammars/JavaLexer.hpp"
+
+#include <antlr/CharInputBuffer.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <iostream>
+#include <mutex>
+
+namespace {
+
+std::mutex traceMutex;
+IncTokenStreamImpl::TraceSink& traceSink()
+{
+    static IncTokenStreamImpl::TraceSink sink = [](const std::string& line) { std::cout << line << '\n'; };
+    return sink;
+}
+
+IncToken* inc(const antlr::RefToken& token)
+{
+    return static_cast<IncToken*>(token.get());
+}
+
+int tokenEnd(const antlr::RefToken& token)
+{
+    return inc(token)->getOffset() + static_cast<int>(token->getText().size());
+}
+
+bool sameToken(const antlr::RefToken& a, const antlr::RefToken& b)
+{
+    return a->getType() == b->getType() && a->getText() == b->getText();
+}
+
+bool bracesBalanced(const std::vector<antlr::RefToken>& list)
+{
+    int depth = 0;
+    for (const antlr::RefToken& t : list) {
+        if (t->getType() == JavaTokenTypes::LCURLY) {
+            ++depth;
+        } else if (t->getType() == JavaTokenTypes::RCURLY) {
+            if (--depth < 0)
+                return false;
+        }
+    }
+    return depth == 0;
+}
+
+// Gives tokens of increasing offsets the line and column of their offset in the text. The lexer
+// counts them itself, but it loses count of line ends in some broken code (the skipped rest of a
+// broken exponent), and tokens kept across edits would carry such a miscount on for good.
+class PositionWalker
+{
+public:
+    explicit PositionWalker(const TextSnapshot& text) : text(text) {}
+
+    void place(IncToken* token)
+    {
+        const int at = token->getOffset();
+        if (line < 0 || at < position || at >= nextLineStart) {
+            line = text.lineFromPosition(at);
+            const std::vector<int>& starts = text.lineStarts();
+            position = starts[static_cast<size_t>(line)];
+            nextLineStart = static_cast<size_t>(line) + 1 < starts.size() ? starts[static_cast<size_t>(line) + 1] : INT_MAX;
+            column = 0;
+        }
+        column = text.advanceColumn(column, position, at);
+        position = at;
+        token->setLine(line + 1);
+        token->setColumn(column + 1);
+    }
+
+private:
+    const TextSnapshot& text;
+    int line = -1;
+    int position = 0;
+    int nextLineStart = 0;
+    int column = 0;
+};
+
+} // namespace
+
+IncEdit IncEdit::followedBy(const IncEdit& next) const
+{
+    if (isEmpty())
+        return next;
+    if (next.isEmpty())
+        return *this;
+    // This change's end as a position of the text after `next`.
+    int end = start + length;
+    const int nextOldEnd = next.start + next.length - next.difference;
+    if (end >= nextOldEnd)
+        end += next.difference;
+    else if (end > next.start)
+        end = next.start + next.length;
+    IncEdit out;
+    out.start = std::min(start, next.start);
+    out.length = std::max(end, next.start + next.length) - out.start;
+    out.difference = difference + next.difference;
+    return out;
+}
+
+IncTokenStreamImpl::IncTokenStreamImpl() = default;
+
+IncTokenStreamImpl::~IncTokenStreamImpl() = default;
+
+void IncTokenStreamImpl::setTraceSink(TraceSink sink)
+{
+    std::lock_guard<std::mutex> lock(traceMutex);
+    traceSink() = std::move(sink);
+}
+
+void IncTokenStreamImpl::setTraceToStandardOutput()
+{
+    setTraceSink([](const std::string& line) { std::cout << line << '\n'; });
+}
+
+void IncTokenStreamImpl::trace(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(traceMutex);
+    if (traceSink())
+        traceSink()(line);
+}
+
+void IncTokenStreamImpl::clear()
+{
+    tokens.clear();
+    newTokens.clear();
+    replacedTokens.clear();
+    readCursor = 0;
+    delivered = 0;
+    tokensDelta = TokensDelta();
+    blockMap.clear();
+    newBlockMap.clear();
+    reusedSubtrees.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The parse
+
+JavaParseResult IncTokenStreamImpl::reparse(const TextSnapshot& text, const IncEdit& edit, const JavaParseOptions& options)
+{
+    const std::string& bytes = text.bytes();
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())), bytes.size(), false);
+    JavaLexer lexer(input);
+    lexer.setFilename(options.fileName);
+    lexer.setTabsize(text.tabWidth());
+    lexer.setTokenObjectFactory(&IncToken::factory);
+    LexerContext lexerContext(lexer, text);
+    struct Detach
+    {
+        IncTokenStreamImpl* stream;
+        ~Detach() { stream->context = nullptr; }
+    } detach{this};
+    context = &lexerContext;
+    lexerContext.reset();
+    relexMargin = 4;
+
+    // A change that does not fit the kept tokens (the document was replaced, or changes were
+    // lost) is no base for a re-lex: everything is lexed again.
+    if (!tokens.empty()) {
+        const int oldLength = inc(tokens.back())->getOffset();
+        const int newLength = text.length();
+        const bool fits = edit.isEmpty() ? oldLength == newLength
+                                         : edit.start <= newLength && edit.length >= 0
+                && edit.start + edit.length <= newLength && oldLength + edit.difference == newLength
+                && edit.length - edit.difference >= 0;
+        if (!fits)
+            clear();
+    }
+    if (tokens.empty()) {
+        updateTokens(0, text.length(), text.length());
+    } else if (edit.isEmpty()) {
+        const int count = static_cast<int>(tokens.size());
+        tokensDelta = TokensDelta{count, 0, 0, count, true};
+        readCursor = 0;
+    } else {
+        updateTokens(edit.start, edit.length, edit.difference);
+    }
+    delivered = 0;
+
+    beginBlockReuse();
+    JavaParseResult result;
+    try {
+        result = parseJavaIncremental(*this, options);
+    } catch (...) {
+        // Cancelled: the block map still has to follow the token list.
+        endBlockReuse();
+        throw;
+    }
+    endBlockReuse();
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Re-lexing
+
+void IncTokenStreamImpl::updateTokens(int start, int length, int difference)
+{
+    if (!context)
+        return;
+    if (tokens.empty()) {
+        relexAll();
+        return;
+    }
+    relexRange(start, start + length, difference);
+    readCursor = 0;
+}
+
+void IncTokenStreamImpl::relexAll()
+{
+    blockMap.clear();
+    newBlockMap.clear();
+    context->seek(0);
+    PositionWalker positions(context->text);
+    int index = 0;
+    for (;;) {
+        antlr::RefToken t = context->nextToken();
+        inc(t)->index = index++;
+        positions.place(inc(t));
+        tokens.push_back(t);
+        if (t->getType() == antlr::Token::EOF_TYPE)
+            break;
+    }
+    readCursor = 0;
+    const int count = static_cast<int>(tokens.size());
+    tokensDelta = TokensDelta{0, count, count, 0, false};
+    if (onTokensChanged)
+        onTokensChanged(*this);
+}
+
+void IncTokenStreamImpl::relexRange(int start, int end, int difference)
+{
+    const int docLength = context->docLength;
+    end += std::min(relexMargin, std::max(0, docLength - end));
+    int shift = 0;
+    const int windowStart = start - shift - std::min(relexMargin, start);
+
+    // The first old token reaching into the window; lexing resumes where the token before it
+    // ended, so that a comment between the two is read again too.
+    auto found = std::partition_point(tokens.begin(), tokens.end(),
+        [windowStart](const antlr::RefToken& t) { return tokenEnd(t) <= windowStart; });
+    if (found == tokens.end())
+        --found;
+    const size_t first = static_cast<size_t>(found - tokens.begin());
+    context->seek(first == 0 ? 0 : tokenEnd(tokens[first - 1]));
+    newTokens.clear();
+    int index = inc(tokens[first])->index;
+
+    while (context->position() < end) {
+        antlr::RefToken t = context->nextToken();
+        inc(t)->index = index++;
+        newTokens.push_back(t);
+        if (t->getType() == antlr::Token::EOF_TYPE)
+            break;
+    }
+    if (!newTokens.empty() && newTokens.back()->getType() == antlr::Token::EOF_TYPE) {
+        newTokens.pop_back();
+        --index;
+    }
+    shift += difference;
+
+    // Lex on until a new token starts where an old one started (shifted): from there on both
+    // lexers read the same text.
+    size_t oldCursor = first;
+    for (;;) {
+        const int lexed = context->position();
+        while (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() < lexed - shift)
+            inc(tokens[oldCursor++])->index = -1;
+        antlr::RefToken t = context->nextToken();
+        inc(t)->index = index++;
+        newTokens.push_back(t);
+        if (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() == inc(t)->getOffset() - shift) {
+            newTokens.pop_back();
+            --index;
+            break;
+        }
+        if (t->getType() == antlr::Token::EOF_TYPE) {
+            while (oldCursor < tokens.size())
+                inc(tokens[oldCursor++])->index = -1;
+            break;
+        }
+    }
+
+    PositionWalker positions(context->text);
+    for (const antlr::RefToken& t : newTokens)
+        positions.place(inc(t));
+    shiftTail(oldCursor, shift, index);
+
+    const int replaced = static_cast<int>(oldCursor - first);
+    tokensDelta.firstChanged = static_cast<int>(first);
+    tokensDelta.newCount = static_cast<int>(newTokens.size());
+    tokensDelta.countDelta = tokensDelta.newCount - replaced;
+    trace("tokensDelta is " + std::to_string(tokensDelta.firstChanged) + ", " + std::to_string(tokensDelta.newCount)
+        + ", " + std::to_string(tokensDelta.countDelta));
+
+    replacedTokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(first),
+        tokens.begin() + static_cast<std::ptrdiff_t>(oldCursor));
+    const auto at = tokens.begin() + static_cast<std::ptrdiff_t>(first);
+    if (newTokens.size() == static_cast<size_t>(replaced)) {
+        std::copy(newTokens.begin(), newTokens.end(), at);
+    } else {
+        tokens.erase(at, at + replaced);
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(first), newTokens.begin(), newTokens.end());
+    }
+
+    trimUnchanged();
+    if (onTokensChanged)
+        onTokensChanged(*this);
+    newTokens.clear();
+    replacedTokens.clear();
+}
+
+void IncTokenStreamImpl::shiftTail(size_t first, int shift, int nextIndex)
+{
+    if (first >= tokens.size())
+        return;
+    const TextSnapshot& text = context->text;
+    IncToken* head = inc(tokens[first]);
+    const int headPosition = head->getOffset() + shift;
+    const int headLine = head->getLine();
+    const int lineDelta = text.lineFromPosition(headPosition) + 1 - headLine;
+    // Columns on the first reused token's line are counted again from the text: a tab between
+    // two tokens can swallow a shift, so moving them all by the same amount would be wrong.
+    int column = text.columnAt(headPosition);
+    int columnPosition = headPosition;
+    bool onHeadLine = true;
+    for (size_t i = first; i < tokens.size(); ++i) {
+        IncToken* t = inc(tokens[i]);
+        const int position = t->getOffset() + shift;
+        if (onHeadLine && t->getLine() == headLine) {
+            column = text.advanceColumn(column, columnPosition, position);
+            columnPosition = position;
+            t->setColumn(column + 1);
+        } else {
+            onHeadLine = false;
+        }
+        if (lineDelta != 0)
+            t->setLine(t->getLine() + lineDelta);
+        t->setOffset(position);
+        t->index = nextIndex++;
+    }
+}
+
+void IncTokenStreamImpl::trimUnchanged()
+{
+    size_t lead = 0;
+    while (lead < newTokens.size() && lead < replacedTokens.size() && sameToken(newTokens[lead], replacedTokens[lead]))
+        ++lead;
+    size_t trail = 0;
+    while (trail < newTokens.size() - lead && trail < replacedTokens.size() - lead
+        && sameToken(newTokens[newTokens.size() - 1 - trail], replacedTokens[replacedTokens.size() - 1 - trail]))
+        ++trail;
+    newTokens.erase(newTokens.end() - static_cast<std::ptrdiff_t>(trail), newTokens.end());
+    newTokens.erase(newTokens.begin(), newTokens.begin() + static_cast<std::ptrdiff_t>(lead));
+    replacedTokens.erase(replacedTokens.end() - static_cast<std::ptrdiff_t>(trail), replacedTokens.end());
+    replacedTokens.erase(replacedTokens.begin(), replacedTokens.begin() + static_cast<std::ptrdiff_t>(lead));
+    tokensDelta.firstRealChange = tokensDelta.firstChanged + static_cast<int>(lead);
+    tokensDelta.noRealChange = newTokens.empty() && replacedTokens.empty();
+}
+
+IncEdit IncTokenStreamImpl::getChangedRange() const
+{
+    IncEdit range;
+    if (tokensDelta.newCount <= 0)
+        return range;
+    const size_t first = static_cast<size_t>(tokensDelta.firstChanged);
+    const size_t last = first + static_cast<size_t>(tokensDelta.newCount) - 1;
+    if (last >= tokens.size())
+        return range;
+    range.start = inc(tokens[first])->getOffset();
+    range.length = tokenEnd(tokens[last]) - range.start;
+    return range;
+}
+
+bool IncTokenStreamImpl::isChangeBalanced() const
+{
+    if (newTokens.empty() && replacedTokens.empty())
+        return true;
+    return (newTokens.empty() || bracesBalanced(newTokens)) && (replacedTokens.empty() || bracesBalanced(replacedTokens));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Token source
+
+antlr::RefToken IncTokenStreamImpl::nextToken()
+{
+    if (tokens.empty())
+        return antlr::nullToken;
+    const size_t i = std::min(readCursor, tokens.size() - 1);
+    ++readCursor;
+    delivered = std::max(delivered, static_cast<int>(std::min(readCursor, tokens.size())));
+    return tokens[i];
+}
+
+void IncTokenStreamImpl::seekToken(int index)
+{
+    if (tokens.empty())
+        return;
+    if (index >= 0 && static_cast<size_t>(index) < tokens.size())
+        readCursor = static_cast<size_t>(index);
+    else
+        readCursor = tokens.size() - 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Block reuse
+
+int IncTokenStreamImpl::tokenIndex(const antlr::RefToken& token) const
+{
+    const IncToken* t = asIncToken(token);
+    return t ? t->index : -1;
+}
+
+void IncTokenStreamImpl::enterBlock(int startIndex)
+{
+    if (startIndex < 0)
+        return;
+    const int regionEnd = tokensDelta.firstChanged + tokensDelta.newCount;
+    if (startIndex >= regionEnd) {
+        beforeChange = false;
+        insideChange = false;
+        tailIndexShift = tokensDelta.countDelta;
+    } else if (startIndex >= tokensDelta.firstChanged) {
+        beforeChange = false;
+        insideChange = true;
+    }
+}
+
+const IncBlockRecord* IncTokenStreamImpl::findPreviousBlock(int oldStartIndex, int siteId) const
+{
+    const auto it = blockMap.find({oldStartIndex, siteId});
+    if (it == blockMap.end())
+        return nullptr;
+    // The parser may have changed the token range of a block's root after it remembered the
+    // block (a rule around it took the node into its own range); such a subtree no longer
+    // looks as the block parsed anew would, so the block is parsed again.
+    const IncBlockRecord& block = it->second;
+    if (const TNode* root = asTNode(block.root)) {
+        const IncToken* start = asIncToken(root->getStartToken());
+        const IncToken* end = asIncToken(root->getEndToken());
+        if ((start && start->index != block.startIndex + tailIndexShift)
+            || (end && end->index >= 0 && end->index != block.endIndex - 1 + tailIndexShift))
+            return nullptr;
+    }
+    return &block;
+}
+
+bool IncTokenStreamImpl::hasRelexedToken(int fromIndex, int toIndex)
+{
+    const int first = tokensDelta.firstChanged;
+    return tokensDelta.newCount > 0 && fromIndex < first + tokensDelta.newCount && first < toIndex;
+}
+
+void IncTokenStreamImpl::noteReusedRoot(const antlr::RefAST& root)
+{
+    ++reuseCount;
+    reusedSubtrees.push_back(root);
+}
+
+void IncTokenStreamImpl::rememberBlock(const IncBlockRecord& record)
+{
+    newBlockMap[{record.startIndex, record.siteId}] = record;
+    ++addCount;
+}
+
+void IncTokenStreamImpl::beginBlockReuse()
+{
+    beforeChange = true;
+    insideChange = false;
+    tailIndexShift = 0;
+    reusedSubtrees.clear();
+    reuseCount = 0;
+    addCount = 0;
+    trace("#last: " + std::to_string(blockMap.size()));
+}
+
+void IncTokenStreamImpl::endBlockReuse()
+{
+    renumberBlocks();
+
+    const size_t n = blockMap.size() - std::min(blockMap.size(), static_cast<size_t>(addCount)) + newBlockMap.size();
+    const size_t added = newBlockMap.size();
+    if (newBlockMap.size() > blockMap.size()) {
+        blockMap.swap(newBlockMap);
+        // The blocks of this parse win over older ones at the same place.
+        while (!newBlockMap.empty())
+            blockMap.insert(newBlockMap.extract(newBlockMap.begin()));
+    } else {
+        for (auto& entry : newBlockMap)
+            blockMap.insert_or_assign(entry.first, std::move(entry.second));
+        newBlockMap.clear();
+    }
+    reusedSubtrees.clear();
+    trace("#reuse: " + std::to_string(reuseCount) + "(" + std::to_string(n) + ");  #add: " + std::to_string(addCount) + "("
+        + std::to_string(added) + ")");
+}
+
+void IncTokenStreamImpl::renumberBlocks()
+{
+    const int first = tokensDelta.firstChanged;
+    const int countDelta = tokensDelta.countDelta;
+    const int oldEnd = first + tokensDelta.newCount - countDelta;
+    const auto tail = blockMap.lower_bound({oldEnd, INT_MIN});
+    // Blocks before the change stay unless they (or the tokens their parse looked at) reach into
+    // it; blocks that start inside it are gone.
+    for (auto it = blockMap.begin(); it != tail;) {
+        if (it->second.endIndex + it->second.lookaheadCount <= first)
+            ++it;
+        else
+            it = blockMap.erase(it);
+    }
+    if (countDelta == 0)
+        return;
+    std::vector<BlockMap::node_type> moved;
+    for (auto it = blockMap.lower_bound({oldEnd, INT_MIN}); it != blockMap.end();)
+        moved.push_back(blockMap.extract(it++));
+    for (BlockMap::node_type& node : moved) {
+        node.key().first += countDelta;
+        node.mapped().startIndex += countDelta;
+        node.mapped().endIndex += countDelta;
+        blockMap.insert(blockMap.end(), std::move(node));
+    }
+}

@@ -1,0 +1,72 @@
+#include "analysis/TextSnapshot.h"
+
+#include <algorithm>
+#include <iterator>
+
+TextSnapshot::TextSnapshot(std::string bytes, int tabWidth, uint32_t tick)
+    : text(std::move(bytes))
+    , starts(computeLineStarts(text))
+    , tabs(tabWidth > 0 ? tabWidth : 8)
+    , modificationTick(tick)
+{
+}
+
+TextSnapshot::TextSnapshot(std::string bytes, std::vector<int> lineStarts, int tabWidth, uint32_t tick)
+    : text(std::move(bytes))
+    , starts(std::move(lineStarts))
+    , tabs(tabWidth > 0 ? tabWidth : 8)
+    , modificationTick(tick)
+{
+    if (starts.empty() || starts.front() != 0)
+        starts.insert(starts.begin(), 0);
+}
+
+TextSnapshot TextSnapshot::fromStream(std::istream& text, int tabWidth, uint32_t tick)
+{
+    std::string bytes((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    return TextSnapshot(std::move(bytes), tabWidth, tick);
+}
+
+std::vector<int> TextSnapshot::computeLineStarts(const std::string& bytes)
+{
+    std::vector<int> out{0};
+    const size_t n = bytes.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c == '\r') {
+            if (i + 1 < n && bytes[i + 1] == '\n')
+                ++i;
+            out.push_back(static_cast<int>(i + 1));
+        } else if (c == '\n') {
+            out.push_back(static_cast<int>(i + 1));
+        }
+    }
+    return out;
+}
+
+int TextSnapshot::lineFromPosition(int position) const
+{
+    if (position <= 0)
+        return 0;
+    const auto it = std::upper_bound(starts.begin(), starts.end(), position);
+    return static_cast<int>(std::distance(starts.begin(), it)) - 1;
+}
+
+int TextSnapshot::columnAt(int position) const
+{
+    position = std::clamp(position, 0, length());
+    return advanceColumn(0, starts[static_cast<size_t>(lineFromPosition(position))], position);
+}
+
+int TextSnapshot::advanceColumn(int column, int from, int to) const
+{
+    to = std::min(to, length());
+    for (int i = std::max(from, 0); i < to; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+        if (c == '\t')
+            column = (column / tabs + 1) * tabs;
+        else if (c < 0x80 || c > 0xBF) // a UTF-8 continuation byte is no new character
+            ++column;
+    }
+    return column;
+}

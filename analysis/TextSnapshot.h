@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+// The text of an editor document as a parse on a worker thread sees it: the edit component is
+// used on the user-interface thread only, so the document hands over its UTF-8 bytes, the byte
+// position where each line starts, its tab width and its modification tick.
+class TextSnapshot
+{
+public:
+    TextSnapshot() = default;
+    // Line starts computed from the bytes (line ends "\r\n", "\r" or "\n", as the edit component
+    // and the lexer count them).
+    TextSnapshot(std::string bytes, int tabWidth, uint32_t tick = 0);
+    TextSnapshot(std::string bytes, std::vector<int> lineStarts, int tabWidth, uint32_t tick);
+
+    static TextSnapshot fromStream(std::istream& text, int tabWidth, uint32_t tick = 0);
+    static std::vector<int> computeLineStarts(const std::string& bytes);
+
+    const std::string& bytes() const { return text; }
+    int length() const { return static_cast<int>(text.size()); }
+    const std::vector<int>& lineStarts() const { return starts; }
+    int tabWidth() const { return tabs; }
+    uint32_t tick() const { return modificationTick; }
+
+    // Line of a byte position, counted from 0 (the edit component's line-from-position).
+    int lineFromPosition(int position) const;
+    // Column of a byte position, counted from 0: characters from the line start with a tab moving
+    // to the next tab stop (the edit component's column of a position; the lexer counts alike).
+    int columnAt(int position) const;
+    // The column reached at `to` when `from` (on the same line) has column `column`.
+    int advanceColumn(int column, int from, int to) const;
+
+private:
+    std::string text;
+    std::vector<int> starts{0};
+    int tabs = 8;
+    uint32_t modificationTick = 0;
+};
