@@ -209,6 +209,11 @@ LSymbolRef ClassInfo::findMemberClass(const String& simpleName) const
         if (cls && !cls->name.isNull() && cls->name.equals(simpleName))
             return LSymbolRef(child);
     }
+    // A member class of a class read from a class file is read on first use.
+    if (fromClassFile && package && !flatName.isNull() && !simpleName.isNull())
+        if (ClassEntryRef entry = package->findEntry(String(flatName.toCString() + QLatin1Char('$') + simpleName.toCString())))
+            if (ClassInfoRef nested = entry->getClassInfo())
+                return LSymbolRef(nested);
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <vector>
 
 class CodeUnit;
 class LSymbol;
@@ -58,6 +59,8 @@ public:
         int order = 0;
         bool staticContext = false;
         bool classesOnly = false;
+        // When set, only these names (sorted ascending) are taken from this scope.
+        const std::vector<String>* names = nullptr;
     };
     using LookupScopeList = std::list<LookupScope>;
     using VisitedMap = std::map<const CodeUnit*, int>;

@@ -70,8 +70,7 @@ long ZCALLBACK seekMapped(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto* archive = static_cast<MappedArchive*>(stream);
     qint64 base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? archive->pos : archive->size;
-    if (offset > ZPOS64_T(archive->size))
-        return -1;
+    // minizip steps back over an extra field with a negative offset in the unsigned type.
     qint64 target = base + qint64(offset);
     if (target < 0 || target > archive->size)
         return -1;

@@ -4,16 +4,22 @@
 //   classdump FILE.class
 //   classdump ARCHIVE ENTRY
 //   classdump --scan ARCHIVE...
+//   classdump --jdk HOME [--cp ENTRY]... --find NAME
+//   classdump --jdk HOME [--cp ENTRY]... --search TEXT [--prefix|--contains] [--ignore-case]
+//     (the names found over the JDK's boot class path and the --cp entries, then found=N ms=N)
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/ClassFileRecords.h"
 #include "codemodel/JarReader.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/SymbolSearch.h"
 #include "codemodel/SymbolsLockState.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -152,12 +158,78 @@ int dumpBytes(const std::vector<uint8_t>& bytes)
     return 0;
 }
 
+// Name search over a JDK and class-path entries.
+int findNames(int argc, char** argv)
+{
+    QString jdk, pattern;
+    QStringList classPath;
+    enum { Exact, Prefix, Contains } how = Exact;
+    bool ignoreCase = false, haveQuery = false;
+    for (int a = 1; a < argc; ++a) {
+        const std::string arg = argv[a];
+        const bool hasValue = a + 1 < argc;
+        if (arg == "--jdk" && hasValue)
+            jdk = QString::fromLocal8Bit(argv[++a]);
+        else if (arg == "--cp" && hasValue)
+            classPath << QString::fromLocal8Bit(argv[++a]);
+        else if ((arg == "--find" || arg == "--search") && hasValue) {
+            pattern = QString::fromLocal8Bit(argv[++a]);
+            haveQuery = true;
+        } else if (arg == "--prefix")
+            how = Prefix;
+        else if (arg == "--contains")
+            how = Contains;
+        else if (arg == "--ignore-case")
+            ignoreCase = true;
+        else {
+            std::fprintf(stderr, "classdump: unknown argument %s\n", arg.c_str());
+            return 2;
+        }
+    }
+    if (jdk.isEmpty() || !haveQuery) {
+        std::fprintf(stderr, "classdump: --jdk HOME and --find NAME or --search TEXT are needed\n");
+        return 2;
+    }
+    GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
+    const QStringList boot = bootClassPathOfJdk(jdk);
+    if (boot.isEmpty()) {
+        std::fprintf(stderr, "classdump: no class library in %s\n", qPrintable(jdk));
+        return 1;
+    }
+    db.setBootClassPath(boot);
+    db.waitForBootstrap(600000);
+    PackageManager manager(nullptr);
+    if (!classPath.isEmpty())
+        manager.setClassPath(classPath, PackageManager::ClassPathList);
+    QElapsedTimer timer;
+    timer.start();
+    const String text(pattern);
+    RefVector<LSymbol> found = how == Contains ? findSymbolsContaining(text, &manager, false, !ignoreCase)
+                               : how == Prefix ? findSymbolsStartingWith(text, &manager, false, !ignoreCase)
+                                               : findSymbolsNamed(text, &manager, false, !ignoreCase);
+    const qint64 ms = timer.elapsed();
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        for (const LSymbolRef& symbol : found)
+            std::printf("%s\n", qualifiedSymbolName(*symbol).toUtf8().constData());
+    }
+    std::printf("found=%d ms=%lld\n", int(found.size()), static_cast<long long>(ms));
+    std::fflush(stdout);
+    // Background work of the model ends before the process does.
+    db.shutdownSymbolsDatabase();
+    db.getCoreManager().waitForJobs();
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == "--scan")
         return scan(argc, argv);
+    for (int a = 1; a < argc; ++a)
+        if (std::string(argv[a]) == "--jdk")
+            return findNames(argc, argv);
     if (argc == 2) {
         QFile file(QString::fromLocal8Bit(argv[1]));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -176,6 +248,7 @@ int main(int argc, char** argv)
         }
         return dumpBytes(bytes);
     }
-    std::fprintf(stderr, "usage: classdump FILE.class | classdump ARCHIVE ENTRY | classdump --scan ARCHIVE...\n");
+    std::fprintf(stderr, "usage: classdump FILE.class | classdump ARCHIVE ENTRY | classdump --scan ARCHIVE... | "
+                         "classdump --jdk HOME [--cp ENTRY]... (--find NAME | --search TEXT [--prefix|--contains] [--ignore-case])\n");
     return 2;
 }

@@ -1,0 +1,321 @@
+#include "codemodel/ExpressionType.h"
+
+#include "codemodel/ClassEntry.h"
+#include "codemodel/FieldInfo.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/MethodInfo.h"
+#include "codemodel/ScopeLookup.h"
+
+namespace {
+CodeUnit* scopeParentOf(const LSymbolRef& symbol)
+{
+    return symbol ? symbol->getScopeParent() : nullptr;
+}
+
+ClassInfoRef asClass(const LSymbolRef& symbol)
+{
+    if (!symbol)
+        return nullptr;
+    if (ClassStub* stub = dynamic_cast<ClassStub*>(symbol.get()))
+        return stub->entry ? stub->entry->getClassInfo() : ClassInfoRef();
+    return ClassInfoRef(symbol);
+}
+}
+
+void ExpressionType::setContext(CodeUnit* unit, int options)
+{
+    context = CodeUnitRef(unit);
+    lookupOptions = options;
+    flags &= ~(MemberScopeEntered | PrefixOpen);
+}
+
+void ExpressionType::setType(const JavaType& newType, CodeUnit* unit)
+{
+    setContext(unit, OrdinaryAccess);
+    flags &= ~Untyped;
+    type = newType;
+    denoted = nullptr;
+    flags |= HasType;
+}
+
+void ExpressionType::setSymbol(const LSymbolRef& given)
+{
+    LSymbolRef symbol = given;
+    if (symbol && dynamic_cast<ClassStub*>(symbol.get()))
+        if (ClassInfoRef cls = asClass(symbol))
+            symbol = LSymbolRef(cls);
+    if (symbol && (symbol->getKind() & CodeUnit::KindField)) {
+        const FieldInfo* field = dynamic_cast<const FieldInfo*>(symbol.get());
+        setType(field ? field->type : JavaType(JavaType::NoType), scopeParentOf(symbol));
+    } else {
+        setType(JavaType(JavaType::Void), nullptr);
+    }
+    denoted = symbol;
+    state = Plain;
+    if (!symbol)
+        flags &= ~HasType;
+}
+
+void ExpressionType::clear()
+{
+    type = JavaType(JavaType::Void);
+    denoted = nullptr;
+    flags &= ~(MemberScopeEntered | HasType | PrefixOpen);
+    state = Plain;
+}
+
+void ExpressionType::setFromTypeText(const String& typeText)
+{
+    JavaType t = JavaType::fromString(typeText);
+    if (t.kind == JavaType::NoType)
+        clear();
+    else
+        setType(t, origin.get());
+    flags &= ~Untyped;
+}
+
+void ExpressionType::typeStringLiteral()
+{
+    setSymbol(lookupMember(String("String")));
+    flags &= ~Untyped;
+    state = ClassValue;
+}
+
+void ExpressionType::typeClassLiteral()
+{
+    ClassInfoRef cls = context ? resolveClassName(context.get(), QualifiedName(String("java.lang.Class")), nullptr) : ClassInfoRef();
+    if (cls) {
+        setSymbol(LSymbolRef(cls));
+        state = ClassValue;
+    } else {
+        clear();
+    }
+    flags &= ~Untyped;
+}
+
+void ExpressionType::typeThisOrSuper(int newState)
+{
+    ClassInfo* cls = nullptr;
+    if (context && !context->isStaticContext() && (flags & (MemberScopeEntered | Untyped)))
+        cls = context->getEnclosingClass();
+    setSymbol(LSymbolRef(cls));
+    if (cls)
+        state = newState;
+}
+
+void ExpressionType::takeClassInstance()
+{
+    enterMemberScope();
+    if (lookupOptions == StaticAccess) {
+        setSymbol(LSymbolRef(getResolvedClass()));
+        state = ClassValue;
+    } else {
+        clear();
+    }
+    flags &= ~Untyped;
+}
+
+void ExpressionType::applyCall()
+{
+    if (denoted && (denoted->getKind() & CodeUnit::KindMethod)) {
+        const MethodInfo* method = dynamic_cast<const MethodInfo*>(denoted.get());
+        setType(method ? method->resultType : JavaType(JavaType::NoType), scopeParentOf(denoted));
+    } else {
+        clear();
+    }
+    flags &= ~Untyped;
+}
+
+void ExpressionType::applyIndex()
+{
+    type.dimensions -= 1;
+    if (type.kind == JavaType::NoType || type.dimensions < 0)
+        clear();
+    else if (denoted)
+        setType(JavaType(type), scopeParentOf(denoted));
+    flags &= ~Untyped;
+}
+
+void ExpressionType::enterMemberScope()
+{
+    if (state == PackagePrefix) {
+        if (!(flags & PrefixOpen)) {
+            flags |= PrefixOpen;
+            return;
+        }
+        setContext(nullptr, OrdinaryAccess);
+    } else {
+        context = resolveScopeOfType();
+    }
+    flags &= ~Untyped;
+    clear();
+    flags |= MemberScopeEntered;
+    memberKinds = 7;
+}
+
+CodeUnitRef ExpressionType::resolveScopeOfType()
+{
+    if (denoted && (denoted->getKind() & CodeUnit::KindClass)) {
+        ClassInfoRef cls = asClass(denoted);
+        switch (state) {
+        case Plain:
+            lookupOptions = StaticAccess;
+            break;
+        case Super:
+            lookupOptions = ValueAccess;
+            cls = cls ? cls->getSuperclass() : ClassInfoRef();
+            break;
+        default:
+            lookupOptions = ValueAccess;
+            break;
+        }
+        if (cls && dynamic_cast<EnumInfo*>(cls.get()))
+            addEnumImplicitMembers(*cls);
+        return CodeUnitRef(cls);
+    }
+    if (type.dimensions == 0) {
+        if (type.kind > JavaType::NoType && state == Plain) {
+            lookupOptions = ValueAccess;
+            ClassInfoRef cls = context ? resolveClassName(context.get(), type.name, nullptr) : ClassInfoRef();
+            if (cls && dynamic_cast<EnumInfo*>(cls.get()))
+                addEnumImplicitMembers(*cls);
+            return CodeUnitRef(cls);
+        }
+        return nullptr;
+    }
+    if (type.dimensions < 0)
+        return nullptr;
+    lookupOptions = ValueAccess;
+    return CodeUnitRef(getGlobalSymbolsDatabase().getArrayClass());
+}
+
+ClassInfoRef ExpressionType::getResolvedClass()
+{
+    if (state == PackagePrefix) {
+        flags |= PrefixOpen;
+        return nullptr;
+    }
+    if (!(flags & MemberScopeEntered))
+        enterMemberScope();
+    return ClassInfoRef(context);
+}
+
+LSymbolRef ExpressionType::lookupMember(const String& name)
+{
+    LSymbolRef out;
+    if (state == PackagePrefix) {
+        if (flags & PrefixOpen)
+            if (PackageInfoRef package = getPrefixPackage())
+                lookupSymbol(wantedKinds & CodeUnit::KindClass, out, package.get(), lookupFirst, lookupSecond, lookupOptions, true, name);
+        return out;
+    }
+    if ((flags & (MemberScopeEntered | Untyped)) && context)
+        lookupSymbol(memberKinds & wantedKinds, out, context.get(), lookupFirst, lookupSecond, lookupOptions, true, name);
+    return out;
+}
+
+SymbolsTable* ExpressionType::packageIndexOfContext() const
+{
+    CodeUnit* unit = context ? context.get() : origin.get();
+    PackageInfo* package = unit ? unit->getPackage() : nullptr;
+    return package ? package->getPackageIndex() : nullptr;
+}
+
+String ExpressionType::getPrefixText(SymbolsTable** index) const
+{
+    if (index)
+        *index = packageIndexOfContext();
+    return type.name.join(u'.');
+}
+
+PackageInfoRef ExpressionType::getPrefixPackage() const
+{
+    if (state != PackagePrefix)
+        return nullptr;
+    SymbolsTable* index = nullptr;
+    String text = getPrefixText(&index);
+    return index ? PackageInfoRef(index->get(text)) : PackageInfoRef();
+}
+
+bool ExpressionType::isPackagePrefix(const String& name, SymbolsTable& index)
+{
+    return index.get(name) || index.findFirstWithPrefix(String(name.toCString() + QLatin1Char('.')));
+}
+
+bool ExpressionType::canExtendPackage(const String& name) const
+{
+    SymbolsTable* index = packageIndexOfContext();
+    if (!index)
+        return false;
+    QString text;
+    if (state == PackagePrefix)
+        text = type.name.join(u'.').toCString();
+    text += (text.isEmpty() ? QString() : QStringLiteral(".")) + name.toCString();
+    return isPackagePrefix(String(text), *index);
+}
+
+void ExpressionType::applyPackageSelector(const String& name)
+{
+    if (state == PackagePrefix && (flags & PrefixOpen)) {
+        type.name.append(name);
+        flags &= ~PrefixOpen;
+        flags |= HasType;
+        flags &= ~Untyped;
+    } else if (state == PackagePrefix) {
+        clear();
+        flags &= ~Untyped;
+    } else if (flags & Untyped) {
+        JavaType t(JavaType::ClassType);
+        t.name = QualifiedName(name);
+        CodeUnit* keep = context.get();
+        setType(t, keep);
+        flags &= ~PrefixOpen;
+        state = PackagePrefix;
+        flags &= ~Untyped;
+    } else {
+        clear();
+        flags &= ~Untyped;
+    }
+}
+
+void ExpressionType::applySelector(const String& name)
+{
+    if (state == PackagePrefix && canExtendPackage(name)) {
+        applyPackageSelector(name);
+        return;
+    }
+    LSymbolRef found = lookupMember(name);
+    const bool isPackage = found && dynamic_cast<PackageInfo*>(found.get()) && found->getPackage() &&
+                           found->getPackage()->name.equals(found->name);
+    if (found && !(isPackage && nodeType == PackageNameNode)) {
+        setSymbol(found);
+        return;
+    }
+    if ((flags & Untyped) && canExtendPackage(name)) {
+        applyPackageSelector(name);
+        return;
+    }
+    setSymbol(found);
+}
+
+void ExpressionType::applyMethodCall(const String& name, const OverloadChooser& chooseOverload)
+{
+    SymbolsTable candidates;
+    LSymbolRef first;
+    if (context)
+        lookupIdentifier(lookupOptions, first, &candidates, context.get(), lookupFirst, lookupSecond, name, memberKinds & CodeUnit::KindMethod,
+                         true);
+    if (candidates.isEmpty() && !first) {
+        clear();
+    } else if (candidates.getCount() <= 1) {
+        LSymbolRef only = candidates.isEmpty() ? first : candidates.begin()->second;
+        setSymbol(dynamic_cast<MethodInfo*>(only.get()) ? only : LSymbolRef());
+    } else {
+        LSymbolRef pick = chooseOverload ? chooseOverload(candidates) : LSymbolRef();
+        if (pick)
+            setSymbol(pick);
+        else
+            clear();
+    }
+    flags &= ~Untyped;
+}
