@@ -1,6 +1,22 @@
 #include "shell/CTarnGuiApp.h"
 
+#include "codemodel/GlobalSymbolsDatabase.h"
+
 #include <QApplication>
+
+namespace {
+
+// The code model's loaders run on threads of their own: stop them before the process
+// ends, so exit never waits on (or races with) a class-path load.
+int finish(CTarnGuiApp& theApp, int code)
+{
+    const int result = theApp.ExitInstance(code);
+    if (isSymbolsDatabaseReady())
+        getGlobalSymbolsDatabase().shutdownSymbolsDatabase();
+    return result;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -8,7 +24,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quendrail IDE for Java"));
     CTarnGuiApp theApp;
     if (!theApp.InitInstance(QApplication::arguments().mid(1)))
-        return theApp.ExitInstance(0);
+        return finish(theApp, 0);
     const int code = QApplication::exec();
-    return theApp.ExitInstance(code);
+    return finish(theApp, code);
 }

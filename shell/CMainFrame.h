@@ -173,6 +173,8 @@ public:
     void switchLayout(int mode) override { SwitchLayout(mode); }
     void stopRunningWork() override;
     void clearWorkspacePanes() override;
+    std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override;
+    void switchCodeModelJdk(AdmCompiler* jdk, bool webProject) override;
 
 signals:
     // A file's error state changed: the project tree switches the item's icon.

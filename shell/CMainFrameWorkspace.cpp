@@ -11,7 +11,9 @@
 #include "shell/VemtoDlgSave.h"
 
 #include "foundation/PathUtils.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
 #include "project/AdmCompiler.h"
+#include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
@@ -290,4 +292,19 @@ void CMainFrame::OnUpdateSaveAll(CmdUI& ui)
             modified = modified || p->isModified();
     }
     ui.Enable(modified);
+}
+
+std::unique_ptr<ProjectPackageManager> CMainFrame::createPackageManager(AdmProject& project)
+{
+    return createCodeModelPackageManager(project);
+}
+
+void CMainFrame::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
+{
+    (void)webProject;
+    if (!jdk || jdk->getHomePath().isEmpty())
+        return;
+    // The boot class path loads on the database's own thread; a list equal to the
+    // current one starts nothing.
+    getGlobalSymbolsDatabase().setBootClassPath(bootClassPathOfJdk(jdk->getHomePath()));
 }

@@ -1,0 +1,71 @@
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "foundation/FolderCopy.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+// Projects opened in the running program get the code model's package manager, and the
+// active project's JDK becomes the code model's boot class path.
+TEST(CodeModelWiringTest, OpenedProjectsReachTheCodeModel)
+{
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    app.setProgramFolder(programDir.path());
+    app.setShowMainWindow(false);
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    ASSERT_NE(frame, nullptr);
+    auto jdk = std::make_unique<AdmCompiler>();
+    jdk->setName(QStringLiteral("JDK17"));
+    jdk->setHomePath(kJdkHome);
+    frame->jdkProfiles().setDefaultProfile(frame->jdkProfiles().append(std::move(jdk)));
+
+    const QString folder = work.path() + QStringLiteral("/P");
+    QDir().mkpath(folder + QStringLiteral("/src"));
+    {
+        auto project = createProjectOfType(0);
+        project->setName(QStringLiteral("P"));
+        project->setPath(folder + QStringLiteral("/P.cpj"));
+        ASSERT_TRUE(project->createFile(folder + QStringLiteral("/P.cpj")));
+        project->addSourceFolder(folder + QStringLiteral("/src"));
+        project->setCompiler(frame->jdkProfiles().defaultProfile());
+        ASSERT_TRUE(project->saveProjectFile(false));
+    }
+    ASSERT_TRUE(frame->openWorkspaceOrProject(folder + QStringLiteral("/P.cpj")));
+    AdmProject* project = frame->activeProject();
+    ASSERT_NE(project, nullptr);
+
+    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project->packageManager());
+    ASSERT_NE(binding, nullptr);
+    EXPECT_TRUE(getGlobalSymbolsDatabase().isRegistered(&binding->codeModel()));
+
+    const QStringList boot = getGlobalSymbolsDatabase().getBootClassPath();
+    EXPECT_EQ(boot, bootClassPathOfJdk(kJdkHome));
+    EXPECT_TRUE(boot.contains(kJdkHome + QStringLiteral("/jmods/java.base.jmod")));
+    EXPECT_TRUE(getGlobalSymbolsDatabase().waitForBootstrap(120000));
+
+    app.ExitInstance(0);
+    WaitForFolderCopyThreads(60000);
+    MessageLayer::setThreadMessageTarget(nullptr);
+}
+
+} // namespace
