@@ -1,7 +1,12 @@
 // javaparse: parses Java files and prints their tokens, trees and syntax errors.
-//   javaparse [--tokens] [--tree] [--stats] FILE...
+//   javaparse [--tokens] [--tree] [--stats] [--model] FILE...
+// --model walks each tree into the code model and prints the model and the declaration errors.
 // An argument @LIST names a file that lists paths, one per line, relative to the current folder.
 
+#include "analysis/ModelDump.h"
+#include "analysis/SourceFileInfo.h"
+#include "codemodel/SimplePackageOwner.h"
+#include "codemodel/SymbolsLockState.h"
 #include "parsers/java/JavaParse.h"
 #include "parsers/java/JavaTreeDump.h"
 
@@ -48,6 +53,20 @@ void printTokens(const std::string& text, const std::string& path)
     }
 }
 
+void printModel(const std::string& text, const std::string& path)
+{
+    static SimplePackageOwner owner;
+    SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
+    file->setFilePath(String::fromStdString(path));
+    std::istringstream in(text);
+    file->parse(in, path, 4, {}, nullptr, nullptr, nullptr);
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        std::cout << dumpSourceModel(*file);
+    }
+    file->cleanUpSerialized();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,6 +74,7 @@ int main(int argc, char** argv)
     bool tokens = false;
     bool tree = false;
     bool stats = false;
+    bool model = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -64,6 +84,8 @@ int main(int argc, char** argv)
             tree = true;
         } else if (arg == "--stats") {
             stats = true;
+        } else if (arg == "--model") {
+            model = true;
         } else if (!arg.empty() && arg[0] == '@') {
             std::ifstream list(arg.substr(1));
             if (!list) {
@@ -77,14 +99,14 @@ int main(int argc, char** argv)
                     paths.push_back(line);
             }
         } else if (!arg.empty() && arg[0] == '-') {
-            std::cerr << "usage: javaparse [--tokens] [--tree] [--stats] FILE... (@LIST reads paths from LIST)\n";
+            std::cerr << "usage: javaparse [--tokens] [--tree] [--stats] [--model] FILE... (@LIST reads paths from LIST)\n";
             return 2;
         } else {
             paths.push_back(arg);
         }
     }
     if (paths.empty()) {
-        std::cerr << "usage: javaparse [--tokens] [--tree] [--stats] FILE... (@LIST reads paths from LIST)\n";
+        std::cerr << "usage: javaparse [--tokens] [--tree] [--stats] [--model] FILE... (@LIST reads paths from LIST)\n";
         return 2;
     }
 
@@ -125,6 +147,8 @@ int main(int argc, char** argv)
             if (!result.abortMessage.empty())
                 std::cout << "abort: " << result.abortMessage << '\n';
         }
+        if (model)
+            printModel(texts[i], paths[i]);
     }
     if (stats) {
         std::cout << "files=" << paths.size() << " lines=" << lines << " bytes=" << bytes << " errors=" << errors

@@ -1,0 +1,60 @@
+#include "analysis/TreeNodeHandle.h"
+
+TreeNodeHandle::TreeNodeHandle(const antlr::RefAST& n) : node(n) {}
+
+TreeNodeHandle::~TreeNodeHandle()
+{
+    TNode* t = getTNode();
+    if (t && t->getCodeUnit() == &link)
+        t->setCodeUnit(nullptr);
+}
+
+bool TreeNodeHandle::getStart(int& line, int& column) const
+{
+    TNode* t = getTNode();
+    if (!t || !t->getStartToken() || !t->getEndToken())
+        return false;
+    line = t->getStartLine();
+    column = t->getStartColumn();
+    return true;
+}
+
+bool TreeNodeHandle::getEnd(int& line, int& column) const
+{
+    TNode* t = getTNode();
+    if (!t || !t->getStartToken() || !t->getEndToken())
+        return false;
+    line = t->getEndLine();
+    column = t->getEndColumn(true);
+    return true;
+}
+
+void TreeNodeHandle::setCodeUnit(CodeUnit* unit)
+{
+    link.unit = unit;
+    if (TNode* t = getTNode())
+        t->setCodeUnit(unit ? &link : nullptr);
+}
+
+CodeUnit* TreeNodeHandle::codeUnitOf(TNode* node)
+{
+    if (!node)
+        return nullptr;
+    auto* l = dynamic_cast<Link*>(node->getCodeUnit());
+    return l ? l->unit : nullptr;
+}
+
+CodeUnit* TreeNodeHandle::enclosingCodeUnitOf(TNode* node)
+{
+    for (TNode* n = node; n; n = n->getParent())
+        if (CodeUnit* unit = codeUnitOf(n))
+            return unit;
+    return nullptr;
+}
+
+TreeNodeHandleRef makeNodeHandle(const antlr::RefAST& node)
+{
+    if (!node)
+        return TreeNodeHandleRef();
+    return TreeNodeHandleRef(new TreeNodeHandle(node));
+}

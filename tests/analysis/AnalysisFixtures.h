@@ -1,0 +1,45 @@
+#pragma once
+
+#include "analysis/ModelDump.h"
+#include "analysis/SourceFileInfo.h"
+#include "codemodel/SimplePackageOwner.h"
+#include "codemodel/SymbolsLockState.h"
+
+#include <QFile>
+#include <QString>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+// A package owner and a source file for one test, parsed from text or from disk.
+struct ParsedFile
+{
+    SimplePackageOwner owner;
+    SourceFileInfoRef file{new SourceFileInfo(&owner, nullptr, PackageInfoRef())};
+    SourceFileInfo::StopFlags noStops;
+
+    explicit ParsedFile(const std::string& path = "./Test.java") { file->setFilePath(String::fromStdString(path)); }
+    ~ParsedFile() { file->cleanUpSerialized(); }
+
+    void parseText(const std::string& text, int tabWidth = 4)
+    {
+        std::istringstream in(text);
+        file->parse(in, "Test.java", tabWidth, noStops, nullptr, nullptr, nullptr);
+    }
+
+    std::string dump()
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        return dumpSourceModel(*file);
+    }
+};
+
+inline std::string readTextFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

@@ -1,0 +1,440 @@
+#include "AnalysisFixtures.h"
+
+#include "analysis/JavaStatement.h"
+#include "analysis/JavaTreeParserBase.h"
+#include "codemodel/Delta.h"
+#include "codemodel/JarReader.h"
+#include "foundation/Exception.h"
+#include "foundation/KillThreadException.h"
+#include "platform/MessageEvent.h"
+#include "platform/MessageIds.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+ClassInfoRef topClass(SourceFileInfo& file, const char* name)
+{
+    return ClassInfoRef(file.classes.get(String(name)));
+}
+
+std::vector<MethodInfoRef> methodsNamed(ClassInfo& cls, const char* name)
+{
+    std::vector<MethodInfoRef> out;
+    for (auto& e : cls.methods)
+        if (e.second->getSymbolName() == String(name))
+            out.push_back(MethodInfoRef(e.second));
+    return out;
+}
+
+std::string javaBaseSource(const char* entry)
+{
+    JarReader jar(String("/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip"));
+    if (!jar.open() || !jar.locateFile(String(entry)))
+        return std::string();
+    std::vector<uint8_t> bytes;
+    jar.readCurrentEntry(bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+const char* const versionOne = R"(package p;
+class A {
+    int kept;
+    int gone;
+    void f() {}
+    void g(int x) {}
+    class Inner { void h() {} }
+}
+)";
+
+const char* const versionTwo = R"(package p;
+class A {
+    int kept;
+    void f() {}
+    class Inner { void h() {} }
+}
+)";
+
+} // namespace
+
+TEST(SourceFileTest, ReparseOfUnchangedTextKeepsEveryObject)
+{
+    ParsedFile parsed;
+    parsed.parseText(versionOne);
+    ClassInfoRef a = topClass(*parsed.file, "A");
+    ASSERT_TRUE(a);
+    LSymbolRef kept = a->fields.get(String("kept"));
+    LSymbolRef f = a->methods.get(String("f"));
+    LSymbolRef inner = a->innerClasses.get(String("Inner"));
+    ASSERT_TRUE(kept && f && inner);
+    LSymbolRef h = ClassInfoRef(inner)->methods.get(String("h"));
+
+    parsed.parseText(versionOne);
+    ClassInfoRef again = topClass(*parsed.file, "A");
+    EXPECT_EQ(a.get(), again.get());
+    EXPECT_EQ(kept.get(), again->fields.get(String("kept")).get());
+    EXPECT_EQ(f.get(), again->methods.get(String("f")).get());
+    EXPECT_EQ(inner.get(), again->innerClasses.get(String("Inner")).get());
+    EXPECT_EQ(h.get(), ClassInfoRef(inner)->methods.get(String("h")).get());
+    EXPECT_EQ(GenerationDeclared, a->generation);
+    EXPECT_EQ(GenerationDeclared, kept->generation);
+    EXPECT_EQ(GenerationDeclared, f->generation);
+}
+
+TEST(SourceFileTest, RemovedMembersAreRecordedInTheDelta)
+{
+    ParsedFile parsed;
+    parsed.parseText(versionOne);
+    ClassInfoRef a = topClass(*parsed.file, "A");
+    LSymbolRef gone = a->fields.get(String("gone"));
+    LSymbolRef g = a->methods.get(String("g"));
+    LSymbolRef f = a->methods.get(String("f"));
+
+    DeltaQueue queue;
+    addDeltaListener(&queue);
+    parsed.parseText(versionTwo);
+    removeDeltaListener(&queue);
+    DeltaRef delta = queue.pop();
+    ASSERT_TRUE(delta);
+    EXPECT_TRUE(delta->removed.count(gone));
+    EXPECT_TRUE(delta->removed.count(g));
+    EXPECT_FALSE(delta->removed.count(f));
+    EXPECT_FALSE(a->fields.get(String("gone")));
+    EXPECT_FALSE(a->methods.get(String("g")));
+    EXPECT_EQ(f.get(), a->methods.get(String("f")).get());
+}
+
+TEST(SourceFileTest, VariableArityParameterIsOneMoreDimension)
+{
+    ParsedFile parsed;
+    parsed.parseText("class V { void f() {} void f(String... a) {} void g(int[]... m) {} }");
+    ClassInfoRef v = topClass(*parsed.file, "V");
+    ASSERT_TRUE(v);
+    auto fs = methodsNamed(*v, "f");
+    ASSERT_EQ(2u, fs.size());
+    int withParameter = fs[0]->getParameterCount() == 1 ? 0 : 1;
+    EXPECT_EQ(0, fs[1 - withParameter]->getParameterCount());
+    const JavaType& t = fs[withParameter]->getParameterType(0);
+    EXPECT_EQ(1, t.dimensions);
+    EXPECT_EQ("String[]", t.toString().toStdString(65001));
+    auto gs = methodsNamed(*v, "g");
+    ASSERT_EQ(1u, gs.size());
+    EXPECT_EQ(2, gs[0]->getParameterType(0).dimensions);
+}
+
+TEST(SourceFileTest, UnbracedLocalClassGoesToTheEnclosingBlock)
+{
+    ParsedFile parsed;
+    parsed.parseText("class U { void m(boolean c) { int x; if (c) class L { int y; } int z; } }");
+    ClassInfoRef u = topClass(*parsed.file, "U");
+    ASSERT_TRUE(u);
+    MethodInfoRef m(u->methods.get(String("m")));
+    ASSERT_TRUE(m);
+    JavaStatementBlockRef body(m->getBody());
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(body->scope);
+    ASSERT_EQ(1, body->scope->localClassOrder.size());
+    ClassInfoRef l(body->scope->localClassOrder.get(0));
+    EXPECT_EQ("L", l->getSymbolName().toStdString(65001));
+    EXPECT_EQ(body.get(), l->parent);
+    EXPECT_TRUE(l->fields.get(String("y")));
+    // The walk went on after the class: the later local is there.
+    EXPECT_TRUE(body->scope->localVariables.get(String("z")));
+}
+
+TEST(SourceFileTest, BrokenMemberDoesNotRemoveTheMembersAfterIt)
+{
+    ParsedFile parsed;
+    parsed.parseText("class B { void f() {} int x = ; void g() {} int y; }");
+    ClassInfoRef b = topClass(*parsed.file, "B");
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(parsed.file->syntaxErrors.empty());
+    EXPECT_TRUE(b->methods.get(String("f")));
+    EXPECT_TRUE(b->methods.get(String("g")));
+    EXPECT_TRUE(b->fields.get(String("y")));
+}
+
+// Locals are visible from the position after their declaration only, in the innermost
+// statement that declares them.
+TEST(SourceFileTest, LocalsAreVisibleAfterTheirDeclaration)
+{
+    const std::string text = "class S {\n"
+                             "  void m(int p) {\n"
+                             "    int a = 1;\n"
+                             "    for (int i = 0; i < 3; i++) {\n"
+                             "      int b = i;\n"
+                             "    }\n"
+                             "    int c = a;\n"
+                             "  }\n"
+                             "}\n";
+    ParsedFile parsed;
+    parsed.parseText(text);
+    struct Case
+    {
+        int line, column;
+        std::vector<std::string> visible;
+    };
+    const std::vector<Case> cases = {
+        {3, 5, {}},              // before "int a"
+        {4, 5, {"a"}},           // after a, before the for
+        {5, 7, {"a", "i"}},      // in the loop body before b (the for holds i)
+        {5, 16, {"a", "b", "i"}},
+        {7, 5, {"a"}},           // after the loop, before c
+        {7, 15, {"a", "c"}},
+    };
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    for (const Case& c : cases) {
+        std::set<std::string> seen;
+        for (CodeUnit* unit = parsed.file->findCodeUnitAt(c.line, c.column); unit; unit = unit->parent) {
+            if (!dynamic_cast<JavaStatement*>(unit))
+                continue;
+            SymbolsTable table;
+            CodeUnit::VisitedSet visited;
+            CodeUnit::VisitedMap map;
+            unit->collectSymbols(table, visited, map, c.line, c.column, CodeUnit::KindField, 0, false, 0);
+            for (auto& e : table)
+                seen.insert(e.second->getSymbolName().toStdString(65001));
+        }
+        EXPECT_EQ(std::set<std::string>(c.visible.begin(), c.visible.end()), seen) << c.line << ":" << c.column;
+    }
+}
+
+TEST(SourceFileTest, TabWidthDecidesColumns)
+{
+    for (int tab : {4, 8}) {
+        ParsedFile parsed;
+        parsed.parseText("class T {\n\tint f;\n}\n", tab);
+        ClassInfoRef t = topClass(*parsed.file, "T");
+        ASSERT_TRUE(t);
+        FieldInfoRef f(t->fields.get(String("f")));
+        ASSERT_TRUE(f);
+        EXPECT_EQ(tab + 1 + 4, f->column) << "tab " << tab;
+    }
+}
+
+TEST(SourceFileTest, DeclarationKindsGetTheirFlagsAndSupertypes)
+{
+    ParsedFile parsed;
+    parsed.parseText("interface I {} enum E { A } @interface N {} class C extends p.q.B<String> implements I, java.util.List<C> {}");
+    ClassInfoRef i = topClass(*parsed.file, "I"), e = topClass(*parsed.file, "E"), n = topClass(*parsed.file, "N"),
+                 c = topClass(*parsed.file, "C");
+    ASSERT_TRUE(i && e && n && c);
+    EXPECT_TRUE(i->modifiers.test(JavaModifiers::Interface));
+    EXPECT_EQ("java.lang.Object", i->superclass.toString().toStdString(65001));
+    EXPECT_TRUE(e->modifiers.test(JavaModifiers::Enum));
+    EXPECT_EQ("java.lang.Enum", e->superclass.toString().toStdString(65001));
+    EXPECT_TRUE(isEnumClass(e));
+    EXPECT_FALSE(isEnumClass(c));
+    EXPECT_FALSE(isEnumClass(ClassInfoRef()));
+    EXPECT_TRUE(n->modifiers.test(JavaModifiers::Annotation));
+    EXPECT_EQ("p.q.B", c->superclass.toString().toStdString(65001));
+    ASSERT_EQ(2u, c->interfaces.size());
+    EXPECT_EQ("I", c->interfaces[0].toString().toStdString(65001));
+    EXPECT_EQ("java.util.List", c->interfaces[1].toString().toStdString(65001));
+    FieldInfoRef a(e->fields.get(String("A")));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->modifiers.test(JavaModifiers::Public) && a->modifiers.test(JavaModifiers::Static));
+    EXPECT_EQ("E", a->type.toString().toStdString(65001));
+}
+
+TEST(SourceFileTest, DefaultPackageWithoutPackageClause)
+{
+    ParsedFile parsed;
+    parsed.parseText("class D {}");
+    ASSERT_TRUE(parsed.file->package);
+    EXPECT_EQ("", parsed.file->package->getQualifiedName().toString().toStdString(65001));
+    EXPECT_EQ("D", topClass(*parsed.file, "D")->qualifiedName.toString().toStdString(65001));
+}
+
+TEST(SourceFileTest, ParseCountersReportEachParseOnce)
+{
+    ParsedFile parsed;
+    EXPECT_FALSE(parsed.file->hasNewParseResult());
+    parsed.file->openInEditor = true;
+    parsed.file->standalone = true;
+    parsed.parseText("class C {}");
+    EXPECT_TRUE(parsed.file->hasNewParseResult());
+    EXPECT_FALSE(parsed.file->hasNewParseResult());
+    const uint32_t tick = parsed.file->lastParseStartTick + 100;
+    EXPECT_TRUE(parsed.file->claimParseTick(tick));
+    EXPECT_FALSE(parsed.file->claimParseTick(tick));
+    parsed.file->resetParseCounters();
+    EXPECT_EQ(0u, parsed.file->lastParseStartTick);
+    EXPECT_EQ(0, parsed.file->lastParseStartTime);
+    // Only the tick and time fields are reset.
+    EXPECT_TRUE(parsed.file->openInEditor);
+    EXPECT_TRUE(parsed.file->standalone);
+    EXPECT_FALSE(SourceFileInfo::isAnyStopFlagSet({}));
+}
+
+TEST(SourceFileTest, SecondStreamParseWithTheSameTickIsStale)
+{
+    ParsedFile parsed;
+    std::istringstream first("class A {}");
+    parsed.file->parseStream(first, 4, parsed.noStops, 0xFFFFFF00u);
+    ASSERT_TRUE(parsed.file->hasNewParseResult());
+    std::istringstream second("class A { int more; }");
+    parsed.file->parseStream(second, 4, parsed.noStops, parsed.file->lastParseStartTick);
+    EXPECT_FALSE(parsed.file->hasNewParseResult());
+    EXPECT_FALSE(topClass(*parsed.file, "A")->fields.get(String("more")));
+}
+
+TEST(SourceFileTest, EditorOwnedFileIgnoresFullParses)
+{
+    ParsedFile parsed;
+    parsed.file->ownedByEditor = true;
+    parsed.parseText("class O {}");
+    EXPECT_FALSE(topClass(*parsed.file, "O"));
+    EXPECT_EQ(0u, parsed.file->lastParseStartTick);
+}
+
+TEST(SourceFileTest, Utf16FileIsNotParsed)
+{
+    const std::string path = std::string(QUENDRAIL_BIN_DIR) + "/../utf16-h7.java";
+    std::ofstream(path, std::ios::binary) << std::string("\xFF\xFE", 2) << "class X {}";
+    ParsedFile parsed(path);
+    parsed.file->parseFile(4, parsed.noStops, 0);
+    EXPECT_FALSE(topClass(*parsed.file, "X"));
+    EXPECT_EQ(0u, parsed.file->lastParseStartTick);
+    std::remove(path.c_str());
+}
+
+namespace {
+
+// A package owner that fails while the walk files the package, in one of the ways model
+// code fails: a C string, a heap exception, a standard exception.
+class FailingOwner : public SimplePackageOwner
+{
+public:
+    explicit FailingOwner(int how) : how(how) {}
+    PackageInfo* findOrCreatePackage(const String& dottedName) override
+    {
+        if (how == 0)
+            throw "Error: accessing uninitialized String";
+        if (how == 1)
+            throw new Exception(String("heap failure"));
+        throw std::runtime_error("standard failure");
+    }
+    int how;
+};
+
+} // namespace
+
+TEST(SourceFileTest, EveryFailureEndsWithParseDone)
+{
+    for (int how : {0, 1, 2}) {
+        FailingOwner owner(how);
+        SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
+        std::istringstream in("package p; class A {}");
+        file->parse(in, "A.java", 4, {}, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(file->parseDoneEvent.isSet()) << how;
+        EXPECT_EQ(0, file->pendingParses) << how;
+        EXPECT_NE(0u, file->lastParseStartTick) << how;
+        // The model lock was given back.
+        SymbolsLockState::WriteLock lock(getSymbolsLockState(), 1000);
+        EXPECT_TRUE(lock.isLocked());
+        lock.unlock();
+        file->cleanUpSerialized();
+    }
+}
+
+TEST(SourceFileTest, ParseNoticesGoToTheMainWindowTarget)
+{
+    class Receiver : public QObject
+    {
+    public:
+        bool event(QEvent* e) override
+        {
+            if (e->type() == MessageEvent::eventType())
+                messages.push_back(static_cast<MessageEvent*>(e)->message());
+            return true;
+        }
+        std::vector<int> messages;
+    } receiver;
+    SourceFileInfo::setParseNotificationTarget(&receiver);
+    ParsedFile parsed;
+    parsed.file->openInEditor = true;
+    parsed.parseText("class N {}");
+    parsed.file->openInEditor = false;
+    parsed.parseText("class N {}");
+    SourceFileInfo::setParseNotificationTarget(nullptr);
+    parsed.parseText("class N {}");
+    QCoreApplication::sendPostedEvents(&receiver);
+    std::vector<int> expected = {MessageIds::ParseStarted, MessageIds::ParseEnded, MessageIds::ParseEnded};
+    EXPECT_EQ(expected, receiver.messages);
+}
+
+TEST(SourceFileThreadTest, StopFlagEndsALargeParsePromptly)
+{
+    const std::string text = javaBaseSource("java.base/java/lang/Character.java");
+    if (text.empty())
+        GTEST_SKIP() << "no JDK source archive";
+    ParsedFile parsed;
+    parsed.parseText("package java.lang; public final class Character {}");
+    ASSERT_TRUE(topClass(*parsed.file, "Character"));
+
+    std::atomic<bool> stop{false};
+    SourceFileInfo::StopFlags flags{&stop};
+    std::thread worker([&] {
+        std::istringstream in(text);
+        parsed.file->parse(in, "Character.java", 4, flags, nullptr, nullptr, nullptr);
+    });
+    // Stop as soon as the parse has announced itself.
+    QElapsedTimer timer;
+    timer.start();
+    auto pending = [&] {
+        std::lock_guard<std::recursive_mutex> guard(parsed.file->parseMutex);
+        return parsed.file->pendingParses;
+    };
+    while (pending() == 0 && timer.elapsed() < 30000)
+        std::this_thread::yield();
+    stop = true;
+    EXPECT_TRUE(parsed.file->parseDoneEvent.wait(60000));
+    worker.join();
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    EXPECT_EQ(0, parsed.file->classes.getCount());
+    EXPECT_FALSE(parsed.file->package);
+    EXPECT_EQ(0, parsed.file->pendingParses);
+}
+
+TEST(SourceFileTest, NodeIndexFindsIdentifiersByLineAndColumn)
+{
+    ParsedFile parsed;
+    parsed.parseText("class F {\n  int value;\n  void m() { value = value + 1; }\n}\n");
+    for (int column = 7; column <= 12; ++column) {
+        antlr::RefAST node = parsed.file->findAstNodeAt(2, column, true);
+        ASSERT_TRUE(node) << column;
+        EXPECT_EQ("value", node->getText());
+    }
+    EXPECT_FALSE(parsed.file->findAstNodeAt(2, 6, true));
+    EXPECT_FALSE(parsed.file->findAstNodeAt(9, 1, true));
+    // Two identifiers on one line: the one whose span holds the column.
+    antlr::RefAST second = parsed.file->findAstNodeAt(3, 22, true);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(22, asTNode(second)->getColumn());
+    EXPECT_FALSE(parsed.file->assignmentNodes.empty());
+}
+
+TEST(SourceFileTest, LongOperatorChainIsWalkedWithoutDeepRecursion)
+{
+    std::string expression = "\"s\"";
+    for (int i = 0; i < 5000; ++i)
+        expression += " + x";
+    ParsedFile parsed;
+    parsed.parseText("class L { int x; String s = " + expression + "; void after() {} }");
+    ClassInfoRef l = topClass(*parsed.file, "L");
+    ASSERT_TRUE(l);
+    EXPECT_TRUE(l->methods.get(String("after")));
+    // Every operand reached the node index.
+    size_t identifiers = 0;
+    for (const auto& entry : parsed.file->identifierNodes)
+        identifiers += entry.second.size();
+    EXPECT_GE(identifiers, 5000u);
+}
