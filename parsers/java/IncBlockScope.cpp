@@ -1,7 +1,8 @@
 #include "parsers/java/IncBlockScope.h"
 
-#include "parsers/java/JavaParserBase.h"
 #include "parsers/java/TNode.h"
+
+#include <algorithm>
 
 IncBlockScope::IncBlockScope(int siteId, JavaParserBase* parser)
     : parser(parser)
@@ -14,11 +15,23 @@ IncBlockScope::IncBlockScope(int siteId, JavaParserBase* parser)
         stream->enterBlock(block.startIndex);
         statementEndAtStart = parser->lastStatementEnd;
         errorsAtStart = parser->errorCount();
+        block.ltCounterAtStart = parser->ltCounter;
+        block.recoveryDepth = parser->recoveryDepth;
+        frameAtStart = parser->pendingFrameMark();
     }
     if (!parser->isGuessing()) {
         tokenBefore = parser->previousToken();
         parser->markTokenRangeStart(range, false);
     }
+}
+
+bool IncBlockScope::startsInRecordedState(const IncBlockRecord& stored) const
+{
+    if (parser->ltCounter != stored.ltCounterAtStart || parser->recoveryDepth != stored.recoveryDepth)
+        return false;
+    if (stored.pendingCleared)
+        return true;
+    return frameAtStart.fresh == stored.pendingFreshAtStart && (frameAtStart.size == 0) == stored.pendingEmptyAtStart;
 }
 
 bool IncBlockScope::tryReuse(antlr::RefAST& out)
@@ -35,25 +48,61 @@ bool IncBlockScope::tryReuse(antlr::RefAST& out)
     const bool after = stored->startIndex + shift >= regionEnd;
     if (!before && !after)
         return false;
-    if (stream->hasRelexedToken(block.startIndex, stored->endIndex + shift))
+    if (stream->hasRelexedToken(block.startIndex, stored->endIndex + stored->lookaheadCount + shift))
+        return false;
+    if (!startsInRecordedState(*stored))
         return false;
 
     const antlr::RefToken reinserted = stored->lastToken ? stored->lastToken : tokenBefore;
-    if (stored->lastSibling)
+    // Cut off the old siblings that followed the block; each is taken over (and linked) on its
+    // own or dropped with the old tree, so their links are left as they are.
+    if (TNode* last = asTNode(stored->lastSibling))
+        last->detachNextSibling();
+    else if (stored->lastSibling)
         stored->lastSibling->setNextSibling(antlr::nullAST);
     out = stored->root;
     if (stored->savedStatementEnd)
         parser->lastStatementEnd = stored->savedStatementEnd;
+    parser->ltCounter = stored->ltCounterAtEnd;
+    parser->replayPendingNodes(stored->pendingCleared, stored->pendingAdded, stored->pendingFreshAtEnd);
     for (antlr::RefAST n = out; n; n = n->getNextSibling()) {
         if (TNode* t = asTNode(n))
             t->resetSubtreeLinks();
     }
     stream->noteReusedRoot(out);
     const int newEnd = stored->endIndex + shift;
+    parser->reusedLookaheadEnd = std::max(parser->reusedLookaheadEnd, newEnd + stored->lookaheadCount);
     parser->discardLookahead();
     stream->seekToIndex(newEnd);
     if (reinserted)
         parser->reinsertToken(reinserted);
+    return true;
+}
+
+bool IncBlockScope::recordParserState()
+{
+    const JavaParserBase::PendingFrameMark end = parser->pendingFrameMark();
+    // A block that leaves the recovery state or the frame stack other than it found them cannot
+    // be replayed.
+    if (end.depth != frameAtStart.depth || parser->recoveryDepth != block.recoveryDepth)
+        return false;
+    block.ltCounterAtEnd = parser->ltCounter;
+    block.pendingFreshAtStart = frameAtStart.fresh;
+    block.pendingEmptyAtStart = frameAtStart.size == 0;
+    block.pendingFreshAtEnd = end.fresh;
+    block.pendingCleared = end.clears != frameAtStart.clears;
+    size_t kept = 0;
+    if (!block.pendingCleared) {
+        // Without emptying the frame, the block can only have appended to it or replaced its last
+        // node; the latter depends on the node there, so such a block is not replayed.
+        if (end.size < frameAtStart.size)
+            return false;
+        if (frameAtStart.size > 0 && parser->currentPendingFrame()[frameAtStart.size - 1] != frameAtStart.back)
+            return false;
+        kept = frameAtStart.size;
+    }
+    const std::vector<antlr::RefAST>& frame = parser->currentPendingFrame();
+    block.pendingAdded.assign(frame.begin() + static_cast<std::ptrdiff_t>(kept), frame.end());
     return true;
 }
 
@@ -68,8 +117,11 @@ void IncBlockScope::remember(antlr::RefAST root)
     // subtree would silently drop its errors from the new list.
     if (parser->errorCount() != errorsAtStart)
         return;
+    if (!recordParserState())
+        return;
     block.root = root;
-    block.lookaheadCount = stream->deliveredCount() - block.endIndex;
+    // Blocks taken over inside this one had looked further ahead when they were parsed.
+    block.lookaheadCount = std::max(stream->deliveredCount(), parser->reusedLookaheadEnd) - block.endIndex;
     block.lastSibling = getLastSibling(root);
     if (parser->lastStatementEnd != statementEndAtStart)
         block.savedStatementEnd = parser->lastStatementEnd;

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "parsers/java/IncTokenStream.h"
+#include "parsers/java/JavaParserBase.h"
 #include "parsers/java/TokenRange.h"
-
-class JavaParserBase;
 
 // One activation of a reusable block (import, type definition, class body, member, statement
 // list, statement, expression): takes over the previous parse's subtree when the edit cannot
 // have touched it, or records the new one for the next parse. Opens the block's token range.
+//
+// A block is taken over only when parsing it again would give the same: the tokens it read and
+// looked at are unchanged, and the parser stands in the state the block was parsed in (open "<"
+// levels, recovery depth, pending-node frame); what the block's parse left in that state is
+// replayed.
 class IncBlockScope
 {
 public:
@@ -23,10 +27,14 @@ public:
     TokenRange range;
 
 private:
+    bool startsInRecordedState(const IncBlockRecord& stored) const;
+    bool recordParserState();
+
     IncBlockRecord block;
     JavaParserBase* parser;
     IncTokenStream* stream;
     antlr::RefToken statementEndAtStart;
     antlr::RefToken tokenBefore;
     size_t errorsAtStart = 0;
+    JavaParserBase::PendingFrameMark frameAtStart;
 };

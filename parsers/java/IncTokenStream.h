@@ -3,6 +3,8 @@
 #include <antlr/AST.hpp>
 #include <antlr/TokenStream.hpp>
 
+#include <vector>
+
 // What the previous parse recorded about one reusable block.
 struct IncBlockRecord
 {
@@ -14,6 +16,16 @@ struct IncBlockRecord
     antlr::RefAST lastSibling;
     antlr::RefToken savedStatementEnd;
     antlr::RefToken lastToken;
+    // Parser state the block's parse depended on and left behind: the block is taken over only
+    // where the parser stands in the same state, and then leaves the state its parse left.
+    int ltCounterAtStart = 0;
+    int ltCounterAtEnd = 0;
+    int recoveryDepth = 0;
+    bool pendingFreshAtStart = true;
+    bool pendingEmptyAtStart = true;
+    bool pendingFreshAtEnd = true;
+    bool pendingCleared = false;              // the block emptied the pending-node frame first
+    std::vector<antlr::RefAST> pendingAdded;  // partial nodes it left in the frame
 };
 
 // The token source of an incremental re-parse: it keeps the tokens that an edit did not touch,

@@ -75,10 +75,16 @@ void JavaLexerBase::literalByteReport()
 
 void JavaLexerBase::recoverToFloatSuffix()
 {
-    if (LA(1) != EOF_CHAR)
+    // Line ends skipped here still end lines, or every later token would report a wrong line.
+    bool first = true;
+    for (int c = LA(1); c != EOF_CHAR && (first || (c != 'd' && c != 'D' && c != 'f' && c != 'F')); c = LA(1)) {
+        first = false;
         consume();
-    for (int c = LA(1); c != EOF_CHAR && c != 'd' && c != 'D' && c != 'f' && c != 'F'; c = LA(1))
-        consume();
+        if (c == '\r' && LA(1) == '\n')
+            consume();
+        if (c == '\r' || c == '\n')
+            newline();
+    }
 }
 
 int JavaLexerBase::floatType(const antlr::RefToken& suffix)

@@ -16,6 +16,7 @@ JavaParserBase::JavaParserBase(antlr::TokenBuffer& tokenBuf, int k)
     , buffer(&tokenBuf)
 {
     frames.emplace_back();
+    frameClears.push_back(0);
 }
 
 JavaParserBase::JavaParserBase(antlr::TokenStream& lexer, int k)
@@ -23,6 +24,7 @@ JavaParserBase::JavaParserBase(antlr::TokenStream& lexer, int k)
     , source(&lexer)
 {
     frames.emplace_back();
+    frameClears.push_back(0);
 }
 
 JavaParserBase::JavaParserBase(const antlr::ParserSharedInputState& state, int k)
@@ -30,6 +32,7 @@ JavaParserBase::JavaParserBase(const antlr::ParserSharedInputState& state, int k
     , buffer(&state->getInput())
 {
     frames.emplace_back();
+    frameClears.push_back(0);
 }
 
 JavaParserBase::~JavaParserBase() = default;
@@ -172,13 +175,16 @@ bool JavaParserBase::isJspEndDelimiter(int) const
 void JavaParserBase::pushPendingFrame()
 {
     frames.emplace_back();
+    frameClears.push_back(0);
     frameFresh = true;
 }
 
 void JavaParserBase::popPendingFrame()
 {
-    if (frames.size() > 1)
+    if (frames.size() > 1) {
         frames.pop_back();
+        frameClears.pop_back();
+    }
     frameFresh = true;
 }
 
@@ -221,7 +227,31 @@ int JavaParserBase::pendingFrameSize() const
 void JavaParserBase::clearCurrentPendingFrame()
 {
     frames.back().clear();
+    frameClears.back() = ++clearStamp;
     frameFresh = true;
+}
+
+JavaParserBase::PendingFrameMark JavaParserBase::pendingFrameMark() const
+{
+    PendingFrameMark mark;
+    mark.depth = frames.size();
+    mark.size = frames.back().size();
+    mark.clears = frameClears.back();
+    mark.fresh = frameFresh;
+    if (!frames.back().empty())
+        mark.back = frames.back().back();
+    return mark;
+}
+
+void JavaParserBase::replayPendingNodes(bool cleared, const std::vector<antlr::RefAST>& nodes, bool fresh)
+{
+    auto& frame = frames.back();
+    if (cleared) {
+        frame.clear();
+        frameClears.back() = ++clearStamp;
+    }
+    frame.insert(frame.end(), nodes.begin(), nodes.end());
+    frameFresh = fresh;
 }
 
 antlr::RefAST JavaParserBase::buildSplitErrorExpr()

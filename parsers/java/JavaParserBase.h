@@ -115,6 +115,20 @@ public:
     bool isFrameFresh() const { return frameFresh; }
     void clearCurrentPendingFrame();
     const std::vector<antlr::RefAST>& currentPendingFrame() const { return frames.back(); }
+    // The current frame as a reusable block sees it at its start and end, so that taking the
+    // block over can leave the frame as parsing it would have.
+    struct PendingFrameMark
+    {
+        size_t depth = 0;
+        size_t size = 0;
+        unsigned clears = 0;  // changes whenever this frame is emptied
+        bool fresh = true;
+        antlr::RefAST back;
+    };
+    PendingFrameMark pendingFrameMark() const;
+    // What a taken-over block did to the frame: emptied it first (then `nodes` is all of it) or
+    // appended `nodes`; `fresh` as the block left it.
+    void replayPendingNodes(bool cleared, const std::vector<antlr::RefAST>& nodes, bool fresh);
     antlr::RefAST buildSplitErrorExpr();
     void flushPendingNodes(antlr::ASTPair& currentAST);
     void pushSavedFields();
@@ -153,6 +167,9 @@ public:
     antlr::RefToken lastStatementEnd;
     antlr::RefToken lastBlockEnd;
     antlr::RefToken lastClosingBrace;
+    // Stream index up to which the blocks taken over in this parse had looked ahead when they
+    // were parsed: a block around them depends on those tokens too.
+    int reusedLookaheadEnd = 0;
 
 protected:
     // Helpers of the grammar's predicates and actions
@@ -210,5 +227,7 @@ private:
     unsigned int markers = 0;
 
     std::vector<std::vector<antlr::RefAST>> frames;
+    std::vector<unsigned> frameClears;  // per frame, a new stamp each time it is emptied
+    unsigned clearStamp = 0;
     bool frameFresh = true;
 };

@@ -5,6 +5,7 @@
 
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -242,14 +243,41 @@ void TNode::markSubtree(bool on)
     }
 }
 
+void TNode::detachNextSibling()
+{
+    if (TNode* next = static_cast<TNode*>(right.get()))
+        next->previousSibling = nullptr;
+    antlr::CommonAST::setNextSibling(antlr::nullAST);
+}
+
 void TNode::resetSubtreeLinks()
 {
+    // Runs over every node taken over in a re-parse: raw links without reference counting or type
+    // tests, and a stack of (sibling still to visit, its parent) instead of recursion.
     codeUnit = nullptr;
-    for (antlr::RefAST c = getFirstChild(); c; c = c->getNextSibling()) {
-        if (TNode* child = asTNode(c)) {
-            child->parent = this;
-            child->resetSubtreeLinks();
+    thread_local std::vector<std::pair<TNode*, TNode*>> pending;
+    const size_t bottom = pending.size();
+    TNode* node = static_cast<TNode*>(down.get());
+    TNode* owner = this;
+    for (;;) {
+        while (node) {
+            node->parent = owner;
+            node->codeUnit = nullptr;
+            TNode* next = static_cast<TNode*>(node->right.get());
+            if (TNode* child = static_cast<TNode*>(node->down.get())) {
+                if (next)
+                    pending.emplace_back(next, owner);
+                owner = node;
+                node = child;
+            } else {
+                node = next;
+            }
         }
+        if (pending.size() == bottom)
+            break;
+        node = pending.back().first;
+        owner = pending.back().second;
+        pending.pop_back();
     }
 }
 

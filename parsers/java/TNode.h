@@ -70,6 +70,9 @@ public:
     // Sets the parent links below this node again and clears every code unit, for a subtree taken
     // over from a previous parse.
     void resetSubtreeLinks();
+    // Ends the sibling chain after this node without touching the rest of the old chain (whose
+    // nodes are linked anew where they are taken over), in constant time.
+    void detachNextSibling();
 
     std::string toDebugString() const;
 

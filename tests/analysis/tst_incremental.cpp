@@ -109,8 +109,14 @@ TEST_F(IncrementalParseTest, UnchangedMembersKeepTheirNodes)
     EXPECT_EQ(dumpParse(after), dumpParse(parseText(text, 4)));
 }
 
+bool quoteEndsALine(const std::string& text)
+{
+    return text.find("'\n") != std::string::npos || text.find("'\r") != std::string::npos;
+}
+
 // Random edits break the text for a few parses, then one change puts the original back (as an
-// undo would); the parse of the restored text must equal a full parse, tree and errors.
+// undo would); the parse after every edit, broken or restored, must equal a full parse of the
+// same text, tree, ranges and errors.
 TEST_F(IncrementalParseTest, RandomEditsAndUndoEqualFullParses)
 {
     const std::string original = generatedJavaSource(80);
@@ -129,12 +135,12 @@ TEST_F(IncrementalParseTest, RandomEditsAndUndoEqualFullParses)
                 if (random.pick(5) == 0)
                     pending = pending.followedBy(random.next(text));
                 sinceOriginal = sinceOriginal.followedBy(pending);
-                // Broken text is not compared with a full parse: the parser's block reuse does
-                // not see every parser state a block depends on (an unclosed "<" before a
-                // method, an expression inside a broken statement), so there it can differ from
-                // a full parse (also with the parser's own test stream).
-                reparse(text, pending);
+                const JavaParseResult broken = reparse(text, pending);
                 checkBlockMap();
+                // Not yet where a quote ends a line: the full lexer takes that line end into the
+                // broken character literal and no longer counts it, the re-lexed window does.
+                if (!quoteEndsALine(text))
+                    ASSERT_EQ(dumpParse(broken), dumpParse(parseText(text, 4))) << text;
                 if (HasFatalFailure())
                     return;
             }

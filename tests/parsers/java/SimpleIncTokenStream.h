@@ -33,7 +33,10 @@ public:
         } else {
             const std::vector<antlr::RefToken>& old = previous->tokens;
             size_t prefix = 0;
-            while (prefix < old.size() && prefix < fresh.size() && same(old[prefix], fresh[prefix]))
+            // A token before the change also stands where it stood (an inserted token of the same kind
+            // before it would otherwise be taken for it).
+            while (prefix < old.size() && prefix < fresh.size() && same(old[prefix], fresh[prefix])
+                && tokenOffset(old[prefix]) == tokenOffset(fresh[prefix]))
                 ++prefix;
             size_t suffix = 0;
             while (suffix < old.size() - prefix && suffix < fresh.size() - prefix

@@ -146,9 +146,47 @@ TEST(JavaLexerPositionTest, BrokenExponentSkipsToTheSuffix)
     const auto tokens = lex("1e;\nx = 2f;");
     EXPECT_EQ(javaTokenSymbol(tokens[0]->getType()), "NUM_FLOAT");
     EXPECT_EQ(tokens[0]->getText(), "1e;\nx = 2f");
-    EXPECT_EQ(javaTokenSymbol(tokens[1]->getType()), "SEMI");
-    EXPECT_EQ(tokens[1]->getLine(), 1);
 }
+
+// The line ends a broken exponent skips over still end lines: the token after the recovery, and
+// every token after it, is where a full scan of the text says.
+struct AfterExponentCase
+{
+    const char* input;
+    int line;
+    int column;
+    int offset;
+};
+
+class JavaLexerExponentLinesTest : public ::testing::TestWithParam<AfterExponentCase>
+{
+};
+
+TEST_P(JavaLexerExponentLinesTest, TokenAfterTheRecoveryKeepsItsPosition)
+{
+    const AfterExponentCase& c = GetParam();
+    const auto tokens = lex(c.input);
+    ASSERT_GE(tokens.size(), 3u) << c.input;
+    const antlr::RefToken& after = tokens[1];
+    EXPECT_EQ(javaTokenSymbol(after->getType()), "SEMI") << c.input;
+    EXPECT_EQ(after->getLine(), c.line) << c.input;
+    EXPECT_EQ(after->getColumn(), c.column) << c.input;
+    EXPECT_EQ(tokenOffset(after), c.offset) << c.input;
+    // The identifier on the next line is counted from there.
+    EXPECT_EQ(tokens[2]->getLine(), c.line + 1) << c.input;
+    EXPECT_EQ(tokens[2]->getColumn(), 1) << c.input;
+}
+
+const AfterExponentCase afterExponentCases[] = {
+    {"1e;\nx = 2f;\nz", 2, 7, 10},
+    {"1e{\n\n\n  d;\nz", 4, 4, 9},
+    {"1e{\r\n\r\n  d;\nz", 3, 4, 10},
+    {"1e{\r\r  f;\nz", 3, 4, 8},
+    {"1e\n  f;\nz", 2, 4, 6},
+    {"1e+\n\tD;\nz", 2, 10, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, JavaLexerExponentLinesTest, ::testing::ValuesIn(afterExponentCases));
 
 TEST(JavaLexerPositionTest, OctalEscapesStopAtThreeDigits)
 {
