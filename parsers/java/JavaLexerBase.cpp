@@ -64,8 +64,14 @@ antlr::RefToken JavaLexerBase::makeToken(int t)
 void JavaLexerBase::literalByteError()
 {
     literalByteReport();
-    if (LA(1) != EOF_CHAR)
-        consume();
+    const int c = LA(1);
+    if (c == EOF_CHAR)
+        return;
+    consume();
+    // A line end taken into the broken literal still ends its line, or every later token
+    // would report a line too few (a CR followed by LF leaves the count to that LF).
+    if (c == '\n' || (c == '\r' && LA(1) != '\n'))
+        newline();
 }
 
 void JavaLexerBase::literalByteReport()

@@ -109,11 +109,6 @@ TEST_F(IncrementalParseTest, UnchangedMembersKeepTheirNodes)
     EXPECT_EQ(dumpParse(after), dumpParse(parseText(text, 4)));
 }
 
-bool quoteEndsALine(const std::string& text)
-{
-    return text.find("'\n") != std::string::npos || text.find("'\r") != std::string::npos;
-}
-
 // Random edits break the text for a few parses, then one change puts the original back (as an
 // undo would); the parse after every edit, broken or restored, must equal a full parse of the
 // same text, tree, ranges and errors.
@@ -137,10 +132,7 @@ TEST_F(IncrementalParseTest, RandomEditsAndUndoEqualFullParses)
                 sinceOriginal = sinceOriginal.followedBy(pending);
                 const JavaParseResult broken = reparse(text, pending);
                 checkBlockMap();
-                // Not yet where a quote ends a line: the full lexer takes that line end into the
-                // broken character literal and no longer counts it, the re-lexed window does.
-                if (!quoteEndsALine(text))
-                    ASSERT_EQ(dumpParse(broken), dumpParse(parseText(text, 4))) << text;
+                ASSERT_EQ(dumpParse(broken), dumpParse(parseText(text, 4))) << text;
                 if (HasFatalFailure())
                     return;
             }

@@ -130,11 +130,12 @@ TEST(JavaLexerPositionTest, CommentsAndLineEnds)
     EXPECT_EQ(tokens[0]->getLine(), 4);
     EXPECT_EQ(tokens[0]->getColumn(), 4);
     EXPECT_EQ(tokenOffset(tokens[0]), 11);
-    // The line end in a broken character literal is part of it and no line end.
+    // The line end in a broken character literal is part of it and still ends the line.
     tokens = lex("'\nz");
     EXPECT_EQ(javaTokenSymbol(tokens[0]->getType()), "ERROR_TOKEN");
     EXPECT_EQ(tokens[0]->getText(), "'\n");
-    EXPECT_EQ(tokens[1]->getLine(), 1);
+    EXPECT_EQ(tokens[1]->getLine(), 2);
+    EXPECT_EQ(tokens[1]->getColumn(), 1);
     // CR LF after a quote: the CR belongs to the token, the LF ends the line.
     tokens = lex("'\r\nz");
     EXPECT_EQ(tokens[0]->getText(), "'\r");
@@ -187,6 +188,19 @@ const AfterExponentCase afterExponentCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JavaLexerExponentLinesTest, ::testing::ValuesIn(afterExponentCases));
+
+TEST(JavaLexerPositionTest, ALineEndAfterABrokenCharLiteralStillEndsTheLine)
+{
+    // An opening quote, or a quote and a backslash, at the end of a line: the literal is
+    // broken, and the identifier after it still lies on the next line.
+    for (const char* input : {"a = '\nb", "a = '\\\nb", "a = '\r\nb", "a = '\rb"}) {
+        const auto tokens = lex(input);
+        ASSERT_GE(tokens.size(), 4u) << input;
+        EXPECT_EQ(tokens[3]->getText(), "b") << input;
+        EXPECT_EQ(tokens[3]->getLine(), 2) << input;
+        EXPECT_EQ(tokens[3]->getColumn(), 1) << input;
+    }
+}
 
 TEST(JavaLexerPositionTest, OctalEscapesStopAtThreeDigits)
 {
