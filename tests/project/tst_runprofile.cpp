@@ -285,7 +285,8 @@ TEST_F(RunTest, ADebugRunLeavesTheJvmListeningForTheDebugger)
         return true;
     }, 60000);
     EXPECT_TRUE(answered);
-    EXPECT_EQ(reply, QByteArray("JDWP-Handshake"));
+    // The VM's start event may follow in the same read.
+    EXPECT_EQ(reply.left(14), QByteArray("JDWP-Handshake"));
     EXPECT_THAT(host.launcher.text(AdmProcessLauncher::Run).toStdString(), ::testing::Not(HasSubstr("ready")));
     host.launcher.stop(AdmProcessLauncher::Run);
     EXPECT_TRUE(waitUntil([&] { return host.finished.size() == 2; }));
