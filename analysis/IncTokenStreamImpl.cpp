@@ -106,7 +106,11 @@ IncEdit IncEdit::followedBy(const IncEdit& next) const
     return out;
 }
 
-IncTokenStreamImpl::IncTokenStreamImpl() = default;
+IncTokenStreamImpl::IncTokenStreamImpl()
+{
+    // Nodes made from the document's tokens follow their positions when a re-lex shifts them.
+    TNode::setSourceTokenTest([](const antlr::Token* token) { return dynamic_cast<const IncToken*>(token) != nullptr; });
+}
 
 IncTokenStreamImpl::~IncTokenStreamImpl() = default;
 

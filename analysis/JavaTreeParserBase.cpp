@@ -261,6 +261,14 @@ antlr_improved::RefCount<TypeParameterInfo> JavaTreeParserBase::makeTypeParamete
     return p;
 }
 
+void JavaTreeParserBase::registerTypeParametersOf(CommonInfo* owner)
+{
+    if (!owner || owner->typeParameters.isNull() || owner->typeParameters.isEmpty())
+        return;
+    owner->unregisterTypeParameters();
+    owner->registerTypeParameters();
+}
+
 void JavaTreeParserBase::setTypeParameterBounds(TypeParameterInfo* parameter, const RefAST& boundsNode) const
 {
     if (!parameter || !boundsNode)

@@ -56,6 +56,9 @@ public:
                                const antlr::RefAST& nameNode, AnnotationList& annotations, bool variableArity) const;
     void setTypeParameterBounds(TypeParameterInfo* parameter, const antlr::RefAST& boundsNode) const;
     antlr_improved::RefCount<TypeParameterInfo> makeTypeParameter(const antlr::RefAST& nameNode, CommonInfo* owner) const;
+    // Enters the type parameters of a declared class or method (the object the model keeps) in
+    // the member index, so that names inside it find them.
+    static void registerTypeParametersOf(CommonInfo* owner);
     JavaStatementBlockRef openBlock(const antlr::RefAST& slist, JavaStatement* parent, ClassInfo* cls, bool isStatic,
                                     MethodInfo* method);
     void declareEnumConstant(const antlr::RefAST& nameNode);

@@ -1,5 +1,8 @@
 #include "analysis/SourceFileInfo.h"
 
+#include "analysis/IncTokenStreamImpl.h"
+#include "analysis/TextSnapshot.h"
+
 #include "JavaTreeParser.hpp"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SymbolsLockState.h"
@@ -259,6 +262,7 @@ void SourceFileInfo::cleanUp(bool keepModel)
             detachClass(cls);
     anonymousClasses = RefVector<ClassInfo>::allocate();
     imports.clear();
+    releaseImports();
     if (!keepModel) {
         PackageInfoRef old = package;
         package = nullptr;
@@ -437,7 +441,6 @@ void SourceFileInfo::parse(std::istream& text, const std::string& path, int tabW
     bool walked = false;
     bool haveTree = false;
     (void)view;
-    (void)editRange;
 
     try {
         JavaParseOptions options;
@@ -447,7 +450,16 @@ void SourceFileInfo::parse(std::istream& text, const std::string& path, int tabW
         if (incStream) {
             serialize.lock();
             write.lock();
-            result = parseJavaIncremental(*incStream, options);
+            if (auto* documentTokens = dynamic_cast<IncTokenStreamImpl*>(incStream)) {
+                // The document's token list re-lexes only around the change and the parser takes
+                // over the blocks it left alone.
+                IncEdit change;
+                if (editRange)
+                    change = IncEdit{editRange->start, editRange->words[0], editRange->words[1]}; // start, length, difference
+                result = documentTokens->reparse(TextSnapshot::fromStream(text, tabWidth), change, options);
+            } else {
+                result = parseJavaIncremental(*incStream, options);
+            }
         } else {
             std::string source((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
             result = parseJavaText(source, options);
@@ -485,6 +497,10 @@ void SourceFileInfo::parse(std::istream& text, const std::string& path, int tabW
         else
             LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "parser exception: " << e.toString();
     } catch (const KillThreadException&) {
+        // A stop seen before the locks were taken: the clean-up still runs on the serialize
+        // side, so that its removals reach the views in a delta.
+        if (!serialize.isHeld())
+            serialize.lock();
         cleanUp(false);
         haveTree = false;
     } catch (const std::exception& e) {
@@ -527,8 +543,11 @@ void SourceFileInfo::finishHeader()
 
 void SourceFileInfo::resolveImportDeclaration(const antlr_improved::RefCount<ImportDeclaration>& declaration)
 {
-    if (declaration)
-        imports.push_back(declaration);
+    if (!declaration)
+        return;
+    // Kept for the model dump only; resolution copies what it keeps.
+    imports.push_back(declaration);
+    resolveImport(*declaration);
 }
 
 void SourceFileInfo::indexMatchedNode(const antlr::RefAST& node, CodeUnit* currentUnit)
@@ -541,8 +560,12 @@ void SourceFileInfo::indexMatchedNode(const antlr::RefAST& node, CodeUnit* curre
     case JavaTokenTypes::CTOR_CALL:
         if (ClassInfo* cls = currentUnit ? currentUnit->getEnclosingClass() : nullptr)
             cls->addNodeRef(t == JavaTokenTypes::SUPER_CTOR_CALL ? 1 : 0, node.get());
-        [[fallthrough]];
+        identifierNodes[lineOf(node)].push_back(node);
+        break;
     case JavaTokenTypes::IDENT:
+        indexIdentifierNode(node);
+        identifierNodes[lineOf(node)].push_back(node);
+        break;
     case JavaTokenTypes::LABEL_IDENT:
     case JavaTokenTypes::LITERAL_super:
     case JavaTokenTypes::LITERAL_class:
@@ -568,6 +591,10 @@ void SourceFileInfo::indexMatchedNode(const antlr::RefAST& node, CodeUnit* curre
 
 void SourceFileInfo::clearNodeIndex()
 {
+    for (const auto& line : identifierNodes)
+        for (const antlr::RefAST& node : line.second)
+            if (node->getType() == JavaTokenTypes::IDENT)
+                unindexIdentifierNode(node);
     identifierNodes.clear();
     callNodes.clear();
     assignmentNodes.clear();

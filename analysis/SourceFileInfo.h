@@ -1,7 +1,10 @@
 #pragma once
 
 #include "analysis/HeaderDeclaration.h"
+#include "analysis/ExpressionTyping.h"
+#include "analysis/ImportStatements.h"
 #include "codemodel/ClassInfo.h"
+#include "codemodel/EditRange.h"
 #include "codemodel/LSymbol.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/PackageOwner.h"
@@ -11,6 +14,7 @@
 #include "foundation/String.h"
 #include "parsers/java/JavaParserBase.h"
 #include "platform/ManualResetEvent.h"
+#include "platform/RecursiveTimedMutex.h"
 
 #include <antlr/AST.hpp>
 
@@ -38,17 +42,30 @@ public:
     // Widens the document's pending change range (2 or 3) to the enclosing block.
     virtual void expandChangedRangeToBlock(int range) = 0;
 
+    // The stop flag of the background work of the project that owns the file (the checks
+    // watch it); none by default.
+    virtual const std::atomic<bool>* getOwnerStopFlag() const { return nullptr; }
+
+    // What the semantic checks use of the open editor document (answered only while
+    // hasOpenDocument() holds). A pending changed range in 1-based lines of the edit control.
+    struct ChangedLines
+    {
+        int first = -1; // -1: nothing pending
+        int last = -1;
+        int extra = 0;
+    };
+    // Hands over and clears the document's pending range 2 or 4; a document that keeps no
+    // ranges answers the whole file.
+    virtual ChangedLines takeChangedRange(int range) { return ChangedLines{1, 2147483647, 0}; }
+    // Widens the document's pending line range so that it covers first..last again.
+    virtual void addChangedLines(int firstLine, int lastLine) {}
+    // The line count of the document's edit control; 0 when unknown.
+    virtual int getDocumentLineCount() const { return 0; }
+
 protected:
     ~SourceFileBinding() = default;
 };
 
-// The editor's pending change of an incremental parse.
-struct EditRange
-{
-    int start = -1;
-    int length = 0;
-    int difference = 0;
-};
 
 // One error record: the token where it applies and the message (UTF-8).
 struct SourceError
@@ -60,7 +77,7 @@ using SourceErrorList = std::vector<SourceError>;
 
 // The code model of one source file: its path, package, declared classes, imports, error
 // lists, the line index of its syntax tree and the counters of its parses.
-class SourceFileInfo : public LSymbol
+class SourceFileInfo : public LSymbol, public ImportStatements
 {
 public:
     using StopFlags = JavaParserBase::StopFlags;
@@ -111,6 +128,58 @@ public:
     void clearNodeIndex();
     antlr::RefAST findAstNodeAt(int line, int column, bool identifiers) const;
     CodeUnit* findCodeUnitAt(int line, int column);
+
+    // --- Imports and file scopes (section owned by the imports work) ---
+    // The file as the outermost scope: its imports, then its package (a top-level class's
+    // scope parent is its file).
+    void collectLookupScopes(LookupScopeList& list, int& counter, VisitedMap& visited, bool staticFlag) override;
+    // ownClassOnly: only the classes the file declares; otherwise the package answers.
+    void collectSymbols(SymbolsTable& target, VisitedSet& visited, VisitedMap& visitedMap, int line, int column, int kinds,
+                        int staticFilter, bool ownClassOnly, int mode) override;
+    // Flag bit 1: only the classes the file declares; otherwise the package answers.
+    LSymbolRef lookupIdentifierInTheSameScope(const String& name, int kinds, int flags, bool loopFlag) override;
+    void collectImportedClasses(RefVector<ClassInfo>& out);
+    // The classes completion offers without qualification.
+    void collectVisibleClasses(SymbolsTable& out);
+    // Gives the method one parameter per local variable that the range uses and that was
+    // declared before it (Extract Method).
+    void collectLocalsBefore(int startLine, int startColumn, int endLine, int endColumn, MethodInfo& method);
+    void indexIdentifierNode(const antlr::RefAST& node);
+    void unindexIdentifierNode(const antlr::RefAST& node);
+    // Enters one import into the imports; what the model does not hold yet goes pending.
+    void resolveImport(const ImportDeclaration& declaration);
+    void addImportDeclaration(const ImportDeclaration& declaration);
+    void resolveImports(const StopFlags& stopFlags);
+    // The import lines for the class names the file uses; answers the MissingImportFlags.
+    int findMissingImports(std::string& out);
+
+
+    // --- Expression typing and error records at nodes (section owned by the typing work) ---
+    // A semantic error at the node's own token (or a new token from its text and position).
+    void reportSemanticError(const antlr::RefAST& node, const std::string& message);
+    // A type error at a new token from the node's text, line and column.
+    void reportErrorAtNode(const antlr::RefAST& node, const std::string& message);
+    // Evaluated qualified names of the current check run (emptied at its end).
+    ResolutionCache resolutionCache;
+
+    // --- Semantic checks (section owned by the checks work) ---
+    // Checks the file's identifiers: the whole file, or in an editor the changed lines in
+    // time slices. Appends the owner's stop flag to stopFlags for the run and removes it
+    // again at its end. False only when the run is skipped.
+    virtual bool checkSemantics(StopFlags& stopFlags, bool interactive);
+    // The check pass itself; true when every pass it started ran to its end.
+    bool runCheckPass(StopFlags& stopFlags, bool interactive);
+    // The rule for one identifier node: resolve it, record what does not resolve and a
+    // method declared without a result type.
+    void checkIdentifierNode(const antlr::RefAST& node);
+    RecursiveTimedMutex checkMutex; // held for a whole check run
+    int32_t checkFirstLine = -1;
+    int32_t checkLastLine = -1;
+    int32_t checkRangeExtra = 0;
+    bool checkPassComplete = false;
+    // The copies of syntaxErrors and semanticErrors the last run put into errors, so that the
+    // next run replaces them instead of appending them twice.
+    SourceErrorList checkErrorCopies;
 
     // Error records.
     void reportDeclarationError(const LSymbol& symbol, const std::string& message);

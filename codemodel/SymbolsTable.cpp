@@ -3,7 +3,9 @@
 #include "codemodel/ClassInfo.h"
 #include "codemodel/CommonInfo.h"
 #include "codemodel/PackageInfo.h"
+#include "codemodel/ScopeLookup.h"
 #include "codemodel/SymbolsLockState.h"
+#include "codemodel/TypeParameterInfo.h"
 
 #include <algorithm>
 #include <limits>
@@ -337,6 +339,43 @@ antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const Quali
             }
         }
         found = scope->lookupIdentifierInTheSameScope(parts.at(0), CodeUnit::KindClass, 0, true);
+    }
+    // What the unit's own scopes do not hold may be imported or in java.lang: the full scope
+    // lookup for a class sees those too. Collecting scopes resolves supertype names in turn;
+    // those nested resolutions stay with the scope walk so that the two never recurse.
+    static thread_local bool inScopeLookup = false;
+    if (!found && !inScopeLookup) {
+        inScopeLookup = true;
+        try {
+            lookupSymbol(CodeUnit::KindClass, found, unit, 0, 0, 1, true, parts.at(0));
+        } catch (...) {
+            inScopeLookup = false;
+            throw;
+        }
+        inScopeLookup = false;
+    }
+    // A type variable stands for its first bound (Object without one): its members are the
+    // bound's.
+    if (auto* variable = dynamic_cast<TypeParameterInfo*>(found.get()); variable && parts.size() == 1) {
+        QString bound = variable->bounds.isNull() ? QString() : variable->bounds.toCString();
+        bound = bound.section(QLatin1Char('&'), 0, 0).section(QLatin1Char('<'), 0, 0).trimmed();
+        if (bound.isEmpty())
+            bound = QStringLiteral("java.lang.Object");
+        CodeUnit* from = variable->parent ? variable->parent : unit;
+        // Bounds naming each other (T extends U, U extends T) end after a few steps.
+        static thread_local int boundDepth = 0;
+        if (bound == parts.at(0).toCString() || boundDepth > 8)
+            return nullptr;
+        ++boundDepth;
+        antlr_improved::RefCount<ClassInfo> result;
+        try {
+            result = resolveClassName(from, QualifiedName(String(bound)), nullptr);
+        } catch (...) {
+            --boundDepth;
+            throw;
+        }
+        --boundDepth;
+        return result;
     }
     if (found && !antlr_improved::RefCount<ClassInfo>(found))
         return nullptr;

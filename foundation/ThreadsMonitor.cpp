@@ -61,9 +61,10 @@ void ThreadsMonitor::removeWorker(RestartableWorker* worker)
                 workers.erase(it);
         }
         none = m_state->liveCount <= 0;
+        // Signalled under the lock: the waiter may free the monitor as soon as it sees it.
+        if (none)
+            m_state->allDone.set();
     }
-    if (none)
-        m_state->allDone.set();
 }
 
 bool ThreadsMonitor::stopThreading(int timeoutMs)

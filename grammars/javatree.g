@@ -51,6 +51,7 @@ public:
 	ClassInfoRef endTypeHeader(CodeUnit* parentUnit, ClassInfoRef cls, CodeUnitRef* out)
 	{
 		cls = registerClass(parentUnit, cls);
+		registerTypeParametersOf(cls.get());
 		if (out)
 			*out = CodeUnitRef(cls);
 		currentUnit = cls.get();
@@ -199,6 +200,7 @@ public:
 		auto* cls = dynamic_cast<ClassDef*>(owner);
 		if (!cls || !method) return method;
 		MethodInfoRef kept(cls->addMethod(LSymbolRef(method)));
+		registerTypeParametersOf(kept.get());
 		attachUnitToNode(kept.get());
 		return kept;
 	}

@@ -4,10 +4,10 @@
 
 void ManualResetEvent::set()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_set = true;
-    }
+    // Woken under the lock: a waiter that sees the flag may destroy the event at once, so
+    // nothing here may touch it after the lock is released.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_set = true;
     // Every waiter re-tests the flag; with consumeOnWait the first one takes it.
     m_changed.notify_all();
 }

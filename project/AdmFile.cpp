@@ -1,6 +1,11 @@
 #include "project/AdmFile.h"
 
 #include "project/AdmFileTypes.h"
+#include "project/AdmJavaSource.h"
+#include "project/CGlobalSetting.h"
+#include "codemodel/PackageManager.h"
+#include "foundation/NameChecks.h"
+#include "project/AdmPackageManagerBinding.h"
 #include "project/AdmFolder.h"
 #include "project/AdmGroup.h"
 #include "project/AdmOutput.h"
@@ -71,6 +76,15 @@ void AdmFile::changeFileName(const QString& newFileName)
         m_antBuildFile = true;
 }
 
+std::shared_ptr<ProjectSourceObject> AdmFile::createJavaSource(AdmHost& host)
+{
+    // The model of a project source lives in the project's own package manager.
+    AdmProject* project = getProject();
+    if (auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project ? project->packageManager() : nullptr))
+        return std::make_shared<AdmJavaSource>(*this, binding->codeModel());
+    return host.createSourceObject(*this, ProjectSourceObject::Java);
+}
+
 void AdmFile::createSourceInfo()
 {
     if (m_source)
@@ -86,7 +100,7 @@ void AdmFile::createSourceInfo()
         else if (ext == QLatin1String(".js"))
             m_source = host.createSourceObject(*this, ProjectSourceObject::JavaScript);
         else if (ext == QLatin1String(".java") && m_kind == InSourceFolder)
-            m_source = host.createSourceObject(*this, ProjectSourceObject::Java);
+            m_source = createJavaSource(host);
     } else if (m_kind == Outside && !getParent()) {
         m_source = host.createSourceObject(*this, ProjectSourceObject::StandaloneJava);
     }
@@ -168,4 +182,87 @@ bool AdmFile::isTextFile() const
     m_textState = text ? 1 : 2;
     m_textTestTime = modified;
     return text;
+}
+
+// ---------------------------------------------------------------- parsing
+
+AdmJavaSource* AdmFile::getJavaSource() const
+{
+    return dynamic_cast<AdmJavaSource*>(m_source.get());
+}
+
+static qint64 lastWriteSeconds(const QString& path)
+{
+    return QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+bool AdmFile::isParseOutdated() const
+{
+    if (!m_source)
+        return false;
+    AdmJavaSource* java = getJavaSource();
+    if (!java)
+        return false; // only Java sources are parsed here
+    const int64_t parsed = java->lastParseTime();
+    return parsed == 0 || lastWriteSeconds(getPath()) > parsed;
+}
+
+bool AdmFile::parseSource(bool full, const StopFlags& stopFlags)
+{
+    (void)full; // one package manager holds all the project's symbols
+    AdmJavaSource* java = getJavaSource();
+    if (m_kind == Outside || !java || getFileName().isEmpty()
+        || !IsParsedSourceFile(AdmPath::extension(getFileName()), false))
+        return true;
+    const QString path = getPath();
+    java->setFilePath(path);
+    const int tabWidth = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance()->tabAndIndent.tabWidth : 4;
+    java->info().parseFile(tabWidth, stopFlags, lastWriteSeconds(path));
+    return true;
+}
+
+bool AdmFile::parse(bool full, bool onlyOutdated, bool quiet, const StopFlags& stopFlags)
+{
+    int handle = -1;
+    if (m_kind != Outside) {
+        handle = openLockHandle();
+        if (handle < 0)
+            return true;
+    }
+    bool result = true;
+    if (m_source && (!onlyOutdated || isParseOutdated())) {
+        result = parseSource(full, stopFlags);
+        if (!quiet)
+            postErrorState();
+    }
+    if (handle >= 0)
+        closeLockHandle(handle);
+    return result;
+}
+
+void AdmFile::checkErrors(const std::vector<const std::atomic<bool>*>& stopFlags)
+{
+    const int handle = openLockHandle();
+    if (handle < 0)
+        return;
+    if (m_source) {
+        if (AdmJavaSource* java = getJavaSource(); java && java->info().packageManager) {
+            SourceFileInfo::StopFlags flags(stopFlags);
+            java->setFilePath(getPath());
+            java->info().checkSemantics(flags, false);
+        }
+        postErrorState();
+    }
+    closeLockHandle(handle);
+}
+
+void AdmFile::postErrorState()
+{
+    const QString ext = AdmPath::extension(getFileName());
+    if (!AdmHost::current().fileTypes().findByFileName(ext) || m_kind == InGroup || !getTreeItem() || !IsParsedSourceFile(ext, true))
+        return;
+    AdmJavaSource* java = getJavaSource();
+    if (!java)
+        return;
+    AdmHost::current().postFileErrorState(getTreeItem(), java->hasErrors());
 }

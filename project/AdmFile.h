@@ -6,10 +6,13 @@
 
 #include <QDateTime>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class AdmFile;
+class AdmJavaSource;
 class AdmProject;
 
 // An open editor document as a file node sees it (the editors implement it).
@@ -59,7 +62,29 @@ public:
     // True when the file holds no zero byte; cached against its last-write time.
     bool isTextFile() const;
 
+    // --- parsing ---
+    // The flags a parse watches; a set one ends it (the parse then reports success).
+    using StopFlags = std::vector<const std::atomic<bool>*>;
+    // The Java model of a ".java" file of a source folder; none for other files.
+    AdmJavaSource* getJavaSource() const;
+    // True when the file changed on disk after the start of its last parse (or was never
+    // parsed); false without a source object.
+    bool isParseOutdated() const;
+    // Parses the file from disk into its source object; true unless the parse failed.
+    bool parseSource(bool full, const StopFlags& stopFlags);
+    // Under the file's lock handle: parses when outdated (or always without onlyOutdated),
+    // then posts the error state unless quiet. A file that cannot be held open is not
+    // parsed and reports success.
+    bool parse(bool full, bool onlyOutdated, bool quiet, const StopFlags& stopFlags = {});
+    // Refreshes the tree item's error icon from the source object's errors.
+    // Runs the semantic checks of the file's model (stopped by any of the flags) and posts its
+    // error state.
+    void checkErrors(const std::vector<const std::atomic<bool>*>& stopFlags = {});
+    void postErrorState();
+
 private:
+    std::shared_ptr<ProjectSourceObject> createJavaSource(AdmHost& host);
+
     int m_kind;
     bool m_antBuildFile = false;
     AdmBoundDocument* m_document = nullptr;

@@ -7,6 +7,8 @@
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
+#include "foundation/KillThreadException.h"
+#include "foundation/NameChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,7 +128,7 @@ void AdmFolder::scanDirectory(int* counter)
                 ++*counter;
                 // Shown when the count moves, so a folder entry does not repeat a step.
                 AdmProject* project = getProject();
-                const int total = project ? project->fileTotal : 0;
+                const int total = project ? project->getFileTotal() : 0;
                 if (*counter % 10 == 0 || *counter == total)
                     AdmHost::current().showStatusProgress(*counter, total, QStringLiteral("Initializing files..."));
             }
@@ -213,6 +215,68 @@ void AdmFolder::removeTreeItem(bool remove)
 int AdmFolder::openLockHandle() const
 {
     return ::open(QFile::encodeName(getPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+static void throwWhenStopped(const std::vector<const std::atomic<bool>*>& stopFlags)
+{
+    for (auto it = stopFlags.rbegin(); it != stopFlags.rend(); ++it)
+        if (*it && (*it)->load(std::memory_order_relaxed))
+            throw KillThreadException();
+}
+
+bool AdmFolder::processFiles(int operation, bool full, bool onlyOutdated, int* counter,
+                             const std::vector<const std::atomic<bool>*>& stopFlags)
+{
+    bool result = true;
+    for (const auto& child : m_children) {
+        if (auto* folder = dynamic_cast<AdmFolder*>(child.get())) {
+            const int handle = folder->openLockHandle();
+            if (handle < 0)
+                continue;
+            struct Closer {
+                const AdmFolder* folder;
+                int handle;
+                ~Closer() { folder->closeLockHandle(handle); }
+            } closer{folder, handle};
+            if (!folder->processFiles(operation, full, onlyOutdated, counter, stopFlags))
+                result = false;
+            continue;
+        }
+        auto* file = dynamic_cast<AdmFile*>(child.get());
+        if (!file || !IsParsedSourceFile(AdmPath::extension(file->getFileName()), false))
+            continue;
+        switch (operation) {
+        case ParseFiles: {
+            throwWhenStopped(stopFlags);
+            AdmProject* project = file->getProject();
+            // An open document is parsed by its editor, from its own text.
+            if (file->getDocument() && !(project && project->isParsingOpenDocuments()))
+                break;
+            if (counter && file->isParseOutdated()) {
+                ++*counter;
+                if (project) {
+                    project->setParsedCount(*counter);
+                    project->applyParsePriority();
+                }
+            }
+            if (!file->parse(full, onlyOutdated, false, stopFlags))
+                result = false;
+            throwWhenStopped(stopFlags);
+            break;
+        }
+        case CheckErrors:
+            throwWhenStopped(stopFlags);
+            file->checkErrors(stopFlags);
+            break;
+        case CountUpToDate:
+            if (counter && !file->isParseOutdated())
+                ++*counter;
+            break;
+        default:
+            break;
+        }
+    }
+    return result;
 }
 
 int AdmFolder::collectJavaFiles(QString& list) const

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,17 @@ public:
     int collectJavaFiles(QString& list) const;
     // Every ".java" file of the subtree, each quoted and followed by a blank.
     QString listJavaFiles() const;
+
+    // One operation over the subtree's source files (sub-folders under their lock handles).
+    enum Operation { ParseFiles = 0, CheckErrors = 4, CountUpToDate = 5 };
+    // ParseFiles parses (only the outdated ones with onlyOutdated); with a counter it counts
+    // the outdated files and reports them as the project's parse progress; a file open in
+    // an editor is left to its editor unless the project parses open documents. CheckErrors
+    // refreshes the error marks. CountUpToDate adds the files that are not outdated to the
+    // counter. A set stop flag ends ParseFiles and CheckErrors with KillThreadException.
+    // False when a file operation failed.
+    bool processFiles(int operation, bool full, bool onlyOutdated, int* counter,
+                      const std::vector<const std::atomic<bool>*>& stopFlags = {});
 
     // Kinds of the nodes this folder creates.
     int childFileKind() const;

@@ -171,6 +171,28 @@ public:
     // After a local attach: requests every listed breakpoint, then resumes the debuggee.
     virtual void requestBreakpointsAndResume(AdmProject& project) { (void)project; }
 
+    // --- background parsing and project release ---
+    // Posts the file's error state to the main frame, which switches the tree item's icon
+    // (worker threads call it).
+    virtual void postFileErrorState(AdmTreeItem item, bool hasErrors) { (void)item; (void)hasErrors; }
+    // Sends the outline pane's view (the JavaScript view or the class view) its refresh
+    // message after the outline worker parsed the shown file (worker threads call it).
+    virtual void sendOutlineRefresh(bool javaScriptView) { (void)javaScriptView; }
+    virtual void showWaitCursor(bool on) { (void)on; }
+    // Shows the modal progress of the project's background parse, counting from startCount;
+    // true when the parse finished, false when the user cancelled. Without a user
+    // interface it waits until the parse has finished or its worker has stopped.
+    virtual bool showParseProgress(AdmProject& project, int startCount);
+    // The progress window shown while a project shuts its threads down.
+    virtual void beginReleaseProgress(const QString& text) { (void)text; }
+    virtual void setReleaseProgress(int percent) { (void)percent; }
+    // Leaves the full bar up for a moment, then closes the window.
+    virtual void endReleaseProgress() {}
+    // The program's registered auxiliary threads (process runners, server waits) that
+    // belong to the project: how many are still running, and asking them to end.
+    virtual int countProgramThreads(const AdmProject* owner) { (void)owner; return 0; }
+    virtual void stopProgramThreads(const AdmProject* owner) { (void)owner; }
+
 private:
     std::unique_ptr<AdmCompilerList> m_jdks;
     std::unique_ptr<AdmFileTypes> m_fileTypes;

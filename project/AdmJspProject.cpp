@@ -11,7 +11,11 @@
 
 AdmJspProject::AdmJspProject() : m_web(std::make_unique<AdmWeb>(this)) {}
 
-AdmJspProject::~AdmJspProject() = default;
+AdmJspProject::~AdmJspProject()
+{
+    // The workers walk the web folder: they end before it goes.
+    releaseProject();
+}
 
 QString AdmJspProject::getWebRoot() const
 {

@@ -11,6 +11,7 @@
 #include "project/AdmWorkspace.h"
 #include "project/AdmXml.h"
 #include "project/ProjectFileFrame.h"
+#include "foundation/Log.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +34,19 @@ const std::pair<const char*, int AdmProject::*> kJavadocFlags[] = {
 AdmProject::AdmProject() : m_output(std::make_unique<AdmOutput>(this))
 {
     m_packageManager = AdmHost::current().createPackageManager(*this);
+    initParseWorkers();
 }
 
 AdmProject::~AdmProject()
 {
-    if (m_packageManager)
-        m_packageManager->clear();
+    releaseProject(); // a kind that released already makes this a no-op
+    QLOG_INFO(ThreadSync) << "Deallocating AdmProject...";
+    // The file models go before the package manager that holds their packages.
+    m_sources.clear();
+    m_runProfiles.clear();
+    m_remoteProfiles.clear();
+    m_output.reset();
+    m_packageManager.reset();
 }
 
 QString AdmProject::getProjectFolder() const

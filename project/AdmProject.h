@@ -7,16 +7,24 @@
 #include "project/AdmRemoteDebugProfile.h"
 #include "project/AdmRunProfile.h"
 #include "project/AdmSource.h"
+#include "foundation/ThreadsMonitor.h"
+#include "platform/AutoResetEvent.h"
+#include "platform/ManualResetEvent.h"
+#include "platform/ThreadPriority.h"
 
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class AdmCompiler;
 class AdmFile;
 class AdmRunProfile;
 class AdmWorkspace;
+class RestartableWorker;
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -146,6 +154,51 @@ public:
     AdmWorkspace* getWorkspace() const { return m_workspace; }
     void setWorkspace(AdmWorkspace* ws) { m_workspace = ws; }
 
+    // --- background parsing and release (AdmProjectParsing.cpp) ---
+    using StopFlags = std::vector<const std::atomic<bool>*>;
+    // Restarts a parse that includes open documents and waits until every source is parsed,
+    // with the progress dialog when that takes longer than 200 ms; false when it was cancelled.
+    bool waitForBackgroundParsing();
+    // Stops both workers and keeps their threads parked; wasRunning tells whether a parse ran.
+    void pauseParserThreads(bool* wasRunning = nullptr);
+    // Lets both workers run again; with restart, restarts the parse when it is not active.
+    void resumeParserThreads(bool restart);
+    // The file the outline worker parses next (its model's path). A file without a path is
+    // refused with the uninitialised-String error.
+    void setOutlineTarget(AdmFile* file);
+    // The node of the pending outline target; with clear the target is taken.
+    AdmFile* takeOutlineTarget(bool clear);
+    // Starts the outline worker (without force); false when it refused.
+    bool startOutlineWorker();
+    // The parse progress: the parse job's count of outdated files met so far (0 while the
+    // worker is asked to stop).
+    void setParsedCount(int n);
+    int getParsedCount() const;
+    // The file total: every file below the source folders (and the web folder).
+    void countProjectFiles();
+    int getFileTotal() const { return fileTotal.load(); }
+    // Applies a folder operation (AdmFolder::Operation) to every source folder in order,
+    // stopping at the first failure; false then.
+    bool processSourceFolders(int operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags = {});
+    // The same for a web project's web folder; true for the other kinds.
+    bool processWebFiles(int operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags = {});
+    bool isParsingOpenDocuments() const { return m_parsingOpenDocuments.load(); }
+    // The priority of the parse worker's thread: the progress dialog raises it while shown.
+    // The running job takes a new level over between two files.
+    void setParseWorkerPriority(ThreadPriority::Level level);
+    ThreadPriority::Level parseWorkerPriority() const { return m_parsePriority.load(); }
+    void applyParsePriority();
+    // Set when a parse job finished without being stopped and without failure.
+    ManualResetEvent& parseDoneEvent() { return m_parseDone; }
+    RestartableWorker* parseWorker() const { return m_parseWorker.load(); }
+    RestartableWorker* outlineWorker() const { return m_outlineWorker.load(); }
+    ThreadsMonitor& threadsMonitor() { return m_monThreads; }
+    // Stops the workers and the package manager and waits for the project's remaining
+    // threads; the kinds' destructors call it first. Once only.
+    virtual void releaseProject();
+    // True while any project is being released: threads must not post to windows then.
+    static bool isReleasingProject();
+
     bool readOnly = false;
     QStringList dependencyNames;
     int javadocTree = 1, javadocUsagePage = 1, javadocNavigationBar = 1, javadocIndex = 1, javadocIndexLetter = 1,
@@ -157,8 +210,7 @@ public:
     bool debugEditWarning = false;
     bool locationFlag = true;
     bool quietRelease = false;
-    int fileTotal = 0;    // files expected when the folders are read, for the progress
-    int parsedCount = 0;
+    std::atomic<int> fileTotal{0}; // files expected when the folders are read, for the progress
 
 protected:
     void replaceSourceFolders(const TiXmlElement* javac);
@@ -172,7 +224,28 @@ protected:
     QString m_lastError;
 
 private:
+    friend bool parseChildFilesInSeparateThread(AdmProject* project, bool errorCheck);
     bool writeSections(TiXmlDocument& doc) const;
+    void initParseWorkers();
+    void parseChildFiles(RestartableWorker* worker);
+    void parseOutlineViewFile(RestartableWorker* worker);
+
+    ThreadsMonitor m_monThreads;
+    // One reference each, dropped by the release; read by checks on other threads.
+    std::atomic<RestartableWorker*> m_parseWorker{nullptr};
+    std::atomic<RestartableWorker*> m_outlineWorker{nullptr};
+    std::atomic<bool> m_parsingOpenDocuments{false};
+    std::atomic<bool> m_parsingOpenDocumentsRequest{false};
+    std::atomic<ThreadPriority::Level> m_parsePriority{ThreadPriority::BelowNormal};
+    std::atomic<std::thread::id> m_parseThread{};
+    ThreadPriority::Level m_appliedPriority = ThreadPriority::BelowNormal; // parse thread only
+    mutable std::mutex m_outlineLock;
+    QString m_outlineTarget;
+    mutable std::mutex m_parseLock;
+    int m_parsedCount = 0;
+    ManualResetEvent m_parseDone{false};
+    AutoResetEvent m_errorCheck{true};
+    bool m_released = false;
 
     std::vector<std::unique_ptr<AdmSource>> m_sources;
     AdmLibraryContainerList m_containers;
@@ -186,6 +259,10 @@ private:
     std::unique_ptr<AdmOutput> m_output;
     AdmWorkspace* m_workspace = nullptr;
 };
+
+// (Re)starts the project's parse worker; with errorCheck the error marks are refreshed
+// after the next complete parse. True when the worker was started.
+bool parseChildFilesInSeparateThread(AdmProject* project, bool errorCheck);
 
 // Opens a project file and builds the project of its kind; none on failure or refusal
 // (the reason is shown and logged).

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class AdmCompiler;
 class AdmProject;
@@ -21,6 +22,7 @@ class DocumentNavigator;
 class OutputPaneLauncher;
 class PanError;
 class PanOutputs;
+class QDialog;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -175,6 +177,22 @@ public:
     void clearWorkspacePanes() override;
     std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override;
     void switchCodeModelJdk(AdmCompiler* jdk, bool webProject) override;
+    // background parsing and project release (CMainFrameParsing.cpp)
+    void postFileErrorState(AdmTreeItem item, bool hasErrors) override;
+    void sendOutlineRefresh(bool javaScriptView) override;
+    void showWaitCursor(bool on) override;
+    bool showParseProgress(AdmProject& project, int startCount) override;
+    void beginReleaseProgress(const QString& text) override;
+    void setReleaseProgress(int percent) override;
+    void endReleaseProgress() override;
+    int countProgramThreads(const AdmProject* owner) override;
+    void stopProgramThreads(const AdmProject* owner) override;
+
+    // The program's auxiliary threads (process runners, server waits) register here at their
+    // start, with the project they work for and a way to ask them to end, and unregister
+    // at their end. A project's release waits only for its own.
+    void RegisterWinThread(quint64 id, const AdmProject* owner, std::function<void()> requestStop);
+    void UnregisterWinThread(quint64 id);
 
 signals:
     // A file's error state changed: the project tree switches the item's icon.
@@ -250,6 +268,15 @@ private:
     QList<UpdateEntry> m_updates;
     QList<Accel> m_accels;
     QList<Accel> m_defaultAccels;
+
+    struct ProgramThread {
+        quint64 id;
+        const AdmProject* owner;
+        std::function<void()> requestStop;
+    };
+    std::mutex m_threadListLock;
+    QList<ProgramThread> m_programThreads;
+    QPointer<QDialog> m_releaseProgress;
 
     int m_layoutMode = 0;
     QString m_layoutPath;

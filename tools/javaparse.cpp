@@ -1,11 +1,17 @@
-// javaparse: parses Java files and prints their tokens, trees and syntax errors.
-//   javaparse [--tokens] [--tree] [--stats] [--model] FILE...
-// --model walks each tree into the code model and prints the model and the declaration errors.
+// javaparse: parses Java files and prints their tokens, trees and syntax errors; checks them
+// against a JDK and a class path, and resolves the identifier at a place (see usageText).
 // An argument @LIST names a file that lists paths, one per line, relative to the current folder.
 
 #include "analysis/ModelDump.h"
 #include "analysis/SourceFileInfo.h"
+#include "analysis/SourceFileSet.h"
+#include "analysis/SymbolAtNode.h"
+#include "codemodel/ClassInfo.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/PackageManager.h"
 #include "codemodel/SimplePackageOwner.h"
+#include "codemodel/SymbolSearch.h"
 #include "codemodel/SymbolsLockState.h"
 #include "parsers/java/JavaParse.h"
 #include "parsers/java/JavaTreeDump.h"
@@ -15,7 +21,12 @@
 #include <antlr/CharInputBuffer.hpp>
 #include <antlr/TokenStreamException.hpp>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -67,6 +78,197 @@ void printModel(const std::string& text, const std::string& path)
     file->cleanUpSerialized();
 }
 
+const char* const usageText =
+    "usage: javaparse [--tokens] [--tree] [--stats] [--model] FILE...\n"
+    "       javaparse --check [--jdk HOME] [--cp PATHS] FILE...\n"
+    "       javaparse --resolve FILE:LINE:COL [--jdk HOME] [--cp PATHS] [FILE...]\n"
+    "\n"
+    "  --tokens, --tree   print each file's tokens, its syntax tree\n"
+    "  --stats            print files=N lines=N bytes=N errors=N files_with_errors=N ms=N\n"
+    "  --model            walk each tree into the code model and print the model\n"
+    "  --check            parse the files together against the JDK and the class path, run\n"
+    "                     the semantic checks and print every error as PATH:LINE:COL: TEXT\n"
+    "                     (syntax, declaration, semantic and argument errors, by position;\n"
+    "                     a line break inside a text printed as a blank), then\n"
+    "                     files=N errors=N ms=N (ms: parse and checks, without the JDK load).\n"
+    "                     Exit status 0 without errors, 1 with errors.\n"
+    "  --resolve FILE:LINE:COL\n"
+    "                     print the declaration the identifier at that place (line and column\n"
+    "                     from 1, a tab counting to the next multiple of 4) refers to, as\n"
+    "                     QUALIFIED.NAME PATH:LINE:COL; a member prints its class's name and\n"
+    "                     its own (a constructor as <init>, a parameter after its method's\n"
+    "                     name), a local variable its name alone;\n"
+    "                     a class or member read from a class file prints the archive (or the\n"
+    "                     class file) as PATH with 0:0, a package its folder or archive with\n"
+    "                     0:0; \"unresolved\" when there is none. The other FILEs are parsed\n"
+    "                     with it.\n"
+    "  --jdk HOME         the JDK whose class library is the boot class path (default: the\n"
+    "                     javac found through PATH, else one in the usual folders)\n"
+    "  --cp PATHS         class-path folders and archives, separated by ':'\n"
+    "  @LIST              read FILE paths from LIST, one per line\n"
+    "\n"
+    "Source roots follow from each file's package clause and folder. Exit status 2 for bad\n"
+    "usage, an unreadable file or a JDK without class library.\n";
+
+int usageError(const std::string& message = std::string())
+{
+    if (!message.empty())
+        std::cerr << "javaparse: " << message << '\n';
+    std::cerr << usageText;
+    return 2;
+}
+
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+// Loads the JDK and parses the files into a set; false (with the reason printed) when it fails.
+bool prepareSet(SourceFileSet& set, QString jdk, const QStringList& classPath, const std::vector<std::string>& paths)
+{
+    if (jdk.isEmpty())
+        jdk = SourceFileSet::defaultJdkHome();
+    if (jdk.isEmpty()) {
+        std::cerr << "javaparse: no JDK found; give --jdk HOME\n";
+        return false;
+    }
+    QString error;
+    if (!SourceFileSet::loadJdk(jdk, &error)) {
+        std::cerr << "javaparse: " << error.toStdString() << '\n';
+        return false;
+    }
+    set.setClassPath(classPath);
+    for (const std::string& path : paths)
+        if (!set.addFile(QString::fromStdString(path))) {
+            std::cerr << "javaparse: cannot read " << path << '\n';
+            return false;
+        }
+    return true;
+}
+
+// The model's background work ends before the process does.
+[[noreturn]] void finish(int status)
+{
+    std::cout.flush();
+    GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
+    db.shutdownSymbolsDatabase();
+    db.getCoreManager().waitForJobs();
+    std::_Exit(status);
+}
+
+int runCheck(const QString& jdk, const QStringList& classPath, const std::vector<std::string>& paths)
+{
+    long long errorCount = 0;
+    int status = 0;
+    {
+        SourceFileSet set;
+        if (!prepareSet(set, jdk, classPath, paths))
+            finish(2);
+        const auto start = std::chrono::steady_clock::now();
+        set.parseAll();
+        set.checkAll();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        for (int i = 0; i < set.fileCount(); ++i) {
+            SourceFileInfo* file = set.file(i);
+            SourceErrorList list;
+            {
+                SymbolsLockState::WriteLock lock(getSymbolsLockState());
+                list = file->errors;
+                list.insert(list.end(), file->typeErrors.begin(), file->typeErrors.end());
+            }
+            auto lineOf = [](const SourceError& e) { return e.token ? e.token->getLine() : 0; };
+            auto columnOf = [](const SourceError& e) { return e.token ? e.token->getColumn() : 0; };
+            std::stable_sort(list.begin(), list.end(), [&](const SourceError& a, const SourceError& b) {
+                return std::make_pair(lineOf(a), columnOf(a)) < std::make_pair(lineOf(b), columnOf(b));
+            });
+            const std::string path = set.displayPath(i).toStdString();
+            for (const SourceError& e : list)
+                std::cout << path << ':' << lineOf(e) << ':' << columnOf(e) << ": " << oneLine(e.message) << '\n';
+            errorCount += static_cast<long long>(list.size());
+        }
+        std::cout << "files=" << set.fileCount() << " errors=" << errorCount << " ms=" << ms << '\n';
+        status = errorCount > 0 ? 1 : 0;
+    }
+    finish(status);
+}
+
+// The file a class read from a class file came from: its archive, or the class file below a
+// class-path folder.
+QString classFileLocation(const ClassInfo& cls)
+{
+    const QString origin = cls.originPath.isNull() ? QString() : cls.originPath.toCString();
+    if (origin.isEmpty() || classifyPath(origin) == PackageOwner::ArchiveLocation)
+        return origin;
+    const QString packageName = cls.package && !cls.package->name.isNull() ? cls.package->name.toCString() : QString();
+    QString className = cls.qualifiedName.toString().toCString();
+    if (!packageName.isEmpty() && className.startsWith(packageName + QLatin1Char('.')))
+        className = className.mid(packageName.size() + 1);
+    className.replace(QLatin1Char('.'), QLatin1Char('$'));
+    QString folder = origin;
+    if (!packageName.isEmpty())
+        folder += QLatin1Char('/') + QString(packageName).replace(QLatin1Char('.'), QLatin1Char('/'));
+    return folder + QLatin1Char('/') + className + QStringLiteral(".class");
+}
+
+// "NAME PATH:LINE:COL" of a declaration; caller holds the model lock.
+std::string describeDeclaration(const LSymbol& symbol, const SourceFileSet& set)
+{
+    const QString name = qualifiedSymbolName(symbol);
+    if (const auto* package = dynamic_cast<const PackageInfo*>(&symbol)) {
+        const QString where = package->locationPath.isNull() ? QString() : package->locationPath.toCString();
+        return (name + QLatin1Char(' ') + where + QStringLiteral(":0:0")).toStdString();
+    }
+    if (SourceFileInfo* file = symbol.getSourceFile()) {
+        const QString path = file->filePath.isNull() ? QString() : set.displayPathOf(file->filePath.toCString());
+        return (name + QLatin1Char(' ') + path + QLatin1Char(':') + QString::number(symbol.getLine()) + QLatin1Char(':')
+                + QString::number(symbol.getColumn()))
+            .toStdString();
+    }
+    ClassInfo* cls = symbol.getEnclosingClass();
+    const QString where = cls ? classFileLocation(*cls) : QString();
+    return (name + QLatin1Char(' ') + where + QStringLiteral(":0:0")).toStdString();
+}
+
+int runResolve(const std::string& place, const QString& jdk, const QStringList& classPath, std::vector<std::string> paths)
+{
+    // FILE:LINE:COL, split at the last two colons (a path may hold colons).
+    const size_t second = place.rfind(':');
+    const size_t first = second == std::string::npos || second == 0 ? std::string::npos : place.rfind(':', second - 1);
+    if (first == std::string::npos || first == 0)
+        return usageError("--resolve needs FILE:LINE:COL");
+    const std::string path = place.substr(0, first);
+    char* end = nullptr;
+    const long line = std::strtol(place.c_str() + first + 1, &end, 10);
+    if (end != place.c_str() + second || line < 1)
+        return usageError("bad line in " + place);
+    const long column = std::strtol(place.c_str() + second + 1, &end, 10);
+    if (*end != '\0' || end == place.c_str() + second + 1 || column < 1)
+        return usageError("bad column in " + place);
+    {
+        SourceFileSet set;
+        const QString target = QString::fromStdString(path);
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.insert(paths.begin(), path);
+        if (!prepareSet(set, jdk, classPath, paths))
+            finish(2);
+        set.parseAll();
+        SourceFileInfo* file = set.file(set.indexOf(target));
+        std::string answer = "unresolved";
+        {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            antlr::RefAST node = file->findAstNodeAt(int(line), int(column), true);
+            LSymbolRef symbol = node ? findReferencedSymbol(node) : LSymbolRef();
+            if (symbol)
+                answer = describeDeclaration(*symbol, set);
+        }
+        std::cout << answer << '\n';
+    }
+    finish(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,10 +277,30 @@ int main(int argc, char** argv)
     bool tree = false;
     bool stats = false;
     bool model = false;
+    bool check = false;
+    std::string resolvePlace;
+    QString jdk;
+    QStringList classPath;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--tokens") {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << usageText;
+            return 0;
+        } else if (arg == "--check") {
+            check = true;
+        } else if (arg == "--resolve" || arg == "--jdk" || arg == "--cp") {
+            if (i + 1 >= argc)
+                return usageError(arg + " needs a value");
+            const std::string value = argv[++i];
+            if (arg == "--resolve")
+                resolvePlace = value;
+            else if (arg == "--jdk")
+                jdk = QString::fromStdString(value);
+            else
+                for (const QString& entry : QString::fromStdString(value).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+                    classPath << entry;
+        } else if (arg == "--tokens") {
             tokens = true;
         } else if (arg == "--tree") {
             tree = true;
@@ -99,16 +321,24 @@ int main(int argc, char** argv)
                     paths.push_back(line);
             }
         } else if (!arg.empty() && arg[0] == '-') {
-            std::cerr << "usage: javaparse [--tokens] [--tree] [--stats] [--model] FILE... (@LIST reads paths from LIST)\n";
-            return 2;
+            return usageError("unknown option " + arg);
         } else {
             paths.push_back(arg);
         }
     }
-    if (paths.empty()) {
-        std::cerr << "usage: javaparse [--tokens] [--tree] [--stats] [--model] FILE... (@LIST reads paths from LIST)\n";
-        return 2;
-    }
+    const bool dumps = tokens || tree || stats || model;
+    if (check && !resolvePlace.empty())
+        return usageError("--check and --resolve exclude each other");
+    if ((check || !resolvePlace.empty()) && dumps)
+        return usageError("--check and --resolve do not combine with the dump options");
+    if ((!jdk.isEmpty() || !classPath.isEmpty()) && !check && resolvePlace.empty())
+        return usageError("--jdk and --cp belong to --check and --resolve");
+    if (!resolvePlace.empty())
+        return runResolve(resolvePlace, jdk, classPath, paths);
+    if (paths.empty())
+        return usageError();
+    if (check)
+        return runCheck(jdk, classPath, paths);
 
     // Files are read before the clock starts, so that the figure is the parse alone.
     std::vector<std::string> texts(paths.size());

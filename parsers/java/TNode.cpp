@@ -95,7 +95,7 @@ void TNode::initialize(antlr::RefToken t)
     antlr::CommonAST::initialize(t);
     line = t->getLine();
     column = t->getColumn();
-    sourceToken = (sourceTokenTest && sourceTokenTest(t.get())) ? t.get() : nullptr;
+    sourceToken = (sourceTokenTest && sourceTokenTest(t.get())) ? t : antlr::RefToken();
 }
 
 void TNode::initialize(antlr::RefAST t)
@@ -104,6 +104,7 @@ void TNode::initialize(antlr::RefAST t)
     if (TNode* other = asTNode(t)) {
         line = other->getLine();
         column = other->getColumn();
+        sourceToken = other->sourceToken;
     }
 }
 
@@ -113,6 +114,7 @@ void TNode::initialize(int t, const std::string& txt)
     setText(txt);
     line = 0;
     column = 0;
+    sourceToken = antlr::RefToken();
 }
 
 void TNode::setFirstChild(antlr::RefAST c)

@@ -61,7 +61,7 @@ public:
     TNode* getPreviousSibling() const { return previousSibling; }
     TreeCodeUnit* getCodeUnit() const { return codeUnit; }
     void setCodeUnit(TreeCodeUnit* unit) { codeUnit = unit; }
-    antlr::Token* getSourceToken() const { return sourceToken; }
+    antlr::Token* getSourceToken() const { return sourceToken.get(); }
 
     bool isMarked() const { return (flags & MarkedFlag) != 0; }
     // Marks this node, its descendants and its following siblings with theirs.
@@ -96,7 +96,8 @@ protected:
     TreeCodeUnit* codeUnit = nullptr;
     TNode* parent = nullptr;
     TNode* previousSibling = nullptr;
-    antlr::Token* sourceToken = nullptr;
+    // Held so that a node of an old tree never points at a token a re-lex dropped.
+    antlr::RefToken sourceToken;
     antlr::RefToken startToken;
     antlr::RefToken endToken;
     int line = 0;

@@ -4,6 +4,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
+#include "parsers/java/JavaTestUtil.h"
 
 #include <QFile>
 #include <QString>
@@ -36,10 +37,3 @@ struct ParsedFile
     }
 };
 
-inline std::string readTextFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}

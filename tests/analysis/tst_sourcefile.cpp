@@ -111,6 +111,28 @@ TEST(SourceFileTest, RemovedMembersAreRecordedInTheDelta)
     EXPECT_EQ(f.get(), a->methods.get(String("f")).get());
 }
 
+TEST(SourceFileTest, StopBeforeTheLocksStillRecordsTheCleanUpInTheDelta)
+{
+    ParsedFile parsed;
+    parsed.parseText(versionOne);
+    LSymbolRef a(topClass(*parsed.file, "A"));
+    ASSERT_TRUE(a);
+
+    DeltaQueue queue;
+    addDeltaListener(&queue);
+    std::atomic<bool> stop{true};
+    SourceFileInfo::StopFlags stops{&stop};
+    std::istringstream in(versionTwo);
+    parsed.file->parse(in, "Test.java", 4, stops, nullptr, nullptr, nullptr);
+    removeDeltaListener(&queue);
+
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    EXPECT_TRUE(parsed.file->classes.isEmpty());
+    DeltaRef delta = queue.pop();
+    ASSERT_TRUE(delta);
+    EXPECT_TRUE(delta->removed.count(a));
+}
+
 TEST(SourceFileTest, VariableArityParameterIsOneMoreDimension)
 {
     ParsedFile parsed;

@@ -2,6 +2,7 @@
 // the user-interface thread after each pause, the re-lex and re-parse on a worker thread. Every
 // parse must take over blocks and equal a full parse of the same text.
 
+#include "analysis/AnalysisFixtures.h"
 #include "analysis/IncTokenStreamImpl.h"
 #include "analysis/IncToken.h"
 #include "analysis/RelexTestUtil.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -171,6 +173,73 @@ TEST_F(IncrementalParseWorkerThreadTest, EditsReparseFromSnapshotsLikeAFullParse
         ASSERT_EQ(t->getColumn(), doc.send(QsciScintillaBase::SCI_GETCOLUMN, static_cast<unsigned long>(offset)) + 1)
             << t->getText() << " @" << offset;
     }
+}
+
+// The same document through the source model: every pending change goes to the file's
+// incremental parse on a worker thread, and the model it builds equals a full parse's model.
+class IncrementalModelWorkerThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { IncTokenStreamImpl::setTraceSink({}); }
+    void TearDown() override { IncTokenStreamImpl::setTraceToStandardOutput(); }
+
+    void parseAndCompare(const char* step)
+    {
+        SCOPED_TRACE(step);
+        const TextSnapshot text = doc.snapshot();
+        EditRange change;
+        change.start = doc.pending.start;
+        change.words[0] = doc.pending.length;
+        change.words[1] = doc.pending.difference;
+        doc.pending = IncEdit{};
+        std::thread worker([&]() {
+            std::istringstream in(text.bytes());
+            edited.file->parseStreamIncremental(documentTokens, edited.noStops, in, nullptr, change, text.tabWidth());
+        });
+        worker.join();
+        ParsedFile full;
+        full.parseText(doc.text(), 4);
+        ASSERT_EQ(edited.dump(), full.dump());
+        if (++parses > 1) {
+            EXPECT_GT(documentTokens.getReuseCount(), 0);
+        }
+    }
+
+    EditedDocument doc;
+    IncTokenStreamImpl documentTokens;
+    ParsedFile edited;
+    int parses = 0;
+};
+
+TEST_F(IncrementalModelWorkerThreadTest, DocumentEditsKeepTheModelOfAFullParse)
+{
+    doc.editor.setText(QString::fromStdString(generatedJavaSource(2000)));
+    doc.pending = IncEdit{};
+    parseAndCompare("first parse");
+
+    int at = doc.find("\t\treturn s.length();", doc.find("method40("));
+    for (const char c : std::string("\t\tint added = 2;\n")) {
+        doc.insert(at++, std::string(1, c));
+        parseAndCompare("typing a local");
+    }
+    // A new method, a renamed field, a deleted method, then undo of the deletion.
+    at = doc.find("\t// method 5 ");
+    doc.insert(at, "\tvoid pasted(int q) {\n\t\tif (q > 0) {\n\t\t\tpasted(q - 1);\n\t\t}\n\t}\n\n");
+    parseAndCompare("paste a method");
+    at = doc.find("method77(");
+    doc.remove(at, 6);
+    doc.insert(at, "renamed");
+    parseAndCompare("rename a method");
+    const int from = doc.find("\t// method 60 ");
+    doc.remove(from, doc.find("\t// method 63 ") - from);
+    parseAndCompare("delete methods");
+    doc.send(QsciScintillaBase::SCI_UNDO);
+    parseAndCompare("undo");
+    at = doc.find("\tint method120(");
+    doc.insert(at, "/*");
+    parseAndCompare("comment out");
+    doc.insert(doc.find("\t// method 121"), "*/");
+    parseAndCompare("close the comment");
 }
 
 } // namespace

@@ -1,0 +1,138 @@
+// The source file as the outermost scope of its code: what its imports and its package
+// make visible, the classes completion offers, the locals a range of code uses and the
+// identifier index of the package manager.
+
+#include "analysis/SourceFileInfo.h"
+
+#include "analysis/SymbolAtNode.h"
+#include "codemodel/FieldInfo.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/MethodInfo.h"
+#include "codemodel/PackageManager.h"
+#include "codemodel/SymbolsLockState.h"
+#include "parsers/java/TNode.h"
+
+#include <set>
+
+void SourceFileInfo::collectLookupScopes(LookupScopeList& list, int& counter, VisitedMap& visited, bool)
+{
+    // Single static imports: the member (or class) through its owner, in a static context.
+    for (const LSymbolRef& symbol : classImports) {
+        if (!symbol || visited.count(symbol.get()))
+            continue;
+        visited.emplace(symbol.get(), int(visited.size()) + 1);
+        if (symbol->parent)
+            list.push_back(LookupScope{symbol->parent, counter++, true, false, nameFilterFor(symbol->name)});
+    }
+    // Single-type imports: the class through its package or outer class.
+    RefVector<ClassInfo> imported = RefVector<ClassInfo>::allocate();
+    collectImportedClasses(imported);
+    for (const ClassInfoRef& cls : imported)
+        if (cls->parent)
+            list.push_back(LookupScope{cls->parent, counter++, false, true, nameFilterFor(cls->name)});
+    // The own package shadows the on-demand imports.
+    if (package)
+        package->collectLookupScopes(list, counter, visited, true);
+    for (const LSymbolRef& scope : staticOnDemandImports)
+        if (scope && visited.emplace(scope.get(), int(visited.size()) + 1).second)
+            list.push_back(LookupScope{scope.get(), counter++, true, false, nullptr});
+    for (const PackageInfoRef& onDemand : onDemandPackages)
+        if (onDemand && visited.emplace(onDemand.get(), int(visited.size()) + 1).second)
+            list.push_back(LookupScope{onDemand.get(), counter++, false, true, nullptr});
+}
+
+void SourceFileInfo::collectSymbols(SymbolsTable& target, VisitedSet& visited, VisitedMap& visitedMap, int line, int column,
+                                    int kinds, int staticFilter, bool ownClassOnly, int mode)
+{
+    if (ownClassOnly) {
+        if (kinds & ~3)
+            classes.copyInto(target, staticFilter, mode != 0);
+        return;
+    }
+    // The package lists the file's classes too: they are registered there.
+    if (package)
+        package->collectSymbols(target, visited, visitedMap, line, column, kinds, staticFilter, ownClassOnly, mode);
+}
+
+LSymbolRef SourceFileInfo::lookupIdentifierInTheSameScope(const String& name, int kinds, int flags, bool loopFlag)
+{
+    if (flags & 1)
+        return (kinds & KindClass) ? classes.get(name) : LSymbolRef();
+    return package ? package->lookupIdentifierInTheSameScope(name, kinds, flags, loopFlag) : LSymbolRef();
+}
+
+void SourceFileInfo::collectImportedClasses(RefVector<ClassInfo>& out)
+{
+    for (const auto& item : importedClassEntries)
+        for (const auto& element : item.second) {
+            if (!element.second)
+                continue;
+            ClassInfoRef cls = element.second->getClassInfo();
+            if (cls && cls->package)
+                out.add(cls);
+        }
+}
+
+void SourceFileInfo::collectVisibleClasses(SymbolsTable& out)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    RefVector<ClassInfo> imported = RefVector<ClassInfo>::allocate();
+    collectImportedClasses(imported);
+    for (const ClassInfoRef& cls : imported)
+        out.add(LSymbolRef(cls));
+    VisitedSet visited;
+    VisitedMap visitedMap;
+    const int allKinds = KindField | KindMethod | KindClass;
+    for (const PackageInfoRef& onDemand : onDemandPackages)
+        if (onDemand)
+            onDemand->collectSymbols(out, visited, visitedMap, 0, 0, allKinds, 0, false, 0);
+    if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
+        javaLang->collectSymbols(out, visited, visitedMap, 0, 0, allKinds, 0, false, 0);
+}
+
+void SourceFileInfo::collectLocalsBefore(int startLine, int startColumn, int endLine, int endColumn, MethodInfo& method)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    std::set<QString> added;
+    for (int line = startLine; line <= endLine; ++line) {
+        auto nodes = identifierNodes.find(line);
+        if (nodes == identifierNodes.end())
+            continue;
+        // A copy: resolving may index nothing new, but the list must not move under the walk.
+        const std::vector<antlr::RefAST> list = nodes->second;
+        for (const antlr::RefAST& node : list) {
+            TNode* t = asTNode(node);
+            const int column = t ? t->getColumn() : 0;
+            if ((line == startLine && column < startColumn) || (line == endLine && column >= endColumn))
+                continue;
+            FieldInfoRef variable(findReferencedSymbol(node));
+            if (!variable || dynamic_cast<ClassInfo*>(variable->parent))
+                continue; // not a local variable or parameter
+            const int declaredLine = variable->getLine();
+            const int declaredColumn = variable->getColumn();
+            const bool before = declaredLine < startLine || (declaredLine == startLine && declaredColumn < startColumn);
+            if (declaredLine == 0 || startColumn == 0 || !before)
+                continue;
+            if (added.insert(variable->name.toCString()).second)
+                method.newParameter(JavaModifiers(), variable->name, variable->type);
+        }
+    }
+}
+
+void SourceFileInfo::indexIdentifierNode(const antlr::RefAST& node)
+{
+    TNode* t = asTNode(node);
+    if (!t || t->isMarked())
+        return;
+    if (auto* manager = dynamic_cast<PackageManager*>(packageManager))
+        manager->addReference(String(node->getText(), int(codePage)).toCString(), node.get());
+}
+
+void SourceFileInfo::unindexIdentifierNode(const antlr::RefAST& node)
+{
+    // No mark test here: a node marked after it was indexed must still leave the index.
+    if (!node)
+        return;
+    if (auto* manager = dynamic_cast<PackageManager*>(packageManager))
+        manager->removeReference(String(node->getText(), int(codePage)).toCString(), node.get());
+}

@@ -1,0 +1,184 @@
+#include "analysis/SourceFileSet.h"
+
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PackageManager.h"
+#include "foundation/JdkDetection.h"
+
+#include "grammars/JavaLexer.hpp"
+
+#include <antlr/CharInputBuffer.hpp>
+#include <antlr/TokenStreamException.hpp>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <fstream>
+#include <sstream>
+
+SourceFileSet::SourceFileSet() = default;
+
+SourceFileSet::~SourceFileSet()
+{
+    for (Entry& entry : entries)
+        if (entry.file)
+            entry.file->cleanUpSerialized();
+    entries.clear();
+    if (!manager)
+        return;
+    manager->waitForJobs();
+    getGlobalSymbolsDatabase().getCoreManager().waitForJobs();
+    manager.reset();
+}
+
+QString SourceFileSet::defaultJdkHome()
+{
+    QStringList homes;
+    FindJdkOnPath(homes, true);
+    if (homes.isEmpty())
+        FindInstalledJdks(homes, true);
+    return homes.isEmpty() ? QString() : homes.first();
+}
+
+bool SourceFileSet::loadJdk(const QString& jdkHome, QString* error)
+{
+    const QStringList boot = bootClassPathOfJdk(jdkHome);
+    if (boot.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no class library in ") + jdkHome;
+        return false;
+    }
+    GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
+    db.setBootClassPath(boot);
+    if (!db.waitForBootstrap(600000)) {
+        if (error)
+            *error = QStringLiteral("the class library of ") + jdkHome + QStringLiteral(" did not load");
+        return false;
+    }
+    return true;
+}
+
+void SourceFileSet::setClassPath(const QStringList& entriesList)
+{
+    classPath = entriesList;
+}
+
+QString SourceFileSet::readPackageName(const std::string& text)
+{
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    JavaLexer lexer(input);
+    QString name;
+    try {
+        // The clause comes before any import or type; annotations of package-info may precede it.
+        for (;;) {
+            antlr::RefToken t = lexer.nextToken();
+            const int type = t->getType();
+            if (type == antlr::Token::EOF_TYPE || type == JavaTokenTypes::LITERAL_import
+                || type == JavaTokenTypes::LITERAL_class || type == JavaTokenTypes::LITERAL_interface
+                || type == JavaTokenTypes::LITERAL_enum)
+                return QString();
+            if (type == JavaTokenTypes::LITERAL_package)
+                break;
+        }
+        for (;;) {
+            antlr::RefToken t = lexer.nextToken();
+            const int type = t->getType();
+            if (type == JavaTokenTypes::IDENT)
+                name += QString::fromStdString(t->getText());
+            else if (type == JavaTokenTypes::DOT)
+                name += QLatin1Char('.');
+            else
+                break;
+        }
+    } catch (const antlr::ANTLRException&) {
+        // A broken clause counts as none; the parse reports the error.
+    }
+    return name;
+}
+
+QString SourceFileSet::sourceRootOf(const QString& absolutePath, const QString& packageName)
+{
+    const QString folder = QFileInfo(absolutePath).absolutePath();
+    if (packageName.isEmpty())
+        return folder;
+    const QString tail = QLatin1Char('/') + QString(packageName).replace(QLatin1Char('.'), QLatin1Char('/'));
+    if (folder.endsWith(tail)) {
+        const QString root = folder.left(folder.size() - tail.size());
+        return root.isEmpty() ? QStringLiteral("/") : root;
+    }
+    return folder;
+}
+
+bool SourceFileSet::addFile(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    Entry entry;
+    entry.givenPath = path;
+    entry.absolutePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    entry.text = s.str();
+    entry.packageName = readPackageName(entry.text);
+    entry.root = sourceRootOf(entry.absolutePath, entry.packageName);
+    entries.push_back(std::move(entry));
+    return true;
+}
+
+void SourceFileSet::parseAll()
+{
+    // The manager joins the symbols database, which must hold the boot class path first.
+    if (!manager)
+        manager = std::make_unique<PackageManager>(nullptr);
+    QStringList roots;
+    for (const Entry& entry : entries)
+        if (!roots.contains(entry.root))
+            roots << entry.root;
+    manager->setClassPath(roots, PackageManager::SourcePathList);
+    if (!classPath.isEmpty())
+        manager->setClassPath(classPath, PackageManager::ClassPathList);
+    manager->waitForJobs();
+
+    for (Entry& entry : entries) {
+        if (!entry.file) {
+            PackageInfoRef package = manager->registerSourcePackage(entry.packageName, entry.root);
+            entry.binding = std::make_unique<Binding>(entry.root);
+            entry.file = SourceFileInfoRef(new SourceFileInfo(manager.get(), entry.binding.get(), package));
+            entry.file->setFilePath(String(entry.absolutePath));
+        }
+        std::istringstream stream(entry.text);
+        entry.file->parse(stream, entry.absolutePath.toStdString(), 4, SourceFileInfo::StopFlags{}, nullptr, nullptr,
+                          nullptr);
+    }
+    // Imports of classes that a later file of the set declares were still pending when
+    // their file was walked.
+    for (Entry& entry : entries)
+        entry.file->resolveImports(SourceFileInfo::StopFlags{});
+    manager->waitForJobs();
+    getGlobalSymbolsDatabase().getCoreManager().waitForJobs();
+}
+
+void SourceFileSet::checkAll()
+{
+    for (Entry& entry : entries) {
+        if (!entry.file)
+            continue;
+        SourceFileInfo::StopFlags stopFlags;
+        entry.file->checkSemantics(stopFlags, false);
+    }
+}
+
+int SourceFileSet::indexOf(const QString& path) const
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].givenPath == path || entries[i].absolutePath == absolute)
+            return int(i);
+    return -1;
+}
+
+QString SourceFileSet::displayPathOf(const QString& modelPath) const
+{
+    const int index = indexOf(modelPath);
+    return index >= 0 ? entries[size_t(index)].givenPath : modelPath;
+}

@@ -1,0 +1,120 @@
+// Whole-project parse throughput of a project's background parse worker over this JDK's
+// java.util sources (java.base/java/util from lib/src.zip, all sub-packages): files and
+// lines per second from the start of the worker to its parse-done signal, the model locks
+// and the tree walk included; and the cost of a re-run that finds every file up to date.
+
+#include "foundation/RestartableWorker.h"
+#include "project/AdmFolder.h"
+#include "project/AdmHost.h"
+#include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+class ModelHost : public AdmHost {
+public:
+    ModelHost() { AdmHost::setCurrent(this); }
+    std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
+    {
+        return createCodeModelPackageManager(project);
+    }
+};
+
+struct Sources {
+    QTemporaryDir dir;
+    QString root;
+    long long files = 0;
+    long long lines = 0;
+};
+
+const Sources& sources()
+{
+    static Sources s;
+    static const bool ready = [] {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip"),
+                                              QStringLiteral("java.base/java/util/*"), QStringLiteral("-d"), s.dir.path()});
+        if (!unzip.waitForFinished(120000) || unzip.exitCode() != 0)
+            return false;
+        s.root = s.dir.path() + QStringLiteral("/java.base");
+        QDirIterator it(s.root, {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) {
+                ++s.files;
+                s.lines += f.readAll().count('\n');
+            }
+        }
+        return true;
+    }();
+    (void)ready;
+    return s;
+}
+
+std::unique_ptr<AdmProject> openProject()
+{
+    static ModelHost host;
+    std::unique_ptr<AdmProject> project = createProjectOfType(0);
+    project->setPath(sources().dir.path() + QStringLiteral("/bench.cpj"));
+    project->quietRelease = true;
+    project->addSourceFolder(sources().root);
+    project->updateSourcePaths();
+    project->sourceFolders().front()->scanDirectory();
+    return project;
+}
+
+bool parseAll(AdmProject& project)
+{
+    if (!parseChildFilesInSeparateThread(&project, false))
+        return false;
+    return project.parseDoneEvent().wait(600000) && project.parseWorker()->waitDone(600000);
+}
+
+void BM_WholeProjectParse(benchmark::State& state)
+{
+    if (sources().files == 0) {
+        state.SkipWithError("lib/src.zip could not be extracted");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<AdmProject> project = openProject();
+        state.ResumeTiming();
+        if (!parseAll(*project))
+            state.SkipWithError("the parse did not finish");
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.counters["files"] = double(sources().files);
+    state.counters["files/s"] = benchmark::Counter(double(sources().files), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["lines/s"] = benchmark::Counter(double(sources().lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_WholeProjectParse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+void BM_UpToDateRerun(benchmark::State& state)
+{
+    if (sources().files == 0) {
+        state.SkipWithError("lib/src.zip could not be extracted");
+        return;
+    }
+    std::unique_ptr<AdmProject> project = openProject();
+    parseAll(*project);
+    for (auto _ : state)
+        if (!parseAll(*project))
+            state.SkipWithError("the parse did not finish");
+    state.counters["files/s"] = benchmark::Counter(double(sources().files), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_UpToDateRerun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "project/AdmJavaSource.h"
+
+#include "codemodel/PackageManager.h"
+#include "codemodel/SymbolsLockState.h"
+#include "foundation/RestartableWorker.h"
+#include "project/AdmFile.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+
+AdmJavaSource::AdmJavaSource(AdmFile& file, PackageManager& manager) : m_file(file)
+{
+    QString package = file.getPackagePath();
+    package.replace(QLatin1Char('/'), QLatin1Char('.'));
+    AdmSource* root = file.getSourceFolder();
+    PackageInfoRef initial = manager.registerSourcePackage(package, root ? root->getPath() : QString());
+    m_info = SourceFileInfoRef(new SourceFileInfo(&manager, this, initial));
+    m_info->setFilePath(String(file.getPath()));
+}
+
+AdmJavaSource::~AdmJavaSource()
+{
+    // The file leaves the project: its classes leave the model with it.
+    m_info->cleanUpSerialized();
+    m_info->projectFile = nullptr;
+}
+
+void AdmJavaSource::setFilePath(const QString& path)
+{
+    m_info->setFilePath(String(path));
+}
+
+int64_t AdmJavaSource::lastParseTime() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_info->parseMutex);
+    return m_info->lastParseStartTime;
+}
+
+bool AdmJavaSource::hasErrors() const
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    return !m_info->errors.empty() || !m_info->syntaxErrors.empty() || !m_info->semanticErrors.empty()
+        || !m_info->typeErrors.empty();
+}
+
+String AdmJavaSource::getSourceFolderPath() const
+{
+    AdmSource* root = m_file.getSourceFolder();
+    return root ? String(root->getPath()) : String::sharedNull();
+}
+
+bool AdmJavaSource::hasOpenDocument() const
+{
+    return m_file.getDocument() != nullptr;
+}
+
+const std::atomic<bool>* AdmJavaSource::getOwnerStopFlag() const
+{
+    AdmProject* project = m_file.getProject();
+    RestartableWorker* worker = project ? project->parseWorker() : nullptr;
+    return worker ? worker->stopFlag() : nullptr;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "analysis/SourceFileInfo.h"
+#include "project/AdmHost.h"
+
+class AdmFile;
+class PackageManager;
+
+// The code-model source of a project's ".java" file: a SourceFileInfo in the project's
+// package manager, bound to its file node. The node owns this object; the SourceFileInfo
+// may outlive it in the code model, so the back link is cut when this object goes.
+class AdmJavaSource : public ProjectSourceObject, public SourceFileBinding {
+public:
+    AdmJavaSource(AdmFile& file, PackageManager& manager);
+    ~AdmJavaSource() override;
+
+    Kind kind() const override { return Java; }
+    void setFilePath(const QString& path) override;
+
+    SourceFileInfo& info() const { return *m_info; }
+    // The start time (seconds) of the last parse that produced a model; 0 when none did.
+    int64_t lastParseTime() const;
+    // Whether the model holds syntax or semantic errors.
+    bool hasErrors() const;
+
+    // --- SourceFileBinding ---
+    String getSourceFolderPath() const override;
+    bool hasOpenDocument() const override;
+    void expandChangedRangeToBlock(int range) override { (void)range; }
+    // The project's parse worker's flag: a check of the file ends when the project's
+    // background work is stopped.
+    const std::atomic<bool>* getOwnerStopFlag() const override;
+
+private:
+    AdmFile& m_file;
+    SourceFileInfoRef m_info;
+};

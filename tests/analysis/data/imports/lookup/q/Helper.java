@@ -1,0 +1,4 @@
+package q;
+
+public class Helper {
+}

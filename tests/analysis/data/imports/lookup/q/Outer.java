@@ -1,0 +1,6 @@
+package q;
+
+public class Outer {
+    public static class Inner {
+    }
+}
