@@ -73,14 +73,25 @@ std::unique_ptr<AdmProject> openProject()
     return project;
 }
 
-bool parseAll(AdmProject& project)
+bool startParse(AdmProject& project)
 {
-    if (!parseChildFilesInSeparateThread(&project, false))
-        return false;
-    return project.parseDoneEvent().wait(600000) && project.parseWorker()->waitDone(600000);
+    return parseChildFilesInSeparateThread(&project, false) && project.parseDoneEvent().wait(600000);
 }
 
-void BM_WholeProjectParse(benchmark::State& state)
+// The end of the job: after the first complete parse of a project it runs the semantic checks
+// of every file (the error marks of the project tree).
+bool finishJob(AdmProject& project)
+{
+    return project.parseWorker()->waitDone(600000);
+}
+
+bool parseAll(AdmProject& project)
+{
+    return startParse(project) && finishJob(project);
+}
+
+// Timed up to the parse-done signal, or with `withChecks` up to the end of the job.
+void wholeProject(benchmark::State& state, bool withChecks)
 {
     if (sources().files == 0) {
         state.SkipWithError("lib/src.zip could not be extracted");
@@ -90,9 +101,10 @@ void BM_WholeProjectParse(benchmark::State& state)
         state.PauseTiming();
         std::unique_ptr<AdmProject> project = openProject();
         state.ResumeTiming();
-        if (!parseAll(*project))
+        if (!startParse(*project) || (withChecks && !finishJob(*project)))
             state.SkipWithError("the parse did not finish");
         state.PauseTiming();
+        finishJob(*project);
         project.reset();
         state.ResumeTiming();
     }
@@ -100,7 +112,18 @@ void BM_WholeProjectParse(benchmark::State& state)
     state.counters["files/s"] = benchmark::Counter(double(sources().files), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["lines/s"] = benchmark::Counter(double(sources().lines), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_WholeProjectParse(benchmark::State& state)
+{
+    wholeProject(state, false);
+}
 BENCHMARK(BM_WholeProjectParse)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+void BM_WholeProjectParseAndCheck(benchmark::State& state)
+{
+    wholeProject(state, true);
+}
+BENCHMARK(BM_WholeProjectParseAndCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UpToDateRerun(benchmark::State& state)
 {
