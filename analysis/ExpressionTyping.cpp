@@ -137,6 +137,16 @@ LSymbolRef enumCaseConstant(const RefAST& name, const String& text)
     return cls->getFieldScope().get(text);
 }
 
+// The next part of a dotted name: type arguments of a qualifying type (Outer<E>.Inner) are
+// not a part of their own.
+RefAST nextNamePart(const RefAST& node)
+{
+    RefAST next = node ? node->getNextSibling() : RefAST();
+    while (next && next->getType() == JavaTokenTypes::TYPE_ARGUMENTS)
+        next = next->getNextSibling();
+    return next;
+}
+
 } // namespace
 
 ExpressionType& evaluateExpressionType(const RefAST& node, ExpressionType& e)
@@ -259,7 +269,7 @@ bool evaluateQualifier(ExpressionType& e, const RefAST& node, ResolutionCache* c
             evaluated = true;
             failed = !resolvedClassOrOpenPrefix(e);
         }
-        current = child->getNextSibling();
+        current = nextNamePart(child);
         if (current && !path.count(current.get()))
             return false; // a shape the chain walk does not know
     }
@@ -311,13 +321,13 @@ void evaluateNode(ExpressionType& e, const RefAST& node, int kind, ResolutionCac
             }
         }
         RefAST child = node->getFirstChild();
-        evaluateNode(e, child, child && child->getNextSibling() ? NameValueOrClass : kind, cache);
-        while (child && child->getNextSibling() && e.hasFlag(ExpressionType::HasType)) {
+        evaluateNode(e, child, nextNamePart(child) ? NameValueOrClass : kind, cache);
+        while (child && nextNamePart(child) && e.hasFlag(ExpressionType::HasType)) {
             applyNode(e, node, NameAny);
             if (!resolvedClassOrOpenPrefix(e))
                 break;
-            child = child->getNextSibling();
-            evaluateNode(e, child, child->getNextSibling() ? NameValueOrClass : kind, cache);
+            child = nextNamePart(child);
+            evaluateNode(e, child, nextNamePart(child) ? NameValueOrClass : kind, cache);
         }
         if (cache)
             cache->insert_or_assign(node.get(), std::make_pair(e, e.codePage));

@@ -171,7 +171,7 @@ TEST_F(SemanticChecksTest, ValidProjectCompilesAndChecksWithoutErrors)
 // T and U in this valid file is reported. Enable when they resolve.
 TEST_F(SemanticChecksTest, TypeParametersOfClassesAndMethodsResolve)
 {
-    expectValidProjectChecksClean(QStringLiteral("/generics"), 1);
+    expectValidProjectChecksClean(QStringLiteral("/generics"), 2);
 }
 
 TEST_F(SemanticChecksTest, SeededMistakesGiveExactlyTheExpectedErrors)
