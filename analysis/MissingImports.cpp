@@ -60,7 +60,8 @@ bool isImportable(const ClassInfo& cls)
 }
 
 // A class named in the global class index that this file could import: a named package
-// that the file's package manager holds, no local or anonymous class, an accessible class.
+// that the file's package manager holds and its module exports, no local or anonymous
+// class, an accessible class.
 bool isImportCandidate(SourceFileInfo& file, ClassEntry& entry)
 {
     if (entry.released)
@@ -69,6 +70,8 @@ bool isImportCandidate(SourceFileInfo& file, ClassEntry& entry)
     const QString packageName = packageNameOf(entry);
     if (!package || packageName.isEmpty())
         return false; // the unnamed package cannot be imported from
+    if (package->moduleHidden)
+        return false; // a module keeps the package to itself
     SymbolsTable* index = file.packageManager ? file.packageManager->getPackageIndex() : nullptr;
     if (!index || index->get(String(packageName)).get() != package)
         return false; // another project's class path

@@ -6,6 +6,7 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/JarReader.h"
 #include "codemodel/ModelLog.h"
+#include "codemodel/ModuleExports.h"
 #include "codemodel/PackageManager.h"
 #include "foundation/LogCategory.h"
 #include "platform/TickClock.h"
@@ -15,9 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 const QString JmodClassRoot = QStringLiteral("classes/");
@@ -85,6 +86,9 @@ void ClassPathScanner::scanJar(PackageManager& manager, JarReader& reader, Symbo
     }
     qint64 lastYield = start;
     std::set<PackageInfo*> inFound;
+    std::map<PackageInfo*, QString> packagesOfArchive;
+    QSet<QString> exported;
+    bool moduleDescriptor = false;
     QString lastDirectory;
     PackageInfo* lastPackage = nullptr;
     const String archiveRoot(archive);
@@ -109,10 +113,17 @@ void ClassPathScanner::scanJar(PackageManager& manager, JarReader& reader, Symbo
                 }
                 lastPackage = package.get();
                 lastDirectory = directory;
+                packagesOfArchive.emplace(lastPackage, packageName);
             }
             lastPackage->registerClassFile(archiveRoot, String(fullName));
             counter = ++classes;
         } else {
+            // The module descriptor of a .jmod tells which of its packages other code may use.
+            if (name == QLatin1String("module-info.class")) {
+                std::vector<uint8_t> bytes;
+                if (reader.readCurrentEntry(bytes))
+                    moduleDescriptor = readModuleExports(bytes.data(), bytes.size(), exported) || moduleDescriptor;
+            }
             counter = ++others;
         }
         // Every 1024 entries; and, as a cold file cache or a busy machine can make 1024
@@ -126,6 +137,9 @@ void ClassPathScanner::scanJar(PackageManager& manager, JarReader& reader, Symbo
         reader.goToNextFile();
     }
     reader.setIndexing(false);
+    if (moduleDescriptor)
+        for (const auto& [package, packageName] : packagesOfArchive)
+            package->moduleHidden = !exported.contains(packageName);
     modelLog(LogCategories::ScanClassDirectories, LogLevelPlain,
              QStringLiteral("Scanned %1 packages, %2 classes in %3, in %4ms.")
                  .arg(found.getCount())

@@ -71,6 +71,8 @@ public:
     String rootFolder = String::sharedNull();
     String sourceFolder = String::sharedNull();
     String sourceRootNode = String::sharedNull();
+    // A package of a module that does not export it: its classes are not for other code.
+    bool moduleHidden = false;
 
 private:
     void removeClassesOf(const String& root, bool staleOnly);

@@ -524,10 +524,9 @@ TEST(MissingImportsTest, CandidatesTextsAndFlagsForUsedClassNames)
     LogClose();
 
     // Every class of that simple name the project can import, in full-name order; the
-    // package-private javax.swing.text.html.Map and the private java.util.Arrays.ArrayList
-    // are left out.
-    EXPECT_EQ("import com.sun.tools.javac.util.List;\n"
-              "  import java.awt.List;\n"
+    // package-private javax.swing.text.html.Map, the private java.util.Arrays.ArrayList and
+    // com.sun.tools.javac.util.List, whose package its module does not export, are left out.
+    EXPECT_EQ("import java.awt.List;\n"
               "  import java.util.List;\n"
               "import java.util.ArrayList;\n"
               "import java.util.Map;\n",
