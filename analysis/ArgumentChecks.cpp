@@ -226,17 +226,6 @@ int numericRank(const String& text)
     return 0;
 }
 
-bool typeNamesMatchWhole(const String& a, const String& b)
-{
-    const QString x = q(a);
-    const QString y = q(b);
-    if (x.isEmpty() || y.isEmpty() || x == y)
-        return true;
-    const QString& longer = x.size() > y.size() ? x : y;
-    const QString& shorter = x.size() > y.size() ? y : x;
-    return longer.endsWith(shorter) && longer[longer.size() - shorter.size() - 1] == QLatin1Char('.');
-}
-
 String convertPrimitiveType(int kind, const String& target, String& value, bool strict)
 {
     switch (kind) {
@@ -295,7 +284,7 @@ bool isAssignable(String& value, SourceFileInfo& file, const RefAST& target, con
         return true;
     if (!target)
         return false;
-    if (typeNamesMatchWhole(value, targetText))
+    if (typeNamesMatch(value, targetText))
         return true;
     if (endsWithArray(targetText) || endsWithArray(value))
         return false;
@@ -317,7 +306,7 @@ bool isAssignable(String& value, SourceFileInfo& file, const RefAST& target, con
         if (targetClass && valueClass && isSubtypeOf(*targetClass, *valueClass))
             value = targetText;
     }
-    return typeNamesMatchWhole(value, targetText);
+    return typeNamesMatch(value, targetText);
 }
 
 ClassInfoRef classOfNamedSymbol(const RefAST& node, SourceFileInfo& file, const String& typeText)
@@ -362,7 +351,7 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
             QString text = q(dottedNameText(type));
             for (int i = 0; i < dimensions; ++i)
                 text += QStringLiteral("[]");
-            if (typeNamesMatchWhole(String(text), expected))
+            if (typeNamesMatch(String(text), expected))
                 return String(text);
             file.reportErrorAtNode(node, ("incompatible types:\n" + q(expected) + "<--" + text).toStdString());
             return String::emptyString();
@@ -382,7 +371,7 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
             for (auto& entry : candidates)
                 if (auto* method = dynamic_cast<MethodInfo*>(entry.second.get())) {
                     result = typeText(method->resultType);
-                    if (typeNamesMatchWhole(result, expected))
+                    if (typeNamesMatch(result, expected))
                         break;
                 }
         return finish(file, result, node, expected, target);
@@ -485,9 +474,9 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
         left = right = String("String");
     const bool comparison = t == JavaTokenTypes::EQUAL || t == JavaTokenTypes::NOT_EQUAL;
     const bool references = !q(left).isEmpty() && !q(right).isEmpty() && !isPrimitiveTypeName(left) && !isPrimitiveTypeName(right);
-    if (second && !typeNamesMatchWhole(right, left) && !(comparison && references)) {
+    if (second && !typeNamesMatch(right, left) && !(comparison && references)) {
         String other = argumentType(file, second, left, first);
-        if (!typeNamesMatchWhole(other, left)) {
+        if (!typeNamesMatch(other, left)) {
             file.reportErrorAtNode(node, ("incompatible types:\n" + q(left) + QString::fromStdString(node->getText()) + q(other)).toStdString());
             return String::emptyString();
         }
@@ -526,7 +515,7 @@ bool parameterAccepts(SourceFileInfo& file, const String& parameter, const Strin
 {
     if (q(argument).contains(QLatin1Char('\n')))
         return false; // a narrowing that loses precision
-    if (typeNamesMatchWhole(parameter, argument))
+    if (typeNamesMatch(parameter, argument))
         return true;
     if (phase == ExactMatch)
         return false;
@@ -545,7 +534,7 @@ bool parameterAccepts(SourceFileInfo& file, const String& parameter, const Strin
         // Boxing: the wrapper itself, a supertype every wrapper has, or a type variable.
         const QString wrapper = wrapperOf(argument);
         return !wrapper.isEmpty() &&
-               (typeNamesMatchWhole(parameter, String(wrapper)) || takesAnyBoxed(parameter) || isTypeVariableOf(parameter, method));
+               (typeNamesMatch(parameter, String(wrapper)) || takesAnyBoxed(parameter) || isTypeVariableOf(parameter, method));
     }
     if (endsWithArray(parameter) != endsWithArray(argument))
         return false;

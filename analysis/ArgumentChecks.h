@@ -47,8 +47,5 @@ bool isAssignable(String& value, SourceFileInfo& file, const antlr::RefAST& targ
 String convertPrimitiveType(int kind, const String& target, String& value, bool strict);
 bool isPrimitiveTypeName(const String& text);
 int numericRank(const String& text);
-// Type texts match when one is the other preceded by whole dotted components ("String"
-// and "java.lang.String"), or when one is empty.
-bool typeNamesMatchWhole(const String& a, const String& b);
 ClassInfoRef classOfNamedSymbol(const antlr::RefAST& node, SourceFileInfo& file, const String& typeText);
 ClassInfoRef classOfExpressionValue(const antlr::RefAST& node, SourceFileInfo& file);

@@ -151,7 +151,7 @@ int matchLevel(const RefAST& root, MethodInfo& method, const std::vector<String>
         return 2;
     if (declaration || !file) {
         for (int i = 0; i < method.getParameterCount(); ++i)
-            if (!typeNamesMatchWhole(types[size_t(i)], method.getParameterType(i).toString()))
+            if (!typeNamesMatch(types[size_t(i)], method.getParameterType(i).toString()))
                 return 2;
         return 1;
     }

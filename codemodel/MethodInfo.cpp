@@ -52,9 +52,9 @@ bool parameterTypesMatch(const String& a, const String& b)
     QString x = a.toCString(), y = b.toCString();
     if (x == y)
         return true;
-    if (!x.contains(QLatin1Char('.')) && !y.contains(QLatin1Char('.')))
+    if (x.isEmpty() || y.isEmpty() || (!x.contains(QLatin1Char('.')) && !y.contains(QLatin1Char('.'))))
         return false;
-    return typeNamesMatch(String(QLatin1Char('.') + x), String(QLatin1Char('.') + y));
+    return typeNamesMatch(a, b);
 }
 }
 

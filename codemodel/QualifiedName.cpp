@@ -125,7 +125,14 @@ bool isValidIdentifierStart(std::string text)
 
 bool typeNamesMatch(String a, String b)
 {
-    return a.endsWith(b) || b.endsWith(a);
+    const QString x = a.isNull() ? QString() : a.toCString();
+    const QString y = b.isNull() ? QString() : b.toCString();
+    if (x.isEmpty() || y.isEmpty() || x == y)
+        return true;
+    // Whole dotted components only: "String" is "java.lang.String", "Map" is no "HashMap".
+    const QString& longer = x.size() > y.size() ? x : y;
+    const QString& shorter = x.size() > y.size() ? y : x;
+    return longer.endsWith(shorter) && longer[longer.size() - shorter.size() - 1] == QLatin1Char('.');
 }
 
 String classNameFromPath(const String& path, char16_t separator)

@@ -35,5 +35,7 @@ public:
 };
 
 bool isValidIdentifierStart(std::string text);
+// Type texts match when one is the other preceded by whole dotted components ("String"
+// and "java.lang.String"), or when one is empty.
 bool typeNamesMatch(String a, String b);
 String classNameFromPath(const String& path, char16_t separator);

@@ -230,24 +230,6 @@ TEST(ArgumentTextsTest, ConvertPrimitiveTypeTable)
     }
 }
 
-TEST(ArgumentTextsTest, NamesMatchOnWholeComponents)
-{
-    struct Case
-    {
-        const char* a;
-        const char* b;
-        bool match;
-    };
-    const Case cases[] = {
-        {"String", "java.lang.String", true}, {"java.lang.String", "String", true}, {"String", "String", true},
-        {"", "int", true},                    {"int", "", true},                   {"MyString", "String", false},
-        {"String", "MyString", false},        {"Map", "HashMap", false},           {"util.Map", "java.util.Map", true},
-        {"int", "long", false},               {"int[]", "int", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.match, typeNamesMatchWhole(String(c.a), String(c.b))) << c.a << " / " << c.b;
-}
-
 TEST(ArgumentTextsTest, PrimitiveNamesAndRanks)
 {
     for (const char* name : {"int", "double", "float", "short", "long", "boolean", "char", "byte", "void"})

@@ -218,10 +218,26 @@ TEST(QualifiedName, SplittingAndJoining)
     EXPECT_EQ(offset, 2);
 }
 
+TEST(QualifiedName, TypeNamesMatchOnWholeComponents)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        bool match;
+    };
+    const Case cases[] = {
+        {"String", "java.lang.String", true}, {"java.lang.String", "String", true}, {"String", "String", true},
+        {"", "int", true},                    {"int", "", true},                   {"MyString", "String", false},
+        {"String", "MyString", false},        {"Map", "HashMap", false},           {"util.Map", "java.util.Map", true},
+        {"int", "long", false},               {"int[]", "int", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.match, typeNamesMatch(String(c.a), String(c.b))) << c.a << " / " << c.b;
+}
+
 TEST(QualifiedName, FreeFunctions)
 {
-    EXPECT_TRUE(typeNamesMatch(String("java.lang.String"), String("String")));
-    EXPECT_TRUE(typeNamesMatch(String("HashMap"), String("Map")));
     EXPECT_EQ(q(classNameFromPath(String("a/b/Foo.class"), u'/')), QStringLiteral("Foo"));
     EXPECT_EQ(q(classNameFromPath(String(".class"), u'/')), QString());
     EXPECT_EQ(q(classNameFromPath(String("Foo.java"), u'/')), QString());
