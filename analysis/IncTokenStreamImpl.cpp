@@ -170,7 +170,7 @@ JavaParseResult IncTokenStreamImpl::reparse(const TextSnapshot& text, const IncE
     // lost) is no base for a re-lex: everything is lexed again.
     if (!tokens.empty()) {
         const int oldLength = inc(tokens.back())->getOffset();
-        const int newLength = text.length();
+        const int newLength = static_cast<int>(text.length());
         const bool fits = edit.isEmpty() ? oldLength == newLength
                                          : edit.start <= newLength && edit.length >= 0
                 && edit.start + edit.length <= newLength && oldLength + edit.difference == newLength
@@ -179,7 +179,7 @@ JavaParseResult IncTokenStreamImpl::reparse(const TextSnapshot& text, const IncE
             clear();
     }
     if (tokens.empty()) {
-        updateTokens(0, text.length(), text.length());
+        updateTokens(0, static_cast<int>(text.length()), static_cast<int>(text.length()));
     } else if (edit.isEmpty()) {
         const int count = static_cast<int>(tokens.size());
         tokensDelta = TokensDelta{count, 0, 0, count, true};

@@ -9,13 +9,13 @@
 LexerContext::LexerContext(JavaLexer& lexer, const TextSnapshot& text)
     : lexer(lexer)
     , text(text)
-    , docLength(text.length())
+    , docLength(static_cast<int>(text.length()))
 {
 }
 
 void LexerContext::reset()
 {
-    docLength = text.length();
+    docLength = static_cast<int>(text.length());
     lexer.useDirectInput(text.bytes().data(), text.bytes().size());
     lexer.setOffset(0);
     lexer.setLine(1);

@@ -2,6 +2,7 @@
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "analysis/TextSnapshot.h"
+#include "foundation/CScintillaCtrlIStreamWrapper.h"
 
 #include "JavaTreeParser.hpp"
 #include "codemodel/PackageManager.h"
@@ -456,7 +457,12 @@ void SourceFileInfo::parse(std::istream& text, const std::string& path, int tabW
                 IncEdit change;
                 if (editRange)
                     change = IncEdit{editRange->start, editRange->words[0], editRange->words[1]}; // start, length, difference
-                result = documentTokens->reparse(TextSnapshot::fromStream(text, tabWidth), change, options);
+                // A document hands its snapshot through the editor-text stream; other streams
+                // are read into one.
+                auto* wrapper = dynamic_cast<CScintillaCtrlIStreamWrapper*>(&text);
+                auto* snapshot = wrapper ? dynamic_cast<const TextSnapshot*>(&wrapper->source()) : nullptr;
+                result = snapshot ? documentTokens->reparse(*snapshot, change, options)
+                                  : documentTokens->reparse(TextSnapshot::fromStream(text, tabWidth), change, options);
             } else {
                 result = parseJavaIncremental(*incStream, options);
             }

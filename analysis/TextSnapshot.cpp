@@ -27,6 +27,14 @@ TextSnapshot TextSnapshot::fromStream(std::istream& text, int tabWidth, uint32_t
     return TextSnapshot(std::move(bytes), tabWidth, tick);
 }
 
+qint64 TextSnapshot::copyRange(qint64 start, qint64 end, char* destination) const
+{
+    start = std::clamp<qint64>(start, 0, length());
+    end = std::clamp<qint64>(end, start, length());
+    std::copy(text.data() + start, text.data() + end, destination);
+    return end - start;
+}
+
 std::vector<int> TextSnapshot::computeLineStarts(const std::string& bytes)
 {
     std::vector<int> out{0};
@@ -54,13 +62,13 @@ int TextSnapshot::lineFromPosition(int position) const
 
 int TextSnapshot::columnAt(int position) const
 {
-    position = std::clamp(position, 0, length());
+    position = std::clamp(position, 0, static_cast<int>(length()));
     return advanceColumn(0, starts[static_cast<size_t>(lineFromPosition(position))], position);
 }
 
 int TextSnapshot::advanceColumn(int column, int from, int to) const
 {
-    to = std::min(to, length());
+    to = std::min(to, static_cast<int>(length()));
     for (int i = std::max(from, 0); i < to; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[static_cast<size_t>(i)]);
         if (c == '\t')

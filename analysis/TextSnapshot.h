@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/TextSource.h"
+
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -8,7 +10,9 @@
 // The text of an editor document as a parse on a worker thread sees it: the edit component is
 // used on the user-interface thread only, so the document hands over its UTF-8 bytes, the byte
 // position where each line starts, its tab width and its modification tick.
-class TextSnapshot
+// As a text source it can be read through the editor-text stream, which a parse of the
+// document takes as is (no second copy of the text).
+class TextSnapshot : public TextSource
 {
 public:
     TextSnapshot() = default;
@@ -21,7 +25,8 @@ public:
     static std::vector<int> computeLineStarts(const std::string& bytes);
 
     const std::string& bytes() const { return text; }
-    int length() const { return static_cast<int>(text.size()); }
+    qint64 length() const override { return static_cast<qint64>(text.size()); }
+    qint64 copyRange(qint64 start, qint64 end, char* destination) const override;
     const std::vector<int>& lineStarts() const { return starts; }
     int tabWidth() const { return tabs; }
     uint32_t tick() const { return modificationTick; }

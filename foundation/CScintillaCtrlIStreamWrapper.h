@@ -13,6 +13,7 @@ public:
     // The source must outlive the stream.
     explicit CScintillaCtrlIStreamWrapper(const TextSource& source);
 
+    const TextSource& source() const { return m_source; }
     // Bytes of the source read so far.
     int32_t total() const { return m_total; }
 

@@ -7,13 +7,13 @@
 #include "analysis/IncToken.h"
 #include "analysis/RelexTestUtil.h"
 #include "analysis/TextSnapshot.h"
+#include "foundation/CScintillaCtrlIStreamWrapper.h"
 #include "parsers/java/JavaTestUtil.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -193,7 +193,7 @@ protected:
         change.words[1] = doc.pending.difference;
         doc.pending = IncEdit{};
         std::thread worker([&]() {
-            std::istringstream in(text.bytes());
+            CScintillaCtrlIStreamWrapper in(text);
             edited.file->parseStreamIncremental(documentTokens, edited.noStops, in, nullptr, change, text.tabWidth());
         });
         worker.join();
