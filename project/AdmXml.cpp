@@ -2,6 +2,7 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/Log.h"
+#include "foundation/XmlNesting.h"
 
 #include <QFile>
 
@@ -25,9 +26,21 @@ bool load(const QString& path, TiXmlDocument& doc, QString* error, bool* hadBom)
             *error = f.errorString();
         return false;
     }
+    if (f.size() > MaxXmlFileBytes) {
+        if (error)
+            *error = QStringLiteral("the file is larger than %1 MB").arg(MaxXmlFileBytes / (1024 * 1024));
+        return false;
+    }
     const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
     if (hadBom)
         *hadBom = data.startsWith("\xEF\xBB\xBF");
+    if (!checkXmlNesting(data, error))
+        return false;
     doc.Parse(data.constData(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error() || !doc.RootElement()) {
         if (error) {

@@ -9,6 +9,7 @@
 #include "rundebug/jdwp/StackFrame.h"
 #include "rundebug/jdwp/VirtualMachine.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 
@@ -72,9 +73,9 @@ TEST(JdwpTransportThreadTest, IdSizesReplyOfAnyOtherLengthLeavesTheSizes)
     EXPECT_EQ(vm.idSizes().method, 8);
 }
 
-// An event that arrives while a command waits reaches the sink before the wait returns,
-// however the bytes are cut by the network.
-TEST(JdwpTransportThreadTest, EventDuringAWaitIsDispatchedBeforeTheReplyIsTaken)
+// An event that arrives while a command waits is parsed there but reaches the sink only from
+// the event loop, after the command has returned, however the bytes are cut by the network.
+TEST(JdwpTransportThreadTest, EventDuringAWaitIsDeliveredOnlyAfterTheCommandReturns)
 {
     enum Cut { Separate, OneWrite, ByteByByte };
     for (Cut cut : {Separate, OneWrite, ByteByByte}) {
@@ -105,7 +106,9 @@ TEST(JdwpTransportThreadTest, EventDuringAWaitIsDispatchedBeforeTheReplyIsTaken)
         t.setAttached(true);
         EXPECT_EQ(t.vmResume(), 0) << cut;
         order << "reply";
-        EXPECT_EQ(order, QStringList({"event", "reply"})) << cut;
+        EXPECT_EQ(vm.eventQueue().size(), 1u) << cut;
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(order, QStringList({"reply", "event"})) << cut;
         ASSERT_EQ(sink.events.size(), 1u);
         EXPECT_NE(dynamic_cast<VmDeathEvent*>(sink.events[0].get()), nullptr);
     }
@@ -304,6 +307,7 @@ TEST(JdwpEventParserTest, UnrequestedKindsAreSkippedByTheirLayout)
     const QByteArray wire = b.packet(3).serialize();
     EXPECT_FALSE(vm.transport().vmStartSeen());
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(vm.transport().vmStartSeen());
     ASSERT_EQ(sink.events.size(), 2u);
     auto* prepare = dynamic_cast<ClassPrepareEvent*>(sink.events[0].get());
@@ -331,9 +335,12 @@ TEST(JdwpEventParserTest, PacketsBeforeTheAttachWaitAndAreParsedInArrivalOrder)
     // Ids out of order on purpose: arrival order counts, not ids.
     const QByteArray wire = first.packet(0x20000).serialize() + second.packet(1).serialize();
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(sink.events.empty());
     EXPECT_EQ(vm.transport().pendingCommandPackets(), 2u);
     vm.transport().setAttached(true);
+    EXPECT_TRUE(sink.events.empty());  // handed over from the event loop only
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(sink.events.size(), 2u);
     EXPECT_EQ(static_cast<ClassPrepareEvent*>(sink.events[0].get())->signature(), QStringLiteral("LFirst;"));
     EXPECT_EQ(static_cast<ClassPrepareEvent*>(sink.events[1].get())->signature(), QStringLiteral("LSecond;"));
@@ -349,6 +356,7 @@ TEST(JdwpEventParserTest, BreakpointWithAnUnresolvedLocationStillReportsItsThrea
     b.add([](ByteStreamWriter& w) { w.writeByte(EventKind::Breakpoint); w.writeInt(4); w.writeObjectId(0x77); w.writeLocation(someLocation()); });
     const QByteArray wire = b.packet(5).serialize();
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(sink.events.size(), 1u);
     auto* bp = dynamic_cast<BreakpointEvent*>(sink.events[0].get());
     ASSERT_NE(bp, nullptr);
@@ -370,6 +378,7 @@ TEST(JdwpEventParserTest, UnknownKindEndsThePacketButKeepsTheEventsBeforeIt)
     b.add([](ByteStreamWriter& w) { w.writeByte(EventKind::VmDeath); w.writeInt(0); });
     const QByteArray wire = b.packet(5).serialize();
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(sink.events.size(), 1u);
 }
 
@@ -388,6 +397,7 @@ TEST(JdwpEventParserTest, StepAndBreakpointInOnePacketQueueInOrderAndClearTheSte
     b.add([](ByteStreamWriter& w) { w.writeByte(EventKind::Breakpoint); w.writeInt(9); w.writeObjectId(0x70); w.writeLocation(someLocation()); });
     const QByteArray wire = b.packet(5).serialize();
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(sink.events.size(), 2u);
     EXPECT_NE(dynamic_cast<SingleStepEvent*>(sink.events[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<BreakpointEvent*>(sink.events[1].get()), nullptr);
