@@ -450,3 +450,41 @@ TEST(JdwpTransportThreadTest, CommandBodiesAsSent)
         EXPECT_EQ(got[i].length, quint32(11 + expected[i].body.size())) << i;
     }
 }
+
+// A peer that sends events while the attach still waits for its id sizes: the handler runs
+// only after the attach has handed the virtual machine to its caller, from the event loop.
+TEST(JdwpTransportThreadTest, EventsSentDuringTheAttachReachTheHandlerAfterItReturns)
+{
+    FakeJdwpPeer peer([](FakeJdwpPeer& p, const JdwpPacket& c) {
+        if (c.commandSet == CommandSet::VirtualMachine && c.command == 7) {
+            EventBody b;
+            b.add([](ByteStreamWriter& w) {
+                w.writeByte(EventKind::ClassPrepare); w.writeInt(1); w.writeObjectId(2); w.writeByte(1);
+                w.writeReferenceTypeId(5); w.writeString("LEarly;"); w.writeInt(7); });
+            p.writePacket(b.packet(0x30));
+            p.writePacket(vmDeathPacket(0x31));
+            p.pause(20);
+            p.writePacket(JdwpPacket::makeReply(c.id, 0, idSizesBody(8)));
+        } else {
+            p.writePacket(JdwpPacket::makeReply(c.id, 0));
+        }
+    });
+    std::unique_ptr<VirtualMachine> vm;
+    RecordingEventSink sink;
+    QStringList seen;
+    sink.onEvent = [&](Event* e) {
+        // The session reaches its machine from the handler: it must hold it by now.
+        EXPECT_NE(vm.get(), nullptr);
+        if (vm)
+            seen << QString::number(vm->eventQueue().size());
+        if (auto* prepare = dynamic_cast<ClassPrepareEvent*>(e))
+            seen << prepare->signature();
+    };
+    vm = VirtualMachine::attach(QStringLiteral("127.0.0.1"), peer.port(), &sink);
+    ASSERT_NE(vm, nullptr);
+    EXPECT_TRUE(sink.events.empty());
+    EXPECT_EQ(vm->eventQueue().size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return sink.events.size() == 2; }, 5000));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("LEarly;"), QStringLiteral("0")}));
+    EXPECT_NE(dynamic_cast<VmDeathEvent*>(sink.events[1].get()), nullptr);
+}
