@@ -13,14 +13,22 @@ bool isSeparator(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
-// Index of the last separator, -1 when none.
+// Index of the last separator, -1 when none. In a path of this system ("/" separated) a
+// backslash is a character of a name; only a path without any "/" (stored by the old
+// program) is separated by backslashes.
 qsizetype lastSeparator(const QString& path)
 {
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (isSeparator(path.at(i)))
-            return i;
-    }
-    return -1;
+    if (path.contains(QLatin1Char('/')))
+        return path.lastIndexOf(QLatin1Char('/'));
+    return path.lastIndexOf(QLatin1Char('\\'));
+}
+
+// A stored path with this system's separators.
+QString withSlashes(QString path)
+{
+    if (!path.contains(QLatin1Char('/')))
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
 }
 
 // Index of the extension's dot inside the file-name part, -1 when none.
@@ -115,15 +123,15 @@ QString MakeAbsolutePath(const QString& base, const QString& path)
     if (IsAbsolutePath(path))
         return withoutTrailingSeparator(path);
 
-    QString rest = path;
+    // Stored paths written by the old program use "\" throughout; ours use "/", and a "\" in
+    // them is part of a name.
+    QString rest = withSlashes(path);
     if (rest == QLatin1String("."))
         rest.clear();
-    else if (rest.startsWith(QLatin1String("./")) || rest.startsWith(QLatin1String(".\\")))
+    else if (rest.startsWith(QLatin1String("./")))
         rest.remove(0, 2);
-    else if (rest.startsWith(QLatin1Char('\\')))
+    else if (rest.startsWith(QLatin1Char('/')))
         rest.remove(0, 1);
-    // Stored paths written on other systems use "\" inside too.
-    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
 
     QString result = base;
     if (!rest.isEmpty()) {
@@ -138,9 +146,7 @@ QString ResolvePathRelativeToFile(const QString& path, const QString& file)
 {
     if (IsAbsolutePath(path))
         return path;
-    QString rest = path;
-    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return GetFolderOfPath(file) + rest;
+    return GetFolderOfPath(file) + withSlashes(path);
 }
 
 QString GetExistingFolder(const QString& path)

@@ -1345,13 +1345,16 @@ conditionalExpression
 	;
 
 binaryExpression
+{ int operators = 0; }
 	:	unaryExpression
 		(	options{greedy=true;}:
+			{ countBinaryOperator(operators); }
 			(	LOR | LAND | BOR | BXOR | BAND | NOT_EQUAL | EQUAL | LT_ | GT | LE | GE
 			|	SL | SR | BSR | PLUS | MINUS | STAR | DIV | MOD
 			)
 			unaryExpression
-		|	LITERAL_instanceof typeSpec[true]
+		|	{ countBinaryOperator(operators); }
+			LITERAL_instanceof typeSpec[true]
 		)*
 		{isBinaryEnd(LA(1)) || noViableAlt()}?
 		{ #binaryExpression = buildBinaryExpression(#binaryExpression); }

@@ -10,8 +10,11 @@ namespace AdmPath {
 
 QString normalized(const QString& path)
 {
+    // Only a path stored by the old program (no "/" in it) is separated by backslashes; in
+    // ours a backslash belongs to a name.
     QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!p.contains(QLatin1Char('/')))
+        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
 }
 

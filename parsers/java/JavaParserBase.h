@@ -200,6 +200,16 @@ public:
         JavaParserBase* parser;
     };
     int currentNestingDepth() const { return nestingDepth; }
+    // A chain of binary operators is parsed in a loop but becomes a tree one level deeper per
+    // operator, which the tree walks descend: its length is bounded like a nesting.
+    static constexpr int MaxBinaryOperators = 10000;
+    void countBinaryOperator(int& operators)
+    {
+        if (++operators > MaxBinaryOperators) {
+            ++nestingDepth;
+            nestingTooDeep();
+        }
+    }
 
     int ltCounter = 0;
     int recoveryDepth = 0;

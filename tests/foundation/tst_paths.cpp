@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"/home/u/", "/home/u/", "", "", ""},
                       // Stored paths from older files use backslashes.
                       SplitCase{".\\src\\Main.java", ".\\src\\", "Main", ".java", "Main.java"},
-                      SplitCase{"./web/index.jsp", "./web/", "index", ".jsp", "index.jsp"}));
+                      SplitCase{"./web/index.jsp", "./web/", "index", ".jsp", "index.jsp"},
+                      // In this system's paths a backslash belongs to the name.
+                      SplitCase{"/w/back\\slash/back\\slash.cpj", "/w/back\\slash/", "back\\slash", ".cpj", "back\\slash.cpj"}));
 
 namespace {
 
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"/w/proj", "lib/a.jar", "/w/proj/lib/a.jar"},
                       ResolveCase{"/w/proj", "./classes/", "/w/proj/classes"},
                       ResolveCase{"/w/proj", "/usr/share/java/ant.jar", "/usr/share/java/ant.jar"},
-                      ResolveCase{"/w/proj", "/", "/"}));
+                      ResolveCase{"/w/proj", "/", "/"},
+                      ResolveCase{"/w/proj", "./back\\slash/B.java", "/w/proj/back\\slash/B.java"}));
 
 TEST(PathUtilsTest, MakeRelativePathOfExistingFolders)
 {

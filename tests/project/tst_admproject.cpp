@@ -254,6 +254,26 @@ TEST_F(ProjectFileTest, CreateFileRefusesAnExistingProject)
     EXPECT_EQ(sectionNames(fresh), (QStringList{"compile_project", "proj", "runprofiles", "dependency", "javadoc"}));
 }
 
+// A backslash in a project's name is a character of it: no folders are made from it, and the
+// saved project reads back with its name and folders.
+TEST_F(ProjectFileTest, BackslashInANameIsKeptAsACharacter)
+{
+    const QString folder = tmp.path() + QStringLiteral("/back\\slash");
+    const QString path = folder + QStringLiteral("/back\\slash.cpj");
+    auto p = createProjectOfType(0);
+    p->setPath(path);
+    EXPECT_EQ(p->getName(), QStringLiteral("back\\slash"));
+    EXPECT_EQ(p->getProjectFolder(), folder + QLatin1Char('/'));
+    ASSERT_TRUE(p->createFile(path));
+    ASSERT_TRUE(p->saveProjectFile(false));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(QFileInfo::exists(tmp.path() + QStringLiteral("/back/slash")));
+    auto again = openProjectFile(path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getName(), QStringLiteral("back\\slash"));
+    EXPECT_EQ(again->getProjectFolder(), folder + QLatin1Char('/'));
+}
+
 TEST_F(ProjectFileTest, RenameMovesTheFileOrChangesNothing)
 {
     const QString ws = data(QStringLiteral("ws"));

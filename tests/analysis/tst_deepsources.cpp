@@ -1,0 +1,71 @@
+// Deep and long generated sources through the whole road of a project's parse worker: parse,
+// tree walk into the code model, release; on a thread with the stack of the parse threads.
+#include "AnalysisFixtures.h"
+
+#include "foundation/ThreadStart.h"
+
+#include <future>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string repeat(const std::string& text, int count)
+{
+    std::string out;
+    out.reserve(text.size() * size_t(count));
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+// Parses, walks and frees the source on a parse thread; the syntax errors it recorded.
+std::vector<std::string> parseOnParseThread(const std::string& text)
+{
+    std::promise<std::vector<std::string>> done;
+    auto result = done.get_future();
+    const bool started = startDetachedThread([&] {
+        std::vector<std::string> messages;
+        {
+            ParsedFile parsed;
+            parsed.parseText(text);
+            for (const auto& e : parsed.file->syntaxErrors)
+                messages.push_back(e.message);
+        }
+        done.set_value(messages);
+    });
+    EXPECT_TRUE(started);
+    return started ? result.get() : std::vector<std::string>{};
+}
+
+} // namespace
+
+TEST(DeepSourcesTest, DeepAndLongSourcesWalkIntoTheModelAndAreFreed)
+{
+    constexpr int Deep = 100000;
+    constexpr int Long = 200000;
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool tooDeep;
+    };
+    const Case cases[] = {
+        {"parentheses", "class A { int x = " + repeat("(", Deep) + "1" + repeat(")", Deep) + "; }", true},
+        {"blocks", "class A { void m() { " + repeat("{", Deep) + repeat("}", Deep) + " } }", true},
+        {"else-ifs", "class A { void m() { if (a) x();" + repeat(" else if (a) x();", Deep) + " } }", true},
+        {"binary chain", "class A { String s = \"a\"" + repeat(" + \"a\"", Deep) + "; }", true},
+        {"array elements", "class A { int[] x = {" + repeat("1,", Long) + "}; }", false},
+        {"statements", "class A { void m() { " + repeat("x++;", Long) + " } }", false},
+        {"binary chain within the bound", "class A { String s = \"a\"" + repeat(" + \"a\"", 5000) + "; }", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> errors = parseOnParseThread(c.text);
+        if (c.tooDeep) {
+            ASSERT_FALSE(errors.empty()) << c.name;
+            EXPECT_EQ(errors.front(), "nesting too deep") << c.name;
+        } else {
+            EXPECT_TRUE(errors.empty()) << c.name << ": " << (errors.empty() ? std::string() : errors.front());
+        }
+    }
+}
