@@ -10,15 +10,6 @@
 
 namespace {
 
-std::string repeat(const std::string& text, int count)
-{
-    std::string out;
-    out.reserve(text.size() * size_t(count));
-    for (int i = 0; i < count; ++i)
-        out += text;
-    return out;
-}
-
 // Parses, walks and frees the source on a parse thread; the syntax errors it recorded.
 std::vector<std::string> parseOnParseThread(const std::string& text)
 {
@@ -51,13 +42,13 @@ TEST(DeepSourcesTest, DeepAndLongSourcesWalkIntoTheModelAndAreFreed)
         bool tooDeep;
     };
     const Case cases[] = {
-        {"parentheses", "class A { int x = " + repeat("(", Deep) + "1" + repeat(")", Deep) + "; }", true},
-        {"blocks", "class A { void m() { " + repeat("{", Deep) + repeat("}", Deep) + " } }", true},
-        {"else-ifs", "class A { void m() { if (a) x();" + repeat(" else if (a) x();", Deep) + " } }", true},
-        {"binary chain", "class A { String s = \"a\"" + repeat(" + \"a\"", Deep) + "; }", true},
-        {"array elements", "class A { int[] x = {" + repeat("1,", Long) + "}; }", false},
-        {"statements", "class A { void m() { " + repeat("x++;", Long) + " } }", false},
-        {"binary chain within the bound", "class A { String s = \"a\"" + repeat(" + \"a\"", 5000) + "; }", false},
+        {"parentheses", "class A { int x = " + repeatText("(", Deep) + "1" + repeatText(")", Deep) + "; }", true},
+        {"blocks", "class A { void m() { " + repeatText("{", Deep) + repeatText("}", Deep) + " } }", true},
+        {"else-ifs", "class A { void m() { if (a) x();" + repeatText(" else if (a) x();", Deep) + " } }", true},
+        {"binary chain", "class A { String s = \"a\"" + repeatText(" + \"a\"", Deep) + "; }", true},
+        {"array elements", "class A { int[] x = {" + repeatText("1,", Long) + "}; }", false},
+        {"statements", "class A { void m() { " + repeatText("x++;", Long) + " } }", false},
+        {"binary chain within the bound", "class A { String s = \"a\"" + repeatText(" + \"a\"", 5000) + "; }", false},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> errors = parseOnParseThread(c.text);

@@ -15,6 +15,16 @@ inline std::string readTextFile(const std::string& path)
     return s.str();
 }
 
+// The text written count times over (generated deep and long inputs).
+inline std::string repeatText(const std::string& text, int count)
+{
+    std::string out;
+    out.reserve(text.size() * size_t(count));
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
 inline void writeTextFile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,7 @@
 // Generated deep and long inputs: the parser bounds its nesting and records where, and trees of
 // any length are freed without one stack frame per node; both on a thread with the stack the
 // program gives its parse threads.
+#include "JavaTestUtil.h"
 #include "parsers/java/JavaParse.h"
 #include "parsers/java/TNode.h"
 
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string repeat(const std::string& text, int count)
-{
-    std::string out;
-    out.reserve(text.size() * size_t(count));
-    for (int i = 0; i < count; ++i)
-        out += text;
-    return out;
-}
 
 struct Outcome
 {
@@ -91,7 +83,7 @@ TEST(JavaDepthTest, DeepNestingIsRecordedAtTheTokenWhereTheBoundIsReached)
         {"calls", "class A { int x = ", "f(", "1", ")", "; }"},
     };
     for (const Case& c : cases) {
-        const std::string text = c.prefix + repeat(c.open, Deep) + c.middle + repeat(c.close, Deep) + c.suffix;
+        const std::string text = c.prefix + repeatText(c.open, Deep) + c.middle + repeatText(c.close, Deep) + c.suffix;
         const Outcome o = parseOnParseThread(text);
         EXPECT_EQ(o.abortMessage, "nesting too deep") << c.name;
         ASSERT_EQ(o.errors, 1u) << c.name;
@@ -109,9 +101,9 @@ TEST(JavaDepthTest, DeepNestingIsRecordedAtTheTokenWhereTheBoundIsReached)
 // Nesting that real code uses stays far inside the bound and parses without errors.
 TEST(JavaDepthTest, ModerateNestingParsesWithoutErrors)
 {
-    const std::string parens = "class A { int x = " + repeat("(", 200) + "1" + repeat(")", 200) + "; }";
-    const std::string blocks = "class A { void m() { " + repeat("{", 200) + repeat("}", 200) + " } }";
-    const std::string elseIfs = "class A { void m() { if (a) x();" + repeat(" else if (a) x();", 500) + " } }";
+    const std::string parens = "class A { int x = " + repeatText("(", 200) + "1" + repeatText(")", 200) + "; }";
+    const std::string blocks = "class A { void m() { " + repeatText("{", 200) + repeatText("}", 200) + " } }";
+    const std::string elseIfs = "class A { void m() { if (a) x();" + repeatText(" else if (a) x();", 500) + " } }";
     for (const std::string& text : {parens, blocks, elseIfs}) {
         const Outcome o = parseOnParseThread(text);
         EXPECT_EQ(o.errors, 0u) << o.firstError;
@@ -133,9 +125,9 @@ TEST(JavaDepthTest, LongListsParseAndFree)
     for (int i = 0; i < Long; ++i)
         fields += "int f" + std::to_string(i) + ";";
     const Case cases[] = {
-        {"array elements", "class A { int[] x = {" + repeat("1,", Long) + "}; }"},
+        {"array elements", "class A { int[] x = {" + repeatText("1,", Long) + "}; }"},
         {"fields", "class A { " + fields + " }"},
-        {"statements", "class A { void m() { " + repeat("x++;", Long) + " } }"},
+        {"statements", "class A { void m() { " + repeatText("x++;", Long) + " } }"},
     };
     for (const Case& c : cases) {
         const Outcome o = parseOnParseThread(c.text);

@@ -58,4 +58,24 @@ TEST(JavaParseToolTest, StatsOverAListFile)
     EXPECT_GE(m.captured(1).toInt(), 1);
 }
 
+// A character no token takes is an error like the parser's: printed with its position and
+// counted, and its file counts as one with errors; nothing goes to the error stream.
+TEST(JavaParseToolTest, LexerErrorsArePrintedAndCounted)
+{
+    if (!QFileInfo::exists(toolPath))
+        GTEST_SKIP() << "javaparse is not built";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeTextFile(dir.filePath(QStringLiteral("A.java")).toStdString(), "class A {\n  int x = 1; #\n}\n");
+    QProcess p;
+    p.start(toolPath, {dir.filePath(QStringLiteral("A.java"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("error 2:14 @\\d+: unexpected char"))))
+        << out.toStdString();
+    EXPECT_TRUE(p.readAllStandardError().isEmpty());
+    const QString stats = runTool({QStringLiteral("--stats"), dir.filePath(QStringLiteral("A.java"))});
+    EXPECT_TRUE(stats.contains(QStringLiteral(" errors=1 files_with_errors=1 "))) << stats.toStdString();
+}
+
 } // namespace
