@@ -8,9 +8,7 @@
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 
-#include <QProcess>
-
-#include <unistd.h>
+#include "support/SmallFileSystem.h"
 
 namespace {
 
@@ -20,21 +18,15 @@ class FullDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        small = tmp.path() + QStringLiteral("/small");
-        QDir().mkpath(small);
-        if (::geteuid() != 0
-            || QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                           QStringLiteral("size=1m"), QStringLiteral("tmpfs"), small}) != 0)
-            GTEST_SKIP() << "cannot mount a small file system here: saves on a full disk are not checked";
-        mounted = true;
+        if (!disk.mounted())
+            GTEST_SKIP() << SmallFileSystem::skipMessage();
+        small = disk.path();
         ws = copyInto(QStringLiteral("ws"));
     }
     void TearDown() override
     {
         CGlobalSetting::removeInstance();
         CGlobalSetting::setSettingsFilePath(QString());
-        if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), small});
     }
 
     QString copyInto(const QString& relative)
@@ -56,28 +48,12 @@ protected:
         return to;
     }
 
-    // Writes until the file system refuses another byte.
-    void fill()
-    {
-        QFile filler(small + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        while (filler.write("x", 1) == 1) {
-        }
-    }
+    void fill() { ASSERT_TRUE(disk.fill()); }
+    static QByteArray bytesOf(const QString& path) { return SmallFileSystem::bytesOf(path); }
 
-    static QByteArray bytesOf(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    QTemporaryDir tmp;
+    SmallFileSystem disk;
     QString small;
     QString ws;
-    bool mounted = false;
     RecordingHost host;
 };
 
