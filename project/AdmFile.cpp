@@ -81,7 +81,7 @@ std::shared_ptr<ProjectSourceObject> AdmFile::createJavaSource(AdmHost& host)
     // The model of a project source lives in the project's own package manager.
     AdmProject* project = getProject();
     if (auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project ? project->packageManager() : nullptr))
-        return std::make_shared<AdmJavaSource>(*this, binding->codeModel());
+        return std::make_shared<AdmJavaSource>(*this, binding->codeModel(), binding->parseNotificationSink());
     return host.createSourceObject(*this, ProjectSourceObject::Java);
 }
 
@@ -217,7 +217,7 @@ bool AdmFile::parseSource(bool full, const StopFlags& stopFlags)
     const QString path = getPath();
     java->setFilePath(path);
     const int tabWidth = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance()->tabAndIndent.tabWidth : 4;
-    java->info().parseFile(tabWidth, stopFlags, lastWriteSeconds(path));
+    java->info().parse(SourceParseInput::fromFile(path, tabWidth, stopFlags, lastWriteSeconds(path)));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "shell/AccelTable.h"
 #include "shell/CommandTarget.h"
 #include "shell/LayoutFile.h"
+#include "shell/ParseNoticesAdapter.h"
 
 #include "project/AdmHost.h"
 
@@ -292,6 +293,8 @@ private:
     PanError* m_errorPane = nullptr;  // owned by its dock
     std::unique_ptr<OutputPaneLauncher> m_launcher;
     std::unique_ptr<DocumentNavigator> m_navigator;
+    // The parse notices of the projects' source files, posted to this window.
+    std::unique_ptr<ParseNoticesAdapter> m_parseNotices;
     AdmProject* m_compilingProject = nullptr;
     bool m_buildCancelled = false;
 

@@ -296,7 +296,9 @@ void CMainFrame::OnUpdateSaveAll(CmdUI& ui)
 
 std::unique_ptr<ProjectPackageManager> CMainFrame::createPackageManager(AdmProject& project)
 {
-    return createCodeModelPackageManager(project);
+    if (!m_parseNotices)
+        m_parseNotices = std::make_unique<ParseNoticesAdapter>(this);
+    return createCodeModelPackageManager(project, m_parseNotices.get());
 }
 
 void CMainFrame::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
