@@ -13,7 +13,7 @@ namespace {
 
 std::string text(const String& s)
 {
-    return s.isNull() ? std::string() : s.toStdString(65001);
+    return s.isNull() ? std::string() : s.toStdString(CodePageUtf8);
 }
 
 std::string flags(const JavaModifiers& m)

@@ -115,7 +115,7 @@ bool SourceFileInfo::checkSemantics(StopFlags& stopFlags, bool interactive)
 {
     const uint32_t seqId = 2 * ++parseSequenceCounter;
     const String pathText = getFilePath();
-    const std::string path = pathText.isNull() ? std::string() : pathText.toStdString(65001);
+    const std::string path = pathText.isNull() ? std::string() : pathText.toStdString(CodePageUtf8);
     RunStopFlag ownerFlag(stopFlags, projectFile ? projectFile->getOwnerStopFlag() : nullptr);
     if (!interactive && parseState.isOwnedByEditor()) {
         LogLine(LogCategories::JavaEditor, LogLevel::Info)

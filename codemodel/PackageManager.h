@@ -52,8 +52,9 @@ struct ClassPathDiff
 QStringList sortedUnique(const QStringList& list);
 ClassPathDiff diffEntries(const QStringList& oldList, const QStringList& newList);
 
-// 0 missing or unusable, 1 folder, 2 archive (".jar", ".zip" or ".jmod", lower case).
-int classifyPath(const QString& path);
+// What a class-path entry on disk is: missing or unusable, a folder, or an archive (".jar",
+// ".zip" or ".jmod", lower case).
+PackageOwner::LocationKind classifyPath(const QString& path);
 
 // Loads and indexes the packages of one class path: one per project, the core one of the
 // symbols database for the boot class path, and one for class files opened directly.

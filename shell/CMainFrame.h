@@ -4,6 +4,7 @@
 #include "shell/CommandTarget.h"
 #include "shell/LayoutFile.h"
 #include "shell/ParseNoticesAdapter.h"
+#include "shell/ShellIds.h"
 
 #include "project/AdmHost.h"
 
@@ -56,7 +57,7 @@ public:
     // Puts a subsystem's window into its pane (replacing the placeholder).
     void setPaneWidget(int id, QWidget* widget);
     static QString paneTitle(int id);
-    void ShowProjectManagerPane() { showPane(16856); }
+    void ShowProjectManagerPane() { showPane(ShellIds::PaneProjectManager); }
 
     // --- command bars and routing ---
     QAction* action(int id);

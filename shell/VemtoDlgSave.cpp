@@ -1,5 +1,6 @@
 #include "shell/VemtoDlgSave.h"
 
+#include "resources/ResourceIds.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/PromptService.h"
@@ -137,11 +138,11 @@ bool PromptSaveModified(CMainFrame* frame, bool skipActiveDocument)
             continue;
         }
         if (!discardAll) {
-            const int answer = PromptService::messageBox(LoadResourceString(32804) + d->title() + QStringLiteral("?"),
+            const int answer = PromptService::messageBox(LoadResourceString(StringIds::SaveFilePrefix) + d->title() + QStringLiteral("?"),
                                                          PromptService::MB_ICONQUESTION,
-                                                         { { PromptService::IDYES, LoadResourceString(32801) },
-                                                           { PromptService::IDNO, LoadResourceString(32808) },
-                                                           { 15, LoadResourceString(32809) } });
+                                                         { { PromptService::IDYES, LoadResourceString(StringIds::SavePrefix) },
+                                                           { PromptService::IDNO, LoadResourceString(StringIds::DontSave) },
+                                                           { 15, LoadResourceString(StringIds::DiscardAll) } });
             if (answer == PromptService::IDYES && d->SaveDocument(false))
                 continue;
             if (answer == 15)

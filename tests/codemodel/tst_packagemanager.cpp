@@ -107,11 +107,11 @@ TEST_F(PackageManagerTest, ClassifyPath)
     fixtures::writeFile(path("upper.JAR"), "x");
     fixtures::writeFile(path("mixed.Zip"), "x");
     QDir().mkpath(path("dir.jar"));
-    EXPECT_EQ(classifyPath(path("upper.JAR")), 0);
-    EXPECT_EQ(classifyPath(path("mixed.Zip")), 0);
-    EXPECT_EQ(classifyPath(path("missing.jar")), 0);
-    EXPECT_EQ(classifyPath(path("dir.jar")), 1);
-    EXPECT_EQ(classifyPath(path("ab.jar")), 2);
+    EXPECT_EQ(classifyPath(path("upper.JAR")), PackageOwner::NoLocation);
+    EXPECT_EQ(classifyPath(path("mixed.Zip")), PackageOwner::NoLocation);
+    EXPECT_EQ(classifyPath(path("missing.jar")), PackageOwner::NoLocation);
+    EXPECT_EQ(classifyPath(path("dir.jar")), PackageOwner::FolderLocation);
+    EXPECT_EQ(classifyPath(path("ab.jar")), PackageOwner::ArchiveLocation);
 }
 
 TEST_F(PackageManagerTest, NewManagerHoldsUnnamedPackageAndEntryOrder)
