@@ -48,7 +48,7 @@ struct ClassPathDiff
     bool orderKept = true;
 };
 
-// Sorts ignoring case then case and drops entries equal to their predecessor ignoring case.
+// Sorts ignoring case then case and drops entries that name the same path as their predecessor.
 QStringList sortedUnique(const QStringList& list);
 ClassPathDiff diffEntries(const QStringList& oldList, const QStringList& newList);
 
