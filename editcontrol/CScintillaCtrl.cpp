@@ -1,6 +1,7 @@
 #include "editcontrol/CScintillaCtrl.h"
 
 #include "editcontrol/ContainerLexer.h"
+#include "editcontrol/DocumentExporter.h"
 #include "editcontrol/DocumentLabelRegistry.h"
 #include "editcontrol/FoldLabels.h"
 #include "editcontrol/LexerCatalogue.h"
@@ -125,6 +126,18 @@ long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, lon
         viewport()->update();
         return 0;
     }
+    case EditMsg::SCI_EXPORTRTF:
+    case EditMsg::SCI_EXPORTHTML:
+    case EditMsg::SCI_EXPORTXML: {
+        const char* name = reinterpret_cast<const char*>(wParam);
+        const DocumentExporter::Format format = message == EditMsg::SCI_EXPORTRTF ? DocumentExporter::Format::Rtf
+            : message == EditMsg::SCI_EXPORTHTML                                 ? DocumentExporter::Format::Xhtml
+                                                                                  : DocumentExporter::Format::Xml;
+        return name ? DocumentExporter(*this).exportTo(format, QString::fromUtf8(name)) : 0;
+    }
+    case EditMsg::SCI_COPYRTF:
+        DocumentExporter(*this).copyRtf();
+        return 0;
     case EditMsg::SCI_AUTOCSETSELECTNEAREST:
         m_selectNearest = wParam != 0;
         return 0;
