@@ -1,11 +1,13 @@
 #include "editcontrol/CScintillaCtrl.h"
 
+#include "editcontrol/BraceEnclosing.h"
 #include "editcontrol/ContainerLexer.h"
 #include "editcontrol/DocumentExporter.h"
 #include "editcontrol/DocumentLabelRegistry.h"
 #include "editcontrol/FoldLabels.h"
 #include "editcontrol/LexerCatalogue.h"
 #include "editcontrol/MarkerImages.h"
+#include "editcontrol/TagHighlight.h"
 #include "platform/MessageLayer.h"
 
 #include <QKeyEvent>
@@ -24,7 +26,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 CScintillaCtrl::CScintillaCtrl(QWidget* parent)
     : QsciScintillaBase(parent),
       m_foldLabels(std::make_unique<FoldLabels>(*this)),
-      m_markerImages(std::make_unique<MarkerImages>(*this))
+      m_markerImages(std::make_unique<MarkerImages>(*this)),
+      m_tagHighlight(std::make_unique<TagHighlight>(*this))
 {
     send(SCI_SETCODEPAGE, SC_CP_UTF8);
     m_foldLabelTexts = {
@@ -110,6 +113,35 @@ long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, lon
         return m_labels->setLabelKind(line, static_cast<int>(lParam));
     case EditMsg::SCI_GETFOLDLABELMODE:
         return m_foldLabelMode ? 1 : 0;
+    case EditMsg::SCI_BRACEENCLOSINGBACK:
+    case EditMsg::SCI_BRACEENCLOSINGFORWARD:
+    case EditMsg::SCI_BRACEENCLOSINGBACKSTRICT:
+    case EditMsg::SCI_BRACEENCLOSINGFORWARDSTRICT: {
+        const bool forward = message == EditMsg::SCI_BRACEENCLOSINGFORWARD || message == EditMsg::SCI_BRACEENCLOSINGFORWARDSTRICT;
+        const bool counting = message == EditMsg::SCI_BRACEENCLOSINGBACK || message == EditMsg::SCI_BRACEENCLOSINGFORWARD;
+        return BraceEnclosing::find(*this, line, forward, counting, reinterpret_cast<BraceStyleFilter>(lParam));
+    }
+    case EditMsg::SCI_TAGHIGHLIGHT:
+        m_braceHighlightStyle = EditMsg::STYLE_TAGLIGHT;
+        m_tagHighlight->setFirst(static_cast<int>(wParam), static_cast<int>(lParam), EditMsg::STYLE_TAGLIGHT);
+        return 0;
+    case EditMsg::SCI_TAGHIGHLIGHT2:
+        m_braceHighlightStyle = EditMsg::STYLE_TAGLIGHT;
+        m_tagHighlight->setSecond(static_cast<int>(wParam), static_cast<int>(lParam), EditMsg::STYLE_TAGLIGHT);
+        return 0;
+    case EditMsg::SCI_TAGBADLIGHT:
+        m_braceHighlightStyle = EditMsg::STYLE_TAGBAD;
+        m_tagHighlight->setFirst(static_cast<int>(wParam), static_cast<int>(lParam), EditMsg::STYLE_TAGBAD);
+        m_tagHighlight->setSecond(-1, -1, EditMsg::STYLE_TAGBAD);
+        return 0;
+    case EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE:
+        return m_braceHighlightStyle;
+    case SCI_BRACEHIGHLIGHT:
+    case SCI_BRACEBADLIGHT:
+        m_tagHighlight->end();
+        m_braceHighlightStyle = message == SCI_BRACEHIGHLIGHT ? EditMsg::STYLE_BRACELIGHT : EditMsg::STYLE_BRACEBAD;
+        handled = false;
+        return 0;
     case EditMsg::SCI_SETHOTSPOTHOVER:
         m_hotspotHover = wParam != 0;
         return 0;
@@ -249,6 +281,11 @@ QByteArray CScintillaCtrl::foldLabelText(int kind) const
 bool CScintillaCtrl::styleExported(int style) const
 {
     return style >= 0 && static_cast<size_t>(style) < m_exported.size() && m_exported[static_cast<size_t>(style)];
+}
+
+int CScintillaCtrl::styleMask() const
+{
+    return m_lexer ? (1 << m_lexer->styleBits()) - 1 : 0xFF;
 }
 
 long CScintillaCtrl::setLexer(int id)

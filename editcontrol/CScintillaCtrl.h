@@ -17,6 +17,7 @@
 class ContainerLexer;
 class FoldLabels;
 class MarkerImages;
+class TagHighlight;
 
 // The project's edit control: Scintilla (through QScintilla) with the added messages,
 // notifications, marker symbols and lexer modules. Every view talks to it through
@@ -54,6 +55,8 @@ public:
     // A keyword list as the control's own lexers see it (the Java lexer adds class names to list 3).
     const WordList& keywordList(int list) const { return m_keywords[static_cast<size_t>(list)]; }
     bool styleExported(int style) const;
+    // Mask of the style bits the selected lexer uses.
+    int styleMask() const;
 
 signals:
     // The added notifications 2061 (x = width, y = height), 2063 (line) and 2529.
@@ -102,6 +105,8 @@ private:
     int m_lexerId = 1;
     std::unique_ptr<FoldLabels> m_foldLabels;
     std::unique_ptr<MarkerImages> m_markerImages;
+    std::unique_ptr<TagHighlight> m_tagHighlight;
+    int m_braceHighlightStyle = EditMsg::STYLE_BRACEBAD;
     bool m_styling = false;
 
     bool m_foldLabelMode = false;

@@ -93,3 +93,17 @@ constexpr int FOLD_NUMBER_MASK = 0x0FFF;
 constexpr int INDICATOR_OCCURRENCES = 8;
 
 } // namespace EditMsg
+
+namespace EditMsg {
+// Indicators that draw the tag highlight: the text colour and the background of the style.
+constexpr int INDICATOR_TAG_FORE = 30;
+constexpr int INDICATOR_TAG_BACK = 31;
+constexpr int STYLE_BRACELIGHT = 34;
+constexpr int STYLE_BRACEBAD = 35;
+// The markup lexers' tag style: the only style the first tag range highlights.
+constexpr int STYLE_TAG = 1;
+} // namespace EditMsg
+
+// The filter of the enclosing-bracket messages (their lParam): true when a bracket of the style
+// (masked with the lexer's style bits) is to be ignored.
+using BraceStyleFilter = bool (*)(int style);
