@@ -1,6 +1,7 @@
 #include "editcontrol/CScintillaCtrl.h"
 
 #include "editcontrol/BraceEnclosing.h"
+#include "editcontrol/CompletionList.h"
 #include "editcontrol/ContainerLexer.h"
 #include "editcontrol/DocumentExporter.h"
 #include "editcontrol/DocumentLabelRegistry.h"
@@ -27,7 +28,8 @@ CScintillaCtrl::CScintillaCtrl(QWidget* parent)
     : QsciScintillaBase(parent),
       m_foldLabels(std::make_unique<FoldLabels>(*this)),
       m_markerImages(std::make_unique<MarkerImages>(*this)),
-      m_tagHighlight(std::make_unique<TagHighlight>(*this))
+      m_tagHighlight(std::make_unique<TagHighlight>(*this)),
+      m_completion(std::make_unique<CompletionList>(*this))
 {
     send(SCI_SETCODEPAGE, SC_CP_UTF8);
     m_foldLabelTexts = {
@@ -80,10 +82,11 @@ long CScintillaCtrl::sendOnUiThread(unsigned int message, unsigned long wParam, 
 long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, long lParam, bool& handled)
 {
     const int line = static_cast<int>(wParam);
+    bool listMessage = false;
+    const long listAnswer = m_completion->message(message, wParam, lParam, listMessage);
+    if (listMessage)
+        return listAnswer;
     switch (message) {
-    case EditMsg::SCI_AUTOCSETHEIGHT:
-        m_listHeight = static_cast<int>(lParam);
-        return 0;
     case EditMsg::SCI_VCEND:
         return keyCommand(message);
     case EditMsg::SCI_GETLABELPOS:
@@ -170,11 +173,6 @@ long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, lon
     case EditMsg::SCI_COPYRTF:
         DocumentExporter(*this).copyRtf();
         return 0;
-    case EditMsg::SCI_AUTOCSETSELECTNEAREST:
-        m_selectNearest = wParam != 0;
-        return 0;
-    case EditMsg::SCI_AUTOCGETSELECTNEAREST:
-        return m_selectNearest ? 1 : 0;
     case EditMsg::SCI_SETPARENTSCROLLBARS:
         setParentScrollBars(wParam != 0);
         return 0;
@@ -454,19 +452,35 @@ void CScintillaCtrl::mouseMoveEvent(QMouseEvent* event)
         viewport()->setCursor(Qt::IBeamCursor);
 }
 
+VemtoListBoxX* CScintillaCtrl::listBox() const { return m_completion->box(); }
+
+void CScintillaCtrl::wheelEvent(QWheelEvent* event)
+{
+    if (m_completion->wheel(event)) {
+        event->accept();
+        return;
+    }
+    QsciScintillaBase::wheelEvent(event);
+}
+
 void CScintillaCtrl::keyPressEvent(QKeyEvent* event)
 {
+    if (m_completion->keyPress(event)) {
+        event->accept();
+        return;
+    }
     int modifiers = 0;
     const int key = commandKey(event->key(), modifiers);
     if (key) {
         auto it = m_keyCommands.find(key | (modifiers << ScintillaKeyShift));
-        if (it != m_keyCommands.end() && !send(SCI_AUTOCACTIVE)) {
+        if (it != m_keyCommands.end() && !m_completion->active()) {
             keyCommand(it->second);
             event->accept();
             return;
         }
     }
     QsciScintillaBase::keyPressEvent(event);
+    m_completion->afterTyping();
 }
 
 long CScintillaCtrl::keyCommand(unsigned int command)

@@ -14,10 +14,12 @@
 #include <type_traits>
 #include <vector>
 
+class CompletionList;
 class ContainerLexer;
 class FoldLabels;
 class MarkerImages;
 class TagHighlight;
+class VemtoListBoxX;
 
 // The project's edit control: Scintilla (through QScintilla) with the added messages,
 // notifications, marker symbols and lexer modules. Every view talks to it through
@@ -38,6 +40,9 @@ public:
     {
         return SendMessage(message, wParam, reinterpret_cast<long>(lParam));
     }
+
+    // The completion list box (shown while a list is active).
+    VemtoListBoxX* listBox() const;
 
     // TextSource: the document's bytes.
     qint64 length() const override;
@@ -64,14 +69,20 @@ signals:
     // The messages to the parent while it keeps the scroll bars: 2701 with the bar
     // (0x8000 vertical, 0x4000 horizontal, plus 1 when it is to be redrawn) and its state.
     void parentScrollInfo(int code, int bar, int minimum, int maximum, int page, int position);
+    // SCN_AUTOCSELECTION (2022) or SCN_USERLISTSELECTION (2014): the chosen item, the start of
+    // the typed word, the character that chose it (a fill-up character, 9 for Tab, 10 for
+    // Enter, 0 otherwise) and the flag a receiver sets to keep a fill-up character out.
+    void listSelection(int code, const char* text, int position, int ch, int listType, int* handled);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     friend class FoldLabels;
+    friend class CompletionList;
 
     // FoldingView
     int lineFromPosition(int position) const override;
@@ -106,6 +117,7 @@ private:
     std::unique_ptr<FoldLabels> m_foldLabels;
     std::unique_ptr<MarkerImages> m_markerImages;
     std::unique_ptr<TagHighlight> m_tagHighlight;
+    std::unique_ptr<CompletionList> m_completion;
     int m_braceHighlightStyle = EditMsg::STYLE_BRACEBAD;
     bool m_styling = false;
 
@@ -116,8 +128,6 @@ private:
     bool m_ownsDocument = true;
     int m_foldHoverLine = -1;
     bool m_parentScrollBars = false;
-    bool m_selectNearest = false;
-    int m_listHeight = 0;
     std::vector<bool> m_exported;
     // Keys bound to the commands the control carries out itself (key | modifiers << 16).
     std::map<int, unsigned int> m_keyCommands;
