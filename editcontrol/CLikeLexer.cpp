@@ -388,7 +388,7 @@ void CLikeLexer::fold(LexerStyler& styler, int start, int length, int initStyle)
                 level |= EditMsg::FOLD_WHITE;
             if (levelUse < levelNext)
                 level |= EditMsg::FOLD_HEADER;
-            if (level != styler.level(line))
+            if (m_writesLevels && level != styler.level(line))
                 styler.setLevel(line, level);
             if (labels.labelPos(line) != labelPos)
                 labels.setLabelPos(line, labelPos);
@@ -413,7 +413,7 @@ void CLikeLexer::fold(LexerStyler& styler, int start, int length, int initStyle)
         int level = levelCurrent | (levelNext << 16);
         if (foldCompact)
             level |= EditMsg::FOLD_WHITE;
-        if (level != styler.level(line))
+        if (m_writesLevels && level != styler.level(line))
             styler.setLevel(line, level);
         if (labels.labelPos(line) != -1)
             labels.setLabelPos(line, -1);

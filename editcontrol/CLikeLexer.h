@@ -37,6 +37,8 @@ public:
     enum LineState { NoDeclaration = 0, ImportLine = 100, MemberLine = 101, ClassLine = 102 };
 
     CLikeLexer(int id, const char* name, bool java);
+    // The label pass over Scintilla's own C-like lexer: labels only, the levels stay its own.
+    void setWritesLevels(bool writes) { m_writesLevels = writes; }
 
     int id() const override { return m_id; }
     const char* name() const override { return m_name; }
@@ -50,4 +52,5 @@ private:
     int m_id;
     const char* m_name;
     bool m_java;
+    bool m_writesLevels = true;
 };

@@ -1,6 +1,7 @@
 #include "editcontrol/CScintillaCtrl.h"
 
 #include "editcontrol/BraceEnclosing.h"
+#include "editcontrol/CLikeLexer.h"
 #include "editcontrol/CompletionList.h"
 #include "editcontrol/ContainerLexer.h"
 #include "editcontrol/DocumentExporter.h"
@@ -8,6 +9,7 @@
 #include "editcontrol/FoldLabels.h"
 #include "editcontrol/LexerCatalogue.h"
 #include "editcontrol/MarkerImages.h"
+#include "editcontrol/TagFolder.h"
 #include "editcontrol/TagHighlight.h"
 #include "platform/MessageLayer.h"
 
@@ -45,6 +47,10 @@ CScintillaCtrl::CScintillaCtrl(QWidget* parent)
     m_keyCommands[SCK_HOME] = SCI_VCHOME;
     attachDocument(reinterpret_cast<void*>(send(SCI_GETDOCPOINTER)));
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, &CScintillaCtrl::onStyleNeeded);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+        if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+            m_labelledTo = std::min(m_labelledTo, position);
+    });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int) { setParentScrollBars(m_parentScrollBars); });
     // QScintilla moves its bars without their signals: scrolling shows in the update notification.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
@@ -90,11 +96,11 @@ long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, lon
     case EditMsg::SCI_VCEND:
         return keyCommand(message);
     case EditMsg::SCI_GETLABELPOS:
-        return m_labels->labelPos(line);
+        return lineLabels().labelPos(line);
     case EditMsg::SCI_SETLABELPOS:
         return m_labels->setLabelPos(line, static_cast<int>(lParam));
     case EditMsg::SCI_GETLINEKEYVALUE:
-        return m_labels->lineKeyValue(line, static_cast<int>(lParam));
+        return lineLabels().lineKeyValue(line, static_cast<int>(lParam));
     case EditMsg::SCI_SETLINEKEYVALUE:
         return m_labels->setLineKeyValue(line, static_cast<int>(lParam), 0);
     case EditMsg::SCI_SETFOLDLABELMODE:
@@ -111,7 +117,7 @@ long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, lon
         return 0;
     }
     case EditMsg::SCI_GETLABELKIND:
-        return m_labels->labelKind(line);
+        return lineLabels().labelKind(line);
     case EditMsg::SCI_SETLABELKIND:
         return m_labels->setLabelKind(line, static_cast<int>(lParam));
     case EditMsg::SCI_GETFOLDLABELMODE:
@@ -196,6 +202,28 @@ long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, lon
     case SCI_SETKEYWORDS:
         if (wParam < m_keywords.size())
             m_keywords[wParam].set(QByteArray(lParam ? reinterpret_cast<const char*>(lParam) : ""));
+        m_labelledTo = 0;
+        if (m_labelPass == LabelPass::Lines) {
+            // One list, "Server-Side Programming keywords", serves tags, attributes and scripts.
+            if (wParam == 0)
+                for (unsigned long list = 0; list < 6; ++list)
+                    send(SCI_SETKEYWORDS, list, lParam);
+            return 0;
+        }
+        handled = false;
+        return 0;
+    case SCI_SETPROPERTY:
+        m_labelledTo = 0;
+        handled = false;
+        return 0;
+    case SCI_COLOURISE:
+        // Scintilla's own lexers restyle and refold from here: their labels follow.
+        m_labelledTo = std::min(m_labelledTo, static_cast<int>(wParam));
+        handled = false;
+        return 0;
+    case SCI_GETFOLDLEVEL:
+        // With "fold.at.else" the tag folder changes the markup lexers' levels.
+        ensureLabels();
         handled = false;
         return 0;
     case SCI_SETDOCPOINTER:
@@ -289,14 +317,64 @@ int CScintillaCtrl::styleMask() const
 long CScintillaCtrl::setLexer(int id)
 {
     m_lexer = LexerCatalogue::create(id);
+    m_labelledTo = 0;
+    m_labelPass = LabelPass::None;
     if (m_lexer) {
         send(SCI_SETLEXER, SCLEX_CONTAINER);
         m_lexerId = id;
-    } else {
-        send(SCI_SETLEXER, static_cast<unsigned long>(id));
-        m_lexerId = static_cast<int>(send(SCI_GETLEXER));
+        return 0;
+    }
+    if (id == EditMsg::SCLEX_JSP || id == EditMsg::SCLEX_PHP) {
+        // The JSP modules colour with Scintilla's hypertext lexer; their line folder writes no labels.
+        send(SCI_SETLEXER, EditMsg::SCLEX_HTML);
+        m_lexerId = id;
+        m_labelPass = LabelPass::Lines;
+        return 0;
+    }
+    send(SCI_SETLEXER, static_cast<unsigned long>(id));
+    m_lexerId = static_cast<int>(send(SCI_GETLEXER));
+    if (m_lexerId == EditMsg::SCLEX_CPP) {
+        m_labelPass = LabelPass::CLike;
+        if (!m_cLikeLabels) {
+            m_cLikeLabels = std::make_unique<CLikeLexer>(EditMsg::SCLEX_CPP, "cpp", false);
+            m_cLikeLabels->setWritesLevels(false);
+        }
+    } else if (m_lexerId == EditMsg::SCLEX_HTML) {
+        m_labelPass = LabelPass::Markup;
+    } else if (m_lexerId == EditMsg::SCLEX_XML) {
+        m_labelPass = LabelPass::Xml;
     }
     return 0;
+}
+
+void CScintillaCtrl::ensureLabels()
+{
+    if (m_labelPass == LabelPass::None || m_labelling)
+        return;
+    const int length = static_cast<int>(send(SCI_GETLENGTH));
+    if (m_labelledTo >= length && m_labelledTo > 0)
+        return;
+    m_labelling = true;
+    const int start = static_cast<int>(send(SCI_POSITIONFROMLINE, static_cast<unsigned long>(lineFromPosition(std::min(m_labelledTo, length)))));
+    send(SCI_COLOURISE, static_cast<unsigned long>(start), -1);
+    LexerStyler styler(*this, *m_labels, m_keywords);
+    styler.startPass(start, 0);
+    switch (m_labelPass) {
+    case LabelPass::CLike:
+        m_cLikeLabels->fold(styler, start, length - start, start > 0 ? styler.styleAt(start - 1) : 0);
+        break;
+    case LabelPass::Markup:
+    case LabelPass::Xml:
+        TagFolder::fold(styler, start, length - start, m_labelPass == LabelPass::Xml);
+        break;
+    case LabelPass::Lines:
+        TagFolder::clearLabels(styler, start, length - start);
+        break;
+    case LabelPass::None:
+        break;
+    }
+    m_labelledTo = std::max(length, 1);
+    m_labelling = false;
 }
 
 void CScintillaCtrl::attachDocument(void* document)

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+class CLikeLexer;
 class CompletionList;
 class ContainerLexer;
 class FoldLabels;
@@ -49,7 +50,11 @@ public:
     qint64 copyRange(qint64 start, qint64 end, char* destination) const override;
 
     // Per-line label data of the shown document.
-    LineLabelData& lineLabels() { return *m_labels; }
+    LineLabelData& lineLabels()
+    {
+        ensureLabels();
+        return *m_labels;
+    }
     // The folding state seen by the per-line data.
     const FoldingView& folding() const { return *this; }
     bool foldLabelMode() const { return m_foldLabelMode; }
@@ -95,6 +100,8 @@ private:
     void attachDocument(void* document);
     void onStyleNeeded(int position);
     void runContainerLexer(int start, int end);
+    // Brings the label data of Scintilla's own lexers (C-like, markup, XML, JSP) up to date.
+    void ensureLabels();
     void updateFoldHover(const QPoint& point);
     int foldMarginAt(int x) const;
     void setParentScrollBars(bool on);
@@ -113,6 +120,12 @@ private:
     void* m_document = nullptr;
     LexerStyler::KeywordLists m_keywords;
     std::unique_ptr<ContainerLexer> m_lexer;
+    // The label pass over a lexer of Scintilla's own, and how far its labels are current.
+    enum class LabelPass { None, CLike, Markup, Xml, Lines };
+    LabelPass m_labelPass = LabelPass::None;
+    std::unique_ptr<CLikeLexer> m_cLikeLabels;
+    int m_labelledTo = 0;
+    bool m_labelling = false;
     int m_lexerId = 1;
     std::unique_ptr<FoldLabels> m_foldLabels;
     std::unique_ptr<MarkerImages> m_markerImages;

@@ -23,5 +23,9 @@ int LexerCatalogue::idOf(const char* name)
         return EditMsg::SCLEX_JAVA;
     if (std::strcmp(name, "js") == 0)
         return EditMsg::SCLEX_JS;
+    if (std::strcmp(name, "jsp") == 0)
+        return EditMsg::SCLEX_JSP;
+    if (std::strcmp(name, "php") == 0)
+        return EditMsg::SCLEX_PHP;
     return -1;
 }

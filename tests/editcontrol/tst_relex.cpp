@@ -18,6 +18,8 @@ QByteArray wholePass(const CScintillaCtrl& knowing, const QByteArray& text, cons
     return LexDump::state(*lexed.control);
 }
 
+QString lexerOf(const char* file) { return QString::fromLatin1(file).endsWith(QLatin1String(".js")) ? QStringLiteral("js") : QStringLiteral("java"); }
+
 void restyleFromEndStyled(LexedControl& lexed)
 {
     const long endStyled = lexed.send(QsciScintillaBase::SCI_GETENDSTYLED);
@@ -32,9 +34,9 @@ TEST_P(Relex, RestyleFromEveryLineStartEqualsWholePass)
 {
     const QByteArray text = readData(GetParam());
     ASSERT_FALSE(text.isEmpty());
-    LexedControl lexed(text);
+    LexedControl lexed(text, lexerOf(GetParam()));
     // Class names met anywhere in the text are known to every later pass.
-    const QByteArray whole = wholePass(*lexed.control, text, QStringLiteral("java"));
+    const QByteArray whole = wholePass(*lexed.control, text, lexerOf(GetParam()));
     const int lines = static_cast<int>(lexed.send(QsciScintillaBase::SCI_GETLINECOUNT));
     for (int line = 0; line < lines; ++line) {
         const long start = lexed.send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
@@ -46,8 +48,8 @@ TEST_P(Relex, RestyleFromEveryLineStartEqualsWholePass)
 TEST_P(Relex, InsertAndDeleteOnEveryLineEqualsWholePass)
 {
     const QByteArray text = readData(GetParam());
-    LexedControl lexed(text);
-    ASSERT_EQ(wholePass(*lexed.control, text, QStringLiteral("java")).toStdString(), LexDump::state(*lexed.control).toStdString())
+    LexedControl lexed(text, lexerOf(GetParam()));
+    ASSERT_EQ(wholePass(*lexed.control, text, lexerOf(GetParam())).toStdString(), LexDump::state(*lexed.control).toStdString())
         << "no class name used before its declaration";
     const int lines = static_cast<int>(lexed.send(QsciScintillaBase::SCI_GETLINECOUNT));
     for (const char* insert : {"\"", "/", "*", "{", "}", " ", "'"}) {
@@ -58,21 +60,22 @@ TEST_P(Relex, InsertAndDeleteOnEveryLineEqualsWholePass)
                 lexed.send(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(at), reinterpret_cast<long>(insert));
                 restyleFromEndStyled(lexed);
                 const QByteArray changed = lexed.text();
-                ASSERT_EQ(wholePass(*lexed.control, changed, QStringLiteral("java")).toStdString(), LexDump::state(*lexed.control).toStdString())
+                ASSERT_EQ(wholePass(*lexed.control, changed, lexerOf(GetParam())).toStdString(), LexDump::state(*lexed.control).toStdString())
                     << "after inserting " << insert << " at " << at << " on line " << line;
                 lexed.send(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(at), 1);
                 restyleFromEndStyled(lexed);
-                ASSERT_EQ(wholePass(*lexed.control, text, QStringLiteral("java")).toStdString(), LexDump::state(*lexed.control).toStdString())
+                ASSERT_EQ(wholePass(*lexed.control, text, lexerOf(GetParam())).toStdString(), LexDump::state(*lexed.control).toStdString())
                     << "after deleting " << insert << " at " << at << " on line " << line;
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Java, Relex, ::testing::Values("Imports.java", "Blocks.java", "Literals.java"),
+INSTANTIATE_TEST_SUITE_P(ContainerLexers, Relex, ::testing::Values("Imports.java", "Blocks.java", "Literals.java", "Script.js"),
     [](const auto& info) {
         std::string name = info.param;
-        return name.substr(0, name.find('.'));
+        name[name.find('.')] = '_';
+        return name;
     });
 
 } // namespace
