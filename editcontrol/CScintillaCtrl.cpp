@@ -249,6 +249,9 @@ long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, lon
             return 0;
         }
         m_markerImages->forget(static_cast<int>(wParam));
+        // A number no symbol names (below the character symbols) fills the marker's rectangle.
+        if (lParam > SC_MARK_BOOKMARK && lParam < SC_MARK_CHARACTER)
+            return send(SCI_MARKERDEFINE, wParam, SC_MARK_FULLRECT);
         handled = false;
         return 0;
     case SCI_MARKERSETFORE:

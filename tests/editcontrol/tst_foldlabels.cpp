@@ -4,6 +4,13 @@
 
 #include "EditControlTestUtil.h"
 #include "editcontrol/MarkerImages.h"
+#include "foundation/CScintillaCtrlIStreamWrapper.h"
+#include "platform/MessageLayer.h"
+
+#include <QThread>
+
+#include <iterator>
+#include <thread>
 
 #include <QApplication>
 #include <QDir>
@@ -339,6 +346,63 @@ TEST(MarkerSymbols, BoxPlusPicturesConnectBelowOrAbove)
     EXPECT_EQ(above.pixelColor(7, 14).alpha(), 0);
     EXPECT_EQ(below.pixelColor(7, 7), back); // the plus
     EXPECT_EQ(below.pixelColor(5, 5), fore); // the box's inside
+}
+
+} // namespace
+
+namespace {
+
+TEST(FoldMargin, CollapsedTopLevelBlockEndingInAnElseLineGetsMarker24)
+{
+    const char* text = "if (a) {\n  b();\n} else {\n  c();\n}\n";
+    LexedControl top(text);
+    top.send(SetFoldLabelMode, 1);
+    top.send(QsciScintillaBase::SCI_TOGGLEFOLD, 0);
+    EXPECT_TRUE(top.send(QsciScintillaBase::SCI_MARKERGET, 0) & (1 << 24));
+    top.send(QsciScintillaBase::SCI_TOGGLEFOLD, 0);
+    EXPECT_FALSE(top.send(QsciScintillaBase::SCI_MARKERGET, 0) & (1 << 24));
+
+    LexedControl deeper(QByteArray("void f() {\n") + text + "}\n");
+    deeper.send(SetFoldLabelMode, 1);
+    deeper.send(QsciScintillaBase::SCI_TOGGLEFOLD, 1);
+    EXPECT_FALSE(deeper.send(QsciScintillaBase::SCI_GETFOLDEXPANDED, 1));
+    EXPECT_EQ(deeper.send(QsciScintillaBase::SCI_MARKERGET, 1) & ((1 << 24) | (1 << 22)), 0);
+}
+
+TEST(MarkerSymbols, UnnamedNumbersFillTheRectangle)
+{
+    CScintillaCtrl control;
+    // Read past the layer: 2529 is one of the added messages, Scintilla's symbol query in 3.10.
+    control.SendMessage(QsciScintillaBase::SCI_MARKERDEFINE, 3, 500);
+    EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, 3ul), QsciScintillaBase::SC_MARK_FULLRECT);
+    control.SendMessage(QsciScintillaBase::SCI_MARKERDEFINE, 3, 27);
+    EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, 3ul), 27);
+}
+
+TEST(Threads, AWorkerSendsThroughTheMessageLayer)
+{
+    LexedControl lexed("worker text");
+    long length = -1;
+    bool done = false;
+    std::thread worker([&]() {
+        length = lexed.control->SendMessage(QsciScintillaBase::SCI_GETLENGTH);
+        done = true;
+    });
+    // The UI thread serves the worker's send while it waits.
+    for (int i = 0; i < 500 && !done; ++i) {
+        MessageLayer::serveSendQueue();
+        QThread::msleep(2);
+    }
+    worker.join();
+    EXPECT_EQ(length, 11);
+}
+
+TEST(TextSource, TheEditorStreamReadsTheControlsText)
+{
+    LexedControl lexed("class A {}\n");
+    CScintillaCtrlIStreamWrapper stream(*lexed.control);
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "class A {}\n");
 }
 
 } // namespace

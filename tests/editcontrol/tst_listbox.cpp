@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -215,6 +216,22 @@ TEST(ListBox, DraggingTheRightBorderReportsTheNewSize)
     EXPECT_EQ(spy.last().at(0).toInt(), 2061);
     EXPECT_EQ(spy.last().at(1).toInt(), box.width());
     EXPECT_EQ(spy.last().at(2).toInt(), box.height());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListBox, GoesAboveTheLineWhenThereIsNoRoomBelow)
+{
+    ListControl list("");
+    const QRect screen = list.control->screen()->availableGeometry();
+    list.control->move(screen.left(), screen.bottom() - 80);
+    QApplication::processEvents();
+    list.send(AutocSetHeight, 0, 200);
+    list.showList(0, "a b c");
+    const int anchorY = list.control->viewport()->mapToGlobal(QPoint(0, static_cast<int>(list.send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, 0)))).y();
+    EXPECT_EQ(list.box().y(), anchorY - 200);
 }
 
 } // namespace
