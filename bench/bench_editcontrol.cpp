@@ -64,8 +64,9 @@ void BM_StyleAndFoldWhole(benchmark::State& state)
 }
 BENCHMARK(BM_StyleAndFoldWhole)->Unit(benchmark::kMillisecond);
 
-// One edit at a time: with restyle (argument 1) and without (0, Scintilla's own cost of the
-// edit, which the restyle's figure includes).
+// One edit at a time (insert, then delete, one character in the middle of the text): the
+// restyle of what a view shows afterwards (argument 1), or the edit alone (argument 0, which is
+// Scintilla's own cost of the change and not part of the restyle).
 void BM_RestyleAfterOneCharacterEdit(benchmark::State& state)
 {
     const bool restyle = state.range(0) != 0;
@@ -75,14 +76,17 @@ void BM_RestyleAfterOneCharacterEdit(benchmark::State& state)
     const long screenEnd = fixture.send(QsciScintillaBase::SCI_POSITIONFROMLINE, line + ScreenLines);
     bool inserted = false;
     for (auto _ : state) {
-        // Alternately insert and delete one character, then restyle what a view shows.
+        if (restyle)
+            state.PauseTiming();
         if (inserted)
             fixture.send(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(position), 1);
         else
             fixture.send(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position), reinterpret_cast<long>("x"));
         inserted = !inserted;
-        if (restyle)
+        if (restyle) {
+            state.ResumeTiming();
             fixture.send(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(fixture.send(QsciScintillaBase::SCI_GETENDSTYLED)), screenEnd);
+        }
     }
 }
 BENCHMARK(BM_RestyleAfterOneCharacterEdit)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
