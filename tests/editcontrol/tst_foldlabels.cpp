@@ -406,3 +406,20 @@ TEST(TextSource, TheEditorStreamReadsTheControlsText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Notifications, HotspotHoverOffGivesNoHandCursor)
+{
+    for (const bool hover : {true, false}) {
+        MarginControl shown;
+        shown.send(QsciScintillaBase::SCI_SETMARGINWIDTHN, 2, 0);
+        shown.send(QsciScintillaBase::SCI_STYLESETHOTSPOT, 11, 1);
+        shown.send(2538, hover ? 1 : 0);
+        const int x = static_cast<int>(shown.send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, shown.find("Box") + 1));
+        shown.mouse(QEvent::MouseMove, shown.lineMiddle(5, x));
+        EXPECT_EQ(shown.control->viewport()->cursor().shape() == Qt::PointingHandCursor, hover);
+    }
+}
+
+} // namespace
