@@ -867,8 +867,11 @@ protected SCRIPT_END2
 		'<'
 		(	{ scriptEndNameAfterLess() }?
 			'/' ( 's' | 'S' ) ( 'c' | 'C' ) ( 'r' | 'R' ) ( 'i' | 'I' ) ( 'p' | 'P' ) ( 't' | 'T' )
+			// Line ends inside the tag are counted, so the page goes on at the right line.
 			(	options { greedy = true; } :
-				' ' | '\t' | '\r' | '\n'
+				' ' | '\t'
+			|	'\n' { newline(); }
+			|	'\r' { if (LA(1) != '\n') newline(); }
 			|	{ LA(2) == '%' }? JSP_CODE_BEGIN[true]
 			)*
 			(	'>'

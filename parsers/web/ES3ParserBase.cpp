@@ -169,8 +169,14 @@ void ES3ParserBase::consume()
 
 void ES3ParserBase::compactQueue()
 {
-    // Keep the last consumed token: it is the previous token of token ranges.
-    const size_t drop = head - 1;
+    // Keep the last consumed source token (line ends after it aside): it is the previous token
+    // of token ranges.
+    size_t keep = head - 1;
+    while (keep > 0 && (queue[keep]->getType() == EOL || queue[keep]->getType() == EOL_SP))
+        --keep;
+    const size_t drop = keep;
+    if (drop == 0)
+        return;
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(drop));
     head -= drop;
     base += drop;

@@ -74,6 +74,32 @@ inline std::string lexEs3ForTest(const std::string& text, bool embedded, int tab
     return out;
 }
 
+// The first line where two dumps differ, with a few lines of context ("" when they are equal).
+inline std::string firstDifference(const std::string& expected, const std::string& actual)
+{
+    std::istringstream a(expected);
+    std::istringstream b(actual);
+    std::string la;
+    std::string lb;
+    std::vector<std::string> context;
+    for (int line = 1;; ++line) {
+        const bool ha = static_cast<bool>(std::getline(a, la));
+        const bool hb = static_cast<bool>(std::getline(b, lb));
+        if (!ha && !hb)
+            return "";
+        if (!ha || !hb || la != lb) {
+            std::string out = "line " + std::to_string(line) + ":\n";
+            for (const std::string& c : context)
+                out += "  " + c + "\n";
+            out += "- " + (ha ? la : std::string("<end>")) + "\n+ " + (hb ? lb : std::string("<end>")) + "\n";
+            return out;
+        }
+        context.push_back(la);
+        if (context.size() > 6)
+            context.erase(context.begin());
+    }
+}
+
 // C-like escapes of the case files: \n \r \t \\ \xNN.
 inline std::string unescapeCase(const std::string& s)
 {

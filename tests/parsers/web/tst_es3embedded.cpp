@@ -25,6 +25,7 @@ struct Page
             } else {
                 state->column++;
             }
+            state->getInput().LA(1); // the buffer reads on look-ahead only
             state->getInput().consume();
         }
     }
@@ -131,7 +132,7 @@ TEST(Es3Embedded, TheSameScriptAsAFileDoesNotEndAtTheTag)
 {
     const Es3ParseResult r = parseEs3ForTest("x = 1</script>");
     EXPECT_FALSE(r.scriptEnd);
-    EXPECT_FALSE(r.errors.empty());
+    EXPECT_NE(dumpEs3Tree(r.tree).find("(LT_ \"<\""), std::string::npos);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(Es3Golden, TreesAndErrorsMatchTheGoldenFiles)
         const std::string expected = readTextFile(expectedPath);
         if (actual != expected && updateGolden())
             writeTextFile(expectedPath + ".new", actual);
-        EXPECT_EQ(expected, actual) << name.toStdString();
+        EXPECT_EQ(firstDifference(expected, actual), "") << name.toStdString();
     }
 }
 

@@ -53,6 +53,11 @@ struct Edit
     std::string after;
 };
 
+void PrintTo(const Edit& edit, std::ostream* os)
+{
+    *os << edit.name;
+}
+
 class Es3IncrementalTest : public ::testing::TestWithParam<Edit>
 {
 };
@@ -67,11 +72,11 @@ TEST_P(Es3IncrementalTest, OtherFunctionsAreReusedAndTheTreeEqualsAFullParse)
     Es3IncTokenStream firstStream(first, nullptr);
     const Es3ParseResult firstResult = parseEs3Incremental(firstStream);
     EXPECT_TRUE(firstStream.reusedRoots.empty());
-    EXPECT_EQ(dumpEs3Parse(firstResult), fullParseDump(first));
+    EXPECT_EQ(firstDifference(fullParseDump(first), dumpEs3Parse(firstResult)), "");
 
     Es3IncTokenStream secondStream(second, &firstStream);
     const Es3ParseResult secondResult = parseEs3Incremental(secondStream);
-    EXPECT_EQ(dumpEs3Parse(secondResult), fullParseDump(second));
+    EXPECT_EQ(firstDifference(fullParseDump(second), dumpEs3Parse(secondResult)), "");
     // Every function but the edited one (and the one whose end the look-ahead saw) is taken over.
     EXPECT_GE(countReusedFunctions(secondStream), 175) << edit.name;
 }
@@ -97,7 +102,7 @@ TEST(Es3IncrementalReuseTest, ABlockWithErrorsIsParsedAgainSoItsErrorsStay)
     Es3IncTokenStream second(text + "d;\n", &first);
     const Es3ParseResult r2 = parseEs3Incremental(second);
     EXPECT_EQ(r2.errors.size(), 1u);
-    EXPECT_EQ(dumpEs3Parse(r2), fullParseDump(text + "d;\n"));
+    EXPECT_EQ(firstDifference(fullParseDump(text + "d;\n"), dumpEs3Parse(r2)), "");
 }
 
 TEST(Es3IncrementalReuseTest, AReusedStatementKeepsTheLineEndAfterIt)
@@ -109,7 +114,7 @@ TEST(Es3IncrementalReuseTest, AReusedStatementKeepsTheLineEndAfterIt)
     parseEs3Incremental(first);
     Es3IncTokenStream second(b, &first);
     const Es3ParseResult r = parseEs3Incremental(second);
-    EXPECT_EQ(dumpEs3Parse(r), fullParseDump(b));
+    EXPECT_EQ(firstDifference(fullParseDump(b), dumpEs3Parse(r)), "");
 }
 
 } // namespace

@@ -23,7 +23,7 @@ TEST(Es3Lexer, CasesMatchTheirTable)
     const std::string actual = lexAllCases();
     if (updateGolden())
         writeTextFile(expectedPath + ".new", actual);
-    EXPECT_EQ(readTextFile(expectedPath), actual);
+    EXPECT_EQ(firstDifference(readTextFile(expectedPath), actual), "");
     EXPECT_FALSE(updateGolden()) << "wrote " << expectedPath << ".new";
 }
 

@@ -92,22 +92,21 @@ TEST(Es3ParserFrame, RecoverConsumesTheFirstTokenAndStopsAtBracesAndSemicolons)
 {
     antlr::BitSet follow(ES3TokenTypes::MultiLineComment + 1);
     follow.add(ES3TokenTypes::RPAREN);
-    const antlr::NoViableAltException ex(antlr::RefToken(), "test.js");
     {
         Fixture f("; x");
-        f.parser.recover(ex, follow);
+        f.parser.recover(antlr::NoViableAltException(f.parser.LT(1), "test.js"), follow);
         EXPECT_EQ(f.parser.LA(1), ES3TokenTypes::SEMIC);
         EXPECT_EQ(f.parser.errorCount(), 1);
     }
     {
         Fixture f(") a b ) c");
-        f.parser.recover(ex, follow);
+        f.parser.recover(antlr::NoViableAltException(f.parser.LT(1), "test.js"), follow);
         EXPECT_EQ(f.parser.LA(1), ES3TokenTypes::RPAREN);
         EXPECT_EQ(f.parser.LT(2)->getText(), "c");
     }
     {
         Fixture f("a b { c");
-        f.parser.recover(ex, follow);
+        f.parser.recover(antlr::NoViableAltException(f.parser.LT(1), "test.js"), follow);
         EXPECT_EQ(f.parser.LA(1), ES3TokenTypes::LBRACE);
     }
 }
