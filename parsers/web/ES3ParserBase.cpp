@@ -172,7 +172,7 @@ void ES3ParserBase::compactQueue()
     // Keep the last consumed source token (line ends after it aside): it is the previous token
     // of token ranges.
     size_t keep = head - 1;
-    while (keep > 0 && (queue[keep]->getType() == EOL || queue[keep]->getType() == EOL_SP))
+    while (keep > 0 && (queue[keep]->getType() == EOL || queue[keep]->getType() == EOL_SP || queue[keep]->getType() == EOF_TYPE))
         --keep;
     const size_t drop = keep;
     if (drop == 0)
@@ -197,10 +197,10 @@ void ES3ParserBase::rewind(unsigned int pos)
 
 antlr::RefToken ES3ParserBase::previousToken() const
 {
-    // Line ends and the virtual statement ends are no source tokens of a construct.
+    // Line ends, the virtual statement ends and the end of input are no source tokens of a construct.
     for (size_t p = head; p > 0; --p) {
         const int t = queue[p - 1]->getType();
-        if (t != EOL && t != EOL_SP)
+        if (t != EOL && t != EOL_SP && t != EOF_TYPE)
             return queue[p - 1];
     }
     return antlr::RefToken();
