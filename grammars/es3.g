@@ -115,7 +115,7 @@ bodyElement
 	}
 
 statement
-{ Es3BlockScope scope(893, this); if (scope.tryReuse(returnAST)) return; }
+{ NestingGuard nesting(this); Es3BlockScope scope(893, this); if (scope.tryReuse(returnAST)) return; }
 	:	(	{ LA(2) != EOF_TYPE }? block
 		|	emptyStatement
 		|	nonBlockStatement
@@ -478,6 +478,7 @@ binaryOperatorNoIn
 // Unary, postfix, member, call, new and function expressions
 
 unaryExpression
+{ NestingGuard nesting(this); }
 	:	postfixExpression
 	|	(	"delete"^ | "void"^ | "typeof"^ | INC^ | DEC^ | INV^ | NOT^
 		|	a:ADD^ { #a->setType(POS); }

@@ -7,6 +7,7 @@
 #include <antlr/CommonToken.hpp>
 #include <antlr/MismatchedTokenException.hpp>
 #include <antlr/NoViableAltException.hpp>
+#include <antlr/RecognitionException.hpp>
 #include <antlr/TokenBuffer.hpp>
 
 #include <initializer_list>
@@ -253,6 +254,16 @@ void ES3ParserBase::takeStatementEnd()
         consume();
     } else {
         throw antlr::NoViableAltException(LT(1), getFilename());
+    }
+}
+
+ES3ParserBase::NestingGuard::NestingGuard(ES3ParserBase* p)
+    : parser(p)
+{
+    if (++parser->nestingDepth > MaxNestingDepth) {
+        --parser->nestingDepth;
+        const antlr::RefToken t = parser->LT(1);
+        throw antlr::RecognitionException("nesting too deep", parser->getFilename(), t->getLine(), t->getColumn());
     }
 }
 

@@ -97,6 +97,22 @@ public:
 
     bool isGuessing() const { return inputState->guessing > 0; }
 
+    // Bounds the nesting of the recursive rules (statements in statements, expressions in
+    // expressions), so that deeply nested input ends in an error record instead of exhausting
+    // the stack. Beyond the bound the rule fails like any other, and its callers recover.
+    class NestingGuard
+    {
+    public:
+        explicit NestingGuard(ES3ParserBase* parser);
+        ~NestingGuard() { --parser->nestingDepth; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        ES3ParserBase* parser;
+    };
+    static constexpr int MaxNestingDepth = 1000;
+
     // The tree of the rule that returned last (declared by the generated class).
     virtual antlr::RefAST& returnASTRef() = 0;
 
@@ -138,5 +154,5 @@ private:
     size_t head = 0;  // queue index of the next raw token
     size_t base = 0;  // absolute index of queue[0]
     unsigned int markers = 0;
-    bool sourceEnded = false;
+    int nestingDepth = 0;
 };

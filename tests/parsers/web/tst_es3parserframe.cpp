@@ -213,3 +213,41 @@ TEST(Es3ParserFrame, FactoryMakesAdvancedNodesForBracesOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Es3ParserFrame, DeepNestingEndsInErrorsInsteadOfExhaustingTheStack)
+{
+    for (const std::string& open : {std::string("("), std::string("["), std::string("-"), std::string("if (a) ")}) {
+        std::string text = open == "if (a) " ? "" : "x = ";
+        for (int i = 0; i < 5000; ++i)
+            text += open;
+        text += "a";
+        if (open == "(" || open == "[")
+            text += std::string(5000, open == "(" ? ')' : ']');
+        text += ";\ny = 1;\n";
+        const Es3ParseResult r = parseEs3ForTest(text);
+        ASSERT_FALSE(r.errors.empty()) << open;
+        EXPECT_EQ(r.errors.front().message, "nesting too deep") << open;
+        // The statement after the deep one is parsed normally.
+        antlr::RefAST last = r.tree;
+        while (last && last->getNextSibling())
+            last = last->getNextSibling();
+        ASSERT_TRUE(last) << open;
+        EXPECT_EQ(dumpEs3Tree(last).substr(0, 12), "(ASSIGN \"=\" ") << open;
+    }
+}
+
+TEST(Es3ParserFrame, NestingWithinTheBoundParsesWithoutErrors)
+{
+    std::string text = "x = ";
+    for (int i = 0; i < 150; ++i)
+        text += "f(function () { if (a) { return [";
+    for (int i = 0; i < 150; ++i)
+        text += "]; } })";
+    text += ";\n";
+    const Es3ParseResult r = parseEs3ForTest(text);
+    EXPECT_EQ(dumpEs3Errors(r.errors), "");
+}
+
+} // namespace
