@@ -367,7 +367,12 @@ antlr::RefAST ES3ParserBase::notAStatement(const antlr::RecognitionException& ex
     antlr::RefAST node = errorNode("NOT_A_STAT", antlr::nullAST);
     _errorCount = -1;
     reportError(ex);
+    const antlr::RefToken at = LT(1);
     recover(ex, followSet);
+    // The element loops go on while tokens remain: an element that failed on a token that the
+    // recovery keeps (a '{' whose block cannot start) must still make progress.
+    if (LT(1).get() == at.get() && LA(1) != EOF_TYPE)
+        consume();
     return node;
 }
 
