@@ -136,3 +136,20 @@ TEST(Es3Embedded, TheSameScriptAsAFileDoesNotEndAtTheTag)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Es3Embedded, TheSharedInputStateOutlivesTheScriptLexer)
+{
+    Page page("<script>a;</script>rest");
+    {
+        ES3Lexer lexer(page.state);
+        lexer.setEmbeddedScript(true);
+        EXPECT_EQ(lexer.nextToken()->getText(), "a");
+    }
+    // The page's other lexers read on where the script lexer stopped.
+    EXPECT_EQ(page.next(), ';');
+    EXPECT_EQ(page.state->column, 10);
+}
+
+} // namespace
