@@ -253,10 +253,18 @@ switchStatement
 caseClause
 	:	"case"^ expression COLON! ( options { greedy = true; } : statement )*
 	;
+	exception catch [antlr::RecognitionException& ex] {
+		reportError(ex);
+		recover(ex, statementFollow());
+	}
 
 defaultClause
 	:	"default"^ COLON! ( options { greedy = true; } : statement )*
 	;
+	exception catch [antlr::RecognitionException& ex] {
+		reportError(ex);
+		recover(ex, statementFollow());
+	}
 
 throwStatement
 	:	"throw"^ { insertEolSp(); } expression statementEnd!
@@ -331,8 +339,10 @@ forHeadEmpty
 		{ ## = #(#[FORSTEP,"FORSTEP"], #[EXPR,"EXPR"], #(#[EXPR,"EXPR"], cond), #(#[EXPR,"EXPR"], update)); }
 	;
 
-// The condition and update parts of a three-part for head; their trees go to the head rule.
+// The condition and update parts of a three-part for head; their trees go to the head rule, and
+// so do their failures (no handler of their own).
 forCondition![antlr::RefAST& cond]
+options { defaultErrorHandler = false; }
 	:	(	c:expression { cond = #c; }
 		|
 		)
@@ -340,6 +350,7 @@ forCondition![antlr::RefAST& cond]
 	;
 
 forUpdate![antlr::RefAST& update]
+options { defaultErrorHandler = false; }
 	:	(	u:expression { update = #u; }
 		|
 		)
