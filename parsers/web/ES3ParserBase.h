@@ -111,7 +111,7 @@ public:
     private:
         ES3ParserBase* parser;
     };
-    static constexpr int MaxNestingDepth = 1000;
+    static constexpr int MaxNestingDepth = 400;
 
     // The tree of the rule that returned last (declared by the generated class).
     virtual antlr::RefAST& returnASTRef() = 0;

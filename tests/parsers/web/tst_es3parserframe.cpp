@@ -241,9 +241,9 @@ TEST(Es3ParserFrame, DeepNestingEndsInErrorsInsteadOfExhaustingTheStack)
 TEST(Es3ParserFrame, NestingWithinTheBoundParsesWithoutErrors)
 {
     std::string text = "x = ";
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 60; ++i)
         text += "f(function () { if (a) { return [";
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 60; ++i)
         text += "]; } })";
     text += ";\n";
     const Es3ParseResult r = parseEs3ForTest(text);
