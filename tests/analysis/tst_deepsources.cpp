@@ -20,7 +20,7 @@ std::vector<std::string> parseOnParseThread(const std::string& text)
         {
             ParsedFile parsed;
             parsed.parseText(text);
-            for (const auto& e : parsed.file->syntaxErrors)
+            for (const auto& e : parsed.file->getErrorLists().syntax())
                 messages.push_back(e.message);
         }
         done.set_value(messages);
