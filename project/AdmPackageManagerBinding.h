@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codemodel/PackageManager.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 
 #include <functional>
 #include <memory>
@@ -38,6 +38,10 @@ public:
     QString getLibDir() const override;
 
     PackageManager& codeModel() { return *m_manager; }
+    // The classes of this manager's packages that declare a public static void "main", in
+    // the code model's order: package name, "." and class name (the bare class name in
+    // the default package).
+    QStringList mainClasses() const;
     // Runs the background parse of the project's sources (set by whoever owns the parse workers).
     std::function<void()> onParseRequest;
 
@@ -46,5 +50,5 @@ private:
     std::unique_ptr<PackageManager> m_manager;
 };
 
-// For AdmHost::createPackageManager implementations.
+// For CodeModelFactory::createPackageManager implementations.
 std::unique_ptr<ProjectPackageManager> createCodeModelPackageManager(AdmProject& project);

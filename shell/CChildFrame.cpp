@@ -1,8 +1,8 @@
 #include "shell/CChildFrame.h"
 
-#include "shell/PromptService.h"
-#include "shell/ShellDocument.h"
-#include "shell/StringTable.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/ShellDocument.h"
+#include "shell/kit/StringTable.h"
 
 #include <QCloseEvent>
 

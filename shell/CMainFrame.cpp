@@ -1,15 +1,25 @@
 #include "shell/CMainFrame.h"
 
+#include "shell/FrameBuildRun.h"
+#include "shell/FrameDocuments.h"
+#include "shell/FrameParseProgress.h"
+#include "shell/FrameProjectTree.h"
+#include "shell/FrameSession.h"
+#include "shell/ProgramThreadRegistry.h"
+#include "shell/ShellCodeModel.h"
+#include "shell/ShellPrompts.h"
+#include "project/CodeModelMainClassFinder.h"
+
 #include "shell/CChildFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentNavigator.h"
 #include "shell/OutputPaneLauncher.h"
-#include "shell/PromptService.h"
+#include "shell/kit/PromptService.h"
 #include "shell/VemtoDlgSave.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/ShellDocument.h"
 #include "shell/ShellIds.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include "foundation/PathUtils.h"
 #include "platform/MessageEvent.h"
@@ -112,7 +122,24 @@ CMainFrame::CMainFrame(QWidget* parent)
     setWindowTitle(LoadResourceString(57344));
     m_clock = [] { return QDateTime::currentSecsSinceEpoch(); };
     m_lastWorkspaceSave = m_lastDocumentSave = now();
-    AdmHost::setCurrent(this);
+
+    m_prompts = std::make_unique<ShellPrompts>(this);
+    m_documentRole = std::make_unique<FrameDocuments>(*this);
+    m_session = std::make_unique<FrameSession>(*this);
+    m_programThreads = std::make_unique<ProgramThreadRegistry>();
+    m_buildRun = std::make_unique<FrameBuildRun>(*this, *m_programThreads);
+    m_parseProgress = std::make_unique<FrameParseProgress>(*this);
+    m_tree = std::make_unique<FrameProjectTree>(this);
+    m_codeModel = std::make_unique<ShellCodeModel>();
+    m_mainClasses = std::make_unique<CodeModelMainClassFinder>();
+    m_roles.prompts = m_prompts.get();
+    m_roles.documents = m_documentRole.get();
+    m_roles.session = m_session.get();
+    m_roles.buildRun = m_buildRun.get();
+    m_roles.progress = m_parseProgress.get();
+    m_roles.tree = m_tree.get();
+    m_roles.codeModel = m_codeModel.get();
+    m_roles.mainClasses = m_mainClasses.get();
 }
 
 CMainFrame::~CMainFrame()
@@ -131,8 +158,6 @@ CMainFrame::~CMainFrame()
     // Documents die with their frames; the list must not outlive them.
     m_documents.clear();
     deleteWorkspace_();
-    if (&AdmHost::current() == this)
-        AdmHost::setCurrent(nullptr);
 }
 
 void CMainFrame::setClock(std::function<qint64()> secondsNow)
@@ -788,101 +813,6 @@ bool CMainFrame::HasModifiedDocuments() const
         if (d->kind() == ShellDocument::EditorDocument && d->isModified())
             return true;
     return false;
-}
-
-QList<AdmOpenDocument> CMainFrame::openDocuments() const
-{
-    QList<AdmOpenDocument> out;
-    for (ShellDocument* d : m_documents) {
-        AdmOpenDocument o;
-        o.path = d->path();
-        o.editorDocument = d->kind() == ShellDocument::EditorDocument;
-        o.loadedFromFile = !d->path().isEmpty();
-        out.append(o);
-    }
-    return out;
-}
-
-QString CMainFrame::activeDocumentPath() const
-{
-    ShellDocument* d = activeDocument();
-    return d ? d->path() : QString();
-}
-
-bool CMainFrame::promptSaveModifiedDocuments()
-{
-    return PromptSaveModified(this, false);
-}
-
-void CMainFrame::closeAllDocuments()
-{
-    if (!m_mdi)
-        return;
-    for (QMdiSubWindow* sub : m_mdi->subWindowList())
-        if (auto* frame = qobject_cast<CChildFrame*>(sub))
-            frame->closeWithoutPrompt();
-        else
-            sub->close();
-}
-
-void CMainFrame::addRecentWorkspace(const QString& path)
-{
-    if (CTarnGuiApp* app = CTarnGuiApp::instance())
-        app->addRecentWorkspace(path);
-}
-
-// ---------------------------------------------------------------- AdmHost prompts
-
-void CMainFrame::showMessage(const QString& text, Icon icon)
-{
-    int style = PromptService::MB_OK;
-    switch (icon) {
-    case ErrorIcon: style |= PromptService::MB_ICONERROR; break;
-    case WarningIcon: style |= PromptService::MB_ICONWARNING; break;
-    case InformationIcon: style |= PromptService::MB_ICONINFORMATION; break;
-    case QuestionIcon: style |= PromptService::MB_ICONQUESTION; break;
-    default: break;
-    }
-    PromptService::messageBox(text, style);
-}
-
-AdmHost::Answer CMainFrame::askYesNoCancel(const QString& text, const QString& yesLabel, const QString& noLabel)
-{
-    const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
-                                            { { PromptService::IDYES, yesLabel.isEmpty() ? QStringLiteral("&Yes") : yesLabel },
-                                              { PromptService::IDNO, noLabel.isEmpty() ? QStringLiteral("&No") : noLabel },
-                                              { PromptService::IDCANCEL, LoadResourceString(36187) } });
-    return r == PromptService::IDYES ? Yes : r == PromptService::IDNO ? No : Cancel;
-}
-
-AdmHost::Answer CMainFrame::askYesNoWithCheckBox(const QString& text, const QString& checkLabel, bool& checked)
-{
-    PromptService::Request r;
-    r.text = text;
-    r.style = PromptService::MB_ICONQUESTION;
-    r.buttons = PromptService::standardButtons(PromptService::MB_YESNO);
-    r.checkBoxLabel = checkLabel;
-    r.checkBoxChecked = checked;
-    const int answer = PromptService::backend().ask(this, r);
-    checked = r.checkBoxChecked;
-    return answer == PromptService::IDYES ? Yes : No;
-}
-
-QString CMainFrame::askSaveFileName(const QString& initialPath, const QString& defaultExtension, const QString& filter)
-{
-    QString name = PromptService::saveFileName(initialPath, filter);
-    if (!name.isEmpty() && !defaultExtension.isEmpty() && QFileInfo(name).suffix().isEmpty())
-        name += defaultExtension.startsWith(QLatin1Char('.')) ? defaultExtension : QLatin1Char('.') + defaultExtension;
-    return name;
-}
-
-AdmHost::VersionAnswer CMainFrame::askNewerSettingsVersion(const QString& text)
-{
-    const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
-                                            { { PromptService::IDYES, QStringLiteral("Upgrade") },
-                                              { PromptService::IDNO, QStringLiteral("Continue") },
-                                              { PromptService::IDCANCEL, QStringLiteral("Exit") } });
-    return r == PromptService::IDYES ? Upgrade : r == PromptService::IDNO ? Continue : Exit;
 }
 
 // ---------------------------------------------------------------- close

@@ -2,12 +2,14 @@
 // on it, the periodic save and the process-end message.
 #include "shell/CMainFrame.h"
 
+#include "shell/FrameDocuments.h"
+
 #include "shell/CChildFrame.h"
 #include "shell/CTarnGuiApp.h"
-#include "shell/PromptService.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/ShellDocument.h"
 #include "shell/ShellIds.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 #include "shell/VemtoDlgSave.h"
 
 #include "foundation/PathUtils.h"
@@ -48,7 +50,7 @@ AdmProject* CMainFrame::activeProject() const
 
 AdmCompiler* CMainFrame::defaultJdkProfile() const
 {
-    AdmCompilerList& list = const_cast<CMainFrame*>(this)->jdkProfiles();
+    AdmCompilerList& list = CGlobalSetting::getInstance()->jdkProfiles();
     if (list.defaultProfile())
         return list.defaultProfile();
     return list.profiles().empty() ? nullptr : list.profiles().front().get();
@@ -64,7 +66,7 @@ void CMainFrame::deleteWorkspace_()
 AdmWorkspace* CMainFrame::CreateWorkspace()
 {
     deleteWorkspace_();
-    m_workspace = new AdmWorkspace();
+    m_workspace = new AdmWorkspace(m_roles);
     emit workspaceChanged();
     return m_workspace;
 }
@@ -92,7 +94,7 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
         ext = QStringLiteral(".cws");
     }
     if (ext == QLatin1String(".cws")) {
-        auto* workspace = new AdmWorkspace();
+        auto* workspace = new AdmWorkspace(m_roles);
         workspace->setWorkspacePath(path);
         if (workspace->loadWorkspaceFile()) {
             deleteWorkspace_();
@@ -107,7 +109,7 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
                         AdmProcessLauncher::Default);
         }
     } else {
-        std::unique_ptr<AdmProject> project = openProjectFile(path);
+        std::unique_ptr<AdmProject> project = openProjectFile(path, m_roles);
         if (!project)
             return true;
         AdmWorkspace* workspace = CreateWorkspace();
@@ -144,7 +146,7 @@ bool CMainFrame::CloseWorkspace()
     }
     if (!PromptSaveModified(this, false))
         return false;
-    closeAllDocuments();
+    m_documentRole->closeAllDocuments();
     return true;
 }
 
@@ -292,19 +294,4 @@ void CMainFrame::OnUpdateSaveAll(CmdUI& ui)
             modified = modified || p->isModified();
     }
     ui.Enable(modified);
-}
-
-std::unique_ptr<ProjectPackageManager> CMainFrame::createPackageManager(AdmProject& project)
-{
-    return createCodeModelPackageManager(project);
-}
-
-void CMainFrame::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
-{
-    (void)webProject;
-    if (!jdk || jdk->getHomePath().isEmpty())
-        return;
-    // The boot class path loads on the database's own thread; a list equal to the
-    // current one starts nothing.
-    getGlobalSymbolsDatabase().setBootClassPath(bootClassPathOfJdk(jdk->getHomePath()));
 }

@@ -1,7 +1,7 @@
 #include "shell/CPlainTextDoc.h"
 
-#include "shell/PromptService.h"
-#include "shell/StringTable.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/StringTable.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellDocument.h"
+#include "shell/kit/ShellDocument.h"
 
 #include <QPointer>
 

@@ -4,11 +4,12 @@
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPlainTextDoc.h"
-#include "shell/DocTemplate.h"
-#include "shell/PromptService.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/DocTemplate.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/ShellDocument.h"
+#include "shell/ShellPrompts.h"
 #include "shell/SingleInstance.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include "foundation/FolderCopy.h"
 #include "foundation/Log.h"
@@ -20,7 +21,6 @@
 #include "platform/MessageLayer.h"
 #include "project/AdmFile.h"
 #include "project/AdmFileTypes.h"
-#include "project/AdmHost.h"
 #include "project/CGlobalSetting.h"
 
 #include <QAbstractEventDispatcher>
@@ -37,25 +37,6 @@
 namespace {
 
 CTarnGuiApp* g_app = nullptr;
-
-// Answers the project model's questions before the main frame exists (the settings'
-// version question comes before it).
-class StartupHost : public AdmHost
-{
-public:
-    void showMessage(const QString& text, Icon icon) override
-    {
-        PromptService::messageBox(text, PromptService::MB_OK | (icon == ErrorIcon ? PromptService::MB_ICONERROR : PromptService::MB_ICONINFORMATION));
-    }
-    VersionAnswer askNewerSettingsVersion(const QString& text) override
-    {
-        const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
-                                                { { PromptService::IDYES, QStringLiteral("Upgrade") },
-                                                  { PromptService::IDNO, QStringLiteral("Continue") },
-                                                  { PromptService::IDCANCEL, QStringLiteral("Exit") } });
-        return r == PromptService::IDYES ? Upgrade : r == PromptService::IDNO ? Continue : Exit;
-    }
-};
 
 class WaitCursor
 {
@@ -148,14 +129,12 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     m_language.LoadStartupLanguage();
     registerTemplates();
 
-    m_startupHost = std::make_unique<StartupHost>();
-    AdmHost::setCurrent(m_startupHost.get());
     CGlobalSetting* settings = CGlobalSetting::getInstance();
     settings->initCodePage();
-    if (!settings->loadSettings()) {
-        AdmHost::setCurrent(nullptr);
+    // The settings' question about a newer file comes before the main frame exists.
+    ShellPrompts startupPrompts;
+    if (!settings->loadSettings(startupPrompts))
         return false;
-    }
 
     m_mainFrame = new CMainFrame();
     m_mainFrame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -163,7 +142,6 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
         delete m_mainFrame.data();
         return false;
     }
-    AdmHost::setCurrent(m_mainFrame);
     m_mainFrame->setAcceptDrops(true);
     connect(m_instance.get(), &SingleInstance::handOffReceived, m_mainFrame, &CMainFrame::OnCopyData);
     m_instance->publish();
@@ -173,8 +151,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     settings->loadCompilers();
     settings->loadSnippets(false);
 
-    m_fileTypes = std::make_unique<AdmFileTypes>();
-    m_fileTypes->loadSettings(CGlobalSetting::settingsFilePath());
+    settings->fileTypes().loadSettings(CGlobalSetting::settingsFilePath());
 
     readRecentLists();
 
@@ -282,7 +259,6 @@ int CTarnGuiApp::ExitInstance(int code)
     const bool ranFully = m_mainFrame != nullptr;
     if (ranFully)
         writeRecentLists();
-    m_fileTypes.reset();
     AppFolders::emptyTempFolder();
     if (CGlobalSetting::hasInstance()) {
         if (ranFully)
@@ -293,7 +269,6 @@ int CTarnGuiApp::ExitInstance(int code)
     MessageLayer::setThreadMessageTarget(nullptr);
     if (m_mainFrame)
         delete m_mainFrame.data();
-    AdmHost::setCurrent(nullptr);
     m_instance.reset();
     m_started = false;
     return code;

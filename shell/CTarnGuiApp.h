@@ -90,7 +90,6 @@ public:
     void RemoveRecentFileEntry(const QString& path);
     void OnOpenRecentWorkspace(int commandId);
 
-    AdmFileTypes* fileTypes() const { return m_fileTypes.get(); }
 
 signals:
     // The web server of a run answers (the project, as posted).
@@ -112,12 +111,10 @@ private:
     bool m_started = false;     // past the single-instance check
     bool m_inIdle = false;
     std::unique_ptr<SingleInstance> m_instance;
-    std::unique_ptr<class AdmHost> m_startupHost;
     QPointer<CMainFrame> m_mainFrame;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
     QStringList m_recentWorkspaces;
     QStringList m_recentFiles;
     QList<CIdleView*> m_editorViews;
-    std::unique_ptr<AdmFileTypes> m_fileTypes;
     QList<AdmFile*> m_externalFiles; // owned
 };

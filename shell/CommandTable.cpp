@@ -1,6 +1,6 @@
 #include "shell/CommandTable.h"
 
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include <QHash>
 

@@ -21,10 +21,11 @@ inline const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd
 
 // A host with real output panes (the process launcher over the process runner); the
 // end of every run goes to the workspace's build queue as the main frame passes it on.
-class BuildHost : public RecordingHost {
+class BuildHost : public RecordingRoles {
 public:
     BuildHost()
     {
+        m_roles.launcher = &launcher;
         auto jdk = std::make_unique<AdmCompiler>();
         jdk->setName(QStringLiteral("JDK17"));
         jdk->setHomePath(kJdkHome);
@@ -37,10 +38,9 @@ public:
     }
     AdmCompiler* jdk() { return jdkProfiles().defaultProfile(); }
 
-    AdmProcessLauncher* processLauncher() override { return &launcher; }
     void saveAllModified() override { ++saves; }
     void setCompilingProject(AdmProject* project) override { compiled.append(project->getName()); }
-    QStringList findMainClasses(const AdmProject&) override { return mainClasses; }
+    QStringList findMainClasses(AdmProject&) override { return mainClasses; }
     bool startDebugger(AdmProject& project, const QString& host, int port) override
     {
         debuggerStarts.append(QStringLiteral("%1|%2:%3").arg(project.getName(), host).arg(port));
@@ -84,9 +84,9 @@ inline void writeText(const QString& path, const QByteArray& text)
 // (relative names), the output root "output" and the host's JDK; the folders are read.
 template <class Kind = AdmAppProject>
 std::unique_ptr<Kind> makeProject(const QString& folder, const QString& name, const QStringList& sourceFolders,
-                                  AdmCompiler* jdk)
+                                  AdmCompiler* jdk, const ProjectRoles& roles)
 {
-    auto project = std::make_unique<Kind>();
+    auto project = std::make_unique<Kind>(roles);
     project->setPath(folder + QLatin1Char('/') + name + QStringLiteral(".cpj"));
     project->createDefaultRunProfile();
     project->setOutputRoot(folder + QStringLiteral("/output"));

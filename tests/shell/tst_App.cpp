@@ -3,8 +3,8 @@
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
-#include "shell/DocTemplate.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/DocTemplate.h"
+#include "shell/kit/ShellDocument.h"
 #include "shell/SingleInstance.h"
 
 #include "foundation/Log.h"

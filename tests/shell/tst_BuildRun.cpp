@@ -92,7 +92,7 @@ protected:
         auto jdk = std::make_unique<AdmCompiler>();
         jdk->setName(QStringLiteral("JDK17"));
         jdk->setHomePath(kJdkHome);
-        frame->jdkProfiles().setDefaultProfile(frame->jdkProfiles().append(std::move(jdk)));
+        CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
         outputs = frame->outputsPane();
         ASSERT_NE(outputs, nullptr);
     }
@@ -167,7 +167,7 @@ TEST_F(BuildRunTest, OutputAndErrorPanesLiveInTheirDocks)
     EXPECT_EQ(outputs->buildPane()->noticeTarget(), frame);
     EXPECT_EQ(outputs->buildPane()->errorList(), frame->errorPane());
     EXPECT_NE(outputs->buildPane()->navigator(), nullptr);
-    EXPECT_EQ(frame->processLauncher(), AdmHost::current().processLauncher());
+    EXPECT_EQ(frame->processLauncher(), frame->roles().launcher);
 }
 
 TEST_F(BuildRunTest, BuildAndRunCommandsFollowTheWorkspaceAndTheRunningProcesses)

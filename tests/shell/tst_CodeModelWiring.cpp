@@ -6,6 +6,7 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "foundation/FolderCopy.h"
 #include "platform/MessageLayer.h"
+#include "project/CGlobalSetting.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
@@ -37,7 +38,7 @@ TEST(CodeModelWiringTest, OpenedProjectsReachTheCodeModel)
     auto jdk = std::make_unique<AdmCompiler>();
     jdk->setName(QStringLiteral("JDK17"));
     jdk->setHomePath(kJdkHome);
-    frame->jdkProfiles().setDefaultProfile(frame->jdkProfiles().append(std::move(jdk)));
+    CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
 
     const QString folder = work.path() + QStringLiteral("/P");
     QDir().mkpath(folder + QStringLiteral("/src"));
@@ -47,7 +48,7 @@ TEST(CodeModelWiringTest, OpenedProjectsReachTheCodeModel)
         project->setPath(folder + QStringLiteral("/P.cpj"));
         ASSERT_TRUE(project->createFile(folder + QStringLiteral("/P.cpj")));
         project->addSourceFolder(folder + QStringLiteral("/src"));
-        project->setCompiler(frame->jdkProfiles().defaultProfile());
+        project->setCompiler(CGlobalSetting::getInstance()->jdkProfiles().defaultProfile());
         ASSERT_TRUE(project->saveProjectFile(false));
     }
     ASSERT_TRUE(frame->openWorkspaceOrProject(folder + QStringLiteral("/P.cpj")));

@@ -7,7 +7,7 @@
 #include "shell/CPlainTextDoc.h"
 #include "shell/CommandTable.h"
 #include "shell/LayoutFile.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/ShellDocument.h"
 
 #include "project/CGlobalSetting.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/VemtoDialog.h"
+#include "shell/kit/VemtoDialog.h"
 
 // A page of a wizard or page dialog. Its window title is its caption (header title, tree
 // item or tab text). Enter and Escape inside a page act on the owning dialog.

@@ -1,7 +1,7 @@
-#include "shell/DlgWizard3.h"
+#include "shell/kit/DlgWizard3.h"
 
-#include "shell/CSeparator.h"
-#include "shell/DlgWizardPane.h"
+#include "shell/kit/CSeparator.h"
+#include "shell/kit/DlgWizardPane.h"
 
 #include <QPushButton>
 #include <QTabWidget>

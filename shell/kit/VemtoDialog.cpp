@@ -1,6 +1,6 @@
-#include "shell/VemtoDialog.h"
+#include "shell/kit/VemtoDialog.h"
 
-#include "shell/PromptService.h"
+#include "shell/kit/PromptService.h"
 
 #include "foundation/PathUtils.h"
 

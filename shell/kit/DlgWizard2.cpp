@@ -1,8 +1,8 @@
-#include "shell/DlgWizard2.h"
+#include "shell/kit/DlgWizard2.h"
 
-#include "shell/CSeparator.h"
-#include "shell/DlgWizardPane.h"
-#include "shell/PromptService.h"
+#include "shell/kit/CSeparator.h"
+#include "shell/kit/DlgWizardPane.h"
+#include "shell/kit/PromptService.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/DlgWizardPane.h"
+#include "shell/kit/DlgWizardPane.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

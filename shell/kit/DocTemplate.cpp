@@ -1,7 +1,7 @@
-#include "shell/DocTemplate.h"
+#include "shell/kit/DocTemplate.h"
 
-#include "shell/ShellDocument.h"
-#include "shell/StringTable.h"
+#include "shell/kit/ShellDocument.h"
+#include "shell/kit/StringTable.h"
 
 DocTemplate::DocTemplate(int resourceId, Factory factory)
     : m_resourceId(resourceId), m_factory(std::move(factory))

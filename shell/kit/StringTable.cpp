@@ -1,4 +1,4 @@
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include <QMutex>
 #include <QMutexLocker>

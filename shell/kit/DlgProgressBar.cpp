@@ -1,4 +1,4 @@
-#include "shell/DlgProgressBar.h"
+#include "shell/kit/DlgProgressBar.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "shell/PromptService.h"
+#include "shell/kit/PromptService.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "shell/DlgWizard1.h"
+#include "shell/kit/DlgWizard1.h"
 
-#include "shell/CSeparator.h"
-#include "shell/DlgWizardPane.h"
+#include "shell/kit/CSeparator.h"
+#include "shell/kit/DlgWizardPane.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "shell/CSeparator.h"
+#include "shell/kit/CSeparator.h"
 
 CSeparator::CSeparator(QWidget* parent)
     : QFrame(parent)

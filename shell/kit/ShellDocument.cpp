@@ -1,6 +1,6 @@
-#include "shell/ShellDocument.h"
+#include "shell/kit/ShellDocument.h"
 
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include <QFileInfo>
 
