@@ -19,6 +19,7 @@
 #include "platform/MessageEvent.h"
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmFileTypes.h"
 #include "project/CGlobalSetting.h"
@@ -149,6 +150,13 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
 
     QLOG_INFO(GuiConsistency) << "Load user setting";
     settings->loadCompilers();
+    // A first start has no JDK profile: the installed JDK becomes the default one, so that
+    // a build runs without any hand edit.
+    AdmCompiler* jdk = m_mainFrame->defaultJdkProfile();
+    if (!jdk)
+        jdk = CreateDefaultJdkProfile();
+    if (jdk)
+        m_mainFrame->roles().codeModel->switchCodeModelJdk(jdk, false);
     settings->loadSnippets(false);
 
     settings->fileTypes().loadSettings(CGlobalSetting::settingsFilePath());

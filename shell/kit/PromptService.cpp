@@ -156,7 +156,15 @@ QString PromptService::toQtFilter(const QString& filter)
             break;
         QString patterns = parts.at(i + 1);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        // The callers' names often carry their own pattern list ("Text Files (*.cws,*.cpj)");
+        // Qt's form has it once, from the pattern part.
+        QString name = parts.at(i).trimmed();
+        if (name.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+            if (open >= 0)
+                name = name.left(open).trimmed();
+        }
+        out << (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + QLatin1Char('(') + patterns + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }

@@ -111,6 +111,8 @@ TEST_F(BuildTest, AProjectWithoutJdkAsksForOneUntilCancelled)
     host.answers = {ProjectPrompts::Yes, ProjectPrompts::Cancel}; // the dialog is closed without OK, then Cancel
     EXPECT_FALSE(project->compileProject());
     EXPECT_EQ(host.questions, QStringList{QStringLiteral("No compiler is assigned for project P. Do you want to assign now?")});
+    // Two buttons, no third "Cancel" beside the question's own one.
+    EXPECT_EQ(host.buttons, (QList<QStringList>{{QStringLiteral("Select Compiler"), QStringLiteral("Cancel")}}));
 }
 
 // A workspace of A -> B -> C (A depends on B, B on C) with real sources.

@@ -307,6 +307,7 @@ TEST_F(RunTest, SkippingTheRebuildRunsFromTheBackupBuild)
     host.answers = {ProjectPrompts::No}; // "Skip"
     EXPECT_FALSE(profile->run(false));
     EXPECT_EQ(host.questions, QStringList{QStringLiteral("Warning: Updated class files does not found.")});
+    EXPECT_EQ(host.buttons, (QList<QStringList>{{QStringLiteral("Rebuild"), QStringLiteral("Skip")}}));
     EXPECT_THAT(host.launcher.lastCommand(AdmProcessLauncher::Run).toStdString(),
                 HasSubstr(("-classpath \"" + dir("P/backupBuild") + "\":").toStdString()));
     EXPECT_TRUE(host.compiled.isEmpty());
