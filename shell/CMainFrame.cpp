@@ -910,7 +910,7 @@ void CMainFrame::OnCopyData(const QString& text)
         CTarnGuiApp* app = CTarnGuiApp::instance();
         for (const QString& argument : CTarnGuiApp::splitHandOff(text)) {
             const QString trimmed = argument.trimmed();
-            if (trimmed.isEmpty())
+            if (trimmed.isEmpty() || (app && app->refuseFolder(trimmed)))
                 continue;
             const QString ext = GetFileExtension(argument);
             if (ext == QLatin1String(".cws") || ext == QLatin1String(".cpj")) {

@@ -3,6 +3,7 @@
 #include "shell/CMainFrame.h"
 
 #include "shell/FrameDocuments.h"
+#include "shell/ShellPrompts.h"
 
 #include "shell/CChildFrame.h"
 #include "shell/CTarnGuiApp.h"
@@ -103,10 +104,14 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
             m_workspace->loadWorkspaceState();
             emit workspaceChanged();
         } else {
+            // A file that is there but cannot be read says why, not that it is missing.
+            const bool exists = QFileInfo::exists(path);
+            const QString text = exists ? QStringLiteral("Cannot read the workspace file %1: %2").arg(path, workspace->lastError())
+                                        : LoadResourceString(16611).replace(QLatin1String("%s"), path);
             delete workspace;
-            writeOutput(AdmProcessLauncher::Build,
-                        QStringLiteral(">") + LoadResourceString(16611).replace(QLatin1String("%s"), path) + QStringLiteral(" \r\n"),
-                        AdmProcessLauncher::Default);
+            writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + text + QStringLiteral(" \r\n"), AdmProcessLauncher::Default);
+            if (exists)
+                m_prompts->showMessage(text, ProjectPrompts::ErrorIcon);
         }
     } else {
         std::unique_ptr<AdmProject> project = openProjectFile(path, m_roles);

@@ -97,9 +97,12 @@ QString CTarnGuiApp::perUserFolder() const
 QStringList CTarnGuiApp::parseCommandLine(const QStringList& arguments)
 {
     QStringList files;
-    for (const QString& a : arguments)
+    for (const QString& a : arguments) {
         // A "/" begins every absolute path here, so only "-" marks a switch.
-        files << (a.startsWith(QLatin1Char('-')) ? a.mid(1) : a);
+        const QString file = a.startsWith(QLatin1Char('-')) ? a.mid(1) : a;
+        // A running instance has another working folder: it gets absolute paths.
+        files << (file.trimmed().isEmpty() ? file : QFileInfo(file.trimmed()).absoluteFilePath());
+    }
     return files;
 }
 
@@ -179,7 +182,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
 
     for (const QString& file : files) {
         const QString trimmed = file.trimmed();
-        if (trimmed.isEmpty())
+        if (trimmed.isEmpty() || refuseFolder(trimmed))
             continue;
         const QString ext = GetFileExtension(trimmed);
         if (ext == QLatin1String(".cws") || ext == QLatin1String(".cwi") || ext == QLatin1String(".cpj"))
@@ -436,6 +439,15 @@ ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
     if (document)
         document->setChangeState(ShellDocument::Unchanged);
     return document;
+}
+
+bool CTarnGuiApp::refuseFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return false;
+    PromptService::messageBox(QStringLiteral("%1\r\nis a folder. Open a file, a project or a workspace.").arg(path),
+                              PromptService::MB_OK | PromptService::MB_ICONERROR);
+    return true;
 }
 
 AdmFile* CTarnGuiApp::AddExternalFile(const QString& path)

@@ -70,6 +70,8 @@ public:
 
     // --- documents ---
     ShellDocument* OpenDocumentFile(const QString& path);
+    // A folder named as a file to open is reported and refused; true when it was one.
+    bool refuseFolder(const QString& path);
     CChildFrame* FindDocumentFrame(const QString& path, int kind) const;
     DocTemplate* docTemplate(int resourceId) const;
     const std::vector<std::unique_ptr<DocTemplate>>& docTemplates() const { return m_templates; }

@@ -96,9 +96,12 @@ TEST_F(AppTest, StartUpPreparesThePerUserFolder)
     const QString user = home.perUserFolder();
     EXPECT_EQ(readFile(user + "/snippet.xml"), "<snippets/>\n");
     EXPECT_EQ(readFile(user + "/StartPage/startTemplate.htm"), "<html>mine</html>");
-    if (!settings.isEmpty())
-        EXPECT_EQ(readFile(user + "/settings.xml"), settings.toUtf8());
     ASSERT_NE(app.mainFrame(), nullptr);
+    // The defaults are copied; a JDK found on this machine is added as the default profile.
+    if (!settings.isEmpty() && !app.mainFrame()->defaultJdkProfile())
+        EXPECT_EQ(readFile(user + "/settings.xml"), settings.toUtf8());
+    else if (!settings.isEmpty())
+        EXPECT_TRUE(readFile(user + "/settings.xml").contains("<compiler version=")) << readFile(user + "/settings.xml").toStdString();
     EXPECT_EQ(app.docTemplates().size(), 9u);
     EXPECT_EQ(app.mainFrame()->pane(16846)->windowTitle(), "Outline");
 
@@ -148,6 +151,22 @@ TEST_F(AppTest, WorkspaceNamedOnTheCommandLineOpensThroughTheFrame)
     EXPECT_EQ(frame->activeProject()->getName(), "p1");
     ASSERT_EQ(frame->documentList().size(), 1);
     EXPECT_EQ(frame->documentList().first()->title(), "notes.txt");
+}
+
+TEST_F(AppTest, AFolderOrAnUnreadableWorkspaceOnTheCommandLineIsReportedWithItsReason)
+{
+    const QString broken = work.path() + "/broken.cws";
+    writeFile(broken, "<?xml version=\"1.0\"?>\n<workspace><unclosed>\n");
+    ASSERT_TRUE(app.InitInstance({ work.path(), broken }));
+    QStringList texts;
+    for (const auto& r : prompts.asked)
+        texts << r.text;
+    ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+    EXPECT_EQ(texts[0], work.path() + "\r\nis a folder. Open a file, a project or a workspace.");
+    EXPECT_TRUE(texts[1].startsWith("Cannot read the workspace file " + broken + ": ")) << texts[1].toStdString();
+    EXPECT_FALSE(texts[1].contains("not found"));
+    EXPECT_EQ(app.mainFrame()->workspace(), nullptr);
+    EXPECT_TRUE(app.mainFrame()->documentList().isEmpty());
 }
 
 TEST_F(AppTest, CapitalExtensionOpensAsDocument)
@@ -281,8 +300,10 @@ TEST_F(AppTest, HandOffOpensDocumentsThenTheWorkspace)
 
 TEST_F(AppTest, ArgumentsAndHandOffText)
 {
-    EXPECT_EQ(CTarnGuiApp::parseCommandLine({ "-a.java", "/home/u/b.java", "c d.java" }),
-              (QStringList{ "a.java", "/home/u/b.java", "c d.java" }));
+    // Relative names are resolved in this process's working folder.
+    EXPECT_EQ(CTarnGuiApp::parseCommandLine({ "-a.java", "/home/u/b.java", "c d.java", "sub/../e.java" }),
+              (QStringList{ QDir::current().absoluteFilePath("a.java"), "/home/u/b.java",
+                            QDir::current().absoluteFilePath("c d.java"), QDir::current().absoluteFilePath("e.java") }));
     EXPECT_EQ(SingleInstance::buildHandOffText({ "a.java", "c d.java" }), "\"a.java\" \"c d.java\" ");
     EXPECT_EQ(SingleInstance::buildHandOffText({}), "");
     EXPECT_EQ(CTarnGuiApp::splitHandOff("\"a.java\" \"c d.java\" "), (QStringList{ "a.java", "c d.java" }));
@@ -339,10 +360,12 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(env);
+    // Its own working folder: the names it hands over must not depend on ours.
+    second.setWorkingDirectory(work.path());
     QEventLoop loop;
     QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    second.start(binary, { one, two });
+    second.start(binary, { "one.txt", "with blank.txt" });
     loop.exec();
     ASSERT_EQ(second.state(), QProcess::NotRunning) << "the second instance did not end";
     EXPECT_EQ(second.exitCode(), 0);
