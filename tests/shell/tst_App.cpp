@@ -346,9 +346,11 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
     const QString two = work.path() + "/with blank.txt";
     writeFile(one, "1");
     writeFile(two, "2");
-    // The running instance keeps its log where the second one would write its own.
-    LogOpenIn(QUENDRAIL_BIN_DIR);
+    // The running instance keeps its log in the per-user folder, where the second one and
+    // the tools would find it.
+    LogOpenIn(home.perUserFolder());
     const QString logPath = LogFilePath();
+    ASSERT_EQ(logPath, home.perUserFolder() + "/$log_tmp.txt");
     ASSERT_TRUE(app.InitInstance({}));
     QLOG_INFO(GuiConsistency) << "first instance marker";
     LogClose();
@@ -377,6 +379,20 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
     titles.sort();
     EXPECT_EQ(titles, (QStringList{ "one.txt", "with blank.txt" }));
     EXPECT_TRUE(readFile(logPath).startsWith(logBefore)); // the second start left the log alone
+
+    // A tool over the code model writes no log of its own and leaves the IDE's alone.
+    const QString tool = QString(QUENDRAIL_BIN_DIR) + "/javaparse";
+    if (QFileInfo::exists(tool)) {
+        const QString source = work.path() + "/T.java";
+        writeFile(source, "class T { int x; }\n");
+        QProcess parse;
+        parse.setProcessEnvironment(env);
+        parse.setWorkingDirectory(work.path());
+        parse.start(tool, { source });
+        ASSERT_TRUE(parse.waitForFinished(60000));
+        EXPECT_TRUE(readFile(logPath).startsWith(logBefore));
+        EXPECT_FALSE(QFileInfo::exists(work.path() + "/$log_tmp.txt"));
+    }
 }
 
 } // namespace
