@@ -206,7 +206,12 @@ void CMainFrame::OnTimer()
             }
         }
     }
-    // Applying code-model deltas and purging its caches start when the code model exists.
+    // The code model's timed caches drop what was not used for a while.
+    if (isSymbolsDatabaseReady()) {
+        GlobalSymbolsDatabase& model = getGlobalSymbolsDatabase();
+        model.tagLibraryCache().purgeIdle(60000);
+        model.scriptIncludeCache().purgeIdle(600000);
+    }
 }
 
 // ---------------------------------------------------------------- File commands

@@ -11,6 +11,8 @@
 #include "shell/SingleInstance.h"
 #include "shell/kit/StringTable.h"
 
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PackageManager.h"
 #include "foundation/FolderCopy.h"
 #include "foundation/Log.h"
 #include "foundation/PathUtils.h"
@@ -34,6 +36,9 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -448,6 +453,17 @@ bool CTarnGuiApp::refuseFolder(const QString& path)
     PromptService::messageBox(QStringLiteral("%1\r\nis a folder. Open a file, a project or a workspace.").arg(path),
                               PromptService::MB_OK | PromptService::MB_ICONERROR);
     return true;
+}
+
+void CTarnGuiApp::ShutdownCodeModel()
+{
+    if (!isSymbolsDatabaseReady())
+        return;
+    GlobalSymbolsDatabase& model = getGlobalSymbolsDatabase();
+    model.shutdownSymbolsDatabase();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The core manager's loaders must end before the model's statics are destroyed.
+    model.getCoreManager().waitForJobs();
 }
 
 AdmFile* CTarnGuiApp::AddExternalFile(const QString& path)

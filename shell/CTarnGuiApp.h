@@ -70,6 +70,9 @@ public:
 
     // --- documents ---
     ShellDocument* OpenDocumentFile(const QString& path);
+    // The last step of the exit, after ExitInstance: stops the code model's background work
+    // and waits for the core package manager's jobs. The model cannot be used afterwards.
+    static void ShutdownCodeModel();
     // A folder named as a file to open is reported and refused; true when it was one.
     bool refuseFolder(const QString& path);
     CChildFrame* FindDocumentFrame(const QString& path, int kind) const;
