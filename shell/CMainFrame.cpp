@@ -8,6 +8,7 @@
 #include "shell/ProgramThreadRegistry.h"
 #include "shell/ShellCodeModel.h"
 #include "shell/ShellPrompts.h"
+#include "project/AdmWorkspace.h"
 #include "project/CodeModelMainClassFinder.h"
 
 #include "shell/CChildFrame.h"
@@ -140,6 +141,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_roles.tree = m_tree.get();
     m_roles.codeModel = m_codeModel.get();
     m_roles.mainClasses = m_mainClasses.get();
+    connect(this, &CMainFrame::workspaceChanged, this, &CMainFrame::OnUpdateFrameTitle);
 }
 
 CMainFrame::~CMainFrame()
@@ -492,6 +494,23 @@ void CMainFrame::updateCommandUI()
         if (!ui.text.isEmpty())
             a->setText(ui.text);
     }
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    // "document - workspace - program", leaving out what is not there.
+    QStringList parts;
+    if (ShellDocument* d = activeDocument()) {
+        const bool fullPath = CGlobalSetting::hasInstance() && CGlobalSetting::getInstance()->showFullPath;
+        parts << (fullPath && !d->path().isEmpty() ? d->path() : d->title());
+    }
+    if (m_workspace && !m_workspace->getName().isEmpty())
+        parts << m_workspace->getName();
+    parts << LoadResourceString(57344);
+    const QString title = parts.join(QStringLiteral(" - "));
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 void CMainFrame::createMenus()
@@ -676,9 +695,7 @@ void CMainFrame::buildMessageMap()
     on(ID_RESET_TOOLBARS, [this] { ResetToolbars(); });
     on(ID_DEFAULT_PANE_LAYOUT, [this] { ApplyDefaultLayout(m_layoutMode); });
     on(ID_HIDE_ALL_PANES, [this] { OnHideAllPanes(); });
-    onUpdate(ID_HIDE_ALL_PANES, [](CmdUI& ui) {
-        ui.SetCheck(CGlobalSetting::hasInstance() && CGlobalSetting::getInstance()->hideAllPanes);
-    });
+    onUpdate(ID_HIDE_ALL_PANES, [this](CmdUI& ui) { ui.SetCheck(allPanesHidden()); });
 
     // Languages.
     onRange(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, [](int id) {
@@ -759,6 +776,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     m_mdi->addSubWindow(frame);
     m_documents.prepend(document);
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
+    connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
     if (visible) {
         frame->show();
         m_mdi->setActiveSubWindow(frame);
@@ -769,6 +787,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
 void CMainFrame::onDocumentClosing(ShellDocument* document)
 {
     m_documents.removeAll(document);
+    disconnect(document, nullptr, this, nullptr);
 }
 
 CChildFrame* CMainFrame::activeChildFrame() const
@@ -843,7 +862,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!settings || !settings->hideAllPanes)
+    if (!allPanesHidden())
         saveLayout();
     for (QDockWidget* d : std::as_const(m_panes))
         d->hide();
@@ -947,36 +966,58 @@ void CMainFrame::OnInitCommandsPopup(QMenu* menu)
     };
     if (holds(ID_RECENT_PROJECT_FIRST))
         FillRecentProjectsMenu(menu);
+    if (holds(ID_RECENT_FILE_FIRST))
+        FillRecentFilesMenu(menu);
     if (holds(ID_OPENED_DOC_FIRST))
         FillOpenedDocumentsMenu(menu);
+}
+
+void CMainFrame::fillRecentMenu(QMenu* menu, int firstId, const QStringList& entries, int limit, const QString& emptyText,
+                                const std::function<QString(const QString&)>& captionOf)
+{
+    for (int i = 0; i < CTarnGuiApp::MaxRecent; ++i) {
+        QAction* a = action(firstId + i);
+        if (!menu->actions().contains(a))
+            menu->addAction(a);
+        a->setVisible(false);
+    }
+    QAction* first = action(firstId);
+    if (entries.isEmpty()) {
+        first->setText(emptyText);
+        first->setEnabled(false);
+        first->setVisible(true);
+        return;
+    }
+    for (int i = 0; i < entries.size() && i < limit && i < CTarnGuiApp::MaxRecent; ++i) {
+        QAction* a = action(firstId + i);
+        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(captionOf(entries.at(i))));
+        a->setToolTip(entries.at(i).section(QLatin1Char(';'), 0, 0));
+        a->setEnabled(true);
+        a->setVisible(true);
+    }
 }
 
 void CMainFrame::FillRecentProjectsMenu(QMenu* menu)
 {
     CTarnGuiApp* app = CTarnGuiApp::instance();
-    const QStringList entries = app ? app->recentWorkspaces() : QStringList();
     CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
-    const int limit = settings ? settings->maxRecentWorkspace : CTarnGuiApp::MaxRecent;
-    for (int i = 0; i < CTarnGuiApp::MaxRecent; ++i) {
-        QAction* a = action(ID_RECENT_PROJECT_FIRST + i);
-        if (!menu->actions().contains(a))
-            menu->addAction(a);
-        a->setVisible(false);
-    }
-    QAction* first = action(ID_RECENT_PROJECT_FIRST);
-    if (entries.isEmpty()) {
-        first->setText(LoadResourceString(16595));
-        first->setEnabled(false);
-        first->setVisible(true);
-        return;
-    }
-    for (int i = 0; i < entries.size() && i < limit; ++i) {
-        QAction* a = action(ID_RECENT_PROJECT_FIRST + i);
-        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(entries.at(i)).fileName()));
-        a->setToolTip(entries.at(i));
-        a->setEnabled(true);
-        a->setVisible(true);
-    }
+    fillRecentMenu(menu, ID_RECENT_PROJECT_FIRST, app ? app->recentWorkspaces() : QStringList(),
+                   settings ? settings->maxRecentWorkspace : CTarnGuiApp::MaxRecent, LoadResourceString(16595),
+                   [](const QString& entry) { return QFileInfo(entry).fileName(); });
+}
+
+void CMainFrame::FillRecentFilesMenu(QMenu* menu)
+{
+    CTarnGuiApp* app = CTarnGuiApp::instance();
+    CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+    // An entry is the file's path, ";" and the path of the project it belongs to (may be empty).
+    fillRecentMenu(menu, ID_RECENT_FILE_FIRST, app ? app->recentFiles() : QStringList(),
+                   settings ? settings->maxRecentFile : CTarnGuiApp::MaxRecent, QStringLiteral("Recent File"),
+                   [](const QString& entry) {
+                       const QString project = entry.section(QLatin1Char(';'), 1);
+                       const QString caption = QFileInfo(entry.section(QLatin1Char(';'), 0, 0)).fileName();
+                       return project.isEmpty() ? caption : caption + QStringLiteral(" [") + project + QLatin1Char(']');
+                   });
 }
 
 void CMainFrame::FillOpenedDocumentsMenu(QMenu* menu)

@@ -85,6 +85,7 @@ public:
     // Fills the recent-projects and opened-documents items before their popup opens.
     void OnInitCommandsPopup(QMenu* menu);
     void FillRecentProjectsMenu(QMenu* menu);
+    void FillRecentFilesMenu(QMenu* menu);
     void FillOpenedDocumentsMenu(QMenu* menu);
     // Puts the active project's run profiles (12000 + n) before "Profiles..." of the Run
     // drop-down, or a disabled "(Profiles)" when there are none.
@@ -103,6 +104,10 @@ public:
     void SwitchLayout(int mode);
     void ApplyDefaultLayout(int mode);
     void OnHideAllPanes();
+    // True while "Hide All Panes" is in force and no pane shows.
+    bool allPanesHidden() const;
+    // The window title: the active document, the workspace and the program.
+    void OnUpdateFrameTitle();
     void ResetToolbars();
     // Exchanges one layout section: load when loading, else fills it.
     void LoadLayoutSection(bool controls, bool loading, LayoutFile::Element& section);
@@ -207,6 +212,9 @@ private:
     void onUpdate(int id, UpdateHandler handler);
     void onUpdateRange(int first, int last, UpdateHandler handler);
     void buildMessageMap();
+    // One recent list into a popup: items firstId.. with "&n caption", or one disabled item.
+    void fillRecentMenu(QMenu* menu, int firstId, const QStringList& entries, int limit, const QString& emptyText,
+                        const std::function<QString(const QString&)>& captionOf);
     void buildWorkspaceCommands();
     void buildBuildCommands();
     void createOutputPanes();

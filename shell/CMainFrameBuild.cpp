@@ -247,7 +247,13 @@ void CMainFrame::OnRunProfile(int id)
     const int n = id - ID_RUN_PROFILE_FIRST;
     if (!p || n < 0 || n >= int(p->runProfiles().size()))
         return;
-    p->execute(false, p->runProfiles().at(size_t(n)).get(), false);
+    // The chosen profile becomes the checked one, which Run starts from now on.
+    AdmRunProfile* profile = p->runProfiles().at(size_t(n)).get();
+    if (p->getDefaultRunProfile() != profile) {
+        p->setDefaultRunProfile(profile);
+        p->setModified(true);
+    }
+    p->execute(false, profile, false);
 }
 
 void CMainFrame::OnExecuteLastBuild()

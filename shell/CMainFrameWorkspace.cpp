@@ -86,8 +86,8 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
             return false;
     }
     WaitCursor wait;
-    if (settings && settings->hideAllPanes)
-        OnHideAllPanes();
+    if (allPanesHidden())
+        OnHideAllPanes(); // a workspace opens with its panes
     QString path = pathIn;
     QString ext = GetFileExtension(path).toLower();
     if (ext == QLatin1String(".cwi")) {
@@ -225,8 +225,11 @@ void CMainFrame::buildWorkspaceCommands()
     onRange(ID_RECENT_FILE_FIRST, ID_RECENT_FILE_LAST, [](int id) {
         CTarnGuiApp* app = CTarnGuiApp::instance();
         const int n = id - ID_RECENT_FILE_FIRST;
-        if (app && n < app->recentFiles().size())
-            app->OpenDocumentFile(app->recentFiles().at(n));
+        if (app && n < app->recentFiles().size()) {
+            const QString entry = app->recentFiles().at(n);
+            app->RemoveRecentFileEntry(entry.section(QLatin1Char(';'), 0, 0));
+            app->OpenDocumentFile(entry); // puts it back at the top when it opens
+        }
     });
 }
 

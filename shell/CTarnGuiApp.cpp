@@ -24,6 +24,8 @@
 #include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmFileTypes.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 
 #include <QAbstractEventDispatcher>
@@ -336,14 +338,14 @@ void CTarnGuiApp::addRecentWorkspace(const QString& path)
 
 void CTarnGuiApp::addRecentFile(const QString& entry)
 {
+    RemoveRecentFileEntry(entry.section(QLatin1Char(';'), 0, 0)); // one entry per file
     addRecent(m_recentFiles, entry);
 }
 
 void CTarnGuiApp::RemoveRecentFileEntry(const QString& path)
 {
-    const QString entry = path + QLatin1Char(';');
     for (qsizetype i = 0; i < m_recentFiles.size(); ++i)
-        if (m_recentFiles.at(i).compare(entry, Qt::CaseInsensitive) == 0) {
+        if (pathsEqual(m_recentFiles.at(i).section(QLatin1Char(';'), 0, 0), path)) {
             m_recentFiles.removeAt(i);
             return;
         }
@@ -441,9 +443,23 @@ ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
             chosen = m_templates.empty() ? nullptr : m_templates.front().get();
         document = openWithTemplate(chosen, fileName);
     }
-    if (document)
+    if (document) {
         document->setChangeState(ShellDocument::Unchanged);
+        addRecentFile(recentFileEntry(info.absoluteFilePath()));
+    }
     return document;
+}
+
+QString CTarnGuiApp::recentFileEntry(const QString& path) const
+{
+    QString project;
+    if (AdmWorkspace* ws = m_mainFrame ? m_mainFrame->workspace() : nullptr)
+        for (const auto& p : ws->projects())
+            if (p->findSourceFile(path)) {
+                project = p->getPath();
+                break;
+            }
+    return path + QLatin1Char(';') + project;
 }
 
 bool CTarnGuiApp::refuseFolder(const QString& path)

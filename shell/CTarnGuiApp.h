@@ -92,6 +92,8 @@ public:
     const QStringList& recentFiles() const { return m_recentFiles; }
     void addRecentWorkspace(const QString& path);
     void addRecentFile(const QString& entry);
+    // The recent-files entry of an opened file: its path, ";" and its project's path.
+    QString recentFileEntry(const QString& path) const;
     void RemoveRecentFileEntry(const QString& path);
     void OnOpenRecentWorkspace(int commandId);
 

@@ -23,6 +23,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QTimer>
 
@@ -167,6 +168,37 @@ TEST_F(AppTest, AFolderOrAnUnreadableWorkspaceOnTheCommandLineIsReportedWithItsR
     EXPECT_FALSE(texts[1].contains("not found"));
     EXPECT_EQ(app.mainFrame()->workspace(), nullptr);
     EXPECT_TRUE(app.mainFrame()->documentList().isEmpty());
+}
+
+TEST_F(AppTest, TitleShowsDocumentAndWorkspaceAndOpenedFilesAreRecent)
+{
+    const QString ws = makeWorkspace(work.path());
+    const QString notes = work.path() + "/notes.txt";
+    const QString other = work.path() + "/other.txt";
+    writeFile(notes, "hello");
+    writeFile(other, "bye");
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    EXPECT_EQ(frame->windowTitle(), "Quendrail IDE for Java");
+    ASSERT_TRUE(frame->openWorkspaceOrProject(ws));
+    EXPECT_EQ(frame->windowTitle(), "ws - Quendrail IDE for Java");
+    ASSERT_NE(app.OpenDocumentFile(notes), nullptr);
+    ASSERT_NE(app.OpenDocumentFile(other), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), "other.txt - ws - Quendrail IDE for Java");
+
+    // Opened files head the recent list, the last one first, each once.
+    app.addRecentFile(other + ";");
+    EXPECT_EQ(app.recentFiles(), (QStringList{ other + ";", notes + ";" }));
+    QMenu menu;
+    menu.addAction(frame->action(36131));
+    frame->OnInitCommandsPopup(&menu);
+    EXPECT_EQ(frame->action(36131)->text(), "&1 other.txt");
+    EXPECT_EQ(frame->action(36132)->text(), "&2 notes.txt");
+    EXPECT_TRUE(frame->action(36132)->isVisible());
+    EXPECT_FALSE(frame->action(36133)->isVisible());
+    app.ExitInstance(0);
+    EXPECT_EQ(AppProfile::value("My Recent Files", "File1").toString(), other + ";");
 }
 
 TEST_F(AppTest, CapitalExtensionOpensAsDocument)

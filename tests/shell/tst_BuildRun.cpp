@@ -295,9 +295,10 @@ TEST_F(BuildRunTest, TheRunDropDownListsTheActiveProjectsProfiles)
     menu->actions().at(1)->trigger();
     ASSERT_TRUE(waitForText(outputs->runPane(), "Hello from the run pane"));
     EXPECT_EQ(hello->getLastRunProfile()->getName(), "Second");
-    // While it runs the profiles cannot be started again.
+    // While it runs the profiles cannot be started again; the chosen one is the checked one.
     emit menu->aboutToShow();
-    EXPECT_EQ(items(), expected({ "12000 Run off on", "12001 Second off", "-", "16107 &Profiles... off" }));
+    EXPECT_EQ(items(), expected({ "12000 Run off", "12001 Second off on", "-", "16107 &Profiles... off" }));
+    EXPECT_EQ(hello->getDefaultRunProfile()->getName(), "Second");
     ASSERT_TRUE(frame->routeCommand(16144));
     ASSERT_TRUE(waitForText(outputs->runPane(), "Run Process Completed"));
 }

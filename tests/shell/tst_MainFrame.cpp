@@ -234,6 +234,25 @@ TEST_F(MainFrameTest, HideAllPanesTwiceRestoresTheArrangement)
         EXPECT_FALSE(frame->isPaneClosed(id)) << id;
 }
 
+TEST_F(MainFrameTest, HideAllPanesIsCheckedOnlyWhileNoPaneShows)
+{
+    auto frame = makeFrame();
+    frame->show();
+    QApplication::processEvents();
+    // The setting alone (it is on in the defaults) does not check the item while panes show.
+    CGlobalSetting::getInstance()->hideAllPanes = true;
+    ASSERT_FALSE(frame->isPaneClosed(16856));
+    EXPECT_FALSE(frame->queryCommand(16174).checked);
+    frame->OnHideAllPanes(); // so the command hides them
+    EXPECT_TRUE(frame->isPaneClosed(16856));
+    EXPECT_TRUE(frame->queryCommand(16174).checked);
+    frame->showPane(16832); // one pane shown again by hand
+    EXPECT_FALSE(frame->queryCommand(16174).checked);
+    frame->OnHideAllPanes();
+    EXPECT_TRUE(frame->isPaneClosed(16832));
+    EXPECT_TRUE(frame->queryCommand(16174).checked);
+}
+
 TEST_F(MainFrameTest, CancelledSavePromptKeepsTheWindowOpen)
 {
     auto frame = makeFrame();
