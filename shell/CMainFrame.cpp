@@ -49,6 +49,7 @@
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -83,33 +84,39 @@ const QPair<int, int> kPaneCommands[13] = {
     { 16197, 16827 }, { 16196, 36089 }, { 16027, 136 },
 };
 
+// The freedesktop icon theme the program ships with (a package dependency) backs every
+// theme: a desktop without one, or with only "hicolor", takes it as its theme.
+void useIconTheme()
+{
+    static const bool done = [] {
+        // Without a desktop's platform theme (offscreen, a bare X server) Qt looks in its
+        // resources only: the XDG data folders hold the installed themes.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                               QStandardPaths::LocateDirectory))
+            if (!paths.contains(folder))
+                paths << folder;
+        QIcon::setThemeSearchPaths(paths);
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)done;
+}
+
 QIcon commandIcon(QStyle* style, int id)
 {
+    (void)style;
     const QString name = CommandTable::iconName(id);
     if (name.isEmpty())
         return QIcon();
-    QStyle::StandardPixmap fallback = QStyle::SP_FileIcon;
-    if (name.startsWith(QLatin1String("document-open")))
-        fallback = QStyle::SP_DialogOpenButton;
-    else if (name.startsWith(QLatin1String("document-save")))
-        fallback = QStyle::SP_DialogSaveButton;
-    else if (name.contains(QLatin1String("close")))
-        fallback = QStyle::SP_DialogCloseButton;
-    else if (name.startsWith(QLatin1String("media-playback-start")) || name == QLatin1String("debug-run"))
-        fallback = QStyle::SP_MediaPlay;
-    else if (name == QLatin1String("media-playback-pause"))
-        fallback = QStyle::SP_MediaPause;
-    else if (name == QLatin1String("process-stop"))
-        fallback = QStyle::SP_MediaStop;
-    else if (name.startsWith(QLatin1String("help")))
-        fallback = QStyle::SP_DialogHelpButton;
-    else if (name == QLatin1String("view-refresh"))
-        fallback = QStyle::SP_BrowserReload;
-    else if (name.startsWith(QLatin1String("debug-step")))
-        fallback = QStyle::SP_ArrowRight;
-    else if (name == QLatin1String("folder-new"))
-        fallback = QStyle::SP_FileDialogNewFolder;
-    return QIcon::fromTheme(name, style->standardIcon(fallback));
+    useIconTheme();
+    for (const QString& candidate : { name, name + QStringLiteral("-symbolic") })
+        if (QIcon::hasThemeIcon(candidate))
+            return QIcon::fromTheme(candidate);
+    return QIcon(); // the tool button then shows its text, never a blank page
 }
 
 QMutex g_closeMutex;

@@ -102,32 +102,39 @@ const QList<QPair<int, int>>& CommandTable::newFileDropDown()
 
 QString CommandTable::iconName(int id)
 {
+    // Names of the freedesktop icon theme, one distinct icon for every toolbar command.
     static const QHash<int, QString> names = {
-        { 16215, QStringLiteral("document-new") }, { 16223, QStringLiteral("document-new") },
+        // File
+        { 16215, QStringLiteral("document-new") }, { 16223, QStringLiteral("tab-new") },
         { 16061, QStringLiteral("folder-new") }, { 16240, QStringLiteral("document-open") },
-        { 16062, QStringLiteral("document-open") }, { 16059, QStringLiteral("document-save") },
-        { 16058, QStringLiteral("document-save-as") }, { 16044, QStringLiteral("document-save-all") },
-        { 57602, QStringLiteral("document-close") }, { 16063, QStringLiteral("window-close") },
+        { 16062, QStringLiteral("folder-open") }, { 16059, QStringLiteral("document-save") },
+        { 16058, QStringLiteral("document-save-as") }, { 16044, QStringLiteral("media-floppy") },
+        { 57602, QStringLiteral("window-close") }, { 16063, QStringLiteral("edit-clear-all") },
         { 57607, QStringLiteral("document-print") }, { 57609, QStringLiteral("document-print-preview") },
         { 16102, QStringLiteral("edit-cut") }, { 16103, QStringLiteral("edit-copy") },
         { 16104, QStringLiteral("edit-paste") }, { 35026, QStringLiteral("edit-select-all") },
         { 57643, QStringLiteral("edit-undo") }, { 57644, QStringLiteral("edit-redo") },
         { 16065, QStringLiteral("edit-find") }, { 16066, QStringLiteral("edit-find-replace") },
+        // View
+        { 16869, QStringLiteral("go-top") }, { 16873, QStringLiteral("view-fullscreen") },
         { 35049, QStringLiteral("zoom-in") }, { 35050, QStringLiteral("zoom-out") },
-        { 35051, QStringLiteral("zoom-original") }, { 16873, QStringLiteral("view-fullscreen") },
-        { 16869, QStringLiteral("go-top") }, { 16021, QStringLiteral("run-build") },
-        { 16193, QStringLiteral("view-refresh") }, { 16234, QStringLiteral("process-stop") },
-        { 16126, QStringLiteral("media-playback-start") }, { 16092, QStringLiteral("media-playback-start") },
-        { 16108, QStringLiteral("debug-run") }, { 16001, QStringLiteral("debug-run") },
-        { 16145, QStringLiteral("media-playback-pause") }, { 16233, QStringLiteral("process-stop") },
-        { 16121, QStringLiteral("debug-step-over") }, { 16122, QStringLiteral("debug-step-into") },
-        { 16124, QStringLiteral("debug-step-out") }, { 16295, QStringLiteral("system-run") },
-        { 16291, QStringLiteral("process-stop") }, { 16288, QStringLiteral("help-contents") },
-        { 57664, QStringLiteral("help-about") }, { 57665, QStringLiteral("application-exit") },
-        { 16299, QStringLiteral("format-justify-fill") }, { 35027, QStringLiteral("format-list-ordered") },
-        { 35029, QStringLiteral("format-text-direction-ltr") }, { 35028, QStringLiteral("format-indent-more") },
-        { 35035, QStringLiteral("format-indent-less") }, { 35061, QStringLiteral("edit-find") },
-        { 16263, QStringLiteral("network-connect") },
+        { 35051, QStringLiteral("zoom-original") }, { 16299, QStringLiteral("format-justify-fill") },
+        { 35027, QStringLiteral("format-justify-right") }, { 35029, QStringLiteral("format-justify-left") },
+        { 35028, QStringLiteral("insert-text") }, { 35035, QStringLiteral("format-indent-more") },
+        { 35061, QStringLiteral("mark-location") },
+        // Build
+        { 16021, QStringLiteral("applications-engineering") }, { 16193, QStringLiteral("view-refresh") },
+        { 16234, QStringLiteral("process-stop") },
+        // Debug
+        { 16126, QStringLiteral("media-playback-start") }, { 16108, QStringLiteral("media-seek-forward") },
+        { 16092, QStringLiteral("go-next") }, { 16001, QStringLiteral("media-skip-forward") },
+        { 16145, QStringLiteral("media-playback-pause") }, { 16233, QStringLiteral("media-playback-stop") },
+        { 16263, QStringLiteral("network-workgroup") }, { 16121, QStringLiteral("go-jump") },
+        { 16122, QStringLiteral("go-down") }, { 16124, QStringLiteral("go-up") },
+        { 16295, QStringLiteral("system-run") }, { 16291, QStringLiteral("call-stop") },
+        // Help, exit
+        { 16288, QStringLiteral("help-contents") }, { 57664, QStringLiteral("help-about") },
+        { 57665, QStringLiteral("application-exit") },
     };
     return names.value(id);
 }
