@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the incremental re-lex and re-parse tests: a full lex to compare with, one token
-// update over a text, random edits and a large generated Java source.
+// The incremental re-lex workload that its tests and its benchmark share: a full lex to
+// compare with, one token update over a text, random edits and a large generated Java source.
 
 #include "analysis/IncToken.h"
 #include "analysis/IncTokenStreamImpl.h"
