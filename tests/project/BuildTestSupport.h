@@ -8,7 +8,7 @@
 #include "project/AdmCompiler.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmWorkspace.h"
-#include "rundebug/process/ProjectProcessLauncher.h"
+#include "RecordingLauncher.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,8 +19,8 @@
 
 inline const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 
-// A host with real output panes (the process launcher over the process runner); the
-// end of every run goes to the workspace's build queue as the main frame passes it on.
+// Recording roles with a launcher that runs the real programs; the end of every run goes
+// to the workspace's build queue as the main frame passes it on.
 class BuildHost : public RecordingRoles {
 public:
     BuildHost()
@@ -48,7 +48,7 @@ public:
     }
     void switchLayout(int mode) override { layouts.append(mode); }
 
-    ProjectProcessLauncher launcher;
+    RecordingLauncher launcher;
     AdmWorkspace* workspace = nullptr;
     QStringList finished;
     QStringList compiled;

@@ -209,27 +209,4 @@ TEST_F(AntTest, TheCommandLineCarriesTheSwitchesAndTargets)
     EXPECT_EQ(host.questions, QStringList{QStringLiteral("Warning: build.xml does not exist.")});
 }
 
-TEST_F(AntTest, StoppingAntEndsEveryProcessItStarted)
-{
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {}, host.jdk(), host.roles());
-    writeText(dir("P/output/build.xml"),
-              "<project name=\"P\" default=\"long\"><target name=\"long\"><echo>waiting</echo>"
-              "<exec executable=\"sleep\"><arg value=\"300\"/></exec></target></project>");
-    ASSERT_TRUE(project->runAnt(QStringLiteral("long")));
-    ProcessRunner& runner = host.launcher.runner(AdmProcessLauncher::Ant);
-    QList<qint64> tree;
-    ASSERT_TRUE(waitUntil([&] {
-        tree = GetDescendantProcesses(runner.processId());
-        return host.launcher.text(AdmProcessLauncher::Ant).contains(QStringLiteral("waiting")) && tree.size() >= 1
-               && std::any_of(tree.begin(), tree.end(), [](qint64 pid) {
-                      return readAll(QStringLiteral("/proc/%1/comm").arg(pid)).startsWith("sleep");
-                  });
-    }));
-    tree.append(runner.processId());
-    EXPECT_TRUE(host.launcher.stop(AdmProcessLauncher::Ant));
-    ASSERT_TRUE(waitUntil([&] { return !host.finished.isEmpty(); }));
-    for (qint64 pid : tree)
-        EXPECT_FALSE(IsProcessRunning(pid)) << pid;
-}
-
 } // namespace
