@@ -8,31 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 120000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    QTimer wake;
-    wake.start(50);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 QByteArray readAll(const QString& path)
 {
@@ -68,16 +52,16 @@ TEST(ProjectLauncherTest, StoppingAntEndsEveryProcessItStarted)
         ASSERT_TRUE(project.runAnt(QStringLiteral("long")));
         ProcessRunner& runner = launcher.runner(AdmProcessLauncher::Ant);
         QList<qint64> tree;
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
             tree = GetDescendantProcesses(runner.processId());
             return launcher.text(AdmProcessLauncher::Ant).contains(QStringLiteral("waiting")) && tree.size() >= 1
                    && std::any_of(tree.begin(), tree.end(), [](qint64 pid) {
                           return readAll(QStringLiteral("/proc/%1/comm").arg(pid)).startsWith("sleep");
                       });
-        }));
+        }, 120000));
         tree.append(runner.processId());
         EXPECT_TRUE(launcher.stop(AdmProcessLauncher::Ant));
-        ASSERT_TRUE(waitUntil([&] { return finished > 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished > 0; }));
         for (qint64 pid : tree)
             EXPECT_FALSE(IsProcessRunning(pid)) << pid;
         project.quietRelease = true;
