@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QEventLoop>
@@ -369,6 +370,33 @@ TEST_F(AppTest, FileNodeMessageOpensOnTheApplicationThread)
 }
 
 // The second instance is the real program, started with two files.
+TEST_F(AppTest, TheProgramKeepsItsLogInThePerUserFolder)
+{
+    const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
+    if (!QFileInfo::exists(binary))
+        GTEST_SKIP() << "quendrail_java is not built";
+    const QString programLog = QString(QUENDRAIL_BIN_DIR) + "/$log_tmp.txt";
+    const QDateTime programLogTime = QFileInfo(programLog).lastModified();
+    const QString userLog = home.perUserFolder() + "/$log_tmp.txt";
+    QProcess ide;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    ide.setProcessEnvironment(env);
+    ide.start(binary, {});
+    ASSERT_TRUE(ide.waitForStarted(30000));
+    bool logged = false;
+    for (int i = 0; i < 300 && !logged; ++i) {
+        logged = readFile(userLog).contains("Load user setting");
+        if (!logged)
+            ide.waitForFinished(100);
+    }
+    ide.kill();
+    ide.waitForFinished(30000);
+    EXPECT_TRUE(logged) << "no log in " << userLog.toStdString();
+    EXPECT_EQ(QFileInfo(programLog).lastModified(), programLogTime) << "the program folder's log was touched";
+}
+
 TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
 {
     const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
