@@ -1,7 +1,7 @@
 #include "project/AdmGroup.h"
 
 #include "project/ProjectRoles.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmWorkspace.h"
 
 const ProjectRoles& AdmGroup::roles() const
@@ -12,7 +12,7 @@ const ProjectRoles& AdmGroup::roles() const
 AdmFile* AdmGroup::findFile(const QString& path) const
 {
     for (const auto& f : m_files)
-        if (AdmPath::equal(f->getPath(), path))
+        if (pathsEqual(f->getPath(), path))
             return f.get();
     return nullptr;
 }

@@ -78,7 +78,7 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
     if (m_workspace) {
         const bool fileExists = !m_workspace->isUntitled() && QFileInfo::exists(m_workspace->getPath());
         if (!(settings && settings->saveBeforeExit) && (m_workspace->isModified() || fileExists)) {
-            if (PromptService::messageBox(LoadResourceString(16415), PromptService::MB_OKCANCEL | PromptService::MB_ICONQUESTION)
+            if (PromptService::messageBox(LoadResourceString(StringIds::CloseWorkspaceQuestion), PromptService::MB_OKCANCEL | PromptService::MB_ICONQUESTION)
                 == PromptService::IDCANCEL)
                 return false;
         }
@@ -109,9 +109,9 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
             const QString text = exists ? QStringLiteral("Cannot read the workspace file %1: %2").arg(path, workspace->lastError())
                                         : LoadResourceString(16611).replace(QLatin1String("%s"), path);
             delete workspace;
-            writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + text + QStringLiteral(" \r\n"), AdmProcessLauncher::Default);
-            if (exists)
-                m_prompts->showMessage(text, ProjectPrompts::ErrorIcon);
+            writeOutput(AdmProcessLauncher::Build,
+                        QStringLiteral(">") + LoadResourceString(StringIds::WorkspaceFileNotFound).replace(QLatin1String("%s"), path) + QStringLiteral(" \r\n"),
+                        AdmProcessLauncher::Default);
         }
     } else {
         std::unique_ptr<AdmProject> project = openProjectFile(path, m_roles);
@@ -278,10 +278,10 @@ void CMainFrame::OnUpdateFileSave(CmdUI& ui)
 {
     ShellDocument* d = activeDocument();
     if (d && d->kind() == ShellDocument::EditorDocument) {
-        ui.SetText(LoadResourceString(32801) + d->title());
+        ui.SetText(LoadResourceString(StringIds::SavePrefix) + d->title());
         ui.Enable(d->isModified());
     } else {
-        ui.SetText(LoadResourceString(16620) + QStringLiteral("..."));
+        ui.SetText(LoadResourceString(StringIds::SaveSelectedItem) + QStringLiteral("..."));
         ui.Enable(false);
     }
 }
@@ -290,10 +290,10 @@ void CMainFrame::OnUpdateFileSaveAs(CmdUI& ui)
 {
     ShellDocument* d = activeDocument();
     if (d && d->kind() == ShellDocument::EditorDocument) {
-        ui.SetText(LoadResourceString(16618).replace(QLatin1String("%s"), d->title()));
+        ui.SetText(LoadResourceString(StringIds::SaveNamedItemAs).replace(QLatin1String("%s"), d->title()));
         ui.Enable(true);
     } else {
-        ui.SetText(LoadResourceString(16617) + QStringLiteral("..."));
+        ui.SetText(LoadResourceString(StringIds::SaveSelectedItemAs) + QStringLiteral("..."));
         ui.Enable(false);
     }
 }

@@ -6,7 +6,7 @@
 
 std::unique_ptr<ProjectPackageManager> ShellCodeModel::createPackageManager(AdmProject& project)
 {
-    return createCodeModelPackageManager(project);
+    return createCodeModelPackageManager(project, m_parseNotices);
 }
 
 void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)

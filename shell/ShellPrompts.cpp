@@ -3,6 +3,8 @@
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
+#include "resources/ResourceIds.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -42,7 +44,7 @@ ProjectPrompts::Answer ShellPrompts::askYesNoCancel(const QString& text, const Q
     const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
                                             { { PromptService::IDYES, orDefault(yesLabel, "&Yes") },
                                               { PromptService::IDNO, orDefault(noLabel, "&No") },
-                                              { PromptService::IDCANCEL, LoadResourceString(36187) } });
+                                              { PromptService::IDCANCEL, LoadResourceString(StringIds::Cancel) } });
     return r == PromptService::IDYES ? Yes : r == PromptService::IDNO ? No : Cancel;
 }
 

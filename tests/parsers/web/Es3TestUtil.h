@@ -27,11 +27,6 @@ inline void writeTextFile(const std::string& path, const std::string& text)
     out << text;
 }
 
-inline bool updateGolden()
-{
-    return std::getenv("QUENDRAIL_UPDATE_GOLDEN") != nullptr;
-}
-
 // Tree and error records of one parse, as the golden files hold them.
 inline std::string dumpEs3Parse(const Es3ParseResult& result)
 {

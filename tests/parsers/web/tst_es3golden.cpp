@@ -3,6 +3,7 @@
 // each file that differs (and still fails).
 
 #include "Es3TestUtil.h"
+#include "support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,7 @@ TEST(Es3Golden, TreesAndErrorsMatchTheGoldenFiles)
         const std::string path = dir.filePath(name).toStdString();
         const std::string expectedPath = path.substr(0, path.size() - 3) + ".txt";
         const std::string actual = dumpEs3Parse(parseEs3ForTest(readTextFile(path)));
-        const std::string expected = readTextFile(expectedPath);
-        if (actual != expected && updateGolden())
-            writeTextFile(expectedPath + ".new", actual);
-        EXPECT_EQ(firstDifference(expected, actual), "") << name.toStdString();
+        EXPECT_TRUE(golden::matchesFile(expectedPath, actual)) << name.toStdString();
     }
 }
 

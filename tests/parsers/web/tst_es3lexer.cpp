@@ -2,6 +2,7 @@
 // line:column) and the lexer's reports are compared with data/lexer_cases.expected.
 
 #include "Es3TestUtil.h"
+#include "support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ TEST(Es3Lexer, CasesMatchTheirTable)
 {
     const std::string expectedPath = QUENDRAIL_TEST_DATA "/lexer_cases.expected";
     const std::string actual = lexAllCases();
-    if (updateGolden())
-        writeTextFile(expectedPath + ".new", actual);
-    EXPECT_EQ(firstDifference(readTextFile(expectedPath), actual), "");
-    EXPECT_FALSE(updateGolden()) << "wrote " << expectedPath << ".new";
+    EXPECT_TRUE(golden::matchesFile(expectedPath, actual));
 }
 
 TEST(Es3Lexer, TabStopsFollowTheTabSize)
