@@ -75,7 +75,7 @@ bool AdmWorkspace::loadWorkspaceFile()
             if (!first || !first->ToText())
                 continue;
             const QString path = ResolveStoredPath(getWorkspaceFolder(), QString::fromUtf8(first->Value()));
-            std::unique_ptr<AdmProject> project = openProjectFile(path);
+            std::unique_ptr<AdmProject> project = openProjectFile(path, roles());
             if (!project)
                 continue;
             AdmProject* raw = project.get();

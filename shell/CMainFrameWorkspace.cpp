@@ -107,11 +107,11 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
             // A file that is there but cannot be read says why, not that it is missing.
             const bool exists = QFileInfo::exists(path);
             const QString text = exists ? QStringLiteral("Cannot read the workspace file %1: %2").arg(path, workspace->lastError())
-                                        : LoadResourceString(16611).replace(QLatin1String("%s"), path);
+                                        : LoadResourceString(StringIds::WorkspaceFileNotFound).replace(QLatin1String("%s"), path);
             delete workspace;
-            writeOutput(AdmProcessLauncher::Build,
-                        QStringLiteral(">") + LoadResourceString(StringIds::WorkspaceFileNotFound).replace(QLatin1String("%s"), path) + QStringLiteral(" \r\n"),
-                        AdmProcessLauncher::Default);
+            writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + text + QStringLiteral(" \r\n"), AdmProcessLauncher::Default);
+            if (exists)
+                m_prompts->showMessage(text, ProjectPrompts::ErrorIcon);
         }
     } else {
         std::unique_ptr<AdmProject> project = openProjectFile(path, m_roles);
