@@ -1,5 +1,6 @@
 #include "analysis/JavaTreeParserBase.h"
 
+#include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/JavaTypeAst.h"
 #include "codemodel/TypeParameterInfo.h"
 #include "foundation/KillThreadException.h"
@@ -304,6 +305,9 @@ JavaStatementBlockRef JavaTreeParserBase::openBlock(const RefAST& slist, JavaSta
         else
             cls->addInitBlock(CodeUnitRef(block), node);
         block->rootBlock = block.get();
+        // The block's locals enter the member index like those of a method body.
+        if (block->scope)
+            block->scope->localVariables.setParent(&getGlobalMemberIndex());
     } else {
         block->rootBlock = block.get();
     }

@@ -8,6 +8,16 @@
 namespace {
 // A fresh token for a record: the node's own token belongs to the token stream (a re-lex may
 // reuse or drop it), so the record keeps a copy of its text and position instead.
+// Whether the list holds a record of this text at this place: typing the same expression
+// again (a call inside a chain is typed for every later name) reports nothing new.
+bool isRecorded(const SourceErrorList& list, const antlr::RefToken& token, const std::string& message)
+{
+    for (const SourceError& e : list)
+        if (e.token && e.token->getLine() == token->getLine() && e.token->getColumn() == token->getColumn() && e.message == message)
+            return true;
+    return false;
+}
+
 antlr::RefToken tokenAt(const antlr::RefAST& node, bool startOfSection)
 {
     antlr::RefToken token(new antlr::CommonToken(node->getType(), node->getText()));
@@ -29,12 +39,16 @@ void SourceFileInfo::reportSemanticError(const antlr::RefAST& node, const std::s
     if (!node)
         return;
     TNode* t = asTNode(node);
-    semanticErrors.push_back({tokenAt(node, !(t && t->getSourceToken())), message});
+    antlr::RefToken token = tokenAt(node, !(t && t->getSourceToken()));
+    if (!isRecorded(semanticErrors, token, message))
+        semanticErrors.push_back({token, message});
 }
 
 void SourceFileInfo::reportErrorAtNode(const antlr::RefAST& node, const std::string& message)
 {
     if (!node)
         return;
-    typeErrors.push_back({tokenAt(node, false), message});
+    antlr::RefToken token = tokenAt(node, false);
+    if (!isRecorded(typeErrors, token, message))
+        typeErrors.push_back({token, message});
 }

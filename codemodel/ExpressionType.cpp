@@ -5,11 +5,82 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/ScopeLookup.h"
+#include "codemodel/TypeArgument.h"
+#include "codemodel/TypeParameterInfo.h"
 
 namespace {
 CodeUnit* scopeParentOf(const LSymbolRef& symbol)
 {
     return symbol ? symbol->getScopeParent() : nullptr;
+}
+
+// The index of a type variable among a class's type parameters; -1 when it is none.
+int typeParameterIndex(const CommonInfo* owner, const QString& name)
+{
+    if (!owner)
+        return -1;
+    int index = 0;
+    for (const auto& parameter : owner->typeParameters) {
+        if (parameter && !parameter->name.isNull() && parameter->name.toCString() == name)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+// A type variable's name, or empty: a one-part class name without arguments.
+QString variableName(const JavaType& type)
+{
+    if (type.kind != JavaType::ClassType || type.name.size() != 1 || type.firstArgument)
+        return QString();
+    return type.name.last().toCString();
+}
+
+// The value the receiver's argument at index gives a type variable; NoType when unknown.
+JavaType argumentAt(const JavaType& receiver, int index)
+{
+    const antlr_improved::RefCount<TypeArgument>& argument = index == 0 ? receiver.firstArgument : receiver.secondArgument;
+    if (index < 0 || index > 1 || !argument)
+        return JavaType(JavaType::NoType);
+    if (argument->wildcard.isNull())
+        return argument->type;
+    // ? extends B reads as B; ? and ? super B give nothing better than the erasure.
+    if (!argument->boundKeyword.isNull() && argument->boundKeyword.toCString() == QLatin1String("extends"))
+        return argument->bound;
+    return JavaType(JavaType::NoType);
+}
+
+// Replaces the type variables of owner in type (one level into its arguments) by what
+// the receiver's arguments say; substituted tells whether the top level was replaced.
+JavaType substituteVariables(const JavaType& type, const CommonInfo* owner, const CommonInfo* receiverClass, const JavaType& receiver,
+                             bool* substituted)
+{
+    const QString name = variableName(type);
+    if (!name.isEmpty()) {
+        int index = typeParameterIndex(receiverClass, name);
+        if (index < 0 && receiverClass == owner)
+            index = typeParameterIndex(owner, name);
+        JavaType value = argumentAt(receiver, index);
+        if (value.kind != JavaType::NoType) {
+            value.dimensions += type.dimensions;
+            if (substituted)
+                *substituted = true;
+            return value;
+        }
+        return type;
+    }
+    JavaType result = type;
+    for (antlr_improved::RefCount<TypeArgument>* slot : {&result.firstArgument, &result.secondArgument}) {
+        if (!*slot || !(*slot)->wildcard.isNull())
+            continue;
+        JavaType inner = argumentAt(receiver, typeParameterIndex(receiverClass, variableName((*slot)->type)));
+        if (variableName((*slot)->type).isEmpty() || inner.kind == JavaType::NoType)
+            continue;
+        antlr_improved::RefCount<TypeArgument> copy(new TypeArgument());
+        copy->type = inner;
+        *slot = copy;
+    }
+    return result;
 }
 
 ClassInfoRef asClass(const LSymbolRef& symbol)
@@ -29,6 +100,28 @@ void ExpressionType::setContext(CodeUnit* unit, int options)
     flags &= ~(MemberScopeEntered | PrefixOpen);
 }
 
+void ExpressionType::setMemberType(const JavaType& declared, const JavaType& generic, const LSymbolRef& member)
+{
+    CodeUnit* scope = scopeParentOf(member);
+    const bool fromClassFile = generic.kind != JavaType::NoType;
+    const JavaType& written = fromClassFile ? generic : declared;
+    // Locals and parameters belong to no class: their types are as declared.
+    const CommonInfo* owner = member ? dynamic_cast<const CommonInfo*>(member->getEnclosingClass()) : nullptr;
+    const CommonInfo* lookedIn = dynamic_cast<const CommonInfo*>(receiverClass.get());
+    if (!owner || !(member->parent && dynamic_cast<ClassInfo*>(member->parent)) || written.kind != JavaType::ClassType) {
+        setType(declared, scope);
+        return;
+    }
+    bool substituted = false;
+    JavaType result = substituteVariables(written, owner, lookedIn, receiver, &substituted);
+    if (substituted && receiverScope)
+        scope = receiverScope.get();
+    // A type variable left open reads as its erasure, which only the descriptor knows.
+    if (!substituted && fromClassFile && !variableName(result).isEmpty())
+        result = declared;
+    setType(result, scope);
+}
+
 void ExpressionType::setType(const JavaType& newType, CodeUnit* unit)
 {
     setContext(unit, OrdinaryAccess);
@@ -46,7 +139,10 @@ void ExpressionType::setSymbol(const LSymbolRef& given)
             symbol = LSymbolRef(cls);
     if (symbol && (symbol->getKind() & CodeUnit::KindField)) {
         const FieldInfo* field = dynamic_cast<const FieldInfo*>(symbol.get());
-        setType(field ? field->type : JavaType(JavaType::NoType), scopeParentOf(symbol));
+        if (field)
+            setMemberType(field->type, field->genericType, symbol);
+        else
+            setType(JavaType(JavaType::NoType), scopeParentOf(symbol));
     } else {
         setType(JavaType(JavaType::Void), nullptr);
     }
@@ -66,7 +162,11 @@ void ExpressionType::clear()
 
 void ExpressionType::setFromTypeText(const String& typeText)
 {
-    JavaType t = JavaType::fromString(typeText);
+    setFromType(JavaType::fromString(typeText));
+}
+
+void ExpressionType::setFromType(const JavaType& t)
+{
     if (t.kind == JavaType::NoType)
         clear();
     else
@@ -119,7 +219,10 @@ void ExpressionType::applyCall()
 {
     if (denoted && (denoted->getKind() & CodeUnit::KindMethod)) {
         const MethodInfo* method = dynamic_cast<const MethodInfo*>(denoted.get());
-        setType(method ? method->resultType : JavaType(JavaType::NoType), scopeParentOf(denoted));
+        if (method)
+            setMemberType(method->resultType, method->genericResultType, denoted);
+        else
+            setType(JavaType(JavaType::NoType), scopeParentOf(denoted));
     } else {
         clear();
     }
@@ -145,7 +248,11 @@ void ExpressionType::enterMemberScope()
         }
         setContext(nullptr, OrdinaryAccess);
     } else {
+        const bool value = state == Plain && !(denoted && (denoted->getKind() & CodeUnit::KindClass));
+        receiver = value ? type : JavaType(JavaType::NoType);
+        receiverScope = value ? context : CodeUnitRef();
         context = resolveScopeOfType();
+        receiverClass = value ? context : CodeUnitRef();
     }
     flags &= ~Untyped;
     clear();

@@ -21,6 +21,18 @@ struct Candidate
     size_t sequence = 0; // member-index order: the first of equal orders wins
 };
 
+// Only fields and methods of a class need an instance: member types do not, nor do the
+// fields of interfaces and annotation types, which are static whether written so or not.
+bool needsInstance(const LSymbol& symbol)
+{
+    if (!(symbol.getKind() & (CodeUnit::KindField | CodeUnit::KindMethod)) || symbol.isStatic())
+        return false;
+    auto* owner = dynamic_cast<ClassInfo*>(symbol.parent);
+    if (!owner)
+        return false;
+    return !((symbol.getKind() & CodeUnit::KindField) && (owner->getKind() & (CodeUnit::KindInterface | CodeUnit::KindAnnotation)));
+}
+
 bool candidateBefore(const Candidate& a, const Candidate& b)
 {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -128,7 +140,7 @@ void addBestMethods(SymbolsTable& results, std::vector<Candidate> candidates)
         MethodInfo* method = dynamic_cast<MethodInfo*>(c.symbol.get());
         if (!method || !(method->getKind() & CodeUnit::KindMethod))
             continue;
-        if (c.staticContext && dynamic_cast<ClassInfo*>(method->parent) && !method->isStatic())
+        if (c.staticContext && needsInstance(*method))
             continue;
         if (keys.insert(method->getParameterListText(true, true).toCString()).second)
             kept.push_back(c.symbol);
@@ -193,7 +205,7 @@ LSymbolRef lookupIdentifier(int mode, LSymbolRef& out, SymbolsTable* results, Co
         if (!c)
             return out;
     }
-    const bool inaccessible = best.staticContext && dynamic_cast<ClassInfo*>(c->parent) && !c->isStatic();
+    const bool inaccessible = best.staticContext && needsInstance(*c);
     LSymbolRef a = inaccessible ? LSymbolRef() : c;
     if (results) {
         if (c->getKind() & CodeUnit::KindMethod) {

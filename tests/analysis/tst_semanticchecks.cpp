@@ -559,7 +559,8 @@ TEST(JavaparseCheckTest, CheckPrintsTheErrorsOfTheFileSet)
 {
     const QString jdk = jdkproject::jdkHome();
     ToolRun run = runJavaparse(QStringList{QStringLiteral("--check"), QStringLiteral("--jdk"), jdk} + validFiles
-                               + QStringList{QStringLiteral("seeded/app/Bar.java"), QStringLiteral("seeded/app/Names.java")});
+                               + QStringList{QStringLiteral("seeded/app/Bar.java"), QStringLiteral("seeded/app/Names.java"),
+                                             QStringLiteral("seeded/app/Operands.java")});
     ASSERT_EQ(run.exitCode, 1) << run.err.toStdString();
     run.out.replace(QRegularExpression(QStringLiteral("ms=\\d+")), QStringLiteral("ms=*"));
     EXPECT_EQ(run.out.toStdString(), readData(checksData + QStringLiteral("/expected-check.txt")).toStdString());
