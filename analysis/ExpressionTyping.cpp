@@ -180,6 +180,28 @@ RefAST nextNamePart(const RefAST& node)
     return next;
 }
 
+// The type part of a class literal that names no class: a primitive type, void or an array.
+bool isPrimitiveOrArrayClassLiteral(const RefAST& part)
+{
+    if (typeOf(nextNamePart(part)) != JavaTokenTypes::LITERAL_class)
+        return false;
+    switch (typeOf(part)) {
+    case JavaTokenTypes::LITERAL_boolean:
+    case JavaTokenTypes::LITERAL_byte:
+    case JavaTokenTypes::LITERAL_char:
+    case JavaTokenTypes::LITERAL_short:
+    case JavaTokenTypes::LITERAL_int:
+    case JavaTokenTypes::LITERAL_long:
+    case JavaTokenTypes::LITERAL_float:
+    case JavaTokenTypes::LITERAL_double:
+    case JavaTokenTypes::LITERAL_void:
+    case JavaTokenTypes::ARRAY_DECLARATOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ExpressionType& evaluateExpressionType(const RefAST& node, ExpressionType& e)
@@ -384,7 +406,13 @@ void evaluateNode(ExpressionType& e, const RefAST& node, int kind, ResolutionCac
             }
         }
         RefAST child = node->getFirstChild();
-        evaluateNode(e, child, nextNamePart(child) ? NameValueOrClass : kind, cache);
+        if (isPrimitiveOrArrayClassLiteral(child)) {
+            // int.class, String[].class: no class to look the literal up in, but its type is Class.
+            e.typeClassLiteral();
+            child = nextNamePart(child);
+        } else {
+            evaluateNode(e, child, nextNamePart(child) ? NameValueOrClass : kind, cache);
+        }
         while (child && nextNamePart(child) && e.hasFlag(ExpressionType::HasType)) {
             applyNode(e, node, NameAny);
             if (!resolvedClassOrOpenPrefix(e))

@@ -1,5 +1,5 @@
 // The checks over real code: javaparse --check over the files of this JDK's lib/src.zip
-// (java.xml and javax.swing) that javac accepts at --release 7, next to javac's compile time
+// (java.base's java packages, java.desktop and a few smaller modules) that javac accepts at --release 7, next to javac's compile time
 // of the same files. Reports files, errors, "undeclared identifier" errors (all, and those in
 // files without syntax errors, which use nothing newer than Java 5), the check's wall time
 // and peak resident memory, and javac's wall time.
@@ -22,6 +22,7 @@
 
 #include <minizip/unzip.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,7 +35,9 @@ extern char** environ;
 namespace {
 
 const char* const JdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
-const QStringList Prefixes = {QStringLiteral("java.xml/"), QStringLiteral("java.desktop/javax/swing/")};
+const QStringList Prefixes = {QStringLiteral("java.base/java/"), QStringLiteral("java.desktop/"),    QStringLiteral("java.sql/"),
+                               QStringLiteral("java.logging/"),   QStringLiteral("java.management/"), QStringLiteral("java.naming/"),
+                               QStringLiteral("java.prefs/"),     QStringLiteral("java.rmi/")};
 
 QString workFolder()
 {
@@ -129,7 +132,7 @@ const Selection& selection()
         const QString root = workFolder();
         QDir(root).removeRecursively();
         QStringList files = extractSources(root);
-        for (int round = 0; round < 8 && !files.isEmpty(); ++round) {
+        for (int round = 0; round < 12 && !files.isEmpty(); ++round) {
             const QSet<QString> rejected = javacRejects(root, files, &result.javacSeconds);
             if (rejected.isEmpty()) {
                 result.ok = true;

@@ -71,9 +71,12 @@ void readClassAttribute(const ConstPool& pool, BytesReader& in, ClassInfo& cls)
             assignUnchecked(cls.sourceFileName, pool.get(body.readU2()).getString());
         else if (name.utf8Equals("InnerClasses"))
             cls.setInnerClassRecords(readInnerClasses(pool, body));
-        else if (name.utf8Equals("Signature"))
-            for (const String& parameter : GenericSignature::typeParameterNames(pool.get(body.readU2()).getString()))
+        else if (name.utf8Equals("Signature")) {
+            const String signature = pool.get(body.readU2()).getString();
+            for (const String& parameter : GenericSignature::typeParameterNames(signature))
                 cls.addTypeParameter(antlr_improved::RefCount<TypeParameterInfo>(new TypeParameterInfo(parameter, String::sharedNull())));
+            cls.genericSupertypes = GenericSignature::classSupertypes(signature);
+        }
         else
             readCommonAttribute(pool, name, body, cls);
     });

@@ -50,37 +50,74 @@ JavaType argumentAt(const JavaType& receiver, int index)
     return JavaType(JavaType::NoType);
 }
 
-// Replaces the type variables of owner in type (one level into its arguments) by what
-// the receiver's arguments say; substituted tells whether the top level was replaced.
-JavaType substituteVariables(const JavaType& type, const CommonInfo* owner, const CommonInfo* receiverClass, const JavaType& receiver,
-                             bool* substituted)
+// A type argument slot holding the given type.
+antlr_improved::RefCount<TypeArgument> argumentOf(const JavaType& type)
+{
+    antlr_improved::RefCount<TypeArgument> argument(new TypeArgument());
+    argument->type = type;
+    return argument;
+}
+
+// Type with the type variables of cls (one level into its arguments) replaced by the
+// arguments of clsType, the same class as used; a variable without a known value leaves its
+// argument open (null), or stays as it is at the top level.
+JavaType replaceVariables(const JavaType& type, const CommonInfo* cls, const JavaType& clsType, bool* replaced)
 {
     const QString name = variableName(type);
     if (!name.isEmpty()) {
-        int index = typeParameterIndex(receiverClass, name);
-        if (index < 0 && receiverClass == owner)
-            index = typeParameterIndex(owner, name);
-        JavaType value = argumentAt(receiver, index);
-        if (value.kind != JavaType::NoType) {
-            value.dimensions += type.dimensions;
-            if (substituted)
-                *substituted = true;
-            return value;
-        }
-        return type;
+        const int index = typeParameterIndex(cls, name);
+        JavaType value = argumentAt(clsType, index);
+        if (index < 0 || value.kind == JavaType::NoType)
+            return type;
+        value.dimensions += type.dimensions;
+        if (replaced)
+            *replaced = true;
+        return value;
     }
     JavaType result = type;
     for (antlr_improved::RefCount<TypeArgument>* slot : {&result.firstArgument, &result.secondArgument}) {
         if (!*slot || !(*slot)->wildcard.isNull())
             continue;
-        JavaType inner = argumentAt(receiver, typeParameterIndex(receiverClass, variableName((*slot)->type)));
-        if (variableName((*slot)->type).isEmpty() || inner.kind == JavaType::NoType)
+        const int index = typeParameterIndex(cls, variableName((*slot)->type));
+        if (index < 0)
             continue;
-        antlr_improved::RefCount<TypeArgument> copy(new TypeArgument());
-        copy->type = inner;
-        *slot = copy;
+        JavaType value = argumentAt(clsType, index);
+        *slot = value.kind == JavaType::NoType ? antlr_improved::RefCount<TypeArgument>() : argumentOf(value);
     }
     return result;
+}
+
+// The type of `from` (used as fromType) seen as its supertype owner: owner's name with the
+// arguments the supertype clauses pass up; NoType when owner is no supertype.
+JavaType viewAsSupertype(ClassInfo* from, const JavaType& fromType, const ClassInfo* owner, int depth)
+{
+    if (!from || depth > 12)
+        return JavaType(JavaType::NoType);
+    if (from == owner)
+        return fromType;
+    for (const JavaType& written : from->genericSupertypes) {
+        ClassInfoRef super = resolveClassName(from, written.name, nullptr);
+        if (!super || super.get() == from)
+            continue;
+        JavaType view = viewAsSupertype(super.get(), replaceVariables(written, from, fromType, nullptr), owner, depth + 1);
+        if (view.kind != JavaType::NoType)
+            return view;
+    }
+    return JavaType(JavaType::NoType);
+}
+
+// Replaces the type variables of owner in type by what the receiver's arguments make of
+// them, through the supertypes between the receiver's class and owner; substituted tells
+// whether the top level was replaced.
+JavaType substituteVariables(const JavaType& type, const ClassInfo* owner, ClassInfo* receiverClass, const JavaType& receiver,
+                             bool* substituted)
+{
+    if (!receiverClass || !owner)
+        return type;
+    const JavaType view = viewAsSupertype(receiverClass, receiver, owner, 0);
+    if (view.kind == JavaType::NoType)
+        return type;
+    return replaceVariables(type, owner, view, substituted);
 }
 
 ClassInfoRef asClass(const LSymbolRef& symbol)
@@ -106,16 +143,35 @@ void ExpressionType::setMemberType(const JavaType& declared, const JavaType& gen
     const bool fromClassFile = generic.kind != JavaType::NoType;
     const JavaType& written = fromClassFile ? generic : declared;
     // Locals and parameters belong to no class: their types are as declared.
-    const CommonInfo* owner = member ? dynamic_cast<const CommonInfo*>(member->getEnclosingClass()) : nullptr;
-    const CommonInfo* lookedIn = dynamic_cast<const CommonInfo*>(receiverClass.get());
-    if (!owner || !(member->parent && dynamic_cast<ClassInfo*>(member->parent)) || written.kind != JavaType::ClassType) {
+    ClassInfo* owner = member && member->parent ? dynamic_cast<ClassInfo*>(member->parent) : nullptr;
+    if (!owner || written.kind != JavaType::ClassType) {
         setType(declared, scope);
         return;
     }
+    // The receiver's class, or, for a member used without one, the class the use is in (its
+    // own type variables standing for themselves).
+    ClassInfo* lookedIn = dynamic_cast<ClassInfo*>(receiverClass.get());
+    JavaType receiverType = receiver;
+    const bool unqualified = !lookedIn;
+    if (unqualified) {
+        lookedIn = origin ? origin->getEnclosingClass() : nullptr;
+        receiverType = JavaType(JavaType::ClassType);
+        if (lookedIn) {
+            int index = 0;
+            for (const auto& parameter : lookedIn->typeParameters) {
+                if (parameter && index < 2) {
+                    JavaType variable(JavaType::ClassType);
+                    variable.name = QualifiedName(parameter->name);
+                    (index == 0 ? receiverType.firstArgument : receiverType.secondArgument) = argumentOf(variable);
+                }
+                ++index;
+            }
+        }
+    }
     bool substituted = false;
-    JavaType result = substituteVariables(written, owner, lookedIn, receiver, &substituted);
-    if (substituted && receiverScope)
-        scope = receiverScope.get();
+    JavaType result = substituteVariables(written, owner, lookedIn, receiverType, &substituted);
+    if (substituted)
+        scope = unqualified ? origin.get() : receiverScope ? receiverScope.get() : scope;
     // A type variable left open reads as its erasure, which only the descriptor knows.
     if (!substituted && fromClassFile && !variableName(result).isEmpty())
         result = declared;
@@ -426,3 +482,4 @@ void ExpressionType::applyMethodCall(const String& name, const OverloadChooser& 
     }
     flags &= ~Untyped;
 }
+

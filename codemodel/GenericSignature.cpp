@@ -37,6 +37,21 @@ std::vector<String> GenericSignature::typeParameterNames(const String& signature
     return names;
 }
 
+std::vector<JavaType> GenericSignature::classSupertypes(const String& signature)
+{
+    std::vector<JavaType> supertypes;
+    GenericSignature reader(signature.isNull() ? QString() : signature.toCString());
+    if (reader.at('<') && !reader.skipTypeParameters(nullptr))
+        return supertypes;
+    while (reader.position < reader.text.size()) {
+        JavaType type;
+        if (!reader.at('L') || !reader.readType(type))
+            return {};
+        supertypes.push_back(type);
+    }
+    return supertypes;
+}
+
 bool GenericSignature::skipTypeParameters(std::vector<String>* names)
 {
     ++position; // '<'

@@ -17,6 +17,8 @@ public:
     static JavaType methodResultType(const String& signature);
     // The type parameter names of a class or method signature, in order.
     static std::vector<String> typeParameterNames(const String& signature);
+    // The superclass and the interfaces of a class signature, in order; empty when malformed.
+    static std::vector<JavaType> classSupertypes(const String& signature);
 
 private:
     explicit GenericSignature(const QString& text) : text(text) {}
