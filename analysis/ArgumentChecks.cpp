@@ -367,9 +367,14 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
         LSymbolRef symbol = resolveName(callName(node), file, &candidates);
         if (auto* method = dynamic_cast<MethodInfo*>(symbol.get()))
             result = typeText(method->resultType);
+        // Only overloads that take as many arguments as the call gives can be the one called.
+        int argumentCount = 0;
+        RefAST list = childOfType(node, JavaTokenTypes::ELIST);
+        for (RefAST a = list ? list->getFirstChild() : RefAST(); a && a->getFirstChild(); a = a->getNextSibling())
+            ++argumentCount;
         if (candidates.getCount() > 1)
             for (auto& entry : candidates)
-                if (auto* method = dynamic_cast<MethodInfo*>(entry.second.get())) {
+                if (auto* method = dynamic_cast<MethodInfo*>(entry.second.get()); method && takesArgumentCount(*method, argumentCount)) {
                     result = typeText(method->resultType);
                     if (typeNamesMatch(result, expected))
                         break;
@@ -383,6 +388,9 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
             return result;
         if (name->getType() == JavaTokenTypes::LITERAL_class)
             return finish(file, String("Class"), node, expected, target);
+        // Outer.this: an instance of the named class.
+        if (name->getType() == JavaTokenTypes::LITERAL_this && node->getType() == JavaTokenTypes::DOT)
+            return finish(file, dottedNameText(node->getFirstChild()), node, expected, target);
         LSymbolRef symbol = resolveName(name, file, nullptr);
         if (!symbol) {
             file.reportSemanticError(name, "undefined field");

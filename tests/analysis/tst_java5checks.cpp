@@ -77,9 +77,9 @@ TEST_F(Java5ChecksTest, ValidJava5GivesNoError)
         {"initializerlocals", "locals of static and instance initializer blocks"},
         {"membertypestatic", "a member enum and its constant named from a static method"},
         {"interfaceconstant", "an inherited interface constant read from a static method"},
-        {"typeargsubst", "members of type arguments: source generics, class-file generics, a qualified generic type"},
+        {"typeargsubst", "members of type arguments: source and class-file generics, a qualified generic type, arguments passed through supertype clauses"},
         {"staticimporttype", "a member type brought in by single and on-demand static imports and by an on-demand import"},
-        {"receivers", "members of a concatenation, a conditional and casts to an array and a class"},
+        {"receivers", "members of a concatenation, a conditional, casts to an array and a class, class literals of primitives, void and arrays"},
         {"enumargchain", "a call chain after a call whose argument is an enum value"},
         {"inheritedmembertype", "an inherited member type named by its simple name, the superclass imported"},
         {"nestedsuperclass", "a member inherited through a nested superclass read from a class file"},
@@ -87,6 +87,7 @@ TEST_F(Java5ChecksTest, ValidJava5GivesNoError)
         {"firstentry", "classes that are the first entry of their module archive"},
         {"staticoverload", "a static overload beside an instance overload, called from a static method"},
         {"classliteralarg", "a class literal as argument where the overloads take byte and Class"},
+        {"overloadarguments", "a call argument whose overloads differ in parameter count; Outer.this as argument"},
     };
     int files = 0;
     for (const Case& c : cases) {
