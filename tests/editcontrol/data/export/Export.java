@@ -1,0 +1,4 @@
+class Export {
+	String s = "<&> \\ é";
+    int f() { return 1; }
+}
