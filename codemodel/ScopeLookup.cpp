@@ -100,9 +100,15 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
         return;
     const ScopeGroups groups = groupScopes(scopes);
     size_t sequence = 0;
+    // Loading a stub's class may change the index, so the symbols are taken out first; only
+    // those a listed scope can admit (and the stubs, whose class may sit elsewhere): a common
+    // name has thousands of members in the index.
     std::vector<LSymbolRef> symbols;
-    for (auto it = range.first; it != range.second; ++it)
-        symbols.push_back(it->second);
+    for (auto it = range.first; it != range.second; ++it) {
+        const LSymbol* symbol = it->second.get();
+        if (symbol && (!symbol->parent || groups.count(symbol->parent) || dynamic_cast<const ClassStub*>(symbol)))
+            symbols.push_back(it->second);
+    }
     for (LSymbolRef s : symbols) {
         if (!s)
             continue;
