@@ -6,8 +6,6 @@
 #include <antlr/CommonToken.hpp>
 
 namespace {
-// A fresh token for a record: the node's own token belongs to the token stream (a re-lex may
-// reuse or drop it), so the record keeps a copy of its text and position instead.
 // Whether the list holds a record of this text at this place: typing the same expression
 // again (a call inside a chain is typed for every later name) reports nothing new.
 bool isRecorded(const SourceErrorList& list, const antlr::RefToken& token, const std::string& message)
@@ -18,6 +16,8 @@ bool isRecorded(const SourceErrorList& list, const antlr::RefToken& token, const
     return false;
 }
 
+// A fresh token for a record: the node's own token belongs to the token stream (a re-lex may
+// reuse or drop it), so the record keeps a copy of its text and position instead.
 antlr::RefToken tokenAt(const antlr::RefAST& node, bool startOfSection)
 {
     antlr::RefToken token(new antlr::CommonToken(node->getType(), node->getText()));
@@ -40,8 +40,8 @@ void SourceFileInfo::reportSemanticError(const antlr::RefAST& node, const std::s
         return;
     TNode* t = asTNode(node);
     antlr::RefToken token = tokenAt(node, !(t && t->getSourceToken()));
-    if (!isRecorded(semanticErrors, token, message))
-        semanticErrors.push_back({token, message});
+    if (!isRecorded(errorLists.semantic(), token, message))
+        errorLists.semantic().push_back({token, message});
 }
 
 void SourceFileInfo::reportErrorAtNode(const antlr::RefAST& node, const std::string& message)
@@ -49,6 +49,6 @@ void SourceFileInfo::reportErrorAtNode(const antlr::RefAST& node, const std::str
     if (!node)
         return;
     antlr::RefToken token = tokenAt(node, false);
-    if (!isRecorded(typeErrors, token, message))
-        typeErrors.push_back({token, message});
+    if (!isRecorded(errorLists.type(), token, message))
+        errorLists.type().push_back({token, message});
 }

@@ -27,7 +27,7 @@ std::string errorsOf(SourceFileInfo& file)
 {
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     std::ostringstream out;
-    for (const SourceErrorList* list : {&file.errors, &file.typeErrors})
+    for (const SourceErrorList* list : {&file.getErrorLists().combined(), &file.getErrorLists().type()})
         for (const SourceError& e : *list)
             out << (e.token ? e.token->getLine() : 0) << ':' << (e.token ? e.token->getColumn() : 0) << ": " << e.message << '\n';
     return out.str();
