@@ -1,18 +1,15 @@
 #include "shell/CTarnGuiApp.h"
 
-#include "codemodel/GlobalSymbolsDatabase.h"
-
 #include <QApplication>
 
 namespace {
 
-// The code model's loaders run on threads of their own: stop them before the process
-// ends, so exit never waits on (or races with) a class-path load.
+// The code model's loaders run on threads of their own: they are stopped and waited for
+// before the process ends, so exit never races with a class-path load.
 int finish(CTarnGuiApp& theApp, int code)
 {
     const int result = theApp.ExitInstance(code);
-    if (isSymbolsDatabaseReady())
-        getGlobalSymbolsDatabase().shutdownSymbolsDatabase();
+    CTarnGuiApp::ShutdownCodeModel();
     return result;
 }
 

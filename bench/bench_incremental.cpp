@@ -4,7 +4,7 @@
 // spread over the file; the snapshot is taken outside the timing (the user-interface thread
 // takes it).
 
-#include "tests/analysis/RelexTestUtil.h"
+#include "tools/JavaRelexWorkload.h"
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "analysis/TextSnapshot.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/RestartableWorker.h"
 #include "project/AdmFolder.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
@@ -21,9 +21,9 @@
 
 namespace {
 
-class ModelHost : public AdmHost {
+// Projects with real package managers.
+class ModelHost : public CodeModelFactory {
 public:
-    ModelHost() { AdmHost::setCurrent(this); }
     std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
     {
         return createCodeModelPackageManager(project);
@@ -64,7 +64,9 @@ const Sources& sources()
 std::unique_ptr<AdmProject> openProject()
 {
     static ModelHost host;
-    std::unique_ptr<AdmProject> project = createProjectOfType(0);
+    ProjectRoles roles;
+    roles.codeModel = &host;
+    std::unique_ptr<AdmProject> project = createProjectOfType(0, roles);
     project->setPath(sources().dir.path() + QStringLiteral("/bench.cpj"));
     project->quietRelease = true;
     project->addSourceFolder(sources().root);

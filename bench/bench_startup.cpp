@@ -3,7 +3,7 @@
 // (everything is cold); later iterations time a start inside a warm process.
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
-#include "shell/PromptService.h"
+#include "shell/kit/PromptService.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,6 @@ SymbolsLockState::SymbolsLockState()
     , roomMutex(true)
     , shutdownGate(true)
 {
-    LogOpen(); // the lock state is built before any model code runs: the log is open from then on
 }
 
 SymbolsLockState::~SymbolsLockState() = default;

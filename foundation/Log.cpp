@@ -77,7 +77,8 @@ void LogOpen()
     if (s.openedOnce)
         return;
     s.openedOnce = true;
-    if (!openFileIn(s, AppFolders::programFolder()) && !openFileIn(s, AppFolders::perUserFolder())) {
+    // The per-user folder: the program folder is shared by every user and program.
+    if (!openFileIn(s, AppFolders::perUserFolder())) {
         // Lines are then lost in the file; errors still reach stderr.
         s.open = true;
         std::fprintf(stderr, "cannot open the log file %s\n", LogFileName);
@@ -144,7 +145,9 @@ std::ostream* LogBegin(const LogCategory& category, LogLevel level)
         return nullptr;
     LogState& s = state();
     s.lock.lock();
-    if (!s.open) {
+    // Without a file (a tool, or before the program opened its log) errors and warnings
+    // still reach stderr; the rest is dropped.
+    if (!s.open && level == LogLevel::Info) {
         s.lock.unlock();
         return nullptr;
     }
@@ -166,8 +169,10 @@ void LogEnd(std::ostream* stream)
     LogState& s = state();
     if (stream == &s.lineBuffer) {
         const std::string line = s.lineBuffer.str();
-        s.file << line << '\n';
-        s.file.flush();
+        if (s.file.is_open()) {
+            s.file << line << '\n';
+            s.file.flush();
+        }
         std::cerr << line << '\n';
         std::cerr.flush();
         s.lineBuffer.str(std::string());

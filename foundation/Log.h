@@ -24,13 +24,15 @@ class QTime;
 
 enum class LogLevel { Error = 0, Warning = 1, Info = 2 };
 
-// Opens the log once per process, in the program folder when the file can be written there,
-// else in the per-user folder. Later calls do nothing (they neither reopen nor empty it).
+// Opens the log once per process, in the per-user folder. Only the IDE opens it, after its
+// single-instance check, so that a second start or a tool never empties it. Later calls do
+// nothing (they neither reopen nor empty it).
 void LogOpen();
 // Opens (or moves) the log to "$log_tmp.txt" in the given folder, emptying it; after it
 // LogOpen does nothing. For tests and tools that keep their log elsewhere.
 void LogOpenIn(const QString& folder);
-// Closes the file; statements made afterwards are dropped.
+// Closes the file; afterwards, as before any open, errors and warnings go to stderr only
+// and the other statements are dropped.
 void LogClose();
 bool LogIsOpen();
 // Full path of the open log file; empty when none is open.

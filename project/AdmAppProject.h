@@ -5,6 +5,7 @@
 // A Java application project (type 0).
 class AdmAppProject : public AdmProject {
 public:
+    using AdmProject::AdmProject;
     int getProjectType() const override { return 0; }
     void createDefaultRunProfile() override;
     std::unique_ptr<AdmRunProfile> createRunProfile() override;

@@ -1,6 +1,6 @@
 #include "project/AdmAppRunProfile.h"
 
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "project/AdmProject.h"
 #include "project/AdmXml.h"
 
@@ -32,7 +32,7 @@ QString AdmAppRunProfile::findMainClass() const
 {
     if (!m_project)
         return QString();
-    const QStringList classes = AdmHost::current().findMainClasses(*m_project);
+    const QStringList classes = roles().mainClasses->findMainClasses(*m_project);
     return classes.isEmpty() ? m_project->getName() : classes.last();
 }
 

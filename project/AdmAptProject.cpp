@@ -41,9 +41,9 @@ bool AdmAptProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
     // Current JDKs ship no applet viewer; say so instead of a bare "file not found".
     const QString program = QProcess::splitCommand(command).value(0);
     if (GetFileName(program) == QLatin1String("appletviewer") && !QFileInfo(program).isExecutable()) {
-        AdmHost::current().switchLayout(1);
-        AdmPanes::show(AdmProcessLauncher::Run);
-        AdmPanes::write(AdmProcessLauncher::Run,
+        roles().buildRun->switchLayout(1);
+        AdmPanes::show(roles().launcher, AdmProcessLauncher::Run);
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Run,
                         QStringLiteral(">Error: This JDK has no applet viewer (%1 does not exist; JDK 11 and later "
                                        "no longer include \"appletviewer\"), so the applet cannot be run.\r\n")
                             .arg(program),
@@ -98,14 +98,14 @@ QString AdmAptProject::createAppletPage(AdmProject* project, const QString& appl
         return QString();
     if (AdmCustomFile* node = project->outputFolder()->findByPath(page))
         if (node->getTreeItem())
-            AdmHost::current().selectTreeItem(node->getTreeItem());
+            project->roles().tree->selectTreeItem(node->getTreeItem());
     return page;
 }
 
 void AdmAptProject::generateBuildXml()
 {
-    AdmPanes::show(AdmProcessLauncher::Ant);
-    AdmPanes::clear(AdmProcessLauncher::Ant);
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Ant);
+    AdmPanes::clear(roles().launcher, AdmProcessLauncher::Ant);
     writeBuildXml(buildXmlText(), QStringLiteral("Overwrite"));
 }
 

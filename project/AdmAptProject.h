@@ -5,6 +5,7 @@
 // An applet project (type 1): run in the JDK's applet viewer, never debugged.
 class AdmAptProject : public AdmProject {
 public:
+    using AdmProject::AdmProject;
     int getProjectType() const override { return 1; }
     void createDefaultRunProfile() override;
     std::unique_ptr<AdmRunProfile> createRunProfile() override;

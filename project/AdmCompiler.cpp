@@ -1,7 +1,6 @@
 #include "project/AdmCompiler.h"
 
 #include "foundation/JdkDetection.h"
-#include "project/AdmHost.h"
 #include "project/AdmLibrary.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmXml.h"
@@ -39,7 +38,7 @@ TiXmlElement AdmCompiler::toXml() const
     AdmXml::setAttr(&e, "version", GetFileFormatVersion());
     AdmXml::setAttr(&e, "name", getName());
     AdmXml::setAttr(&e, "homepath", m_homePath);
-    if (AdmHost::current().jdkProfiles().defaultProfile() == this)
+    if (CGlobalSetting::getInstance()->jdkProfiles().defaultProfile() == this)
         e.SetAttribute("default", "1");
     e.SetAttribute("isCustomEdit", isCustomEdit ? "1" : "0");
     AdmXml::setAttr(&e, "customcommand", m_customCommand);
@@ -82,9 +81,9 @@ QString AdmCompiler::getBootClasspath() const
     return text;
 }
 
-void AdmCompiler::openDocumentation() const
+void AdmCompiler::openDocumentation(ProjectPrompts& prompts) const
 {
-    openDocumentationLocation(m_docs);
+    openDocumentationLocation(m_docs, prompts);
 }
 
 std::unique_ptr<AdmCompiler> AdmCompiler::clone() const
@@ -155,7 +154,7 @@ AdmCompiler* CreateDefaultJdkProfile()
     // A modern JDK has no run-time jar: its class library is the jmods archives.
     for (const QString& lib : JdkClassLibrary(homes.first()))
         jdk->addEntry(lib);
-    AdmCompilerList& list = AdmHost::current().jdkProfiles();
+    AdmCompilerList& list = CGlobalSetting::getInstance()->jdkProfiles();
     AdmCompiler* made = list.append(std::move(jdk));
     list.setDefaultProfile(made);
     TiXmlElement compilers("compilers");
@@ -166,7 +165,7 @@ AdmCompiler* CreateDefaultJdkProfile()
 
 bool JdkProfileNameExists(const QString& name)
 {
-    for (const auto& p : AdmHost::current().jdkProfiles().profiles())
+    for (const auto& p : CGlobalSetting::getInstance()->jdkProfiles().profiles())
         if (p->getName().compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+class ProjectPrompts;
+
 #include <memory>
 #include <vector>
 
@@ -32,7 +34,7 @@ public:
     // One boot class-path item: the entry resolved against the home folder, quoted, then ":".
     QString getClasspathItem(const AdmClasspath& entry) const;
     QString getBootClasspath() const;
-    void openDocumentation() const;
+    void openDocumentation(ProjectPrompts& prompts) const;
     // A copy without the name (the caller names it).
     std::unique_ptr<AdmCompiler> clone() const;
 

@@ -5,7 +5,7 @@
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
 #include "project/AdmGroup.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
@@ -34,6 +34,20 @@ AdmSource* AdmCustomFile::getSourceFolder() const
     return nullptr;
 }
 
+const ProjectRoles& AdmCustomFile::roles() const
+{
+    for (const AdmCustomFile* node = this; node; node = dynamic_cast<const AdmCustomFile*>(node->m_parent)) {
+        if (auto* folder = dynamic_cast<const AdmFolder*>(node))
+            if (AdmProject* project = folder->getProject())
+                return project->roles();
+        if (auto* group = dynamic_cast<const AdmGroup*>(node->m_parent))
+            return group->roles();
+        if (auto* project = dynamic_cast<const AdmProject*>(node->m_parent))
+            return project->roles();
+    }
+    return ProjectRoles::quiet();
+}
+
 AdmFolder* AdmCustomFile::getParentFolder() const
 {
     return dynamic_cast<AdmFolder*>(m_parent);
@@ -55,9 +69,8 @@ QString AdmCustomFile::getPackagePath() const
 
 void AdmCustomFile::removeTreeItem(bool remove)
 {
-    AdmHost& host = AdmHost::current();
-    if (remove && m_treeItem && host.hasProjectTree())
-        host.deleteTreeItem(m_treeItem);
+    if (remove && m_treeItem && roles().tree->hasProjectTree())
+        roles().tree->deleteTreeItem(m_treeItem);
     m_treeItem = 0;
 }
 

@@ -4,6 +4,7 @@
 
 class AdmFolder;
 class AdmSource;
+struct ProjectRoles;
 
 // A file or folder node of the project tree: its place below a parent, its path and
 // the operations that act on the disk.
@@ -32,6 +33,8 @@ public:
     // Path below the source folder ("com/acme"); empty for the source folder itself.
     QString getPackagePath() const;
     AdmFolder* getParentFolder() const;
+    // The roles of the project or workspace the node belongs to, quiet for a lone node.
+    const ProjectRoles& roles() const;
     // Moves the file or folder to the desktop's trash; false when it cannot be held or moved.
     bool deleteToRecycleBin();
 

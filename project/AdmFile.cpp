@@ -52,7 +52,7 @@ void AdmFile::setDocument(AdmBoundDocument* document)
 
 void AdmFile::bindOpenDocument()
 {
-    AdmBoundDocument* doc = AdmHost::current().findOpenDocument(getPath());
+    AdmBoundDocument* doc = roles().documents->findOpenDocument(getPath());
     if (!doc)
         return;
     setDocument(doc);
@@ -64,7 +64,7 @@ void AdmFile::changeFileName(const QString& newFileName)
     const QString oldExt = GetFileExtension(getFileName());
     AdmCustomFile::changeFileName(newFileName);
     if (!oldExt.isEmpty()) {
-        AdmFileTypes& types = AdmHost::current().fileTypes();
+        AdmFileTypes& types = CGlobalSetting::getInstance()->fileTypes();
         if (types.findByFileName(oldExt) != types.findByFileName(GetFileExtension(newFileName)))
             m_source.reset();
     }
@@ -76,33 +76,32 @@ void AdmFile::changeFileName(const QString& newFileName)
         m_antBuildFile = true;
 }
 
-std::shared_ptr<ProjectSourceObject> AdmFile::createJavaSource(AdmHost& host)
+std::shared_ptr<ProjectSourceObject> AdmFile::createJavaSource()
 {
     // The model of a project source lives in the project's own package manager.
     AdmProject* project = getProject();
     if (auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project ? project->packageManager() : nullptr))
         return std::make_shared<AdmJavaSource>(*this, binding->codeModel(), binding->parseNotificationSink());
-    return host.createSourceObject(*this, ProjectSourceObject::Java);
+    return roles().codeModel->createSourceObject(*this, ProjectSourceObject::Java);
 }
 
 void AdmFile::createSourceInfo()
 {
     if (m_source)
         return;
-    AdmHost& host = AdmHost::current();
     if (getProject()) {
         const QString ext = GetFileExtension(getFileName()).toLower();
         if (ext == QLatin1String(".jsp"))
-            m_source = host.createSourceObject(*this, ProjectSourceObject::Jsp);
+            m_source = roles().codeModel->createSourceObject(*this, ProjectSourceObject::Jsp);
         else if (ext == QLatin1String(".html") || ext == QLatin1String(".htm") || ext == QLatin1String(".xml") ||
                  ext == QLatin1String(".asp") || ext == QLatin1String(".php"))
-            m_source = host.createSourceObject(*this, ProjectSourceObject::Html);
+            m_source = roles().codeModel->createSourceObject(*this, ProjectSourceObject::Html);
         else if (ext == QLatin1String(".js"))
-            m_source = host.createSourceObject(*this, ProjectSourceObject::JavaScript);
+            m_source = roles().codeModel->createSourceObject(*this, ProjectSourceObject::JavaScript);
         else if (ext == QLatin1String(".java") && m_kind == InSourceFolder)
-            m_source = createJavaSource(host);
+            m_source = createJavaSource();
     } else if (m_kind == Outside && !getParent()) {
-        m_source = host.createSourceObject(*this, ProjectSourceObject::StandaloneJava);
+        m_source = roles().codeModel->createSourceObject(*this, ProjectSourceObject::StandaloneJava);
     }
 }
 
@@ -154,7 +153,7 @@ bool AdmFile::saveFile(bool ask)
         return doc->saveDocument(ask);
     if (!ask)
         return true;
-    const QString target = AdmHost::current().askSaveFileName(getPath(), QString(), QStringLiteral("(*.*)|*.*||"));
+    const QString target = roles().prompts->askSaveFileName(getPath(), QString(), QStringLiteral("(*.*)|*.*||"));
     if (target.isEmpty())
         return false;
     if (QFileInfo::exists(target))
@@ -259,10 +258,10 @@ void AdmFile::checkErrors(const std::vector<const std::atomic<bool>*>& stopFlags
 void AdmFile::postErrorState()
 {
     const QString ext = GetFileExtension(getFileName());
-    if (!AdmHost::current().fileTypes().findByFileName(ext) || m_kind == InGroup || !getTreeItem() || !IsParsedSourceFile(ext, true))
+    if (!CGlobalSetting::getInstance()->fileTypes().findByFileName(ext) || m_kind == InGroup || !getTreeItem() || !IsParsedSourceFile(ext, true))
         return;
     AdmJavaSource* java = getJavaSource();
     if (!java)
         return;
-    AdmHost::current().postFileErrorState(getTreeItem(), java->hasErrors());
+    roles().tree->postFileErrorState(getTreeItem(), java->hasErrors());
 }

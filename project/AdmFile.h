@@ -2,7 +2,7 @@
 
 #include "project/AdmCustomFile.h"
 #include "project/AdmFileBase.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 
 #include <QDateTime>
 
@@ -83,7 +83,7 @@ public:
     void postErrorState();
 
 private:
-    std::shared_ptr<ProjectSourceObject> createJavaSource(AdmHost& host);
+    std::shared_ptr<ProjectSourceObject> createJavaSource();
 
     int m_kind;
     bool m_antBuildFile = false;

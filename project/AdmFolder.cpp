@@ -1,7 +1,7 @@
 #include "project/AdmFolder.h"
 
 #include "project/AdmFile.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "project/AdmOutput.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
@@ -130,7 +130,7 @@ void AdmFolder::scanDirectory(int* counter)
                 AdmProject* project = getProject();
                 const int total = project ? project->getFileTotal() : 0;
                 if (*counter % 10 == 0 || *counter == total)
-                    AdmHost::current().showStatusProgress(*counter, total, QStringLiteral("Initializing files..."));
+                    roles().progress->showStatusProgress(*counter, total, QStringLiteral("Initializing files..."));
             }
         }
     }
@@ -193,9 +193,8 @@ void AdmFolder::renameChild(AdmCustomFile* node, const QString& newFileName)
     node->changeFileName(newFileName);
     if (taken)
         insertSorted(std::move(taken));
-    AdmHost& host = AdmHost::current();
-    if (node->getTreeItem() && host.hasProjectTree())
-        host.setTreeItemText(node->getTreeItem(), newFileName);
+    if (node->getTreeItem() && roles().tree->hasProjectTree())
+        roles().tree->setTreeItemText(node->getTreeItem(), newFileName);
 }
 
 void AdmFolder::removeTreeItem(bool remove)

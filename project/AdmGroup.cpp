@@ -1,8 +1,13 @@
 #include "project/AdmGroup.h"
 
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmWorkspace.h"
+
+const ProjectRoles& AdmGroup::roles() const
+{
+    return m_workspace ? m_workspace->roles() : ProjectRoles::quiet();
+}
 
 AdmFile* AdmGroup::findFile(const QString& path) const
 {
@@ -20,7 +25,7 @@ AdmFile* AdmGroup::addFile(const QString& path)
     node->setPath(path);
     node->createSourceInfo();
     m_files.push_back(std::move(node));
-    AdmHost::current().refreshExternalFiles(*this);
+    roles().tree->refreshExternalFiles(*this);
     return m_files.back().get();
 }
 

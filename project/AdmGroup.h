@@ -6,6 +6,7 @@
 #include <vector>
 
 class AdmWorkspace;
+struct ProjectRoles;
 
 // The workspace's files that belong to no project folder.
 class AdmGroup : public AdmBase {
@@ -17,6 +18,8 @@ public:
     bool removeFile(AdmFile* node);
     AdmFile* findFile(const QString& path) const;
     const std::vector<std::unique_ptr<AdmFile>>& files() const { return m_files; }
+    // The roles of the workspace, quiet without one.
+    const ProjectRoles& roles() const;
 
 private:
     AdmWorkspace* m_workspace;

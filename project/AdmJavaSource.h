@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/SourceFileInfo.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 
 class AdmFile;
 class PackageManager;

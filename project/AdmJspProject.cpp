@@ -9,7 +9,7 @@
 
 #include <tinyxml.h>
 
-AdmJspProject::AdmJspProject() : m_web(std::make_unique<AdmWeb>(this)) {}
+AdmJspProject::AdmJspProject(const ProjectRoles& roles) : AdmProject(roles), m_web(std::make_unique<AdmWeb>(this)) {}
 
 AdmJspProject::~AdmJspProject()
 {

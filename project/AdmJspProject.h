@@ -6,16 +6,16 @@
 // A web application project with JSP pages (type 2): a web folder with WEB-INF.
 class AdmJspProject : public AdmProject {
 public:
-    AdmJspProject();
+    explicit AdmJspProject(const ProjectRoles& roles = ProjectRoles::quiet());
     ~AdmJspProject() override;
 
     int getProjectType() const override { return 2; }
     void createDefaultRunProfile() override;
     std::unique_ptr<AdmRunProfile> createRunProfile() override;
     bool ownsProfileKind(const AdmRunProfile& profile) const override;
-    AdmWeb* webFolder() const { return m_web.get(); }
+    AdmWeb* webFolder() const override { return m_web.get(); }
     // The web folder's path, or the project folder + "web" while it is unset.
-    QString getWebRoot() const;
+    QString getWebRoot() const override;
     void setWebRoot(const QString& path);
     QString getClassesDir() const override;
     QString getLibDir() const override;

@@ -1,6 +1,6 @@
 #include "project/AdmLibrary.h"
 
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
 #include "project/ProjectFileFrame.h"
@@ -18,10 +18,9 @@ AdmLibrary::AdmLibrary()
 AdmLibrary::~AdmLibrary()
 {
     m_docs.clear();
-    AdmHost& host = AdmHost::current();
-    if (host.hasProjectTree())
+    if (m_tree->hasProjectTree())
         for (AdmTreeItem item : m_treeItems)
-            host.clearTreeItemData(item); // the tree must not point at a dead library
+            m_tree->clearTreeItemData(item); // the tree must not point at a dead library
 }
 
 AdmClasspath* AdmLibrary::addEntry(const QString& path)
@@ -60,23 +59,23 @@ QString AdmLibrary::getClasspathText(bool unquoted) const
     return text;
 }
 
-void openDocumentationLocation(const QStringList& docs)
+void openDocumentationLocation(const QStringList& docs, ProjectPrompts& prompts)
 {
     if (docs.isEmpty())
         return;
     const QString first = docs.first();
     if (!first.isEmpty() && QFileInfo(first).isDir()) {
-        AdmHost::current().openUrl(QStringLiteral("file:///%1/index.html").arg(first));
+        prompts.openUrl(QStringLiteral("file:///%1/index.html").arg(first));
         return;
     }
     const QUrl url(first, QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
-        AdmHost::current().openUrl(first);
+        prompts.openUrl(first);
 }
 
-void AdmLibrary::openDocumentation() const
+void AdmLibrary::openDocumentation(ProjectPrompts& prompts) const
 {
-    openDocumentationLocation(m_docs);
+    openDocumentationLocation(m_docs, prompts);
 }
 
 AdmLibrary* readLibrary(const TiXmlElement* element)

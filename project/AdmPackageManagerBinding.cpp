@@ -1,6 +1,9 @@
 #include "project/AdmPackageManagerBinding.h"
 
+#include "codemodel/ClassInfo.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/MethodInfo.h"
+#include "codemodel/PackageInfo.h"
 #include "codemodel/SymbolsLockState.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
@@ -12,6 +15,23 @@ AdmPackageManagerBinding::AdmPackageManagerBinding(AdmProject& project) : m_proj
 }
 
 AdmPackageManagerBinding::~AdmPackageManagerBinding() = default;
+
+QStringList AdmPackageManagerBinding::mainClasses() const
+{
+    QStringList names;
+    for (const MethodInfoRef& main : getGlobalSymbolsDatabase().findMainClasses()) {
+        PackageInfo* package = main->getPackage();
+        ClassInfo* cls = main->getEnclosingClass();
+        if (!package || !cls || package->owner != m_manager.get())
+            continue;
+        const QString packageName = package->name.isNull() ? QString() : package->name.toCString();
+        const QString className = cls->getName().toCString();
+        const QString name = packageName.isEmpty() ? className : packageName + QLatin1Char('.') + className;
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
 
 void AdmPackageManagerBinding::setClassPath(PathKind kind, const QStringList& paths)
 {
@@ -84,8 +104,7 @@ bool AdmPackageManagerBinding::isWebProject() const
 
 QString AdmPackageManagerBinding::getWebRoot() const
 {
-    const auto* web = dynamic_cast<const AdmJspProject*>(&m_project);
-    return web ? web->getWebRoot() : QString();
+    return m_project.getWebRoot();
 }
 
 QString AdmPackageManagerBinding::getLibDir() const

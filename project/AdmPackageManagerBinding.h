@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codemodel/PackageManager.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 
 #include <functional>
 #include <memory>
@@ -40,6 +40,10 @@ public:
 
     PackageManager& codeModel() { return *m_manager; }
     // Where the parses of the project's source files announce themselves; null: nowhere.
+    // The classes of this manager's packages that declare a public static void "main", in
+    // the code model's order: package name, "." and class name (the bare class name in
+    // the default package).
+    QStringList mainClasses() const;
     ParseNotificationSink* parseNotificationSink() const { return m_parseNotices; }
     void setParseNotificationSink(ParseNotificationSink* sink) { m_parseNotices = sink; }
     // Runs the background parse of the project's sources (set by whoever owns the parse workers).
@@ -51,6 +55,6 @@ private:
     ParseNotificationSink* m_parseNotices = nullptr;
 };
 
-// For AdmHost::createPackageManager implementations.
+// For CodeModelFactory::createPackageManager implementations.
 std::unique_ptr<ProjectPackageManager> createCodeModelPackageManager(AdmProject& project,
                                                                    ParseNotificationSink* parseNotices = nullptr);

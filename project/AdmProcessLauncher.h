@@ -46,11 +46,11 @@ private:
     FinishedHandler m_finished;
 };
 
-// The output panes of the current host's launcher; without one (no main window) texts are
-// dropped and nothing runs. kind is an AdmProcessLauncher::Kind.
+// The output panes of a launcher; without one (no main window) texts are dropped and
+// nothing runs. kind is an AdmProcessLauncher::Kind.
 namespace AdmPanes {
-void write(int kind, const QString& text, int colour);
-void clear(int kind);
-void show(int kind);
-bool run(int kind, const QString& command);
+void write(AdmProcessLauncher* launcher, int kind, const QString& text, int colour);
+void clear(AdmProcessLauncher* launcher, int kind);
+void show(AdmProcessLauncher* launcher, int kind);
+bool run(AdmProcessLauncher* launcher, int kind, const QString& command);
 } // namespace AdmPanes

@@ -10,6 +10,7 @@
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
 #include "project/AdmXml.h"
+#include "project/CGlobalSetting.h"
 #include "project/ProjectFileFrame.h"
 #include "foundation/Log.h"
 
@@ -31,9 +32,9 @@ const std::pair<const char*, int AdmProject::*> kJavadocFlags[] = {
 };
 } // namespace
 
-AdmProject::AdmProject() : m_output(std::make_unique<AdmOutput>(this))
+AdmProject::AdmProject(const ProjectRoles& roles) : m_roles(roles), m_output(std::make_unique<AdmOutput>(this))
 {
-    m_packageManager = AdmHost::current().createPackageManager(*this);
+    m_packageManager = m_roles.codeModel->createPackageManager(*this);
     initParseWorkers();
 }
 
@@ -56,24 +57,23 @@ QString AdmProject::getProjectFolder() const
 
 // ---------------------------------------------------------------- opening
 
-std::unique_ptr<AdmProject> createProjectOfType(int type)
+std::unique_ptr<AdmProject> createProjectOfType(int type, const ProjectRoles& roles)
 {
     switch (type) {
     case 1:
-        return std::make_unique<AdmAptProject>();
+        return std::make_unique<AdmAptProject>(roles);
     case 2:
-        return std::make_unique<AdmJspProject>();
+        return std::make_unique<AdmJspProject>(roles);
     default:
-        return std::make_unique<AdmAppProject>();
+        return std::make_unique<AdmAppProject>(roles);
     }
 }
 
-std::unique_ptr<AdmProject> openProjectFile(const QString& path)
+std::unique_ptr<AdmProject> openProjectFile(const QString& path, const ProjectRoles& roles)
 {
-    AdmHost& host = AdmHost::current();
     const QString title = GetFileTitle(path);
     if (!QFileInfo::exists(path)) {
-        host.showMessage(path + QStringLiteral("\nProject file not exist."), AdmHost::NoIcon);
+        roles.prompts->showMessage(path + QStringLiteral("\nProject file not exist."), ProjectPrompts::NoIcon);
         return nullptr;
     }
     TiXmlDocument doc;
@@ -84,7 +84,7 @@ std::unique_ptr<AdmProject> openProjectFile(const QString& path)
         if (loaded)
             error = QStringLiteral("the root element is not \"project\"");
         AdmXml::log(kLog, 0, QStringLiteral("Cannot open project file %1: %2").arg(path, error));
-        host.showMessage(path + QStringLiteral("\nCannot open the project file: ") + error, AdmHost::ErrorIcon);
+        roles.prompts->showMessage(path + QStringLiteral("\nCannot open the project file: ") + error, ProjectPrompts::ErrorIcon);
         return nullptr;
     }
 
@@ -92,16 +92,16 @@ std::unique_ptr<AdmProject> openProjectFile(const QString& path)
     bool older = false;
     bool readOnly = false;
     if (formatVersion > 1) {
-        host.showMessage(QStringLiteral("%1 is created by newer version of Quendrail IDE for Java.\r\nPlease update.").arg(title),
-                         AdmHost::WarningIcon);
+        roles.prompts->showMessage(QStringLiteral("%1 is created by newer version of Quendrail IDE for Java.\r\nPlease update.").arg(title),
+                         ProjectPrompts::WarningIcon);
         return nullptr;
     }
     if (formatVersion < 1) {
         older = true;
-        const AdmHost::Answer answer = host.askYesNoWithCheckBox(
+        const ProjectPrompts::Answer answer = roles.prompts->askYesNoWithCheckBox(
             QStringLiteral("%1 is created by older version of Quendrail IDE for Java, Continue to open?").arg(title),
             QStringLiteral("Open in Read-Only mode."), readOnly);
-        if (answer != AdmHost::Yes)
+        if (answer != ProjectPrompts::Yes)
             return nullptr;
     }
 
@@ -115,7 +115,7 @@ std::unique_ptr<AdmProject> openProjectFile(const QString& path)
                                      .arg(path, *typeText));
         }
     }
-    std::unique_ptr<AdmProject> project = createProjectOfType(type);
+    std::unique_ptr<AdmProject> project = createProjectOfType(type, roles);
     if (readOnly)
         project->readOnly = true;
     project->setPath(path);
@@ -142,7 +142,7 @@ bool AdmProject::loadProjectFile()
         if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("proj")))
             result = readProjectSection(s);
         else if (!m_compiler)
-            m_compiler = AdmHost::current().jdkProfiles().defaultProfile();
+            m_compiler = CGlobalSetting::getInstance()->jdkProfiles().defaultProfile();
         if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("runprofiles")))
             result = readRunProfiles(s);
         if (const TiXmlElement* s = findTargetSection(doc, QStringLiteral("dependency")))
@@ -203,7 +203,7 @@ bool AdmProject::readCompileSection(const TiXmlElement* section)
 bool AdmProject::readProjectSection(const TiXmlElement* section)
 {
     const TiXmlElement* compiler = section->FirstChildElement("compiler");
-    AdmCompilerList& jdks = AdmHost::current().jdkProfiles();
+    AdmCompilerList& jdks = CGlobalSetting::getInstance()->jdkProfiles();
     if (auto name = AdmXml::attrIfPresent(compiler, "name"))
         for (const auto& jdk : jdks.profiles())
             if (jdk->getName() == *name)
@@ -382,10 +382,9 @@ bool AdmProject::writeSections(TiXmlDocument& doc) const
 
 bool AdmProject::saveProjectFile(bool saveAs)
 {
-    AdmHost& host = AdmHost::current();
     QString path = getPath();
     if (saveAs) {
-        path = host.askSaveFileName(path, QStringLiteral("cpj"), QStringLiteral("Project Files (*.cpj)|*.cpj||"));
+        path = roles().prompts->askSaveFileName(path, QStringLiteral("cpj"), QStringLiteral("Project Files (*.cpj)|*.cpj||"));
         if (path.isEmpty())
             return false;
     }
@@ -415,8 +414,8 @@ bool AdmProject::saveProjectFile(bool saveAs)
     }
     if (!ok) {
         AdmXml::log(kLog, 0, QStringLiteral("Cannot save project %1: %2").arg(path, m_lastError));
-        host.showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
-                         AdmHost::ErrorIcon);
+        roles().prompts->showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
+                         ProjectPrompts::ErrorIcon);
         return false;
     }
     if (saveAs)
@@ -429,7 +428,7 @@ bool AdmProject::createFile(const QString& path)
 {
     TiXmlDocument existing;
     if (AdmXml::load(path, existing)) {
-        AdmHost::current().showMessage(QStringLiteral("Project already exists."), AdmHost::ErrorIcon);
+        roles().prompts->showMessage(QStringLiteral("Project already exists."), ProjectPrompts::ErrorIcon);
         return false;
     }
     TiXmlDocument doc;
@@ -445,8 +444,8 @@ bool AdmProject::createFile(const QString& path)
     doc.InsertEndChild(root);
     QDir().mkpath(GetFolderOfPath(path));
     if (!AdmXml::save(path, doc, &m_lastError)) {
-        AdmHost::current().showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
-                                       AdmHost::ErrorIcon);
+        roles().prompts->showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
+                                       ProjectPrompts::ErrorIcon);
         return false;
     }
     setModified(false);
@@ -460,9 +459,8 @@ bool AdmProject::renameProject(const QString& newPath)
         return false;
     setPath(newPath);
     setName(title);
-    AdmHost& host = AdmHost::current();
-    if (getTreeItem() && host.hasProjectTree())
-        host.setTreeItemText(getTreeItem(), QStringLiteral("Project ") + title);
+    if (getTreeItem() && roles().tree->hasProjectTree())
+        roles().tree->setTreeItemText(getTreeItem(), QStringLiteral("Project ") + title);
     if (m_workspace)
         m_workspace->setModified(true);
     return true;
@@ -543,7 +541,7 @@ void AdmProject::updateLibraryPaths()
 void AdmProject::setCompiler(AdmCompiler* jdk)
 {
     if (m_workspace && m_workspace->getActiveProject() == this && jdk != m_compiler)
-        AdmHost::current().switchCodeModelJdk(jdk, getProjectType() == 2);
+        roles().codeModel->switchCodeModelJdk(jdk, getProjectType() == 2);
     m_compiler = jdk;
 }
 
@@ -575,9 +573,8 @@ AdmFile* AdmProject::findSourceFile(const QString& path) const
     for (const auto& src : m_sources)
         if (AdmFile* f = findFileIn(*src, path))
             return f;
-    if (auto* web = dynamic_cast<const AdmJspProject*>(this))
-        if (web->webFolder())
-            return dynamic_cast<AdmFile*>(web->webFolder()->findByPath(path));
+    if (webFolder())
+        return dynamic_cast<AdmFile*>(webFolder()->findByPath(path));
     return nullptr;
 }
 
@@ -627,8 +624,8 @@ QString AdmProject::findSourceForLocation(const QString& signature, const QStrin
             return hit;
     if (QString hit = tryIn(m_output->getPath()); !hit.isEmpty())
         return hit;
-    if (auto* web = dynamic_cast<const AdmJspProject*>(this))
-        if (QString hit = tryIn(web->getWebRoot()); !hit.isEmpty())
+    if (webFolder())
+        if (QString hit = tryIn(getWebRoot()); !hit.isEmpty())
             return hit;
     return QString();
 }

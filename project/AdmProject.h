@@ -1,7 +1,7 @@
 #pragma once
 
 #include "project/AdmContainer.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "project/AdmLibraryContainer.h"
 #include "project/AdmOutput.h"
 #include "project/AdmRemoteDebugProfile.h"
@@ -23,6 +23,7 @@
 class AdmCompiler;
 class AdmFile;
 class AdmRunProfile;
+class AdmWeb;
 class AdmWorkspace;
 class RestartableWorker;
 class TiXmlDocument;
@@ -31,8 +32,11 @@ class TiXmlElement;
 // A project of the workspace and its ".cpj" file.
 class AdmProject : public AdmContainer {
 public:
-    AdmProject();
+    // roles: how the project reaches prompts, panes, the launcher and the code model.
+    explicit AdmProject(const ProjectRoles& roles = ProjectRoles::quiet());
     ~AdmProject() override;
+
+    const ProjectRoles& roles() const { return m_roles; }
 
     // --- kind ---
     virtual int getProjectType() const { return 0; }
@@ -42,6 +46,9 @@ public:
     virtual std::unique_ptr<AdmRunProfile> createRunProfile() { return nullptr; }
     // True when the profile is of this project's own profile kind.
     virtual bool ownsProfileKind(const AdmRunProfile& profile) const { (void)profile; return false; }
+    // A web project's web folder node and its path; none for the other kinds.
+    virtual AdmWeb* webFolder() const { return nullptr; }
+    virtual QString getWebRoot() const { return QString(); }
 
     // --- run profiles ---
     std::vector<std::unique_ptr<AdmRunProfile>>& runProfiles() { return m_runProfiles; }
@@ -224,6 +231,7 @@ protected:
     QString m_lastError;
 
 private:
+    ProjectRoles m_roles;
     friend bool parseChildFilesInSeparateThread(AdmProject* project, bool errorCheck);
     bool writeSections(TiXmlDocument& doc) const;
     void initParseWorkers();
@@ -266,6 +274,6 @@ bool parseChildFilesInSeparateThread(AdmProject* project, bool errorCheck);
 
 // Opens a project file and builds the project of its kind; none on failure or refusal
 // (the reason is shown and logged).
-std::unique_ptr<AdmProject> openProjectFile(const QString& path);
+std::unique_ptr<AdmProject> openProjectFile(const QString& path, const ProjectRoles& roles = ProjectRoles::quiet());
 // A new, empty project of a kind: 0 application, 1 applet, 2 web.
-std::unique_ptr<AdmProject> createProjectOfType(int type);
+std::unique_ptr<AdmProject> createProjectOfType(int type, const ProjectRoles& roles = ProjectRoles::quiet());

@@ -32,27 +32,26 @@ QString quoted(const QString& text)
 
 } // namespace
 
-void AdmPanes::write(int kind, const QString& text, int colour)
+void AdmPanes::write(AdmProcessLauncher* launcher, int kind, const QString& text, int colour)
 {
-    if (AdmProcessLauncher* launcher = AdmHost::current().processLauncher())
+    if (launcher)
         launcher->appendOutput(AdmProcessLauncher::Kind(kind), text, colour);
 }
 
-void AdmPanes::clear(int kind)
+void AdmPanes::clear(AdmProcessLauncher* launcher, int kind)
 {
-    if (AdmProcessLauncher* launcher = AdmHost::current().processLauncher())
+    if (launcher)
         launcher->clearOutput(AdmProcessLauncher::Kind(kind));
 }
 
-void AdmPanes::show(int kind)
+void AdmPanes::show(AdmProcessLauncher* launcher, int kind)
 {
-    if (AdmProcessLauncher* launcher = AdmHost::current().processLauncher())
+    if (launcher)
         launcher->showOutput(AdmProcessLauncher::Kind(kind));
 }
 
-bool AdmPanes::run(int kind, const QString& command)
+bool AdmPanes::run(AdmProcessLauncher* launcher, int kind, const QString& command)
 {
-    AdmProcessLauncher* launcher = AdmHost::current().processLauncher();
     return launcher && launcher->runCommand(AdmProcessLauncher::Kind(kind), command);
 }
 
@@ -105,19 +104,18 @@ AdmCompiler* AdmProject::compilerForBuild()
 {
     if (m_compiler)
         return m_compiler;
-    if (AdmCompiler* jdk = AdmHost::current().jdkProfiles().defaultProfile())
+    if (AdmCompiler* jdk = CGlobalSetting::getInstance()->jdkProfiles().defaultProfile())
         return jdk;
     return ensureCompiler();
 }
 
 AdmCompiler* AdmProject::ensureCompiler()
 {
-    AdmHost& host = AdmHost::current();
     while (!m_compiler) {
-        const AdmHost::Answer answer = host.askYesNoCancel(
+        const ProjectPrompts::Answer answer = roles().prompts->askYesNo(
             QStringLiteral("No compiler is assigned for project %1. Do you want to assign now?").arg(getName()),
             QStringLiteral("Select Compiler"), QStringLiteral("Cancel"));
-        if (answer != AdmHost::Yes || !host.editProjectProperties(*this, 146))
+        if (answer != ProjectPrompts::Yes || !roles().buildRun->editProjectProperties(*this, 146))
             break;
     }
     return m_compiler;
@@ -170,32 +168,31 @@ QString AdmProject::buildCompileCommand(const AdmCompiler& jdk) const
 
 bool AdmProject::compileProject()
 {
-    AdmHost& host = AdmHost::current();
     AdmXml::log(kLog, 2, QStringLiteral("Compiling project ") + getName() + QStringLiteral("..."));
     AdmCompiler* jdk = compilerForBuild();
     if (!jdk)
         return false;
     if (!QFileInfo(jdk->getJavacPath()).isFile()) {
-        AdmPanes::write(AdmProcessLauncher::Build, kNoCompiler, AdmProcessLauncher::DarkRed);
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, kNoCompiler, AdmProcessLauncher::DarkRed);
         return false;
     }
-    AdmPanes::show(AdmProcessLauncher::Build);
-    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral(">Start compiling [%1] ...\r\n").arg(getName()),
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Build);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">Start compiling [%1] ...\r\n").arg(getName()),
              AdmProcessLauncher::Green);
-    host.saveAllModified();
+    roles().documents->saveAllModified();
     CreateFolderPath(getClassesDir());
-    host.setCompilingProject(this);
+    roles().buildRun->setCompilingProject(this);
     if (m_sources.empty()) {
-        AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral("No source folder found for specific project \r\n\r\n"),
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral("No source folder found for specific project \r\n\r\n"),
                  AdmProcessLauncher::Default);
         return false;
     }
     if (writeSourceList() < 0)
         return false;
     const QString command = buildCompileCommand(*jdk);
-    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
              AdmProcessLauncher::Green);
-    const bool started = AdmPanes::run(AdmProcessLauncher::Build, command);
+    const bool started = AdmPanes::run(roles().launcher, AdmProcessLauncher::Build, command);
     AdmXml::log(kLog, 2, QStringLiteral("Command sent for compiling project ") + getName());
     if (started && m_packageManager)
         m_packageManager->resetLoadedClasses();
@@ -205,8 +202,8 @@ bool AdmProject::compileProject()
 bool AdmProject::cleanProject()
 {
     AdmXml::log(kLog, 2, QStringLiteral("Cleaning project ") + getName() + QStringLiteral("..."));
-    AdmPanes::clear(AdmProcessLauncher::Build);
-    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral(">Start cleaning project %1 ...\r\n").arg(getName()),
+    AdmPanes::clear(roles().launcher, AdmProcessLauncher::Build);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">Start cleaning project %1 ...\r\n").arg(getName()),
              AdmProcessLauncher::Green);
     DeleteClassFiles(getClassesDir(), QStringLiteral(".class"));
     if (getProjectType() == 2)
@@ -243,12 +240,12 @@ void AdmProject::collectDependencies(std::vector<AdmProject*>& result) const
 
 bool AdmProject::rebuild()
 {
-    AdmHost::current().saveAllModified();
-    AdmPanes::clear(AdmProcessLauncher::Build);
+    roles().documents->saveAllModified();
+    AdmPanes::clear(roles().launcher, AdmProcessLauncher::Build);
     std::vector<AdmProject*> dependencies;
     collectDependencies(dependencies);
     if (std::find(dependencies.begin(), dependencies.end(), this) != dependencies.end()) {
-        AdmHost::current().showMessage(QStringLiteral("project dependency is circular."), AdmHost::ErrorIcon);
+        roles().prompts->showMessage(QStringLiteral("project dependency is circular."), ProjectPrompts::ErrorIcon);
         return false;
     }
     for (auto it = dependencies.rbegin(); it != dependencies.rend(); ++it)
@@ -277,14 +274,13 @@ bool AdmProject::areClassFilesUpToDate() const
 
 bool AdmProject::prepareToRun(bool debug, AdmRunProfile* profile, bool skipChecks)
 {
-    AdmHost& host = AdmHost::current();
     AdmXml::log(kLog, 2, QStringLiteral("Pre-run checking project ") + getName() + QStringLiteral("..."));
     if (!m_workspace || m_workspace->getActiveProject() != this)
-        host.activateProject(*this);
-    host.saveAllModified();
+        roles().buildRun->activateProject(*this);
+    roles().documents->saveAllModified();
     AdmCompiler* jdk = compilerForBuild();
     if (!jdk || !QFileInfo(jdk->getHomePath() + QStringLiteral("/bin/jar")).isFile()) {
-        AdmPanes::write(AdmProcessLauncher::Build, kNoCompiler, AdmProcessLauncher::DarkRed);
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, kNoCompiler, AdmProcessLauncher::DarkRed);
         return false;
     }
     // A run that waited for its rebuild goes ahead even when some source still has no
@@ -292,15 +288,15 @@ bool AdmProject::prepareToRun(bool debug, AdmRunProfile* profile, bool skipCheck
     // queue the run again, for ever.
     if (skipChecks || areClassFilesUpToDate() || (m_workspace && m_workspace->isStartingQueuedRun()))
         return true;
-    AdmHost::Answer answer = AdmHost::Yes;
+    ProjectPrompts::Answer answer = ProjectPrompts::Yes;
     if (CGlobalSetting::getInstance()->promptForBuild)
-        answer = host.askYesNoCancel(QStringLiteral("Warning: Updated class files does not found."),
+        answer = roles().prompts->askYesNo(QStringLiteral("Warning: Updated class files does not found."),
                                      QStringLiteral("Rebuild"), QStringLiteral("Skip"));
-    if (answer == AdmHost::Yes) {
+    if (answer == ProjectPrompts::Yes) {
         cleanProject();
         if (compileProject() && m_workspace)
             m_workspace->queueBuildTask(debug ? WorkspaceTask::DebugProfile : WorkspaceTask::RunProfile, profile);
-    } else if (answer == AdmHost::No) {
+    } else if (answer == ProjectPrompts::No) {
         execute(debug, profile, true);
     }
     return false;
@@ -322,20 +318,20 @@ bool AdmProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
 
 bool AdmProject::startRunCommand(const QString& command)
 {
-    AdmHost::current().switchLayout(1);
-    AdmPanes::show(AdmProcessLauncher::Run);
-    AdmPanes::write(AdmProcessLauncher::Run, QStringLiteral(">Start Running ") + getName() + QStringLiteral("\r\n"),
+    roles().buildRun->switchLayout(1);
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Run);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Run, QStringLiteral(">Start Running ") + getName() + QStringLiteral("\r\n"),
              AdmProcessLauncher::Green);
-    AdmPanes::write(AdmProcessLauncher::Run, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Run, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
              AdmProcessLauncher::Green);
-    const bool started = AdmPanes::run(AdmProcessLauncher::Run, command);
+    const bool started = AdmPanes::run(roles().launcher, AdmProcessLauncher::Run, command);
     AdmXml::log(kLog, 2, QStringLiteral("Command sent for executing project ") + getName());
     return started;
 }
 
 bool AdmProject::startDebugger(const QString& host, int port)
 {
-    return AdmHost::current().startDebugger(*this, host, port);
+    return roles().buildRun->startDebugger(*this, host, port);
 }
 
 bool AdmProject::debugLocally()
@@ -343,7 +339,7 @@ bool AdmProject::debugLocally()
     // The debuggee waits suspended (suspend=y) until the breakpoints are set.
     if (!startDebugger(QStringLiteral("127.0.0.1"), -1))
         return false;
-    AdmHost::current().requestBreakpointsAndResume(*this);
+    roles().buildRun->requestBreakpointsAndResume(*this);
     return true;
 }
 
@@ -380,16 +376,16 @@ void AdmProject::generateJavadoc()
     if (!m_compiler)
         return;
     QString command = buildJavadocCommand(*m_compiler);
-    AdmPanes::show(AdmProcessLauncher::Build);
-    AdmPanes::clear(AdmProcessLauncher::Build);
-    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral(">Start generating Javadoc...\r\n"), AdmProcessLauncher::Green);
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Build);
+    AdmPanes::clear(roles().launcher, AdmProcessLauncher::Build);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">Start generating Javadoc...\r\n"), AdmProcessLauncher::Green);
     // The source list is the tool's own argument file, so that every file of every
     // source folder is documented.
     if (!m_sources.empty() && writeSourceList() >= 0)
         command += QStringLiteral(" @") + quoted(getSourceListPath());
-    AdmPanes::write(AdmProcessLauncher::Build, command, AdmProcessLauncher::Default);
-    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral("\r\n"), AdmProcessLauncher::Default);
-    AdmPanes::run(AdmProcessLauncher::Build, command);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, command, AdmProcessLauncher::Default);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral("\r\n"), AdmProcessLauncher::Default);
+    AdmPanes::run(roles().launcher, AdmProcessLauncher::Build, command);
 }
 
 // ---------------------------------------------------------------- Ant
@@ -422,35 +418,35 @@ QString AdmProject::buildAntCommand(const QString& buildFile, const QString& tar
 bool AdmProject::runAnt(const QString& targetNames)
 {
     QString targets = targetNames;
-    AdmPanes::clear(AdmProcessLauncher::Ant);
-    AdmPanes::show(AdmProcessLauncher::Ant);
+    AdmPanes::clear(roles().launcher, AdmProcessLauncher::Ant);
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Ant);
     // The warning is written after the pane was emptied, so that it stays readable.
     if (m_compiler)
         qputenv("JAVA_HOME", m_compiler->getHomePath().toLocal8Bit());
     else
-        AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">WARNING: Please set project JDK profile. \r\n"),
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">WARNING: Please set project JDK profile. \r\n"),
                  AdmProcessLauncher::DarkRed);
-    AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">Start executing ant script [%1] ...\r\n").arg(getName()),
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">Start executing ant script [%1] ...\r\n").arg(getName()),
              AdmProcessLauncher::Green);
     if (m_compiler)
-        AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">Ant JAVA_HOME: ") + m_compiler->getHomePath() + QStringLiteral("\r\n"),
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">Ant JAVA_HOME: ") + m_compiler->getHomePath() + QStringLiteral("\r\n"),
                  AdmProcessLauncher::Green);
     const QString buildFile = getBuildXmlPath();
     if (!QFileInfo::exists(buildFile)) {
-        const AdmHost::Answer answer = AdmHost::current().askYesNoCancel(
+        const ProjectPrompts::Answer answer = roles().prompts->askYesNo(
             QStringLiteral("Warning: build.xml does not exist."), QStringLiteral("Generate Ant Script"), QStringLiteral("Cancel"));
-        if (answer == AdmHost::Yes) {
+        if (answer == ProjectPrompts::Yes) {
             generateBuildXml();
             targets.clear();
         }
     }
-    return AdmPanes::run(AdmProcessLauncher::Ant, buildAntCommand(buildFile, targets));
+    return AdmPanes::run(roles().launcher, AdmProcessLauncher::Ant, buildAntCommand(buildFile, targets));
 }
 
 void AdmProject::generateBuildXml()
 {
-    AdmPanes::show(AdmProcessLauncher::Ant);
-    AdmPanes::clear(AdmProcessLauncher::Ant);
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Ant);
+    AdmPanes::clear(roles().launcher, AdmProcessLauncher::Ant);
     writeBuildXml(buildXmlText(), QStringLiteral("Regenerate Ant Script"));
 }
 
@@ -462,19 +458,19 @@ void AdmProject::writeBuildXml(const QString& text, const QString& replaceLabel)
         CreateFolderPath(m_outputRoot + QStringLiteral("/lib"));
     }
     if (QFileInfo::exists(path)) {
-        const AdmHost::Answer answer = AdmHost::current().askYesNoCancel(
+        const ProjectPrompts::Answer answer = roles().prompts->askYesNo(
             QStringLiteral("Warning: build.xml already existed."), replaceLabel, QStringLiteral("Cancel"));
-        if (answer != AdmHost::Yes)
+        if (answer != ProjectPrompts::Yes)
             return;
-        AdmHost::current().closeDocument(path);
+        roles().documents->closeDocument(path);
         QFile::remove(path);
     }
     QString error;
     if (writeFileAtomically(path, text.toUtf8(), &error))
-        AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">") + path + QStringLiteral(" is generated sucessfully. \r\n"),
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + path + QStringLiteral(" is generated sucessfully. \r\n"),
                  AdmProcessLauncher::Green);
     else
-        AdmPanes::write(AdmProcessLauncher::Ant, QStringLiteral(">") + error, AdmProcessLauncher::Green);
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + error, AdmProcessLauncher::Green);
 }
 
 QString AdmProject::buildXmlText() const

@@ -28,12 +28,12 @@ void pumpFor(qint64 ms)
     WaitWithMessagePump(never, ms);
 }
 
-void reportProcessingFailure()
+void reportProcessingFailure(ProjectPrompts& prompts)
 {
     const QString text = QStringLiteral("Error: failure in processing children files");
     // A worker has no window to show it in.
     if (MessageLayer::isUiThread())
-        AdmHost::current().showMessage(text, AdmHost::ErrorIcon);
+        prompts.showMessage(text, ProjectPrompts::ErrorIcon);
     else
         QLOG_ERROR(ProjectManager) << text;
 }
@@ -58,7 +58,7 @@ bool AdmProject::processSourceFolders(AdmFolder::Operation operation, bool full,
 {
     for (const auto& src : m_sources)
         if (!src->processFiles(operation, full, onlyOutdated, counter, stopFlags)) {
-            reportProcessingFailure();
+            reportProcessingFailure(*roles().prompts);
             return false;
         }
     return true;
@@ -66,12 +66,11 @@ bool AdmProject::processSourceFolders(AdmFolder::Operation operation, bool full,
 
 bool AdmProject::processWebFiles(AdmFolder::Operation operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags)
 {
-    auto* web = dynamic_cast<AdmJspProject*>(this);
-    if (!web || !web->webFolder())
+    if (!webFolder())
         return true;
-    if (web->webFolder()->processFiles(operation, full, onlyOutdated, counter, stopFlags))
+    if (webFolder()->processFiles(operation, full, onlyOutdated, counter, stopFlags))
         return true;
-    reportProcessingFailure();
+    reportProcessingFailure(*roles().prompts);
     return false;
 }
 
@@ -80,9 +79,8 @@ void AdmProject::countProjectFiles()
     int total = 0;
     for (const auto& src : m_sources)
         total += CountFilesInTree(src->getPath());
-    if (auto* web = dynamic_cast<AdmJspProject*>(this))
-        if (web->webFolder() && !web->webFolder()->getPath().isEmpty())
-            total += CountFilesInTree(web->webFolder()->getPath());
+    if (webFolder() && !webFolder()->getPath().isEmpty())
+        total += CountFilesInTree(webFolder()->getPath());
     fileTotal = total;
 }
 
@@ -191,10 +189,9 @@ void AdmProject::parseChildFiles(RestartableWorker* worker)
 
 bool AdmProject::waitForBackgroundParsing()
 {
-    AdmHost& host = AdmHost::current();
     m_parsingOpenDocumentsRequest = true;
     parseChildFilesInSeparateThread(this, false);
-    host.showWaitCursor(true);
+    roles().progress->showWaitCursor(true);
     // Counted here too: a total not counted yet would make an unparsed project look complete.
     countProjectFiles();
     int upToDate = 0;
@@ -202,13 +199,13 @@ bool AdmProject::waitForBackgroundParsing()
     processWebFiles(AdmFolder::CountUpToDate, true, true, &upToDate);
     bool result = true;
     if (upToDate < getFileTotal() && !WaitWithMessagePump(m_parseDone, 200))
-        result = host.showParseProgress(*this, upToDate);
+        result = roles().progress->showParseProgress(*this, upToDate);
     m_parsingOpenDocumentsRequest = false;
-    host.showWaitCursor(false);
+    roles().progress->showWaitCursor(false);
     return result;
 }
 
-bool AdmHost::showParseProgress(AdmProject& project, int startCount)
+bool ParseProgress::showParseProgress(AdmProject& project, int startCount)
 {
     (void)startCount;
     // No dialog: wait for the end of the parse; a worker that stopped without finishing ends
@@ -300,7 +297,7 @@ void AdmProject::parseOutlineViewFile(RestartableWorker* worker)
             // A newer target gets its own run, which refreshes the view then.
             if (!takeOutlineTarget(false) && !worker->isStopRequested()) {
                 const auto source = file->getSource();
-                AdmHost::current().sendOutlineRefresh(source && source->kind() == ProjectSourceObject::JavaScript);
+                roles().progress->sendOutlineRefresh(source && source->kind() == ProjectSourceObject::JavaScript);
             }
         }
     } catch (const KillThreadException&) {
@@ -341,14 +338,13 @@ void AdmProject::releaseProject()
 
     QLOG_INFO(ThreadSync) << "signal to stop threads from Project";
     g_releasingProject = true;
-    AdmHost& host = AdmHost::current();
     if (!quietRelease) {
-        host.beginReleaseProgress(QStringLiteral("Closing Project..."));
+        roles().progress->beginReleaseProgress(QStringLiteral("Closing Project..."));
         int step = 0;
         do {
             step += 100;
-            host.setReleaseProgress(std::min(step / 11, 100));
-            if (host.countProgramThreads(this) == 0)
+            roles().progress->setReleaseProgress(std::min(step / 11, 100));
+            if (roles().buildRun->countProgramThreads(this) == 0)
                 break;
             pumpFor(200);
         } while (step <= 1000);
@@ -356,10 +352,10 @@ void AdmProject::releaseProject()
     QLOG_INFO(ThreadSync) << "kill the remaining running threads from Project";
     // Only this project's threads, and only cooperatively: a thread killed from outside
     // would leave its locks and its process handles behind.
-    host.stopProgramThreads(this);
+    roles().buildRun->stopProgramThreads(this);
     if (!quietRelease) {
-        host.setReleaseProgress(100);
-        host.endReleaseProgress();
+        roles().progress->setReleaseProgress(100);
+        roles().progress->endReleaseProgress();
     }
     g_releasingProject = false;
 }

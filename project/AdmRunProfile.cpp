@@ -1,7 +1,7 @@
 #include "project/AdmRunProfile.h"
 
 #include "project/AdmCompiler.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "project/AdmProject.h"
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
@@ -21,6 +21,11 @@ void readTextAttribute(const TiXmlElement* e, const char* name, QString& text)
 }
 
 AdmRunProfile::AdmRunProfile(AdmProject* project) : m_project(project) {}
+
+const ProjectRoles& AdmRunProfile::roles() const
+{
+    return m_project ? m_project->roles() : ProjectRoles::quiet();
+}
 
 AdmRunProfile::~AdmRunProfile() = default;
 
@@ -85,7 +90,7 @@ AdmCompiler* AdmRunProfile::runJdk(const AdmProject* project)
 {
     if (project && project->getCompiler())
         return project->getCompiler();
-    return AdmHost::current().jdkProfiles().defaultProfile();
+    return CGlobalSetting::getInstance()->jdkProfiles().defaultProfile();
 }
 
 QString AdmRunProfile::expandCommandLine(AdmProject* project, const QString& exe, const QString& classPath,
@@ -93,7 +98,7 @@ QString AdmRunProfile::expandCommandLine(AdmProject* project, const QString& exe
 {
     AdmCompiler* jdk = runJdk(project);
     if (!jdk || !project) {
-        AdmHost::current().showMessage(QStringLiteral("Error: No jdk is assigned for the profile."), AdmHost::ErrorIcon);
+        (project ? project->roles() : ProjectRoles::quiet()).prompts->showMessage(QStringLiteral("Error: No jdk is assigned for the profile."), ProjectPrompts::ErrorIcon);
         return QString();
     }
     QString command = exe + QStringLiteral(" -classpath ") + classPath;

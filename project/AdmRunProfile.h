@@ -6,6 +6,7 @@
 
 class AdmCompiler;
 class AdmProject;
+struct ProjectRoles;
 class TiXmlElement;
 
 // How one project is launched: the kind-independent part of a run profile. Texts are
@@ -39,6 +40,8 @@ public:
     static AdmCompiler* runJdk(const AdmProject* project);
 
     AdmProject* getProject() const { return m_project; }
+    // The roles of the owning project, quiet without one.
+    const ProjectRoles& roles() const;
     QString getClassPath() const { return m_classPath; }
     void setClassPath(QString text) { m_classPath = std::move(text); }
     QString getCustomCommand() const { return m_customCommand; }

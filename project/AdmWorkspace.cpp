@@ -1,7 +1,7 @@
 #include "project/AdmWorkspace.h"
 
 #include "project/AdmCompiler.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
@@ -24,7 +24,7 @@ const TiXmlElement* child(const TiXmlElement* e, const char* name)
 }
 } // namespace
 
-AdmWorkspace::AdmWorkspace() : m_group(this) {}
+AdmWorkspace::AdmWorkspace(const ProjectRoles& roles) : m_roles(roles), m_group(this) {}
 
 AdmWorkspace::~AdmWorkspace()
 {
@@ -77,7 +77,7 @@ bool AdmWorkspace::loadWorkspaceFile()
             if (!first || !first->ToText())
                 continue;
             const QString path = ResolveStoredPath(getWorkspaceFolder(), QString::fromUtf8(first->Value()));
-            std::unique_ptr<AdmProject> project = openProjectFile(path);
+            std::unique_ptr<AdmProject> project = openProjectFile(path, roles());
             if (!project)
                 continue;
             AdmProject* raw = project.get();
@@ -140,7 +140,6 @@ bool AdmWorkspace::buildDocument(const QString& path, bool stateOnly)
 
 bool AdmWorkspace::saveWorkspaceFile(bool saveAs)
 {
-    AdmHost& host = AdmHost::current();
     if (!m_untitled && !saveAs) {
         TiXmlDocument doc;
         if (!loadExistingFamilyFile(getPath(), doc) || !putTargetSection(doc, QStringLiteral("workspace"), buildWorkspaceSection())
@@ -153,7 +152,7 @@ bool AdmWorkspace::saveWorkspaceFile(bool saveAs)
         return true;
     }
     QString initial = m_untitled ? CGlobalSetting::getInstance()->getDefaultPath() + QLatin1Char('/') : getPath();
-    const QString path = host.askSaveFileName(initial, QStringLiteral("cws"), QStringLiteral("Workspace Files (*.cws)|*.cws||"));
+    const QString path = roles().prompts->askSaveFileName(initial, QStringLiteral("cws"), QStringLiteral("Workspace Files (*.cws)|*.cws||"));
     if (path.isEmpty())
         return false;
     if (!buildDocument(path, false)) {
@@ -163,8 +162,8 @@ bool AdmWorkspace::saveWorkspaceFile(bool saveAs)
     m_reportedSaveFailure.clear();
     setWorkspacePath(path);
     setModified(false);
-    if (getTreeItem() && host.hasProjectTree())
-        host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + GetFileTitle(path));
+    if (getTreeItem() && roles().tree->hasProjectTree())
+        roles().tree->setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + GetFileTitle(path));
     return true;
 }
 
@@ -189,7 +188,7 @@ void AdmWorkspace::reportSaveFailure(const QString& message)
     if (message == m_reportedSaveFailure)
         return;
     m_reportedSaveFailure = message;
-    AdmHost::current().showMessage(message, AdmHost::ErrorIcon);
+    roles().prompts->showMessage(message, ProjectPrompts::ErrorIcon);
 }
 
 bool AdmWorkspace::renameWorkspace(const QString& newPath)
@@ -197,9 +196,8 @@ bool AdmWorkspace::renameWorkspace(const QString& newPath)
     if (!QFile::rename(getPath(), newPath))
         return false;
     setWorkspacePath(newPath);
-    AdmHost& host = AdmHost::current();
-    if (getTreeItem() && host.hasProjectTree())
-        host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + GetFileTitle(newPath));
+    if (getTreeItem() && roles().tree->hasProjectTree())
+        roles().tree->setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + GetFileTitle(newPath));
     setModified(true);
     return true;
 }
@@ -209,8 +207,8 @@ bool AdmWorkspace::renameWorkspace(const QString& newPath)
 bool AdmWorkspace::addProject(std::unique_ptr<AdmProject> project, bool activateIfFirst)
 {
     if (findProject(project->getName())) {
-        AdmHost::current().showMessage(QStringLiteral("Error: Project with the same name already exists."),
-                                       AdmHost::ErrorIcon);
+        roles().prompts->showMessage(QStringLiteral("Error: Project with the same name already exists."),
+                                       ProjectPrompts::ErrorIcon);
         return false;
     }
     project->setWorkspace(this);
@@ -251,33 +249,31 @@ AdmProject* AdmWorkspace::findProject(const QString& name) const
 
 void AdmWorkspace::setActiveProject(AdmProject* project)
 {
-    AdmHost& host = AdmHost::current();
     if (m_active && m_active->debugState != 0) {
-        host.showMessage(QStringLiteral("Error: Cannot change active project under debugger mode."), AdmHost::ErrorIcon);
+        roles().prompts->showMessage(QStringLiteral("Error: Cannot change active project under debugger mode."), ProjectPrompts::ErrorIcon);
         return;
     }
     if (!project || project == m_active)
         return;
-    host.switchCodeModelJdk(project->getCompiler(), project->getProjectType() == 2);
-    host.stopServers();
+    roles().codeModel->switchCodeModelJdk(project->getCompiler(), project->getProjectType() == 2);
+    roles().session->stopServers();
     m_active = project;
     setModified(true);
 }
 
 bool AdmWorkspace::closeWorkspace()
 {
-    AdmHost& host = AdmHost::current();
-    host.stopRunningWork();
-    if (!host.promptSaveModifiedDocuments())
+    roles().session->stopRunningWork();
+    if (!roles().documents->promptSaveModifiedDocuments())
         return false;
     for (const auto& p : m_projects) {
         if (!p->isModified())
             continue;
-        const AdmHost::Answer a = host.askYesNoCancel(QStringLiteral("Save Project ") + p->getName() + QLatin1Char('?'),
+        const ProjectPrompts::Answer a = roles().prompts->askYesNoCancel(QStringLiteral("Save Project ") + p->getName() + QLatin1Char('?'),
                                                       QStringLiteral("Save "), QStringLiteral("Don't Save"));
-        if (a == AdmHost::Cancel)
+        if (a == ProjectPrompts::Cancel)
             return false;
-        if (a == AdmHost::Yes && !p->saveFile(false))
+        if (a == ProjectPrompts::Yes && !p->saveFile(false))
             return false;
     }
     const bool fileExists = !m_untitled && QFileInfo::exists(getPath());
@@ -286,34 +282,34 @@ bool AdmWorkspace::closeWorkspace()
             if (!saveWorkspaceFile(false))
                 return false;
         } else {
-            const AdmHost::Answer a = host.askYesNoCancel(QStringLiteral("Save current workspace?"), QStringLiteral("Save "),
+            const ProjectPrompts::Answer a = roles().prompts->askYesNoCancel(QStringLiteral("Save current workspace?"), QStringLiteral("Save "),
                                                           QStringLiteral("Don't Save"));
-            if (a == AdmHost::Cancel) {
-                host.markModifiedDocumentsAgain();
+            if (a == ProjectPrompts::Cancel) {
+                roles().documents->markModifiedDocumentsAgain();
                 return false;
             }
-            if (a == AdmHost::Yes && !saveWorkspaceFile(false))
+            if (a == ProjectPrompts::Yes && !saveWorkspaceFile(false))
                 return false;
         }
     }
-    host.stopServers();
+    roles().session->stopServers();
     if (!m_untitled && QFileInfo::exists(getPath())) {
-        host.addRecentWorkspace(getPath());
+        roles().session->addRecentWorkspace(getPath());
     } else {
         for (const auto& p : m_projects)
             if (QFileInfo::exists(p->getPath()))
-                host.addRecentWorkspace(p->getPath());
+                roles().session->addRecentWorkspace(p->getPath());
     }
     // The state is the user's convenience: a failed write is reported, and the close goes on.
     if (!saveWorkspaceState()) {
         AdmXml::log(kLog, 0, QStringLiteral("Cannot write the workspace state %1: %2").arg(getStatePath(), m_lastError));
-        host.showMessage(QStringLiteral("Error: Cannot save the workspace state %1\r\n%2").arg(getStatePath(), m_lastError),
-                         AdmHost::ErrorIcon);
+        roles().prompts->showMessage(QStringLiteral("Error: Cannot save the workspace state %1\r\n%2").arg(getStatePath(), m_lastError),
+                         ProjectPrompts::ErrorIcon);
     }
-    host.closeAllDocuments();
+    roles().documents->closeAllDocuments();
     m_bookmarks.clear();
     m_breakpoints.clear();
-    host.clearWorkspacePanes();
+    roles().session->clearWorkspacePanes();
     return true;
 }
 
@@ -321,12 +317,11 @@ bool AdmWorkspace::closeWorkspace()
 
 TiXmlElement AdmWorkspace::buildDocumentsSection() const
 {
-    AdmHost& host = AdmHost::current();
     TiXmlElement section = makeTargetSection(QStringLiteral("workspacelayout"));
     TiXmlElement opened("openeddocuments");
-    const QString activePath = host.activeDocumentPath();
+    const QString activePath = roles().documents->activeDocumentPath();
     bool activeQualifies = false;
-    for (const AdmOpenDocument& d : host.openDocuments()) {
+    for (const AdmOpenDocument& d : roles().documents->openDocuments()) {
         const bool qualifies = d.editorDocument && !d.path.isEmpty() && d.loadedFromFile && d.boundNodeKind >= 0 &&
                                d.boundNodeKind != 2;
         if (!qualifies)
@@ -353,10 +348,9 @@ TiXmlElement AdmWorkspace::buildDocumentsSection() const
 
 TiXmlElement AdmWorkspace::buildBookmarksSection() const
 {
-    AdmHost& host = AdmHost::current();
     TiXmlElement section = makeTargetSection(QStringLiteral("bookmarks"));
-    host.setNextNewBookmarkId(host.nextNewBookmarkId() + 1);
-    AdmXml::setAttr(&section, "nextnewbookmarkid", host.nextNewBookmarkId());
+    roles().session->setNextNewBookmarkId(roles().session->nextNewBookmarkId() + 1);
+    AdmXml::setAttr(&section, "nextnewbookmarkid", roles().session->nextNewBookmarkId());
     for (const auto& b : m_bookmarks) {
         TiXmlElement e("bookmark");
         AdmXml::setAttr(&e, "name", b->name);
@@ -388,7 +382,7 @@ TiXmlElement AdmWorkspace::buildWatchesSection() const
 void AdmWorkspace::addWatch(const QString& expression)
 {
     m_watches.append(expression);
-    AdmHost::current().refreshStatePanes();
+    roles().session->refreshStatePanes();
 }
 
 bool AdmWorkspace::saveWorkspaceState()
@@ -422,7 +416,6 @@ static int intOr(const TiXmlElement* e, const char* name, int fallback)
 
 void AdmWorkspace::loadWorkspaceState()
 {
-    AdmHost& host = AdmHost::current();
     TiXmlDocument doc;
     QString error;
     const QString path = getStatePath();
@@ -431,7 +424,7 @@ void AdmWorkspace::loadWorkspaceState()
         const TiXmlElement* bookmarks = findTargetSection(doc, QStringLiteral("bookmarks"));
         if (bookmarks) {
             if (bookmarks->Attribute("nextnewbookmarkid"))
-                host.setNextNewBookmarkId(intOr(bookmarks, "nextnewbookmarkid", host.nextNewBookmarkId()));
+                roles().session->setNextNewBookmarkId(intOr(bookmarks, "nextnewbookmarkid", roles().session->nextNewBookmarkId()));
             for (const TiXmlElement* e = bookmarks->FirstChildElement("bookmark"); e; e = e->NextSiblingElement("bookmark")) {
                 auto b = std::make_unique<ADMBOOKMARK>();
                 b->name = AdmXml::attr(e, "name");
@@ -451,7 +444,7 @@ void AdmWorkspace::loadWorkspaceState()
         if (const TiXmlElement* ws = findTargetSection(doc, QStringLiteral("watches")))
             for (const TiXmlElement* e = ws->FirstChildElement("watch"); e; e = e->NextSiblingElement("watch"))
                 m_watches.append(AdmXml::attr(e, "name"));
-        host.refreshStatePanes();
+        roles().session->refreshStatePanes();
 
         const TiXmlElement* layout = findTargetSection(doc, QStringLiteral("workspacelayout"));
         if (CGlobalSetting::getInstance()->loadLastOpenFiles && layout) {
@@ -471,18 +464,18 @@ void AdmWorkspace::loadWorkspaceState()
                     }
                     const QString lineText = AdmXml::text(f->FirstChildElement("lineno"));
                     const int line = lineText.isEmpty() ? -1 : AdmXml::leadingInt(lineText);
-                    if (host.openDocumentAt(docPath, line) && !activePath.isEmpty() && pathsEqual(docPath, activePath))
+                    if (roles().documents->openDocumentAt(docPath, line) && !activePath.isEmpty() && pathsEqual(docPath, activePath))
                         toActivate = docPath;
                 }
             }
             if (!toActivate.isEmpty())
-                host.activateDocument(toActivate);
+                roles().documents->activateDocument(toActivate);
         }
     } else if (QFileInfo::exists(path)) {
         AdmXml::log(kLog, 1, QStringLiteral("Cannot read workspace state %1: %2").arg(path, error));
     }
     for (const QString& name : missing)
-        host.showMessage(QStringLiteral("Error: %1 not found.").arg(name), AdmHost::ErrorIcon);
+        roles().prompts->showMessage(QStringLiteral("Error: %1 not found.").arg(name), ProjectPrompts::ErrorIcon);
     setModified(false);
 }
 
@@ -531,7 +524,7 @@ void AdmWorkspace::cancelBuildQueue()
     if (m_tasks.empty())
         return;
     m_tasks.clear();
-    AdmPanes::write(AdmProcessLauncher::Build, QStringLiteral("User request terminated.\r\n"), AdmProcessLauncher::Default);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral("User request terminated.\r\n"), AdmProcessLauncher::Default);
 }
 
 int AdmWorkspace::peekBuildTask() const

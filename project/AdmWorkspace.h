@@ -3,6 +3,7 @@
 #include "project/ADMBOOKMARK.h"
 #include "project/AdmContainer.h"
 #include "project/AdmGroup.h"
+#include "project/ProjectRoles.h"
 
 #include <QStringList>
 
@@ -27,8 +28,11 @@ class TiXmlElement;
 // work (".cwi": open documents, bookmarks, breakpoints, watches).
 class AdmWorkspace : public AdmContainer {
 public:
-    AdmWorkspace();
+    // roles: how the workspace and its projects reach prompts, panes and the code model.
+    explicit AdmWorkspace(const ProjectRoles& roles = ProjectRoles::quiet());
     ~AdmWorkspace() override;
+
+    const ProjectRoles& roles() const { return m_roles; }
 
     void setWorkspacePath(const QString& path);
     bool isUntitled() const { return m_untitled; }
@@ -93,6 +97,7 @@ private:
     bool loadExistingFamilyFile(const QString& path, TiXmlDocument& doc);
     void reportSaveFailure(const QString& message);
 
+    ProjectRoles m_roles;
     std::vector<std::unique_ptr<AdmProject>> m_projects;
     AdmProject* m_active = nullptr;
     AdmGroup m_group;

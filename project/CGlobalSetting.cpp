@@ -1,8 +1,9 @@
+#include "project/AdmFileTypes.h"
 #include "project/CGlobalSetting.h"
 
 #include "platform/AppFolders.h"
 #include "project/AdmCompiler.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmXml.h"
 #include "project/ProjectFileFrame.h"
@@ -60,7 +61,9 @@ void setFlag(TiXmlElement& e, const char* n, bool f) { e.SetAttribute(n, f ? "1"
 } // namespace
 
 CGlobalSetting::CGlobalSetting()
+    : m_jdks(std::make_unique<AdmCompilerList>()), m_fileTypes(std::make_unique<AdmFileTypes>())
 {
+    m_fileTypes->setDefaults();
     textStyles.setDefaults();
     for (int i = 0; i < 3; ++i) {
         printHeader[i].position = i;
@@ -119,7 +122,7 @@ void CGlobalSetting::initCodePage()
     codePage = CodePageUtf8; // the system's 8-bit text is UTF-8 here
 }
 
-bool CGlobalSetting::loadSettings()
+bool CGlobalSetting::loadSettings(ProjectPrompts& prompts)
 {
     const QString path = settingsFilePath();
     TiXmlDocument doc;
@@ -136,13 +139,13 @@ bool CGlobalSetting::loadSettings()
     }
     const int version = AdmXml::leadingInt(AdmXml::attr(root, "version"));
     if (version > fileFormatVersionNumber()) {
-        const AdmHost::VersionAnswer answer = AdmHost::current().askNewerSettingsVersion(
+        const ProjectPrompts::VersionAnswer answer = prompts.askNewerSettingsVersion(
             QStringLiteral("Configuration files of newer version are found.\nUpgrade your current version, or continue?"));
-        if (answer == AdmHost::Upgrade) {
-            AdmHost::current().openUrl(QStringLiteral("https://quendrail.example.org/upgrade"));
+        if (answer == ProjectPrompts::Upgrade) {
+            prompts.openUrl(QStringLiteral("https://quendrail.example.org/upgrade"));
             return false;
         }
-        if (answer == AdmHost::Exit)
+        if (answer == ProjectPrompts::Exit)
             return false;
     }
 
@@ -474,14 +477,14 @@ TiXmlElement CGlobalSetting::extToolsToXml() const
 
 void CGlobalSetting::loadCompilers()
 {
-    AdmCompilerList& list = AdmHost::current().jdkProfiles();
+    AdmCompilerList& list = CGlobalSetting::getInstance()->jdkProfiles();
     TiXmlDocument doc;
     if (!AdmXml::load(settingsFilePath(), doc)) {
         CreateDefaultJdkProfile();
     } else {
         const TiXmlElement* root = doc.FirstChildElement("settings");
         const TiXmlElement* compilers = root ? root->FirstChildElement("compilers") : nullptr;
-        if (compilers && AdmHost::current().hasMainWindow()) {
+        if (compilers) {
             for (const TiXmlElement* c = compilers->FirstChildElement("compiler"); c; c = c->NextSiblingElement("compiler")) {
                 const int version = AdmXml::leadingInt(AdmXml::attr(c, "version"));
                 auto jdk = std::make_unique<AdmCompiler>();
@@ -535,7 +538,7 @@ void CGlobalSetting::loadSnippets(bool fromDefault)
         return;
     }
     const TiXmlElement* root = doc.FirstChildElement("settings");
-    if (!root || !AdmHost::current().hasMainWindow())
+    if (!root)
         return;
     for (const TiXmlElement* s = root->FirstChildElement("snippets"); s; s = s->NextSiblingElement("snippets"))
         if (auto list = AdmSnippetsList::fromXml(s))

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class AdmCompilerList;
+class AdmFileTypes;
 class TiXmlElement;
 
 // The user's options for the whole program, kept in the per-user "settings.xml".
@@ -56,9 +58,13 @@ public:
 
     void initCodePage();
     // Reads the settings file; false only when the user chose "Upgrade" or "Exit" at the
-    // question about a newer file.
-    bool loadSettings();
+    // question about a newer file, which prompts puts.
+    bool loadSettings(ProjectPrompts& prompts = ProjectPrompts::quiet());
     void loadCompilers();
+    // The JDK profiles read from the settings' "compilers" section, with the default one.
+    AdmCompilerList& jdkProfiles() { return *m_jdks; }
+    // The file types of the settings (the defaults until the settings are read).
+    AdmFileTypes& fileTypes() { return *m_fileTypes; }
     void loadSnippets(bool fromDefault);
     // Stores one top-level section, replacing every section of that name. A file that
     // exists but cannot be read is first kept as a backup beside it, never overwritten.
@@ -162,6 +168,8 @@ private:
     void readOptions(const TiXmlElement* options);
     void readExitSections(const TiXmlElement* root);
 
+    std::unique_ptr<AdmCompilerList> m_jdks;
+    std::unique_ptr<AdmFileTypes> m_fileTypes;
     AdmLibrary* m_servletLibrary = nullptr;
     QString m_lastBackup;
 };

@@ -1,9 +1,9 @@
 #include "shell/CChildFrame.h"
 
 #include "resources/ResourceIds.h"
-#include "shell/PromptService.h"
-#include "shell/ShellDocument.h"
-#include "shell/StringTable.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/ShellDocument.h"
+#include "shell/kit/StringTable.h"
 
 #include <QCloseEvent>
 

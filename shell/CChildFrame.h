@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CommandTarget.h"
+#include "shell/kit/CommandTarget.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

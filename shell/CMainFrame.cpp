@@ -1,15 +1,26 @@
 #include "shell/CMainFrame.h"
 
+#include "shell/FrameBuildRun.h"
+#include "shell/FrameDocuments.h"
+#include "shell/FrameParseProgress.h"
+#include "shell/FrameProjectTree.h"
+#include "shell/FrameSession.h"
+#include "shell/ProgramThreadRegistry.h"
+#include "shell/ShellCodeModel.h"
+#include "shell/ShellPrompts.h"
+#include "project/AdmWorkspace.h"
+#include "project/CodeModelMainClassFinder.h"
+
 #include "shell/CChildFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentNavigator.h"
 #include "shell/OutputPaneLauncher.h"
-#include "shell/PromptService.h"
+#include "shell/kit/PromptService.h"
 #include "shell/VemtoDlgSave.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/ShellDocument.h"
 #include "shell/ShellIds.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include "foundation/PathUtils.h"
 #include "platform/MessageEvent.h"
@@ -38,6 +49,7 @@
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -82,33 +94,39 @@ const QPair<int, int> kPaneCommands[13] = {
     { ID_VIEW_PROPERTIES, PaneProperties },
 };
 
+// The freedesktop icon theme the program ships with (a package dependency) backs every
+// theme: a desktop without one, or with only "hicolor", takes it as its theme.
+void useIconTheme()
+{
+    static const bool done = [] {
+        // Without a desktop's platform theme (offscreen, a bare X server) Qt looks in its
+        // resources only: the XDG data folders hold the installed themes.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                               QStandardPaths::LocateDirectory))
+            if (!paths.contains(folder))
+                paths << folder;
+        QIcon::setThemeSearchPaths(paths);
+        const QString theme = QIcon::themeName();
+        if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)done;
+}
+
 QIcon commandIcon(QStyle* style, int id)
 {
+    (void)style;
     const QString name = CommandTable::iconName(id);
     if (name.isEmpty())
         return QIcon();
-    QStyle::StandardPixmap fallback = QStyle::SP_FileIcon;
-    if (name.startsWith(QLatin1String("document-open")))
-        fallback = QStyle::SP_DialogOpenButton;
-    else if (name.startsWith(QLatin1String("document-save")))
-        fallback = QStyle::SP_DialogSaveButton;
-    else if (name.contains(QLatin1String("close")))
-        fallback = QStyle::SP_DialogCloseButton;
-    else if (name.startsWith(QLatin1String("media-playback-start")) || name == QLatin1String("debug-run"))
-        fallback = QStyle::SP_MediaPlay;
-    else if (name == QLatin1String("media-playback-pause"))
-        fallback = QStyle::SP_MediaPause;
-    else if (name == QLatin1String("process-stop"))
-        fallback = QStyle::SP_MediaStop;
-    else if (name.startsWith(QLatin1String("help")))
-        fallback = QStyle::SP_DialogHelpButton;
-    else if (name == QLatin1String("view-refresh"))
-        fallback = QStyle::SP_BrowserReload;
-    else if (name.startsWith(QLatin1String("debug-step")))
-        fallback = QStyle::SP_ArrowRight;
-    else if (name == QLatin1String("folder-new"))
-        fallback = QStyle::SP_FileDialogNewFolder;
-    return QIcon::fromTheme(name, style->standardIcon(fallback));
+    useIconTheme();
+    for (const QString& candidate : { name, name + QStringLiteral("-symbolic") })
+        if (QIcon::hasThemeIcon(candidate))
+            return QIcon::fromTheme(candidate);
+    return QIcon(); // the tool button then shows its text, never a blank page
 }
 
 QMutex g_closeMutex;
@@ -122,7 +140,26 @@ CMainFrame::CMainFrame(QWidget* parent)
     setWindowTitle(LoadResourceString(StringIds::AppTitle));
     m_clock = [] { return QDateTime::currentSecsSinceEpoch(); };
     m_lastWorkspaceSave = m_lastDocumentSave = now();
-    AdmHost::setCurrent(this);
+
+    m_prompts = std::make_unique<ShellPrompts>(this);
+    m_documentRole = std::make_unique<FrameDocuments>(*this);
+    m_session = std::make_unique<FrameSession>(*this);
+    m_programThreads = std::make_unique<ProgramThreadRegistry>();
+    m_buildRun = std::make_unique<FrameBuildRun>(*this, *m_programThreads);
+    m_parseProgress = std::make_unique<FrameParseProgress>(*this);
+    m_tree = std::make_unique<FrameProjectTree>(this);
+    m_parseNotices = std::make_unique<ParseNoticesAdapter>(this);
+    m_codeModel = std::make_unique<ShellCodeModel>(m_parseNotices.get());
+    m_mainClasses = std::make_unique<CodeModelMainClassFinder>();
+    m_roles.prompts = m_prompts.get();
+    m_roles.documents = m_documentRole.get();
+    m_roles.session = m_session.get();
+    m_roles.buildRun = m_buildRun.get();
+    m_roles.progress = m_parseProgress.get();
+    m_roles.tree = m_tree.get();
+    m_roles.codeModel = m_codeModel.get();
+    m_roles.mainClasses = m_mainClasses.get();
+    connect(this, &CMainFrame::workspaceChanged, this, &CMainFrame::OnUpdateFrameTitle);
 }
 
 CMainFrame::~CMainFrame()
@@ -141,8 +178,6 @@ CMainFrame::~CMainFrame()
     // Documents die with their frames; the list must not outlive them.
     m_documents.clear();
     deleteWorkspace_();
-    if (&AdmHost::current() == this)
-        AdmHost::setCurrent(nullptr);
 }
 
 void CMainFrame::setClock(std::function<qint64()> secondsNow)
@@ -477,6 +512,23 @@ void CMainFrame::updateCommandUI()
         if (!ui.text.isEmpty())
             a->setText(ui.text);
     }
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    // "document - workspace - program", leaving out what is not there.
+    QStringList parts;
+    if (ShellDocument* d = activeDocument()) {
+        const bool fullPath = CGlobalSetting::hasInstance() && CGlobalSetting::getInstance()->showFullPath;
+        parts << (fullPath && !d->path().isEmpty() ? d->path() : d->title());
+    }
+    if (m_workspace && !m_workspace->getName().isEmpty())
+        parts << m_workspace->getName();
+    parts << LoadResourceString(57344);
+    const QString title = parts.join(QStringLiteral(" - "));
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 void CMainFrame::createMenus()
@@ -665,9 +717,7 @@ void CMainFrame::buildMessageMap()
     on(ID_RESET_TOOLBARS, [this] { ResetToolbars(); });
     on(ID_DEFAULT_PANE_LAYOUT, [this] { ApplyDefaultLayout(m_layoutMode); });
     on(ID_HIDE_ALL_PANES, [this] { OnHideAllPanes(); });
-    onUpdate(ID_HIDE_ALL_PANES, [](CmdUI& ui) {
-        ui.SetCheck(CGlobalSetting::hasInstance() && CGlobalSetting::getInstance()->hideAllPanes);
-    });
+    onUpdate(ID_HIDE_ALL_PANES, [this](CmdUI& ui) { ui.SetCheck(allPanesHidden()); });
 
     // Languages.
     onRange(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, [](int id) {
@@ -748,6 +798,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     m_mdi->addSubWindow(frame);
     m_documents.prepend(document);
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
+    connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
     if (visible) {
         frame->show();
         m_mdi->setActiveSubWindow(frame);
@@ -758,6 +809,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
 void CMainFrame::onDocumentClosing(ShellDocument* document)
 {
     m_documents.removeAll(document);
+    disconnect(document, nullptr, this, nullptr);
 }
 
 CChildFrame* CMainFrame::activeChildFrame() const
@@ -804,101 +856,6 @@ bool CMainFrame::HasModifiedDocuments() const
     return false;
 }
 
-QList<AdmOpenDocument> CMainFrame::openDocuments() const
-{
-    QList<AdmOpenDocument> out;
-    for (ShellDocument* d : m_documents) {
-        AdmOpenDocument o;
-        o.path = d->path();
-        o.editorDocument = d->kind() == ShellDocument::EditorDocument;
-        o.loadedFromFile = !d->path().isEmpty();
-        out.append(o);
-    }
-    return out;
-}
-
-QString CMainFrame::activeDocumentPath() const
-{
-    ShellDocument* d = activeDocument();
-    return d ? d->path() : QString();
-}
-
-bool CMainFrame::promptSaveModifiedDocuments()
-{
-    return PromptSaveModified(this, false);
-}
-
-void CMainFrame::closeAllDocuments()
-{
-    if (!m_mdi)
-        return;
-    for (QMdiSubWindow* sub : m_mdi->subWindowList())
-        if (auto* frame = qobject_cast<CChildFrame*>(sub))
-            frame->closeWithoutPrompt();
-        else
-            sub->close();
-}
-
-void CMainFrame::addRecentWorkspace(const QString& path)
-{
-    if (CTarnGuiApp* app = CTarnGuiApp::instance())
-        app->addRecentWorkspace(path);
-}
-
-// ---------------------------------------------------------------- AdmHost prompts
-
-void CMainFrame::showMessage(const QString& text, Icon icon)
-{
-    int style = PromptService::MB_OK;
-    switch (icon) {
-    case ErrorIcon: style |= PromptService::MB_ICONERROR; break;
-    case WarningIcon: style |= PromptService::MB_ICONWARNING; break;
-    case InformationIcon: style |= PromptService::MB_ICONINFORMATION; break;
-    case QuestionIcon: style |= PromptService::MB_ICONQUESTION; break;
-    default: break;
-    }
-    PromptService::messageBox(text, style);
-}
-
-AdmHost::Answer CMainFrame::askYesNoCancel(const QString& text, const QString& yesLabel, const QString& noLabel)
-{
-    const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
-                                            { { PromptService::IDYES, yesLabel.isEmpty() ? QStringLiteral("&Yes") : yesLabel },
-                                              { PromptService::IDNO, noLabel.isEmpty() ? QStringLiteral("&No") : noLabel },
-                                              { PromptService::IDCANCEL, LoadResourceString(StringIds::Cancel) } });
-    return r == PromptService::IDYES ? Yes : r == PromptService::IDNO ? No : Cancel;
-}
-
-AdmHost::Answer CMainFrame::askYesNoWithCheckBox(const QString& text, const QString& checkLabel, bool& checked)
-{
-    PromptService::Request r;
-    r.text = text;
-    r.style = PromptService::MB_ICONQUESTION;
-    r.buttons = PromptService::standardButtons(PromptService::MB_YESNO);
-    r.checkBoxLabel = checkLabel;
-    r.checkBoxChecked = checked;
-    const int answer = PromptService::backend().ask(this, r);
-    checked = r.checkBoxChecked;
-    return answer == PromptService::IDYES ? Yes : No;
-}
-
-QString CMainFrame::askSaveFileName(const QString& initialPath, const QString& defaultExtension, const QString& filter)
-{
-    QString name = PromptService::saveFileName(initialPath, filter);
-    if (!name.isEmpty() && !defaultExtension.isEmpty() && QFileInfo(name).suffix().isEmpty())
-        name += defaultExtension.startsWith(QLatin1Char('.')) ? defaultExtension : QLatin1Char('.') + defaultExtension;
-    return name;
-}
-
-AdmHost::VersionAnswer CMainFrame::askNewerSettingsVersion(const QString& text)
-{
-    const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
-                                            { { PromptService::IDYES, QStringLiteral("Upgrade") },
-                                              { PromptService::IDNO, QStringLiteral("Continue") },
-                                              { PromptService::IDCANCEL, QStringLiteral("Exit") } });
-    return r == PromptService::IDYES ? Upgrade : r == PromptService::IDNO ? Continue : Exit;
-}
-
 // ---------------------------------------------------------------- close
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -927,7 +884,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!settings || !settings->hideAllPanes)
+    if (!allPanesHidden())
         saveLayout();
     for (QDockWidget* d : std::as_const(m_panes))
         d->hide();
@@ -994,7 +951,7 @@ void CMainFrame::OnCopyData(const QString& text)
         CTarnGuiApp* app = CTarnGuiApp::instance();
         for (const QString& argument : CTarnGuiApp::splitHandOff(text)) {
             const QString trimmed = argument.trimmed();
-            if (trimmed.isEmpty())
+            if (trimmed.isEmpty() || (app && app->refuseFolder(trimmed)))
                 continue;
             const QString ext = GetFileExtension(argument);
             if (ext == QLatin1String(".cws") || ext == QLatin1String(".cpj")) {
@@ -1031,36 +988,58 @@ void CMainFrame::OnInitCommandsPopup(QMenu* menu)
     };
     if (holds(ID_RECENT_PROJECT_FIRST))
         FillRecentProjectsMenu(menu);
+    if (holds(ID_RECENT_FILE_FIRST))
+        FillRecentFilesMenu(menu);
     if (holds(ID_OPENED_DOC_FIRST))
         FillOpenedDocumentsMenu(menu);
+}
+
+void CMainFrame::fillRecentMenu(QMenu* menu, int firstId, const QStringList& entries, int limit, const QString& emptyText,
+                                const std::function<QString(const QString&)>& captionOf)
+{
+    for (int i = 0; i < CTarnGuiApp::MaxRecent; ++i) {
+        QAction* a = action(firstId + i);
+        if (!menu->actions().contains(a))
+            menu->addAction(a);
+        a->setVisible(false);
+    }
+    QAction* first = action(firstId);
+    if (entries.isEmpty()) {
+        first->setText(emptyText);
+        first->setEnabled(false);
+        first->setVisible(true);
+        return;
+    }
+    for (int i = 0; i < entries.size() && i < limit && i < CTarnGuiApp::MaxRecent; ++i) {
+        QAction* a = action(firstId + i);
+        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(captionOf(entries.at(i))));
+        a->setToolTip(entries.at(i).section(QLatin1Char(';'), 0, 0));
+        a->setEnabled(true);
+        a->setVisible(true);
+    }
 }
 
 void CMainFrame::FillRecentProjectsMenu(QMenu* menu)
 {
     CTarnGuiApp* app = CTarnGuiApp::instance();
-    const QStringList entries = app ? app->recentWorkspaces() : QStringList();
     CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
-    const int limit = settings ? settings->maxRecentWorkspace : CTarnGuiApp::MaxRecent;
-    for (int i = 0; i < CTarnGuiApp::MaxRecent; ++i) {
-        QAction* a = action(ID_RECENT_PROJECT_FIRST + i);
-        if (!menu->actions().contains(a))
-            menu->addAction(a);
-        a->setVisible(false);
-    }
-    QAction* first = action(ID_RECENT_PROJECT_FIRST);
-    if (entries.isEmpty()) {
-        first->setText(LoadResourceString(StringIds::RecentProject));
-        first->setEnabled(false);
-        first->setVisible(true);
-        return;
-    }
-    for (int i = 0; i < entries.size() && i < limit; ++i) {
-        QAction* a = action(ID_RECENT_PROJECT_FIRST + i);
-        a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(entries.at(i)).fileName()));
-        a->setToolTip(entries.at(i));
-        a->setEnabled(true);
-        a->setVisible(true);
-    }
+    fillRecentMenu(menu, ID_RECENT_PROJECT_FIRST, app ? app->recentWorkspaces() : QStringList(),
+                   settings ? settings->maxRecentWorkspace : CTarnGuiApp::MaxRecent, LoadResourceString(StringIds::RecentProject),
+                   [](const QString& entry) { return QFileInfo(entry).fileName(); });
+}
+
+void CMainFrame::FillRecentFilesMenu(QMenu* menu)
+{
+    CTarnGuiApp* app = CTarnGuiApp::instance();
+    CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+    // An entry is the file's path, ";" and the path of the project it belongs to (may be empty).
+    fillRecentMenu(menu, ID_RECENT_FILE_FIRST, app ? app->recentFiles() : QStringList(),
+                   settings ? settings->maxRecentFile : CTarnGuiApp::MaxRecent, QStringLiteral("Recent File"),
+                   [](const QString& entry) {
+                       const QString project = entry.section(QLatin1Char(';'), 1);
+                       const QString caption = QFileInfo(entry.section(QLatin1Char(';'), 0, 0)).fileName();
+                       return project.isEmpty() ? caption : caption + QStringLiteral(" [") + project + QLatin1Char(']');
+                   });
 }
 
 void CMainFrame::FillOpenedDocumentsMenu(QMenu* menu)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "shell/AccelTable.h"
-#include "shell/CommandTarget.h"
+#include "shell/kit/CommandTarget.h"
 #include "shell/LayoutFile.h"
 #include "shell/ParseNoticesAdapter.h"
 #include "shell/ShellIds.h"
 
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -20,6 +20,15 @@ class AdmCompiler;
 class AdmProject;
 class AdmWorkspace;
 class CChildFrame;
+class CodeModelMainClassFinder;
+class FrameBuildRun;
+class FrameDocuments;
+class FrameParseProgress;
+class FrameProjectTree;
+class FrameSession;
+class ProgramThreadRegistry;
+class ShellCodeModel;
+class ShellPrompts;
 class DocumentNavigator;
 class OutputPaneLauncher;
 class PanError;
@@ -38,8 +47,9 @@ class ShellDocument;
 // The program's one top-level window: the tabbed document area, the menu bar and four
 // toolbars built from the command table, the status bar, the thirteen docking panes and
 // the shortcut table. It owns the open workspace and receives every command after the
-// active child frame. It is also the project model's host for prompts and panes.
-class CMainFrame : public QMainWindow, public CommandTarget, public AdmHost
+// active child frame. It hands the project model small role objects (prompts, documents,
+// session, build and run, parse progress, project tree, code model, main classes).
+class CMainFrame : public QMainWindow, public CommandTarget
 {
     Q_OBJECT
 public:
@@ -77,6 +87,7 @@ public:
     // Fills the recent-projects and opened-documents items before their popup opens.
     void OnInitCommandsPopup(QMenu* menu);
     void FillRecentProjectsMenu(QMenu* menu);
+    void FillRecentFilesMenu(QMenu* menu);
     void FillOpenedDocumentsMenu(QMenu* menu);
     // Puts the active project's run profiles (12000 + n) before "Profiles..." of the Run
     // drop-down, or a disabled "(Profiles)" when there are none.
@@ -95,6 +106,10 @@ public:
     void SwitchLayout(int mode);
     void ApplyDefaultLayout(int mode);
     void OnHideAllPanes();
+    // True while "Hide All Panes" is in force and no pane shows.
+    bool allPanesHidden() const;
+    // The window title: the active document, the workspace and the program.
+    void OnUpdateFrameTitle();
     void ResetToolbars();
     // Exchanges one layout section: load when loading, else fills it.
     void LoadLayoutSection(bool controls, bool loading, LayoutFile::Element& section);
@@ -160,35 +175,14 @@ public:
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
     QString GetNewItemPath() const { return m_newItemPath; }
 
-    // --- AdmHost ---
-    void showMessage(const QString& text, Icon icon) override;
-    Answer askYesNoCancel(const QString& text, const QString& yesLabel, const QString& noLabel) override;
-    Answer askYesNoWithCheckBox(const QString& text, const QString& checkLabel, bool& checked) override;
-    QString askSaveFileName(const QString& initialPath, const QString& defaultExtension, const QString& filter) override;
-    VersionAnswer askNewerSettingsVersion(const QString& text) override;
-    bool promptSaveModifiedDocuments() override;
-    void closeAllDocuments() override;
-    QList<AdmOpenDocument> openDocuments() const override;
-    QString activeDocumentPath() const override;
-    void addRecentWorkspace(const QString& path) override;
-    AdmProcessLauncher* processLauncher() override;
-    void saveAllModified() override { SaveAllModified(true); }
-    void setCompilingProject(AdmProject* project) override { m_compilingProject = project; }
-    void switchLayout(int mode) override { SwitchLayout(mode); }
-    void stopRunningWork() override;
-    void clearWorkspacePanes() override;
-    std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override;
-    void switchCodeModelJdk(AdmCompiler* jdk, bool webProject) override;
-    // background parsing and project release (CMainFrameParsing.cpp)
-    void postFileErrorState(AdmTreeItem item, bool hasErrors) override;
-    void sendOutlineRefresh(bool javaScriptView) override;
-    void showWaitCursor(bool on) override;
-    bool showParseProgress(AdmProject& project, int startCount) override;
-    void beginReleaseProgress(const QString& text) override;
-    void setReleaseProgress(int percent) override;
-    void endReleaseProgress() override;
-    int countProgramThreads(const AdmProject* owner) override;
-    void stopProgramThreads(const AdmProject* owner) override;
+    // --- the project model's roles ---
+    // The roles every workspace and project of this frame gets.
+    const ProjectRoles& roles() const { return m_roles; }
+    // The output panes that run the compiler, the program, Ant and the server.
+    AdmProcessLauncher* processLauncher() const;
+    // Stops Ant, cancels the build and terminates the run.
+    void StopRunningWork();
+    void setPendingBuildBackup(AdmProject* project) { m_compilingProject = project; }
 
     // The program's auxiliary threads (process runners, server waits) register here at their
     // start, with the project they work for and a way to ask them to end, and unregister
@@ -220,6 +214,9 @@ private:
     void onUpdate(int id, UpdateHandler handler);
     void onUpdateRange(int first, int last, UpdateHandler handler);
     void buildMessageMap();
+    // One recent list into a popup: items firstId.. with "&n caption", or one disabled item.
+    void fillRecentMenu(QMenu* menu, int firstId, const QStringList& entries, int limit, const QString& emptyText,
+                        const std::function<QString(const QString&)>& captionOf);
     void buildWorkspaceCommands();
     void buildBuildCommands();
     void createOutputPanes();
@@ -271,14 +268,7 @@ private:
     QList<Accel> m_accels;
     QList<Accel> m_defaultAccels;
 
-    struct ProgramThread {
-        quint64 id;
-        const AdmProject* owner;
-        std::function<void()> requestStop;
-    };
-    std::mutex m_threadListLock;
-    QList<ProgramThread> m_programThreads;
-    QPointer<QDialog> m_releaseProgress;
+    std::unique_ptr<ProgramThreadRegistry> m_programThreads;
 
     int m_layoutMode = 0;
     QString m_layoutPath;
@@ -298,6 +288,17 @@ private:
     std::unique_ptr<ParseNoticesAdapter> m_parseNotices;
     AdmProject* m_compilingProject = nullptr;
     bool m_buildCancelled = false;
+
+    // The role objects handed to the project model, and their bundle.
+    std::unique_ptr<ShellPrompts> m_prompts;
+    std::unique_ptr<FrameDocuments> m_documentRole;
+    std::unique_ptr<FrameSession> m_session;
+    std::unique_ptr<FrameBuildRun> m_buildRun;
+    std::unique_ptr<FrameParseProgress> m_parseProgress;
+    std::unique_ptr<FrameProjectTree> m_tree;
+    std::unique_ptr<ShellCodeModel> m_codeModel;
+    std::unique_ptr<CodeModelMainClassFinder> m_mainClasses;
+    ProjectRoles m_roles;
 
     std::function<qint64()> m_clock;
     qint64 m_lastWorkspaceSave = 0;

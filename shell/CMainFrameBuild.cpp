@@ -5,9 +5,9 @@
 
 #include "shell/DocumentNavigator.h"
 #include "shell/OutputPaneLauncher.h"
-#include "shell/PromptService.h"
+#include "shell/kit/PromptService.h"
 #include "shell/ShellIds.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/FolderCopy.h"
@@ -63,9 +63,10 @@ void CMainFrame::createOutputPanes()
         showPane(PaneOutputs);
         showOutputPage(kind);
     });
+    m_roles.launcher = m_launcher.get();
 }
 
-AdmProcessLauncher* CMainFrame::processLauncher()
+AdmProcessLauncher* CMainFrame::processLauncher() const
 {
     return m_launcher.get();
 }
@@ -104,16 +105,7 @@ bool CMainFrame::antRunning() const
     return m_launcher && m_launcher->isRunning(AdmProcessLauncher::Ant);
 }
 
-void CMainFrame::clearWorkspacePanes()
-{
-    if (m_launcher)
-        for (Kind kind : { AdmProcessLauncher::Build, AdmProcessLauncher::Ant, AdmProcessLauncher::Run, AdmProcessLauncher::Server })
-            m_launcher->clearOutput(kind);
-    if (m_errorPane)
-        m_errorPane->clearErrors();
-}
-
-void CMainFrame::stopRunningWork()
+void CMainFrame::StopRunningWork()
 {
     if (antRunning())
         m_launcher->stop(AdmProcessLauncher::Ant);
@@ -255,7 +247,13 @@ void CMainFrame::OnRunProfile(int id)
     const int n = id - ID_RUN_PROFILE_FIRST;
     if (!p || n < 0 || n >= int(p->runProfiles().size()))
         return;
-    p->execute(false, p->runProfiles().at(size_t(n)).get(), false);
+    // The chosen profile becomes the checked one, which Run starts from now on.
+    AdmRunProfile* profile = p->runProfiles().at(size_t(n)).get();
+    if (p->getDefaultRunProfile() != profile) {
+        p->setDefaultRunProfile(profile);
+        p->setModified(true);
+    }
+    p->execute(false, profile, false);
 }
 
 void CMainFrame::OnExecuteLastBuild()

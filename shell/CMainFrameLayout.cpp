@@ -169,10 +169,22 @@ void CMainFrame::ApplyDefaultLayout(int mode)
     setUpdatesEnabled(true);
 }
 
+bool CMainFrame::allPanesHidden() const
+{
+    // The setting says what the command did last; a pane shown since then un-hides.
+    CGlobalSetting* settings = settingsOrNull();
+    if (!settings || !settings->hideAllPanes)
+        return false;
+    for (int id : PaneIdStrip)
+        if (!isPaneClosed(id))
+            return false;
+    return true;
+}
+
 void CMainFrame::OnHideAllPanes()
 {
     CGlobalSetting* settings = settingsOrNull();
-    const bool hidden = settings ? settings->hideAllPanes : false;
+    const bool hidden = allPanesHidden();
     if (hidden) {
         LayoutFile file;
         if (file.load(layoutFilePath())) {

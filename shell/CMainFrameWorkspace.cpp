@@ -2,12 +2,15 @@
 // on it, the periodic save and the process-end message.
 #include "shell/CMainFrame.h"
 
+#include "shell/FrameDocuments.h"
+#include "shell/ShellPrompts.h"
+
 #include "shell/CChildFrame.h"
 #include "shell/CTarnGuiApp.h"
-#include "shell/PromptService.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/ShellDocument.h"
 #include "shell/ShellIds.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 #include "shell/VemtoDlgSave.h"
 
 #include "foundation/PathUtils.h"
@@ -48,7 +51,7 @@ AdmProject* CMainFrame::activeProject() const
 
 AdmCompiler* CMainFrame::defaultJdkProfile() const
 {
-    AdmCompilerList& list = const_cast<CMainFrame*>(this)->jdkProfiles();
+    AdmCompilerList& list = CGlobalSetting::getInstance()->jdkProfiles();
     if (list.defaultProfile())
         return list.defaultProfile();
     return list.profiles().empty() ? nullptr : list.profiles().front().get();
@@ -64,7 +67,7 @@ void CMainFrame::deleteWorkspace_()
 AdmWorkspace* CMainFrame::CreateWorkspace()
 {
     deleteWorkspace_();
-    m_workspace = new AdmWorkspace();
+    m_workspace = new AdmWorkspace(m_roles);
     emit workspaceChanged();
     return m_workspace;
 }
@@ -83,8 +86,8 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
             return false;
     }
     WaitCursor wait;
-    if (settings && settings->hideAllPanes)
-        OnHideAllPanes();
+    if (allPanesHidden())
+        OnHideAllPanes(); // a workspace opens with its panes
     QString path = pathIn;
     QString ext = GetFileExtension(path).toLower();
     if (ext == QLatin1String(".cwi")) {
@@ -92,7 +95,7 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
         ext = QStringLiteral(".cws");
     }
     if (ext == QLatin1String(".cws")) {
-        auto* workspace = new AdmWorkspace();
+        auto* workspace = new AdmWorkspace(m_roles);
         workspace->setWorkspacePath(path);
         if (workspace->loadWorkspaceFile()) {
             deleteWorkspace_();
@@ -101,13 +104,17 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
             m_workspace->loadWorkspaceState();
             emit workspaceChanged();
         } else {
+            // A file that is there but cannot be read says why, not that it is missing.
+            const bool exists = QFileInfo::exists(path);
+            const QString text = exists ? QStringLiteral("Cannot read the workspace file %1: %2").arg(path, workspace->lastError())
+                                        : LoadResourceString(StringIds::WorkspaceFileNotFound).replace(QLatin1String("%s"), path);
             delete workspace;
-            writeOutput(AdmProcessLauncher::Build,
-                        QStringLiteral(">") + LoadResourceString(StringIds::WorkspaceFileNotFound).replace(QLatin1String("%s"), path) + QStringLiteral(" \r\n"),
-                        AdmProcessLauncher::Default);
+            writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + text + QStringLiteral(" \r\n"), AdmProcessLauncher::Default);
+            if (exists)
+                m_prompts->showMessage(text, ProjectPrompts::ErrorIcon);
         }
     } else {
-        std::unique_ptr<AdmProject> project = openProjectFile(path);
+        std::unique_ptr<AdmProject> project = openProjectFile(path, m_roles);
         if (!project)
             return true;
         AdmWorkspace* workspace = CreateWorkspace();
@@ -144,7 +151,7 @@ bool CMainFrame::CloseWorkspace()
     }
     if (!PromptSaveModified(this, false))
         return false;
-    closeAllDocuments();
+    m_documentRole->closeAllDocuments();
     return true;
 }
 
@@ -199,7 +206,12 @@ void CMainFrame::OnTimer()
             }
         }
     }
-    // Applying code-model deltas and purging its caches start when the code model exists.
+    // The code model's timed caches drop what was not used for a while.
+    if (isSymbolsDatabaseReady()) {
+        GlobalSymbolsDatabase& model = getGlobalSymbolsDatabase();
+        model.tagLibraryCache().purgeIdle(60000);
+        model.scriptIncludeCache().purgeIdle(600000);
+    }
 }
 
 // ---------------------------------------------------------------- File commands
@@ -213,8 +225,11 @@ void CMainFrame::buildWorkspaceCommands()
     onRange(ID_RECENT_FILE_FIRST, ID_RECENT_FILE_LAST, [](int id) {
         CTarnGuiApp* app = CTarnGuiApp::instance();
         const int n = id - ID_RECENT_FILE_FIRST;
-        if (app && n < app->recentFiles().size())
-            app->OpenDocumentFile(app->recentFiles().at(n));
+        if (app && n < app->recentFiles().size()) {
+            const QString entry = app->recentFiles().at(n);
+            app->RemoveRecentFileEntry(entry.section(QLatin1Char(';'), 0, 0));
+            app->OpenDocumentFile(entry); // puts it back at the top when it opens
+        }
     });
 }
 
@@ -292,21 +307,4 @@ void CMainFrame::OnUpdateSaveAll(CmdUI& ui)
             modified = modified || p->isModified();
     }
     ui.Enable(modified);
-}
-
-std::unique_ptr<ProjectPackageManager> CMainFrame::createPackageManager(AdmProject& project)
-{
-    if (!m_parseNotices)
-        m_parseNotices = std::make_unique<ParseNoticesAdapter>(this);
-    return createCodeModelPackageManager(project, m_parseNotices.get());
-}
-
-void CMainFrame::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
-{
-    (void)webProject;
-    if (!jdk || jdk->getHomePath().isEmpty())
-        return;
-    // The boot class path loads on the database's own thread; a list equal to the
-    // current one starts nothing.
-    getGlobalSymbolsDatabase().setBootClassPath(bootClassPathOfJdk(jdk->getHomePath()));
 }

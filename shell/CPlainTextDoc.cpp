@@ -1,14 +1,15 @@
 #include "shell/CPlainTextDoc.h"
 
 #include "foundation/FileUtils.h"
-#include "shell/PromptService.h"
+#include "shell/kit/PromptService.h"
 #include "shell/ShellIds.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 CPlainTextDoc::CPlainTextDoc(DocTemplate* docTemplate, QObject* parent)
     : ShellDocument(docTemplate, parent)
@@ -50,10 +51,21 @@ bool CPlainTextDoc::OnOpenDocument(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QString text = QString::fromUtf8(f.readAll());
+    const QByteArray bytes = f.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    m_readOnly = decoder.hasError() || bytes.contains('\0');
+    if (m_readOnly) {
+        text.replace(QChar(0), QChar(0xFFFD)); // shown, not kept
+        PromptService::messageBox(
+            QStringLiteral("%1\r\ncontains bytes that are not UTF-8 text. It is opened read-only, so that it is not saved changed.")
+                .arg(QFileInfo(path).absoluteFilePath()),
+            PromptService::MB_OK | PromptService::MB_ICONWARNING);
+    }
     m_pendingText = text;
     if (m_editor) {
         m_editor->setText(text);
+        m_editor->setReadOnly(m_readOnly);
         m_editor->setModified(false);
     }
     setPath(QFileInfo(path).absoluteFilePath());
@@ -68,6 +80,11 @@ bool CPlainTextDoc::writeTo(const QString& target, QString* error)
 
 bool CPlainTextDoc::SaveDocument(bool saveAs)
 {
+    if (m_readOnly) {
+        PromptService::messageBox(FormatText(QStringLiteral("Error: Unable to save %1"), { path() }),
+                                  PromptService::MB_OK | PromptService::MB_ICONERROR);
+        return false;
+    }
     QString target = path();
     if (saveAs || target.isEmpty()) {
         target = PromptService::saveFileName(target.isEmpty() ? QString() : QFileInfo(target).absolutePath(),
@@ -93,6 +110,7 @@ QWidget* CPlainTextDoc::createView(QWidget* parent)
     m_editor = new QsciScintilla(parent);
     m_editor->setUtf8(true);
     m_editor->setText(m_pendingText);
+    m_editor->setReadOnly(m_readOnly);
     m_editor->setModified(false);
     connect(m_editor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
         if (modified && m_changeState != Modified)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellDocument.h"
+#include "shell/kit/ShellDocument.h"
 
 #include <QPointer>
 
@@ -28,6 +28,9 @@ public:
 
     QString text() const;
     void setText(const QString& text);
+    // A file with zero bytes or bytes that are not UTF-8 is shown read-only and never
+    // saved: this stand-in would write it back changed.
+    bool isReadOnly() const { return m_readOnly; }
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CmdUI& ui) override;
@@ -38,4 +41,5 @@ private:
     QPointer<QsciScintilla> m_editor;
     QString m_pendingText; // text loaded before the view exists
     int m_changeState = Unchanged;
+    bool m_readOnly = false;
 };

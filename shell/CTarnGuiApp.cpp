@@ -5,12 +5,15 @@
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CPlainTextDoc.h"
-#include "shell/DocTemplate.h"
-#include "shell/PromptService.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/DocTemplate.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/ShellDocument.h"
+#include "shell/ShellPrompts.h"
 #include "shell/SingleInstance.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PackageManager.h"
 #include "foundation/FolderCopy.h"
 #include "foundation/Log.h"
 #include "foundation/PathUtils.h"
@@ -19,9 +22,11 @@
 #include "platform/MessageEvent.h"
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmFileTypes.h"
-#include "project/AdmHost.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 
 #include <QAbstractEventDispatcher>
@@ -35,28 +40,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 CTarnGuiApp* g_app = nullptr;
-
-// Answers the project model's questions before the main frame exists (the settings'
-// version question comes before it).
-class StartupHost : public AdmHost
-{
-public:
-    void showMessage(const QString& text, Icon icon) override
-    {
-        PromptService::messageBox(text, PromptService::MB_OK | (icon == ErrorIcon ? PromptService::MB_ICONERROR : PromptService::MB_ICONINFORMATION));
-    }
-    VersionAnswer askNewerSettingsVersion(const QString& text) override
-    {
-        const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
-                                                { { PromptService::IDYES, QStringLiteral("Upgrade") },
-                                                  { PromptService::IDNO, QStringLiteral("Continue") },
-                                                  { PromptService::IDCANCEL, QStringLiteral("Exit") } });
-        return r == PromptService::IDYES ? Upgrade : r == PromptService::IDNO ? Continue : Exit;
-    }
-};
 
 class WaitCursor
 {
@@ -116,9 +105,12 @@ QString CTarnGuiApp::perUserFolder() const
 QStringList CTarnGuiApp::parseCommandLine(const QStringList& arguments)
 {
     QStringList files;
-    for (const QString& a : arguments)
+    for (const QString& a : arguments) {
         // A "/" begins every absolute path here, so only "-" marks a switch.
-        files << (a.startsWith(QLatin1Char('-')) ? a.mid(1) : a);
+        const QString file = a.startsWith(QLatin1Char('-')) ? a.mid(1) : a;
+        // A running instance has another working folder: it gets absolute paths.
+        files << (file.trimmed().isEmpty() ? file : QFileInfo(file.trimmed()).absoluteFilePath());
+    }
     return files;
 }
 
@@ -149,14 +141,12 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     m_language.LoadStartupLanguage();
     registerTemplates();
 
-    m_startupHost = std::make_unique<StartupHost>();
-    AdmHost::setCurrent(m_startupHost.get());
     CGlobalSetting* settings = CGlobalSetting::getInstance();
     settings->initCodePage();
-    if (!settings->loadSettings()) {
-        AdmHost::setCurrent(nullptr);
+    // The settings' question about a newer file comes before the main frame exists.
+    ShellPrompts startupPrompts;
+    if (!settings->loadSettings(startupPrompts))
         return false;
-    }
 
     m_mainFrame = new CMainFrame();
     m_mainFrame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -164,7 +154,6 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
         delete m_mainFrame.data();
         return false;
     }
-    AdmHost::setCurrent(m_mainFrame);
     m_mainFrame->setAcceptDrops(true);
     connect(m_instance.get(), &SingleInstance::handOffReceived, m_mainFrame, &CMainFrame::OnCopyData);
     m_instance->publish();
@@ -172,10 +161,16 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
 
     QLOG_INFO(GuiConsistency) << "Load user setting";
     settings->loadCompilers();
+    // A first start has no JDK profile: the installed JDK becomes the default one, so that
+    // a build runs without any hand edit.
+    AdmCompiler* jdk = m_mainFrame->defaultJdkProfile();
+    if (!jdk)
+        jdk = CreateDefaultJdkProfile();
+    if (jdk)
+        m_mainFrame->roles().codeModel->switchCodeModelJdk(jdk, false);
     settings->loadSnippets(false);
 
-    m_fileTypes = std::make_unique<AdmFileTypes>();
-    m_fileTypes->loadSettings(CGlobalSetting::settingsFilePath());
+    settings->fileTypes().loadSettings(CGlobalSetting::settingsFilePath());
 
     readRecentLists();
 
@@ -195,7 +190,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
 
     for (const QString& file : files) {
         const QString trimmed = file.trimmed();
-        if (trimmed.isEmpty())
+        if (trimmed.isEmpty() || refuseFolder(trimmed))
             continue;
         const QString ext = GetFileExtension(trimmed);
         if (ext == QLatin1String(".cws") || ext == QLatin1String(".cwi") || ext == QLatin1String(".cpj"))
@@ -283,7 +278,6 @@ int CTarnGuiApp::ExitInstance(int code)
     const bool ranFully = m_mainFrame != nullptr;
     if (ranFully)
         writeRecentLists();
-    m_fileTypes.reset();
     AppFolders::emptyTempFolder();
     if (CGlobalSetting::hasInstance()) {
         if (ranFully)
@@ -294,7 +288,6 @@ int CTarnGuiApp::ExitInstance(int code)
     MessageLayer::setThreadMessageTarget(nullptr);
     if (m_mainFrame)
         delete m_mainFrame.data();
-    AdmHost::setCurrent(nullptr);
     m_instance.reset();
     m_started = false;
     return code;
@@ -346,14 +339,14 @@ void CTarnGuiApp::addRecentWorkspace(const QString& path)
 
 void CTarnGuiApp::addRecentFile(const QString& entry)
 {
+    RemoveRecentFileEntry(entry.section(QLatin1Char(';'), 0, 0)); // one entry per file
     addRecent(m_recentFiles, entry);
 }
 
 void CTarnGuiApp::RemoveRecentFileEntry(const QString& path)
 {
-    const QString entry = path + QLatin1Char(';');
     for (qsizetype i = 0; i < m_recentFiles.size(); ++i)
-        if (pathsEqual(m_recentFiles.at(i), entry)) {
+        if (pathsEqual(m_recentFiles.at(i).section(QLatin1Char(';'), 0, 0), path)) {
             m_recentFiles.removeAt(i);
             return;
         }
@@ -451,9 +444,43 @@ ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
             chosen = m_templates.empty() ? nullptr : m_templates.front().get();
         document = openWithTemplate(chosen, fileName);
     }
-    if (document)
+    if (document) {
         document->setChangeState(ShellDocument::Unchanged);
+        addRecentFile(recentFileEntry(info.absoluteFilePath()));
+    }
     return document;
+}
+
+QString CTarnGuiApp::recentFileEntry(const QString& path) const
+{
+    QString project;
+    if (AdmWorkspace* ws = m_mainFrame ? m_mainFrame->workspace() : nullptr)
+        for (const auto& p : ws->projects())
+            if (p->findSourceFile(path)) {
+                project = p->getPath();
+                break;
+            }
+    return path + QLatin1Char(';') + project;
+}
+
+bool CTarnGuiApp::refuseFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return false;
+    PromptService::messageBox(QStringLiteral("%1\r\nis a folder. Open a file, a project or a workspace.").arg(path),
+                              PromptService::MB_OK | PromptService::MB_ICONERROR);
+    return true;
+}
+
+void CTarnGuiApp::ShutdownCodeModel()
+{
+    if (!isSymbolsDatabaseReady())
+        return;
+    GlobalSymbolsDatabase& model = getGlobalSymbolsDatabase();
+    model.shutdownSymbolsDatabase();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The core manager's loaders must end before the model's statics are destroyed.
+    model.getCoreManager().waitForJobs();
 }
 
 AdmFile* CTarnGuiApp::AddExternalFile(const QString& path)

@@ -70,6 +70,11 @@ public:
 
     // --- documents ---
     ShellDocument* OpenDocumentFile(const QString& path);
+    // The last step of the exit, after ExitInstance: stops the code model's background work
+    // and waits for the core package manager's jobs. The model cannot be used afterwards.
+    static void ShutdownCodeModel();
+    // A folder named as a file to open is reported and refused; true when it was one.
+    bool refuseFolder(const QString& path);
     CChildFrame* FindDocumentFrame(const QString& path, int kind) const;
     DocTemplate* docTemplate(int resourceId) const;
     const std::vector<std::unique_ptr<DocTemplate>>& docTemplates() const { return m_templates; }
@@ -87,10 +92,11 @@ public:
     const QStringList& recentFiles() const { return m_recentFiles; }
     void addRecentWorkspace(const QString& path);
     void addRecentFile(const QString& entry);
+    // The recent-files entry of an opened file: its path, ";" and its project's path.
+    QString recentFileEntry(const QString& path) const;
     void RemoveRecentFileEntry(const QString& path);
     void OnOpenRecentWorkspace(int commandId);
 
-    AdmFileTypes* fileTypes() const { return m_fileTypes.get(); }
 
 signals:
     // The web server of a run answers (the project, as posted).
@@ -112,12 +118,10 @@ private:
     bool m_started = false;     // past the single-instance check
     bool m_inIdle = false;
     std::unique_ptr<SingleInstance> m_instance;
-    std::unique_ptr<class AdmHost> m_startupHost;
     QPointer<CMainFrame> m_mainFrame;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
     QStringList m_recentWorkspaces;
     QStringList m_recentFiles;
     QList<CIdleView*> m_editorViews;
-    std::unique_ptr<AdmFileTypes> m_fileTypes;
     QList<AdmFile*> m_externalFiles; // owned
 };

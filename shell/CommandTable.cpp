@@ -1,7 +1,7 @@
 #include "shell/CommandTable.h"
 
 #include "shell/ShellIds.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 
 #include <QHash>
 
@@ -116,17 +116,19 @@ const QList<QPair<int, int>>& CommandTable::newFileDropDown()
 
 QString CommandTable::iconName(int id)
 {
+    // Names of the freedesktop icon theme, one distinct icon for every toolbar command.
     static const QHash<int, QString> names = {
+        // File
         { ID_NEW_FILE, QStringLiteral("document-new") },
-        { ID_NEW_FILE_MENU, QStringLiteral("document-new") },
+        { ID_NEW_FILE_MENU, QStringLiteral("tab-new") },
         { ID_NEW_PROJECT, QStringLiteral("folder-new") },
         { ID_OPEN_FILES, QStringLiteral("document-open") },
-        { ID_OPEN_PROJECT, QStringLiteral("document-open") },
+        { ID_OPEN_PROJECT, QStringLiteral("folder-open") },
         { ID_SAVE, QStringLiteral("document-save") },
         { ID_SAVE_AS, QStringLiteral("document-save-as") },
-        { ID_SAVE_ALL, QStringLiteral("document-save-all") },
-        { ID_FILE_CLOSE, QStringLiteral("document-close") },
-        { ID_CLOSE_ALL, QStringLiteral("window-close") },
+        { ID_SAVE_ALL, QStringLiteral("media-floppy") },
+        { ID_FILE_CLOSE, QStringLiteral("window-close") },
+        { ID_CLOSE_ALL, QStringLiteral("edit-clear-all") },
         { ID_FILE_PRINT, QStringLiteral("document-print") },
         { ID_FILE_PRINT_PREVIEW, QStringLiteral("document-print-preview") },
         { ID_EDIT_CUT, QStringLiteral("edit-cut") },
@@ -137,35 +139,39 @@ QString CommandTable::iconName(int id)
         { ID_EDIT_REDO, QStringLiteral("edit-redo") },
         { ID_EDIT_FIND, QStringLiteral("edit-find") },
         { ID_EDIT_REPLACE, QStringLiteral("edit-find-replace") },
+        // View
+        { ID_VIEW_ALWAYS_ON_TOP, QStringLiteral("go-top") },
+        { ID_VIEW_FULL_SCREEN, QStringLiteral("view-fullscreen") },
         { ID_ZOOM_IN, QStringLiteral("zoom-in") },
         { ID_ZOOM_OUT, QStringLiteral("zoom-out") },
         { ID_ZOOM_RESTORE, QStringLiteral("zoom-original") },
-        { ID_VIEW_FULL_SCREEN, QStringLiteral("view-fullscreen") },
-        { ID_VIEW_ALWAYS_ON_TOP, QStringLiteral("go-top") },
-        { ID_BUILD_PROJECT, QStringLiteral("run-build") },
+        { ID_VIEW_CURRENT_LINE, QStringLiteral("format-justify-fill") },
+        { ID_VIEW_LINE_NUMBERS, QStringLiteral("format-justify-right") },
+        { ID_VIEW_LINE_BREAKS, QStringLiteral("format-justify-left") },
+        { ID_VIEW_TABS_AND_SPACES, QStringLiteral("insert-text") },
+        { ID_VIEW_INDENT_GUIDE, QStringLiteral("format-indent-more") },
+        { ID_VIEW_OCCURRENCES, QStringLiteral("mark-location") },
+        // Build
+        { ID_BUILD_PROJECT, QStringLiteral("applications-engineering") },
         { ID_REBUILD_PROJECT, QStringLiteral("view-refresh") },
         { ID_CANCEL_BUILD, QStringLiteral("process-stop") },
+        // Debug
         { ID_RUN_EXECUTE, QStringLiteral("media-playback-start") },
-        { ID_RUN, QStringLiteral("media-playback-start") },
-        { ID_DEBUG_EXECUTE, QStringLiteral("debug-run") },
-        { ID_DEBUG_RUN, QStringLiteral("debug-run") },
+        { ID_DEBUG_EXECUTE, QStringLiteral("media-seek-forward") },
+        { ID_RUN, QStringLiteral("go-next") },
+        { ID_DEBUG_RUN, QStringLiteral("media-skip-forward") },
         { ID_DEBUG_SUSPEND, QStringLiteral("media-playback-pause") },
-        { ID_STOP_RUNNING, QStringLiteral("process-stop") },
-        { ID_STEP_OVER, QStringLiteral("debug-step-over") },
-        { ID_STEP_INTO, QStringLiteral("debug-step-into") },
-        { ID_STEP_OUT, QStringLiteral("debug-step-out") },
+        { ID_STOP_RUNNING, QStringLiteral("media-playback-stop") },
+        { ID_REMOTE_DEBUG, QStringLiteral("network-workgroup") },
+        { ID_STEP_OVER, QStringLiteral("go-jump") },
+        { ID_STEP_INTO, QStringLiteral("go-down") },
+        { ID_STEP_OUT, QStringLiteral("go-up") },
         { ID_EXECUTE_ANT, QStringLiteral("system-run") },
-        { ID_STOP_ANT, QStringLiteral("process-stop") },
+        { ID_STOP_ANT, QStringLiteral("call-stop") },
+        // Help, exit
         { ID_HELP_CONTENTS, QStringLiteral("help-contents") },
         { ID_APP_ABOUT, QStringLiteral("help-about") },
         { ID_APP_EXIT, QStringLiteral("application-exit") },
-        { ID_VIEW_CURRENT_LINE, QStringLiteral("format-justify-fill") },
-        { ID_VIEW_LINE_NUMBERS, QStringLiteral("format-list-ordered") },
-        { ID_VIEW_LINE_BREAKS, QStringLiteral("format-text-direction-ltr") },
-        { ID_VIEW_TABS_AND_SPACES, QStringLiteral("format-indent-more") },
-        { ID_VIEW_INDENT_GUIDE, QStringLiteral("format-indent-less") },
-        { ID_VIEW_OCCURRENCES, QStringLiteral("edit-find") },
-        { ID_REMOTE_DEBUG, QStringLiteral("network-connect") },
     };
     return names.value(id);
 }

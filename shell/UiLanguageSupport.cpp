@@ -2,8 +2,8 @@
 
 #include "resources/ResourceIds.h"
 #include "shell/AppProfile.h"
-#include "shell/PromptService.h"
-#include "shell/StringTable.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/StringTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

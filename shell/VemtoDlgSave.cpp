@@ -3,9 +3,9 @@
 #include "resources/ResourceIds.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
-#include "shell/PromptService.h"
-#include "shell/ShellDocument.h"
-#include "shell/StringTable.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/ShellDocument.h"
+#include "shell/kit/StringTable.h"
 
 #include <QFileInfo>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/VemtoDialog.h"
+#include "shell/kit/VemtoDialog.h"
 
 class CMainFrame;
 class QListWidget;

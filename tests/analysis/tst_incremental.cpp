@@ -1,7 +1,7 @@
 // The incremental parse road: re-lex, parse with the previous blocks, keep tokens, blocks and
 // errors for the next parse. After every edit the tree and errors must equal a full parse.
 
-#include "RelexTestUtil.h"
+#include "tools/JavaRelexWorkload.h"
 #include "parsers/java/JavaTestUtil.h"
 #include "parsers/java/TNode.h"
 

@@ -1,7 +1,7 @@
 // Re-lexing a window after an edit: the token list must always equal a full lex of the new text,
 // with the tokens before and after the window kept as the same objects.
 
-#include "RelexTestUtil.h"
+#include "tools/JavaRelexWorkload.h"
 
 #include <gtest/gtest.h>
 

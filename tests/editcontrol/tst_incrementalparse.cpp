@@ -5,7 +5,7 @@
 #include "analysis/AnalysisFixtures.h"
 #include "analysis/IncTokenStreamImpl.h"
 #include "analysis/IncToken.h"
-#include "analysis/RelexTestUtil.h"
+#include "tools/JavaRelexWorkload.h"
 #include "analysis/TextSnapshot.h"
 #include "parsers/java/JavaTestUtil.h"
 

@@ -8,7 +8,7 @@
 #include "project/AdmCompiler.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmWorkspace.h"
-#include "rundebug/process/ProjectProcessLauncher.h"
+#include "RecordingLauncher.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,12 +19,13 @@
 
 inline const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 
-// A host with real output panes (the process launcher over the process runner); the
-// end of every run goes to the workspace's build queue as the main frame passes it on.
-class BuildHost : public RecordingHost {
+// Recording roles with a launcher that runs the real programs; the end of every run goes
+// to the workspace's build queue as the main frame passes it on.
+class BuildHost : public RecordingRoles {
 public:
     BuildHost()
     {
+        m_roles.launcher = &launcher;
         auto jdk = std::make_unique<AdmCompiler>();
         jdk->setName(QStringLiteral("JDK17"));
         jdk->setHomePath(kJdkHome);
@@ -37,10 +38,9 @@ public:
     }
     AdmCompiler* jdk() { return jdkProfiles().defaultProfile(); }
 
-    AdmProcessLauncher* processLauncher() override { return &launcher; }
     void saveAllModified() override { ++saves; }
     void setCompilingProject(AdmProject* project) override { compiled.append(project->getName()); }
-    QStringList findMainClasses(const AdmProject&) override { return mainClasses; }
+    QStringList findMainClasses(AdmProject&) override { return mainClasses; }
     bool startDebugger(AdmProject& project, const QString& host, int port) override
     {
         debuggerStarts.append(QStringLiteral("%1|%2:%3").arg(project.getName(), host).arg(port));
@@ -48,7 +48,7 @@ public:
     }
     void switchLayout(int mode) override { layouts.append(mode); }
 
-    ProjectProcessLauncher launcher;
+    RecordingLauncher launcher;
     AdmWorkspace* workspace = nullptr;
     QStringList finished;
     QStringList compiled;
@@ -84,9 +84,9 @@ inline void writeText(const QString& path, const QByteArray& text)
 // (relative names), the output root "output" and the host's JDK; the folders are read.
 template <class Kind = AdmAppProject>
 std::unique_ptr<Kind> makeProject(const QString& folder, const QString& name, const QStringList& sourceFolders,
-                                  AdmCompiler* jdk)
+                                  AdmCompiler* jdk, const ProjectRoles& roles)
 {
-    auto project = std::make_unique<Kind>();
+    auto project = std::make_unique<Kind>(roles);
     project->setPath(folder + QLatin1Char('/') + name + QStringLiteral(".cpj"));
     project->createDefaultRunProfile();
     project->setOutputRoot(folder + QStringLiteral("/output"));

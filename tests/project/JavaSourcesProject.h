@@ -86,11 +86,11 @@ inline int copySources(const QString& destination, const QString& subfolder = QS
     return count;
 }
 
-// An application project whose one source folder is root, read from disk. The current host
-// must make package managers (see ModelHost).
-inline std::unique_ptr<AdmProject> openSourceProject(const QString& root)
+// An application project whose one source folder is root, read from disk. The roles must
+// make package managers (see ModelHost).
+inline std::unique_ptr<AdmProject> openSourceProject(const QString& root, const ProjectRoles& roles)
 {
-    std::unique_ptr<AdmProject> project = createProjectOfType(0);
+    std::unique_ptr<AdmProject> project = createProjectOfType(0, roles);
     project->setPath(QFileInfo(root).absolutePath() + QStringLiteral("/sources.cpj"));
     project->setName(QStringLiteral("sources"));
     project->addSourceFolder(root);
@@ -105,15 +105,17 @@ struct SourceProjectCopy {
     QString root;
     int copied = 0;
     std::unique_ptr<AdmProject> project;
+    // The roles the project gets; they must make package managers.
+    ProjectRoles projectRoles;
 
-    // Copies java/util/<subfolder> (all of java/util for an empty one) and opens the project;
-    // the current host must make package managers. The number of files copied.
+    // Copies java/util/<subfolder> (all of java/util for an empty one) and opens the project
+    // with projectRoles. The number of files copied.
     int openCopy(const QString& subfolder = QString())
     {
         root = tmp.path() + QStringLiteral("/src");
         copied = copySources(root, subfolder);
         if (copied > 0) {
-            project = openSourceProject(root);
+            project = openSourceProject(root, projectRoles);
             project->quietRelease = true;
         }
         return copied;

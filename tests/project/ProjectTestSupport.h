@@ -1,6 +1,7 @@
 #pragma once
 
-#include "project/AdmHost.h"
+#include "project/AdmCompiler.h"
+#include "project/ProjectRoles.h"
 #include "project/CGlobalSetting.h"
 
 #include <QDir>
@@ -17,20 +18,59 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral("; ")).toStdString() << ']'; }
 
-// A host that records what the project model asks of the main frame and answers from a script.
-class RecordingHost : public AdmHost {
+// Recording fakes of the roles through which the project model reaches the windows: they
+// record what the model asks and answer from a script. roles() is the bundle to hand to a
+// workspace or project; the JDK list is the settings' one, emptied for every test.
+class RecordingRoles : public ProjectPrompts,
+                       public DocumentBinding,
+                       public WorkspaceSession,
+                       public CodeModelFactory,
+                       public BuildRunControl,
+                       public MainClassFinder,
+                       public ParseProgress,
+                       public ProjectTreeSink {
 public:
-    RecordingHost() { AdmHost::setCurrent(this); }
-    ~RecordingHost() override { AdmHost::setCurrent(nullptr); }
+    RecordingRoles()
+    {
+        jdkProfiles().clear();
+        m_roles.prompts = this;
+        m_roles.documents = this;
+        m_roles.session = this;
+        m_roles.codeModel = this;
+        m_roles.buildRun = this;
+        m_roles.mainClasses = this;
+        m_roles.progress = this;
+        m_roles.tree = this;
+    }
+    ~RecordingRoles() override
+    {
+        if (CGlobalSetting::hasInstance())
+            jdkProfiles().clear();
+    }
+    RecordingRoles(const RecordingRoles&) = delete;
+    RecordingRoles& operator=(const RecordingRoles&) = delete;
 
+    const ProjectRoles& roles() const { return m_roles; }
+    ProjectRoles& roles() { return m_roles; }
+    static AdmCompilerList& jdkProfiles() { return CGlobalSetting::getInstance()->jdkProfiles(); }
+
+    // --- prompts ---
     void showMessage(const QString& text, Icon icon) override
     {
         messages.append(text);
         icons.append(icon);
     }
-    Answer askYesNoCancel(const QString& text, const QString&, const QString&) override
+    Answer askYesNo(const QString& text, const QString& yesLabel, const QString& noLabel) override
     {
         questions.append(text);
+        buttons.append(QStringList{yesLabel, noLabel});
+        const Answer a = answers.isEmpty() ? No : answers.takeFirst();
+        return a == Cancel ? No : a; // two buttons: closing the box is the second one
+    }
+    Answer askYesNoCancel(const QString& text, const QString& yesLabel, const QString& noLabel) override
+    {
+        questions.append(text);
+        buttons.append(QStringList{yesLabel, noLabel, QStringLiteral("Cancel")});
         return answers.isEmpty() ? No : answers.takeFirst();
     }
     Answer askYesNoWithCheckBox(const QString& text, const QString& checkLabel, bool& checked) override
@@ -50,6 +90,8 @@ public:
         return versionAnswer;
     }
     void openUrl(const QString& url) override { urls.append(url); }
+
+    // --- code model, documents, session ---
     void switchCodeModelJdk(AdmCompiler*, bool) override { ++jdkSwitches; }
     QList<AdmOpenDocument> openDocuments() const override { return documents; }
     QString activeDocumentPath() const override { return activeDocument; }
@@ -65,6 +107,7 @@ public:
     QStringList messages;
     QList<Icon> icons;
     QStringList questions;
+    QList<QStringList> buttons; // the button labels of each question, in order
     QList<Answer> answers;
     bool tickCheckBox = false;
     QStringList saveDialogs;
@@ -78,6 +121,9 @@ public:
     QString activated;
     QStringList recent;
     int documentsClosed = 0;
+
+protected:
+    ProjectRoles m_roles;
 };
 
 // Copies a folder of the test data into a fresh temporary folder.

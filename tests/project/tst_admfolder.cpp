@@ -37,7 +37,7 @@ private:
     Kind m_kind;
 };
 
-class ModelHost : public RecordingHost {
+class ModelHost : public RecordingRoles {
 public:
     std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject&) override
     {
@@ -90,7 +90,7 @@ protected:
             f.open(QIODevice::WriteOnly);
             f.write("class X {}\n");
         }
-        project = createProjectOfType(0);
+        project = createProjectOfType(0, host.roles());
         project->setPath(root + QStringLiteral("/P.cpj"));
         source = project->addSourceFolder(root + QStringLiteral("/src"));
         source->scanDirectory();
@@ -219,7 +219,7 @@ TEST_F(FolderTest, DeleteMovesToTheTrash)
 
 TEST_F(FolderTest, GroupHoldsEachPathOnce)
 {
-    AdmWorkspace ws;
+    AdmWorkspace ws(host.roles());
     AdmFile* f = ws.otherFiles().addFile(root + QStringLiteral("/src/a"));
     EXPECT_EQ(ws.otherFiles().addFile(root + QStringLiteral("/src/a")), f);
     EXPECT_EQ(f->getKind(), AdmFile::InGroup);

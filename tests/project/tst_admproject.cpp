@@ -27,7 +27,7 @@ protected:
     QString data(const QString& rel) { return copyTestData(tmp, rel); }
 
     SettingsSandbox settings;
-    RecordingHost host;
+    RecordingRoles host;
     QTemporaryDir tmp;
     AdmCompiler* jdk17 = nullptr;
     AdmCompiler* fallback = nullptr;
@@ -64,7 +64,7 @@ QStringList describe(const AdmProject& p)
 TEST_F(ProjectFileTest, LoadsEverySection)
 {
     const QString ws = data(QStringLiteral("ws"));
-    auto p = openProjectFile(ws + QStringLiteral("/Calc/Calc.cpj"));
+    auto p = openProjectFile(ws + QStringLiteral("/Calc/Calc.cpj"), host.roles());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->getName(), QStringLiteral("Calc"));
     EXPECT_EQ(describe(*p), (QStringList{
@@ -79,7 +79,7 @@ TEST_F(ProjectFileTest, SaveAndReloadGivesTheSameModelAndKeepsForeignSections)
 {
     const QString ws = data(QStringLiteral("ws"));
     const QString path = ws + QStringLiteral("/Calc/Calc.cpj");
-    auto p = openProjectFile(path);
+    auto p = openProjectFile(path, host.roles());
     ASSERT_TRUE(p);
     const QStringList before = describe(*p);
     ASSERT_TRUE(p->saveFile(false));
@@ -91,7 +91,7 @@ TEST_F(ProjectFileTest, SaveAndReloadGivesTheSameModelAndKeepsForeignSections)
     EXPECT_TRUE(bytes.contains("outputpath=\"./output\""));
     EXPECT_TRUE(bytes.contains("path=\"/opt/shared/src\""));
 
-    auto again = openProjectFile(path);
+    auto again = openProjectFile(path, host.roles());
     ASSERT_TRUE(again);
     EXPECT_EQ(describe(*again), before);
 }
@@ -99,7 +99,7 @@ TEST_F(ProjectFileTest, SaveAndReloadGivesTheSameModelAndKeepsForeignSections)
 TEST_F(ProjectFileTest, OlderSpellingsOfStoredPathsAreRead)
 {
     const QString ws = data(QStringLiteral("ws"));
-    auto p = openProjectFile(ws + QStringLiteral("/Lib/Lib.cpj"));
+    auto p = openProjectFile(ws + QStringLiteral("/Lib/Lib.cpj"), host.roles());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->getOutputRoot(), ws + QStringLiteral("/Lib/out"));
     ASSERT_EQ(p->sourceFolders().size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(ProjectFileTest, NonAsciiPathsRoundTrip)
 {
     const QString ws = data(QStringLiteral("ws"));
     const QString path = ws + QStringLiteral("/Ünïcödé/Ünïcödé.cpj");
-    auto p = openProjectFile(path);
+    auto p = openProjectFile(path, host.roles());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->getProjectType(), 1);
     EXPECT_EQ(p->getName(), QStringLiteral("Ünïcödé"));
@@ -120,7 +120,7 @@ TEST_F(ProjectFileTest, NonAsciiPathsRoundTrip)
     EXPECT_EQ(p->javadocCaption, QStringLiteral("Документация"));
     const QStringList before = describe(*p);
     ASSERT_TRUE(p->saveFile(false));
-    auto again = openProjectFile(path);
+    auto again = openProjectFile(path, host.roles());
     ASSERT_TRUE(again);
     EXPECT_EQ(describe(*again), before);
 }
@@ -129,7 +129,7 @@ TEST_F(ProjectFileTest, NewerFileIsRefusedWithItsTitle)
 {
     const QString path = data(QStringLiteral("projects")) + QStringLiteral("/Newer.cpj");
     const QByteArray bytes = readAll(path);
-    EXPECT_FALSE(openProjectFile(path));
+    EXPECT_FALSE(openProjectFile(path, host.roles()));
     ASSERT_EQ(host.messages.size(), 1);
     EXPECT_EQ(host.messages[0],
               QStringLiteral("Newer is created by newer version of Quendrail IDE for Java.\r\nPlease update."));
@@ -139,8 +139,8 @@ TEST_F(ProjectFileTest, NewerFileIsRefusedWithItsTitle)
 TEST_F(ProjectFileTest, OlderFileAsksAndIsSavedWithTheCurrentFormat)
 {
     const QString path = data(QStringLiteral("projects")) + QStringLiteral("/Old.cpj");
-    host.answers = {AdmHost::Yes};
-    auto p = openProjectFile(path);
+    host.answers = {ProjectPrompts::Yes};
+    auto p = openProjectFile(path, host.roles());
     ASSERT_TRUE(p);
     ASSERT_EQ(host.questions.size(), 1);
     EXPECT_EQ(host.questions[0], QStringLiteral("Old is created by older version of Quendrail IDE for Java, Continue to "
@@ -152,8 +152,8 @@ TEST_F(ProjectFileTest, OlderFileAsksAndIsSavedWithTheCurrentFormat)
     EXPECT_STREQ(doc.RootElement()->Attribute("formatVersion"), "1");
     EXPECT_EQ(p->getOutputRoot(), p->getProjectFolder() + QStringLiteral("classes"));
 
-    host.answers = {AdmHost::No};
-    EXPECT_TRUE(openProjectFile(data(QStringLiteral("projects/Weird.cpj")))) << "a current file asks nothing";
+    host.answers = {ProjectPrompts::No};
+    EXPECT_TRUE(openProjectFile(data(QStringLiteral("projects/Weird.cpj")), host.roles())) << "a current file asks nothing";
     EXPECT_EQ(host.questions.size(), 1);
 }
 
@@ -161,9 +161,9 @@ TEST_F(ProjectFileTest, ReadOnlyOpeningWritesNothingButSaveAsDoes)
 {
     const QString path = data(QStringLiteral("projects")) + QStringLiteral("/Old.cpj");
     const QByteArray bytes = readAll(path);
-    host.answers = {AdmHost::Yes};
+    host.answers = {ProjectPrompts::Yes};
     host.tickCheckBox = true;
-    auto p = openProjectFile(path);
+    auto p = openProjectFile(path, host.roles());
     ASSERT_TRUE(p);
     EXPECT_TRUE(p->readOnly);
     EXPECT_EQ(readAll(path), bytes);
@@ -177,8 +177,8 @@ TEST_F(ProjectFileTest, ReadOnlyOpeningWritesNothingButSaveAsDoes)
     EXPECT_EQ(sectionNames(host.saveAnswer),
               (QStringList{"compile_project", "proj", "dependency", "runprofiles", "javadoc", "remotedebugprofiles"}));
 
-    host.answers = {AdmHost::No};
-    EXPECT_FALSE(openProjectFile(path)) << "No at the question opens nothing";
+    host.answers = {ProjectPrompts::No};
+    EXPECT_FALSE(openProjectFile(path, host.roles())) << "No at the question opens nothing";
 }
 
 TEST_F(ProjectFileTest, MalformedFilesAreReportedNotOpened)
@@ -186,18 +186,18 @@ TEST_F(ProjectFileTest, MalformedFilesAreReportedNotOpened)
     const QString dir = data(QStringLiteral("projects"));
     for (const char* name : {"Truncated.cpj", "WrongRoot.cpj"}) {
         host.messages.clear();
-        EXPECT_FALSE(openProjectFile(dir + QLatin1Char('/') + QLatin1String(name))) << name;
+        EXPECT_FALSE(openProjectFile(dir + QLatin1Char('/') + QLatin1String(name), host.roles())) << name;
         ASSERT_EQ(host.messages.size(), 1) << name;
         EXPECT_TRUE(host.messages[0].contains(QStringLiteral("Cannot open the project file"))) << name;
     }
     host.messages.clear();
-    EXPECT_FALSE(openProjectFile(dir + QStringLiteral("/Absent.cpj")));
+    EXPECT_FALSE(openProjectFile(dir + QStringLiteral("/Absent.cpj"), host.roles()));
     EXPECT_EQ(host.messages.value(0), dir + QStringLiteral("/Absent.cpj\nProject file not exist."));
 }
 
 TEST_F(ProjectFileTest, UnknownValuesAreLoggedAndSkipped)
 {
-    auto p = openProjectFile(data(QStringLiteral("projects")) + QStringLiteral("/Weird.cpj"));
+    auto p = openProjectFile(data(QStringLiteral("projects")) + QStringLiteral("/Weird.cpj"), host.roles());
     ASSERT_TRUE(p);
     EXPECT_EQ(p->getProjectType(), 0) << "type 7 opens as an application";
     EXPECT_TRUE(p->sourceFolders().empty()) << "a src without path is skipped";
@@ -211,7 +211,7 @@ TEST_F(ProjectFileTest, UnknownValuesAreLoggedAndSkipped)
 TEST_F(ProjectFileTest, SavingOverAnUnreadableFileReportsAndKeepsIt)
 {
     const QString dir = data(QStringLiteral("projects"));
-    auto p = openProjectFile(dir + QStringLiteral("/Weird.cpj"));
+    auto p = openProjectFile(dir + QStringLiteral("/Weird.cpj"), host.roles());
     ASSERT_TRUE(p);
     for (const char* name : {"/Truncated.cpj", "/WrongRoot.cpj"}) {
         const QString broken = dir + QLatin1String(name);
@@ -227,7 +227,7 @@ TEST_F(ProjectFileTest, SavingOverAnUnreadableFileReportsAndKeepsIt)
 TEST_F(ProjectFileTest, WebProjectKeepsItsWebFolderAndServerSection)
 {
     const QString dir = data(QStringLiteral("projects"));
-    auto p = openProjectFile(dir + QStringLiteral("/Shop.cpj"));
+    auto p = openProjectFile(dir + QStringLiteral("/Shop.cpj"), host.roles());
     ASSERT_TRUE(p);
     auto* web = dynamic_cast<AdmJspProject*>(p.get());
     ASSERT_TRUE(web);
@@ -245,7 +245,7 @@ TEST_F(ProjectFileTest, WebProjectKeepsItsWebFolderAndServerSection)
 TEST_F(ProjectFileTest, CreateFileRefusesAnExistingProject)
 {
     const QString ws = data(QStringLiteral("ws"));
-    auto p = createProjectOfType(0);
+    auto p = createProjectOfType(0, host.roles());
     EXPECT_FALSE(p->createFile(ws + QStringLiteral("/Calc/Calc.cpj")));
     EXPECT_EQ(host.messages.value(0), QStringLiteral("Project already exists."));
     const QString fresh = tmp.path() + QStringLiteral("/new/sub/Fresh.cpj");
@@ -277,7 +277,7 @@ TEST_F(ProjectFileTest, BackslashInANameIsKeptAsACharacter)
 TEST_F(ProjectFileTest, RenameMovesTheFileOrChangesNothing)
 {
     const QString ws = data(QStringLiteral("ws"));
-    auto p = openProjectFile(ws + QStringLiteral("/Lib/Lib.cpj"));
+    auto p = openProjectFile(ws + QStringLiteral("/Lib/Lib.cpj"), host.roles());
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->renameFile(tmp.path() + QStringLiteral("/no/such/folder/X.cpj")));
     EXPECT_EQ(p->getName(), QStringLiteral("Lib"));
@@ -289,7 +289,7 @@ TEST_F(ProjectFileTest, RenameMovesTheFileOrChangesNothing)
 
 TEST_F(ProjectFileTest, ClassPathEntriesResolveAgainstTheProjectFolder)
 {
-    auto p = createProjectOfType(0);
+    auto p = createProjectOfType(0, host.roles());
     p->setPath(QStringLiteral("/p/app/App.cpj"));
     EXPECT_TRUE(p->getClasspath(false).isEmpty());
     struct Case {
@@ -314,7 +314,7 @@ TEST_F(ProjectFileTest, ClassPathEntriesResolveAgainstTheProjectFolder)
 
 TEST_F(ProjectFileTest, SourceLocationIsFoundBelowSourceThenOutputFolders)
 {
-    auto p = createProjectOfType(0);
+    auto p = createProjectOfType(0, host.roles());
     const QString root = tmp.path() + QStringLiteral("/loc");
     p->setPath(root + QStringLiteral("/Loc.cpj"));
     p->addSourceFolder(root + QStringLiteral("/src1"));
@@ -343,7 +343,7 @@ TEST_F(ProjectFileTest, SettingsLibraryIsSharedAndSurvivesTheProject)
     AdmLibrary* junit = CGlobalSetting::getInstance()->findLibrary(QStringLiteral("junit"));
     ASSERT_TRUE(junit);
     {
-        auto p = openProjectFile(data(QStringLiteral("ws")) + QStringLiteral("/Calc/Calc.cpj"));
+        auto p = openProjectFile(data(QStringLiteral("ws")) + QStringLiteral("/Calc/Calc.cpj"), host.roles());
         ASSERT_TRUE(p);
         EXPECT_EQ(p->containers().at(1), junit);
     }

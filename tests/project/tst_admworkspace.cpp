@@ -13,7 +13,7 @@ protected:
 
     std::unique_ptr<AdmWorkspace> open(const QString& name = QStringLiteral("Main.cws"))
     {
-        auto w = std::make_unique<AdmWorkspace>();
+        auto w = std::make_unique<AdmWorkspace>(host.roles());
         w->setWorkspacePath(ws + QLatin1Char('/') + name);
         loaded = w->loadWorkspaceFile();
         return w;
@@ -28,7 +28,7 @@ protected:
     }
 
     SettingsSandbox settings;
-    RecordingHost host;
+    RecordingRoles host;
     QTemporaryDir tmp;
     QString ws;
     bool loaded = false;
@@ -72,15 +72,15 @@ TEST_F(WorkspaceTest, SaveKeepsForeignSectionsAndReloadsTheSameWorkspace)
 
 TEST_F(WorkspaceTest, ProjectsOutsideTheFolderKeepTheirFullPath)
 {
-    auto w = std::make_unique<AdmWorkspace>();
+    auto w = std::make_unique<AdmWorkspace>(host.roles());
     w->setWorkspacePath(tmp.path() + QStringLiteral("/elsewhere/Other.cws"));
     QDir().mkpath(tmp.path() + QStringLiteral("/elsewhere"));
-    auto p = openProjectFile(ws + QStringLiteral("/Calc/Calc.cpj"));
+    auto p = openProjectFile(ws + QStringLiteral("/Calc/Calc.cpj"), host.roles());
     ASSERT_TRUE(p);
     ASSERT_TRUE(w->addProject(std::move(p), true));
     ASSERT_TRUE(w->saveFile(false));
     EXPECT_TRUE(readAll(w->getPath()).contains(("<proj>" + ws + "/Calc/Calc.cpj</proj>").toUtf8()));
-    auto again = std::make_unique<AdmWorkspace>();
+    auto again = std::make_unique<AdmWorkspace>(host.roles());
     again->setWorkspacePath(w->getPath());
     ASSERT_TRUE(again->loadWorkspaceFile());
     EXPECT_EQ(projectNames(*again), QStringList{"Calc"});
@@ -125,7 +125,7 @@ TEST_F(WorkspaceTest, BrokenWorkspaceFilesLoadNothing)
 TEST_F(WorkspaceTest, SameNameIsRefusedAndRemovingTheActiveOneActivatesTheFirst)
 {
     auto w = open();
-    auto dup = openProjectFile(ws + QStringLiteral("/Lib/Lib.cpj"));
+    auto dup = openProjectFile(ws + QStringLiteral("/Lib/Lib.cpj"), host.roles());
     ASSERT_TRUE(dup);
     host.messages.clear();
     EXPECT_FALSE(w->addProject(std::move(dup), false));
@@ -139,7 +139,7 @@ TEST_F(WorkspaceTest, SameNameIsRefusedAndRemovingTheActiveOneActivatesTheFirst)
 
 TEST_F(WorkspaceTest, UntitledSaveAsksForAFileAndCancelKeepsItUntitled)
 {
-    AdmWorkspace w;
+    AdmWorkspace w(host.roles());
     w.setModified(true);
     EXPECT_FALSE(w.saveFile(false));
     EXPECT_TRUE(w.isUntitled());
@@ -182,7 +182,7 @@ TEST_F(WorkspaceTest, StateFileRoundTripsBookmarksBreakpointsAndWatches)
     const QString state = ws + QStringLiteral("/Main.cwi");
     EXPECT_EQ(sectionNames(state), (QStringList{"workspacelayout", "bookmarks", "breakpoints", "watches"}));
 
-    AdmWorkspace reread;
+    AdmWorkspace reread(host.roles());
     reread.setWorkspacePath(ws + QStringLiteral("/Main.cws"));
     reread.loadWorkspaceState();
     ASSERT_EQ(reread.bookmarks().size(), 3u);
@@ -220,7 +220,7 @@ TEST_F(WorkspaceTest, FirstSaveOfANewStateFileWritesEverySection)
     EXPECT_FALSE(bytes.contains("Loose.java")) << "files opened outside the workspace are not listed";
     EXPECT_TRUE(bytes.contains("<activedocument>./Calc/src/Main.java</activedocument>"));
 
-    AdmWorkspace reread;
+    AdmWorkspace reread(host.roles());
     reread.setWorkspacePath(ws + QStringLiteral("/Main.cws"));
     reread.loadWorkspaceState();
     ASSERT_EQ(reread.bookmarks().size(), 1u);
@@ -248,12 +248,12 @@ TEST_F(WorkspaceTest, CloseAsksForModifiedProjectsAndCancelStops)
 {
     auto w = open();
     w->projects()[0]->setModified(true);
-    host.answers = {AdmHost::Cancel};
+    host.answers = {ProjectPrompts::Cancel};
     EXPECT_FALSE(w->closeWorkspace());
     EXPECT_EQ(host.questions.value(0), QStringLiteral("Save Project Calc?"));
     EXPECT_EQ(host.documentsClosed, 0);
 
-    host.answers = {AdmHost::No};
+    host.answers = {ProjectPrompts::No};
     host.questions.clear();
     EXPECT_TRUE(w->closeWorkspace());
     EXPECT_EQ(host.questions, QStringList{"Save Project Calc?"}) << "an unmodified titled workspace asks nothing";
@@ -319,7 +319,7 @@ TEST_F(WorkspaceTest, WorkspaceFileThatCannotBeReadIsNeverWritten)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(foreign);
     }
-    AdmWorkspace w;
+    AdmWorkspace w(host.roles());
     w.setWorkspacePath(path);
     EXPECT_FALSE(w.loadWorkspaceFile());
     host.messages.clear();
@@ -352,9 +352,9 @@ TEST_F(WorkspaceTest, NonAsciiFoldersRoundTripThroughTheWorkspaceFile)
 {
     const QString folder = tmp.path() + QStringLiteral("/Arbeitsbereich Ärger");
     QDir().mkpath(folder);
-    AdmWorkspace w;
+    AdmWorkspace w(host.roles());
     w.setWorkspacePath(folder + QStringLiteral("/Größe.cws"));
-    auto p = openProjectFile(ws + QStringLiteral("/Ünïcödé/Ünïcödé.cpj"));
+    auto p = openProjectFile(ws + QStringLiteral("/Ünïcödé/Ünïcödé.cpj"), host.roles());
     ASSERT_TRUE(p);
     ASSERT_TRUE(w.addProject(std::move(p), true));
     ASSERT_TRUE(w.saveFile(false));
@@ -362,7 +362,7 @@ TEST_F(WorkspaceTest, NonAsciiFoldersRoundTripThroughTheWorkspaceFile)
     ASSERT_TRUE(w.saveWorkspaceState());
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Größe.cwi")));
 
-    AdmWorkspace again;
+    AdmWorkspace again(host.roles());
     again.setWorkspacePath(folder + QStringLiteral("/Größe.cws"));
     ASSERT_TRUE(again.loadWorkspaceFile());
     EXPECT_EQ(projectNames(again), QStringList{QStringLiteral("Ünïcödé")});

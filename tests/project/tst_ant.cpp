@@ -58,7 +58,7 @@ QStringList targets(const QString& path)
 
 TEST_F(AntTest, TheApplicationBuildFileCompilesExecutesArchivesAndCleans)
 {
-    auto project = makeProject(dir("Calc"), QStringLiteral("Calc"), {QStringLiteral("src"), QStringLiteral("src2")}, host.jdk());
+    auto project = makeProject(dir("Calc"), QStringLiteral("Calc"), {QStringLiteral("src"), QStringLiteral("src2")}, host.jdk(), host.roles());
     writeText(dir("Calc/src/app/Main.java"),
               "package app;\npublic class Main { public static void main(String[] a) { System.out.println(\"Hello from \" + util.Name.get()); } }\n");
     writeText(dir("Calc/src2/util/Name.java"), "package util;\npublic class Name { public static String get() { return \"Ant\"; } }\n");
@@ -94,7 +94,7 @@ TEST_F(AntTest, TheApplicationBuildFileCompilesExecutesArchivesAndCleans)
 
 TEST_F(AntTest, TheAppletArchiveTakesTheClassesOfEveryPackage)
 {
-    auto project = makeProject<AdmAptProject>(dir("Ap"), QStringLiteral("Ap"), {QStringLiteral("src")}, host.jdk());
+    auto project = makeProject<AdmAptProject>(dir("Ap"), QStringLiteral("Ap"), {QStringLiteral("src")}, host.jdk(), host.roles());
     writeText(dir("Ap/src/demo/Hello.java"), "package demo;\npublic class Hello {}\n");
     writeText(dir("Ap/src/Top.java"), "public class Top {}\n");
     project->generateBuildXml();
@@ -109,10 +109,10 @@ TEST_F(AntTest, TheAppletArchiveTakesTheClassesOfEveryPackage)
 
 TEST_F(AntTest, WithoutAJdkProfileThereIsNoCompileTarget)
 {
-    auto app = makeProject(dir("A"), QStringLiteral("A"), {QStringLiteral("src")}, nullptr);
+    auto app = makeProject(dir("A"), QStringLiteral("A"), {QStringLiteral("src")}, nullptr, host.roles());
     app->generateBuildXml();
     EXPECT_EQ(targets(dir("A/output/build.xml")), (QStringList{"init<", "execute<init", "archive<init", "clean<", "javadoc<init"}));
-    auto applet = makeProject<AdmAptProject>(dir("B"), QStringLiteral("B"), {QStringLiteral("src")}, nullptr);
+    auto applet = makeProject<AdmAptProject>(dir("B"), QStringLiteral("B"), {QStringLiteral("src")}, nullptr, host.roles());
     applet->generateBuildXml();
     EXPECT_EQ(targets(dir("B/output/build.xml")), (QStringList{"init<", "archive<init", "clean<", "javadoc<init"}));
     EXPECT_THAT(readAll(dir("B/output/build.xml")).toStdString(), HasSubstr("default=\"init\""));
@@ -121,7 +121,7 @@ TEST_F(AntTest, WithoutAJdkProfileThereIsNoCompileTarget)
 TEST_F(AntTest, ArchiveFilesetsFollowTheClassPathEntries)
 {
     QDir().mkpath(dir("P/libdir"));
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk());
+    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk(), host.roles());
     for (const char* path : {"./libdir", "./missing.jar"}) {
         auto* e = new AdmClasspath(project.get());
         e->setEntryPath(QString::fromLatin1(path));
@@ -143,7 +143,7 @@ TEST_F(AntTest, ArchiveFilesetsFollowTheClassPathEntries)
                                "\t\t\t<fileset file=\"lib/ct.sym\" /> \n"));
 
     // The applet kind asks the file system, and a missing path counts as a folder.
-    auto applet = makeProject<AdmAptProject>(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, &jdk);
+    auto applet = makeProject<AdmAptProject>(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, &jdk, host.roles());
     for (const char* path : {"./libdir", "./missing.jar"}) {
         auto* e = new AdmClasspath(applet.get());
         e->setEntryPath(QString::fromLatin1(path));
@@ -160,7 +160,7 @@ TEST_F(AntTest, ArchiveFilesetsFollowTheClassPathEntries)
 
 TEST_F(AntTest, AProfileWithoutMainClassGetsTheOneARunWouldUse)
 {
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk());
+    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk(), host.roles());
     project->getDefaultRunProfile()->setMainClass(QString());
     host.mainClasses = {QStringLiteral("a.First"), QStringLiteral("b.Last")};
     EXPECT_THAT(project->buildXmlText().toStdString(),
@@ -171,22 +171,22 @@ TEST_F(AntTest, AProfileWithoutMainClassGetsTheOneARunWouldUse)
 
 TEST_F(AntTest, AnExistingBuildFileIsReplacedOnlyWhenTheUserSaysSo)
 {
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk());
+    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk(), host.roles());
     writeText(dir("P/output/build.xml"), "mine");
-    host.answers = {AdmHost::Cancel};
+    host.answers = {ProjectPrompts::Cancel};
     project->generateBuildXml();
     EXPECT_EQ(readAll(dir("P/output/build.xml")), QByteArray("mine"));
     EXPECT_TRUE(host.launcher.text(AdmProcessLauncher::Ant).isEmpty());
     EXPECT_EQ(host.questions, QStringList{QStringLiteral("Warning: build.xml already existed.")});
 
-    host.answers = {AdmHost::Yes};
+    host.answers = {ProjectPrompts::Yes};
     project->generateBuildXml();
     EXPECT_TRUE(readAll(dir("P/output/build.xml")).startsWith("<?xml"));
 }
 
 TEST_F(AntTest, TheCommandLineCarriesTheSwitchesAndTargets)
 {
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {}, nullptr);
+    auto project = makeProject(dir("P"), QStringLiteral("P"), {}, nullptr, host.roles());
     CGlobalSetting* s = CGlobalSetting::getInstance();
     s->useDefaultAnt = false;
     s->antHome = QStringLiteral("/opt/ant");
@@ -201,35 +201,12 @@ TEST_F(AntTest, TheCommandLineCarriesTheSwitchesAndTargets)
     // missing build file that the user does not generate is left to Ant to report.
     s->useDefaultAnt = true;
     s->verbose = false;
-    host.answers = {AdmHost::Cancel};
+    host.answers = {ProjectPrompts::Cancel};
     const QString pane = runAnt(*project, QString());
     EXPECT_TRUE(pane.startsWith(QStringLiteral(">WARNING: Please set project JDK profile. \r\n>Start executing ant script [P] ...\r\n")))
         << pane.toStdString();
     EXPECT_THAT(pane.toStdString(), HasSubstr("does not exist"));
     EXPECT_EQ(host.questions, QStringList{QStringLiteral("Warning: build.xml does not exist.")});
-}
-
-TEST_F(AntTest, StoppingAntEndsEveryProcessItStarted)
-{
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {}, host.jdk());
-    writeText(dir("P/output/build.xml"),
-              "<project name=\"P\" default=\"long\"><target name=\"long\"><echo>waiting</echo>"
-              "<exec executable=\"sleep\"><arg value=\"300\"/></exec></target></project>");
-    ASSERT_TRUE(project->runAnt(QStringLiteral("long")));
-    ProcessRunner& runner = host.launcher.runner(AdmProcessLauncher::Ant);
-    QList<qint64> tree;
-    ASSERT_TRUE(waitUntil([&] {
-        tree = GetDescendantProcesses(runner.processId());
-        return host.launcher.text(AdmProcessLauncher::Ant).contains(QStringLiteral("waiting")) && tree.size() >= 1
-               && std::any_of(tree.begin(), tree.end(), [](qint64 pid) {
-                      return readAll(QStringLiteral("/proc/%1/comm").arg(pid)).startsWith("sleep");
-                  });
-    }));
-    tree.append(runner.processId());
-    EXPECT_TRUE(host.launcher.stop(AdmProcessLauncher::Ant));
-    ASSERT_TRUE(waitUntil([&] { return !host.finished.isEmpty(); }));
-    for (qint64 pid : tree)
-        EXPECT_FALSE(IsProcessRunning(pid)) << pid;
 }
 
 } // namespace

@@ -24,7 +24,7 @@ using namespace javasources;
 namespace {
 
 // A host that gives projects real package managers and records what the workers report.
-class ModelHost : public RecordingHost {
+class ModelHost : public RecordingRoles {
 public:
     std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
     {
@@ -45,7 +45,7 @@ public:
     bool showParseProgress(AdmProject& project, int startCount) override
     {
         progressStarts.push_back(startCount);
-        return AdmHost::showParseProgress(project, startCount);
+        return ParseProgress::showParseProgress(project, startCount);
     }
     void beginReleaseProgress(const QString& text) override { releaseTexts.append(text); }
     void setReleaseProgress(int percent) override { releaseSteps.push_back(percent); }
@@ -80,6 +80,7 @@ class BackgroundParseThreadTest : public ::testing::Test, protected SourceProjec
 protected:
     void SetUp() override
     {
+        projectRoles = host.roles();
         ASSERT_GT(openCopy(), 200) << "the JDK's lib/src.zip could not be extracted";
     }
     void TearDown() override { project.reset(); }

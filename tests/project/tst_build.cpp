@@ -41,7 +41,7 @@ protected:
 TEST_F(BuildTest, TwoSourceFoldersAndALibraryJarCompileIntoTheOutputFolder)
 {
     const QString jar = makeLibraryJar();
-    auto project = makeProject(dir("Calc"), QStringLiteral("Calc"), {QStringLiteral("src"), QStringLiteral("more src")}, host.jdk());
+    auto project = makeProject(dir("Calc"), QStringLiteral("Calc"), {QStringLiteral("src"), QStringLiteral("more src")}, host.jdk(), host.roles());
     auto* entry = new AdmClasspath(project.get());
     entry->setEntryPath(jar);
     project->containers().append(entry);
@@ -71,7 +71,7 @@ TEST_F(BuildTest, TwoSourceFoldersAndALibraryJarCompileIntoTheOutputFolder)
 
 TEST_F(BuildTest, TheCompilerCommandFollowsTheProfileAndTheOutputRoot)
 {
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk());
+    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk(), host.roles());
     AdmCompiler custom;
     custom.setHomePath(kJdkHome);
     custom.setCustomCommand(QStringLiteral("/opt/ecj -1.8"));
@@ -88,7 +88,7 @@ TEST_F(BuildTest, TheCompilerCommandFollowsTheProfileAndTheOutputRoot)
 
 TEST_F(BuildTest, MissingCompilerAndMissingSourceFoldersStartNothing)
 {
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {}, host.jdk());
+    auto project = makeProject(dir("P"), QStringLiteral("P"), {}, host.jdk(), host.roles());
     EXPECT_FALSE(project->compileProject());
     EXPECT_TRUE(QFileInfo(dir("P/output/classes")).isDir());
     EXPECT_THAT(host.launcher.text(AdmProcessLauncher::Build).toStdString(),
@@ -107,10 +107,12 @@ TEST_F(BuildTest, MissingCompilerAndMissingSourceFoldersStartNothing)
 TEST_F(BuildTest, AProjectWithoutJdkAsksForOneUntilCancelled)
 {
     host.jdkProfiles().setDefaultProfile(nullptr);
-    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, nullptr);
-    host.answers = {AdmHost::Yes, AdmHost::Cancel}; // the dialog is closed without OK, then Cancel
+    auto project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, nullptr, host.roles());
+    host.answers = {ProjectPrompts::Yes, ProjectPrompts::Cancel}; // the dialog is closed without OK, then Cancel
     EXPECT_FALSE(project->compileProject());
     EXPECT_EQ(host.questions, QStringList{QStringLiteral("No compiler is assigned for project P. Do you want to assign now?")});
+    // Two buttons, no third "Cancel" beside the question's own one.
+    EXPECT_EQ(host.buttons, (QList<QStringList>{{QStringLiteral("Select Compiler"), QStringLiteral("Cancel")}}));
 }
 
 // A workspace of A -> B -> C (A depends on B, B on C) with real sources.
@@ -124,7 +126,7 @@ protected:
         const char* names[] = {"A", "B", "C"};
         for (const char* n : names) {
             const QString name = QString::fromLatin1(n);
-            auto p = makeProject(dir(name), name, {QStringLiteral("src")}, host.jdk());
+            auto p = makeProject(dir(name), name, {QStringLiteral("src")}, host.jdk(), host.roles());
             ws.addProject(std::move(p), true);
         }
         a()->dependencyNames = {QStringLiteral("B")};
@@ -141,7 +143,7 @@ protected:
         for (const auto& p : ws.projects())
             scanSources(*p);
     }
-    AdmWorkspace ws;
+    AdmWorkspace ws{host.roles()};
 };
 
 TEST_F(RebuildTest, DependenciesCompileFirstEachAfterTheOneBefore)
@@ -200,7 +202,7 @@ TEST_F(RebuildTest, DependencyOrderPutsTheDeepestProjectsLast)
 
 TEST_F(BuildTest, JavadocDocumentsEveryFileOfEverySourceFolder)
 {
-    auto project = makeProject(dir("Doc"), QStringLiteral("Doc"), {QStringLiteral("src1"), QStringLiteral("src2")}, host.jdk());
+    auto project = makeProject(dir("Doc"), QStringLiteral("Doc"), {QStringLiteral("src1"), QStringLiteral("src2")}, host.jdk(), host.roles());
     writeText(dir("Doc/src1/p/One.java"), "package p;\n/** One. */\npublic class One {}\n");
     writeText(dir("Doc/src1/p/Two.java"), "package p;\n/** Two. */\npublic class Two {}\n");
     writeText(dir("Doc/src2/q/Three.java"), "package q;\n/** Three. */\npublic class Three {}\n");
@@ -219,7 +221,7 @@ TEST_F(BuildTest, JavadocDocumentsEveryFileOfEverySourceFolder)
 
 TEST_F(BuildTest, JavadocOptionsFollowTheProjectSettings)
 {
-    auto project = makeProject(dir("Doc"), QStringLiteral("Doc"), {}, host.jdk());
+    auto project = makeProject(dir("Doc"), QStringLiteral("Doc"), {}, host.jdk(), host.roles());
     project->javadocIndex = 0;      // with the index off, no split index either
     project->javadocNavigationBar = 0;
     project->javadocTree = 0;

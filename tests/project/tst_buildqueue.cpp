@@ -26,15 +26,15 @@ public:
     QMap<int, bool> running;
 };
 
-class QueueHost : public RecordingHost {
+class QueueHost : public RecordingRoles {
 public:
     QueueHost()
     {
         auto jdk = std::make_unique<AdmCompiler>();
         jdk->setHomePath(kJdkHome);
         jdkProfiles().setDefaultProfile(jdkProfiles().append(std::move(jdk)));
+        m_roles.launcher = &launcher;
     }
-    AdmProcessLauncher* processLauncher() override { return &launcher; }
     void setCompilingProject(AdmProject* project) override { compiled.append(project->getName()); }
     FakeLauncher launcher;
     QStringList compiled;
@@ -51,7 +51,7 @@ protected:
     AdmProject* add(const QString& name, bool withSources)
     {
         const QString folder = tmp.path() + QLatin1Char('/') + name;
-        auto p = makeProject(folder, name, withSources ? QStringList{QStringLiteral("src")} : QStringList{}, nullptr);
+        auto p = makeProject(folder, name, withSources ? QStringList{QStringLiteral("src")} : QStringList{}, nullptr, host.roles());
         AdmProject* raw = p.get();
         ws.addProject(std::move(p), true);
         return raw;
@@ -61,7 +61,7 @@ protected:
     QTemporaryDir tmp;
     SettingsSandbox settings;
     QueueHost host;
-    AdmWorkspace ws;
+    AdmWorkspace ws{host.roles()};
 };
 
 TEST_F(BuildQueueTest, AnEmptyQueueIsDoneAndCancelsSilently)

@@ -87,7 +87,7 @@ TEST_F(FullDiskTest, ProjectWorkspaceStateAndSettingsRefuseToSave)
     const QByteArray settingsBefore = bytesOf(settingsPath);
     ASSERT_FALSE(settingsBefore.isEmpty());
 
-    AdmWorkspace w;
+    AdmWorkspace w(host.roles());
     w.setWorkspacePath(ws + QStringLiteral("/Main.cws"));
     ASSERT_TRUE(w.loadWorkspaceFile());
     ASSERT_FALSE(w.projects().empty());

@@ -11,7 +11,7 @@ protected:
     CGlobalSetting& s() { return *CGlobalSetting::getInstance(); }
 
     SettingsSandbox sandbox;
-    RecordingHost host;
+    RecordingRoles host;
 };
 
 } // namespace
@@ -110,18 +110,18 @@ TEST_F(SettingsTest, ReadsEveryOptionByItsRule)
 TEST_F(SettingsTest, NewerFileAsksAndOnlyContinueReadsOn)
 {
     struct Case {
-        AdmHost::VersionAnswer answer;
+        ProjectPrompts::VersionAnswer answer;
         bool result;
         int port;
         int urls;
-    } cases[] = {{AdmHost::Continue, true, 7100, 0}, {AdmHost::Exit, false, 6000, 0}, {AdmHost::Upgrade, false, 6000, 1}};
+    } cases[] = {{ProjectPrompts::Continue, true, 7100, 0}, {ProjectPrompts::Exit, false, 6000, 0}, {ProjectPrompts::Upgrade, false, 6000, 1}};
     for (const Case& c : cases) {
         CGlobalSetting::removeInstance();
         host.questions.clear();
         host.urls.clear();
         sandbox.useSettingsFile(QStringLiteral("settings/newer.xml"));
         host.versionAnswer = c.answer;
-        EXPECT_EQ(s().loadSettings(), c.result);
+        EXPECT_EQ(s().loadSettings(host), c.result);
         ASSERT_EQ(host.questions.size(), 1);
         EXPECT_EQ(host.questions[0],
                   QStringLiteral("Configuration files of newer version are found.\nUpgrade your current version, or continue?"));
@@ -131,7 +131,7 @@ TEST_F(SettingsTest, NewerFileAsksAndOnlyContinueReadsOn)
     CGlobalSetting::removeInstance();
     host.questions.clear();
     sandbox.useSettingsFile(QStringLiteral("settings/full.xml"));
-    EXPECT_TRUE(s().loadSettings());
+    EXPECT_TRUE(s().loadSettings(host));
     EXPECT_TRUE(host.questions.isEmpty()) << "the current version asks nothing";
 }
 

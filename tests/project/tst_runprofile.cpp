@@ -23,7 +23,7 @@ class RunProfileTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk());
+        project = makeProject(dir("P"), QStringLiteral("P"), {QStringLiteral("src")}, host.jdk(), host.roles());
         profile = static_cast<AdmAppRunProfile*>(project->getDefaultRunProfile());
     }
     QString dir(const QString& rel) const { return tmp.path() + QLatin1Char('/') + rel; }
@@ -112,7 +112,7 @@ TEST_F(RunProfileTest, WithoutAnyJdkTheCommandIsEmptyAndSaysWhy)
 
 TEST_F(RunProfileTest, AppletCommandLinesAreNeverDebugged)
 {
-    auto applet = makeProject<AdmAptProject>(dir("Ap"), QStringLiteral("Ap"), {QStringLiteral("src")}, host.jdk());
+    auto applet = makeProject<AdmAptProject>(dir("Ap"), QStringLiteral("Ap"), {QStringLiteral("src")}, host.jdk(), host.roles());
     auto* run = static_cast<AdmAptRunProfile*>(applet->getDefaultRunProfile());
     EXPECT_EQ(run->getMainClass(), QStringLiteral("./Ap.html"));
     bool debug = true;
@@ -168,7 +168,7 @@ TEST_F(RunProfileTest, SavedProfilesRoundTripWithTheirDefault)
                              "javaexe='&quot;[$JAVAHOME]/bin/java&quot;' classpath=\"[$CLASSPATH]\" isCustomEdit=\"1\" "
                              "customcommand=\"sh run.sh\" />");
 
-    AdmAppProject reread;
+    AdmAppProject reread(host.roles());
     reread.createDefaultRunProfile();
     reread.readRunProfiles(&section);
     ASSERT_EQ(reread.runProfiles().size(), 3u);
@@ -188,7 +188,7 @@ TEST_F(RunProfileTest, ABadDefaultIndexIsIgnored)
         const std::string xml = std::string("<target name=\"runprofiles\" default=\"") + bad
                                 + "\"><runprofile name=\"one\" mainclass=\"M\"/><runprofile name=\"two\"/></target>";
         doc.Parse(xml.c_str());
-        AdmAppProject p;
+        AdmAppProject p(host.roles());
         p.createDefaultRunProfile();
         AdmRunProfile* autoCreated = p.getDefaultRunProfile();
         EXPECT_TRUE(p.readRunProfiles(doc.RootElement()));
@@ -235,7 +235,7 @@ protected:
         raw = project.get();
         ws.addProject(std::move(project), true);
     }
-    AdmWorkspace ws;
+    AdmWorkspace ws{host.roles()};
     AdmProject* raw = nullptr;
 };
 
@@ -294,7 +294,7 @@ TEST_F(RunTest, ADebugRunLeavesTheJvmListeningForTheDebugger)
 
 TEST_F(RunTest, AnAppletRunSaysThatThisJdkHasNoAppletViewer)
 {
-    auto applet = makeProject<AdmAptProject>(dir("Ap"), QStringLiteral("Ap"), {QStringLiteral("src")}, host.jdk());
+    auto applet = makeProject<AdmAptProject>(dir("Ap"), QStringLiteral("Ap"), {QStringLiteral("src")}, host.jdk(), host.roles());
     EXPECT_FALSE(applet->execute(false, applet->getDefaultRunProfile(), true));
     const QString run = host.launcher.text(AdmProcessLauncher::Run);
     EXPECT_THAT(run.toStdString(), HasSubstr("This JDK has no applet viewer"));
@@ -304,9 +304,10 @@ TEST_F(RunTest, AnAppletRunSaysThatThisJdkHasNoAppletViewer)
 
 TEST_F(RunTest, SkippingTheRebuildRunsFromTheBackupBuild)
 {
-    host.answers = {AdmHost::No}; // "Skip"
+    host.answers = {ProjectPrompts::No}; // "Skip"
     EXPECT_FALSE(profile->run(false));
     EXPECT_EQ(host.questions, QStringList{QStringLiteral("Warning: Updated class files does not found.")});
+    EXPECT_EQ(host.buttons, (QList<QStringList>{{QStringLiteral("Rebuild"), QStringLiteral("Skip")}}));
     EXPECT_THAT(host.launcher.lastCommand(AdmProcessLauncher::Run).toStdString(),
                 HasSubstr(("-classpath \"" + dir("P/backupBuild") + "\":").toStdString()));
     EXPECT_TRUE(host.compiled.isEmpty());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/PromptService.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/ShellDocument.h"
 
 #include <QDialog>
 #include <QList>

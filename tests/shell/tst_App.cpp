@@ -3,8 +3,8 @@
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
-#include "shell/DocTemplate.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/DocTemplate.h"
+#include "shell/kit/ShellDocument.h"
 #include "shell/SingleInstance.h"
 
 #include "foundation/Log.h"
@@ -18,11 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QTimer>
 
@@ -96,9 +98,12 @@ TEST_F(AppTest, StartUpPreparesThePerUserFolder)
     const QString user = home.perUserFolder();
     EXPECT_EQ(readFile(user + "/snippet.xml"), "<snippets/>\n");
     EXPECT_EQ(readFile(user + "/StartPage/startTemplate.htm"), "<html>mine</html>");
-    if (!settings.isEmpty())
-        EXPECT_EQ(readFile(user + "/settings.xml"), settings.toUtf8());
     ASSERT_NE(app.mainFrame(), nullptr);
+    // The defaults are copied; a JDK found on this machine is added as the default profile.
+    if (!settings.isEmpty() && !app.mainFrame()->defaultJdkProfile())
+        EXPECT_EQ(readFile(user + "/settings.xml"), settings.toUtf8());
+    else if (!settings.isEmpty())
+        EXPECT_TRUE(readFile(user + "/settings.xml").contains("<compiler version=")) << readFile(user + "/settings.xml").toStdString();
     EXPECT_EQ(app.docTemplates().size(), 9u);
     EXPECT_EQ(app.mainFrame()->pane(16846)->windowTitle(), "Outline");
 
@@ -148,6 +153,53 @@ TEST_F(AppTest, WorkspaceNamedOnTheCommandLineOpensThroughTheFrame)
     EXPECT_EQ(frame->activeProject()->getName(), "p1");
     ASSERT_EQ(frame->documentList().size(), 1);
     EXPECT_EQ(frame->documentList().first()->title(), "notes.txt");
+}
+
+TEST_F(AppTest, AFolderOrAnUnreadableWorkspaceOnTheCommandLineIsReportedWithItsReason)
+{
+    const QString broken = work.path() + "/broken.cws";
+    writeFile(broken, "<?xml version=\"1.0\"?>\n<workspace><unclosed>\n");
+    ASSERT_TRUE(app.InitInstance({ work.path(), broken }));
+    QStringList texts;
+    for (const auto& r : prompts.asked)
+        texts << r.text;
+    ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+    EXPECT_EQ(texts[0], work.path() + "\r\nis a folder. Open a file, a project or a workspace.");
+    EXPECT_TRUE(texts[1].startsWith("Cannot read the workspace file " + broken + ": ")) << texts[1].toStdString();
+    EXPECT_FALSE(texts[1].contains("not found"));
+    EXPECT_EQ(app.mainFrame()->workspace(), nullptr);
+    EXPECT_TRUE(app.mainFrame()->documentList().isEmpty());
+}
+
+TEST_F(AppTest, TitleShowsDocumentAndWorkspaceAndOpenedFilesAreRecent)
+{
+    const QString ws = makeWorkspace(work.path());
+    const QString notes = work.path() + "/notes.txt";
+    const QString other = work.path() + "/other.txt";
+    writeFile(notes, "hello");
+    writeFile(other, "bye");
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    EXPECT_EQ(frame->windowTitle(), "Quendrail IDE for Java");
+    ASSERT_TRUE(frame->openWorkspaceOrProject(ws));
+    EXPECT_EQ(frame->windowTitle(), "ws - Quendrail IDE for Java");
+    ASSERT_NE(app.OpenDocumentFile(notes), nullptr);
+    ASSERT_NE(app.OpenDocumentFile(other), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), "other.txt - ws - Quendrail IDE for Java");
+
+    // Opened files head the recent list, the last one first, each once.
+    app.addRecentFile(other + ";");
+    EXPECT_EQ(app.recentFiles(), (QStringList{ other + ";", notes + ";" }));
+    QMenu menu;
+    menu.addAction(frame->action(36131));
+    frame->OnInitCommandsPopup(&menu);
+    EXPECT_EQ(frame->action(36131)->text(), "&1 other.txt");
+    EXPECT_EQ(frame->action(36132)->text(), "&2 notes.txt");
+    EXPECT_TRUE(frame->action(36132)->isVisible());
+    EXPECT_FALSE(frame->action(36133)->isVisible());
+    app.ExitInstance(0);
+    EXPECT_EQ(AppProfile::value("My Recent Files", "File1").toString(), other + ";");
 }
 
 TEST_F(AppTest, CapitalExtensionOpensAsDocument)
@@ -281,8 +333,10 @@ TEST_F(AppTest, HandOffOpensDocumentsThenTheWorkspace)
 
 TEST_F(AppTest, ArgumentsAndHandOffText)
 {
-    EXPECT_EQ(CTarnGuiApp::parseCommandLine({ "-a.java", "/home/u/b.java", "c d.java" }),
-              (QStringList{ "a.java", "/home/u/b.java", "c d.java" }));
+    // Relative names are resolved in this process's working folder.
+    EXPECT_EQ(CTarnGuiApp::parseCommandLine({ "-a.java", "/home/u/b.java", "c d.java", "sub/../e.java" }),
+              (QStringList{ QDir::current().absoluteFilePath("a.java"), "/home/u/b.java",
+                            QDir::current().absoluteFilePath("c d.java"), QDir::current().absoluteFilePath("e.java") }));
     EXPECT_EQ(SingleInstance::buildHandOffText({ "a.java", "c d.java" }), "\"a.java\" \"c d.java\" ");
     EXPECT_EQ(SingleInstance::buildHandOffText({}), "");
     EXPECT_EQ(CTarnGuiApp::splitHandOff("\"a.java\" \"c d.java\" "), (QStringList{ "a.java", "c d.java" }));
@@ -316,6 +370,33 @@ TEST_F(AppTest, FileNodeMessageOpensOnTheApplicationThread)
 }
 
 // The second instance is the real program, started with two files.
+TEST_F(AppTest, TheProgramKeepsItsLogInThePerUserFolder)
+{
+    const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
+    if (!QFileInfo::exists(binary))
+        GTEST_SKIP() << "quendrail_java is not built";
+    const QString programLog = QString(QUENDRAIL_BIN_DIR) + "/$log_tmp.txt";
+    const QDateTime programLogTime = QFileInfo(programLog).lastModified();
+    const QString userLog = home.perUserFolder() + "/$log_tmp.txt";
+    QProcess ide;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    ide.setProcessEnvironment(env);
+    ide.start(binary, {});
+    ASSERT_TRUE(ide.waitForStarted(30000));
+    bool logged = false;
+    for (int i = 0; i < 300 && !logged; ++i) {
+        logged = readFile(userLog).contains("Load user setting");
+        if (!logged)
+            ide.waitForFinished(100);
+    }
+    ide.kill();
+    ide.waitForFinished(30000);
+    EXPECT_TRUE(logged) << "no log in " << userLog.toStdString();
+    EXPECT_EQ(QFileInfo(programLog).lastModified(), programLogTime) << "the program folder's log was touched";
+}
+
 TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
 {
     const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
@@ -325,9 +406,11 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
     const QString two = work.path() + "/with blank.txt";
     writeFile(one, "1");
     writeFile(two, "2");
-    // The running instance keeps its log where the second one would write its own.
-    LogOpenIn(QUENDRAIL_BIN_DIR);
+    // The running instance keeps its log in the per-user folder, where the second one and
+    // the tools would find it.
+    LogOpenIn(home.perUserFolder());
     const QString logPath = LogFilePath();
+    ASSERT_EQ(logPath, home.perUserFolder() + "/$log_tmp.txt");
     ASSERT_TRUE(app.InitInstance({}));
     QLOG_INFO(GuiConsistency) << "first instance marker";
     LogClose();
@@ -339,10 +422,12 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(env);
+    // Its own working folder: the names it hands over must not depend on ours.
+    second.setWorkingDirectory(work.path());
     QEventLoop loop;
     QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    second.start(binary, { one, two });
+    second.start(binary, { "one.txt", "with blank.txt" });
     loop.exec();
     ASSERT_EQ(second.state(), QProcess::NotRunning) << "the second instance did not end";
     EXPECT_EQ(second.exitCode(), 0);
@@ -354,6 +439,20 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
     titles.sort();
     EXPECT_EQ(titles, (QStringList{ "one.txt", "with blank.txt" }));
     EXPECT_TRUE(readFile(logPath).startsWith(logBefore)); // the second start left the log alone
+
+    // A tool over the code model writes no log of its own and leaves the IDE's alone.
+    const QString tool = QString(QUENDRAIL_BIN_DIR) + "/javaparse";
+    if (QFileInfo::exists(tool)) {
+        const QString source = work.path() + "/T.java";
+        writeFile(source, "class T { int x; }\n");
+        QProcess parse;
+        parse.setProcessEnvironment(env);
+        parse.setWorkingDirectory(work.path());
+        parse.start(tool, { source });
+        ASSERT_TRUE(parse.waitForFinished(60000));
+        EXPECT_TRUE(readFile(logPath).startsWith(logBefore));
+        EXPECT_FALSE(QFileInfo::exists(work.path() + "/$log_tmp.txt"));
+    }
 }
 
 } // namespace

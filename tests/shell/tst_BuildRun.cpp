@@ -92,7 +92,7 @@ protected:
         auto jdk = std::make_unique<AdmCompiler>();
         jdk->setName(QStringLiteral("JDK17"));
         jdk->setHomePath(kJdkHome);
-        frame->jdkProfiles().setDefaultProfile(frame->jdkProfiles().append(std::move(jdk)));
+        CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
         outputs = frame->outputsPane();
         ASSERT_NE(outputs, nullptr);
     }
@@ -167,7 +167,7 @@ TEST_F(BuildRunTest, OutputAndErrorPanesLiveInTheirDocks)
     EXPECT_EQ(outputs->buildPane()->noticeTarget(), frame);
     EXPECT_EQ(outputs->buildPane()->errorList(), frame->errorPane());
     EXPECT_NE(outputs->buildPane()->navigator(), nullptr);
-    EXPECT_EQ(frame->processLauncher(), AdmHost::current().processLauncher());
+    EXPECT_EQ(frame->processLauncher(), frame->roles().launcher);
 }
 
 TEST_F(BuildRunTest, BuildAndRunCommandsFollowTheWorkspaceAndTheRunningProcesses)
@@ -295,9 +295,10 @@ TEST_F(BuildRunTest, TheRunDropDownListsTheActiveProjectsProfiles)
     menu->actions().at(1)->trigger();
     ASSERT_TRUE(waitForText(outputs->runPane(), "Hello from the run pane"));
     EXPECT_EQ(hello->getLastRunProfile()->getName(), "Second");
-    // While it runs the profiles cannot be started again.
+    // While it runs the profiles cannot be started again; the chosen one is the checked one.
     emit menu->aboutToShow();
-    EXPECT_EQ(items(), expected({ "12000 Run off on", "12001 Second off", "-", "16107 &Profiles... off" }));
+    EXPECT_EQ(items(), expected({ "12000 Run off", "12001 Second off on", "-", "16107 &Profiles... off" }));
+    EXPECT_EQ(hello->getDefaultRunProfile()->getName(), "Second");
     ASSERT_TRUE(frame->routeCommand(16144));
     ASSERT_TRUE(waitForText(outputs->runPane(), "Run Process Completed"));
 }

@@ -4,8 +4,11 @@
 #include "shell/CTarnGuiApp.h"
 
 #include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/TimedCache.h"
+#include "platform/TickClock.h"
 #include "foundation/FolderCopy.h"
 #include "platform/MessageLayer.h"
+#include "project/CGlobalSetting.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
@@ -37,7 +40,7 @@ TEST(CodeModelWiringTest, OpenedProjectsReachTheCodeModel)
     auto jdk = std::make_unique<AdmCompiler>();
     jdk->setName(QStringLiteral("JDK17"));
     jdk->setHomePath(kJdkHome);
-    frame->jdkProfiles().setDefaultProfile(frame->jdkProfiles().append(std::move(jdk)));
+    CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
 
     const QString folder = work.path() + QStringLiteral("/P");
     QDir().mkpath(folder + QStringLiteral("/src"));
@@ -47,7 +50,7 @@ TEST(CodeModelWiringTest, OpenedProjectsReachTheCodeModel)
         project->setPath(folder + QStringLiteral("/P.cpj"));
         ASSERT_TRUE(project->createFile(folder + QStringLiteral("/P.cpj")));
         project->addSourceFolder(folder + QStringLiteral("/src"));
-        project->setCompiler(frame->jdkProfiles().defaultProfile());
+        project->setCompiler(CGlobalSetting::getInstance()->jdkProfiles().defaultProfile());
         ASSERT_TRUE(project->saveProjectFile(false));
     }
     ASSERT_TRUE(frame->openWorkspaceOrProject(folder + QStringLiteral("/P.cpj")));
@@ -63,6 +66,49 @@ TEST(CodeModelWiringTest, OpenedProjectsReachTheCodeModel)
     EXPECT_TRUE(boot.contains(kJdkHome + QStringLiteral("/jmods/java.base.jmod")));
     EXPECT_TRUE(getGlobalSymbolsDatabase().waitForBootstrap(120000));
 
+    app.ExitInstance(0);
+    WaitForFolderCopyThreads(60000);
+    MessageLayer::setThreadMessageTarget(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The main frame's timer drops the idle entries of the code model's two timed caches,
+// each after its own time without use.
+TEST(CodeModelWiringTest, TheTimerDropsIdleEntriesOfTheTimedCaches)
+{
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    CTarnGuiApp app;
+    app.setProgramFolder(programDir.path());
+    app.setShowMainWindow(false);
+    ASSERT_TRUE(app.InitInstance({}));
+    GlobalSymbolsDatabase& model = getGlobalSymbolsDatabase();
+    const qint64 now = TickClock::now();
+    struct {
+        TimedCache& cache;
+        qint64 limit;
+    } caches[] = {{model.tagLibraryCache(), 60000}, {model.scriptIncludeCache(), 600000}};
+    for (auto& c : caches) {
+        auto* idle = new TimedCacheEntry;
+        idle->lastUse = now - c.limit - 1000;
+        auto* recent = new TimedCacheEntry;
+        recent->lastUse = now - c.limit + 30000;
+        c.cache.insert(QStringLiteral("/idle"), idle);
+        c.cache.insert(QStringLiteral("/recent"), recent);
+    }
+    app.mainFrame()->OnTimer();
+    for (auto& c : caches) {
+        EXPECT_EQ(c.cache.size(), 1u) << c.limit;
+        TimedCacheEntry* kept = c.cache.acquire(QStringLiteral("/recent"));
+        EXPECT_NE(kept, nullptr) << c.limit;
+        if (kept)
+            c.cache.release(kept);
+        c.cache.removeUnder(QStringLiteral("/recent"));
+    }
     app.ExitInstance(0);
     WaitForFolderCopyThreads(60000);
     MessageLayer::setThreadMessageTarget(nullptr);

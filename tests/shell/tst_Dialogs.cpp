@@ -1,11 +1,11 @@
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
-#include "shell/DlgWizard1.h"
-#include "shell/DlgWizard2.h"
-#include "shell/DlgWizard3.h"
-#include "shell/DlgWizardPane.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/DlgWizard1.h"
+#include "shell/kit/DlgWizard2.h"
+#include "shell/kit/DlgWizard3.h"
+#include "shell/kit/DlgWizardPane.h"
+#include "shell/kit/ShellDocument.h"
 #include "shell/VemtoDlgSave.h"
 
 #include "project/CGlobalSetting.h"

@@ -7,7 +7,7 @@
 #include "shell/CPlainTextDoc.h"
 #include "shell/CommandTable.h"
 #include "shell/LayoutFile.h"
-#include "shell/ShellDocument.h"
+#include "shell/kit/ShellDocument.h"
 
 #include "project/CGlobalSetting.h"
 
@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -232,6 +234,48 @@ TEST_F(MainFrameTest, HideAllPanesTwiceRestoresTheArrangement)
     EXPECT_TRUE(frame->isPaneClosed(136));
     for (int id : { 16856, 16846, 16832, 16858 })
         EXPECT_FALSE(frame->isPaneClosed(id)) << id;
+}
+
+TEST_F(MainFrameTest, EveryToolbarCommandHasItsOwnIconFromTheIconTheme)
+{
+    auto frame = makeFrame();
+    QHash<QString, int> seen; // the picture of each icon, to the command that has it
+    int commands = 0;
+    for (const CommandTable::Toolbar& bar : CommandTable::toolbars())
+        for (int id : bar.buttons) {
+            if (id == 0)
+                continue;
+            ++commands;
+            QAction* a = frame->action(id);
+            ASSERT_NE(a, nullptr) << id;
+            EXPECT_FALSE(a->icon().isNull()) << id << " " << CommandTable::iconName(id).toStdString();
+            EXPECT_FALSE(a->icon().name().isEmpty()) << id << ": not from the theme";
+            const QImage image = a->icon().pixmap(16, 16).toImage();
+            QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+            const QString key = QString::fromLatin1(bytes.toBase64());
+            EXPECT_FALSE(seen.contains(key)) << id << " looks like " << seen.value(key);
+            seen.insert(key, id);
+        }
+    EXPECT_GT(commands, 30);
+}
+
+TEST_F(MainFrameTest, HideAllPanesIsCheckedOnlyWhileNoPaneShows)
+{
+    auto frame = makeFrame();
+    frame->show();
+    QApplication::processEvents();
+    // The setting alone (it is on in the defaults) does not check the item while panes show.
+    CGlobalSetting::getInstance()->hideAllPanes = true;
+    ASSERT_FALSE(frame->isPaneClosed(16856));
+    EXPECT_FALSE(frame->queryCommand(16174).checked);
+    frame->OnHideAllPanes(); // so the command hides them
+    EXPECT_TRUE(frame->isPaneClosed(16856));
+    EXPECT_TRUE(frame->queryCommand(16174).checked);
+    frame->showPane(16832); // one pane shown again by hand
+    EXPECT_FALSE(frame->queryCommand(16174).checked);
+    frame->OnHideAllPanes();
+    EXPECT_TRUE(frame->isPaneClosed(16832));
+    EXPECT_TRUE(frame->queryCommand(16174).checked);
 }
 
 TEST_F(MainFrameTest, CancelledSavePromptKeepsTheWindowOpen)

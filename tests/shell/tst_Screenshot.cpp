@@ -27,8 +27,8 @@ TEST(ScreenshotTest, MainWindowWithItsPanes)
     app.setShowMainWindow(false);
     ASSERT_TRUE(app.InitInstance({}));
     CMainFrame* frame = app.mainFrame();
-    if (CGlobalSetting::getInstance()->hideAllPanes)
-        frame->OnHideAllPanes(); // a first start with default settings hides them
+    if (frame->allPanesHidden())
+        frame->OnHideAllPanes();
     frame->resize(1280, 800);
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));

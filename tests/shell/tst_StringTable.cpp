@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "shell/AppProfile.h"
-#include "shell/StringTable.h"
+#include "shell/kit/StringTable.h"
 #include "shell/UiLanguageSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,12 +6,12 @@
 
 #include "platform/ThreadPriority.h"
 #include "platform/WaitWithMessagePump.h"
-#include "project/AdmHost.h"
+#include "project/ProjectRoles.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/CGlobalSetting.h"
 #include "shell/CMainFrame.h"
 #include "shell/DlgBGParsingProgress.h"
-#include "shell/DlgProgressBar.h"
+#include "shell/kit/DlgProgressBar.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -26,14 +26,18 @@ using namespace javasources;
 
 namespace {
 
-class ModelHost : public AdmHost {
+// Projects with real package managers.
+class ModelHost : public CodeModelFactory {
 public:
-    ModelHost() { AdmHost::setCurrent(this); }
-    ~ModelHost() override { AdmHost::setCurrent(nullptr); }
+    ModelHost() { m_roles.codeModel = this; }
     std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
     {
         return createCodeModelPackageManager(project);
     }
+    const ProjectRoles& roles() const { return m_roles; }
+
+private:
+    ProjectRoles m_roles;
 };
 
 // What the dialog showed while it ran, sampled every few milliseconds.
@@ -46,6 +50,7 @@ class BGParsingProgressThreadTest : public ::testing::Test, protected SourceProj
 protected:
     void open(const QString& subfolder)
     {
+        projectRoles = host.roles();
         ASSERT_GT(openCopy(subfolder), 10) << "the JDK's lib/src.zip could not be extracted";
         project->countProjectFiles(); // as the wait does before it shows the dialog
     }
@@ -209,7 +214,7 @@ protected:
 
 TEST_F(MainFrameParseThreadTest, WaitShowsTheProgressDialogUntilTheParseIsDone)
 {
-    std::unique_ptr<AdmProject> project = openSourceProject(root);
+    std::unique_ptr<AdmProject> project = openSourceProject(root, frame->roles());
     project->quietRelease = true;
     ASSERT_NE(dynamic_cast<AdmPackageManagerBinding*>(project->packageManager()), nullptr);
     prompts.onDialog = [](QDialog* dialog) { return dialog->exec(); };
@@ -223,8 +228,8 @@ TEST_F(MainFrameParseThreadTest, WaitShowsTheProgressDialogUntilTheParseIsDone)
 
 TEST_F(MainFrameParseThreadTest, ReleaseStopsOnlyTheProjectsOwnThreads)
 {
-    std::unique_ptr<AdmProject> mine = openSourceProject(root);
-    std::unique_ptr<AdmProject> other = openSourceProject(root);
+    std::unique_ptr<AdmProject> mine = openSourceProject(root, frame->roles());
+    std::unique_ptr<AdmProject> other = openSourceProject(root, frame->roles());
     QStringList asked;
     frame->RegisterWinThread(1, mine.get(), [&] {
         asked << QStringLiteral("1");
@@ -235,7 +240,7 @@ TEST_F(MainFrameParseThreadTest, ReleaseStopsOnlyTheProjectsOwnThreads)
         asked << QStringLiteral("3");
         frame->UnregisterWinThread(3);
     });
-    EXPECT_EQ(frame->countProgramThreads(mine.get()), 2);
+    EXPECT_EQ(frame->roles().buildRun->countProgramThreads(mine.get()), 2);
 
     mine->quietRelease = false;
     QElapsedTimer elapsed;
@@ -244,8 +249,8 @@ TEST_F(MainFrameParseThreadTest, ReleaseStopsOnlyTheProjectsOwnThreads)
     // The wait ran its 11 steps (the threads only end when asked), then asked them.
     EXPECT_GE(elapsed.elapsed(), 11 * 200);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
-    EXPECT_EQ(frame->countProgramThreads(mine.get()), 0);
-    EXPECT_EQ(frame->countProgramThreads(other.get()), 1);
+    EXPECT_EQ(frame->roles().buildRun->countProgramThreads(mine.get()), 0);
+    EXPECT_EQ(frame->roles().buildRun->countProgramThreads(other.get()), 1);
     EXPECT_EQ(frame->findChild<DlgProgressBar*>(), nullptr); // the window is gone again
     frame->UnregisterWinThread(2);
     other->quietRelease = true;

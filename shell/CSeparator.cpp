@@ -1,8 +1,0 @@
-#include "shell/CSeparator.h"
-
-CSeparator::CSeparator(QWidget* parent)
-    : QFrame(parent)
-{
-    setFrameShape(QFrame::HLine);
-    setFrameShadow(QFrame::Sunken);
-}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "project/BuildRunControl.h"
+
+class CMainFrame;
+class ProgramThreadRegistry;
+
+// The main frame's side of building and running a project.
+class FrameBuildRun : public BuildRunControl {
+public:
+    FrameBuildRun(CMainFrame& frame, ProgramThreadRegistry& threads) : m_frame(frame), m_threads(threads) {}
+
+    void setCompilingProject(AdmProject* project) override;
+    void switchLayout(int mode) override;
+    int countProgramThreads(const AdmProject* owner) override;
+    void stopProgramThreads(const AdmProject* owner) override;
+
+private:
+    CMainFrame& m_frame;
+    ProgramThreadRegistry& m_threads;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "project/DocumentBinding.h"
+
+class CMainFrame;
+
+// The main frame's open documents as the project model sees them.
+class FrameDocuments : public DocumentBinding {
+public:
+    explicit FrameDocuments(CMainFrame& frame) : m_frame(frame) {}
+
+    void saveAllModified() override;
+    bool promptSaveModifiedDocuments() override;
+    void closeAllDocuments() override;
+    QList<AdmOpenDocument> openDocuments() const override;
+    QString activeDocumentPath() const override;
+
+private:
+    CMainFrame& m_frame;
+};

@@ -1,0 +1,27 @@
+#include "shell/FrameSession.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+
+#include "project/AdmProcessLauncher.h"
+#include "rundebug/ui/PanError.h"
+
+void FrameSession::stopRunningWork()
+{
+    m_frame.StopRunningWork();
+}
+
+void FrameSession::addRecentWorkspace(const QString& path)
+{
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->addRecentWorkspace(path);
+}
+
+void FrameSession::clearWorkspacePanes()
+{
+    if (AdmProcessLauncher* launcher = m_frame.processLauncher())
+        for (auto kind : { AdmProcessLauncher::Build, AdmProcessLauncher::Ant, AdmProcessLauncher::Run, AdmProcessLauncher::Server })
+            launcher->clearOutput(kind);
+    if (PanError* errors = m_frame.errorPane())
+        errors->clearErrors();
+}

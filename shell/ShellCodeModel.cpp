@@ -1,0 +1,20 @@
+#include "shell/ShellCodeModel.h"
+
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmPackageManagerBinding.h"
+
+std::unique_ptr<ProjectPackageManager> ShellCodeModel::createPackageManager(AdmProject& project)
+{
+    return createCodeModelPackageManager(project, m_parseNotices);
+}
+
+void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
+{
+    (void)webProject;
+    if (!jdk || jdk->getHomePath().isEmpty())
+        return;
+    // The boot class path loads on the database's own thread; a list equal to the
+    // current one starts nothing.
+    getGlobalSymbolsDatabase().setBootClassPath(bootClassPathOfJdk(jdk->getHomePath()));
+}

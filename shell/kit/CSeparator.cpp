@@ -1,0 +1,8 @@
+#include "shell/kit/CSeparator.h"
+
+CSeparator::CSeparator(QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::HLine);
+    setFrameShadow(QFrame::Sunken);
+}

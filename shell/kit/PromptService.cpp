@@ -1,0 +1,170 @@
+#include "shell/kit/PromptService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+class DefaultBackend : public PromptService::Backend
+{
+public:
+    int ask(QWidget* owner, const PromptService::Request& r) override
+    {
+        if (!owner)
+            owner = QApplication::activeWindow();
+        QMessageBox box(owner);
+        box.setText(r.text);
+        box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
+        switch (r.style & PromptService::MB_ICONMASK) {
+        case PromptService::MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+        case PromptService::MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case PromptService::MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+        case PromptService::MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        QList<QPair<QAbstractButton*, int>> map;
+        for (int i = 0; i < r.buttons.size(); ++i) {
+            const auto& b = r.buttons.at(i);
+            const auto role = (b.result == PromptService::IDCANCEL) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+            QPushButton* button = box.addButton(b.text, role);
+            if (i == 0)
+                box.setDefaultButton(button);
+            map.append({ button, b.result });
+        }
+        QCheckBox* check = nullptr;
+        if (!r.checkBoxLabel.isEmpty()) {
+            check = new QCheckBox(r.checkBoxLabel, &box);
+            check->setChecked(r.checkBoxChecked);
+            box.setCheckBox(check);
+        }
+        box.exec();
+        if (check)
+            r.checkBoxChecked = check->isChecked();
+        for (const auto& m : map)
+            if (box.clickedButton() == m.first)
+                return m.second;
+        // Closed by the window's close button: the cancel answer when there is one.
+        for (const auto& b : r.buttons)
+            if (b.result == PromptService::IDCANCEL)
+                return b.result;
+        return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.last().result;
+    }
+
+    QStringList chooseFiles(QWidget* owner, const PromptService::FileRequest& r) override
+    {
+        if (!owner)
+            owner = QApplication::activeWindow();
+        const QString filter = PromptService::toQtFilter(r.filter);
+        if (r.save) {
+            const QString f = QFileDialog::getSaveFileName(owner, r.title, r.folder, filter);
+            return f.isEmpty() ? QStringList() : QStringList{ f };
+        }
+        if (r.multiple)
+            return QFileDialog::getOpenFileNames(owner, r.title, r.folder, filter);
+        const QString f = QFileDialog::getOpenFileName(owner, r.title, r.folder, filter);
+        return f.isEmpty() ? QStringList() : QStringList{ f };
+    }
+
+    int exec(QDialog* dialog) override { return dialog->exec(); }
+};
+
+DefaultBackend g_default;
+PromptService::Backend* g_backend = nullptr;
+
+} // namespace
+
+void PromptService::setBackend(Backend* backend)
+{
+    g_backend = backend;
+}
+
+PromptService::Backend& PromptService::backend()
+{
+    return g_backend ? *g_backend : g_default;
+}
+
+QList<PromptService::Button> PromptService::standardButtons(int style)
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return { { IDOK, QStringLiteral("OK") }, { IDCANCEL, QStringLiteral("Cancel") } };
+    case MB_ABORTRETRYIGNORE:
+        return { { IDABORT, QStringLiteral("&Abort") }, { IDRETRY, QStringLiteral("&Retry") }, { IDIGNORE, QStringLiteral("&Ignore") } };
+    case MB_YESNOCANCEL:
+        return { { IDYES, QStringLiteral("&Yes") }, { IDNO, QStringLiteral("&No") }, { IDCANCEL, QStringLiteral("Cancel") } };
+    case MB_YESNO: return { { IDYES, QStringLiteral("&Yes") }, { IDNO, QStringLiteral("&No") } };
+    case MB_RETRYCANCEL: return { { IDRETRY, QStringLiteral("&Retry") }, { IDCANCEL, QStringLiteral("Cancel") } };
+    default: return { { IDOK, QStringLiteral("OK") } };
+    }
+}
+
+int PromptService::messageBox(const QString& text, int style, int helpId)
+{
+    Request r;
+    r.text = text;
+    r.style = style;
+    r.buttons = standardButtons(style);
+    r.helpId = helpId;
+    return backend().ask(nullptr, r);
+}
+
+int PromptService::messageBox(const QString& text, int iconStyle, const QList<Button>& buttons, const QString& title)
+{
+    Request r;
+    r.text = text;
+    r.title = title;
+    r.style = iconStyle;
+    r.buttons = buttons;
+    return backend().ask(nullptr, r);
+}
+
+QStringList PromptService::openFileNames(const QString& folder, const QString& filter, bool multiple, const QString& title)
+{
+    FileRequest r;
+    r.title = title;
+    r.folder = folder;
+    r.filter = filter;
+    r.multiple = multiple;
+    return backend().chooseFiles(nullptr, r);
+}
+
+QString PromptService::saveFileName(const QString& folder, const QString& filter, const QString& title)
+{
+    FileRequest r;
+    r.title = title;
+    r.folder = folder;
+    r.filter = filter;
+    r.save = true;
+    const QStringList files = backend().chooseFiles(nullptr, r);
+    return files.isEmpty() ? QString() : files.first();
+}
+
+int PromptService::execDialog(QDialog* dialog)
+{
+    return backend().exec(dialog);
+}
+
+QString PromptService::toQtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts.at(i).isEmpty())
+            break;
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // The callers' names often carry their own pattern list ("Text Files (*.cws,*.cpj)");
+        // Qt's form has it once, from the pattern part.
+        QString name = parts.at(i).trimmed();
+        if (name.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = name.lastIndexOf(QLatin1Char('('));
+            if (open >= 0)
+                name = name.left(open).trimmed();
+        }
+        out << (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + QLatin1Char('(') + patterns + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}

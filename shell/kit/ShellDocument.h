@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/kit/CommandTarget.h"
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+class DocTemplate;
+
+// An open document as the shell sees it: editors, browser pages and the start page.
+// The editor documents of the editors subsystem derive from it; until they exist a plain
+// text document stands in for every editor.
+class ShellDocument : public QObject, public CommandTarget
+{
+    Q_OBJECT
+public:
+    enum Kind { EditorDocument, BrowserDocument, SystemBrowserDocument };
+    // Change states: 0 unchanged, 1 modified, 2 declined (closing asks no more).
+    enum ChangeState { Unchanged = 0, Modified = 1, Declined = 2 };
+
+    explicit ShellDocument(DocTemplate* docTemplate, QObject* parent = nullptr)
+        : QObject(parent), m_template(docTemplate) {}
+
+    virtual Kind kind() const { return EditorDocument; }
+    DocTemplate* docTemplate() const { return m_template; }
+
+    QString path() const { return m_path; }
+    virtual QString title() const;
+    // Bound to a project file node (the editors fill this in).
+    virtual bool hasFileNode() const { return false; }
+    virtual bool isTitled() const { return hasFileNode() || !m_path.isEmpty(); }
+
+    virtual bool isModified() const = 0;
+    virtual int changeState() const = 0;
+    virtual void setChangeState(int state) = 0;
+
+    // Loads the file; false when it cannot be read.
+    virtual bool OnOpenDocument(const QString& path) = 0;
+    // Saves (asking for a name when there is none or saveAs is set); false on failure or cancel.
+    virtual bool SaveDocument(bool saveAs) = 0;
+
+    // Looks whether the file was changed outside the program (reload or ask).
+    virtual void CheckExternalChange() {}
+
+    // The view widget shown in the document's child frame (owned by the frame).
+    virtual QWidget* createView(QWidget* parent) = 0;
+    virtual QWidget* view() const = 0;
+
+signals:
+    void titleChanged();
+    void modifiedChanged(bool modified);
+
+protected:
+    void setPath(const QString& path) { m_path = path; emit titleChanged(); }
+
+private:
+    DocTemplate* m_template;
+    QString m_path;
+};
