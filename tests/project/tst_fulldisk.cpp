@@ -54,7 +54,7 @@ protected:
     SmallFileSystem disk;
     QString small;
     QString ws;
-    RecordingHost host;
+    RecordingRoles host;
 };
 
 } // namespace
