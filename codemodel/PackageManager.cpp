@@ -8,6 +8,7 @@
 #include "codemodel/ModelLog.h"
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/TagLibraryRegistry.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/LogCategory.h"
 #include "platform/ThreadPriority.h"
 
@@ -641,11 +642,9 @@ void PackageManager::startLoadWorkers()
         }
         if (!manager->beginJob())
             continue;
-        try {
-            std::thread([manager] { manager->loadWorker(); }).detach();
-        } catch (...) {
+        // A loader may parse the sources of a package: the stack of a parse thread.
+        if (!startDetachedThread([manager] { manager->loadWorker(); }))
             manager->endJob();
-        }
     }
 }
 

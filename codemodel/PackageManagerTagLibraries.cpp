@@ -6,6 +6,7 @@
 #include "codemodel/JarReader.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/TagLibraryRegistry.h"
+#include "foundation/XmlNesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,8 @@ bool loadXmlFile(const QString& path, TiXmlDocument& document)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
+    if (!checkXmlNesting(bytes))
+        return false;
     document.Parse(bytes.constData());
     return !document.Error();
 }
@@ -163,8 +166,11 @@ void PackageManager::scanJarForTlds(const QString& archivePath)
             if (reader->readCurrentEntry(bytes)) {
                 std::string text(bytes.begin(), bytes.end());
                 TiXmlDocument document;
-                document.Parse(text.c_str());
-                if (!document.Error())
+                const bool nestingBounded =
+                    xmlNestingDepth(text.data(), text.size(), MaxXmlNestingDepth) <= MaxXmlNestingDepth;
+                if (nestingBounded)
+                    document.Parse(text.c_str());
+                if (nestingBounded && !document.Error())
                     registerTldDocument(document, *registry, archivePath + QLatin1Char('/') + name);
             }
         }

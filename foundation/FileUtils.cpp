@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 // The entries of a folder without "." and ".." (skipped by name), hidden ones included.
@@ -58,26 +60,52 @@ int countFiles(const QString& folder, bool* ok)
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
+    // The reason of a failure: Qt's text for the device, or the system's when Qt has none.
+    const auto fail = [error](const QSaveFile& file, int systemError) {
+        if (error) {
+            QString reason = file.errorString();
+            if (systemError != 0 && (reason.isEmpty() || reason.startsWith(QLatin1String("Unknown error"), Qt::CaseInsensitive)))
+                reason = GetSystemErrorText(systemError);
+            *error = reason;
+        }
+        return false;
+    };
     QSaveFile file(path);
     // Never fall back to writing the target in place: that would destroy the old
     // file when the write fails half-way.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    // Unbuffered, so that every write reaches the system here and its failure is seen here
+    // (a buffered device fails only at the flush inside the commit, which Qt does not report).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(file, errno);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        errno = 0;
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const int systemError = errno ? errno : EIO;
+            fail(file, systemError);
+            file.cancelWriting();
+            return false;
+        }
+        written += qsizetype(n);
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
+    // The data reaches the disk before the rename makes it the file, so that a crash never
+    // leaves an empty or partial file under the old name.
+    if (!file.flush()) {
+        fail(file, errno ? errno : EIO);
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
+    if (::fsync(file.handle()) != 0) {
         if (error)
-            *error = file.errorString();
+            *error = GetSystemErrorText(errno);
+        file.cancelWriting();
         return false;
     }
+    errno = 0;
+    if (!file.commit())
+        return fail(file, errno ? errno : EIO);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/KillThreadException.h"
 #include "foundation/Log.h"
+#include "foundation/ThreadStart.h"
 #include "foundation/Throwable.h"
 #include "foundation/ThreadsMonitor.h"
 #include "platform/WaitWithMessagePump.h"
@@ -50,8 +51,12 @@ bool RestartableWorker::start(bool force)
         break;
     }
     m_completed = false;
-    if (beginThread)
-        std::thread(&RestartableWorker::threadMain, this).detach();
+    // Jobs parse sources: the thread gets the stack the parser's nesting bound is sized for.
+    if (beginThread && !startDetachedThread([this] { threadMain(); })) {
+        m_state = Idle;
+        m_done.set();
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/XmlDocument.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/XmlNesting.h"
 
 #include <QFile>
 
@@ -17,8 +18,33 @@ bool LoadXmlFile(TiXmlDocument& document, const QString& path, TiXmlEncoding enc
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         return false;
     }
-    const bool loaded = document.LoadFile(file, encoding);
+    // The text is checked for its nesting before TinyXML, which recurses per level, sees it.
+    QByteArray bytes;
+    char chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, qsizetype(got));
+    const bool readFailed = std::ferror(file) != 0;
     std::fclose(file);
+    if (readFailed) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (bytes.isEmpty()) {
+        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    if (!checkXmlNesting(bytes)) {
+        document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    FILE* memory = ::fmemopen(bytes.data(), size_t(bytes.size()), "rb");
+    if (!memory) {
+        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        return false;
+    }
+    const bool loaded = document.LoadFile(memory, encoding);
+    std::fclose(memory);
     return loaded;
 }
 

@@ -480,7 +480,7 @@ classOrInterfaceType[bool addImagNode, bool withHandle, bool closePending]
 	;
 
 typeArguments
-{ int currentLtLevel = 0; }
+{ NestingGuard nesting(this); int currentLtLevel = 0; }
 	:	{ currentLtLevel = ltCounter; }
 		LT_! { ltCounter++; }
 		typeArgument
@@ -540,6 +540,7 @@ type
 // Annotations
 
 annotation
+{ NestingGuard nesting(this); }
 	:	AT! identifier
 		( options{greedy=true;}: {isAnnotationArgumentsAhead()}? LPAREN! ( annotationArguments )? RPAREN! )?
 		{ #annotation = #([ANNOTATION,"ANNOTATION"], #annotation); }
@@ -646,7 +647,7 @@ typeParameterBounds
 	;
 
 classBlock
-{ IncBlockScope scope(793, this); if (scope.tryReuse(returnAST)) return;
+{ NestingGuard nesting(this); IncBlockScope scope(793, this); if (scope.tryReuse(returnAST)) return;
   RecoveryHandle handle(&currentAST, "classFields", this, [this]() { return classFieldsResync(); }, false);
   antlr::RefToken open = LT(1); antlr::RefToken endTok; }
 	:	LCURLY!
@@ -899,7 +900,7 @@ initializer
 	;
 
 arrayInitializer
-{ antlr::RefToken open = LT(1); antlr::RefToken endTok; int resynced = 0; }
+{ NestingGuard nesting(this); antlr::RefToken open = LT(1); antlr::RefToken endTok; int resynced = 0; }
 	:	lc:LCURLY^ { checkKillThread(); #lc->setType(ARRAY_INIT); }
 		(	{isLoopToken(LA(1))}? arrayInitializerElement[resynced]
 			( options{greedy=true;}: {isLoopToken(LA(2))}? COMMA! arrayInitializerElement[resynced] )*
@@ -1016,7 +1017,7 @@ statementListItem[RecoveryHandle& handle]
 	}
 
 blockStatement
-{ antlr::RefAST mods; }
+{ NestingGuard nesting(this); antlr::RefAST mods; }
 	:	{isLocalDeclarationStart() && isDeclarationAhead()}?
 		m:modifiers! { mods = #m; }
 		(	declaration[mods] s1:SEMI! { lastStatementEnd = s1; }
@@ -1039,7 +1040,7 @@ localClassOrStatement
 
 // A statement in the body of another statement: reusable, and recovering on its own.
 statement
-{ IncBlockScope scope(1516, this); if (scope.tryReuse(returnAST)) return;
+{ NestingGuard nesting(this); IncBlockScope scope(1516, this); if (scope.tryReuse(returnAST)) return;
   RecoveryHandle handle(&currentAST, "statement", this, [this]() { return resyncStatement(); }, true); }
 	:	{ clearCurrentPendingFrame(); }
 		blockStatement
@@ -1323,7 +1324,7 @@ caseStatementList
 // Expressions
 
 assignmentExpression
-{ int pendingMark = isGuessing() ? -1 : pendingFrameSize(); }
+{ NestingGuard nesting(this); int pendingMark = isGuessing() ? -1 : pendingFrameSize(); }
 	:	conditionalExpression
 		(	(	ASSIGN^ | PLUS_ASSIGN^ | MINUS_ASSIGN^ | STAR_ASSIGN^ | DIV_ASSIGN^ | MOD_ASSIGN^
 			|	SR_ASSIGN^ | BSR_ASSIGN^ | SL_ASSIGN^ | BAND_ASSIGN^ | BXOR_ASSIGN^ | BOR_ASSIGN^
@@ -1335,6 +1336,7 @@ assignmentExpression
 	;
 
 conditionalExpression
+{ NestingGuard nesting(this); }
 	:	binaryExpression
 		(	q:QUESTION^ assignmentExpression c:COLON! conditionalExpression
 			{ linkSpNode(#q, #c); }
@@ -1356,6 +1358,7 @@ binaryExpression
 	;
 
 unaryExpression
+{ NestingGuard nesting(this); }
 	:	INC^ unaryExpression
 	|	DEC^ unaryExpression
 	|	m:MINUS^ { #m->setType(UNARY_MINUS); } unaryExpression
@@ -1364,7 +1367,7 @@ unaryExpression
 	;
 
 castOrUnaryExpression
-{ int pendingMark = -1; }
+{ NestingGuard nesting(this); int pendingMark = -1; }
 	:	BNOT^ unaryExpression
 	|	LNOT^ unaryExpression
 	|	{LA(1) == LPAREN && isBuiltInTypeToken(LA(2)) && isCastAhead(true)}?

@@ -54,7 +54,9 @@ bool AdmWorkspace::loadWorkspaceFile()
 {
     TiXmlDocument doc;
     QString error;
-    if (!AdmXml::load(getPath(), doc, &error)) {
+    // A file of another kind is no workspace: opening it as an empty one would let the next
+    // save replace it.
+    if (!loadProjectFamilyFile(getPath(), doc, &error)) {
         m_lastError = error;
         AdmXml::log(kLog, 0, QStringLiteral("Cannot read workspace file %1: %2").arg(getPath(), error));
         setModified(false);
@@ -141,10 +143,12 @@ bool AdmWorkspace::saveWorkspaceFile(bool saveAs)
     AdmHost& host = AdmHost::current();
     if (!m_untitled && !saveAs) {
         TiXmlDocument doc;
-        loadProjectFamilyFile(getPath(), doc);
-        putTargetSection(doc, QStringLiteral("workspace"), buildWorkspaceSection());
-        if (!AdmXml::save(getPath(), doc, &m_lastError))
+        if (!loadExistingFamilyFile(getPath(), doc) || !putTargetSection(doc, QStringLiteral("workspace"), buildWorkspaceSection())
+            || !AdmXml::save(getPath(), doc, &m_lastError)) {
+            reportSaveFailure(QStringLiteral("Error: Cannot save the workspace file %1\r\n%2").arg(getPath(), m_lastError));
             return false;
+        }
+        m_reportedSaveFailure.clear();
         setModified(false);
         return true;
     }
@@ -152,13 +156,40 @@ bool AdmWorkspace::saveWorkspaceFile(bool saveAs)
     const QString path = host.askSaveFileName(initial, QStringLiteral("cws"), QStringLiteral("Workspace Files (*.cws)|*.cws||"));
     if (path.isEmpty())
         return false;
-    if (!buildDocument(path, false))
+    if (!buildDocument(path, false)) {
+        reportSaveFailure(QStringLiteral("Error: Cannot save the workspace file %1\r\n%2").arg(path, m_lastError));
         return false;
+    }
+    m_reportedSaveFailure.clear();
     setWorkspacePath(path);
     setModified(false);
     if (getTreeItem() && host.hasProjectTree())
         host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + AdmPath::fileTitle(path));
     return true;
+}
+
+bool AdmWorkspace::loadExistingFamilyFile(const QString& path, TiXmlDocument& doc)
+{
+    doc.Clear();
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return true;  // nothing there to keep
+    QString error;
+    if (loadProjectFamilyFile(path, doc, &error))
+        return true;
+    // Never replace a file that could not be read: it may hold the user's data.
+    m_lastError = QStringLiteral("the existing file cannot be read: ") + error;
+    AdmXml::log(kLog, 0, QStringLiteral("Not writing %1: %2").arg(path, m_lastError));
+    return false;
+}
+
+void AdmWorkspace::reportSaveFailure(const QString& message)
+{
+    AdmXml::log(kLog, 0, message);
+    // The periodic save repeats every few seconds: the same failure is shown once.
+    if (message == m_reportedSaveFailure)
+        return;
+    m_reportedSaveFailure = message;
+    AdmHost::current().showMessage(message, AdmHost::ErrorIcon);
 }
 
 bool AdmWorkspace::renameWorkspace(const QString& newPath)
@@ -366,8 +397,11 @@ bool AdmWorkspace::saveWorkspaceState()
         return true;
     const QString path = getStatePath();
     TiXmlDocument doc;
-    if (!loadProjectFamilyFile(path, doc))
+    // An empty file holds nothing to keep; any other that cannot be read is left alone.
+    if (!QFileInfo::exists(path) || QFileInfo(path).size() == 0)
         return buildDocument(path, true);
+    if (!loadExistingFamilyFile(path, doc))
+        return false;
     putTargetSection(doc, QStringLiteral("workspacelayout"), buildDocumentsSection());
     putTargetSection(doc, QStringLiteral("bookmarks"), buildBookmarksSection());
     putTargetSection(doc, QStringLiteral("breakpoints"), buildBreakpointsSection());

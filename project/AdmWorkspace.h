@@ -20,6 +20,7 @@ struct WorkspaceTask {
     AdmProject* project = nullptr;  // CompileProject
     AdmRunProfile* profile = nullptr; // RunProfile, DebugProfile
 };
+class TiXmlDocument;
 class TiXmlElement;
 
 // The root of the project model: its projects (".cws") and the state of the user's
@@ -87,6 +88,11 @@ public:
     void onProcessEnded(int kind, bool errorOutput);
 
 private:
+    // Loads a family file that is to be updated: true with an empty document when there is no
+    // file; false (with the reason in the last error) when a file is there but cannot be read.
+    bool loadExistingFamilyFile(const QString& path, TiXmlDocument& doc);
+    void reportSaveFailure(const QString& message);
+
     std::vector<std::unique_ptr<AdmProject>> m_projects;
     AdmProject* m_active = nullptr;
     AdmGroup m_group;
@@ -97,4 +103,5 @@ private:
     bool m_startingQueuedRun = false;
     bool m_untitled = true;
     QString m_lastError;
+    QString m_reportedSaveFailure;
 };

@@ -2,8 +2,10 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/Log.h"
+#include "foundation/XmlNesting.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cstdlib>
 
@@ -25,9 +27,30 @@ bool load(const QString& path, TiXmlDocument& doc, QString* error, bool* hadBom)
             *error = f.errorString();
         return false;
     }
+    if (f.size() > MaxXmlFileBytes) {
+        if (error)
+            *error = QStringLiteral("the file is larger than %1 MB").arg(MaxXmlFileBytes / (1024 * 1024));
+        return false;
+    }
     const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
     if (hadBom)
         *hadBom = data.startsWith("\xEF\xBB\xBF");
+    if (!checkXmlNesting(data, error))
+        return false;
+    // Texts are read as UTF-8 and written back as UTF-8: bytes that are not UTF-8 would come
+    // back as replacement characters, so such a file counts as unreadable and stays as it is.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8.decode(data));
+    if (utf8.hasError()) {
+        if (error)
+            *error = QStringLiteral("the file holds bytes that are not UTF-8 text");
+        return false;
+    }
     doc.Parse(data.constData(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error() || !doc.RootElement()) {
         if (error) {

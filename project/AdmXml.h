@@ -9,6 +9,10 @@
 // load errors with their reason, and atomic saves.
 namespace AdmXml {
 
+// The largest project-family or settings file that is read: such files hold a few kilobytes, and
+// TinyXML needs about forty times a file's size in memory.
+constexpr qint64 MaxXmlFileBytes = 16 * 1024 * 1024;
+
 // Loads path into doc. False with a reason (missing file, parse error with its row) otherwise.
 // hadBom tells whether the file began with the UTF-8 byte-order mark.
 bool load(const QString& path, TiXmlDocument& doc, QString* error = nullptr, bool* hadBom = nullptr);

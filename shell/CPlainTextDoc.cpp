@@ -1,5 +1,6 @@
 #include "shell/CPlainTextDoc.h"
 
+#include "foundation/FileUtils.h"
 #include "shell/PromptService.h"
 #include "shell/StringTable.h"
 
@@ -7,7 +8,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 CPlainTextDoc::CPlainTextDoc(DocTemplate* docTemplate, QObject* parent)
     : ShellDocument(docTemplate, parent)
@@ -60,13 +60,9 @@ bool CPlainTextDoc::OnOpenDocument(const QString& path)
     return true;
 }
 
-bool CPlainTextDoc::writeTo(const QString& target)
+bool CPlainTextDoc::writeTo(const QString& target, QString* error)
 {
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(text().toUtf8());
-    return f.commit();
+    return writeFileAtomically(target, text().toUtf8(), error);
 }
 
 bool CPlainTextDoc::SaveDocument(bool saveAs)
@@ -78,8 +74,9 @@ bool CPlainTextDoc::SaveDocument(bool saveAs)
         if (target.isEmpty())
             return false;
     }
-    if (!writeTo(target)) {
-        PromptService::messageBox(FormatText(QStringLiteral("Error: Unable to save %1"), { target }),
+    QString reason;
+    if (!writeTo(target, &reason)) {
+        PromptService::messageBox(FormatText(QStringLiteral("Error: Unable to save %1"), { target }) + QStringLiteral("\n") + reason,
                                   PromptService::MB_OK | PromptService::MB_ICONERROR);
         return false;
     }

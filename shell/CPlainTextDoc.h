@@ -33,7 +33,7 @@ public:
     bool OnUpdateCmdUI(CmdUI& ui) override;
 
 private:
-    bool writeTo(const QString& path);
+    bool writeTo(const QString& path, QString* error);
 
     QPointer<QsciScintilla> m_editor;
     QString m_pendingText; // text loaded before the view exists

@@ -1,9 +1,9 @@
 #include "shell/LayoutFile.h"
 
+#include "foundation/FileUtils.h"
 #include "platform/AppFolders.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -101,15 +101,13 @@ static void writeElement(QXmlStreamWriter& w, const LayoutFile::Element& e)
 
 bool LayoutFile::save(const QString& path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QXmlStreamWriter w(&f);
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(true);
     w.writeStartDocument();
     writeElement(w, m_root);
     w.writeEndDocument();
-    return !w.hasError() && f.commit();
+    return !w.hasError() && writeFileAtomically(path, bytes);
 }
 
 const LayoutFile::Element* LayoutFile::section(int mode) const

@@ -365,15 +365,15 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         JavaParseResult result = parseJavaText(texts[i], options);
         parseTime += std::chrono::steady_clock::now() - start;
-        errors += static_cast<long long>(result.errors.size());
-        if (!result.errors.empty() || !result.abortMessage.empty())
+        errors += static_cast<long long>(result.errors.size() + result.lexerErrors.size());
+        if (!result.errors.empty() || !result.lexerErrors.empty() || !result.abortMessage.empty())
             ++filesWithErrors;
         if (tree || !stats) {
             if (paths.size() > 1)
                 std::cout << "== " << paths[i] << '\n';
             if (tree)
                 std::cout << dumpJavaTree(result.tree);
-            std::cout << dumpJavaErrors(result.errors);
+            std::cout << dumpJavaErrors(result.lexerErrors) << dumpJavaErrors(result.errors);
             if (!result.abortMessage.empty())
                 std::cout << "abort: " << result.abortMessage << '\n';
         }

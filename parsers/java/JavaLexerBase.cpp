@@ -74,6 +74,32 @@ void JavaLexerBase::literalByteError()
         newline();
 }
 
+void JavaLexerBase::reportError(const antlr::RecognitionException& ex)
+{
+    if (!errorList) {
+        antlr::CharScanner::reportError(ex);
+        return;
+    }
+    addErrorRecord(ex.getMessage(), ex.getLine(), ex.getColumn());
+}
+
+void JavaLexerBase::reportError(const std::string& s)
+{
+    if (!errorList) {
+        antlr::CharScanner::reportError(s);
+        return;
+    }
+    addErrorRecord(s, getLine(), getColumn());
+}
+
+void JavaLexerBase::addErrorRecord(const std::string& message, int line, int column)
+{
+    antlr::RefToken at = makeToken(antlr::Token::INVALID_TYPE);
+    at->setLine(line);
+    at->setColumn(column);
+    errorList->push_back({at, message});
+}
+
 void JavaLexerBase::literalByteReport()
 {
     reportError(antlr::NoViableAltForCharException(LA(1), getFilename(), getLine(), getColumn()));

@@ -2,8 +2,12 @@
 
 #include "grammars/JavaTokenTypes.hpp"
 
+#include "parsers/java/JavaParserBase.h"
+
 #include <antlr/CharScanner.hpp>
 #include <antlr/MismatchedCharException.hpp>
+
+#include <vector>
 
 // The hand-written half of the Java lexer (and of the lexers of grammars that extend it): columns
 // count UTF-8 characters with tabs to the next tab stop, every token carries the byte offset of
@@ -100,6 +104,12 @@ public:
     int getOffset() const { return offset; }
     void setOffset(int value) { offset = value; }
 
+    // Lexical errors go to the list when one is set (a record at the character's position);
+    // without one, to the standard error stream.
+    void setErrorList(std::vector<ParseErrorRecord>* list) { errorList = list; }
+    void reportError(const antlr::RecognitionException& ex) override;
+    void reportError(const std::string& s) override;
+
 protected:
     antlr::RefToken makeToken(int t) override;
 
@@ -125,6 +135,8 @@ protected:
 private:
     int offset = 0;
     int tokenStartOffset = 0;
+    std::vector<ParseErrorRecord>* errorList = nullptr;
+    void addErrorRecord(const std::string& message, int line, int column);
     const unsigned char* direct = nullptr;
     size_t directSize = 0;
     size_t directPos = 0;

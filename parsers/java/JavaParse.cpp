@@ -42,11 +42,18 @@ void runParse(JavaParser& parser, JavaParseResult& result)
 JavaParseResult parseJavaText(const std::string& text, const JavaParseOptions& options)
 {
     JavaParseResult result;
+    if (text.size() > MaxJavaSourceBytes) {
+        result.abortMessage = "file too large to parse: " + std::to_string(text.size()) + " bytes (the limit is "
+                              + std::to_string(MaxJavaSourceBytes / (1024 * 1024)) + " MB)";
+        result.errors.push_back({antlr::RefToken(), result.abortMessage});
+        return result;
+    }
     antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
     JavaLexer lexer(input);
     lexer.useDirectInput(text.data(), text.size());
     JavaParser parser(lexer);
     initJavaParser(parser, lexer, &result.errors, options.fileName, options.tabSize);
+    lexer.setErrorList(&result.lexerErrors);
     parser.setStopFlags(options.stopFlags);
     runParse(parser, result);
     return result;

@@ -20,6 +20,7 @@ struct JavaParseResult
 {
     antlr::RefAST tree;                      // first node of the compilation unit's list
     std::vector<ParseErrorRecord> errors;
+    std::vector<ParseErrorRecord> lexerErrors;  // characters no token takes
     std::string abortMessage;                // set when the parse could not go on
 };
 
@@ -29,6 +30,10 @@ struct JavaParseOptions
     int tabSize = 8;
     const JavaParserBase::StopFlags* stopFlags = nullptr;
 };
+
+// The largest source file that is parsed: a parse needs about forty times a file's size in
+// memory. A larger file gives no tree and one error record that says so.
+constexpr size_t MaxJavaSourceBytes = size_t(16) * 1024 * 1024;
 
 // A full parse of `text` (UTF-8). Throws KillThreadException when a stop flag is set.
 JavaParseResult parseJavaText(const std::string& text, const JavaParseOptions& options = {});

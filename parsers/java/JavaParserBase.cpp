@@ -120,6 +120,13 @@ void JavaParserBase::addErrorRecord(const std::string& text)
         errorList->push_back({LT(1), text});
 }
 
+void JavaParserBase::nestingTooDeep()
+{
+    --nestingDepth;  // the guard that throws is never destroyed
+    addErrorRecord(NestingTooDeepException::Message);
+    throw NestingTooDeepException();
+}
+
 void JavaParserBase::checkKillThread()
 {
     if (!stopFlags)

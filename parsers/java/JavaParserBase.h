@@ -32,6 +32,24 @@ public:
         : std::runtime_error("Could not continue parsing...")
     {
     }
+
+protected:
+    explicit ParseAbortException(const char* message)
+        : std::runtime_error(message)
+    {
+    }
+};
+
+// Thrown where the recursive rules reach their nesting bound; ends the parse, whose error list
+// then holds a record at the token where the bound was reached.
+class NestingTooDeepException : public ParseAbortException
+{
+public:
+    static constexpr const char* Message = "nesting too deep";
+    NestingTooDeepException()
+        : ParseAbortException(Message)
+    {
+    }
 };
 
 // The hand-written half of the Java parser and of the parsers generated from grammars that extend
@@ -160,6 +178,29 @@ public:
 
     bool isGuessing() const { return inputState->guessing > 0; }
 
+    // Every rule that can reach itself again through other rules (expressions, statements,
+    // blocks, initializers, type arguments, annotations, class bodies) holds one level while it
+    // runs. The bound keeps the recursion far inside the stack of a parse thread
+    // (ParseThreadStack), also for input made to be deep; real code stays far below it.
+    static constexpr int MaxNestingDepth = 2000;
+    class NestingGuard
+    {
+    public:
+        explicit NestingGuard(JavaParserBase* parser)
+            : parser(parser)
+        {
+            if (++parser->nestingDepth > MaxNestingDepth)
+                parser->nestingTooDeep();
+        }
+        ~NestingGuard() { --parser->nestingDepth; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        JavaParserBase* parser;
+    };
+    int currentNestingDepth() const { return nestingDepth; }
+
     int ltCounter = 0;
     int recoveryDepth = 0;
     antlr::ASTPair* currentStatementList = nullptr;
@@ -217,6 +258,7 @@ private:
 
     void fill(size_t n);
     void compactQueue();
+    [[noreturn]] void nestingTooDeep();
     void writeTraceLine(const char* prefix, const char* rname);
 
     antlr::TokenStream* source = nullptr;
@@ -225,6 +267,7 @@ private:
     size_t head = 0;       // queue index of LT(1)
     size_t base = 0;       // absolute index of queue[0]
     unsigned int markers = 0;
+    int nestingDepth = 0;
 
     std::vector<std::vector<antlr::RefAST>> frames;
     std::vector<unsigned> frameClears;  // per frame, a new stamp each time it is emptied

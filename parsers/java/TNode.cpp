@@ -25,6 +25,10 @@ ParenthesesTable& parenthesesTable()
 
 TNode::SourceTokenTest sourceTokenTest = nullptr;
 
+// Links of dying nodes that the outermost dying node of this thread releases one by one, so that
+// a long sibling chain or a deep tree is freed without one stack frame per node.
+thread_local std::vector<antlr::RefAST>* releasingLinks = nullptr;
+
 // Children and siblings linked under a TNode are TNodes (every node class of the recognisers
 // derives from it), so the link maintenance does without a dynamic type test.
 inline TNode* linked(const antlr::RefAST& node)
@@ -61,6 +65,31 @@ TNode::~TNode()
     }
     endToken = antlr::RefToken();
     startToken = antlr::RefToken();
+    releaseLinks();
+}
+
+void TNode::releaseLinks() noexcept
+{
+    if (!down && !right)
+        return;
+    std::vector<antlr::RefAST>* outer = releasingLinks;
+    std::vector<antlr::RefAST> own;
+    std::vector<antlr::RefAST>& work = outer ? *outer : own;
+    if (down)
+        work.push_back(antlr::RefAST(down.get()));
+    if (right)
+        work.push_back(antlr::RefAST(right.get()));
+    down = antlr::RefBaseAST();
+    right = antlr::RefBaseAST();
+    if (outer)
+        return;
+    releasingLinks = &own;
+    while (!own.empty()) {
+        antlr::RefAST node = own.back();
+        own.pop_back();
+        node = antlr::RefAST();  // a last reference ends here and queues the node's own links
+    }
+    releasingLinks = nullptr;
 }
 
 antlr::RefAST TNode::factory()

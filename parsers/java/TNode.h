@@ -93,6 +93,11 @@ public:
 protected:
     enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2 };
 
+private:
+    void releaseLinks() noexcept;
+
+protected:
+
     TreeCodeUnit* codeUnit = nullptr;
     TNode* parent = nullptr;
     TNode* previousSibling = nullptr;

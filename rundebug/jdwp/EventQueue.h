@@ -10,8 +10,9 @@ class EventQueue;
 
 // The debug session's side of the event queue: it is told when events were queued (it
 // takes and frees them) and when the connection to the debuggee is gone. Both calls run
-// on the thread of the engine; eventsQueued may run nested inside a command's wait for its
-// reply. Neither may destroy the virtual machine while it runs.
+// on the thread of the engine, from its event loop: never nested inside a command's wait
+// or inside the attach, so an event's objects live until the handler that took it returns.
+// Neither may destroy the virtual machine while it runs.
 class DebugEventSink
 {
 public:

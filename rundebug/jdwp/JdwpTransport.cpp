@@ -9,6 +9,7 @@
 #include "rundebug/jdwp/VirtualMachine.h"
 
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QtDebug>
@@ -80,6 +81,18 @@ int JdwpTransport::connect(const QString& host, int port)
 
 bool JdwpTransport::receiveUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    // Events parsed meanwhile stay queued: their handler runs from the event loop only, never
+    // inside a command's wait, whose caller may be reading an event's objects.
+    ++waitDepth_;
+    struct WaitEnd
+    {
+        JdwpTransport* transport;
+        ~WaitEnd()
+        {
+            if (--transport->waitDepth_ == 0 && transport->queue_ && !transport->queue_->isEmpty())
+                transport->scheduleDelivery();
+        }
+    } waitEnd{this};
     // On the UI thread the platform's wait runs this in slices of 10 ms and serves only the
     // send-queue between them; elsewhere it runs once for the whole time.
     WaitWithMessagePump([&](qint64 ms) {
@@ -268,8 +281,39 @@ void JdwpTransport::parseCompositeEvent()
             parseEventPacket(packet);
     }
     parsingEvents_ = false;
-    if (queue_)
-        queue_->dispatch();
+    if (queue_ && !queue_->isEmpty())
+        scheduleDelivery();
+}
+
+void JdwpTransport::scheduleDelivery()
+{
+    if (deliveryPosted_)
+        return;
+    deliveryPosted_ = true;
+    // A posted call: it runs at the top of the event loop, after the code that received the
+    // events (an attach, a command's wait) has returned to it.
+    QMetaObject::invokeMethod(this, [this] {
+        deliveryPosted_ = false;
+        deliverEvents();
+    }, Qt::QueuedConnection);
+}
+
+bool JdwpTransport::deliverEvents()
+{
+    if (!queue_ || queue_->isEmpty() || !attached_)
+        return false;
+    if (waitDepth_ > 0 || delivering_)
+        return false;  // the wait's end or the running handler delivers them afterwards
+    QPointer<JdwpTransport> alive(this);
+    delivering_ = true;
+    queue_->dispatch();
+    if (!alive)
+        return true;
+    delivering_ = false;
+    // Events the handler left, or that its own commands received, come next time round.
+    if (queue_ && !queue_->isEmpty())
+        scheduleDelivery();
+    return true;
 }
 
 void JdwpTransport::parseEventPacket(const JdwpPacket& packet)

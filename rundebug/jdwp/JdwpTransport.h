@@ -35,8 +35,9 @@ class VirtualMachine;
 // matching of replies to the commands that wait for them, and the hand-over of the
 // debuggee's command packets (composite events) to the event parser, in arrival order.
 // Lives on one thread (the user-interface thread in the IDE). A command's wait reads the
-// socket itself in slices of 10 ms, serving only the cross-thread send-queue in between,
-// so an event that arrives meanwhile is parsed and dispatched before the wait returns.
+// socket itself in slices of 10 ms, serving only the cross-thread send-queue in between;
+// an event that arrives meanwhile is parsed and queued, and the queue goes to its sink from
+// the event loop only, never inside a wait or an attach.
 class JdwpTransport : public QObject
 {
     Q_OBJECT
@@ -97,8 +98,12 @@ public:
     // handled in arrival order.
     void receiveBytes(const char* bytes, qsizetype count);
     void readAvailable();
-    // Parses the gathered command packets into events and hands the queue on.
+    // Parses the gathered command packets into events and queues them; their delivery to the
+    // queue's sink is posted to the event loop.
     void parseCompositeEvent();
+    // Hands queued events to the sink now, unless a command's wait or a handler is running
+    // (then they follow when it ends). True when the sink was called.
+    bool deliverEvents();
 
     // The commands the debugger sends; each returns the reply's error code, 998 or 997.
     int vmClassesBySignature(const QString& signature, std::vector<std::pair<quint8, quint64>>& types);
@@ -134,6 +139,7 @@ private:
     // Reads the socket until the condition holds, the time is up or the connection ends.
     bool receiveUntil(const std::function<bool()>& done, int timeoutMs);
     void onPacket(JdwpPacket packet);
+    void scheduleDelivery();
     void parseEventPacket(const JdwpPacket& packet);
     void onDisconnected();
     void showError(const QString& text);
@@ -158,6 +164,9 @@ private:
     std::deque<JdwpPacket> commands_;     // debuggee command packets not parsed yet
     bool handlingInbound_ = false;
     bool parsingEvents_ = false;
+    int waitDepth_ = 0;
+    bool delivering_ = false;
+    bool deliveryPosted_ = false;
     bool vmStartSeen_ = false;
     int discardedReplies_ = 0;
 };

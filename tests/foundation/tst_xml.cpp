@@ -1,5 +1,8 @@
 #include "foundation/FileUtils.h"
 #include "foundation/XmlDocument.h"
+#include "foundation/XmlNesting.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +128,49 @@ TEST(XmlDocumentTest, FailedSaveReportsAndCreatesNothing)
     EXPECT_FALSE(SaveXmlDocument(notAFolder + QStringLiteral("/p.cpj"), document, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readBytes(notAFolder), QByteArray("x"));
+}
+
+// Documents nested beyond the bound are refused before TinyXML, which recurses per level, sees
+// them; comments, sections and quoted attribute values do not count as levels.
+TEST(XmlNestingTest, DeepDocumentsAreRefusedBeforeParsing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    const QString path = dir.filePath(QStringLiteral("deep.xml"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(deep);
+    }
+    TiXmlDocument document;
+    EXPECT_FALSE(LoadXmlFile(document, path));
+    EXPECT_TRUE(document.Error());
+    QString error;
+    EXPECT_FALSE(checkXmlNesting(deep, &error));
+    EXPECT_EQ(error, QStringLiteral("XML elements nested more than 256 levels deep"));
+
+    struct Case
+    {
+        const char* text;
+        int depth;
+    };
+    const Case cases[] = {
+        {"<a><b/><c x='<d>'><!-- <e><f> --><![CDATA[<g><h>]]><?pi <i>?></c></a>", 2},
+        {"<!DOCTYPE a [<!ELEMENT a ANY>]><a><b><c/></b></a>", 2},
+        {"<a x=\"/\"><b>text</b></a>", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(xmlNestingDepth(c.text, std::strlen(c.text), 100), c.depth) << c.text;
+
+    QByteArray bounded;
+    for (int i = 0; i < MaxXmlNestingDepth; ++i)
+        bounded += "<a>";
+    for (int i = 0; i < MaxXmlNestingDepth; ++i)
+        bounded += "</a>";
+    EXPECT_TRUE(checkXmlNesting(bounded));
 }

@@ -1,5 +1,6 @@
 // libFuzzer target: random bytes into the JDWP packet framer, the receive path of a
-// transport (replies, composite event packets and their parser) and the body reader.
+// transport (replies, composite event packets and their parser, before and after the
+// attach) with the delivery of the events to a handler, and the body reader.
 // Nothing may crash, hang or read out of bounds.
 #include "rundebug/jdwp/ByteStreamReader.h"
 #include "rundebug/jdwp/Event.h"
@@ -75,8 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sizes.field = (mode & 8) ? 4 : 8;
     sizes.frame = (mode & 16) ? 4 : 8;
     t.setReplyTimeout(0);
-    t.setAttached(true);
-    for (qsizetype at = 0; at < count; at += chunk)
+    // Bit 7: the attach road, where packets gather before the attach and are parsed by it.
+    const qsizetype attachAt = (mode & 0x80) ? count / 2 : 0;
+    if (attachAt == 0)
+        t.setAttached(true);
+    for (qsizetype at = 0; at < count; at += chunk) {
+        if (attachAt > 0 && at >= attachAt && !t.isAttached())
+            t.setAttached(true);
         t.receiveBytes(bytes + at, qMin(chunk, count - at));
+        // The event loop's turn: the handler runs here, never inside the receive.
+        t.deliverEvents();
+    }
+    t.setAttached(true);
+    t.deliverEvents();
     return 0;
 }

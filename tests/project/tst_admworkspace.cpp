@@ -271,12 +271,11 @@ TEST_F(WorkspaceTest, RenamedWorkspaceLooksForTheStateFileUnderItsNewName)
     EXPECT_TRUE(QFile::exists(ws + QStringLiteral("/Main.cwi")));
 }
 
-TEST_F(WorkspaceTest, BrokenStateFilesRestoreNothingAndAreRebuiltWhole)
+TEST_F(WorkspaceTest, BrokenStateFilesRestoreNothingAndAreNeverOverwritten)
 {
     const char* cases[] = {
         "<project><target name='bookmarks' nextnewbookmarkid='3'><bookmark name='x'",  // truncated
         "<state><target name='bookmarks'><bookmark name='x'/></target></state>",       // wrong root
-        "",                                                                             // empty
     };
     for (const char* bytes : cases) {
         auto w = open();
@@ -288,10 +287,65 @@ TEST_F(WorkspaceTest, BrokenStateFilesRestoreNothingAndAreRebuiltWhole)
         w->loadWorkspaceState();
         EXPECT_TRUE(w->bookmarks().empty()) << bytes;
         EXPECT_EQ(host.nextNewBookmarkId(), 0) << bytes;
-        ASSERT_TRUE(w->saveWorkspaceState()) << bytes;
-        EXPECT_EQ(sectionNames(ws + QStringLiteral("/Main.cwi")),
-                  (QStringList{"workspacelayout", "bookmarks", "breakpoints", "watches"})) << bytes;
+        EXPECT_FALSE(w->saveWorkspaceState()) << bytes;
+        EXPECT_TRUE(w->lastError().startsWith(QStringLiteral("the existing file cannot be read"))) << bytes;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(bytes));
+        f.close();
     }
+}
+
+TEST_F(WorkspaceTest, EmptyStateFileIsRebuiltWhole)
+{
+    auto w = open();
+    QFile f(ws + QStringLiteral("/Main.cwi"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    w->loadWorkspaceState();
+    EXPECT_TRUE(w->bookmarks().empty());
+    ASSERT_TRUE(w->saveWorkspaceState());
+    EXPECT_EQ(sectionNames(ws + QStringLiteral("/Main.cwi")),
+              (QStringList{"workspacelayout", "bookmarks", "breakpoints", "watches"}));
+}
+
+// A file that is no workspace file is refused at the load, and nothing ever writes over it;
+// neither over one that became unreadable after the load.
+TEST_F(WorkspaceTest, WorkspaceFileThatCannotBeReadIsNeverWritten)
+{
+    const QByteArray foreign("<settings><keep>user data</keep></settings>");
+    const QString path = ws + QStringLiteral("/Foreign.cws");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(foreign);
+    }
+    AdmWorkspace w;
+    w.setWorkspacePath(path);
+    EXPECT_FALSE(w.loadWorkspaceFile());
+    host.messages.clear();
+    w.setModified(true);
+    EXPECT_FALSE(w.saveWorkspaceFile(false));
+    EXPECT_FALSE(w.saveWorkspaceFile(false));  // the periodic save: told once
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), foreign);
+    f.close();
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].contains(QStringLiteral("the existing file cannot be read"))) << host.messages[0].toStdString();
+
+    // Read, then broken behind the workspace's back.
+    auto opened = open();
+    const QString mainPath = ws + QStringLiteral("/Main.cws");
+    {
+        QFile broken(mainPath);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("<project><target name='workspace'><projs>");
+    }
+    opened->setModified(true);
+    EXPECT_FALSE(opened->saveWorkspaceFile(false));
+    QFile again(mainPath);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("<project><target name='workspace'><projs>"));
 }
 
 TEST_F(WorkspaceTest, NonAsciiFoldersRoundTripThroughTheWorkspaceFile)

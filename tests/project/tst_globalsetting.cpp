@@ -154,6 +154,33 @@ TEST_F(SettingsTest, UnreadableFilesLeaveDefaultsAndAreKeptAsideBeforeAWrite)
     }
 }
 
+// A settings file nested 100,000 levels deep is refused before it is parsed: the defaults hold,
+// and the file is kept aside whole before the next write.
+TEST_F(SettingsTest, SettingsNestedTooDeepAreRefusedAndKeptAside)
+{
+    CGlobalSetting::removeInstance();
+    QByteArray deep("<?xml version=\"1.0\"?><settings version=\"030001\"><general port=\"7\"/>");
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    deep += "</settings>";
+    QDir().mkpath(QFileInfo(sandbox.settingsPath).absolutePath());
+    {
+        QFile f(sandbox.settingsPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(deep);
+    }
+    EXPECT_TRUE(s().loadSettings());
+    EXPECT_EQ(s().port, 6000);
+    s().saveStartupPage();
+    const QString backup = s().lastBackupPath();
+    ASSERT_FALSE(backup.isEmpty());
+    EXPECT_EQ(readAll(backup), deep);
+    EXPECT_EQ(sectionNames(sandbox.settingsPath), QStringList{"startupPage"});
+    QFile::remove(backup);
+}
+
 TEST_F(SettingsTest, SaveReplacesASectionAndMovesItToTheEnd)
 {
     sandbox.useSettingsFile(QStringLiteral("settings/full.xml"));

@@ -9,6 +9,7 @@
 #include "rundebug/jdwp/StackFrame.h"
 #include "rundebug/jdwp/VirtualMachine.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 
@@ -72,9 +73,9 @@ TEST(JdwpTransportThreadTest, IdSizesReplyOfAnyOtherLengthLeavesTheSizes)
     EXPECT_EQ(vm.idSizes().method, 8);
 }
 
-// An event that arrives while a command waits reaches the sink before the wait returns,
-// however the bytes are cut by the network.
-TEST(JdwpTransportThreadTest, EventDuringAWaitIsDispatchedBeforeTheReplyIsTaken)
+// An event that arrives while a command waits is parsed there but reaches the sink only from
+// the event loop, after the command has returned, however the bytes are cut by the network.
+TEST(JdwpTransportThreadTest, EventDuringAWaitIsDeliveredOnlyAfterTheCommandReturns)
 {
     enum Cut { Separate, OneWrite, ByteByByte };
     for (Cut cut : {Separate, OneWrite, ByteByByte}) {
@@ -105,7 +106,9 @@ TEST(JdwpTransportThreadTest, EventDuringAWaitIsDispatchedBeforeTheReplyIsTaken)
         t.setAttached(true);
         EXPECT_EQ(t.vmResume(), 0) << cut;
         order << "reply";
-        EXPECT_EQ(order, QStringList({"event", "reply"})) << cut;
+        EXPECT_EQ(vm.eventQueue().size(), 1u) << cut;
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(order, QStringList({"reply", "event"})) << cut;
         ASSERT_EQ(sink.events.size(), 1u);
         EXPECT_NE(dynamic_cast<VmDeathEvent*>(sink.events[0].get()), nullptr);
     }
@@ -304,6 +307,7 @@ TEST(JdwpEventParserTest, UnrequestedKindsAreSkippedByTheirLayout)
     const QByteArray wire = b.packet(3).serialize();
     EXPECT_FALSE(vm.transport().vmStartSeen());
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(vm.transport().vmStartSeen());
     ASSERT_EQ(sink.events.size(), 2u);
     auto* prepare = dynamic_cast<ClassPrepareEvent*>(sink.events[0].get());
@@ -331,9 +335,12 @@ TEST(JdwpEventParserTest, PacketsBeforeTheAttachWaitAndAreParsedInArrivalOrder)
     // Ids out of order on purpose: arrival order counts, not ids.
     const QByteArray wire = first.packet(0x20000).serialize() + second.packet(1).serialize();
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(sink.events.empty());
     EXPECT_EQ(vm.transport().pendingCommandPackets(), 2u);
     vm.transport().setAttached(true);
+    EXPECT_TRUE(sink.events.empty());  // handed over from the event loop only
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(sink.events.size(), 2u);
     EXPECT_EQ(static_cast<ClassPrepareEvent*>(sink.events[0].get())->signature(), QStringLiteral("LFirst;"));
     EXPECT_EQ(static_cast<ClassPrepareEvent*>(sink.events[1].get())->signature(), QStringLiteral("LSecond;"));
@@ -349,6 +356,7 @@ TEST(JdwpEventParserTest, BreakpointWithAnUnresolvedLocationStillReportsItsThrea
     b.add([](ByteStreamWriter& w) { w.writeByte(EventKind::Breakpoint); w.writeInt(4); w.writeObjectId(0x77); w.writeLocation(someLocation()); });
     const QByteArray wire = b.packet(5).serialize();
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(sink.events.size(), 1u);
     auto* bp = dynamic_cast<BreakpointEvent*>(sink.events[0].get());
     ASSERT_NE(bp, nullptr);
@@ -370,6 +378,7 @@ TEST(JdwpEventParserTest, UnknownKindEndsThePacketButKeepsTheEventsBeforeIt)
     b.add([](ByteStreamWriter& w) { w.writeByte(EventKind::VmDeath); w.writeInt(0); });
     const QByteArray wire = b.packet(5).serialize();
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(sink.events.size(), 1u);
 }
 
@@ -388,6 +397,7 @@ TEST(JdwpEventParserTest, StepAndBreakpointInOnePacketQueueInOrderAndClearTheSte
     b.add([](ByteStreamWriter& w) { w.writeByte(EventKind::Breakpoint); w.writeInt(9); w.writeObjectId(0x70); w.writeLocation(someLocation()); });
     const QByteArray wire = b.packet(5).serialize();
     vm.transport().receiveBytes(wire.constData(), wire.size());
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(sink.events.size(), 2u);
     EXPECT_NE(dynamic_cast<SingleStepEvent*>(sink.events[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<BreakpointEvent*>(sink.events[1].get()), nullptr);
@@ -439,4 +449,42 @@ TEST(JdwpTransportThreadTest, CommandBodiesAsSent)
         EXPECT_EQ(got[i].data.toHex(), expected[i].body.toHex()) << i;
         EXPECT_EQ(got[i].length, quint32(11 + expected[i].body.size())) << i;
     }
+}
+
+// A peer that sends events while the attach still waits for its id sizes: the handler runs
+// only after the attach has handed the virtual machine to its caller, from the event loop.
+TEST(JdwpTransportThreadTest, EventsSentDuringTheAttachReachTheHandlerAfterItReturns)
+{
+    FakeJdwpPeer peer([](FakeJdwpPeer& p, const JdwpPacket& c) {
+        if (c.commandSet == CommandSet::VirtualMachine && c.command == 7) {
+            EventBody b;
+            b.add([](ByteStreamWriter& w) {
+                w.writeByte(EventKind::ClassPrepare); w.writeInt(1); w.writeObjectId(2); w.writeByte(1);
+                w.writeReferenceTypeId(5); w.writeString("LEarly;"); w.writeInt(7); });
+            p.writePacket(b.packet(0x30));
+            p.writePacket(vmDeathPacket(0x31));
+            p.pause(20);
+            p.writePacket(JdwpPacket::makeReply(c.id, 0, idSizesBody(8)));
+        } else {
+            p.writePacket(JdwpPacket::makeReply(c.id, 0));
+        }
+    });
+    std::unique_ptr<VirtualMachine> vm;
+    RecordingEventSink sink;
+    QStringList seen;
+    sink.onEvent = [&](Event* e) {
+        // The session reaches its machine from the handler: it must hold it by now.
+        EXPECT_NE(vm.get(), nullptr);
+        if (vm)
+            seen << QString::number(vm->eventQueue().size());
+        if (auto* prepare = dynamic_cast<ClassPrepareEvent*>(e))
+            seen << prepare->signature();
+    };
+    vm = VirtualMachine::attach(QStringLiteral("127.0.0.1"), peer.port(), &sink);
+    ASSERT_NE(vm, nullptr);
+    EXPECT_TRUE(sink.events.empty());
+    EXPECT_EQ(vm->eventQueue().size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return sink.events.size() == 2; }, 5000));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("LEarly;"), QStringLiteral("0")}));
+    EXPECT_NE(dynamic_cast<VmDeathEvent*>(sink.events[1].get()), nullptr);
 }

@@ -262,3 +262,52 @@ TEST(JdwpJvmTest, DebuggeeKilledMidSessionEndsTheSessionCleanly)
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(s.vm->transport().isConnected());
 }
+
+// A step onto a line that holds a breakpoint brings a step and a breakpoint event. The handler
+// reads each stop's frames (commands that wait, while more events may arrive) and frees the
+// previous stop's event as the debugger does: it is never called again from inside its own
+// waits, and every event it reads is alive.
+TEST(JdwpJvmTest, StepOntoABreakpointLineReachesAHandlerThatReadsAndFreesTheStops)
+{
+    JvmSession s;
+    ASSERT_TRUE(s.start(QStringLiteral("Fixture")));
+    s.breakAt(QStringLiteral("Fixture"), fixtureLine("main-g"));
+    ASSERT_NE(s.resumeToStop(), nullptr);
+    s.breakAt(QStringLiteral("Fixture"), fixtureLine("main-values"));
+
+    int depth = 0;
+    int deepest = 0;
+    QStringList stops;
+    std::unique_ptr<Event> current;
+    s.sink.onEvent = [&](Event* e) {
+        ++depth;
+        deepest = std::max(deepest, depth);
+        if (auto* stop = dynamic_cast<LocatableEvent*>(e)) {
+            // Take the stop over and free the one before, as the session keeps one current stop.
+            for (auto it = s.sink.events.begin(); it != s.sink.events.end(); ++it) {
+                if (it->get() == e) {
+                    current = std::move(*it);
+                    s.sink.events.erase(it);
+                    break;
+                }
+            }
+            const QList<StackFrame*> frames = s.frames(stop);
+            const QString kind = dynamic_cast<SingleStepEvent*>(stop) ? QStringLiteral("step") : QStringLiteral("breakpoint");
+            stops << kind + (frames.isEmpty() ? QString() : QStringLiteral(" %1 line %2").arg(frames.first()->location()->method()->name()).arg(frames.first()->location()->lineNumber()));
+        }
+        --depth;
+    };
+    SingleStepRequest* request = s.vm->eventRequestManager().createStepRequest(StepDepth::Over);
+    ASSERT_EQ(request->enable(), 0);
+    ASSERT_EQ(s.vm->transport().vmResume(), 0);
+    ASSERT_TRUE(waitUntil([&] { return stops.size() >= 2; }, 20000)) << stops.join(u'|').toStdString();
+    const QString line = QStringLiteral("main line %1").arg(fixtureLine("main-values"));
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("step ") + line, QStringLiteral("breakpoint ") + line}));
+    EXPECT_EQ(deepest, 1);
+    current.reset();
+    s.sink.onEvent = [&](Event* e) {
+        if (dynamic_cast<VmDeathEvent*>(e))
+            s.death_ = true;
+    };
+    EXPECT_TRUE(s.resumeToDeath());
+}

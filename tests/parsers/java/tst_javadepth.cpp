@@ -1,0 +1,162 @@
+// Generated deep and long inputs: the parser bounds its nesting and records where, and trees of
+// any length are freed without one stack frame per node; both on a thread with the stack the
+// program gives its parse threads.
+#include "parsers/java/JavaParse.h"
+#include "parsers/java/TNode.h"
+
+#include "foundation/ThreadStart.h"
+
+#include <antlr/Token.hpp>
+
+#include <future>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string repeat(const std::string& text, int count)
+{
+    std::string out;
+    out.reserve(text.size() * size_t(count));
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+struct Outcome
+{
+    bool hadTree = false;
+    size_t errors = 0;
+    std::string firstError;
+    int errorLine = 0;
+    int errorColumn = 0;
+    std::string abortMessage;
+};
+
+// Parses and frees the tree on a parse thread, as a project's worker does.
+Outcome parseOnParseThread(const std::string& text)
+{
+    std::promise<Outcome> done;
+    std::future<Outcome> outcome = done.get_future();
+    const bool started = startDetachedThread([&text, &done] {
+        Outcome o;
+        {
+            JavaParseResult result = parseJavaText(text);
+            o.hadTree = bool(result.tree);
+            o.errors = result.errors.size();
+            if (!result.errors.empty()) {
+                o.firstError = result.errors.front().message;
+                if (result.errors.front().token) {
+                    o.errorLine = result.errors.front().token->getLine();
+                    o.errorColumn = result.errors.front().token->getColumn();
+                }
+            }
+            o.abortMessage = result.abortMessage;
+        }  // the tree is freed here, on this thread
+        done.set_value(o);
+    });
+    EXPECT_TRUE(started);
+    return started ? outcome.get() : Outcome{};
+}
+
+constexpr int Deep = 100000;
+constexpr int Long = 200000;
+
+} // namespace
+
+// Each construct nested far beyond the bound ends the parse with one record at the token where
+// the bound was reached; the rest of the file is not parsed.
+TEST(JavaDepthTest, DeepNestingIsRecordedAtTheTokenWhereTheBoundIsReached)
+{
+    struct Case
+    {
+        const char* name;
+        std::string prefix;
+        std::string open;
+        std::string middle;
+        std::string close;
+        std::string suffix;
+    };
+    const Case cases[] = {
+        {"parentheses", "class A { int x = ", "(", "1", ")", "; }"},
+        {"blocks", "class A { void m() { ", "{", "", "}", " } }"},
+        {"else-ifs", "class A { void m() { if (a) x();", " else if (a) x();", "", "", " } }"},
+        {"array initializers", "class A { int[][] x = ", "{", "", "}", "; }"},
+        {"casts", "class A { Object x = ", "(Object)", "1", "", "; }"},
+        {"conditionals", "class A { int x = ", "a ? b : ", "c", "", "; }"},
+        {"classes", "class A { ", "class B { ", "", "}", " }"},
+        {"type arguments", "class A { ", "List<", "X", ">", " x; }"},
+        {"annotations", "class A { ", "@A(", "", ")", " int x; }"},
+        {"calls", "class A { int x = ", "f(", "1", ")", "; }"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.prefix + repeat(c.open, Deep) + c.middle + repeat(c.close, Deep) + c.suffix;
+        const Outcome o = parseOnParseThread(text);
+        EXPECT_EQ(o.abortMessage, "nesting too deep") << c.name;
+        ASSERT_EQ(o.errors, 1u) << c.name;
+        EXPECT_EQ(o.firstError, "nesting too deep") << c.name;
+        EXPECT_EQ(o.errorLine, 1) << c.name;
+        // The record stands inside the nested part, at an opening token of it.
+        const int column = o.errorColumn;
+        EXPECT_GT(column, int(c.prefix.size())) << c.name;
+        EXPECT_LT(column, int(c.prefix.size() + c.open.size() * Deep)) << c.name;
+        EXPECT_NE(c.open.find(text[size_t(column - 1)]), std::string::npos)
+            << c.name << " at column " << column;
+    }
+}
+
+// Nesting that real code uses stays far inside the bound and parses without errors.
+TEST(JavaDepthTest, ModerateNestingParsesWithoutErrors)
+{
+    const std::string parens = "class A { int x = " + repeat("(", 200) + "1" + repeat(")", 200) + "; }";
+    const std::string blocks = "class A { void m() { " + repeat("{", 200) + repeat("}", 200) + " } }";
+    const std::string elseIfs = "class A { void m() { if (a) x();" + repeat(" else if (a) x();", 500) + " } }";
+    for (const std::string& text : {parens, blocks, elseIfs}) {
+        const Outcome o = parseOnParseThread(text);
+        EXPECT_EQ(o.errors, 0u) << o.firstError;
+        EXPECT_TRUE(o.abortMessage.empty());
+        EXPECT_TRUE(o.hadTree);
+    }
+}
+
+// Long sibling chains parse and are freed without one stack frame per node.
+TEST(JavaDepthTest, LongListsParseAndFree)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+    std::string fields;
+    fields.reserve(size_t(Long) * 16);
+    for (int i = 0; i < Long; ++i)
+        fields += "int f" + std::to_string(i) + ";";
+    const Case cases[] = {
+        {"array elements", "class A { int[] x = {" + repeat("1,", Long) + "}; }"},
+        {"fields", "class A { " + fields + " }"},
+        {"statements", "class A { void m() { " + repeat("x++;", Long) + " } }"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = parseOnParseThread(c.text);
+        EXPECT_TRUE(o.hadTree) << c.name;
+        EXPECT_EQ(o.errors, 0u) << c.name << ": " << o.firstError;
+        EXPECT_TRUE(o.abortMessage.empty()) << c.name;
+    }
+}
+
+// A tree far deeper than any stack holds frames for (a chain built by hand, as long binary
+// expressions build one) is freed too.
+TEST(JavaDepthTest, DeepTreeBuiltByHandIsFreed)
+{
+    antlr::RefAST root = TNode::factory();
+    antlr::RefAST node = root;
+    for (int i = 0; i < 1000000; ++i) {
+        antlr::RefAST child = TNode::factory();
+        node->setFirstChild(child);
+        node = child;
+    }
+    node = antlr::RefAST();
+    root = antlr::RefAST();  // would need a million frames if freed recursively
+    SUCCEED();
+}
