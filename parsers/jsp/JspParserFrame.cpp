@@ -54,6 +54,7 @@ void JspParserFrame::nextJspBlock()
         if (!blockOpener || blockOpener->getType() != JSPTokenTypes::JSP_CODE_BEGIN)
             return;
         antlr::RefAST element = index ? index->registerOpener(blockOpener) : antlr::nullAST;
+        checkKillThread(); // each block is a cancellation point, a long page of small blocks too
         const std::string text = blockOpener->getText();
         if (text.size() < 3) {
             scriptletOpen = true;
