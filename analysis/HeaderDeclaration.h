@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/TextConversions.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ public:
     QString getName() const { return components.join(QLatin1Char('.')); }
 
     QStringList components;
-    uint32_t codePage = 65001;
+    uint32_t codePage = CodePageUtf8;
 };
 
 class PackageDeclaration : public HeaderDeclaration

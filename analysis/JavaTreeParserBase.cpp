@@ -221,7 +221,7 @@ void JavaTreeParserBase::setUnitRange(const RefAST& node, CodeUnit* unit) const
 void JavaTreeParserBase::reportDuplicate(const LSymbol& symbol) const
 {
     if (sourceFile)
-        sourceFile->reportDeclarationError(symbol, "duplicated declaration: " + symbol.getSymbolName().toStdString(65001));
+        sourceFile->reportDeclarationError(symbol, "duplicated declaration: " + symbol.getSymbolName().toStdString(CodePageUtf8));
 }
 
 void JavaTreeParserBase::declareField(const FieldInfoRef& field)

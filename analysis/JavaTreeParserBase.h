@@ -5,6 +5,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/MethodInfo.h"
+#include "foundation/TextConversions.h"
 #include "parsers/java/JavaParserBase.h"
 
 #include <antlr/TreeParser.hpp>
@@ -70,7 +71,7 @@ public:
     antlr_improved::RefCount<PackageDeclaration> packageDeclaration;
     SourceFileInfo* sourceFile = nullptr;
     const StopFlags* stopFlags = nullptr;
-    uint32_t codePage = 65001;
+    uint32_t codePage = CodePageUtf8;
     int blockDepth = 0;
     AnnotationList pendingAnnotations;
     CodeUnit* currentUnit = nullptr;

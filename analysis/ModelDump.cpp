@@ -13,7 +13,7 @@ namespace {
 
 std::string text(const String& s)
 {
-    return s.isNull() ? std::string() : s.toStdString(65001);
+    return s.isNull() ? std::string() : s.toStdString(CodePageUtf8);
 }
 
 std::string flags(const JavaModifiers& m)
@@ -198,10 +198,10 @@ std::string dumpSourceModel(SourceFileInfo& file)
     }
     for (const auto& c : Dumper::sortedByPosition(top))
         d.classInfo(*c, 0);
-    for (const auto& e : file.errors)
+    for (const auto& e : file.getErrorLists().combined())
         d.line(0, "error " + std::to_string(e.token ? e.token->getLine() : 0) + ":"
                       + std::to_string(e.token ? e.token->getColumn() : 0) + " " + e.message);
-    for (const auto& e : file.syntaxErrors)
+    for (const auto& e : file.getErrorLists().syntax())
         d.line(0, "syntax error " + std::to_string(e.token ? e.token->getLine() : 0) + ":"
                       + std::to_string(e.token ? e.token->getColumn() : 0) + " " + e.message);
     return d.out.str();

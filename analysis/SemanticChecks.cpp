@@ -115,9 +115,9 @@ bool SourceFileInfo::checkSemantics(StopFlags& stopFlags, bool interactive)
 {
     const uint32_t seqId = 2 * ++parseSequenceCounter;
     const String pathText = getFilePath();
-    const std::string path = pathText.isNull() ? std::string() : pathText.toStdString(65001);
+    const std::string path = pathText.isNull() ? std::string() : pathText.toStdString(CodePageUtf8);
     RunStopFlag ownerFlag(stopFlags, projectFile ? projectFile->getOwnerStopFlag() : nullptr);
-    if (!interactive && ownedByEditor) {
+    if (!interactive && parseState.isOwnedByEditor()) {
         LogLine(LogCategories::JavaEditor, LogLevel::Info)
             << "Adv. error checking for " << path << " skip, seqId=" << seqId << " ";
         return false;
@@ -130,8 +130,7 @@ bool SourceFileInfo::checkSemantics(StopFlags& stopFlags, bool interactive)
         // A parse reads the flag under parseMutex when it announces itself and under the
         // model lock when it walks the header.
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
-        std::lock_guard<std::recursive_mutex> guard(parseMutex);
-        openInEditor = interactive;
+        parseState.setOpenInEditor(interactive);
     }
     checkInProgress = true;
     if (!interactive)
@@ -156,23 +155,7 @@ bool SourceFileInfo::checkSemantics(StopFlags& stopFlags, bool interactive)
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
         if (lock.isLocked()) {
             resolutionCache.clear();
-            // The combined list is rebuilt: the copies the previous run added go first, so that
-            // what the parse and the code model put there stays and nothing doubles up.
-            if (!checkErrorCopies.empty()) {
-                std::set<std::pair<const antlr::Token*, std::string>> previous;
-                for (const SourceError& copy : checkErrorCopies)
-                    previous.emplace(copy.token.get(), copy.message);
-                errors.erase(std::remove_if(errors.begin(), errors.end(),
-                                            [&](const SourceError& e) {
-                                                return previous.count({e.token.get(), e.message}) != 0;
-                                            }),
-                             errors.end());
-            }
-            checkErrorCopies.clear();
-            checkErrorCopies.reserve(syntaxErrors.size() + semanticErrors.size());
-            checkErrorCopies.insert(checkErrorCopies.end(), syntaxErrors.begin(), syntaxErrors.end());
-            checkErrorCopies.insert(checkErrorCopies.end(), semanticErrors.begin(), semanticErrors.end());
-            errors.insert(errors.end(), checkErrorCopies.begin(), checkErrorCopies.end());
+            errorLists.mergeChecksIntoCombined();
         }
     }
     LogLine(LogCategories::JavaEditor, LogLevel::Info)
@@ -183,13 +166,11 @@ bool SourceFileInfo::checkSemantics(StopFlags& stopFlags, bool interactive)
 bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
 {
     SourceFileBinding* doc = interactive && projectFile && projectFile->hasOpenDocument() ? projectFile : nullptr;
-    if (!interactive && ownedByEditor)
+    if (!interactive && parseState.isOwnedByEditor())
         return false;
 
-    auto lastParseTick = [this]() {
-        std::lock_guard<std::recursive_mutex> guard(parseMutex);
-        return lastParseStartTick;
-    };
+    auto lastParseTick = [this]() { return parseState.lastParseStartTick(); };
+    SourceErrorList& semanticErrors = errorLists.semantic();
 
     bool completed = true;
     for (const int p : {2, 4}) {
@@ -285,7 +266,7 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
                 return false;
             const uint32_t tick = lastParseTick();
             const antlr::AST* currentRoot = astRoots.empty() ? nullptr : astRoots.front().get();
-            return checkInProgress && !isAnyStopFlagSet(stopFlags) && ownedByEditor == interactive && tick == g
+            return checkInProgress && !isAnyStopFlagSet(stopFlags) && parseState.isOwnedByEditor() == interactive && tick == g
                 && tick != 0 && currentRoot == root;
         };
 

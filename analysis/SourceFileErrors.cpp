@@ -29,12 +29,12 @@ void SourceFileInfo::reportSemanticError(const antlr::RefAST& node, const std::s
     if (!node)
         return;
     TNode* t = asTNode(node);
-    semanticErrors.push_back({tokenAt(node, !(t && t->getSourceToken())), message});
+    errorLists.semantic().push_back({tokenAt(node, !(t && t->getSourceToken())), message});
 }
 
 void SourceFileInfo::reportErrorAtNode(const antlr::RefAST& node, const std::string& message)
 {
     if (!node)
         return;
-    typeErrors.push_back({tokenAt(node, false), message});
+    errorLists.type().push_back({tokenAt(node, false), message});
 }

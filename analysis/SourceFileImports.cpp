@@ -53,7 +53,7 @@ void SourceFileInfo::resolveImport(const ImportDeclaration& declaration)
     }
     const QString packageName = found->name.isNull() ? QString() : found->name.toCString();
     if (onDemand && packageName == name) {
-        if (openInEditor)
+        if (parseState.isOpenInEditor())
             found->ensureLoaded();
         if (isStatic)
             staticOnDemandImports.add(LSymbolRef(found));
@@ -65,7 +65,7 @@ void SourceFileInfo::resolveImport(const ImportDeclaration& declaration)
         return;
     QString flat = packageName.isEmpty() ? name : name.mid(packageName.size() + 1);
     flat.replace(QLatin1Char('.'), QLatin1Char('$'));
-    if (openInEditor)
+    if (parseState.isOpenInEditor())
         loadClassChain(*found, flat);
 
     if (onDemand) {
@@ -124,7 +124,7 @@ void SourceFileInfo::resolveImport(const ImportDeclaration& declaration)
     const int dollar = int(flat.lastIndexOf(QLatin1Char('$')));
     const QString owner = dollar >= 0 ? flat.left(dollar) : QString();
     const QString member = declaration.components.last();
-    if (openInEditor && !owner.isEmpty())
+    if (parseState.isOpenInEditor() && !owner.isEmpty())
         loadClassChain(*found, owner);
     ClassEntryRef ownerEntry = owner.isEmpty() ? ClassEntryRef() : found->findEntry(String(owner));
     ClassInfoRef ownerClass = ownerEntry ? ownerEntry->getClassInfo() : ClassInfoRef();

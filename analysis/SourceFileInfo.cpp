@@ -2,7 +2,7 @@
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "analysis/TextSnapshot.h"
-#include "foundation/CScintillaCtrlIStreamWrapper.h"
+#include "foundation/TextConversions.h"
 
 #include "JavaTreeParser.hpp"
 #include "codemodel/PackageManager.h"
@@ -14,39 +14,18 @@
 #include "parsers/java/IncTokenStream.h"
 #include "parsers/java/JavaParse.h"
 #include "parsers/java/TNode.h"
-#include "platform/MessageIds.h"
-#include "platform/MessageLayer.h"
-#include "platform/TickClock.h"
-#include "platform/WaitWithMessagePump.h"
 
-#include <QDateTime>
-#include <QObject>
-#include <QPointer>
+
+#include <QFile>
 
 #include <antlr/ANTLRException.hpp>
 #include <antlr/CommonToken.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 std::atomic<uint32_t> SourceFileInfo::parseSequenceCounter{0};
 
 namespace {
-
-std::mutex notificationGuard;
-QPointer<QObject> notificationTarget;
-
-void postToMainWindow(int message)
-{
-    QObject* target;
-    {
-        std::lock_guard<std::mutex> lock(notificationGuard);
-        target = notificationTarget.data();
-    }
-    if (target)
-        MessageLayer::post(target, message, 0, 0);
-}
 
 std::string hexAddress(const void* p)
 {
@@ -59,11 +38,6 @@ int lineOf(const antlr::RefAST& node)
 {
     TNode* t = asTNode(node);
     return t ? t->getLine() : 0;
-}
-
-uint32_t systemTick()
-{
-    return static_cast<uint32_t>(TickClock::now());
 }
 
 // Holds one side of the model lock from Lock to release or destruction.
@@ -106,12 +80,6 @@ SourceFileInfo::SourceFileInfo(PackageOwner* manager, SourceFileBinding* file, c
 SourceFileInfo::~SourceFileInfo()
 {
     cleanUpSerialized();
-}
-
-void SourceFileInfo::setParseNotificationTarget(QObject* target)
-{
-    std::lock_guard<std::mutex> lock(notificationGuard);
-    notificationTarget = target;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,14 +205,9 @@ void SourceFileInfo::cleanUp(bool keepModel)
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     if (!lock.isLocked())
         return;
-    {
-        std::lock_guard<std::recursive_mutex> guard(parseMutex);
-        if (!keepModel) {
-            lastParseStartTick = currentParseStartTick = claimedCheckTick = reportedParseTick = 0;
-            lastParseStartTime = currentParseStartTime = reportedParseTime = 0;
-        }
-        checkInProgress = false;
-    }
+    if (!keepModel)
+        parseState.resetCounters();
+    checkInProgress = false;
     clearNodeIndex();
     // A manager that is shut down drops its packages itself.
     auto* manager = dynamic_cast<PackageManager*>(packageManager);
@@ -270,8 +233,7 @@ void SourceFileInfo::cleanUp(bool keepModel)
         releasePackage(old);
     }
     packageDeclared = false;
-    errors.clear();
-    typeErrors.clear();
+    errorLists.clearForWalk();
     if (!keepModel)
         LogLine(LogCategories::ParseJavaCode, LogLevel::Info)
             << "clean up source-file <" << hexAddress(this) << "> done;  seqId = " << (2 * n + 1);
@@ -287,31 +249,17 @@ void SourceFileInfo::cleanUpSerialized()
 
 bool SourceFileInfo::hasNewParseResult()
 {
-    std::lock_guard<std::recursive_mutex> guard(parseMutex);
-    if ((lastParseStartTime != reportedParseTime && lastParseStartTime != 0)
-        || (lastParseStartTick != reportedParseTick && lastParseStartTick != 0)) {
-        reportedParseTime = lastParseStartTime;
-        reportedParseTick = lastParseStartTick;
-        return true;
-    }
-    return false;
+    return parseState.hasNewParseResult();
 }
 
 bool SourceFileInfo::claimParseTick(uint32_t tick)
 {
-    std::lock_guard<std::recursive_mutex> guard(parseMutex);
-    if (lastParseStartTick < tick && claimedCheckTick < tick) {
-        claimedCheckTick = tick;
-        return true;
-    }
-    return false;
+    return parseState.claimParseTick(tick);
 }
 
 void SourceFileInfo::resetParseCounters()
 {
-    std::lock_guard<std::recursive_mutex> guard(parseMutex);
-    lastParseStartTick = currentParseStartTick = claimedCheckTick = reportedParseTick = 0;
-    lastParseStartTime = currentParseStartTime = reportedParseTime = 0;
+    parseState.resetCounters();
 }
 
 bool SourceFileInfo::isAnyStopFlagSet(const StopFlags& flags)
@@ -323,114 +271,81 @@ bool SourceFileInfo::isAnyStopFlagSet(const StopFlags& flags)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Parse notices and entry points
+// Parse notices and the entry
 
-void SourceFileInfo::notifyParseStart()
+void SourceFileInfo::setParseNotificationSink(ParseNotificationSink* sink)
 {
-    if (openInEditor)
-        postToMainWindow(MessageIds::ParseStarted);
-    std::lock_guard<std::recursive_mutex> guard(parseMutex);
-    parseDoneEvent.reset();
-    ++pendingParses;
-    currentParseStartTick = systemTick();
-    if (currentParseStartTick == 0)
-        currentParseStartTick = 1;
-    currentParseStartTime = QDateTime::currentSecsSinceEpoch();
+    notices.store(sink ? sink : &ParseNotificationSink::quiet());
+}
+
+bool SourceFileInfo::notifyParseStart(bool incremental)
+{
+    if (!parseState.tryBegin(incremental))
+        return false;
+    if (parseState.isOpenInEditor())
+        notices.load()->parseStarted();
+    return true;
 }
 
 void SourceFileInfo::notifyParseDone()
 {
-    {
-        std::lock_guard<std::recursive_mutex> guard(parseMutex);
-        const int32_t before = pendingParses--;
-        lastParseStartTick = currentParseStartTick;
-        lastParseStartTime = currentParseStartTime;
-        if (before == 1)
-            parseDoneEvent.set();
-    }
-    postToMainWindow(MessageIds::ParseEnded);
+    parseState.finish();
+    notices.load()->parseEnded();
 }
 
-bool SourceFileInfo::startsWithUtf16Mark(std::istream& text)
+bool SourceFileInfo::startsWithUtf16Mark(const std::string& text)
 {
-    if (!text)
+    return text.size() >= 2 && static_cast<unsigned char>(text[0]) + static_cast<unsigned char>(text[1]) == 509;
+}
+
+bool SourceFileInfo::isStaleParseRequest(uint32_t tick, int64_t time)
+{
+    if (!parseState.coversRequest(tick, time))
         return false;
-    int first = text.get();
-    int second = text.peek();
-    if (first != std::char_traits<char>::eof())
-        text.putback(char(first));
-    text.clear();
-    return first != std::char_traits<char>::eof() && second != std::char_traits<char>::eof() && first + second == 509;
+    parseState.waitUntilIdle();
+    return true;
 }
 
-bool SourceFileInfo::isStaleParseRequest(std::istream& text, const std::string& path, uint32_t tick, int64_t time)
+void SourceFileInfo::parse(const SourceParseInput& input)
 {
-    bool stale;
-    {
-        std::lock_guard<std::recursive_mutex> guard(parseMutex);
-        stale = (time != 0 && currentParseStartTime != 0 && currentParseStartTime >= time)
-            || (tick != 0 && currentParseStartTick != 0 && currentParseStartTick >= tick);
+    const std::string pathBytes = input.path().toStdString();
+    if (const TextSnapshot* text = input.text()) {
+        if (startsWithUtf16Mark(text->bytes()))
+            return;
+        // A full parse of a document is skipped when a parse of a newer text already started.
+        if (!input.isIncremental() && isStaleParseRequest(input.documentTick(), 0))
+            return;
+        run(*text, pathBytes, input);
+        return;
     }
-    if (stale) {
-        WaitWithMessagePump(parseDoneEvent);
-        return true;
-    }
-    if (!text) {
-        LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "Parser: Failed to open the input channel - " << path;
+    // From disk: only a parse that no newer one covers reads the file.
+    if (isAnyStopFlagSet(input.stopFlags()))
+        return;
+    QFile file(input.path());
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.read(2) : QByteArray();
+    if (bytes.size() == 2 && startsWithUtf16Mark(bytes.toStdString()))
+        return;
+    if (isStaleParseRequest(0, input.fileModificationTime()))
+        return;
+    if (!opened) {
+        LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "Parser: Failed to open the input channel - " << pathBytes;
         cleanUpSerialized();
-        return true;
+        return;
     }
-    return false;
-}
-
-void SourceFileInfo::parseFile(int tabWidth, const StopFlags& stopFlags, int64_t modificationTime)
-{
-    if (isAnyStopFlagSet(stopFlags))
-        return;
-    String path = getFilePath();
-    const std::string pathBytes = path.isNull() ? std::string() : path.toStdString(65001);
-    std::ifstream in(pathBytes, std::ios::binary);
-    if (in && startsWithUtf16Mark(in))
-        return;
-    if (isStaleParseRequest(in, pathBytes, 0, modificationTime))
-        return;
-    parse(in, pathBytes, tabWidth, stopFlags, nullptr, nullptr, nullptr);
-}
-
-void SourceFileInfo::parseStream(std::istream& text, int tabWidth, const StopFlags& stopFlags, uint32_t documentTick)
-{
-    if (startsWithUtf16Mark(text))
-        return;
-    String path = getFilePath();
-    const std::string pathBytes = path.isNull() ? std::string() : path.toStdString(65001);
-    if (isStaleParseRequest(text, pathBytes, documentTick, 0))
-        return;
-    parse(text, pathBytes, tabWidth, stopFlags, nullptr, nullptr, nullptr);
-}
-
-void SourceFileInfo::parseStreamIncremental(IncTokenStream& incStream, const StopFlags& stopFlags, std::istream& text,
-                                            void* view, const EditRange& editRange, int tabWidth)
-{
-    if (startsWithUtf16Mark(text))
-        return;
-    String path = getFilePath();
-    parse(text, path.isNull() ? std::string() : path.toStdString(65001), tabWidth, stopFlags, view, &editRange,
-          &incStream);
+    const QByteArray all = bytes + file.readAll();
+    run(TextSnapshot(std::string(all.constData(), static_cast<size_t>(all.size())), input.tabWidth()), pathBytes, input);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The parse
 
-void SourceFileInfo::parse(std::istream& text, const std::string& path, int tabWidth, const StopFlags& stopFlags,
-                           void* view, const EditRange* editRange, IncTokenStream* incStream)
+void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, const SourceParseInput& input)
 {
-    {
-        std::lock_guard<std::recursive_mutex> guard(parseMutex);
-        // While an editor owns the file only its incremental parses count.
-        if (ownedByEditor && !incStream)
-            return;
-        notifyParseStart();
-    }
+    // While an editor owns the file only its incremental parses count.
+    if (!notifyParseStart(input.isIncremental()))
+        return;
+    const StopFlags& stopFlags = input.stopFlags();
     const uint32_t n = ++parseSequenceCounter;
     const uint32_t seqId = 2 * n;
     LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Parsing file <" << hexAddress(this) << "> " << path << " seqId=" << seqId << " ";
@@ -441,39 +356,25 @@ void SourceFileInfo::parse(std::istream& text, const std::string& path, int tabW
     JavaParseResult result;
     bool walked = false;
     bool haveTree = false;
-    (void)view;
 
     try {
         JavaParseOptions options;
         options.fileName = path;
-        options.tabSize = tabWidth;
+        options.tabSize = input.tabWidth();
         options.stopFlags = &stopFlags;
-        if (incStream) {
+        if (IncTokenStreamImpl* documentTokens = input.documentTokens()) {
             serialize.lock();
             write.lock();
-            if (auto* documentTokens = dynamic_cast<IncTokenStreamImpl*>(incStream)) {
-                // The document's token list re-lexes only around the change and the parser takes
-                // over the blocks it left alone.
-                IncEdit change;
-                if (editRange)
-                    change = IncEdit{editRange->start, editRange->words[0], editRange->words[1]}; // start, length, difference
-                // A document hands its snapshot through the editor-text stream; other streams
-                // are read into one.
-                auto* wrapper = dynamic_cast<CScintillaCtrlIStreamWrapper*>(&text);
-                auto* snapshot = wrapper ? dynamic_cast<const TextSnapshot*>(&wrapper->source()) : nullptr;
-                result = snapshot ? documentTokens->reparse(*snapshot, change, options)
-                                  : documentTokens->reparse(TextSnapshot::fromStream(text, tabWidth), change, options);
-            } else {
-                result = parseJavaIncremental(*incStream, options);
-            }
+            // The document's token list re-lexes only around the change and the parser takes
+            // over the blocks it left alone.
+            result = documentTokens->reparse(text, input.pendingEdit(), options);
         } else {
-            std::string source((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
-            result = parseJavaText(source, options);
+            result = parseJavaText(text.bytes(), options);
             serialize.lock();
             write.lock();
         }
         haveTree = true;
-        if (!incStream && ownedByEditor && !astRoots.empty()) {
+        if (!input.isIncremental() && parseState.isOwnedByEditor() && !astRoots.empty()) {
             // The document's own tree wins over a late full parse.
             write.release();
             serialize.release();
@@ -487,11 +388,11 @@ void SourceFileInfo::parse(std::istream& text, const std::string& path, int tabW
                 LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "parser exception: " << result.abortMessage;
             JavaTreeParser walker;
             walker.stopFlags = &stopFlags;
-            walker.codePage = 65001;
+            walker.codePage = CodePageUtf8;
             cleanUp(true);
             astRoots.clear();
             LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Updating parsed file; seqId=" << seqId;
-            syntaxErrors = toSourceErrors(result.errors);
+            errorLists.syntax() = toSourceErrors(result.errors);
             ageMembers();
             walker.sourceFile = this;
             walker.walkCompilationUnit(result.tree);
@@ -523,7 +424,7 @@ void SourceFileInfo::parse(std::istream& text, const std::string& path, int tabW
     try {
         if (haveTree && result.tree)
             astRoots.push_back(result.tree);
-        if (incStream && projectFile && projectFile->hasOpenDocument()) {
+        if (input.isIncremental() && projectFile && projectFile->hasOpenDocument()) {
             projectFile->expandChangedRangeToBlock(2);
             projectFile->expandChangedRangeToBlock(3);
         }
@@ -543,7 +444,7 @@ void SourceFileInfo::finishHeader()
 {
     if (!packageDeclared)
         setPackage(QualifiedName(String::emptyString()));
-    if (openInEditor && packageManager)
+    if (parseState.isOpenInEditor() && packageManager)
         packageManager->startLoaders();
 }
 
@@ -655,13 +556,13 @@ CodeUnit* SourceFileInfo::findCodeUnitAt(int line, int column)
 
 void SourceFileInfo::reportDeclarationError(const LSymbol& symbol, const std::string& message)
 {
-    antlr::RefToken token(new antlr::CommonToken(0, symbol.getDisplayName().toStdString(65001)));
+    antlr::RefToken token(new antlr::CommonToken(0, symbol.getDisplayName().toStdString(CodePageUtf8)));
     token->setLine(symbol.getLine());
     token->setColumn(symbol.getColumn());
-    errors.push_back({token, message});
+    errorLists.combined().push_back({token, message});
 }
 
 void SourceFileInfo::reportErrorAtToken(const antlr::RefToken& token, const std::string& message)
 {
-    errors.push_back({token, message});
+    errorLists.combined().push_back({token, message});
 }

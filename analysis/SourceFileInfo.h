@@ -3,8 +3,11 @@
 #include "analysis/HeaderDeclaration.h"
 #include "analysis/ExpressionTyping.h"
 #include "analysis/ImportStatements.h"
+#include "analysis/ParseNotificationSink.h"
+#include "analysis/SourceErrorLists.h"
+#include "analysis/SourceParseInput.h"
+#include "analysis/SourceParseState.h"
 #include "codemodel/ClassInfo.h"
-#include "codemodel/EditRange.h"
 #include "codemodel/LSymbol.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/PackageOwner.h"
@@ -12,22 +15,19 @@
 #include "codemodel/SymbolsTable.h"
 #include "foundation/RefVector.h"
 #include "foundation/String.h"
+#include "foundation/TextConversions.h"
 #include "parsers/java/JavaParserBase.h"
-#include "platform/ManualResetEvent.h"
 #include "platform/RecursiveTimedMutex.h"
 
 #include <antlr/AST.hpp>
 
 #include <atomic>
 #include <cstdint>
-#include <istream>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-class IncTokenStream;
-class QObject;
 class SourceFileInfo;
 
 // What the source model needs of the project's file node that owns it (the project layer
@@ -66,15 +66,6 @@ protected:
     ~SourceFileBinding() = default;
 };
 
-
-// One error record: the token where it applies and the message (UTF-8).
-struct SourceError
-{
-    antlr::RefToken token;
-    std::string message;
-};
-using SourceErrorList = std::vector<SourceError>;
-
 // The code model of one source file: its path, package, declared classes, imports, error
 // lists, the line index of its syntax tree and the counters of its parses.
 class SourceFileInfo : public LSymbol, public ImportStatements
@@ -94,19 +85,22 @@ public:
 
     virtual CodeUnit* getScopeRootAt(int line, int column) { return this; }
     virtual void cleanUp(bool keepModel);
-    // The one operation that rebuilds the file's model.
-    virtual void parse(std::istream& text, const std::string& path, int tabWidth, const StopFlags& stopFlags,
-                       void* view, const EditRange* editRange, IncTokenStream* incStream);
-
-    // Entry points.
-    void parseFile(int tabWidth, const StopFlags& stopFlags, int64_t modificationTime);
-    void parseStream(std::istream& text, int tabWidth, const StopFlags& stopFlags, uint32_t documentTick);
-    void parseStreamIncremental(IncTokenStream& incStream, const StopFlags& stopFlags, std::istream& text, void* view,
-                                const EditRange& editRange, int tabWidth);
-    bool isStaleParseRequest(std::istream& text, const std::string& path, uint32_t tick, int64_t time);
-    static bool startsWithUtf16Mark(std::istream& text);
-    void notifyParseStart();
+    // The one operation that rebuilds the file's model. A UTF-16 text is never parsed; a
+    // request that a newer parse already covers waits for that parse and returns.
+    virtual void parse(const SourceParseInput& input);
+    // Whether the text begins with a UTF-16 byte order mark (FE FF or FF FE).
+    static bool startsWithUtf16Mark(const std::string& text);
+    // Announces a parse; false when the file's state refuses it (see SourceParseState).
+    bool notifyParseStart(bool incremental);
     void notifyParseDone();
+    // Where the parse notices go; null: nowhere.
+    void setParseNotificationSink(ParseNotificationSink* sink);
+
+    SourceParseState& getParseState() { return parseState; }
+    const SourceParseState& getParseState() const { return parseState; }
+    // The error lists; read and written under the code model's write lock.
+    SourceErrorLists& getErrorLists() { return errorLists; }
+    const SourceErrorLists& getErrorLists() const { return errorLists; }
 
     void setFilePath(const String& path);
     String getFilePath() const;
@@ -177,35 +171,17 @@ public:
     int32_t checkLastLine = -1;
     int32_t checkRangeExtra = 0;
     bool checkPassComplete = false;
-    // The copies of syntaxErrors and semanticErrors the last run put into errors, so that the
-    // next run replaces them instead of appending them twice.
-    SourceErrorList checkErrorCopies;
 
     // Error records.
     void reportDeclarationError(const LSymbol& symbol, const std::string& message);
     void reportErrorAtToken(const antlr::RefToken& token, const std::string& message);
 
-    // Where the parse-started and parse-ended notices go (the main frame); none drops them.
-    static void setParseNotificationTarget(QObject* target);
     static std::atomic<uint32_t> parseSequenceCounter;
 
     PackageOwner* packageManager;
     SourceFileBinding* projectFile;
     String filePath;
-    uint32_t codePage = 65001;
-    uint32_t lastParseStartTick = 0;
-    uint32_t currentParseStartTick = 0;
-    uint32_t claimedCheckTick = 0;
-    uint32_t reportedParseTick = 0;
-    int64_t lastParseStartTime = 0;
-    int64_t currentParseStartTime = 0;
-    int64_t reportedParseTime = 0;
-    bool standalone = false;
-    bool openInEditor = false;
-    ManualResetEvent parseDoneEvent{true};
-    mutable std::recursive_mutex parseMutex;
-    int32_t pendingParses = 0;
-    bool ownedByEditor = false;
+    uint32_t codePage = CodePageUtf8;
     PackageInfoRef package;
     bool packageDeclared = false;
     SymbolsTable classes;
@@ -215,14 +191,16 @@ public:
     NodeMap identifierNodes;
     NodeMap callNodes;
     NodeMap assignmentNodes;
-    SourceErrorList errors;
-    SourceErrorList syntaxErrors;
-    SourceErrorList semanticErrors;
-    SourceErrorList typeErrors;
     std::atomic<bool> checkInProgress{false};
 
 private:
     void releasePackage(const PackageInfoRef& old);
+    bool isStaleParseRequest(uint32_t tick, int64_t time);
+    void run(const TextSnapshot& text, const std::string& path, const SourceParseInput& input);
+
+    SourceParseState parseState;
+    SourceErrorLists errorLists;
+    std::atomic<ParseNotificationSink*> notices{&ParseNotificationSink::quiet()};
 };
 
 using SourceFileInfoRef = antlr_improved::RefCount<SourceFileInfo>;

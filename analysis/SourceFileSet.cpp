@@ -146,9 +146,7 @@ void SourceFileSet::parseAll()
             entry.file = SourceFileInfoRef(new SourceFileInfo(manager.get(), entry.binding.get(), package));
             entry.file->setFilePath(String(entry.absolutePath));
         }
-        std::istringstream stream(entry.text);
-        entry.file->parse(stream, entry.absolutePath.toStdString(), 4, SourceFileInfo::StopFlags{}, nullptr, nullptr,
-                          nullptr);
+        entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(entry.text, 4)));
     }
     // Imports of classes that a later file of the set declares were still pending when
     // their file was walked.

@@ -50,15 +50,15 @@ class QuietErrors
 {
 public:
     explicit QuietErrors(SourceFileInfo* file)
-        : file(file), semantic(file ? file->semanticErrors.size() : 0), type(file ? file->typeErrors.size() : 0)
+        : file(file), semantic(file ? file->getErrorLists().semantic().size() : 0), type(file ? file->getErrorLists().type().size() : 0)
     {
     }
     ~QuietErrors()
     {
         if (!file)
             return;
-        file->semanticErrors.resize(semantic);
-        file->typeErrors.resize(type);
+        file->getErrorLists().semantic().resize(semantic);
+        file->getErrorLists().type().resize(type);
     }
 
 private:

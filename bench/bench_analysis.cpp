@@ -62,8 +62,7 @@ const Corpus& corpus()
 
 void parseInto(SourceFileInfo& file, const std::string& text, const std::string& name)
 {
-    std::istringstream in(text);
-    file.parse(in, name, 4, {}, nullptr, nullptr, nullptr);
+    file.parse(SourceParseInput::fromText(QString::fromStdString(name), TextSnapshot(text, 4)));
 }
 
 void BM_ParseAndWalkJavaBase(benchmark::State& state)

@@ -77,8 +77,7 @@ struct Fixture
         const std::string text = sampleSource(21);
         for (char c : text)
             lines += c == '\n';
-        std::istringstream in(text);
-        file->parse(in, "Sample.java", 4, {}, nullptr, nullptr, nullptr);
+        file->parse(SourceParseInput::fromText(QStringLiteral("Sample.java"), TextSnapshot(text, 4)));
         manager->waitForJobs();
         db.getCoreManager().waitForJobs();
         for (const auto& line : file->identifierNodes)

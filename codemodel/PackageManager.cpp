@@ -10,6 +10,7 @@
 #include "codemodel/TagLibraryRegistry.h"
 #include "foundation/ThreadStart.h"
 #include "foundation/LogCategory.h"
+#include "foundation/PathUtils.h"
 #include "platform/ThreadPriority.h"
 
 #include <QDir>
@@ -47,16 +48,16 @@ std::recursive_mutex& jarAccessMutex()
     return *mutex;
 }
 
-int classifyPath(const QString& path)
+PackageOwner::LocationKind classifyPath(const QString& path)
 {
     QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
-        return 0;
+        return PackageOwner::NoLocation;
     if (info.isDir())
-        return 1;
+        return PackageOwner::FolderLocation;
     if (path.endsWith(QLatin1String(".jar")) || path.endsWith(QLatin1String(".zip")) || path.endsWith(QLatin1String(".jmod")))
-        return 2;
-    return 0;
+        return PackageOwner::ArchiveLocation;
+    return PackageOwner::NoLocation;
 }
 
 QStringList sortedUnique(const QStringList& list)
@@ -65,7 +66,7 @@ QStringList sortedUnique(const QStringList& list)
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return CompareIgnoreCaseThenCase(a, b) < 0; });
     QStringList result;
     for (const QString& entry : sorted)
-        if (result.isEmpty() || result.last().compare(entry, Qt::CaseInsensitive) != 0)
+        if (result.isEmpty() || !pathsEqual(result.last(), entry))
             result << entry;
     return result;
 }
@@ -442,12 +443,12 @@ void PackageManager::scanEntries(const QStringList& list, int kind)
         }
         SymbolsTable found;
         switch (classifyPath(entry)) {
-        case 1:
+        case FolderLocation:
             ClassPathScanner::scanFolder(*this, entry, entry, packageIndex, found, nullptr);
             modelLog(LogCategories::ScanClassDirectories, LogLevelPlain,
                      QStringLiteral("Scanned %1 packages in %2.").arg(found.getCount()).arg(entry));
             break;
-        case 2:
+        case ArchiveLocation:
             if (kind != SourcePathList) {
                 SymbolsLockState::WriteLock lock(state);
                 if (lock.isLocked()) {
@@ -559,7 +560,7 @@ void PackageManager::keepJarsOpen(bool keep, const QStringList& list)
         return;
     // A removed archive leaves the cache even when its file is already gone.
     for (const QString& entry : list)
-        if (!keep || classifyPath(entry) == 2)
+        if (!keep || classifyPath(entry) == ArchiveLocation)
             keepJarOpen(entry, keep);
 }
 

@@ -48,12 +48,13 @@ struct ClassPathDiff
     bool orderKept = true;
 };
 
-// Sorts ignoring case then case and drops entries equal to their predecessor ignoring case.
+// Sorts ignoring case then case and drops entries that name the same path as their predecessor.
 QStringList sortedUnique(const QStringList& list);
 ClassPathDiff diffEntries(const QStringList& oldList, const QStringList& newList);
 
-// 0 missing or unusable, 1 folder, 2 archive (".jar", ".zip" or ".jmod", lower case).
-int classifyPath(const QString& path);
+// What a class-path entry on disk is: missing or unusable, a folder, or an archive (".jar",
+// ".zip" or ".jmod", lower case).
+PackageOwner::LocationKind classifyPath(const QString& path);
 
 // Loads and indexes the packages of one class path: one per project, the core one of the
 // symbols database for the boot class path, and one for class files opened directly.

@@ -7,6 +7,7 @@
 #include "codemodel/PackageManager.h"
 #include "codemodel/TagLibraryRegistry.h"
 #include "foundation/XmlNesting.h"
+#include "foundation/PathUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,14 +221,14 @@ void PackageManager::onWebFileChanged(const QString& path)
     } else if (extension == QLatin1String(".jar")) {
         scanJarForTlds(path);
         const QString libDir = ownerProject ? ownerProject->getLibDir() : QString();
-        if (!libDir.isEmpty() && folderOf(path).compare(libDir, Qt::CaseInsensitive) == 0) {
+        if (!libDir.isEmpty() && pathsEqual(folderOf(path), libDir)) {
             QStringList list = getList(ClassPathList);
             if (!list.contains(path)) { // an archive keeps its one place on the class path
                 list << path;
                 setClassPathUnlocked(list, ClassPathList);
             }
         }
-    } else if (path.compare(webXmlPath(*registry), Qt::CaseInsensitive) == 0) {
+    } else if (pathsEqual(path, webXmlPath(*registry))) {
         readWebXmlTaglibs();
     }
 }
@@ -237,7 +238,7 @@ void PackageManager::onWebFileRemoved(const QString& path)
     TagLibraryRegistry* registry = getTagLibraryRegistry();
     if (!registry)
         return;
-    if (path.compare(webXmlPath(*registry), Qt::CaseInsensitive) == 0) {
+    if (pathsEqual(path, webXmlPath(*registry))) {
         registry->clearWebXmlMappings();
         return;
     }
@@ -247,7 +248,7 @@ void PackageManager::onWebFileRemoved(const QString& path)
     registry->removeTldLocationsUnder(path);
     getGlobalSymbolsDatabase().tagLibraryCache().removeUnder(path);
     const QString libDir = ownerProject ? ownerProject->getLibDir() : QString();
-    if (extension == QLatin1String(".jar") && !libDir.isEmpty() && folderOf(path).compare(libDir, Qt::CaseInsensitive) == 0) {
+    if (extension == QLatin1String(".jar") && !libDir.isEmpty() && pathsEqual(folderOf(path), libDir)) {
         QStringList list = getList(ClassPathList);
         if (list.removeOne(path))
             setClassPathUnlocked(list, ClassPathList);

@@ -1,6 +1,6 @@
 #include "codemodel/PackageOwner.h"
 
-int classifyClassPathEntry(const String& path)
+PackageOwner::LocationKind classifyClassPathEntry(const String& path)
 {
     if (path.isNull())
         return PackageOwner::NoLocation;
@@ -10,7 +10,7 @@ int classifyClassPathEntry(const String& path)
     return PackageOwner::FolderLocation;
 }
 
-int PackageOwner::classifyPath(const String& path) const
+PackageOwner::LocationKind PackageOwner::classifyPath(const String& path) const
 {
     return classifyClassPathEntry(path);
 }

@@ -20,7 +20,7 @@ public:
     // Position of a path on the class path; paths not on it rank after all others.
     virtual int classPathRank(const String& path) const = 0;
     // Archive for ".jar", ".zip" and ".jmod" files, else folder.
-    virtual int classifyPath(const String& path) const;
+    virtual LocationKind classifyPath(const String& path) const;
     virtual PackageInfo* findOrCreatePackage(const String& dottedName) = 0;
     virtual SymbolsTable* getPackageIndex() = 0;
     virtual bool isCoreManager() const { return false; }
@@ -40,4 +40,4 @@ protected:
     ~PackageOwner() = default;
 };
 
-int classifyClassPathEntry(const String& path);
+PackageOwner::LocationKind classifyClassPathEntry(const String& path);

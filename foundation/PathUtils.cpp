@@ -134,6 +134,26 @@ QString MakeAbsolutePath(const QString& base, const QString& path)
     return withoutTrailingSeparator(result);
 }
 
+QString MakeRelativeFilePath(const QString& base, const QString& path)
+{
+    const QString relative = MakeRelativePath(base, path);
+    return relative == QLatin1String(".") ? path : relative;
+}
+
+QString ResolveStoredPath(const QString& base, const QString& stored)
+{
+    if (stored.isEmpty())
+        return stored;
+    return QDir::cleanPath(MakeAbsolutePath(base, stored));
+}
+
+QString ToForwardSlashes(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
 QString ResolvePathRelativeToFile(const QString& path, const QString& file)
 {
     if (IsAbsolutePath(path))

@@ -41,6 +41,17 @@ QString MakeRelativePath(const QString& base, const QString& path);
 // read as "/") is joined to the base with one "/". No trailing separator.
 QString MakeAbsolutePath(const QString& base, const QString& path);
 
+// "./rest" when the path lies under the base folder, else the path unchanged (also for the
+// folder itself). What the project files store for a path of their own folder.
+QString MakeRelativeFilePath(const QString& base, const QString& path);
+
+// A stored path resolved against the base folder (MakeAbsolutePath), with ".." steps
+// resolved; an empty path stays empty.
+QString ResolveStoredPath(const QString& base, const QString& stored);
+
+// The path with every "\" turned into "/" (stored paths of older files).
+QString ToForwardSlashes(const QString& path);
+
 // The path when it is absolute, else the folder of the file followed by the path.
 QString ResolvePathRelativeToFile(const QString& path, const QString& file);
 

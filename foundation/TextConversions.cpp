@@ -18,7 +18,7 @@ std::optional<QStringConverter::Encoding> builtinEncoding(int codePage)
     case 1: // OEM
     case 2: // Macintosh default
     case 3: // the thread's ANSI code page
-    case 65001:
+    case CodePageUtf8:
         return QStringConverter::Utf8;
     case 1200:
         return QStringConverter::Utf16LE;

@@ -2,7 +2,6 @@
 
 #include "foundation/FileUtils.h"
 #include "project/AdmAptRunProfile.h"
-#include "project/AdmPath.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmXml.h"
 #include "project/AntBuildFile.h"
@@ -41,7 +40,7 @@ bool AdmAptProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         return false;
     // Current JDKs ship no applet viewer; say so instead of a bare "file not found".
     const QString program = QProcess::splitCommand(command).value(0);
-    if (AdmPath::fileName(program) == QLatin1String("appletviewer") && !QFileInfo(program).isExecutable()) {
+    if (GetFileName(program) == QLatin1String("appletviewer") && !QFileInfo(program).isExecutable()) {
         AdmHost::current().switchLayout(1);
         AdmPanes::show(AdmProcessLauncher::Run);
         AdmPanes::write(AdmProcessLauncher::Run,
@@ -94,7 +93,7 @@ QString AdmAptProject::createAppletPage(AdmProject* project, const QString& appl
     const QString codeBase = toTemp ? QStringLiteral("file://") + project->getClassesDir() : QStringLiteral("./classes");
     text.replace(QStringLiteral("[$CODEBASE]"), codeBase);
     text.replace(QStringLiteral("[$PROJECTNAME]"), appletClass);
-    CreateFolderPath(AdmPath::folderOf(page));
+    CreateFolderPath(GetFolderOfPath(page));
     if (!writeFileAtomically(page, text.toUtf8()))
         return QString();
     if (AdmCustomFile* node = project->outputFolder()->findByPath(page))

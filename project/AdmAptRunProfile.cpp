@@ -2,7 +2,7 @@
 
 #include "project/AdmAptProject.h"
 #include "project/AdmCompiler.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmXml.h"
 
 #include <tinyxml.h>
@@ -49,7 +49,7 @@ QString AdmAptRunProfile::expandCommandLine(AdmProject* project, const QString& 
     if (!jdk)
         return result;
     result.replace(QStringLiteral("[$JAVAHOME]"), jdk->getHomePath());
-    const QString resolved = AdmPath::makeAbsolute(project->outputFolder()->getPath(), pagePath);
+    const QString resolved = ResolveStoredPath(project->outputFolder()->getPath(), pagePath);
     return result + QStringLiteral(" \"") + resolved + QLatin1Char('"');
 }
 

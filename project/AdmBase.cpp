@@ -1,6 +1,6 @@
 #include "project/AdmBase.h"
 
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 
 AdmBase::AdmBase() : m_name(QStringLiteral("Untitled")) {}
 
@@ -9,6 +9,6 @@ AdmBase::~AdmBase() = default;
 void AdmBase::setPath(const QString& path)
 {
     m_path = path;
-    m_name = AdmPath::fileTitle(path);
-    m_fileName = AdmPath::fileName(path);
+    m_name = GetFileTitle(path);
+    m_fileName = GetFileName(path);
 }

@@ -3,7 +3,7 @@
 #include "foundation/JdkDetection.h"
 #include "project/AdmHost.h"
 #include "project/AdmLibrary.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
 #include "project/ProjectFileFrame.h"
@@ -61,7 +61,7 @@ TiXmlElement AdmCompiler::toXml() const
 AdmClasspath* AdmCompiler::findClasspath(const QString& path) const
 {
     for (const auto& entry : m_entries)
-        if (entry->getPath().compare(path, Qt::CaseInsensitive) == 0)
+        if (pathsEqual(entry->getPath(), path))
             return entry.get();
     return nullptr;
 }
@@ -70,7 +70,7 @@ QString AdmCompiler::getClasspathItem(const AdmClasspath& entry) const
 {
     // Entries relative to the home folder ("./jre/lib/rt.jar", "\lib\a.jar") are joined to it;
     // ".." steps are resolved, never stripped.
-    const QString path = AdmPath::makeAbsolute(m_homePath, entry.getPath());
+    const QString path = ResolveStoredPath(m_homePath, entry.getPath());
     return QLatin1Char('"') + path + QStringLiteral("\":");
 }
 

@@ -6,7 +6,7 @@
 #include "project/AdmFolder.h"
 #include "project/AdmGroup.h"
 #include "project/AdmHost.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmXml.h"
@@ -102,7 +102,7 @@ bool AdmCustomFile::moveTo(const QString& newPath)
 
 void AdmCustomFile::updatePackageAfterMove(const QString& newPath)
 {
-    const QString newName = AdmPath::fileName(newPath);
+    const QString newName = GetFileName(newPath);
     if (AdmFolder* parent = getParentFolder())
         parent->renameChild(this, newName);
     else

@@ -9,7 +9,7 @@
 #include "project/AdmFolder.h"
 #include "project/AdmGroup.h"
 #include "project/AdmOutput.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 
@@ -61,11 +61,11 @@ void AdmFile::bindOpenDocument()
 
 void AdmFile::changeFileName(const QString& newFileName)
 {
-    const QString oldExt = AdmPath::extension(getFileName());
+    const QString oldExt = GetFileExtension(getFileName());
     AdmCustomFile::changeFileName(newFileName);
     if (!oldExt.isEmpty()) {
         AdmFileTypes& types = AdmHost::current().fileTypes();
-        if (types.findByFileName(oldExt) != types.findByFileName(AdmPath::extension(newFileName)))
+        if (types.findByFileName(oldExt) != types.findByFileName(GetFileExtension(newFileName)))
             m_source.reset();
     }
     if (!m_source)
@@ -81,7 +81,7 @@ std::shared_ptr<ProjectSourceObject> AdmFile::createJavaSource(AdmHost& host)
     // The model of a project source lives in the project's own package manager.
     AdmProject* project = getProject();
     if (auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project ? project->packageManager() : nullptr))
-        return std::make_shared<AdmJavaSource>(*this, binding->codeModel());
+        return std::make_shared<AdmJavaSource>(*this, binding->codeModel(), binding->parseNotificationSink());
     return host.createSourceObject(*this, ProjectSourceObject::Java);
 }
 
@@ -91,7 +91,7 @@ void AdmFile::createSourceInfo()
         return;
     AdmHost& host = AdmHost::current();
     if (getProject()) {
-        const QString ext = AdmPath::extension(getFileName()).toLower();
+        const QString ext = GetFileExtension(getFileName()).toLower();
         if (ext == QLatin1String(".jsp"))
             m_source = host.createSourceObject(*this, ProjectSourceObject::Jsp);
         else if (ext == QLatin1String(".html") || ext == QLatin1String(".htm") || ext == QLatin1String(".xml") ||
@@ -124,7 +124,7 @@ bool AdmFile::moveTo(const QString& newPath)
         return false;
     }
     if (AdmBoundDocument* doc = getDocument())
-        if (AdmPath::equal(AdmPath::folderOf(doc->documentPath()), AdmPath::folderOf(newPath)))
+        if (pathsEqual(GetFolderOfPath(doc->documentPath()), GetFolderOfPath(newPath)))
             doc->takePath(newPath);
     updatePackageAfterMove(newPath);
     if (getDocument() == nullptr)
@@ -212,12 +212,12 @@ bool AdmFile::parseSource(bool full, const StopFlags& stopFlags)
     (void)full; // one package manager holds all the project's symbols
     AdmJavaSource* java = getJavaSource();
     if (m_kind == Outside || !java || getFileName().isEmpty()
-        || !IsParsedSourceFile(AdmPath::extension(getFileName()), false))
+        || !IsParsedSourceFile(GetFileExtension(getFileName()), false))
         return true;
     const QString path = getPath();
     java->setFilePath(path);
     const int tabWidth = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance()->tabAndIndent.tabWidth : 4;
-    java->info().parseFile(tabWidth, stopFlags, lastWriteSeconds(path));
+    java->info().parse(SourceParseInput::fromFile(path, tabWidth, stopFlags, lastWriteSeconds(path)));
     return true;
 }
 
@@ -258,7 +258,7 @@ void AdmFile::checkErrors(const std::vector<const std::atomic<bool>*>& stopFlags
 
 void AdmFile::postErrorState()
 {
-    const QString ext = AdmPath::extension(getFileName());
+    const QString ext = GetFileExtension(getFileName());
     if (!AdmHost::current().fileTypes().findByFileName(ext) || m_kind == InGroup || !getTreeItem() || !IsParsedSourceFile(ext, true))
         return;
     AdmJavaSource* java = getJavaSource();

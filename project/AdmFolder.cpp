@@ -3,7 +3,7 @@
 #include "project/AdmFile.h"
 #include "project/AdmHost.h"
 #include "project/AdmOutput.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
@@ -54,12 +54,12 @@ int AdmFolder::childFolderKind() const
 AdmCustomFile* AdmFolder::findByPath(const QString& path) const
 {
     const QString own = getPath();
-    if (AdmPath::equal(own, path))
+    if (pathsEqual(own, path))
         return const_cast<AdmFolder*>(this);
-    if (!AdmPath::normalized(path).startsWith(own + QLatin1Char('/')))
+    if (!ToForwardSlashes(path).startsWith(own + QLatin1Char('/')))
         return nullptr;
     for (const auto& child : m_children) {
-        if (AdmPath::equal(child->getPath(), path))
+        if (pathsEqual(child->getPath(), path))
             return child.get();
         if (auto* folder = dynamic_cast<AdmFolder*>(child.get()))
             if (AdmCustomFile* hit = folder->findByPath(path))
@@ -224,7 +224,7 @@ static void throwWhenStopped(const std::vector<const std::atomic<bool>*>& stopFl
             throw KillThreadException();
 }
 
-bool AdmFolder::processFiles(int operation, bool full, bool onlyOutdated, int* counter,
+bool AdmFolder::processFiles(Operation operation, bool full, bool onlyOutdated, int* counter,
                              const std::vector<const std::atomic<bool>*>& stopFlags)
 {
     bool result = true;
@@ -243,7 +243,7 @@ bool AdmFolder::processFiles(int operation, bool full, bool onlyOutdated, int* c
             continue;
         }
         auto* file = dynamic_cast<AdmFile*>(child.get());
-        if (!file || !IsParsedSourceFile(AdmPath::extension(file->getFileName()), false))
+        if (!file || !IsParsedSourceFile(GetFileExtension(file->getFileName()), false))
             continue;
         switch (operation) {
         case ParseFiles: {
@@ -285,7 +285,7 @@ int AdmFolder::collectJavaFiles(QString& list) const
     for (const auto& child : m_children) {
         if (auto* folder = dynamic_cast<const AdmFolder*>(child.get())) {
             count += folder->collectJavaFiles(list);
-        } else if (AdmPath::extension(child->getFileName()).compare(QLatin1String(".java"), Qt::CaseInsensitive) == 0) {
+        } else if (GetFileExtension(child->getFileName()).compare(QLatin1String(".java"), Qt::CaseInsensitive) == 0) {
             list += QLatin1Char('"') + child->getPath() + QStringLiteral("\"\n");
             ++count;
         }
@@ -307,11 +307,11 @@ AdmFile* AddProjectNodeForFile(AdmFolder* folder, const QString& path)
 {
     if (!folder)
         return nullptr;
-    QString dir = AdmPath::folderOf(path);
+    QString dir = GetFolderOfPath(path);
     if (dir.size() > 1)
         dir.chop(1);
     auto* holder = dynamic_cast<AdmFolder*>(folder->findByPath(dir));
     if (!holder)
         return nullptr;
-    return holder->addFile(AdmPath::fileName(path), true, false);
+    return holder->addFile(GetFileName(path), true, false);
 }

@@ -56,7 +56,7 @@ public:
     // refreshes the error marks. CountUpToDate adds the files that are not outdated to the
     // counter. A set stop flag ends ParseFiles and CheckErrors with KillThreadException.
     // False when a file operation failed.
-    bool processFiles(int operation, bool full, bool onlyOutdated, int* counter,
+    bool processFiles(Operation operation, bool full, bool onlyOutdated, int* counter,
                       const std::vector<const std::atomic<bool>*>& stopFlags = {});
 
     // Kinds of the nodes this folder creates.

@@ -1,13 +1,13 @@
 #include "project/AdmGroup.h"
 
 #include "project/AdmHost.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmWorkspace.h"
 
 AdmFile* AdmGroup::findFile(const QString& path) const
 {
     for (const auto& f : m_files)
-        if (AdmPath::equal(f->getPath(), path))
+        if (pathsEqual(f->getPath(), path))
             return f.get();
     return nullptr;
 }

@@ -7,13 +7,15 @@
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 
-AdmJavaSource::AdmJavaSource(AdmFile& file, PackageManager& manager) : m_file(file)
+AdmJavaSource::AdmJavaSource(AdmFile& file, PackageManager& manager, ParseNotificationSink* parseNotices)
+    : m_file(file)
 {
     QString package = file.getPackagePath();
     package.replace(QLatin1Char('/'), QLatin1Char('.'));
     AdmSource* root = file.getSourceFolder();
     PackageInfoRef initial = manager.registerSourcePackage(package, root ? root->getPath() : QString());
     m_info = SourceFileInfoRef(new SourceFileInfo(&manager, this, initial));
+    m_info->setParseNotificationSink(parseNotices);
     m_info->setFilePath(String(file.getPath()));
 }
 
@@ -22,6 +24,7 @@ AdmJavaSource::~AdmJavaSource()
     // The file leaves the project: its classes leave the model with it.
     m_info->cleanUpSerialized();
     m_info->projectFile = nullptr;
+    m_info->setParseNotificationSink(nullptr);
 }
 
 void AdmJavaSource::setFilePath(const QString& path)
@@ -31,15 +34,13 @@ void AdmJavaSource::setFilePath(const QString& path)
 
 int64_t AdmJavaSource::lastParseTime() const
 {
-    std::lock_guard<std::recursive_mutex> guard(m_info->parseMutex);
-    return m_info->lastParseStartTime;
+    return m_info->getParseState().lastParseStartTime();
 }
 
 bool AdmJavaSource::hasErrors() const
 {
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    return !m_info->errors.empty() || !m_info->syntaxErrors.empty() || !m_info->semanticErrors.empty()
-        || !m_info->typeErrors.empty();
+    return !m_info->getErrorLists().isEmpty();
 }
 
 String AdmJavaSource::getSourceFolderPath() const

@@ -11,7 +11,8 @@ class PackageManager;
 // may outlive it in the code model, so the back link is cut when this object goes.
 class AdmJavaSource : public ProjectSourceObject, public SourceFileBinding {
 public:
-    AdmJavaSource(AdmFile& file, PackageManager& manager);
+    // The file's parses announce themselves to parseNotices (null: nowhere).
+    AdmJavaSource(AdmFile& file, PackageManager& manager, ParseNotificationSink* parseNotices = nullptr);
     ~AdmJavaSource() override;
 
     Kind kind() const override { return Java; }

@@ -1,7 +1,7 @@
 #include "project/AdmJspProject.h"
 
 #include "project/AdmJspRunProfile.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmXml.h"
 #include "project/ProjectFileFrame.h"
 
@@ -51,15 +51,15 @@ TiXmlElement AdmJspProject::writeCompileSection() const
 {
     TiXmlElement section = makeTargetSection(QStringLiteral("compile_project"));
     TiXmlElement javac("javac");
-    AdmXml::setAttr(&javac, "outputpath", AdmPath::makeRelative(getProjectFolder(), getOutputRoot()));
+    AdmXml::setAttr(&javac, "outputpath", MakeRelativeFilePath(getProjectFolder(), getOutputRoot()));
     javac.InsertEndChild(libcontainersElement());
     for (const auto& src : sourceFolders()) {
         TiXmlElement e("src");
-        AdmXml::setAttr(&e, "path", AdmPath::makeRelative(getProjectFolder(), src->getPath()));
+        AdmXml::setAttr(&e, "path", MakeRelativeFilePath(getProjectFolder(), src->getPath()));
         javac.InsertEndChild(e);
     }
     TiXmlElement pages("webpages");
-    AdmXml::setAttr(&pages, "path", AdmPath::makeRelative(getProjectFolder(), getWebRoot()));
+    AdmXml::setAttr(&pages, "path", MakeRelativeFilePath(getProjectFolder(), getWebRoot()));
     javac.InsertEndChild(pages);
     section.InsertEndChild(javac);
     return section;
@@ -72,7 +72,7 @@ bool AdmJspProject::readCompileSection(const TiXmlElement* section)
         return true;
     readOutputRoot(javac);
     if (auto p = AdmXml::attrIfPresent(javac->FirstChildElement("webpages"), "path"))
-        setWebRoot(AdmPath::makeAbsolute(getProjectFolder(), *p));
+        setWebRoot(ResolveStoredPath(getProjectFolder(), *p));
     if (m_web->getPath().isEmpty())
         setWebRoot(getProjectFolder() + QStringLiteral("web"));
     QDir().mkpath(getWebRoot());

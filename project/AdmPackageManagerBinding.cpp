@@ -93,7 +93,10 @@ QString AdmPackageManagerBinding::getLibDir() const
     return m_project.getLibDir();
 }
 
-std::unique_ptr<ProjectPackageManager> createCodeModelPackageManager(AdmProject& project)
+std::unique_ptr<ProjectPackageManager> createCodeModelPackageManager(AdmProject& project,
+                                                                   ParseNotificationSink* parseNotices)
 {
-    return std::make_unique<AdmPackageManagerBinding>(project);
+    auto binding = std::make_unique<AdmPackageManagerBinding>(project);
+    binding->setParseNotificationSink(parseNotices);
+    return binding;
 }

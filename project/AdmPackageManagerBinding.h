@@ -7,6 +7,7 @@
 #include <memory>
 
 class AdmProject;
+class ParseNotificationSink;
 
 // A project's package manager: hands the project's class path, source folders and classes
 // folder to the code model, and answers the code model's questions about the project (web
@@ -38,13 +39,18 @@ public:
     QString getLibDir() const override;
 
     PackageManager& codeModel() { return *m_manager; }
+    // Where the parses of the project's source files announce themselves; null: nowhere.
+    ParseNotificationSink* parseNotificationSink() const { return m_parseNotices; }
+    void setParseNotificationSink(ParseNotificationSink* sink) { m_parseNotices = sink; }
     // Runs the background parse of the project's sources (set by whoever owns the parse workers).
     std::function<void()> onParseRequest;
 
 private:
     AdmProject& m_project;
     std::unique_ptr<PackageManager> m_manager;
+    ParseNotificationSink* m_parseNotices = nullptr;
 };
 
 // For AdmHost::createPackageManager implementations.
-std::unique_ptr<ProjectPackageManager> createCodeModelPackageManager(AdmProject& project);
+std::unique_ptr<ProjectPackageManager> createCodeModelPackageManager(AdmProject& project,
+                                                                   ParseNotificationSink* parseNotices = nullptr);

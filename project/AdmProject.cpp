@@ -6,7 +6,7 @@
 #include "project/AdmFile.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmLibrary.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
 #include "project/AdmXml.h"
@@ -51,7 +51,7 @@ AdmProject::~AdmProject()
 
 QString AdmProject::getProjectFolder() const
 {
-    return AdmPath::folderOf(getPath());
+    return GetFolderOfPath(getPath());
 }
 
 // ---------------------------------------------------------------- opening
@@ -71,7 +71,7 @@ std::unique_ptr<AdmProject> createProjectOfType(int type)
 std::unique_ptr<AdmProject> openProjectFile(const QString& path)
 {
     AdmHost& host = AdmHost::current();
-    const QString title = AdmPath::fileTitle(path);
+    const QString title = GetFileTitle(path);
     if (!QFileInfo::exists(path)) {
         host.showMessage(path + QStringLiteral("\nProject file not exist."), AdmHost::NoIcon);
         return nullptr;
@@ -166,7 +166,7 @@ bool AdmProject::loadProjectFile()
 void AdmProject::readOutputRoot(const TiXmlElement* javac)
 {
     if (auto out = AdmXml::attrIfPresent(javac, "outputpath")) {
-        setOutputRoot(AdmPath::makeAbsolute(getProjectFolder(), *out));
+        setOutputRoot(ResolveStoredPath(getProjectFolder(), *out));
     } else {
         setOutputRoot(getProjectFolder() + QStringLiteral("output"));
         setModified(true);
@@ -178,7 +178,7 @@ void AdmProject::replaceSourceFolders(const TiXmlElement* javac)
     m_sources.clear();
     for (const TiXmlElement* src = javac->FirstChildElement("src"); src; src = src->NextSiblingElement("src"))
         if (auto p = AdmXml::attrIfPresent(src, "path"))
-            addSourceFolder(AdmPath::makeAbsolute(getProjectFolder(), *p));
+            addSourceFolder(ResolveStoredPath(getProjectFolder(), *p));
     updateSourcePaths();
 }
 
@@ -302,10 +302,10 @@ TiXmlElement AdmProject::writeCompileSection() const
 {
     TiXmlElement section = makeTargetSection(QStringLiteral("compile_project"));
     TiXmlElement javac("javac");
-    AdmXml::setAttr(&javac, "outputpath", AdmPath::makeRelative(getProjectFolder(), m_outputRoot));
+    AdmXml::setAttr(&javac, "outputpath", MakeRelativeFilePath(getProjectFolder(), m_outputRoot));
     for (const auto& src : m_sources) {
         TiXmlElement e("src");
-        AdmXml::setAttr(&e, "path", AdmPath::makeRelative(getProjectFolder(), src->getPath()));
+        AdmXml::setAttr(&e, "path", MakeRelativeFilePath(getProjectFolder(), src->getPath()));
         javac.InsertEndChild(e);
     }
     javac.InsertEndChild(libcontainersElement());
@@ -401,7 +401,7 @@ bool AdmProject::saveProjectFile(bool saveAs)
         ok = AdmXml::save(path, doc, &m_lastError);
     } else if (!QFileInfo::exists(path)) {
         // A new file: the root with the kind, then every section in order.
-        QDir().mkpath(AdmPath::folderOf(path));
+        QDir().mkpath(GetFolderOfPath(path));
         doc.InsertEndChild(TiXmlDeclaration("1.0", "UTF-8", ""));
         TiXmlElement root("project");
         AdmXml::setAttr(&root, "version", GetFileFormatVersion());
@@ -443,7 +443,7 @@ bool AdmProject::createFile(const QString& path)
     root.InsertEndChild(writeDependencySection());
     root.InsertEndChild(writeJavadocSection());
     doc.InsertEndChild(root);
-    QDir().mkpath(AdmPath::folderOf(path));
+    QDir().mkpath(GetFolderOfPath(path));
     if (!AdmXml::save(path, doc, &m_lastError)) {
         AdmHost::current().showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
                                        AdmHost::ErrorIcon);
@@ -455,7 +455,7 @@ bool AdmProject::createFile(const QString& path)
 
 bool AdmProject::renameProject(const QString& newPath)
 {
-    const QString title = AdmPath::fileTitle(newPath);
+    const QString title = GetFileTitle(newPath);
     if (!QFile::rename(getPath(), newPath))
         return false;
     setPath(newPath);
@@ -480,7 +480,7 @@ AdmSource* AdmProject::addSourceFolder(const QString& directory)
 
 void AdmProject::setOutputRoot(const QString& path)
 {
-    if (!m_outputRoot.isEmpty() && AdmPath::equal(path, m_outputRoot))
+    if (!m_outputRoot.isEmpty() && pathsEqual(path, m_outputRoot))
         return;
     m_outputRoot = path;
     m_output->setDirectory(path);
@@ -498,7 +498,7 @@ QString AdmProject::resolveClasspathEntry(const QString& entryPath, bool noQuote
 {
     // Relative entries are joined to the project folder and cleaned, so "../lib/a.jar"
     // names the folder above, as written.
-    const QString path = AdmPath::makeAbsolute(getProjectFolder(), entryPath);
+    const QString path = ResolveStoredPath(getProjectFolder(), entryPath);
     return noQuote ? path + QLatin1Char(':') : QLatin1Char('"') + path + QStringLiteral("\":");
 }
 
@@ -552,7 +552,7 @@ void AdmProject::setCompiler(AdmCompiler* jdk)
 AdmSource* AdmProject::findSourceFolder(const QString& directory) const
 {
     for (const auto& src : m_sources)
-        if (AdmPath::equal(src->getPath(), directory))
+        if (pathsEqual(src->getPath(), directory))
             return src.get();
     return nullptr;
 }
@@ -563,7 +563,7 @@ static AdmFile* findFileIn(const AdmFolder& folder, const QString& path)
         if (auto* sub = dynamic_cast<AdmFolder*>(child.get())) {
             if (AdmCustomFile* hit = sub->findByPath(path))
                 return dynamic_cast<AdmFile*>(hit);
-        } else if (AdmPath::equal(child->getPath(), path)) {
+        } else if (pathsEqual(child->getPath(), path)) {
             return dynamic_cast<AdmFile*>(child.get());
         }
     }
@@ -583,7 +583,7 @@ AdmFile* AdmProject::findSourceFile(const QString& path) const
 
 AdmFile* AdmProject::findSourceByPackagePath(const QString& relativePath, bool fromFolder) const
 {
-    QString rel = AdmPath::normalized(relativePath);
+    QString rel = ToForwardSlashes(relativePath);
     if (!rel.startsWith(QLatin1Char('/')))
         rel.prepend(QLatin1Char('/'));
     for (const auto& src : m_sources) {
@@ -637,12 +637,12 @@ const QStringList* AdmProject::findLibraryOfPath(const QString& entryPath) const
 {
     if (m_compiler)
         for (const auto& e : m_compiler->entries())
-            if (AdmPath::equal(e->getPath(), entryPath))
+            if (pathsEqual(e->getPath(), entryPath))
                 return &m_compiler->docs();
     for (AdmLibraryContainer* c : m_containers.items())
         if (auto* lib = dynamic_cast<AdmLibrary*>(c))
             for (const auto& e : lib->entries())
-                if (AdmPath::equal(e->getPath(), entryPath))
+                if (pathsEqual(e->getPath(), entryPath))
                     return &lib->docs();
     return nullptr;
 }

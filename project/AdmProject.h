@@ -179,9 +179,9 @@ public:
     int getFileTotal() const { return fileTotal.load(); }
     // Applies a folder operation (AdmFolder::Operation) to every source folder in order,
     // stopping at the first failure; false then.
-    bool processSourceFolders(int operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags = {});
+    bool processSourceFolders(AdmFolder::Operation operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags = {});
     // The same for a web project's web folder; true for the other kinds.
-    bool processWebFiles(int operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags = {});
+    bool processWebFiles(AdmFolder::Operation operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags = {});
     bool isParsingOpenDocuments() const { return m_parsingOpenDocuments.load(); }
     // The priority of the parse worker's thread: the progress dialog raises it while shown.
     // The running job takes a new level over between two files.

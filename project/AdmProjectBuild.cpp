@@ -6,7 +6,7 @@
 #include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmLibrary.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmRunProfile.h"
 #include "project/AdmAppRunProfile.h"
@@ -69,7 +69,7 @@ bool classFilesUpToDate(const AdmFolder& folder, const QString& sourceRoot, cons
             continue;
         }
         const QString path = child->getPath();
-        if (AdmPath::extension(path).compare(QLatin1String(".java"), Qt::CaseInsensitive) != 0)
+        if (GetFileExtension(path).compare(QLatin1String(".java"), Qt::CaseInsensitive) != 0)
             continue;
         QString rel = path.mid(sourceRoot.size());
         rel.chop(5);

@@ -54,7 +54,7 @@ void AdmProject::initParseWorkers()
 
 // ---------------------------------------------------------------- folders and counts
 
-bool AdmProject::processSourceFolders(int operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags)
+bool AdmProject::processSourceFolders(AdmFolder::Operation operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags)
 {
     for (const auto& src : m_sources)
         if (!src->processFiles(operation, full, onlyOutdated, counter, stopFlags)) {
@@ -64,7 +64,7 @@ bool AdmProject::processSourceFolders(int operation, bool full, bool onlyOutdate
     return true;
 }
 
-bool AdmProject::processWebFiles(int operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags)
+bool AdmProject::processWebFiles(AdmFolder::Operation operation, bool full, bool onlyOutdated, int* counter, const StopFlags& stopFlags)
 {
     auto* web = dynamic_cast<AdmJspProject*>(this);
     if (!web || !web->webFolder())

@@ -2,7 +2,7 @@
 
 #include "project/AdmCompiler.h"
 #include "project/AdmHost.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
@@ -40,7 +40,7 @@ void AdmWorkspace::setWorkspacePath(const QString& path)
 
 QString AdmWorkspace::getWorkspaceFolder() const
 {
-    return AdmPath::folderOf(getPath());
+    return GetFolderOfPath(getPath());
 }
 
 QString AdmWorkspace::getStatePath() const
@@ -76,7 +76,7 @@ bool AdmWorkspace::loadWorkspaceFile()
             const TiXmlNode* first = proj->FirstChild();
             if (!first || !first->ToText())
                 continue;
-            const QString path = AdmPath::makeAbsolute(getWorkspaceFolder(), QString::fromUtf8(first->Value()));
+            const QString path = ResolveStoredPath(getWorkspaceFolder(), QString::fromUtf8(first->Value()));
             std::unique_ptr<AdmProject> project = openProjectFile(path);
             if (!project)
                 continue;
@@ -104,7 +104,7 @@ TiXmlElement AdmWorkspace::buildWorkspaceSection() const
     TiXmlElement projs("projs");
     for (const auto& p : m_projects) {
         TiXmlElement proj("proj");
-        AdmXml::setText(&proj, AdmPath::makeRelative(getWorkspaceFolder(), p->getPath()));
+        AdmXml::setText(&proj, MakeRelativeFilePath(getWorkspaceFolder(), p->getPath()));
         projs.InsertEndChild(proj);
     }
     section.InsertEndChild(projs);
@@ -164,7 +164,7 @@ bool AdmWorkspace::saveWorkspaceFile(bool saveAs)
     setWorkspacePath(path);
     setModified(false);
     if (getTreeItem() && host.hasProjectTree())
-        host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + AdmPath::fileTitle(path));
+        host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + GetFileTitle(path));
     return true;
 }
 
@@ -199,7 +199,7 @@ bool AdmWorkspace::renameWorkspace(const QString& newPath)
     setWorkspacePath(newPath);
     AdmHost& host = AdmHost::current();
     if (getTreeItem() && host.hasProjectTree())
-        host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + AdmPath::fileTitle(newPath));
+        host.setTreeItemText(getTreeItem(), QStringLiteral("Workspace ") + GetFileTitle(newPath));
     setModified(true);
     return true;
 }
@@ -331,11 +331,11 @@ TiXmlElement AdmWorkspace::buildDocumentsSection() const
                                d.boundNodeKind != 2;
         if (!qualifies)
             continue;
-        if (!activePath.isEmpty() && AdmPath::equal(d.path, activePath))
+        if (!activePath.isEmpty() && pathsEqual(d.path, activePath))
             activeQualifies = true;
         TiXmlElement file("file");
         TiXmlElement path("path");
-        AdmXml::setText(&path, AdmPath::makeRelative(getWorkspaceFolder(), d.path));
+        AdmXml::setText(&path, MakeRelativeFilePath(getWorkspaceFolder(), d.path));
         TiXmlElement line("lineno");
         AdmXml::setText(&line, QString::number(d.caretLine));
         file.InsertEndChild(path);
@@ -345,7 +345,7 @@ TiXmlElement AdmWorkspace::buildDocumentsSection() const
     section.InsertEndChild(opened);
     if (activeQualifies) {
         TiXmlElement active("activedocument");
-        AdmXml::setText(&active, AdmPath::makeRelative(getWorkspaceFolder(), activePath));
+        AdmXml::setText(&active, MakeRelativeFilePath(getWorkspaceFolder(), activePath));
         section.InsertEndChild(active);
     }
     return section;
@@ -457,21 +457,21 @@ void AdmWorkspace::loadWorkspaceState()
         if (CGlobalSetting::getInstance()->loadLastOpenFiles && layout) {
             QString activePath = AdmXml::text(layout->FirstChildElement("activedocument"));
             if (!activePath.isEmpty())
-                activePath = AdmPath::makeAbsolute(getWorkspaceFolder(), activePath);
+                activePath = ResolveStoredPath(getWorkspaceFolder(), activePath);
             QString toActivate;
             if (const TiXmlElement* opened = layout->FirstChildElement("openeddocuments")) {
                 for (const TiXmlElement* f = opened->FirstChildElement("file"); f; f = f->NextSiblingElement("file")) {
                     const QString stored = AdmXml::text(f->FirstChildElement("path"));
                     if (stored.isEmpty())
                         continue;
-                    const QString docPath = AdmPath::makeAbsolute(getWorkspaceFolder(), stored);
+                    const QString docPath = ResolveStoredPath(getWorkspaceFolder(), stored);
                     if (!QFileInfo::exists(docPath)) {
-                        missing.append(AdmPath::fileName(docPath));
+                        missing.append(GetFileName(docPath));
                         continue;
                     }
                     const QString lineText = AdmXml::text(f->FirstChildElement("lineno"));
                     const int line = lineText.isEmpty() ? -1 : AdmXml::leadingInt(lineText);
-                    if (host.openDocumentAt(docPath, line) && !activePath.isEmpty() && AdmPath::equal(docPath, activePath))
+                    if (host.openDocumentAt(docPath, line) && !activePath.isEmpty() && pathsEqual(docPath, activePath))
                         toActivate = docPath;
                 }
             }

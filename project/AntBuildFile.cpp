@@ -3,7 +3,7 @@
 #include "project/AdmClasspath.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmLibrary.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
 
 #include <QFileInfo>
@@ -40,7 +40,7 @@ void AntBuildFile::classPathFilesets(const AdmProject& project, int tabs, bool j
     // base folder); they are looked up on disk the same way.
     const QString base = project.getProjectFolder();
     auto isFolder = [missingIsFolder, &base](const QString& path) {
-        const QFileInfo info(AdmPath::makeAbsolute(base, path));
+        const QFileInfo info(ResolveStoredPath(base, path));
         return info.exists() ? info.isDir() : missingIsFolder;
     };
     for (AdmLibraryContainer* c : project.containers().items()) {
@@ -54,7 +54,7 @@ void AntBuildFile::classPathFilesets(const AdmProject& project, int tabs, bool j
     if (const AdmCompiler* jdk = project.getCompiler())
         for (const auto& e : jdk->entries())
             fileset(tabs, e->getPath(),
-                    jdkFolderByExtension ? AdmPath::extension(e->getPath()).isEmpty() : isFolder(e->getPath()));
+                    jdkFolderByExtension ? GetFileExtension(e->getPath()).isEmpty() : isFolder(e->getPath()));
 }
 
 void AntBuildFile::header(const AdmProject& project, const QString& comment, const QString& defaultTarget)

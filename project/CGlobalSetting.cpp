@@ -3,7 +3,7 @@
 #include "platform/AppFolders.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmHost.h"
-#include "project/AdmPath.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmXml.h"
 #include "project/ProjectFileFrame.h"
 
@@ -116,7 +116,7 @@ QString CGlobalSetting::programFolder()
 
 void CGlobalSetting::initCodePage()
 {
-    codePage = 65001; // the system's 8-bit text is UTF-8 here
+    codePage = CodePageUtf8; // the system's 8-bit text is UTF-8 here
 }
 
 bool CGlobalSetting::loadSettings()
@@ -491,7 +491,7 @@ void CGlobalSetting::loadCompilers()
                     jdk->setName(QString());
                 QString home = AdmXml::attr(c, "homepath");
                 if (home.startsWith(QLatin1Char('.')))
-                    home = AdmPath::makeAbsolute(programFolder(), home);
+                    home = ResolveStoredPath(programFolder(), home);
                 jdk->setHomePath(home);
                 for (const TiXmlElement* d = c->FirstChildElement("compilerdoc"); d; d = d->NextSiblingElement("compilerdoc"))
                     if (auto p = AdmXml::attrIfPresent(d, "path"))
@@ -504,7 +504,7 @@ void CGlobalSetting::loadCompilers()
                 const bool isDefault = AdmXml::attr(c, "default") == QLatin1String("1");
                 for (const TiXmlElement* cp = c->FirstChildElement("classpath"); cp; cp = cp->NextSiblingElement("classpath"))
                     if (auto p = AdmXml::attrIfPresent(cp, "path"))
-                        jdk->addEntry(AdmPath::makeAbsolute(home, *p));
+                        jdk->addEntry(ResolveStoredPath(home, *p));
                 if (version <= 10002) {
                     const QString rt = home + QStringLiteral("/jre/lib/rt.jar");
                     if (!jdk->findClasspath(rt))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/TextConversions.h"
 #include "project/AdmExtToolProfile.h"
 #include "project/AdmLibrary.h"
 #include "project/AdmSnippetsList.h"
@@ -83,7 +84,7 @@ public:
     // "extToolProfiles" with every tool.
     TiXmlElement extToolsToXml() const;
 
-    int codePage = 65001;
+    int codePage = CodePageUtf8;
     std::vector<std::unique_ptr<AdmSnippetsList>> snippetsLists;
     bool showTabsAndSpace = false;
     bool showLineBreak = false;

@@ -1,5 +1,6 @@
 #include "shell/CChildFrame.h"
 
+#include "resources/ResourceIds.h"
 #include "shell/PromptService.h"
 #include "shell/ShellDocument.h"
 #include "shell/StringTable.h"
@@ -53,11 +54,11 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     // A modified document asks before its frame goes, unless it was declined already.
     if (!m_force && m_document && m_document->isModified()) {
         const int answer = PromptService::messageBox(
-            LoadResourceString(32804) + m_document->title() + QStringLiteral("?"),
+            LoadResourceString(StringIds::SaveFilePrefix) + m_document->title() + QStringLiteral("?"),
             PromptService::MB_ICONQUESTION,
-            { { PromptService::IDYES, LoadResourceString(32801) },
-              { PromptService::IDNO, LoadResourceString(32808) },
-              { PromptService::IDCANCEL, LoadResourceString(36187) } });
+            { { PromptService::IDYES, LoadResourceString(StringIds::SavePrefix) },
+              { PromptService::IDNO, LoadResourceString(StringIds::DontSave) },
+              { PromptService::IDCANCEL, LoadResourceString(StringIds::Cancel) } });
         if (answer == PromptService::IDCANCEL || (answer == PromptService::IDYES && !m_document->SaveDocument(false))) {
             event->ignore();
             return;

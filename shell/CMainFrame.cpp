@@ -58,18 +58,28 @@ struct PaneInfo
 
 // Creation order of the panes.
 const PaneInfo kPanes[13] = {
-    { 16856, 16636, nullptr }, { 16846, 16748, nullptr }, { 16826, 16639, nullptr },
-    { 136, 16341, nullptr },   { 16858, 16640, nullptr }, { 16945, 0, "Refactor Preview" },
-    { 36089, 36088, nullptr }, { 16833, 0, "Error" },     { 16832, 16644, nullptr },
-    { 16859, 16641, nullptr }, { 16825, 16642, nullptr }, { 16827, 16643, nullptr },
-    { 16828, 0, "Watch" },
+    { PaneProjectManager, StringIds::PaneTitleProjectManager, nullptr },
+    { PaneOutline, StringIds::PaneTitleOutline, nullptr },
+    { PanePackageView, StringIds::PaneTitlePackageView, nullptr },
+    { PaneProperties, StringIds::PaneTitleProperties, nullptr },
+    { PaneSearch, StringIds::PaneTitleSearch, nullptr },
+    { PaneRefactorPreview, 0, "Refactor Preview" },
+    { PaneBookmarks, StringIds::PaneTitleBookmarks, nullptr },
+    { PaneError, 0, "Error" },
+    { PaneOutputs, StringIds::PaneTitleOutputs, nullptr },
+    { PaneLocals, StringIds::PaneTitleLocals, nullptr },
+    { PaneCallStack, StringIds::PaneTitleCallStack, nullptr },
+    { PaneBreakpoints, StringIds::PaneTitleBreakpoints, nullptr },
+    { PaneWatch, 0, "Watch" },
 };
 
 // The pane commands of the View menu: { command, pane }.
 const QPair<int, int> kPaneCommands[13] = {
-    { 16130, 16856 }, { 16747, 16846 }, { 16177, 16826 }, { 16298, 16832 }, { 16131, 16833 },
-    { 16115, 16858 }, { 40093, 16945 }, { 16128, 16859 }, { 16876, 16828 }, { 16148, 16825 },
-    { 16197, 16827 }, { 16196, 36089 }, { 16027, 136 },
+    { ID_VIEW_PROJECT_MANAGER, PaneProjectManager }, { ID_VIEW_OUTLINE, PaneOutline }, { ID_VIEW_PACKAGE_VIEW, PanePackageView },
+    { ID_VIEW_OUTPUTS, PaneOutputs }, { ID_VIEW_ERROR, PaneError }, { ID_VIEW_SEARCH, PaneSearch },
+    { ID_VIEW_REFACTOR_PREVIEW, PaneRefactorPreview }, { ID_VIEW_LOCALS, PaneLocals }, { ID_VIEW_WATCH, PaneWatch },
+    { ID_VIEW_CALL_STACK, PaneCallStack }, { ID_VIEW_BREAKPOINTS, PaneBreakpoints }, { ID_VIEW_BOOKMARKS, PaneBookmarks },
+    { ID_VIEW_PROPERTIES, PaneProperties },
 };
 
 QIcon commandIcon(QStyle* style, int id)
@@ -109,7 +119,7 @@ CMainFrame::CMainFrame(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("CMainFrame"));
-    setWindowTitle(LoadResourceString(57344));
+    setWindowTitle(LoadResourceString(StringIds::AppTitle));
     m_clock = [] { return QDateTime::currentSecsSinceEpoch(); };
     m_lastWorkspaceSave = m_lastDocumentSave = now();
     AdmHost::setCurrent(this);
@@ -281,7 +291,7 @@ void CMainFrame::createStatusBar()
         }
         m_statusPanes.insert(id, label);
     }
-    m_statusPanes.value(StatusDebugger)->setText(LoadResourceString(16726));
+    m_statusPanes.value(StatusDebugger)->setText(LoadResourceString(StringIds::DebuggerNotConnected));
     m_statusPanes.value(StatusProgress)->clear();
     m_statusPanes.value(StatusZoom)->setPixmap(QIcon::fromTheme(QStringLiteral("zoom-in"), style()->standardIcon(QStyle::SP_FileDialogContentsView)).pixmap(16, 16));
 }
@@ -517,7 +527,10 @@ void CMainFrame::createMenus()
     // The pane, toolbar and view toggles show check marks.
     for (const auto& pc : kPaneCommands)
         action(pc.first)->setCheckable(true);
-    for (int id : { 40018, 40017, 40019, 40020, 16174, 35028, 35029, 35027, 35061, 16299, 35035, 36206, 36207, 36208, 16869, 16873 })
+    for (int id : { ID_TOOLBAR_FILE, ID_TOOLBAR_VIEW, ID_TOOLBAR_BUILD, ID_TOOLBAR_DEBUG, ID_HIDE_ALL_PANES,
+                    ID_VIEW_TABS_AND_SPACES, ID_VIEW_LINE_BREAKS, ID_VIEW_LINE_NUMBERS, ID_VIEW_OCCURRENCES,
+                    ID_VIEW_CURRENT_LINE, ID_VIEW_INDENT_GUIDE, ID_WRAP_NONE, ID_WRAP_WORDS, ID_WRAP_CHARACTERS,
+                    ID_VIEW_ALWAYS_ON_TOP, ID_VIEW_FULL_SCREEN })
         action(id)->setCheckable(true);
 }
 
@@ -534,7 +547,7 @@ void CMainFrame::createToolbars()
                 continue;
             }
             // The "Debug" toolbar does not show the menu's two Execute buttons.
-            if (t.name == QLatin1String("Debug") && (id == 16126 || id == 16108))
+            if (t.name == QLatin1String("Debug") && (id == ID_RUN_EXECUTE || id == ID_DEBUG_EXECUTE))
                 continue;
             bar->addAction(action(id));
         }
@@ -542,7 +555,7 @@ void CMainFrame::createToolbars()
         m_toolbars.append(bar);
     }
     // "New File" is a split button with the typed new-file commands.
-    if (auto* button = qobject_cast<QToolButton*>(toolbar(QStringLiteral("File"))->widgetForAction(action(16215)))) {
+    if (auto* button = qobject_cast<QToolButton*>(toolbar(QStringLiteral("File"))->widgetForAction(action(ID_NEW_FILE)))) {
         auto* menu = new QMenu(button);
         for (const auto& item : CommandTable::newFileDropDown()) {
             if (item.first == 0) {
@@ -558,12 +571,12 @@ void CMainFrame::createToolbars()
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
     // Run and Debug Run open their profile menus.
-    const QPair<int, int> splits[2] = { { 16092, 16107 }, { 16001, 16138 } };
+    const QPair<int, int> splits[2] = { { ID_RUN, ID_RUN_PROFILES }, { ID_DEBUG_RUN, ID_DEBUG_PROFILES } };
     for (const auto& s : splits)
         if (auto* button = qobject_cast<QToolButton*>(toolbar(QStringLiteral("Debug"))->widgetForAction(action(s.first)))) {
             auto* menu = new QMenu(button);
             menu->addAction(action(s.second));
-            if (s.first == 16092)
+            if (s.first == ID_RUN)
                 connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRunProfilesMenu(menu); });
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -634,7 +647,8 @@ void CMainFrame::buildMessageMap()
     onRange(ID_SHOW_PROJECT_MANAGER, ID_SHOW_PACKAGE_VIEW, [this](int id) { OnShowPaneShortcut(id); });
 
     // Toolbars.
-    const QPair<int, const char*> bars[4] = { { 40018, "File" }, { 40017, "View" }, { 40019, "Build" }, { 40020, "Debug" } };
+    const QPair<int, const char*> bars[4] = { { ID_TOOLBAR_FILE, "File" }, { ID_TOOLBAR_VIEW, "View" },
+                                              { ID_TOOLBAR_BUILD, "Build" }, { ID_TOOLBAR_DEBUG, "Debug" } };
     for (const auto& b : bars) {
         const QString name = QLatin1String(b.second);
         on(b.first, [this, name] {
@@ -662,10 +676,10 @@ void CMainFrame::buildMessageMap()
     });
 
     // Clipboard: the focused window decides.
-    onRange(16102, 16104, [this](int id) { OnClipboard(id); });
-    on(35026, [this] { OnClipboard(35026); });
-    onUpdateRange(16102, 16104, [this](CmdUI& ui) { OnUpdateClipboard(ui); });
-    onUpdate(35026, [this](CmdUI& ui) { OnUpdateClipboard(ui); });
+    onRange(ID_EDIT_CUT, ID_EDIT_PASTE, [this](int id) { OnClipboard(id); });
+    on(ID_EDIT_SELECT_ALL, [this] { OnClipboard(ID_EDIT_SELECT_ALL); });
+    onUpdateRange(ID_EDIT_CUT, ID_EDIT_PASTE, [this](CmdUI& ui) { OnUpdateClipboard(ui); });
+    onUpdate(ID_EDIT_SELECT_ALL, [this](CmdUI& ui) { OnUpdateClipboard(ui); });
 
     // Status-bar indicators without an editor: empty.
     for (int id : EditorIndicators)
@@ -700,9 +714,9 @@ template <class Edit>
 void clipboardCommand(Edit* edit, int id)
 {
     switch (id) {
-    case 16102: edit->cut(); break;
-    case 16103: edit->copy(); break;
-    case 16104: edit->paste(); break;
+    case ID_EDIT_CUT: edit->cut(); break;
+    case ID_EDIT_COPY: edit->copy(); break;
+    case ID_EDIT_PASTE: edit->paste(); break;
     default: edit->selectAll(); break;
     }
 }
@@ -777,7 +791,7 @@ void CMainFrame::activateDocument(ShellDocument* document)
 ShellDocument* CMainFrame::FindOpenDocument(const QString& path) const
 {
     for (ShellDocument* d : m_documents)
-        if (!d->path().isEmpty() && d->path().compare(path, Qt::CaseInsensitive) == 0)
+        if (!d->path().isEmpty() && pathsEqual(d->path(), path))
             return d;
     return nullptr;
 }
@@ -851,7 +865,7 @@ AdmHost::Answer CMainFrame::askYesNoCancel(const QString& text, const QString& y
     const int r = PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
                                             { { PromptService::IDYES, yesLabel.isEmpty() ? QStringLiteral("&Yes") : yesLabel },
                                               { PromptService::IDNO, noLabel.isEmpty() ? QStringLiteral("&No") : noLabel },
-                                              { PromptService::IDCANCEL, LoadResourceString(36187) } });
+                                              { PromptService::IDCANCEL, LoadResourceString(StringIds::Cancel) } });
     return r == PromptService::IDYES ? Yes : r == PromptService::IDNO ? No : Cancel;
 }
 
@@ -1035,7 +1049,7 @@ void CMainFrame::FillRecentProjectsMenu(QMenu* menu)
     }
     QAction* first = action(ID_RECENT_PROJECT_FIRST);
     if (entries.isEmpty()) {
-        first->setText(LoadResourceString(16595));
+        first->setText(LoadResourceString(StringIds::RecentProject));
         first->setEnabled(false);
         first->setVisible(true);
         return;

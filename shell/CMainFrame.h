@@ -3,6 +3,8 @@
 #include "shell/AccelTable.h"
 #include "shell/CommandTarget.h"
 #include "shell/LayoutFile.h"
+#include "shell/ParseNoticesAdapter.h"
+#include "shell/ShellIds.h"
 
 #include "project/AdmHost.h"
 
@@ -55,7 +57,7 @@ public:
     // Puts a subsystem's window into its pane (replacing the placeholder).
     void setPaneWidget(int id, QWidget* widget);
     static QString paneTitle(int id);
-    void ShowProjectManagerPane() { showPane(16856); }
+    void ShowProjectManagerPane() { showPane(ShellIds::PaneProjectManager); }
 
     // --- command bars and routing ---
     QAction* action(int id);
@@ -292,6 +294,8 @@ private:
     PanError* m_errorPane = nullptr;  // owned by its dock
     std::unique_ptr<OutputPaneLauncher> m_launcher;
     std::unique_ptr<DocumentNavigator> m_navigator;
+    // The parse notices of the projects' source files, posted to this window.
+    std::unique_ptr<ParseNoticesAdapter> m_parseNotices;
     AdmProject* m_compilingProject = nullptr;
     bool m_buildCancelled = false;
 

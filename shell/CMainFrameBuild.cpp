@@ -149,7 +149,7 @@ void CMainFrame::buildBuildCommands()
         if (enabled && p->getProjectType() != 2) {
             enabled = p->debugState == 0 && !runRunning();
             if (enabled)
-                ui.SetText(LoadResourceString(16673));
+                ui.SetText(LoadResourceString(StringIds::Execute));
         }
         ui.Enable(enabled);
     };
@@ -198,16 +198,16 @@ void CMainFrame::OnCleanProject()
     AdmProject* p = activeProject();
     if (!p || buildRunning())
         return;
-    const int answer = PromptService::messageBox(LoadResourceString(16418), PromptService::MB_ICONQUESTION,
-                                                 { { PromptService::IDYES, LoadResourceString(32820) },
-                                                   { PromptService::IDNO, LoadResourceString(36187) } });
+    const int answer = PromptService::messageBox(LoadResourceString(StringIds::CleanDeletesClassFiles), PromptService::MB_ICONQUESTION,
+                                                 { { PromptService::IDYES, LoadResourceString(StringIds::Delete) },
+                                                   { PromptService::IDNO, LoadResourceString(StringIds::Cancel) } });
     if (answer != PromptService::IDYES)
         return;
     if (p->cleanProject())
-        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(16426) + QStringLiteral("\r\n"),
+        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(StringIds::ProcessCompleted) + QStringLiteral("\r\n"),
                     AdmProcessLauncher::Default);
     else
-        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(16427) + QStringLiteral("\r\n"),
+        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(StringIds::ProcessFailed) + QStringLiteral("\r\n"),
                     AdmProcessLauncher::DarkRed);
 }
 
@@ -232,7 +232,7 @@ void CMainFrame::OnCancelBuild()
         // The queue's own line is for builds that failed; a cancel writes its own.
         if (m_workspace && m_workspace->buildTaskCount() > 0)
             m_workspace->cancelBuildQueue();
-        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(16603) + QStringLiteral("\r\n"),
+        writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + LoadResourceString(StringIds::BuildCancelled) + QStringLiteral("\r\n"),
                     AdmProcessLauncher::Default);
     } else {
         m_buildCancelled = false;
@@ -273,7 +273,7 @@ void CMainFrame::OnTerminate()
     if (!runRunning())
         return;
     if (m_outputs->runPane()->runner().terminateProcessTree())
-        writeOutput(AdmProcessLauncher::Run, QStringLiteral(">") + LoadResourceString(16604), AdmProcessLauncher::Green);
+        writeOutput(AdmProcessLauncher::Run, QStringLiteral(">") + LoadResourceString(StringIds::ProcessTerminated), AdmProcessLauncher::Green);
     else
         writeOutput(AdmProcessLauncher::Run, GetSystemErrorText(errno) + QStringLiteral("\r\n"), AdmProcessLauncher::Default);
 }
@@ -298,7 +298,7 @@ void CMainFrame::OnStopAnt()
     if (!antRunning())
         return;
     if (m_outputs->antPane()->terminateProcessTree(0))
-        writeOutput(AdmProcessLauncher::Ant, QStringLiteral(">") + LoadResourceString(16605) + QStringLiteral("\r\n"),
+        writeOutput(AdmProcessLauncher::Ant, QStringLiteral(">") + LoadResourceString(StringIds::AntProcessTerminated) + QStringLiteral("\r\n"),
                     AdmProcessLauncher::Green);
     else
         writeOutput(AdmProcessLauncher::Ant, GetSystemErrorText(errno) + QStringLiteral("\r\n"), AdmProcessLauncher::Default);
@@ -384,7 +384,7 @@ void CMainFrame::OnProcessEnded(int kind, int flag)
         }
         if (flag) {
             writeOutput(AdmProcessLauncher::Build,
-                        QStringLiteral(">") + LoadResourceString(16607) + QStringLiteral(" [") + timeStamp() + QStringLiteral("]\r\n"),
+                        QStringLiteral(">") + LoadResourceString(StringIds::BuildCompletedWithWarning) + QStringLiteral(" [") + timeStamp() + QStringLiteral("]\r\n"),
                         AdmProcessLauncher::Green);
             if (m_errorPane && !m_errorPane->records().isEmpty())
                 showPane(PaneError);
@@ -395,7 +395,7 @@ void CMainFrame::OnProcessEnded(int kind, int flag)
         }
         backupLastBuild();
         writeOutput(AdmProcessLauncher::Build,
-                    QStringLiteral(">") + LoadResourceString(16606) + QStringLiteral(" [") + timeStamp() + QStringLiteral("]\r\n"),
+                    QStringLiteral(">") + LoadResourceString(StringIds::BuildCompleted) + QStringLiteral(" [") + timeStamp() + QStringLiteral("]\r\n"),
                     AdmProcessLauncher::Green);
         if (m_errorPane)
             m_errorPane->onBuildFinished();
@@ -410,13 +410,13 @@ void CMainFrame::OnProcessEnded(int kind, int flag)
             p->debugState = 0; // the debug session of the ended program is over
         SwitchLayout(0);
         showOutputPage(AdmProcessLauncher::Run);
-        writeOutput(AdmProcessLauncher::Run, QStringLiteral("\r\n>") + LoadResourceString(16612) + QStringLiteral("\r\n"),
+        writeOutput(AdmProcessLauncher::Run, QStringLiteral("\r\n>") + LoadResourceString(StringIds::RunCompleted) + QStringLiteral("\r\n"),
                     AdmProcessLauncher::Green);
         return;
     }
     case AdmProcessLauncher::Ant:
         showOutputPage(AdmProcessLauncher::Ant);
-        writeOutput(AdmProcessLauncher::Ant, QStringLiteral(">") + LoadResourceString(16613), AdmProcessLauncher::Green);
+        writeOutput(AdmProcessLauncher::Ant, QStringLiteral(">") + LoadResourceString(StringIds::AntScriptCompleted), AdmProcessLauncher::Green);
         return;
     case AdmProcessLauncher::Server:
         break;

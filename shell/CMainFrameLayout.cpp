@@ -101,18 +101,18 @@ void CMainFrame::SwitchLayout(int mode)
 void CMainFrame::arrangeCreatedPanes()
 {
     auto p = [this](int id) { return pane(id); };
-    addDockWidget(Qt::LeftDockWidgetArea, p(16856));
-    addDockWidget(Qt::LeftDockWidgetArea, p(16846));
-    addDockWidget(Qt::BottomDockWidgetArea, p(16832));
-    splitDockWidget(p(16832), p(136), Qt::Horizontal);
+    addDockWidget(Qt::LeftDockWidgetArea, p(PaneProjectManager));
+    addDockWidget(Qt::LeftDockWidgetArea, p(PaneOutline));
+    addDockWidget(Qt::BottomDockWidgetArea, p(PaneOutputs));
+    splitDockWidget(p(PaneOutputs), p(PaneProperties), Qt::Horizontal);
     // Watch and Refactor Preview stay beside the output group.
-    splitDockWidget(p(16832), p(16828), Qt::Horizontal);
-    splitDockWidget(p(16828), p(16945), Qt::Horizontal);
-    for (int id : { 16858, 16859, 16825, 16827, 36089, 16833 })
-        tabifyDockWidget(p(16832), p(id));
-    splitDockWidget(p(16856), p(16846), Qt::Vertical);
-    tabifyDockWidget(p(16856), p(16826));
-    for (int id : { 16832, 16856, 16846 })
+    splitDockWidget(p(PaneOutputs), p(PaneWatch), Qt::Horizontal);
+    splitDockWidget(p(PaneWatch), p(PaneRefactorPreview), Qt::Horizontal);
+    for (int id : { PaneSearch, PaneLocals, PaneCallStack, PaneBreakpoints, PaneBookmarks, PaneError })
+        tabifyDockWidget(p(PaneOutputs), p(id));
+    splitDockWidget(p(PaneProjectManager), p(PaneOutline), Qt::Vertical);
+    tabifyDockWidget(p(PaneProjectManager), p(PanePackageView));
+    for (int id : { PaneOutputs, PaneProjectManager, PaneOutline })
         p(id)->raise();
 }
 
@@ -123,45 +123,49 @@ void CMainFrame::ApplyDefaultLayout(int mode)
     auto p = [this](int id) { return pane(id); };
     setUpdatesEnabled(false);
     if (mode == 0) {
-        for (int id : { 136, 16858, 36089, 16827, 16859, 16825, 16828, 16856, 16846, 16826, 16832, 16833, 16945 })
+        for (int id : { PaneProperties, PaneSearch, PaneBookmarks, PaneBreakpoints, PaneLocals,
+                        PaneCallStack, PaneWatch, PaneProjectManager, PaneOutline, PanePackageView,
+                        PaneOutputs, PaneError, PaneRefactorPreview })
             if (isPaneClosed(id))
                 p(id)->show();
         // A split beside a tabbed pane would make a tab, so Properties goes to the right of
         // Outputs before the others join Outputs as tabs.
-        addDockWidget(Qt::BottomDockWidgetArea, p(16832));
-        splitDockWidget(p(16832), p(136), Qt::Horizontal);
-        for (int id : { 16858, 36089, 16833, 16945, 16827, 16859, 16825, 16828 })
-            tabifyDockWidget(p(16832), p(id));
-        p(16832)->raise();
-        for (int id : { 16859, 16828, 16825 })
+        addDockWidget(Qt::BottomDockWidgetArea, p(PaneOutputs));
+        splitDockWidget(p(PaneOutputs), p(PaneProperties), Qt::Horizontal);
+        for (int id : { PaneSearch, PaneBookmarks, PaneError, PaneRefactorPreview, PaneBreakpoints,
+                        PaneLocals, PaneCallStack, PaneWatch })
+            tabifyDockWidget(p(PaneOutputs), p(id));
+        p(PaneOutputs)->raise();
+        for (int id : { PaneLocals, PaneWatch, PaneCallStack })
             p(id)->hide();
-        addDockWidget(Qt::LeftDockWidgetArea, p(16856));
-        splitDockWidget(p(16856), p(16846), Qt::Vertical);
-        tabifyDockWidget(p(16846), p(16826));
-        for (int id : { 16856, 16846, 16832 })
+        addDockWidget(Qt::LeftDockWidgetArea, p(PaneProjectManager));
+        splitDockWidget(p(PaneProjectManager), p(PaneOutline), Qt::Vertical);
+        tabifyDockWidget(p(PaneOutline), p(PanePackageView));
+        for (int id : { PaneProjectManager, PaneOutline, PaneOutputs })
             p(id)->raise();
     } else {
-        for (int id : { 16858, 36089, 136, 16833, 16945 })
+        for (int id : { PaneSearch, PaneBookmarks, PaneProperties, PaneError, PaneRefactorPreview })
             if (!isPaneClosed(id))
                 p(id)->hide();
-        for (int id : { 16856, 16846, 16826, 16827, 16859, 16825, 16828, 16832, 16833 })
+        for (int id : { PaneProjectManager, PaneOutline, PanePackageView, PaneBreakpoints, PaneLocals,
+                        PaneCallStack, PaneWatch, PaneOutputs, PaneError })
             if (isPaneClosed(id))
                 p(id)->show();
-        addDockWidget(Qt::LeftDockWidgetArea, p(16856));
-        tabifyDockWidget(p(16856), p(16846));
-        tabifyDockWidget(p(16856), p(16826));
-        p(16856)->raise();
-        addDockWidget(Qt::BottomDockWidgetArea, p(16832));
-        splitDockWidget(p(16832), p(16859), Qt::Horizontal);
-        splitDockWidget(p(16859), p(16827), Qt::Horizontal);
-        tabifyDockWidget(p(16859), p(16828));
-        tabifyDockWidget(p(16827), p(16825));
-        tabifyDockWidget(p(16832), p(16833));
-        p(16832)->raise();
+        addDockWidget(Qt::LeftDockWidgetArea, p(PaneProjectManager));
+        tabifyDockWidget(p(PaneProjectManager), p(PaneOutline));
+        tabifyDockWidget(p(PaneProjectManager), p(PanePackageView));
+        p(PaneProjectManager)->raise();
+        addDockWidget(Qt::BottomDockWidgetArea, p(PaneOutputs));
+        splitDockWidget(p(PaneOutputs), p(PaneLocals), Qt::Horizontal);
+        splitDockWidget(p(PaneLocals), p(PaneBreakpoints), Qt::Horizontal);
+        tabifyDockWidget(p(PaneLocals), p(PaneWatch));
+        tabifyDockWidget(p(PaneBreakpoints), p(PaneCallStack));
+        tabifyDockWidget(p(PaneOutputs), p(PaneError));
+        p(PaneOutputs)->raise();
     }
     // Sizes a first start can live with: the output group a fifth of the height.
-    resizeDocks({ p(16856) }, { 220 }, Qt::Horizontal);
-    resizeDocks({ p(16832) }, { qMax(160, height() / 5) }, Qt::Vertical);
+    resizeDocks({ p(PaneProjectManager) }, { 220 }, Qt::Horizontal);
+    resizeDocks({ p(PaneOutputs) }, { qMax(160, height() / 5) }, Qt::Vertical);
     setUpdatesEnabled(true);
 }
 

@@ -75,7 +75,7 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
     if (m_workspace) {
         const bool fileExists = !m_workspace->isUntitled() && QFileInfo::exists(m_workspace->getPath());
         if (!(settings && settings->saveBeforeExit) && (m_workspace->isModified() || fileExists)) {
-            if (PromptService::messageBox(LoadResourceString(16415), PromptService::MB_OKCANCEL | PromptService::MB_ICONQUESTION)
+            if (PromptService::messageBox(LoadResourceString(StringIds::CloseWorkspaceQuestion), PromptService::MB_OKCANCEL | PromptService::MB_ICONQUESTION)
                 == PromptService::IDCANCEL)
                 return false;
         }
@@ -103,7 +103,7 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
         } else {
             delete workspace;
             writeOutput(AdmProcessLauncher::Build,
-                        QStringLiteral(">") + LoadResourceString(16611).replace(QLatin1String("%s"), path) + QStringLiteral(" \r\n"),
+                        QStringLiteral(">") + LoadResourceString(StringIds::WorkspaceFileNotFound).replace(QLatin1String("%s"), path) + QStringLiteral(" \r\n"),
                         AdmProcessLauncher::Default);
         }
     } else {
@@ -263,10 +263,10 @@ void CMainFrame::OnUpdateFileSave(CmdUI& ui)
 {
     ShellDocument* d = activeDocument();
     if (d && d->kind() == ShellDocument::EditorDocument) {
-        ui.SetText(LoadResourceString(32801) + d->title());
+        ui.SetText(LoadResourceString(StringIds::SavePrefix) + d->title());
         ui.Enable(d->isModified());
     } else {
-        ui.SetText(LoadResourceString(16620) + QStringLiteral("..."));
+        ui.SetText(LoadResourceString(StringIds::SaveSelectedItem) + QStringLiteral("..."));
         ui.Enable(false);
     }
 }
@@ -275,10 +275,10 @@ void CMainFrame::OnUpdateFileSaveAs(CmdUI& ui)
 {
     ShellDocument* d = activeDocument();
     if (d && d->kind() == ShellDocument::EditorDocument) {
-        ui.SetText(LoadResourceString(16618).replace(QLatin1String("%s"), d->title()));
+        ui.SetText(LoadResourceString(StringIds::SaveNamedItemAs).replace(QLatin1String("%s"), d->title()));
         ui.Enable(true);
     } else {
-        ui.SetText(LoadResourceString(16617) + QStringLiteral("..."));
+        ui.SetText(LoadResourceString(StringIds::SaveSelectedItemAs) + QStringLiteral("..."));
         ui.Enable(false);
     }
 }
@@ -296,7 +296,9 @@ void CMainFrame::OnUpdateSaveAll(CmdUI& ui)
 
 std::unique_ptr<ProjectPackageManager> CMainFrame::createPackageManager(AdmProject& project)
 {
-    return createCodeModelPackageManager(project);
+    if (!m_parseNotices)
+        m_parseNotices = std::make_unique<ParseNoticesAdapter>(this);
+    return createCodeModelPackageManager(project, m_parseNotices.get());
 }
 
 void CMainFrame::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)

@@ -2,6 +2,7 @@
 
 #include "foundation/FileUtils.h"
 #include "shell/PromptService.h"
+#include "shell/ShellIds.h"
 #include "shell/StringTable.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -110,15 +111,15 @@ bool CPlainTextDoc::OnCmdMsg(int id)
     if (!m_editor)
         return false;
     switch (id) {
-    case 16102: m_editor->cut(); return true;
-    case 16103: m_editor->copy(); return true;
-    case 16104: m_editor->paste(); return true;
-    case 35026: m_editor->selectAll(); return true;
-    case 57643: m_editor->undo(); return true;
-    case 57644: m_editor->redo(); return true;
-    case 35049: m_editor->zoomIn(); return true;
-    case 35050: m_editor->zoomOut(); return true;
-    case 35051: m_editor->zoomTo(0); return true;
+    case ShellIds::ID_EDIT_CUT: m_editor->cut(); return true;
+    case ShellIds::ID_EDIT_COPY: m_editor->copy(); return true;
+    case ShellIds::ID_EDIT_PASTE: m_editor->paste(); return true;
+    case ShellIds::ID_EDIT_SELECT_ALL: m_editor->selectAll(); return true;
+    case ShellIds::ID_EDIT_UNDO: m_editor->undo(); return true;
+    case ShellIds::ID_EDIT_REDO: m_editor->redo(); return true;
+    case ShellIds::ID_ZOOM_IN: m_editor->zoomIn(); return true;
+    case ShellIds::ID_ZOOM_OUT: m_editor->zoomOut(); return true;
+    case ShellIds::ID_ZOOM_RESTORE: m_editor->zoomTo(0); return true;
     default: return false;
     }
 }
@@ -128,15 +129,15 @@ bool CPlainTextDoc::OnUpdateCmdUI(CmdUI& ui)
     if (!m_editor)
         return false;
     switch (ui.id) {
-    case 16102:
-    case 16103: ui.Enable(m_editor->hasSelectedText()); return true;
-    case 16104: ui.Enable(!m_editor->isReadOnly()); return true;
-    case 35026:
-    case 35049:
-    case 35050:
-    case 35051: ui.Enable(true); return true;
-    case 57643: ui.Enable(m_editor->isUndoAvailable()); return true;
-    case 57644: ui.Enable(m_editor->isRedoAvailable()); return true;
+    case ShellIds::ID_EDIT_CUT:
+    case ShellIds::ID_EDIT_COPY: ui.Enable(m_editor->hasSelectedText()); return true;
+    case ShellIds::ID_EDIT_PASTE: ui.Enable(!m_editor->isReadOnly()); return true;
+    case ShellIds::ID_EDIT_SELECT_ALL:
+    case ShellIds::ID_ZOOM_IN:
+    case ShellIds::ID_ZOOM_OUT:
+    case ShellIds::ID_ZOOM_RESTORE: ui.Enable(true); return true;
+    case ShellIds::ID_EDIT_UNDO: ui.Enable(m_editor->isUndoAvailable()); return true;
+    case ShellIds::ID_EDIT_REDO: ui.Enable(m_editor->isRedoAvailable()); return true;
     default: return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/CTarnGuiApp.h"
 
+#include "shell/ShellIds.h"
 #include "shell/AppProfile.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
@@ -178,7 +179,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
 
     readRecentLists();
 
-    m_mainFrame->pane(16846)->setWindowTitle(LoadResourceString(16748));
+    m_mainFrame->pane(ShellIds::PaneOutline)->setWindowTitle(LoadResourceString(StringIds::PaneTitleOutline));
 
     const auto& p = settings->startupWindowPlacement;
     if (p.right > p.left && p.bottom > p.top)
@@ -352,7 +353,7 @@ void CTarnGuiApp::RemoveRecentFileEntry(const QString& path)
 {
     const QString entry = path + QLatin1Char(';');
     for (qsizetype i = 0; i < m_recentFiles.size(); ++i)
-        if (m_recentFiles.at(i).compare(entry, Qt::CaseInsensitive) == 0) {
+        if (pathsEqual(m_recentFiles.at(i), entry)) {
             m_recentFiles.removeAt(i);
             return;
         }
@@ -360,7 +361,7 @@ void CTarnGuiApp::RemoveRecentFileEntry(const QString& path)
 
 void CTarnGuiApp::OnOpenRecentWorkspace(int commandId)
 {
-    const int n = commandId - 36115;
+    const int n = commandId - ShellIds::ID_RECENT_PROJECT_FIRST;
     if (n < 0 || n >= m_recentWorkspaces.size() || !m_mainFrame)
         return;
     const QString path = m_recentWorkspaces.at(n);
@@ -376,7 +377,7 @@ CChildFrame* CTarnGuiApp::FindDocumentFrame(const QString& path, int kind) const
         return nullptr;
     for (QMdiSubWindow* sub : m_mainFrame->mdiArea()->subWindowList())
         if (auto* frame = qobject_cast<CChildFrame*>(sub))
-            if (ShellDocument* d = frame->document(); d && d->kind() == kind && d->path().compare(path, Qt::CaseInsensitive) == 0)
+            if (ShellDocument* d = frame->document(); d && d->kind() == kind && pathsEqual(d->path(), path))
                 return frame;
     return nullptr;
 }
@@ -409,7 +410,7 @@ ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
     const QString fileName = semicolon >= 0 ? path.left(semicolon) : path;
     const QFileInfo info(fileName);
     if (!info.exists()) {
-        PromptService::messageBox(FormatResourceString(16393, { fileName }), PromptService::MB_OK | PromptService::MB_ICONERROR);
+        PromptService::messageBox(FormatResourceString(StringIds::FileNotFound, { fileName }), PromptService::MB_OK | PromptService::MB_ICONERROR);
         return nullptr;
     }
     if (info.isDir())

@@ -1,8 +1,11 @@
 #include "shell/CommandTable.h"
 
+#include "shell/ShellIds.h"
 #include "shell/StringTable.h"
 
 #include <QHash>
+
+using namespace ShellIds;
 
 namespace {
 
@@ -24,23 +27,23 @@ const RawEntry kMenu127[] = {
 const QHash<int, QString>& toolTips()
 {
     static const QHash<int, QString> tips = {
-        { 16215, QStringLiteral("New File") },
-        { 16062, QStringLiteral("Open project") },
-        { 57602, QStringLiteral("Close") },
-        { 57609, QStringLiteral("Print Preview") },
-        { 35049, QStringLiteral("Zoom &In") },
-        { 35050, QStringLiteral("Zoom &Out") },
-        { 35051, QStringLiteral("&Restore Original Zoom Level") },
-        { 16092, QStringLiteral("Run") },
-        { 16001, QStringLiteral("Debug Run") },
-        { 16233, QStringLiteral("Terminate") },
-        { 16263, QStringLiteral("Remote Debug") },
-        { 16138, QStringLiteral("Profiles...") },
-        { 16265, QStringLiteral("Project Manager") },
-        { 16266, QStringLiteral("Outline") },
-        { 16267, QStringLiteral("Package View") },
-        { 16875, QStringLiteral("Full Screen Mode") },
-        { 16147, QStringLiteral("Debug Run") },
+        { ID_NEW_FILE, QStringLiteral("New File") },
+        { ID_OPEN_PROJECT, QStringLiteral("Open project") },
+        { ID_FILE_CLOSE, QStringLiteral("Close") },
+        { ID_FILE_PRINT_PREVIEW, QStringLiteral("Print Preview") },
+        { ID_ZOOM_IN, QStringLiteral("Zoom &In") },
+        { ID_ZOOM_OUT, QStringLiteral("Zoom &Out") },
+        { ID_ZOOM_RESTORE, QStringLiteral("&Restore Original Zoom Level") },
+        { ID_RUN, QStringLiteral("Run") },
+        { ID_DEBUG_RUN, QStringLiteral("Debug Run") },
+        { ID_STOP_RUNNING, QStringLiteral("Terminate") },
+        { ID_REMOTE_DEBUG, QStringLiteral("Remote Debug") },
+        { ID_DEBUG_PROFILES, QStringLiteral("Profiles...") },
+        { ID_SHOW_PROJECT_MANAGER, QStringLiteral("Project Manager") },
+        { ID_SHOW_OUTLINE, QStringLiteral("Outline") },
+        { ID_SHOW_PACKAGE_VIEW, QStringLiteral("Package View") },
+        { ID_FULL_SCREEN_TOGGLE, QStringLiteral("Full Screen Mode") },
+        { ID_DEBUG_RUN_NO_MENU, QStringLiteral("Debug Run") },
     };
     return tips;
 }
@@ -61,10 +64,17 @@ const QList<CommandTable::MenuEntry>& CommandTable::mainMenu()
 const QList<CommandTable::Toolbar>& CommandTable::toolbars()
 {
     static const QList<Toolbar> bars = {
-        { 127, QStringLiteral("File"), { 16215, 16240, 16059, 16044, 57602, 16063, 57607, 57609, 0, 16102, 16103, 16104 } },
-        { 923, QStringLiteral("View"), { 16869, 16873, 35049, 35050, 35051, 16299, 35027, 35029, 35028, 35035, 35061 } },
-        { 124, QStringLiteral("Build"), { 16021, 16193, 16234 } },
-        { 201, QStringLiteral("Debug"), { 16126, 16108, 16092, 16001, 16145, 16233, 16263, 16121, 16122, 16124, 16295, 16291 } },
+        { ToolbarIds::File, QStringLiteral("File"),
+          { ID_NEW_FILE, ID_OPEN_FILES, ID_SAVE, ID_SAVE_ALL, ID_FILE_CLOSE, ID_CLOSE_ALL, ID_FILE_PRINT,
+            ID_FILE_PRINT_PREVIEW, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE } },
+        { ToolbarIds::View, QStringLiteral("View"),
+          { ID_VIEW_ALWAYS_ON_TOP, ID_VIEW_FULL_SCREEN, ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_RESTORE, ID_VIEW_CURRENT_LINE,
+            ID_VIEW_LINE_NUMBERS, ID_VIEW_LINE_BREAKS, ID_VIEW_TABS_AND_SPACES, ID_VIEW_INDENT_GUIDE,
+            ID_VIEW_OCCURRENCES } },
+        { ToolbarIds::Build, QStringLiteral("Build"), { ID_BUILD_PROJECT, ID_REBUILD_PROJECT, ID_CANCEL_BUILD } },
+        { ToolbarIds::Debug, QStringLiteral("Debug"),
+          { ID_RUN_EXECUTE, ID_DEBUG_EXECUTE, ID_RUN, ID_DEBUG_RUN, ID_DEBUG_SUSPEND, ID_STOP_RUNNING, ID_REMOTE_DEBUG,
+            ID_STEP_OVER, ID_STEP_INTO, ID_STEP_OUT, ID_EXECUTE_ANT, ID_STOP_ANT } },
     };
     return bars;
 }
@@ -95,39 +105,67 @@ QString CommandTable::plainCaption(int id)
 
 const QList<QPair<int, int>>& CommandTable::newFileDropDown()
 {
-    static const QList<QPair<int, int>> items = { { 16099, 16633 }, { 16100, 16531 }, { 0, 0 },
-                                                  { 16220, 16624 }, { 16221, 16634 }, { 16242, 16635 } };
+    static const QList<QPair<int, int>> items = { { ID_NEW_CLASS, StringIds::NewClass },
+                                                  { ID_NEW_INTERFACE, StringIds::NewInterface },
+                                                  { 0, 0 },
+                                                  { ID_NEW_JAVA, StringIds::NewJavaSource },
+                                                  { ID_NEW_TEXT, StringIds::NewTextDocument },
+                                                  { ID_NEW_HTML, StringIds::NewHtmlFile } };
     return items;
 }
 
 QString CommandTable::iconName(int id)
 {
     static const QHash<int, QString> names = {
-        { 16215, QStringLiteral("document-new") }, { 16223, QStringLiteral("document-new") },
-        { 16061, QStringLiteral("folder-new") }, { 16240, QStringLiteral("document-open") },
-        { 16062, QStringLiteral("document-open") }, { 16059, QStringLiteral("document-save") },
-        { 16058, QStringLiteral("document-save-as") }, { 16044, QStringLiteral("document-save-all") },
-        { 57602, QStringLiteral("document-close") }, { 16063, QStringLiteral("window-close") },
-        { 57607, QStringLiteral("document-print") }, { 57609, QStringLiteral("document-print-preview") },
-        { 16102, QStringLiteral("edit-cut") }, { 16103, QStringLiteral("edit-copy") },
-        { 16104, QStringLiteral("edit-paste") }, { 35026, QStringLiteral("edit-select-all") },
-        { 57643, QStringLiteral("edit-undo") }, { 57644, QStringLiteral("edit-redo") },
-        { 16065, QStringLiteral("edit-find") }, { 16066, QStringLiteral("edit-find-replace") },
-        { 35049, QStringLiteral("zoom-in") }, { 35050, QStringLiteral("zoom-out") },
-        { 35051, QStringLiteral("zoom-original") }, { 16873, QStringLiteral("view-fullscreen") },
-        { 16869, QStringLiteral("go-top") }, { 16021, QStringLiteral("run-build") },
-        { 16193, QStringLiteral("view-refresh") }, { 16234, QStringLiteral("process-stop") },
-        { 16126, QStringLiteral("media-playback-start") }, { 16092, QStringLiteral("media-playback-start") },
-        { 16108, QStringLiteral("debug-run") }, { 16001, QStringLiteral("debug-run") },
-        { 16145, QStringLiteral("media-playback-pause") }, { 16233, QStringLiteral("process-stop") },
-        { 16121, QStringLiteral("debug-step-over") }, { 16122, QStringLiteral("debug-step-into") },
-        { 16124, QStringLiteral("debug-step-out") }, { 16295, QStringLiteral("system-run") },
-        { 16291, QStringLiteral("process-stop") }, { 16288, QStringLiteral("help-contents") },
-        { 57664, QStringLiteral("help-about") }, { 57665, QStringLiteral("application-exit") },
-        { 16299, QStringLiteral("format-justify-fill") }, { 35027, QStringLiteral("format-list-ordered") },
-        { 35029, QStringLiteral("format-text-direction-ltr") }, { 35028, QStringLiteral("format-indent-more") },
-        { 35035, QStringLiteral("format-indent-less") }, { 35061, QStringLiteral("edit-find") },
-        { 16263, QStringLiteral("network-connect") },
+        { ID_NEW_FILE, QStringLiteral("document-new") },
+        { ID_NEW_FILE_MENU, QStringLiteral("document-new") },
+        { ID_NEW_PROJECT, QStringLiteral("folder-new") },
+        { ID_OPEN_FILES, QStringLiteral("document-open") },
+        { ID_OPEN_PROJECT, QStringLiteral("document-open") },
+        { ID_SAVE, QStringLiteral("document-save") },
+        { ID_SAVE_AS, QStringLiteral("document-save-as") },
+        { ID_SAVE_ALL, QStringLiteral("document-save-all") },
+        { ID_FILE_CLOSE, QStringLiteral("document-close") },
+        { ID_CLOSE_ALL, QStringLiteral("window-close") },
+        { ID_FILE_PRINT, QStringLiteral("document-print") },
+        { ID_FILE_PRINT_PREVIEW, QStringLiteral("document-print-preview") },
+        { ID_EDIT_CUT, QStringLiteral("edit-cut") },
+        { ID_EDIT_COPY, QStringLiteral("edit-copy") },
+        { ID_EDIT_PASTE, QStringLiteral("edit-paste") },
+        { ID_EDIT_SELECT_ALL, QStringLiteral("edit-select-all") },
+        { ID_EDIT_UNDO, QStringLiteral("edit-undo") },
+        { ID_EDIT_REDO, QStringLiteral("edit-redo") },
+        { ID_EDIT_FIND, QStringLiteral("edit-find") },
+        { ID_EDIT_REPLACE, QStringLiteral("edit-find-replace") },
+        { ID_ZOOM_IN, QStringLiteral("zoom-in") },
+        { ID_ZOOM_OUT, QStringLiteral("zoom-out") },
+        { ID_ZOOM_RESTORE, QStringLiteral("zoom-original") },
+        { ID_VIEW_FULL_SCREEN, QStringLiteral("view-fullscreen") },
+        { ID_VIEW_ALWAYS_ON_TOP, QStringLiteral("go-top") },
+        { ID_BUILD_PROJECT, QStringLiteral("run-build") },
+        { ID_REBUILD_PROJECT, QStringLiteral("view-refresh") },
+        { ID_CANCEL_BUILD, QStringLiteral("process-stop") },
+        { ID_RUN_EXECUTE, QStringLiteral("media-playback-start") },
+        { ID_RUN, QStringLiteral("media-playback-start") },
+        { ID_DEBUG_EXECUTE, QStringLiteral("debug-run") },
+        { ID_DEBUG_RUN, QStringLiteral("debug-run") },
+        { ID_DEBUG_SUSPEND, QStringLiteral("media-playback-pause") },
+        { ID_STOP_RUNNING, QStringLiteral("process-stop") },
+        { ID_STEP_OVER, QStringLiteral("debug-step-over") },
+        { ID_STEP_INTO, QStringLiteral("debug-step-into") },
+        { ID_STEP_OUT, QStringLiteral("debug-step-out") },
+        { ID_EXECUTE_ANT, QStringLiteral("system-run") },
+        { ID_STOP_ANT, QStringLiteral("process-stop") },
+        { ID_HELP_CONTENTS, QStringLiteral("help-contents") },
+        { ID_APP_ABOUT, QStringLiteral("help-about") },
+        { ID_APP_EXIT, QStringLiteral("application-exit") },
+        { ID_VIEW_CURRENT_LINE, QStringLiteral("format-justify-fill") },
+        { ID_VIEW_LINE_NUMBERS, QStringLiteral("format-list-ordered") },
+        { ID_VIEW_LINE_BREAKS, QStringLiteral("format-text-direction-ltr") },
+        { ID_VIEW_TABS_AND_SPACES, QStringLiteral("format-indent-more") },
+        { ID_VIEW_INDENT_GUIDE, QStringLiteral("format-indent-less") },
+        { ID_VIEW_OCCURRENCES, QStringLiteral("edit-find") },
+        { ID_REMOTE_DEBUG, QStringLiteral("network-connect") },
     };
     return names.value(id);
 }

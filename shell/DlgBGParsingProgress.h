@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include "foundation/ThreadsMonitor.h"
 
 #include <QDialog>
@@ -18,7 +20,7 @@ class DlgBGParsingProgress : public QDialog
 {
     Q_OBJECT
 public:
-    enum { IDD = 347, IDC_STATUS = 16921 };
+    enum { IDD = DialogIds::BackgroundParse, IDC_STATUS = ControlIds::BackgroundParseStatus };
 
     explicit DlgBGParsingProgress(QWidget* parent = nullptr);
     ~DlgBGParsingProgress() override;

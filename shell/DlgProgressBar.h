@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -11,7 +13,7 @@ class DlgProgressBar : public QDialog
 {
     Q_OBJECT
 public:
-    enum { IDD = 36021, IDC_TEXT = 36022, IDC_PROGRESS = 36023 };
+    enum { IDD = DialogIds::Progress, IDC_TEXT = ControlIds::ProgressText, IDC_PROGRESS = ControlIds::ProgressBar };
 
     explicit DlgProgressBar(QWidget* parent = nullptr);
 

@@ -1,7 +1,9 @@
 #include "shell/DlgWizard1.h"
 
+#include "resources/ResourceIds.h"
 #include "shell/CSeparator.h"
 #include "shell/DlgWizardPane.h"
+#include "shell/PromptService.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,26 +26,29 @@ DlgWizard1::DlgWizard1(QWidget* parent, int templateId)
     : VemtoDialog(templateId, parent)
 {
     SetClientSize(300, 200);
-    QLabel* header = whiteLabel(this, 36006);
+    QLabel* header = whiteLabel(this, ControlIds::Wizard1Header);
     AddAnchoredControlDlu(header, 0, 0, 300, 40, 7);
-    m_title = whiteLabel(this, 36008);
+    m_title = whiteLabel(this, ControlIds::Wizard1Title);
     AddAnchoredControlDlu(m_title, 4, 4, 200, 8, 7);
-    m_description = whiteLabel(this, 36009);
+    m_description = whiteLabel(this, ControlIds::Wizard1Description);
     m_description->setWordWrap(true);
     AddAnchoredControlDlu(m_description, 4, 16, 200, 16, 7);
-    m_picture = whiteLabel(this, 36010);
+    m_picture = whiteLabel(this, ControlIds::Wizard1Picture);
     AddAnchoredControlDlu(m_picture, 235, 0, 60, 39, 6);
     auto* headerLine = new CSeparator(this);
-    headerLine->setObjectName(QStringLiteral("36007"));
+    headerLine->setObjectName(QString::number(ControlIds::Wizard1HeaderLine));
     AddAnchoredControlDlu(headerLine, 0, 39, 300, 1, 7);
     m_pageArea = new QWidget(this);
-    m_pageArea->setObjectName(QStringLiteral("36004"));
+    m_pageArea->setObjectName(QString::number(ControlIds::Wizard1PageArea));
     AddAnchoredControlDlu(m_pageArea, 0, 40, 300, 136, 15);
     auto* bottomLine = new CSeparator(this);
-    bottomLine->setObjectName(QStringLiteral("36005"));
+    bottomLine->setObjectName(QString::number(ControlIds::Wizard1BottomLine));
     AddAnchoredControlDlu(bottomLine, 0, 176, 300, 1, 13);
     struct B { int id; const char* text; int left; };
-    const B buttons[] = { { 2, "Cancel", 246 }, { 1, "&OK", 192 }, { 36003, "&Next", 138 }, { 36002, "&Back", 84 } };
+    const B buttons[] = { { PromptService::IDCANCEL, "Cancel", 246 },
+                          { PromptService::IDOK, "&OK", 192 },
+                          { ControlIds::Wizard1NextButton, "&Next", 138 },
+                          { ControlIds::Wizard1BackButton, "&Back", 84 } };
     for (const B& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::number(b.id));
@@ -54,10 +59,10 @@ DlgWizard1::DlgWizard1(QWidget* parent, int templateId)
     bold.setWeight(QFont::Bold);
     m_title->setFont(bold);
     header->lower();
-    connect(button(1), &QPushButton::clicked, this, &QDialog::accept);
-    connect(button(2), &QPushButton::clicked, this, &QDialog::reject);
-    connect(button(36003), &QPushButton::clicked, this, [this] { OnNext(); });
-    connect(button(36002), &QPushButton::clicked, this, [this] { OnBack(); });
+    connect(button(PromptService::IDOK), &QPushButton::clicked, this, &QDialog::accept);
+    connect(button(PromptService::IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button(ControlIds::Wizard1NextButton), &QPushButton::clicked, this, [this] { OnNext(); });
+    connect(button(ControlIds::Wizard1BackButton), &QPushButton::clicked, this, [this] { OnBack(); });
 }
 
 QPushButton* DlgWizard1::button(int id) const
@@ -94,17 +99,17 @@ void DlgWizard1::ShowCurrentPage()
         m_title->setText(page->windowTitle());
         m_description->setText(page->description());
     }
-    SetDefaultButton(this, button(36003));
-    button(36002)->setEnabled(m_current > 0);
+    SetDefaultButton(this, button(ControlIds::Wizard1NextButton));
+    button(ControlIds::Wizard1BackButton)->setEnabled(m_current > 0);
     if (m_current >= m_pages.size() - 1) {
-        button(36003)->setEnabled(false);
-        SetDefaultButton(this, button(1));
+        button(ControlIds::Wizard1NextButton)->setEnabled(false);
+        SetDefaultButton(this, button(PromptService::IDOK));
     } else {
-        button(36003)->setEnabled(true);
+        button(ControlIds::Wizard1NextButton)->setEnabled(true);
     }
     const bool steps = m_pages.size() > 1;
-    button(36002)->setVisible(steps);
-    button(36003)->setVisible(steps);
+    button(ControlIds::Wizard1BackButton)->setVisible(steps);
+    button(ControlIds::Wizard1NextButton)->setVisible(steps);
     if (m_current >= 0 && m_current < m_pages.size())
         m_pages.at(m_current)->setFocus();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include "shell/VemtoDialog.h"
 
 class DlgWizardPane;
@@ -12,7 +14,7 @@ class DlgWizard1 : public VemtoDialog
 {
     Q_OBJECT
 public:
-    explicit DlgWizard1(QWidget* parent = nullptr, int templateId = 36001);
+    explicit DlgWizard1(QWidget* parent = nullptr, int templateId = DialogIds::Wizard1);
 
     void AddPage(DlgWizardPane* page);
     void RemovePage(DlgWizardPane* page);

@@ -1,5 +1,6 @@
 #include "shell/DlgWizard2.h"
 
+#include "resources/ResourceIds.h"
 #include "shell/CSeparator.h"
 #include "shell/DlgWizardPane.h"
 #include "shell/PromptService.h"
@@ -14,11 +15,11 @@ DlgWizard2::DlgWizard2(QWidget* parent, int templateId)
 {
     SetClientSize(400, 200);
     m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("36014"));
+    m_tree->setObjectName(QString::number(ControlIds::Wizard2Tree));
     m_tree->header()->hide();
     AddAnchoredControlDlu(m_tree, 4, 4, 92, 168, 11);
     m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("36016"));
+    m_title->setObjectName(QString::number(ControlIds::Wizard2Title));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(15);
     f.setWeight(QFont::Bold);
@@ -26,14 +27,17 @@ DlgWizard2::DlgWizard2(QWidget* parent, int templateId)
     m_title->setFont(f);
     AddAnchoredControlDlu(m_title, 104, 4, 400, 10, 3);
     m_pageArea = new QWidget(this);
-    m_pageArea->setObjectName(QStringLiteral("36013"));
+    m_pageArea->setObjectName(QString::number(ControlIds::Wizard2PageArea));
     AddAnchoredControlDlu(m_pageArea, 100, 14, 300, 162, 15);
     auto* line = new CSeparator(this);
-    line->setObjectName(QStringLiteral("36012"));
+    line->setObjectName(QString::number(ControlIds::Wizard2Line));
     AddAnchoredControlDlu(line, 0, 176, 400, 1, 13);
     struct B { int id; const char* text; int left; bool anchored; };
-    const B buttons[] = { { 1, "&OK", 238, true }, { 2, "&Cancel", 292, true }, { 36015, "&Apply", 346, true },
-                          { 36185, "&Restore to Default", 4, false }, { 36080, "&Undo Change", 104, false } };
+    const B buttons[] = { { PromptService::IDOK, "&OK", 238, true },
+                          { PromptService::IDCANCEL, "&Cancel", 292, true },
+                          { ControlIds::Wizard2ApplyButton, "&Apply", 346, true },
+                          { ControlIds::Wizard2RestoreButton, "&Restore to Default", 4, false },
+                          { ControlIds::Wizard2UndoButton, "&Undo Change", 104, false } };
     for (const B& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::number(b.id));
@@ -45,11 +49,11 @@ DlgWizard2::DlgWizard2(QWidget* parent, int templateId)
             button->hide(); // shown by the dialogs that offer them
         }
     }
-    button(1)->setDefault(true);
-    connect(button(1), &QPushButton::clicked, this, &QDialog::accept);
-    connect(button(2), &QPushButton::clicked, this, &QDialog::reject);
-    connect(button(36015), &QPushButton::clicked, this, [this] { OnApply(); });
-    connect(button(36185), &QPushButton::clicked, this, [this] { OnRestoreDefaults(); });
+    button(PromptService::IDOK)->setDefault(true);
+    connect(button(PromptService::IDOK), &QPushButton::clicked, this, &QDialog::accept);
+    connect(button(PromptService::IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button(ControlIds::Wizard2ApplyButton), &QPushButton::clicked, this, [this] { OnApply(); });
+    connect(button(ControlIds::Wizard2RestoreButton), &QPushButton::clicked, this, [this] { OnRestoreDefaults(); });
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectPage(); });
 }
 

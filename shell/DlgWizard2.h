@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include "shell/VemtoDialog.h"
 
 class DlgWizardPane;
@@ -14,7 +16,7 @@ class DlgWizard2 : public VemtoDialog
 {
     Q_OBJECT
 public:
-    explicit DlgWizard2(QWidget* parent = nullptr, int templateId = 36011);
+    explicit DlgWizard2(QWidget* parent = nullptr, int templateId = DialogIds::Wizard2);
 
     QTreeWidgetItem* AddPage(QTreeWidgetItem* parentItem, DlgWizardPane* page);
     void ShowPage(DlgWizardPane* page);

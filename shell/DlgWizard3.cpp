@@ -1,7 +1,9 @@
 #include "shell/DlgWizard3.h"
 
+#include "resources/ResourceIds.h"
 #include "shell/CSeparator.h"
 #include "shell/DlgWizardPane.h"
+#include "shell/PromptService.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,13 +13,13 @@ DlgWizard3::DlgWizard3(QWidget* parent, int templateId)
 {
     SetClientSize(300, 200);
     m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("36019"));
+    m_tabs->setObjectName(QString::number(ControlIds::Wizard3Tabs));
     AddAnchoredControlDlu(m_tabs, 4, 4, 292, 168, 15);
     auto* line = new CSeparator(this);
-    line->setObjectName(QStringLiteral("36018"));
+    line->setObjectName(QString::number(ControlIds::Wizard3Line));
     AddAnchoredControlDlu(line, 0, 176, 300, 1, 13);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setObjectName(QString::number(PromptService::IDCANCEL));
     AddAnchoredControlDlu(cancel, 246, 182, 50, 14, 12);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("1"));

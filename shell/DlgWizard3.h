@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include "shell/VemtoDialog.h"
 
 class DlgWizardPane;
@@ -10,7 +12,7 @@ class DlgWizard3 : public VemtoDialog
 {
     Q_OBJECT
 public:
-    explicit DlgWizard3(QWidget* parent = nullptr, int templateId = 36017);
+    explicit DlgWizard3(QWidget* parent = nullptr, int templateId = DialogIds::Wizard3);
 
     void AddPage(DlgWizardPane* page);
     // Shows the page of the tab; -1: the selected tab (the first when none is).

@@ -1,5 +1,6 @@
 #include "shell/UiLanguageSupport.h"
 
+#include "resources/ResourceIds.h"
 #include "shell/AppProfile.h"
 #include "shell/PromptService.h"
 #include "shell/StringTable.h"
@@ -247,7 +248,7 @@ void UiLanguageSupport::OnSelectLanguage(int commandId)
     AppProfile::setValue(QString(), QStringLiteral("LanguageId"), int(chosen));
     const quint16 remembered = m_current;
     TryLanguage(chosen);
-    const QString text = LoadResourceString(922);
+    const QString text = LoadResourceString(StringIds::RestartToTakeEffect);
     TryLanguage(remembered);
-    PromptService::messageBox(FormatText(text, { LoadResourceString(57344) }), PromptService::MB_OK | PromptService::MB_ICONINFORMATION);
+    PromptService::messageBox(FormatText(text, { LoadResourceString(StringIds::AppTitle) }), PromptService::MB_OK | PromptService::MB_ICONINFORMATION);
 }

@@ -1,5 +1,6 @@
 #include "shell/VemtoDlgSave.h"
 
+#include "resources/ResourceIds.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/PromptService.h"
@@ -14,29 +15,32 @@
 #include <QPushButton>
 
 VemtoDlgSave::VemtoDlgSave(CMainFrame* frame, QWidget* parent)
-    : VemtoDialog(36090, parent), m_frame(frame)
+    : VemtoDialog(DialogIds::SaveFiles, parent), m_frame(frame)
 {
     setWindowTitle(QStringLiteral("Save Files"));
     SetClientSize(300, 150);
     m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("36092"));
+    m_list->setObjectName(QString::number(ControlIds::SaveFilesList));
     m_list->setMouseTracking(true);
     AddAnchoredControlDlu(m_list, 4, 4, 238, 142, 15);
     struct B { int id; const char* text; int top; };
-    const B buttons[] = { { 36093, "Select All", 4 }, { 36094, "Deselect All", 22 }, { 36091, "Discard All", 40 },
-                          { 1, "&OK", 114 }, { 2, "&Cancel", 132 } };
+    const B buttons[] = { { ControlIds::SaveFilesSelectAll, "Select All", 4 },
+                          { ControlIds::SaveFilesDeselectAll, "Deselect All", 22 },
+                          { ControlIds::SaveFilesDiscardAll, "Discard All", 40 },
+                          { PromptService::IDOK, "&OK", 114 },
+                          { PromptService::IDCANCEL, "&Cancel", 132 } };
     for (const B& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), this);
         button->setObjectName(QString::number(b.id));
         button->setAutoDefault(b.id == 1);
         AddAnchoredControlDlu(button, 246, b.top, 50, 14, b.id <= 2 ? 12 : 6);
     }
-    button(1)->setDefault(true);
-    connect(button(36093), &QPushButton::clicked, this, &VemtoDlgSave::OnSelectAll);
-    connect(button(36094), &QPushButton::clicked, this, &VemtoDlgSave::OnDeselectAll);
-    connect(button(36091), &QPushButton::clicked, this, &VemtoDlgSave::OnDiscardAll);
-    connect(button(1), &QPushButton::clicked, this, &VemtoDlgSave::accept);
-    connect(button(2), &QPushButton::clicked, this, &QDialog::reject);
+    button(PromptService::IDOK)->setDefault(true);
+    connect(button(ControlIds::SaveFilesSelectAll), &QPushButton::clicked, this, &VemtoDlgSave::OnSelectAll);
+    connect(button(ControlIds::SaveFilesDeselectAll), &QPushButton::clicked, this, &VemtoDlgSave::OnDeselectAll);
+    connect(button(ControlIds::SaveFilesDiscardAll), &QPushButton::clicked, this, &VemtoDlgSave::OnDiscardAll);
+    connect(button(PromptService::IDOK), &QPushButton::clicked, this, &VemtoDlgSave::accept);
+    connect(button(PromptService::IDCANCEL), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QPushButton* VemtoDlgSave::button(int id) const
@@ -104,6 +108,9 @@ void VemtoDlgSave::accept()
     QDialog::accept();
 }
 
+// The answer of the per-file question that discards this and every later file.
+constexpr int DiscardAllAnswer = 15;
+
 static void closeDocument(CMainFrame* frame, ShellDocument* document)
 {
     for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
@@ -137,14 +144,14 @@ bool PromptSaveModified(CMainFrame* frame, bool skipActiveDocument)
             continue;
         }
         if (!discardAll) {
-            const int answer = PromptService::messageBox(LoadResourceString(32804) + d->title() + QStringLiteral("?"),
+            const int answer = PromptService::messageBox(LoadResourceString(StringIds::SaveFilePrefix) + d->title() + QStringLiteral("?"),
                                                          PromptService::MB_ICONQUESTION,
-                                                         { { PromptService::IDYES, LoadResourceString(32801) },
-                                                           { PromptService::IDNO, LoadResourceString(32808) },
-                                                           { 15, LoadResourceString(32809) } });
+                                                         { { PromptService::IDYES, LoadResourceString(StringIds::SavePrefix) },
+                                                           { PromptService::IDNO, LoadResourceString(StringIds::DontSave) },
+                                                           { DiscardAllAnswer, LoadResourceString(StringIds::DiscardAll) } });
             if (answer == PromptService::IDYES && d->SaveDocument(false))
                 continue;
-            if (answer == 15)
+            if (answer == DiscardAllAnswer)
                 discardAll = true;
         }
         if (d) {

@@ -69,8 +69,7 @@ void printModel(const std::string& text, const std::string& path)
     static SimplePackageOwner owner;
     SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
     file->setFilePath(String::fromStdString(path));
-    std::istringstream in(text);
-    file->parse(in, path, 4, {}, nullptr, nullptr, nullptr);
+    file->parse(SourceParseInput::fromText(QString::fromStdString(path), TextSnapshot(text, 4)));
     {
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
         std::cout << dumpSourceModel(*file);
@@ -176,8 +175,8 @@ int runCheck(const QString& jdk, const QStringList& classPath, const std::vector
             SourceErrorList list;
             {
                 SymbolsLockState::WriteLock lock(getSymbolsLockState());
-                list = file->errors;
-                list.insert(list.end(), file->typeErrors.begin(), file->typeErrors.end());
+                list = file->getErrorLists().combined();
+                list.insert(list.end(), file->getErrorLists().type().begin(), file->getErrorLists().type().end());
             }
             auto lineOf = [](const SourceError& e) { return e.token ? e.token->getLine() : 0; };
             auto columnOf = [](const SourceError& e) { return e.token ? e.token->getColumn() : 0; };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 
@@ -18,8 +20,10 @@ public:
     };
 
     // Menu and toolbar command ids, kept as the actions' data.
-    enum Command { CmdCopy = 36028, CmdCut = 36029, CmdPaste = 36030, CmdDelete = 36031, CmdSelectAll = 36032,
-                   CmdClear = 36033 };
+    using Command = OutputIds::Command;
+    static constexpr Command CmdCopy = OutputIds::CmdCopy, CmdCut = OutputIds::CmdCut, CmdPaste = OutputIds::CmdPaste,
+                             CmdDelete = OutputIds::CmdDelete, CmdSelectAll = OutputIds::CmdSelectAll,
+                             CmdClear = OutputIds::CmdClear;
 
     explicit COutputBaseEdit(Typing typing = Typing::Plain, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "rundebug/ui/PanError.h"
 
+#include "resources/ResourceIds.h"
 #include "rundebug/ui/CompilerPositionNavigator.h"
 
 #include <QAction>
@@ -21,7 +22,7 @@ constexpr int RecordRole = Qt::UserRole + 1;
 
 PanError::PanError(QWidget* parent) : QWidget(parent), m_toolBar(new QToolBar(this)), m_list(new QTreeWidget(this))
 {
-    m_toolBar->setObjectName(QStringLiteral("16833"));
+    m_toolBar->setObjectName(QString::number(ControlIds::ErrorListToolBar));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const struct {
         int id;
@@ -52,7 +53,7 @@ PanError::PanError(QWidget* parent) : QWidget(parent), m_toolBar(new QToolBar(th
         });
     }
 
-    m_list->setObjectName(QStringLiteral("16849"));
+    m_list->setObjectName(QString::number(ControlIds::ErrorList));
     m_list->setColumnCount(4);
     m_list->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Description"), QStringLiteral("Location"),
                              QStringLiteral("Line")});

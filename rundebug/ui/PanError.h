@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include "rundebug/process/AdmError.h"
 #include "rundebug/process/CompilerMessageParser.h"
 
@@ -19,7 +21,9 @@ class PanError : public QWidget
 {
     Q_OBJECT
 public:
-    enum Command { CmdShowErrors = 16897, CmdShowWarnings = 16898, CmdGroupView = 16899, CmdCopy = 16802 };
+    using Command = ErrorListIds::Command;
+    static constexpr Command CmdShowErrors = ErrorListIds::CmdShowErrors, CmdShowWarnings = ErrorListIds::CmdShowWarnings,
+                             CmdGroupView = ErrorListIds::CmdGroupView, CmdCopy = ErrorListIds::CmdCopy;
     enum Group { ErrorGroup = 1, WarningGroup = 2 };
 
     explicit PanError(QWidget* parent = nullptr);

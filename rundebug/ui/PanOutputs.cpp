@@ -1,5 +1,6 @@
 #include "rundebug/ui/PanOutputs.h"
 
+#include "resources/ResourceIds.h"
 #include "rundebug/ui/PanError.h"
 
 #include "rundebug/ui/COutputBaseEdit.h"
@@ -18,7 +19,7 @@ PanOutputs::PanOutputs(QWidget* parent)
     : QWidget(parent), m_toolBar(new QToolBar(this)), m_stack(new QStackedWidget(this)),
       m_build(new PanOutputBuild), m_run(new PanRun), m_ant(new PanOutputAnt), m_server(new PanOutputServer)
 {
-    m_toolBar->setObjectName(QStringLiteral("16296"));
+    m_toolBar->setObjectName(QString::number(ControlIds::OutputsToolBar));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* group = new QActionGroup(this);
     const struct {
@@ -49,10 +50,10 @@ PanOutputs::PanOutputs(QWidget* parent)
     connect(selectAll, &QAction::triggered, this, &PanOutputs::selectAllCurrentOutput);
     addAction(selectAll);
 
-    m_run->setObjectName(QStringLiteral("16857"));
-    m_build->setObjectName(QStringLiteral("16855"));
-    m_ant->setObjectName(QStringLiteral("16831"));
-    m_server->setObjectName(QStringLiteral("16831"));
+    m_run->setObjectName(QString::number(ControlIds::OutputsRun));
+    m_build->setObjectName(QString::number(ControlIds::OutputsBuild));
+    m_ant->setObjectName(QString::number(ControlIds::OutputsAnt));
+    m_server->setObjectName(QString::number(ControlIds::OutputsAnt));
     for (QWidget* pane : {static_cast<QWidget*>(m_run), static_cast<QWidget*>(m_build),
                           static_cast<QWidget*>(m_ant), static_cast<QWidget*>(m_server)})
         m_stack->addWidget(pane);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/ResourceIds.h"
+
 #include <QWidget>
 
 class CompilerPositionNavigator;
@@ -21,8 +23,10 @@ class PanOutputs : public QWidget
     Q_OBJECT
 public:
     // Command ids of the toolbar, kept as the actions' data.
-    enum Command { CmdShowBuild = 16300, CmdShowRun = 16301, CmdShowAnt = 16302, CmdShowServer = 16716,
-                   CmdSelectAll = 36032, CmdClear = 36033 };
+    using Command = OutputIds::Command;
+    static constexpr Command CmdShowBuild = OutputIds::CmdShowBuild, CmdShowRun = OutputIds::CmdShowRun,
+                             CmdShowAnt = OutputIds::CmdShowAnt, CmdShowServer = OutputIds::CmdShowServer,
+                             CmdSelectAll = OutputIds::CmdSelectAll, CmdClear = OutputIds::CmdClear;
 
     explicit PanOutputs(QWidget* parent = nullptr);
 

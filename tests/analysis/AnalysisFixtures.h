@@ -26,8 +26,13 @@ struct ParsedFile
 
     void parseText(const std::string& text, int tabWidth = 4)
     {
-        std::istringstream in(text);
-        file->parse(in, "Test.java", tabWidth, noStops, nullptr, nullptr, nullptr);
+        file->parse(SourceParseInput::fromText(QStringLiteral("Test.java"), TextSnapshot(text, tabWidth), noStops));
+    }
+
+    // The file at its own path, read from disk.
+    void parseFromDisk(int tabWidth = 4)
+    {
+        file->parse(SourceParseInput::fromFile(file->getFilePath().toCString(), tabWidth, noStops));
     }
 
     std::string dump()

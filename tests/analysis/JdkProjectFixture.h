@@ -238,8 +238,7 @@ public:
         if (!in.open(QIODevice::ReadOnly))
             return nullptr;
         entry.text = in.readAll().toStdString();
-        std::istringstream stream(entry.text);
-        entry.file->parse(stream, path.toStdString(), 4, SourceFileInfo::StopFlags{}, nullptr, nullptr, nullptr);
+        entry.file->parse(SourceParseInput::fromText(path, TextSnapshot(entry.text, 4)));
         return entry.file.get();
     }
 

@@ -35,8 +35,8 @@ protected:
     void TearDown() override
     {
         if (file) {
-            file->semanticErrors.clear();
-            file->typeErrors.clear();
+            file->getErrorLists().semantic().clear();
+            file->getErrorLists().type().clear();
         }
     }
 
@@ -115,10 +115,10 @@ TEST_F(ArgumentsTest, ArgumentTextsAndChosenOverloads)
         EXPECT_EQ(c.chosen, matched ? describe(LSymbolRef(chosen)) : std::string("null")) << c.marked;
         // Navigation chooses the same overload.
         EXPECT_EQ(c.chosen, describe(findReferencedSymbol(asTNode(call)->getFirstChild()))) << c.marked;
-        EXPECT_TRUE(file->semanticErrors.empty()) << c.marked << ": " << file->semanticErrors.front().message;
-        EXPECT_TRUE(file->typeErrors.empty()) << c.marked << ": " << file->typeErrors.front().message;
-        file->semanticErrors.clear();
-        file->typeErrors.clear();
+        EXPECT_TRUE(file->getErrorLists().semantic().empty()) << c.marked << ": " << file->getErrorLists().semantic().front().message;
+        EXPECT_TRUE(file->getErrorLists().type().empty()) << c.marked << ": " << file->getErrorLists().type().front().message;
+        file->getErrorLists().semantic().clear();
+        file->getErrorLists().type().clear();
     }
 }
 
@@ -128,8 +128,8 @@ TEST_F(ArgumentsTest, NavigationRecordsNoErrors)
     antlr::RefAST call = callAt("r += |t(b + i)");
     ASSERT_TRUE(call);
     findReferencedSymbol(asTNode(call)->getFirstChild());
-    EXPECT_TRUE(file->semanticErrors.empty());
-    EXPECT_TRUE(file->typeErrors.empty());
+    EXPECT_TRUE(file->getErrorLists().semantic().empty());
+    EXPECT_TRUE(file->getErrorLists().type().empty());
 }
 
 TEST(ArgumentsSeededTest, UndefinedNamesAndUnmatchedLiteralsAreRecorded)
@@ -155,33 +155,33 @@ TEST(ArgumentsSeededTest, UndefinedNamesAndUnmatchedLiteralsAreRecorded)
     MethodInfoRef chosen;
     ASSERT_TRUE(matchArguments(*file, call, chosen));
     EXPECT_EQ("s.Seeded.t(int)", describe(LSymbolRef(chosen)));
-    ASSERT_EQ(1u, file->semanticErrors.size());
-    EXPECT_EQ("undefined field", file->semanticErrors[0].message);
-    EXPECT_EQ("undeclared", file->semanticErrors[0].token->getText());
+    ASSERT_EQ(1u, file->getErrorLists().semantic().size());
+    EXPECT_EQ("undefined field", file->getErrorLists().semantic()[0].message);
+    EXPECT_EQ("undeclared", file->getErrorLists().semantic()[0].token->getText());
     const std::pair<int, int> at = project.position(QStringLiteral("s/Seeded.java"), "|undeclared");
-    EXPECT_EQ(at.first, file->semanticErrors[0].token->getLine());
-    EXPECT_EQ(at.second, file->semanticErrors[0].token->getColumn());
-    EXPECT_TRUE(file->typeErrors.empty());
+    EXPECT_EQ(at.first, file->getErrorLists().semantic()[0].token->getLine());
+    EXPECT_EQ(at.second, file->getErrorLists().semantic()[0].token->getColumn());
+    EXPECT_TRUE(file->getErrorLists().type().empty());
 
     // h(1) with h(byte) and h(boolean): no candidate takes an int.
-    file->semanticErrors.clear();
+    file->getErrorLists().semantic().clear();
     antlr::RefAST h(asTNode(project.node(QStringLiteral("s/Seeded.java"), "|h(1)"))->getParent());
     EXPECT_FALSE(matchArguments(*file, h, chosen));
-    EXPECT_TRUE(file->semanticErrors.empty());
+    EXPECT_TRUE(file->getErrorLists().semantic().empty());
 
     // t(flag & 1): the operands do not fit; a type error at the operator, on a token of its
     // own (text and place of the node), and the open type goes to the first candidate.
     antlr::RefAST mixed(asTNode(project.node(QStringLiteral("s/Seeded.java"), "|t(flag & 1)"))->getParent());
     ASSERT_TRUE(matchArguments(*file, mixed, chosen));
     EXPECT_EQ("s.Seeded.t(int)", describe(LSymbolRef(chosen)));
-    ASSERT_EQ(1u, file->typeErrors.size());
-    EXPECT_EQ("incompatible types:\nboolean&int", file->typeErrors[0].message);
-    const antlr::RefToken& token = file->typeErrors[0].token;
+    ASSERT_EQ(1u, file->getErrorLists().type().size());
+    EXPECT_EQ("incompatible types:\nboolean&int", file->getErrorLists().type()[0].message);
+    const antlr::RefToken& token = file->getErrorLists().type()[0].token;
     EXPECT_EQ("&", token->getText());
     const std::pair<int, int> amp = project.position(QStringLiteral("s/Seeded.java"), "flag |& 1");
     EXPECT_EQ(amp.first, token->getLine());
     EXPECT_EQ(amp.second, token->getColumn());
-    EXPECT_TRUE(file->semanticErrors.empty());
+    EXPECT_TRUE(file->getErrorLists().semantic().empty());
 }
 
 TEST(ArgumentTextsTest, ConvertPrimitiveTypeTable)

@@ -40,9 +40,9 @@ TEST(JavaBaseWalkTest, AllSourcesParseAndWalk)
             std::cerr << names[i] << std::endl;
         SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
         file->setFilePath(String::fromStdString(names[i]));
-        std::istringstream in(std::string(bytes.begin(), bytes.end()));
-        file->parse(in, names[i], 4, {}, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(file->parseDoneEvent.isSet()) << names[i];
+        file->parse(SourceParseInput::fromText(QString::fromStdString(names[i]),
+                                              TextSnapshot(std::string(bytes.begin(), bytes.end()), 4)));
+        ASSERT_TRUE(file->getParseState().doneEvent().isSet()) << names[i];
         {
             SymbolsLockState::WriteLock lock(getSymbolsLockState());
             if (file->classes.getCount() > 0)

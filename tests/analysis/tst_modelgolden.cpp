@@ -1,4 +1,5 @@
 #include "AnalysisFixtures.h"
+#include "support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,9 @@ TEST_P(ModelGoldenTest, ModelMatchesExpectedDump)
 {
     const std::string base = std::string(QUENDRAIL_TEST_DATA "/model/") + GetParam();
     ParsedFile parsed(base + ".java");
-    parsed.file->parseFile(4, parsed.noStops, 0);
+    parsed.parseFromDisk();
     const std::string actual = parsed.dump();
-    const std::string expected = readTextFile(base + ".model");
-    if (qEnvironmentVariableIsSet("QUENDRAIL_UPDATE_GOLDEN")) {
-        std::ofstream(base + ".model", std::ios::binary) << actual;
-        return;
-    }
-    EXPECT_EQ(expected, actual);
+    EXPECT_TRUE(golden::matchesFile(base + ".model", actual));
 }
 
 static std::vector<std::string> modelFixtures()
@@ -142,7 +138,7 @@ TEST_P(ModelGoldenTest, JavacAgreesOnClassesAndMembers)
     ASSERT_FALSE(compiled.empty());
 
     ParsedFile parsed(base + ".java");
-    parsed.file->parseFile(4, parsed.noStops, 0);
+    parsed.parseFromDisk();
     std::map<std::string, MemberNames> model;
     {
         SymbolsLockState::WriteLock lock(getSymbolsLockState());

@@ -9,6 +9,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SourceFileSet.h"
 #include "codemodel/SymbolsLockState.h"
+#include "support/GoldenFile.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -98,7 +99,7 @@ struct Lists
 Lists listsOf(SourceFileInfo& file)
 {
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    return Lists{rowsOf(file.errors), rowsOf(file.semanticErrors), rowsOf(file.syntaxErrors), rowsOf(file.typeErrors)};
+    return Lists{rowsOf(file.getErrorLists().combined()), rowsOf(file.getErrorLists().semantic()), rowsOf(file.getErrorLists().syntax()), rowsOf(file.getErrorLists().type())};
 }
 
 antlr::RefToken tokenAtLine(int line, const std::string& text)
@@ -247,13 +248,13 @@ protected:
         file = checkedSeededFile(project);
         ASSERT_TRUE(file);
         file->projectFile = &document;
-        file->ownedByEditor = true;
+        file->getParseState().setOwnedByEditor(true);
         document.lineCount = 17;
     }
     void TearDown() override
     {
         if (file) {
-            file->ownedByEditor = false;
+            file->getParseState().setOwnedByEditor(false);
             file->projectFile = nullptr;
         }
     }
@@ -261,7 +262,7 @@ protected:
     void addSemanticError(int line, const char* message)
     {
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
-        file->semanticErrors.push_back({tokenAtLine(line, "x"), message});
+        file->getErrorLists().semantic().push_back({tokenAtLine(line, "x"), message});
     }
 
     static std::string seededAnd(int line, const char* message)
@@ -302,7 +303,7 @@ TEST_F(EditorCheckTest, InteractiveRunWithNothingPendingOnlyCopiesTheLists)
     const Lists lists = listsOf(*file);
     EXPECT_EQ(describe(lists.semantic), seededAnd(3, "stale"));
     EXPECT_EQ(describe(lists.errors), seededAnd(3, "stale"));
-    EXPECT_TRUE(file->openInEditor);
+    EXPECT_TRUE(file->getParseState().isOpenInEditor());
 }
 
 TEST_F(EditorCheckTest, ChangedLinesAreCheckedAgainAndTheRestKept)
@@ -406,7 +407,7 @@ TEST_F(SemanticChecksThreadTest, NewerParseInterruptsThePassAndTheLinesGoBack)
     const int lastLine = lines - 2; // "return unknownAtTheEnd;"
     document.lineCount = lines + 1;
     file->projectFile = &document;
-    file->ownedByEditor = true;
+    file->getParseState().setOwnedByEditor(true);
     document.pending2.push_back({1, 2147483647, 0}); // the whole document
     file->checkPassComplete = false;
 
@@ -419,9 +420,7 @@ TEST_F(SemanticChecksThreadTest, NewerParseInterruptsThePassAndTheLinesGoBack)
     {
         IncTokenStreamImpl tokens;
         IncTokenStreamImpl::setTraceSink({});
-        std::istringstream in(text);
-        EditRange change;
-        file->parseStreamIncremental(tokens, SourceFileInfo::StopFlags{}, in, nullptr, change, 4);
+        file->parse(SourceParseInput::incremental(QStringLiteral("Long.java"), TextSnapshot(text, 4), tokens, IncEdit{}));
         IncTokenStreamImpl::setTraceToStandardOutput();
     }
     checker.join();
@@ -446,7 +445,7 @@ TEST_F(SemanticChecksThreadTest, NewerParseInterruptsThePassAndTheLinesGoBack)
     const std::vector<ErrorRow> after = listsOf(*file).semantic;
     EXPECT_EQ(after.size(), expected.size());
     EXPECT_TRUE(after == expected) << describe(std::vector<ErrorRow>(after.end() - std::min<size_t>(after.size(), 5), after.end()));
-    file->ownedByEditor = false;
+    file->getParseState().setOwnedByEditor(false);
     file->projectFile = nullptr;
 }
 
@@ -456,7 +455,7 @@ TEST_F(SemanticChecksThreadTest, InterruptedPassWithoutDocumentDropsItsErrors)
     ASSERT_TRUE(file);
     {
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
-        file->semanticErrors.push_back({tokenAtLine(3, "x"), "from an earlier run"});
+        file->getErrorLists().semantic().push_back({tokenAtLine(3, "x"), "from an earlier run"});
     }
     std::thread checker([&]() {
         SourceFileInfo::StopFlags flags;
@@ -464,10 +463,7 @@ TEST_F(SemanticChecksThreadTest, InterruptedPassWithoutDocumentDropsItsErrors)
     });
     // A project-side parse of the file completes while the whole-file pass runs.
     ASSERT_TRUE(waitFor(file->checkInProgress));
-    {
-        std::istringstream in(text);
-        file->parseStream(in, 4, SourceFileInfo::StopFlags{}, 0);
-    }
+    file->parse(SourceParseInput::fromText(QStringLiteral("Long.java"), TextSnapshot(text, 4)));
     checker.join();
     // Without a document to hand the lines to, the pass leaves no partial result.
     EXPECT_FALSE(file->checkPassComplete);
@@ -545,12 +541,6 @@ ToolRun runJavaparse(const QStringList& arguments)
     return run;
 }
 
-QString readData(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 const QStringList validFiles = {QStringLiteral("valid/shop/Cart.java"), QStringLiteral("valid/shop/model/Book.java"),
                                 QStringLiteral("valid/shop/model/Item.java"), QStringLiteral("valid/shop/service/Orders.java"),
                                 QStringLiteral("valid/shop/util/Prices.java")};
@@ -562,7 +552,7 @@ TEST(JavaparseCheckTest, CheckPrintsTheErrorsOfTheFileSet)
                                + QStringList{QStringLiteral("seeded/app/Bar.java"), QStringLiteral("seeded/app/Names.java")});
     ASSERT_EQ(run.exitCode, 1) << run.err.toStdString();
     run.out.replace(QRegularExpression(QStringLiteral("ms=\\d+")), QStringLiteral("ms=*"));
-    EXPECT_EQ(run.out.toStdString(), readData(checksData + QStringLiteral("/expected-check.txt")).toStdString());
+    EXPECT_TRUE(golden::matchesFile((checksData + QStringLiteral("/expected-check.txt")).toStdString(), run.out.toStdString()));
 
     run = runJavaparse(QStringList{QStringLiteral("--check"), QStringLiteral("--jdk"), jdk} + validFiles);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();

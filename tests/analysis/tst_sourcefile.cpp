@@ -6,12 +6,9 @@
 #include "codemodel/JarReader.h"
 #include "foundation/Exception.h"
 #include "foundation/KillThreadException.h"
-#include "platform/MessageEvent.h"
-#include "platform/MessageIds.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <atomic>
@@ -122,8 +119,7 @@ TEST(SourceFileTest, StopBeforeTheLocksStillRecordsTheCleanUpInTheDelta)
     addDeltaListener(&queue);
     std::atomic<bool> stop{true};
     SourceFileInfo::StopFlags stops{&stop};
-    std::istringstream in(versionTwo);
-    parsed.file->parse(in, "Test.java", 4, stops, nullptr, nullptr, nullptr);
+    parsed.file->parse(SourceParseInput::fromText(QStringLiteral("Test.java"), TextSnapshot(versionTwo, 4), stops));
     removeDeltaListener(&queue);
 
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
@@ -177,7 +173,7 @@ TEST(SourceFileTest, BrokenMemberDoesNotRemoveTheMembersAfterIt)
     parsed.parseText("class B { void f() {} int x = ; void g() {} int y; }");
     ClassInfoRef b = topClass(*parsed.file, "B");
     ASSERT_TRUE(b);
-    EXPECT_FALSE(parsed.file->syntaxErrors.empty());
+    EXPECT_FALSE(parsed.file->getErrorLists().syntax().empty());
     EXPECT_TRUE(b->methods.get(String("f")));
     EXPECT_TRUE(b->methods.get(String("g")));
     EXPECT_TRUE(b->fields.get(String("y")));
@@ -279,31 +275,31 @@ TEST(SourceFileTest, ParseCountersReportEachParseOnce)
 {
     ParsedFile parsed;
     EXPECT_FALSE(parsed.file->hasNewParseResult());
-    parsed.file->openInEditor = true;
-    parsed.file->standalone = true;
+    parsed.file->getParseState().setOpenInEditor(true);
+    parsed.file->getParseState().setStandalone(true);
     parsed.parseText("class C {}");
     EXPECT_TRUE(parsed.file->hasNewParseResult());
     EXPECT_FALSE(parsed.file->hasNewParseResult());
-    const uint32_t tick = parsed.file->lastParseStartTick + 100;
+    const uint32_t tick = parsed.file->getParseState().lastParseStartTick() + 100;
     EXPECT_TRUE(parsed.file->claimParseTick(tick));
     EXPECT_FALSE(parsed.file->claimParseTick(tick));
     parsed.file->resetParseCounters();
-    EXPECT_EQ(0u, parsed.file->lastParseStartTick);
-    EXPECT_EQ(0, parsed.file->lastParseStartTime);
+    EXPECT_EQ(0u, parsed.file->getParseState().lastParseStartTick());
+    EXPECT_EQ(0, parsed.file->getParseState().lastParseStartTime());
     // Only the tick and time fields are reset.
-    EXPECT_TRUE(parsed.file->openInEditor);
-    EXPECT_TRUE(parsed.file->standalone);
+    EXPECT_TRUE(parsed.file->getParseState().isOpenInEditor());
+    EXPECT_TRUE(parsed.file->getParseState().isStandalone());
     EXPECT_FALSE(SourceFileInfo::isAnyStopFlagSet({}));
 }
 
-TEST(SourceFileTest, SecondStreamParseWithTheSameTickIsStale)
+TEST(SourceFileTest, SecondDocumentParseWithTheSameTickIsStale)
 {
     ParsedFile parsed;
-    std::istringstream first("class A {}");
-    parsed.file->parseStream(first, 4, parsed.noStops, 0xFFFFFF00u);
+    parsed.file->parse(SourceParseInput::fromText(QStringLiteral("A.java"), TextSnapshot("class A {}", 4, 0xFFFFFF00u)));
     ASSERT_TRUE(parsed.file->hasNewParseResult());
-    std::istringstream second("class A { int more; }");
-    parsed.file->parseStream(second, 4, parsed.noStops, parsed.file->lastParseStartTick);
+    const uint32_t sameTick = parsed.file->getParseState().lastParseStartTick();
+    parsed.file->parse(
+        SourceParseInput::fromText(QStringLiteral("A.java"), TextSnapshot("class A { int more; }", 4, sameTick)));
     EXPECT_FALSE(parsed.file->hasNewParseResult());
     EXPECT_FALSE(topClass(*parsed.file, "A")->fields.get(String("more")));
 }
@@ -311,10 +307,10 @@ TEST(SourceFileTest, SecondStreamParseWithTheSameTickIsStale)
 TEST(SourceFileTest, EditorOwnedFileIgnoresFullParses)
 {
     ParsedFile parsed;
-    parsed.file->ownedByEditor = true;
+    parsed.file->getParseState().setOwnedByEditor(true);
     parsed.parseText("class O {}");
     EXPECT_FALSE(topClass(*parsed.file, "O"));
-    EXPECT_EQ(0u, parsed.file->lastParseStartTick);
+    EXPECT_EQ(0u, parsed.file->getParseState().lastParseStartTick());
 }
 
 TEST(SourceFileTest, Utf16FileIsNotParsed)
@@ -322,9 +318,9 @@ TEST(SourceFileTest, Utf16FileIsNotParsed)
     const std::string path = std::string(QUENDRAIL_BIN_DIR) + "/../utf16-h7.java";
     std::ofstream(path, std::ios::binary) << std::string("\xFF\xFE", 2) << "class X {}";
     ParsedFile parsed(path);
-    parsed.file->parseFile(4, parsed.noStops, 0);
+    parsed.parseFromDisk();
     EXPECT_FALSE(topClass(*parsed.file, "X"));
-    EXPECT_EQ(0u, parsed.file->lastParseStartTick);
+    EXPECT_EQ(0u, parsed.file->getParseState().lastParseStartTick());
     std::remove(path.c_str());
 }
 
@@ -354,11 +350,10 @@ TEST(SourceFileTest, EveryFailureEndsWithParseDone)
     for (int how : {0, 1, 2}) {
         FailingOwner owner(how);
         SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
-        std::istringstream in("package p; class A {}");
-        file->parse(in, "A.java", 4, {}, nullptr, nullptr, nullptr);
-        EXPECT_TRUE(file->parseDoneEvent.isSet()) << how;
-        EXPECT_EQ(0, file->pendingParses) << how;
-        EXPECT_NE(0u, file->lastParseStartTick) << how;
+        file->parse(SourceParseInput::fromText(QStringLiteral("A.java"), TextSnapshot("package p; class A {}", 4)));
+        EXPECT_TRUE(file->getParseState().doneEvent().isSet()) << how;
+        EXPECT_EQ(0, file->getParseState().pendingParses()) << how;
+        EXPECT_NE(0u, file->getParseState().lastParseStartTick()) << how;
         // The model lock was given back.
         SymbolsLockState::WriteLock lock(getSymbolsLockState(), 1000);
         EXPECT_TRUE(lock.isLocked());
@@ -367,30 +362,26 @@ TEST(SourceFileTest, EveryFailureEndsWithParseDone)
     }
 }
 
-TEST(SourceFileTest, ParseNoticesGoToTheMainWindowTarget)
+TEST(SourceFileTest, ParseNoticesGoToTheSinkHandedIn)
 {
-    class Receiver : public QObject
+    class RecordingSink : public ParseNotificationSink
     {
     public:
-        bool event(QEvent* e) override
-        {
-            if (e->type() == MessageEvent::eventType())
-                messages.push_back(static_cast<MessageEvent*>(e)->message());
-            return true;
-        }
-        std::vector<int> messages;
-    } receiver;
-    SourceFileInfo::setParseNotificationTarget(&receiver);
+        void parseStarted() override { notices.push_back("started"); }
+        void parseEnded() override { notices.push_back("ended"); }
+        std::vector<std::string> notices;
+    } sink;
     ParsedFile parsed;
-    parsed.file->openInEditor = true;
+    parsed.file->setParseNotificationSink(&sink);
+    parsed.file->getParseState().setOpenInEditor(true);
     parsed.parseText("class N {}");
-    parsed.file->openInEditor = false;
+    // Only a file open in an editor announces its start; every parse announces its end.
+    parsed.file->getParseState().setOpenInEditor(false);
     parsed.parseText("class N {}");
-    SourceFileInfo::setParseNotificationTarget(nullptr);
+    // Without a sink the notices go nowhere.
+    parsed.file->setParseNotificationSink(nullptr);
     parsed.parseText("class N {}");
-    QCoreApplication::sendPostedEvents(&receiver);
-    std::vector<int> expected = {MessageIds::ParseStarted, MessageIds::ParseEnded, MessageIds::ParseEnded};
-    EXPECT_EQ(expected, receiver.messages);
+    EXPECT_EQ((std::vector<std::string>{"started", "ended", "ended"}), sink.notices);
 }
 
 TEST(SourceFileThreadTest, StopFlagEndsALargeParsePromptly)
@@ -405,25 +396,21 @@ TEST(SourceFileThreadTest, StopFlagEndsALargeParsePromptly)
     std::atomic<bool> stop{false};
     SourceFileInfo::StopFlags flags{&stop};
     std::thread worker([&] {
-        std::istringstream in(text);
-        parsed.file->parse(in, "Character.java", 4, flags, nullptr, nullptr, nullptr);
+        parsed.file->parse(SourceParseInput::fromText(QStringLiteral("Character.java"), TextSnapshot(text, 4), flags));
     });
     // Stop as soon as the parse has announced itself.
     QElapsedTimer timer;
     timer.start();
-    auto pending = [&] {
-        std::lock_guard<std::recursive_mutex> guard(parsed.file->parseMutex);
-        return parsed.file->pendingParses;
-    };
+    auto pending = [&] { return parsed.file->getParseState().pendingParses(); };
     while (pending() == 0 && timer.elapsed() < 30000)
         std::this_thread::yield();
     stop = true;
-    EXPECT_TRUE(parsed.file->parseDoneEvent.wait(60000));
+    EXPECT_TRUE(parsed.file->getParseState().doneEvent().wait(60000));
     worker.join();
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     EXPECT_EQ(0, parsed.file->classes.getCount());
     EXPECT_FALSE(parsed.file->package);
-    EXPECT_EQ(0, parsed.file->pendingParses);
+    EXPECT_EQ(0, parsed.file->getParseState().pendingParses());
 }
 
 TEST(SourceFileTest, NodeIndexFindsIdentifiersByLineAndColumn)

@@ -98,8 +98,10 @@ TEST(ClassPathDiffTest, DiffTable)
         EXPECT_EQ(diff.removedEntries, t.removed) << t.newList.join(QLatin1Char(';')).toStdString();
         EXPECT_EQ(diff.orderKept, t.orderKept) << t.newList.join(QLatin1Char(';')).toStdString();
     }
-    // Entries equal ignoring case: the lower-case one sorts first and stays.
-    EXPECT_EQ(sortedUnique({QStringLiteral("/C/X.jar"), QStringLiteral("/c/x.jar")}), QStringList{QStringLiteral("/c/x.jar")});
+    // Entries that differ in letter case are two files here: both stay, the lower-case one first;
+    // only the same path given twice is dropped.
+    EXPECT_EQ(sortedUnique({QStringLiteral("/C/X.jar"), QStringLiteral("/c/x.jar"), QStringLiteral("/c/x.jar")}),
+              (QStringList{QStringLiteral("/c/x.jar"), QStringLiteral("/C/X.jar")}));
 }
 
 TEST_F(PackageManagerTest, ClassifyPath)
@@ -107,11 +109,11 @@ TEST_F(PackageManagerTest, ClassifyPath)
     fixtures::writeFile(path("upper.JAR"), "x");
     fixtures::writeFile(path("mixed.Zip"), "x");
     QDir().mkpath(path("dir.jar"));
-    EXPECT_EQ(classifyPath(path("upper.JAR")), 0);
-    EXPECT_EQ(classifyPath(path("mixed.Zip")), 0);
-    EXPECT_EQ(classifyPath(path("missing.jar")), 0);
-    EXPECT_EQ(classifyPath(path("dir.jar")), 1);
-    EXPECT_EQ(classifyPath(path("ab.jar")), 2);
+    EXPECT_EQ(classifyPath(path("upper.JAR")), PackageOwner::NoLocation);
+    EXPECT_EQ(classifyPath(path("mixed.Zip")), PackageOwner::NoLocation);
+    EXPECT_EQ(classifyPath(path("missing.jar")), PackageOwner::NoLocation);
+    EXPECT_EQ(classifyPath(path("dir.jar")), PackageOwner::FolderLocation);
+    EXPECT_EQ(classifyPath(path("ab.jar")), PackageOwner::ArchiveLocation);
 }
 
 TEST_F(PackageManagerTest, NewManagerHoldsUnnamedPackageAndEntryOrder)

@@ -5,6 +5,7 @@
 #include "EditControlTestUtil.h"
 #include "editcontrol/DocumentExporter.h"
 #include "editcontrol/RtfWriter.h"
+#include "support/GoldenFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -50,15 +51,7 @@ QByteArray readFile(const QString& path)
 void compareGolden(const QByteArray& actual, const QString& goldenName)
 {
     const QString path = QStringLiteral(QUENDRAIL_TEST_DATA "/") + goldenName;
-    if (qEnvironmentVariableIsSet("QUENDRAIL_UPDATE_GOLDEN")) {
-        QFile out(path + ".new");
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual);
-        FAIL() << "new golden file written beside " << goldenName.toStdString();
-    }
-    const QByteArray expected = readFile(path);
-    ASSERT_FALSE(expected.isEmpty()) << "missing " << goldenName.toStdString();
-    EXPECT_EQ(expected.toStdString(), actual.toStdString());
+    EXPECT_TRUE(golden::matchesFile(path.toStdString(), actual.toStdString()));
 }
 
 TEST(Exports, GoldenFilesOfAJavaFixture)

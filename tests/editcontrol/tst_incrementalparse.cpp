@@ -7,7 +7,6 @@
 #include "analysis/IncToken.h"
 #include "analysis/RelexTestUtil.h"
 #include "analysis/TextSnapshot.h"
-#include "foundation/CScintillaCtrlIStreamWrapper.h"
 #include "parsers/java/JavaTestUtil.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -187,14 +186,11 @@ protected:
     {
         SCOPED_TRACE(step);
         const TextSnapshot text = doc.snapshot();
-        EditRange change;
-        change.start = doc.pending.start;
-        change.words[0] = doc.pending.length;
-        change.words[1] = doc.pending.difference;
+        const IncEdit change = doc.pending;
         doc.pending = IncEdit{};
         std::thread worker([&]() {
-            CScintillaCtrlIStreamWrapper in(text);
-            edited.file->parseStreamIncremental(documentTokens, edited.noStops, in, nullptr, change, text.tabWidth());
+            edited.file->parse(SourceParseInput::incremental(QStringLiteral("Test.java"), text, documentTokens, change,
+                                                             edited.noStops));
         });
         worker.join();
         ParsedFile full;

@@ -3,6 +3,7 @@
 // same dump that the lexdump tool prints.
 
 #include "EditControlTestUtil.h"
+#include "support/GoldenFile.h"
 
 #include <QDir>
 #include <QProcess>
@@ -143,20 +144,9 @@ TEST_P(LexerGolden, StyledAndFoldedMatch)
     LexedControl lexed(readData(name), lexerFor(name));
     const QByteArray styled = LexDump::styled(*lexed.control);
     const QByteArray folded = LexDump::folded(*lexed.control);
-    const QString base = QStringLiteral(QUENDRAIL_TEST_DATA "/") + name;
-    if (qEnvironmentVariableIsSet("QUENDRAIL_UPDATE_GOLDEN")) {
-        for (const auto& [suffix, content] : {std::pair{".styled.new", styled}, std::pair{".folded.new", folded}}) {
-            QFile out(base + QLatin1String(suffix));
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(content);
-        }
-        FAIL() << "new golden files written beside " << name.toStdString();
-    }
-    const QByteArray expectedStyled = readData(name + ".styled");
-    const QByteArray expectedFolded = readData(name + ".folded");
-    ASSERT_FALSE(expectedStyled.isEmpty()) << "missing " << name.toStdString() << ".styled";
-    EXPECT_EQ(expectedStyled.toStdString(), styled.toStdString());
-    EXPECT_EQ(expectedFolded.toStdString(), folded.toStdString());
+    const std::string base = QStringLiteral(QUENDRAIL_TEST_DATA "/").toStdString() + GetParam();
+    EXPECT_TRUE(golden::matchesFile(base + ".styled", styled.toStdString()));
+    EXPECT_TRUE(golden::matchesFile(base + ".folded", folded.toStdString()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, LexerGolden, ::testing::ValuesIn(goldenCases()), [](const auto& info) {

@@ -117,13 +117,48 @@ TEST(PathUtilsTest, ResolvePathRelativeToFile)
               QStringLiteral("/w/p/js/x.js"));
 }
 
-TEST(PathUtilsTest, PathsEqualIsCaseSensitiveAndIgnoresSpelling)
+namespace {
+
+struct EqualCase
 {
-    EXPECT_TRUE(pathsEqual(QStringLiteral("/a/b/"), QStringLiteral("/a//b")));
-    EXPECT_TRUE(pathsEqual(QStringLiteral("/a/./b"), QStringLiteral("/a/b")));
-    EXPECT_FALSE(pathsEqual(QStringLiteral("/a/B"), QStringLiteral("/a/b")));
-    EXPECT_FALSE(pathsEqual(QString(), QStringLiteral(".")));
-    EXPECT_TRUE(pathsEqual(QString(), QString()));
+    QString a, b;
+    bool equal;
+};
+
+class PathsEqualTest : public ::testing::TestWithParam<EqualCase>
+{
+};
+
+} // namespace
+
+// Every path comparison of the program goes through pathsEqual: letter case matters on
+// this system, spelling (doubled separators, "." steps, a trailing separator) does not.
+TEST_P(PathsEqualTest, ComparesCaseSensitivelyIgnoringSpelling)
+{
+    const EqualCase& c = GetParam();
+    EXPECT_EQ(pathsEqual(c.a, c.b), c.equal) << c.a.toStdString() << " vs " << c.b.toStdString();
+    EXPECT_EQ(pathsEqual(c.b, c.a), c.equal) << "not symmetric";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PathsEqualTest,
+    ::testing::Values(EqualCase{"/a/b", "/a/b", true}, EqualCase{"/a/b/", "/a//b", true},
+                      EqualCase{"/a/./b", "/a/b", true}, EqualCase{"/w/App/Main.java", "/w/app/Main.java", false},
+                      EqualCase{"/w/Main.java", "/w/Main.JAVA", false}, EqualCase{"/w/a.txt", "/w/a.txt;", false},
+                      EqualCase{"/a/b", "/a/b/c", false}, EqualCase{"/a/b/../c", "/a/c", true},
+                      EqualCase{"", "", true}, EqualCase{"", ".", false}, EqualCase{"/", "/", true},
+                      EqualCase{"./src", "src", true}));
+
+TEST(PathUtilsTest, StoredPathsOfTheProjectFiles)
+{
+    // The folder itself stays as it is; a path inside becomes "./rest".
+    EXPECT_EQ(MakeRelativeFilePath(QStringLiteral("/w/p/"), QStringLiteral("/w/p/src/A.java")),
+              QStringLiteral("./src/A.java"));
+    EXPECT_EQ(MakeRelativeFilePath(QStringLiteral("/w/p/"), QStringLiteral("/w/q/A.java")), QStringLiteral("/w/q/A.java"));
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("/w/p"), QStringLiteral("./src/../lib/a.jar")), QStringLiteral("/w/p/lib/a.jar"));
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("/w/p"), QStringLiteral(".\\src\\A.java")), QStringLiteral("/w/p/src/A.java"));
+    EXPECT_EQ(ResolveStoredPath(QStringLiteral("/w/p"), QString()), QString());
+    EXPECT_EQ(ToForwardSlashes(QStringLiteral(".\\src\\A.java")), QStringLiteral("./src/A.java"));
 }
 
 TEST(PathUtilsTest, GetExistingFolderWalksUpToAnExistingParent)

@@ -292,7 +292,9 @@ TEST_F(SettingsTest, BootClassPathResolvesAgainstTheHomeByCleaning)
     auto copy = jdk.clone();
     EXPECT_EQ(copy->getName(), QStringLiteral("Untitled"));
     EXPECT_EQ(copy->getBootClasspath(), jdk.getBootClasspath());
-    EXPECT_EQ(jdk.findClasspath(QStringLiteral("/ABS/A.JAR")), jdk.entries()[0].get());
+    // Entries are found by path: letter case matters, spelling does not.
+    EXPECT_EQ(jdk.findClasspath(QStringLiteral("/abs//a.jar")), jdk.entries()[0].get());
+    EXPECT_EQ(jdk.findClasspath(QStringLiteral("/ABS/A.JAR")), nullptr);
 }
 
 TEST_F(SettingsTest, SnippetsComeFromTheUserFileUnlessTheDefaultIsAsked)

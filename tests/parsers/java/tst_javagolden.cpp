@@ -1,14 +1,15 @@
 // Golden files: each data/golden/*.java is parsed and its tree (with token ranges) and error
-// records are compared with the .txt beside it. QUENDRAIL_UPDATE_GOLDEN=1 rewrites the .txt files.
+// records are compared with the .txt beside it. QUENDRAIL_UPDATE_GOLDEN=1 writes a differing
+// output beside it as .txt.new (the test still fails).
 
 #include "JavaTestUtil.h"
+#include "support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QStringList>
 
-#include <cstdlib>
 
 namespace {
 
@@ -29,13 +30,7 @@ TEST_P(JavaGoldenTest, TreeAndErrorsMatch)
 {
     const std::string base = std::string(QUENDRAIL_TEST_DATA "/golden/") + GetParam();
     const std::string actual = dumpParse(parseText(readTextFile(base + ".java")));
-    if (std::getenv("QUENDRAIL_UPDATE_GOLDEN")) {
-        writeTextFile(base + ".txt", actual);
-        return;
-    }
-    const std::string expected = readTextFile(base + ".txt");
-    ASSERT_FALSE(expected.empty()) << "missing golden file " << base << ".txt";
-    EXPECT_EQ(expected, actual);
+    EXPECT_TRUE(golden::matchesFile(base + ".txt", actual));
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, JavaGoldenTest, ::testing::ValuesIn(goldenCases()),

@@ -1,0 +1,108 @@
+#include "analysis/SourceParseState.h"
+
+#include "platform/TickClock.h"
+#include "platform/WaitWithMessagePump.h"
+
+#include <QDateTime>
+
+namespace {
+
+uint32_t systemTick()
+{
+    const uint32_t tick = static_cast<uint32_t>(TickClock::now());
+    return tick == 0 ? 1 : tick; // 0 means "none"
+}
+
+} // namespace
+
+bool SourceParseState::tryBegin(bool incremental)
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    if (ownedByEditor && !incremental)
+        return false;
+    parseDoneEvent.reset();
+    ++pending;
+    currentStartTick = systemTick();
+    currentStartTime = QDateTime::currentSecsSinceEpoch();
+    return true;
+}
+
+void SourceParseState::finish()
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    const int32_t before = pending--;
+    lastStartTick = currentStartTick;
+    lastStartTime = currentStartTime;
+    if (before == 1)
+        parseDoneEvent.set();
+}
+
+bool SourceParseState::hasNewParseResult()
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    if ((lastStartTime != reportedTime && lastStartTime != 0) || (lastStartTick != reportedTick && lastStartTick != 0)) {
+        reportedTime = lastStartTime;
+        reportedTick = lastStartTick;
+        return true;
+    }
+    return false;
+}
+
+bool SourceParseState::claimParseTick(uint32_t tick)
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    if (lastStartTick < tick && claimedCheckTick < tick) {
+        claimedCheckTick = tick;
+        return true;
+    }
+    return false;
+}
+
+void SourceParseState::resetCounters()
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    lastStartTick = currentStartTick = claimedCheckTick = reportedTick = 0;
+    lastStartTime = currentStartTime = reportedTime = 0;
+}
+
+bool SourceParseState::coversRequest(uint32_t tick, int64_t time) const
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    return (time != 0 && currentStartTime != 0 && currentStartTime >= time)
+        || (tick != 0 && currentStartTick != 0 && currentStartTick >= tick);
+}
+
+void SourceParseState::waitUntilIdle()
+{
+    WaitWithMessagePump(parseDoneEvent);
+}
+
+uint32_t SourceParseState::lastParseStartTick() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    return lastStartTick;
+}
+
+int64_t SourceParseState::lastParseStartTime() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    return lastStartTime;
+}
+
+int SourceParseState::pendingParses() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    return pending;
+}
+
+void SourceParseState::setOpenInEditor(bool open)
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    openInEditor = open;
+}
+
+void SourceParseState::setOwnedByEditor(bool owned)
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    ownedByEditor = owned;
+}

@@ -1,0 +1,86 @@
+#include "parsers/web/ES3Parse.h"
+
+#include "parsers/web/ES3Lexer.h"
+#include "parsers/web/ES3ParserASTFactory.h"
+
+#include "parsers/java/IncTokenStream.h"
+
+#include "grammars/ES3Parser.hpp"
+
+#include <antlr/CharInputBuffer.hpp>
+#include <antlr/TokenStreamException.hpp>
+
+void initES3Parser(ES3Parser& parser, ES3Lexer& lexer, std::vector<Es3ParseError>* errors,
+    const std::string& fileName, int tabSize, bool embedScript)
+{
+    parser.setASTFactory(sharedES3ParserASTFactory());
+    parser.setFilename(fileName);
+    parser.setErrorList(errors);
+    parser.setIncrementalStream(nullptr);
+    lexer.setFilename(fileName);
+    lexer.setTabsize(tabSize);
+    lexer.setEmbeddedScript(embedScript);
+    parser.setLexer(&lexer);
+    lexer.setParser(&parser);
+}
+
+namespace {
+
+void runParse(ES3Parser& parser, bool embedded, Es3ParseResult& result)
+{
+    try {
+        if (embedded)
+            result.scriptEnd = parser.embeddedScript();
+        else
+            parser.program();
+    } catch (const antlr::RecognitionException& e) {
+        result.abortMessage = e.getMessage();
+    } catch (const antlr::TokenStreamException& e) {
+        result.abortMessage = e.getMessage();
+    }
+    result.tree = parser.getAST();
+}
+
+void setUpLexer(ES3Lexer& lexer, const Es3ParseOptions& options)
+{
+    if (options.lexerSinkSet)
+        lexer.setDiagnosticSink(options.lexerSink);
+}
+
+} // namespace
+
+Es3ParseResult parseEs3Text(const std::string& text, const Es3ParseOptions& options)
+{
+    Es3ParseResult result;
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    ES3Lexer lexer(input);
+    lexer.useDirectInput(text.data(), text.size());
+    setUpLexer(lexer, options);
+    ES3Parser parser(lexer);
+    initES3Parser(parser, lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
+    runParse(parser, options.embedded, result);
+    return result;
+}
+
+Es3ParseResult parseEs3Shared(const antlr::LexerSharedInputState& state, const Es3ParseOptions& options)
+{
+    Es3ParseResult result;
+    ES3Lexer lexer(state);
+    setUpLexer(lexer, options);
+    ES3Parser parser(lexer);
+    initES3Parser(parser, lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
+    runParse(parser, options.embedded, result);
+    return result;
+}
+
+Es3ParseResult parseEs3Incremental(IncTokenStream& stream, const Es3ParseOptions& options)
+{
+    Es3ParseResult result;
+    ES3Parser parser(stream);
+    parser.setASTFactory(sharedES3ParserASTFactory());
+    parser.setFilename(options.fileName);
+    parser.setErrorList(&result.errors);
+    parser.setIncrementalStream(&stream);
+    runParse(parser, false, result);
+    return result;
+}

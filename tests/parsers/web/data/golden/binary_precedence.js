@@ -1,0 +1,7 @@
+a - b - c;
+a + b * c;
+a * b + c;
+a || b && c;
+a < b == c;
+a in b;
+x = a instanceof B;

@@ -1,0 +1,4 @@
+{ ) x }
+{ x; else y; }
+{ else y; }
+{ x }

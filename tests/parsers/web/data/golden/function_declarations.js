@@ -1,0 +1,3 @@
+function f(a, b) { return a; }
+function f() {}
+function f() { function g() {} }

@@ -1,0 +1,3 @@
+function f(a,) {}
+function g() { case }
+function h(a b) {}

@@ -1,0 +1,4 @@
+if (a) if (b) x; else y;
+if (a) {} else {}
+if (a) x
+else y

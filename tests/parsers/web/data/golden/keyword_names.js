@@ -1,0 +1,2 @@
+var int = 1;
+class = 2;

@@ -1,0 +1,4 @@
+a.if;
+f(a b);
+a[];
+new new X;

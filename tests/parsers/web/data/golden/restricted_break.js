@@ -1,0 +1,7 @@
+for (;;) {
+  break
+  lbl;
+  break lbl;
+  continue
+  lbl
+}

@@ -1,0 +1,5 @@
+function f() {
+  return
+  x
+}
+function g() { return x }

@@ -1,0 +1,2 @@
+switch (v) { case 1: a; default: b; case 2: c; }
+switch (w) {}

@@ -1,0 +1,2 @@
+switch (v) { default: a; default: b; case 1: c; }
+after;

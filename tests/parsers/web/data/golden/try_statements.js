@@ -1,0 +1,3 @@
+try {} finally {}
+try {} catch (e) {}
+try { a } catch (e) { b } finally { c }

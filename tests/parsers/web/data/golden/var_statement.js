@@ -1,0 +1,3 @@
+var a = 1, b;
+var c
+var d = e, f = g

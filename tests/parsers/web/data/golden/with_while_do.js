@@ -1,0 +1,4 @@
+with (o) x;
+while (a) b;
+do x; while (c)
+y

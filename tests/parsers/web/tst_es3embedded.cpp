@@ -1,0 +1,155 @@
+// Page scripts: over an input state shared with the page's other lexers and positioned after a
+// script start tag, embeddedScript reads to the end tag, returns its token and leaves the state
+// right after it; JSP blocks inside the script vanish.
+
+#include "Es3TestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page as the HTML lexer would leave it: the shared input state after the start tag.
+struct Page
+{
+    explicit Page(const std::string& source)
+        : text(source)
+        , input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false)
+        , state(new antlr::LexerInputState(input))
+    {
+        const std::string tag = "<script>";
+        const size_t start = text.find(tag) + tag.size();
+        for (size_t i = 0; i < start; ++i) {
+            if (text[i] == '\n') {
+                state->line++;
+                state->column = 1;
+            } else {
+                state->column++;
+            }
+            state->getInput().LA(1); // the buffer reads on look-ahead only
+            state->getInput().consume();
+        }
+    }
+
+    Es3ParseResult parse()
+    {
+        Es3ParseOptions options;
+        options.fileName = "page.html";
+        options.embedded = true;
+        options.lexerSinkSet = true;
+        return parseEs3Shared(state, options);
+    }
+
+    // The next character the page's other lexers read.
+    int next() { return state->getInput().LA(1); }
+
+    std::string text;
+    antlr::CharInputBuffer input;
+    antlr::LexerSharedInputState state;
+};
+
+TEST(Es3Embedded, ReadsToTheEndTagAndLeavesTheStateAfterIt)
+{
+    Page page("<html>\n<script>\nvar a = 1; <%= x %>\nb = a <%-- note\n--%>+ 2\n</script><p>after</p>\n");
+    const Es3ParseResult r = page.parse();
+    EXPECT_TRUE(r.errors.empty()) << dumpEs3Errors(r.errors);
+    ASSERT_TRUE(r.scriptEnd);
+    EXPECT_EQ(r.scriptEnd->getType(), ES3TokenTypes::SCRIPT_END2);
+    EXPECT_EQ(r.scriptEnd->getText(), "</script>");
+    EXPECT_EQ(r.scriptEnd->getLine(), 6);
+    EXPECT_EQ(r.scriptEnd->getColumn(), 1);
+    EXPECT_EQ(page.state->line, 6);
+    EXPECT_EQ(page.state->column, 10);
+    EXPECT_EQ(page.next(), '<');
+    EXPECT_EQ(dumpEs3Tree(r.tree),
+        "(var [3:1..3:10]\n"
+        "  (ASSIGN \"=\"\n"
+        "    Identifier \"a\"\n"
+        "    DecimalLiteral \"1\" [3:9..3:9]\n"
+        "  )\n"
+        ")\n"
+        "(ASSIGN \"=\" [4:1..5:7]\n"
+        "  Identifier \"b\"\n"
+        "  (ADD \"+\" [4:5..5:7]\n"
+        "    Identifier \"a\"\n"
+        "    DecimalLiteral \"2\"\n"
+        "  )\n"
+        ")\n");
+}
+
+TEST(Es3Embedded, TheEndTagEndsAStatementWithoutSemicolon)
+{
+    Page page("<script>x = 1</SCRIPT >rest");
+    const Es3ParseResult r = page.parse();
+    EXPECT_TRUE(r.errors.empty()) << dumpEs3Errors(r.errors);
+    ASSERT_TRUE(r.scriptEnd);
+    EXPECT_EQ(r.scriptEnd->getText(), "</SCRIPT >");
+    EXPECT_EQ(page.next(), 'r');
+    EXPECT_EQ(page.state->column, 24);
+}
+
+TEST(Es3Embedded, AnEmptyScriptGivesNoTreeButTheEndTag)
+{
+    for (const char* text : {"<script></script>", "<script>\n  <!-- hide\n</script>"}) {
+        Page page(text);
+        const Es3ParseResult r = page.parse();
+        EXPECT_FALSE(r.tree) << text;
+        EXPECT_TRUE(r.errors.empty()) << text;
+        ASSERT_TRUE(r.scriptEnd) << text;
+        EXPECT_EQ(r.scriptEnd->getType(), ES3TokenTypes::SCRIPT_END2);
+    }
+}
+
+TEST(Es3Embedded, AScriptEndingWithThePageReturnsNoEndTag)
+{
+    Page page("<script>var x = 1;\n");
+    const Es3ParseResult r = page.parse();
+    EXPECT_TRUE(r.tree);
+    EXPECT_FALSE(r.scriptEnd);
+    EXPECT_TRUE(r.errors.empty()) << dumpEs3Errors(r.errors);
+}
+
+TEST(Es3Embedded, AnEndTagWithoutItsBracketStillEndsTheScript)
+{
+    Page page("<script>a = 1;\n</script\n<p>x</p>");
+    const Es3ParseResult r = page.parse();
+    ASSERT_TRUE(r.scriptEnd);
+    EXPECT_EQ(r.scriptEnd->getText(), "</script\n");
+    EXPECT_EQ(page.next(), '<');
+    EXPECT_EQ(page.state->line, 3);
+}
+
+TEST(Es3Embedded, AnUnclosedCommentEndsBeforeTheEndTag)
+{
+    Page page("<script>a = 1; /* never closed\n</script><p>page</p>");
+    const Es3ParseResult r = page.parse();
+    ASSERT_TRUE(r.scriptEnd);
+    EXPECT_EQ(r.scriptEnd->getLine(), 2);
+    EXPECT_EQ(page.next(), '<');
+    EXPECT_EQ(page.state->column, 10);
+}
+
+TEST(Es3Embedded, TheSameScriptAsAFileDoesNotEndAtTheTag)
+{
+    const Es3ParseResult r = parseEs3ForTest("x = 1</script>");
+    EXPECT_FALSE(r.scriptEnd);
+    EXPECT_NE(dumpEs3Tree(r.tree).find("(LT_ \"<\""), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Es3Embedded, TheSharedInputStateOutlivesTheScriptLexer)
+{
+    Page page("<script>a;</script>rest");
+    {
+        ES3Lexer lexer(page.state);
+        lexer.setEmbeddedScript(true);
+        EXPECT_EQ(lexer.nextToken()->getText(), "a");
+    }
+    // The page's other lexers read on where the script lexer stopped.
+    EXPECT_EQ(page.next(), ';');
+    EXPECT_EQ(page.state->column, 10);
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+// es3parse: parses ECMAScript 3 files, or the script elements of pages, and prints their tokens,
+// trees and syntax errors (see usageText). An argument @LIST names a file that lists paths, one
+// per line, relative to the current folder.
+
+#include "parsers/web/ES3Lexer.h"
+#include "parsers/web/ES3Parse.h"
+#include "parsers/web/ES3TreeDump.h"
+
+#include <antlr/CharInputBuffer.hpp>
+#include <antlr/TokenStreamException.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char usageText[] =
+    "usage: es3parse [--tokens] [--tree] [--stats] [--embedded] FILE...\n"
+    "  --tokens    print every token (type, text, line:column)\n"
+    "  --tree      print the syntax tree of each script\n"
+    "  --stats     print files=N lines=N bytes=N errors=N files_with_errors=N ms=N at the end\n"
+    "  --embedded  parse each <script> element of a page instead of the whole file\n"
+    "Syntax errors are printed as PATH:LINE:COL: TEXT; the exit code is 1 when there were any.\n";
+
+struct Options
+{
+    bool tokens = false;
+    bool tree = false;
+    bool stats = false;
+    bool embedded = false;
+    std::vector<std::string> files;
+};
+
+struct Totals
+{
+    long files = 0;
+    long lines = 0;
+    long bytes = 0;
+    long errors = 0;
+    long filesWithErrors = 0;
+    double ms = 0;
+};
+
+bool readFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+void addListedFiles(const std::string& listPath, std::vector<std::string>& files)
+{
+    std::ifstream in(listPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            files.push_back(line);
+    }
+}
+
+long countLines(const std::string& text)
+{
+    long lines = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+        ++lines;
+    return lines;
+}
+
+// A script of a file: its text and where it starts in the file.
+struct Script
+{
+    size_t offset = 0;
+    int line = 1;
+    int column = 1;
+};
+
+bool startsWithNoCase(const std::string& text, size_t at, const char* word)
+{
+    for (size_t i = 0; word[i] != '\0'; ++i) {
+        if (at + i >= text.size())
+            return false;
+        char c = text[at + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+// The bodies of the <script> elements of a page, by a plain scan (no HTML parsing).
+std::vector<Script> findScripts(const std::string& text, int tabSize)
+{
+    std::vector<Script> scripts;
+    int line = 1;
+    int column = 1;
+    size_t i = 0;
+    auto advance = [&](size_t to) {
+        for (; i < to && i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+                ++line;
+                column = 1;
+            } else if (c == '\t') {
+                column = ((column - 1) / tabSize + 1) * tabSize + 1;
+            } else if (c != '\r' && (c < 0x80 || c > 0xBF)) {
+                ++column;
+            }
+        }
+    };
+    while (i < text.size()) {
+        const size_t open = text.find('<', i);
+        if (open == std::string::npos)
+            break;
+        const char after = open + 7 < text.size() ? text[open + 7] : '\0';
+        if (!startsWithNoCase(text, open, "<script") || !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '\r')) {
+            advance(open + 1);
+            continue;
+        }
+        const size_t tagEnd = text.find('>', open);
+        if (tagEnd == std::string::npos)
+            break;
+        advance(tagEnd + 1);
+        scripts.push_back({i, line, column});
+        size_t close = i;
+        while ((close = text.find("</", close)) != std::string::npos && !startsWithNoCase(text, close, "</script"))
+            close += 2;
+        if (close == std::string::npos)
+            break;
+        advance(close + 1);
+    }
+    return scripts;
+}
+
+void printTokens(const std::string& text, const std::string& path, int tabSize, const Script& at, bool embedded)
+{
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data() + at.offset)),
+        text.size() - at.offset, false);
+    ES3Lexer lexer(input);
+    lexer.setFilename(path);
+    lexer.setTabsize(tabSize);
+    lexer.setLine(at.line);
+    lexer.setColumn(at.column);
+    lexer.setEmbeddedScript(embedded);
+    try {
+        for (;;) {
+            antlr::RefToken t = lexer.nextToken();
+            std::cout << dumpEs3Token(t) << '\n';
+            if (t->getType() == antlr::Token::EOF_TYPE || t->getType() == ES3TokenTypes::SCRIPT_END2)
+                break;
+        }
+    } catch (const antlr::TokenStreamException& e) {
+        std::cout << "lexer stopped: " << e.getMessage() << '\n';
+    }
+}
+
+// Parses one script of a file; answers its number of error records.
+long parseScript(const std::string& text, const std::string& path, const Options& options, const Script& at, Totals& totals)
+{
+    const int tabSize = 8;
+    if (options.tokens)
+        printTokens(text, path, tabSize, at, options.embedded);
+    Es3ParseOptions parseOptions;
+    parseOptions.fileName = path;
+    parseOptions.tabSize = tabSize;
+    parseOptions.embedded = options.embedded;
+    Es3ParseResult result;
+    const auto start = std::chrono::steady_clock::now();
+    if (!options.embedded) {
+        result = parseEs3Text(text, parseOptions);
+    } else {
+        antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data() + at.offset)),
+            text.size() - at.offset, false);
+        antlr::LexerSharedInputState state(new antlr::LexerInputState(input));
+        state->line = at.line;
+        state->column = at.column;
+        result = parseEs3Shared(state, parseOptions);
+    }
+    totals.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (options.tree)
+        std::cout << dumpEs3Tree(result.tree);
+    for (const Es3ParseError& e : result.errors)
+        std::cout << path << ':' << e.line << ':' << e.column << ": " << e.message << '\n';
+    if (!result.abortMessage.empty())
+        std::cout << path << ": parse stopped: " << result.abortMessage << '\n';
+    return static_cast<long>(result.errors.size()) + (result.abortMessage.empty() ? 0 : 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--tokens") {
+            options.tokens = true;
+        } else if (a == "--tree") {
+            options.tree = true;
+        } else if (a == "--stats") {
+            options.stats = true;
+        } else if (a == "--embedded") {
+            options.embedded = true;
+        } else if (a == "--help" || a == "-h") {
+            std::cout << usageText;
+            return 0;
+        } else if (!a.empty() && a[0] == '-') {
+            std::cerr << "es3parse: unknown option " << a << "\n" << usageText;
+            return 2;
+        } else if (!a.empty() && a[0] == '@') {
+            addListedFiles(a.substr(1), options.files);
+        } else {
+            options.files.push_back(a);
+        }
+    }
+    if (options.files.empty()) {
+        std::cerr << usageText;
+        return 2;
+    }
+    Totals totals;
+    bool unreadable = false;
+    for (const std::string& path : options.files) {
+        std::string text;
+        if (!readFile(path, text)) {
+            std::cerr << "es3parse: cannot read " << path << '\n';
+            unreadable = true;
+            continue;
+        }
+        ++totals.files;
+        totals.bytes += static_cast<long>(text.size());
+        totals.lines += countLines(text);
+        long errors = 0;
+        if (options.embedded) {
+            for (const Script& s : findScripts(text, 8))
+                errors += parseScript(text, path, options, s, totals);
+        } else {
+            errors = parseScript(text, path, options, Script{}, totals);
+        }
+        totals.errors += errors;
+        if (errors > 0)
+            ++totals.filesWithErrors;
+    }
+    if (options.stats) {
+        std::cout << "files=" << totals.files << " lines=" << totals.lines << " bytes=" << totals.bytes
+                  << " errors=" << totals.errors << " files_with_errors=" << totals.filesWithErrors
+                  << " ms=" << static_cast<long>(totals.ms + 0.5) << '\n';
+    }
+    if (unreadable)
+        return 2;
+    return totals.errors > 0 ? 1 : 0;
+}
