@@ -1,17 +1,16 @@
 // Golden pages: each data/golden/*.jsp is parsed and its statement tree, declarations,
 // directives, registered elements and error records are compared with the .txt beside it.
-// QUENDRAIL_UPDATE_GOLDEN=1 writes the new dump as .txt.new beside it (and the case still fails).
 
 #include "parsers/java/JavaTreeDump.h"
 #include "parsers/jsp/JspParse.h"
 #include "parsers/jsp/RecordingJspElementIndex.h"
+#include "support/GoldenFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include <cstdlib>
 
 namespace {
 
@@ -21,13 +20,6 @@ std::string readFile(const std::string& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll().toStdString();
-}
-
-void writeFile(const std::string& path, const std::string& text)
-{
-    QFile f(QString::fromStdString(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.data(), qint64(text.size()));
 }
 
 std::string dumpPage(const std::string& text)
@@ -68,13 +60,7 @@ TEST_P(JspGoldenTest, TreeDeclarationsDirectivesElementsAndErrorsMatch)
 {
     const std::string base = std::string(QUENDRAIL_TEST_DATA "/golden/") + GetParam();
     const std::string actual = dumpPage(readFile(base + ".jsp"));
-    const std::string expected = readFile(base + ".txt");
-    if (std::getenv("QUENDRAIL_UPDATE_GOLDEN") && expected != actual) {
-        writeFile(base + ".txt.new", actual);
-        FAIL() << "new dump written to " << base << ".txt.new";
-    }
-    ASSERT_FALSE(expected.empty()) << "missing golden file " << base << ".txt";
-    EXPECT_EQ(expected, actual);
+    EXPECT_TRUE(golden::matchesFile(base + ".txt", actual));
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, JspGoldenTest, ::testing::ValuesIn(goldenCases()),
