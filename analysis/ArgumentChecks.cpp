@@ -367,9 +367,14 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
         LSymbolRef symbol = resolveName(callName(node), file, &candidates);
         if (auto* method = dynamic_cast<MethodInfo*>(symbol.get()))
             result = typeText(method->resultType);
+        // Only overloads that take as many arguments as the call gives can be the one called.
+        int argumentCount = 0;
+        RefAST list = childOfType(node, JavaTokenTypes::ELIST);
+        for (RefAST a = list ? list->getFirstChild() : RefAST(); a && a->getFirstChild(); a = a->getNextSibling())
+            ++argumentCount;
         if (candidates.getCount() > 1)
             for (auto& entry : candidates)
-                if (auto* method = dynamic_cast<MethodInfo*>(entry.second.get())) {
+                if (auto* method = dynamic_cast<MethodInfo*>(entry.second.get()); method && takesArgumentCount(*method, argumentCount)) {
                     result = typeText(method->resultType);
                     if (typeNamesMatch(result, expected))
                         break;
@@ -381,6 +386,11 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
         RefAST name = memberName(node);
         if (!name || name->getType() == JavaTokenTypes::LITERAL_new)
             return result;
+        if (name->getType() == JavaTokenTypes::LITERAL_class)
+            return finish(file, String("Class"), node, expected, target);
+        // Outer.this: an instance of the named class.
+        if (name->getType() == JavaTokenTypes::LITERAL_this && node->getType() == JavaTokenTypes::DOT)
+            return finish(file, dottedNameText(node->getFirstChild()), node, expected, target);
         LSymbolRef symbol = resolveName(name, file, nullptr);
         if (!symbol) {
             file.reportSemanticError(name, "undefined field");
@@ -511,7 +521,7 @@ std::vector<String> argumentTypes(SourceFileInfo& file, const RefAST& call)
     return texts;
 }
 
-bool parameterAccepts(SourceFileInfo& file, const String& parameter, const String& argument, CodeUnit* method, int phase)
+bool parameterAccepts(SourceFileInfo& file, const String& parameter, const String& argument, CodeUnit* method, int phase, CodeUnit* site)
 {
     if (q(argument).contains(QLatin1Char('\n')))
         return false; // a narrowing that loses precision
@@ -540,8 +550,13 @@ bool parameterAccepts(SourceFileInfo& file, const String& parameter, const Strin
         return false;
     if (isTypeVariableOf(parameter, method))
         return true;
-    ClassInfoRef parameterClass = classOfText(&file, parameter);
-    ClassInfoRef argumentClass = classOfText(&file, argument);
+    // Every reference type, arrays included, is an Object.
+    if (q(parameter) == QLatin1String("Object") || q(parameter) == QLatin1String("java.lang.Object"))
+        return !q(argument).isEmpty();
+    // Names resolve where they were written: a member type of the caller's class is unknown
+    // to the file's scope.
+    ClassInfoRef parameterClass = classOfText(method ? method : &file, parameter);
+    ClassInfoRef argumentClass = classOfText(site ? site : &file, argument);
     if (!parameterClass || !argumentClass)
         return false;
     return isSubtypeOf(*parameterClass, *argumentClass);
@@ -568,7 +583,7 @@ bool takesArgumentCount(const MethodInfo& method, int count)
     return count == n || (count >= n - 1 && isVariableArity(method));
 }
 
-bool methodAccepts(SourceFileInfo& file, MethodInfo& method, const std::vector<String>& arguments, int phase)
+bool methodAccepts(SourceFileInfo& file, MethodInfo& method, const std::vector<String>& arguments, int phase, CodeUnit* site)
 {
     const int n = method.getParameterCount();
     const int count = int(arguments.size());
@@ -576,7 +591,7 @@ bool methodAccepts(SourceFileInfo& file, MethodInfo& method, const std::vector<S
         if (count != n)
             return false;
         for (int i = 0; i < n; ++i)
-            if (!parameterAccepts(file, typeText(method.getParameterType(i)), arguments[size_t(i)], &method, phase))
+            if (!parameterAccepts(file, typeText(method.getParameterType(i)), arguments[size_t(i)], &method, phase, site))
                 return false;
         return true;
     }
@@ -587,7 +602,7 @@ bool methodAccepts(SourceFileInfo& file, MethodInfo& method, const std::vector<S
     element.dimensions -= 1;
     for (int i = 0; i < count; ++i) {
         const String parameter = i < n - 1 ? typeText(method.getParameterType(i)) : typeText(element);
-        if (!parameterAccepts(file, parameter, arguments[size_t(i)], &method, BoxingMatch))
+        if (!parameterAccepts(file, parameter, arguments[size_t(i)], &method, BoxingMatch, site))
             return false;
     }
     return true;
@@ -606,12 +621,14 @@ namespace {
 // The first candidate in table order that accepts the argument texts: as Java does, a
 // candidate that takes the arguments as they are goes before one that needs widening, that
 // before one that needs boxing, and that before a variable-arity call.
-bool chooseCandidate(SourceFileInfo& file, SymbolsTable& candidates, const std::vector<String>& arguments, MethodInfoRef& chosen)
+bool chooseCandidate(SourceFileInfo& file, const RefAST& call, SymbolsTable& candidates, const std::vector<String>& arguments,
+                     MethodInfoRef& chosen)
 {
     const std::vector<MethodInfoRef> methods = methodCandidates(candidates);
+    CodeUnit* site = TreeNodeHandle::enclosingCodeUnitOf(asTNode(call));
     for (int phase : {ExactMatch, WideningMatch, BoxingMatch, VariableArityMatch})
         for (const MethodInfoRef& method : methods)
-            if (methodAccepts(file, *method, arguments, phase)) {
+            if (methodAccepts(file, *method, arguments, phase, site)) {
                 chosen = method;
                 return true;
             }
@@ -621,7 +638,7 @@ bool chooseCandidate(SourceFileInfo& file, SymbolsTable& candidates, const std::
 
 bool matchArguments(SourceFileInfo& file, const RefAST& call, SymbolsTable& candidates, MethodInfoRef& chosen)
 {
-    return chooseCandidate(file, candidates, argumentTypes(file, call), chosen);
+    return chooseCandidate(file, call, candidates, argumentTypes(file, call), chosen);
 }
 
 bool matchArguments(SourceFileInfo& file, const RefAST& call, MethodInfoRef& chosen)
@@ -630,5 +647,5 @@ bool matchArguments(SourceFileInfo& file, const RefAST& call, MethodInfoRef& cho
     const std::vector<String> arguments = argumentTypes(file, call);
     SymbolsTable candidates;
     resolveName(callName(call), file, &candidates);
-    return chooseCandidate(file, candidates, arguments, chosen);
+    return chooseCandidate(file, call, candidates, arguments, chosen);
 }

@@ -30,16 +30,18 @@ bool matchArguments(SourceFileInfo& file, const antlr::RefAST& call, SymbolsTabl
 std::vector<String> argumentTypes(SourceFileInfo& file, const antlr::RefAST& call);
 // Conversions a parameter may apply to its argument, tried in this order.
 enum ArgumentMatch { ExactMatch = 0, WideningMatch = 1, BoxingMatch = 2, VariableArityMatch = 3 };
-// Whether parameter text accepts argument text (method: where type variables are declared).
+// Whether parameter text accepts argument text (method: where type variables are declared and
+// the parameter's class names resolve; site: where the argument's class names resolve, the
+// file when null).
 bool parameterAccepts(SourceFileInfo& file, const String& parameter, const String& argument, CodeUnit* method = nullptr,
-                      int phase = BoxingMatch);
+                      int phase = BoxingMatch, CodeUnit* site = nullptr);
 
 String argumentType(SourceFileInfo& file, const antlr::RefAST& node, const String& expected, const antlr::RefAST& target);
 // Whether the method's last parameter takes a variable number of arguments.
 bool isVariableArity(const MethodInfo& method);
 bool takesArgumentCount(const MethodInfo& method, int count);
 // Whether the method takes the argument texts with the conversions of the phase.
-bool methodAccepts(SourceFileInfo& file, MethodInfo& method, const std::vector<String>& arguments, int phase);
+bool methodAccepts(SourceFileInfo& file, MethodInfo& method, const std::vector<String>& arguments, int phase, CodeUnit* site = nullptr);
 // The methods of a candidate table in its order.
 std::vector<MethodInfoRef> methodCandidates(SymbolsTable& candidates);
 

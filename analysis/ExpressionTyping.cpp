@@ -4,6 +4,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "analysis/TreeNodeHandle.h"
 #include "codemodel/ClassEntry.h"
+#include "codemodel/JavaTypeAst.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/ScopeLookup.h"
 #include "parsers/java/TNode.h"
@@ -132,9 +133,41 @@ LSymbolRef enumCaseConstant(const RefAST& name, const String& text)
     ExpressionType e;
     evaluateExpressionType(selector, e);
     ClassInfoRef cls = resolveExpressionClass(selector, e, nullptr);
-    if (!cls || !dynamic_cast<EnumInfo*>(cls.get()))
+    // Enums read from class files are plain classes with the enum mark.
+    if (!cls || !(cls->getKind() & CodeUnit::KindEnum))
         return nullptr;
     return cls->getFieldScope().get(text);
+}
+
+// The element name of an annotation's name-value pair: a method of the annotation type.
+LSymbolRef annotationElement(const RefAST& name, const String& text)
+{
+    RefAST pair = parentOf(name);
+    RefAST annotation = parentOf(pair);
+    if (typeOf(pair) != JavaTokenTypes::ANNOTATION_MEMBER_VALUE_PAIR || !isFirstChildOf(name, pair) ||
+        typeOf(annotation) != JavaTokenTypes::ANNOTATION)
+        return nullptr;
+    RefAST typeName = annotation->getFirstChild();
+    if (typeOf(typeName) == JavaTokenTypes::DOT)
+        typeName = typeName->getFirstChild() ? typeName->getFirstChild()->getNextSibling() : RefAST();
+    if (!typeName)
+        return nullptr;
+    ExpressionType e;
+    evaluateExpressionType(typeName, e);
+    ClassInfoRef cls = asClassInfo(resolveReferencedSymbol(e, typeName, nullptr, nullptr, nullptr));
+    if (!cls)
+        return nullptr;
+    LSymbolRef element;
+    lookupSymbol(CodeUnit::KindMethod, element, cls.get(), 0, 0, LookupMembers, true, text);
+    return element;
+}
+
+bool isStringValue(ExpressionType probe)
+{
+    if (!probe.hasFlag(ExpressionType::HasType))
+        return false;
+    ClassInfoRef cls = probe.getResolvedClass();
+    return cls && cls->qualifiedName.toString().toCString() == QLatin1String("java.lang.String");
 }
 
 // The next part of a dotted name: type arguments of a qualifying type (Outer<E>.Inner) are
@@ -145,6 +178,28 @@ RefAST nextNamePart(const RefAST& node)
     while (next && next->getType() == JavaTokenTypes::TYPE_ARGUMENTS)
         next = next->getNextSibling();
     return next;
+}
+
+// The type part of a class literal that names no class: a primitive type, void or an array.
+bool isPrimitiveOrArrayClassLiteral(const RefAST& part)
+{
+    if (typeOf(nextNamePart(part)) != JavaTokenTypes::LITERAL_class)
+        return false;
+    switch (typeOf(part)) {
+    case JavaTokenTypes::LITERAL_boolean:
+    case JavaTokenTypes::LITERAL_byte:
+    case JavaTokenTypes::LITERAL_char:
+    case JavaTokenTypes::LITERAL_short:
+    case JavaTokenTypes::LITERAL_int:
+    case JavaTokenTypes::LITERAL_long:
+    case JavaTokenTypes::LITERAL_float:
+    case JavaTokenTypes::LITERAL_double:
+    case JavaTokenTypes::LITERAL_void:
+    case JavaTokenTypes::ARRAY_DECLARATOR:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -177,7 +232,8 @@ int lookupKindOfName(const RefAST& start)
     RefAST parent = parentOf(node);
     if (!parent)
         return NameValueOrClass;
-    if (parent->getType() == JavaTokenTypes::METHOD_DEF || parent->getType() == JavaTokenTypes::CTOR_DEF)
+    if (parent->getType() == JavaTokenTypes::METHOD_DEF || parent->getType() == JavaTokenTypes::CTOR_DEF ||
+        parent->getType() == JavaTokenTypes::ANNOTATION_FIELD_DEF)
         return NameMethod;
     if (parent->getType() == JavaTokenTypes::DOT && parentOf(parent) && !isFirstChildOf(node, parent)) {
         node = parent;
@@ -284,9 +340,38 @@ void evaluateNode(ExpressionType& e, const RefAST& node, int kind, ResolutionCac
     case JavaTokenTypes::TYPECAST: {
         RefAST type = node->getFirstChild();
         if (type && type->getType() == JavaTokenTypes::TYPE) {
-            String text = dottedNameText(type->getFirstChild());
-            if (text.length() > 0)
-                e.setFromTypeText(text);
+            const JavaType cast = JavaType::fromAst(type, false);
+            if (cast.kind == JavaType::ClassType || cast.dimensions > 0)
+                e.setFromType(cast);
+        }
+        break;
+    }
+    case JavaTokenTypes::PLUS: {
+        // Of the operators only string concatenation makes a value with members.
+        const ExpressionType start = e;
+        for (RefAST operand = node->getFirstChild(); operand; operand = operand->getNextSibling()) {
+            ExpressionType probe = start;
+            evaluateNode(probe, operand, NameValueOrClass, cache);
+            if (isStringValue(probe)) {
+                e = start;
+                e.setFromTypeText(String("java.lang.String"));
+                return;
+            }
+        }
+        break;
+    }
+    case JavaTokenTypes::QUESTION: {
+        // The branch that has a type (both have the same one in valid code).
+        RefAST condition = node->getFirstChild();
+        const ExpressionType start = e;
+        for (RefAST branch = condition ? condition->getNextSibling() : RefAST(); branch; branch = branch->getNextSibling()) {
+            ExpressionType value = start;
+            evaluateNode(value, branch, NameValueOrClass, cache);
+            ExpressionType probe = value;
+            if (value.hasFlag(ExpressionType::HasType) && probe.getResolvedClass()) {
+                e = value;
+                return;
+            }
         }
         break;
     }
@@ -321,7 +406,13 @@ void evaluateNode(ExpressionType& e, const RefAST& node, int kind, ResolutionCac
             }
         }
         RefAST child = node->getFirstChild();
-        evaluateNode(e, child, nextNamePart(child) ? NameValueOrClass : kind, cache);
+        if (isPrimitiveOrArrayClassLiteral(child)) {
+            // int.class, String[].class: no class to look the literal up in, but its type is Class.
+            e.typeClassLiteral();
+            child = nextNamePart(child);
+        } else {
+            evaluateNode(e, child, nextNamePart(child) ? NameValueOrClass : kind, cache);
+        }
         while (child && nextNamePart(child) && e.hasFlag(ExpressionType::HasType)) {
             applyNode(e, node, NameAny);
             if (!resolvedClassOrOpenPrefix(e))
@@ -433,6 +524,12 @@ LSymbolRef resolveReferencedSymbol(ExpressionType& e, const RefAST& node, Symbol
     if (name.isNull() || name.length() == 0)
         return nullptr;
     const int kind = lookupKindOfName(node);
+    if (typeOf(parentOf(node)) == JavaTokenTypes::ANNOTATION_MEMBER_VALUE_PAIR && isFirstChildOf(node, parentOf(node))) {
+        LSymbolRef element = annotationElement(node, name);
+        if (element)
+            e.setSymbol(element);
+        return element;
+    }
 
     // A name inside its own method's declaration denotes that method.
     if (((e.wantedKinds & kind) & NameMethod) && e.hasFlag(ExpressionType::Untyped) && e.state != ExpressionType::PackagePrefix) {
@@ -456,6 +553,27 @@ LSymbolRef resolveReferencedSymbol(ExpressionType& e, const RefAST& node, Symbol
             e.setSymbol(constant);
             found = constant;
         }
+    if (found && !candidates && kind == NameMethod && (found->getKind() & CodeUnit::KindMethod)) {
+        // The name of a call: the overload its arguments choose, the argument checks recording
+        // their findings on the way. When none is chosen the nearest method stays the answer.
+        ExpressionType call = before;
+        call.memberKinds = kind;
+        call.applyMethodCall(name, chooserFor(call, node));
+        if (call.denoted && (call.denoted->getKind() & CodeUnit::KindMethod)) {
+            e = call;
+            found = call.denoted;
+        }
+    }
+    if (!found && kind == NameMethod && e.state != ExpressionType::PackagePrefix && before.context) {
+        // The nearest method of the name may be an instance method seen from a static
+        // context while a static overload of it is callable.
+        SymbolsTable overloads;
+        collectMembersFrom(before.context.get(), overloads, before.lookupFirst, before.lookupSecond, before.lookupOptions, name, NameMethod);
+        if (!overloads.isEmpty()) {
+            found = overloads.begin()->second;
+            e.setSymbol(found);
+        }
+    }
     if (!found) {
         if (e.state == ExpressionType::PackagePrefix) {
             if (packagePrefix)

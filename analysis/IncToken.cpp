@@ -1,5 +1,8 @@
 #include "analysis/IncToken.h"
 
+// The editor's tokens share the token cache of the parser's tokens: they must fit its blocks.
+static_assert(sizeof(IncToken) <= 72);
+
 static_assert(sizeof(IncToken) <= 96, "token block size of the token cache");
 
 IncToken::~IncToken() = default;

@@ -1,5 +1,6 @@
 #include "analysis/JavaTreeParserBase.h"
 
+#include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/JavaTypeAst.h"
 #include "codemodel/TypeParameterInfo.h"
 #include "foundation/KillThreadException.h"
@@ -91,8 +92,23 @@ void JavaTreeParserBase::setSuperclassName(const RefAST& node, ClassInfo* cls) c
     if (!cls)
         return;
     String text = getDottedName(node);
-    if (text.length() > 0)
+    if (text.length() > 0) {
         cls->setSuperclassName(QualifiedName(text));
+        addGenericSupertype(node, cls);
+    }
+}
+
+void JavaTreeParserBase::addGenericSupertype(const RefAST& node, ClassInfo* cls)
+{
+    // Only the arguments that follow this name belong to it.
+    JavaType type = JavaType::fromAst(node, true);
+    RefAST next = node->getNextSibling();
+    if (node->getType() != JavaTokenTypes::DOT && !(next && next->getType() == JavaTokenTypes::TYPE_ARGUMENTS)) {
+        type.firstArgument = nullptr;
+        type.secondArgument = nullptr;
+    }
+    if (type.kind == JavaType::ClassType)
+        cls->genericSupertypes.push_back(type);
 }
 
 void JavaTreeParserBase::addInterfaceNames(const RefAST& node, ClassInfo* cls) const
@@ -103,8 +119,10 @@ void JavaTreeParserBase::addInterfaceNames(const RefAST& node, ClassInfo* cls) c
         if (child->getType() == JavaTokenTypes::TYPE_ARGUMENTS)
             continue;
         String text = getDottedName(child);
-        if (text.length() > 0)
+        if (text.length() > 0) {
             cls->addInterfaceName(QualifiedName(text));
+            addGenericSupertype(child, cls);
+        }
     }
 }
 
@@ -304,6 +322,9 @@ JavaStatementBlockRef JavaTreeParserBase::openBlock(const RefAST& slist, JavaSta
         else
             cls->addInitBlock(CodeUnitRef(block), node);
         block->rootBlock = block.get();
+        // The block's locals enter the member index like those of a method body.
+        if (block->scope)
+            block->scope->localVariables.setParent(&getGlobalMemberIndex());
     } else {
         block->rootBlock = block.get();
     }

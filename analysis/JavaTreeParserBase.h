@@ -43,6 +43,8 @@ public:
     String getDottedName(const antlr::RefAST& node) const;
     void setSuperclassName(const antlr::RefAST& node, ClassInfo* cls) const;
     void addInterfaceNames(const antlr::RefAST& node, ClassInfo* cls) const;
+    // Keeps a supertype's name with the type arguments written after it.
+    static void addGenericSupertype(const antlr::RefAST& node, ClassInfo* cls);
     void setDeclarationInfo(const antlr::RefAST& nameNode, CommonInfo* unit, AnnotationList& annotations) const;
     void initClassHeader(ClassInfo* cls, const antlr::RefAST& modifiersNode, const antlr::RefAST& nameNode,
                          AnnotationList& annotations) const;

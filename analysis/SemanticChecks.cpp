@@ -313,6 +313,12 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
 
 void SourceFileInfo::checkIdentifierNode(const antlr::RefAST& node)
 {
+    // The package clause declares its package; its names are never undeclared.
+    TNode* up = asTNode(node) ? asTNode(node)->getParent() : nullptr;
+    while (up && up->getType() == JavaTokenTypes::DOT)
+        up = up->getParent();
+    if (up && up->getType() == JavaTokenTypes::PACKAGE_DEF)
+        return;
     ExpressionType e;
     evaluateExpressionType(node, e);
     bool packagePrefix = false;

@@ -6,6 +6,16 @@
 #include <antlr/CommonToken.hpp>
 
 namespace {
+// Whether the list holds a record of this text at this place: typing the same expression
+// again (a call inside a chain is typed for every later name) reports nothing new.
+bool isRecorded(const SourceErrorList& list, const antlr::RefToken& token, const std::string& message)
+{
+    for (const SourceError& e : list)
+        if (e.token && e.token->getLine() == token->getLine() && e.token->getColumn() == token->getColumn() && e.message == message)
+            return true;
+    return false;
+}
+
 // A fresh token for a record: the node's own token belongs to the token stream (a re-lex may
 // reuse or drop it), so the record keeps a copy of its text and position instead.
 antlr::RefToken tokenAt(const antlr::RefAST& node, bool startOfSection)
@@ -29,12 +39,16 @@ void SourceFileInfo::reportSemanticError(const antlr::RefAST& node, const std::s
     if (!node)
         return;
     TNode* t = asTNode(node);
-    errorLists.semantic().push_back({tokenAt(node, !(t && t->getSourceToken())), message});
+    antlr::RefToken token = tokenAt(node, !(t && t->getSourceToken()));
+    if (!isRecorded(errorLists.semantic(), token, message))
+        errorLists.semantic().push_back({token, message});
 }
 
 void SourceFileInfo::reportErrorAtNode(const antlr::RefAST& node, const std::string& message)
 {
     if (!node)
         return;
-    errorLists.type().push_back({tokenAt(node, false), message});
+    antlr::RefToken token = tokenAt(node, false);
+    if (!isRecorded(errorLists.type(), token, message))
+        errorLists.type().push_back({token, message});
 }

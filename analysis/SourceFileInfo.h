@@ -130,8 +130,12 @@ public:
     // ownClassOnly: only the classes the file declares; otherwise the package answers.
     void collectSymbols(SymbolsTable& target, VisitedSet& visited, VisitedMap& visitedMap, int line, int column, int kinds,
                         int staticFilter, bool ownClassOnly, int mode) override;
-    // Flag bit 1: only the classes the file declares; otherwise the package answers.
+    // Flag bit 1: only the classes the file declares; otherwise a class comes from the
+    // single-type imports, the package, the on-demand imports or java.lang, anything else
+    // from the package.
     LSymbolRef lookupIdentifierInTheSameScope(const String& name, int kinds, int flags, bool loopFlag) override;
+    // The class a single-type import of that simple name brings in; null when none.
+    LSymbolRef importedClassNamed(const String& name);
     void collectImportedClasses(RefVector<ClassInfo>& out);
     // The classes completion offers without qualification.
     void collectVisibleClasses(SymbolsTable& out);

@@ -58,7 +58,41 @@ LSymbolRef SourceFileInfo::lookupIdentifierInTheSameScope(const String& name, in
 {
     if (flags & 1)
         return (kinds & KindClass) ? classes.get(name) : LSymbolRef();
-    return package ? package->lookupIdentifierInTheSameScope(name, kinds, flags, loopFlag) : LSymbolRef();
+    // A class named in a supertype clause resolves while the file's lookup scopes are being
+    // collected, so the imports must answer here too: single-type imports shadow the
+    // package's classes, which shadow on-demand imports and java.lang.
+    if (kinds & KindClass)
+        if (LSymbolRef imported = importedClassNamed(name))
+            return imported;
+    LSymbolRef own = package ? package->lookupIdentifierInTheSameScope(name, kinds, flags, loopFlag) : LSymbolRef();
+    if (own || !(kinds & KindClass))
+        return own;
+    auto classOf = [](const LSymbolRef& symbol) -> LSymbolRef {
+        if (auto* stub = dynamic_cast<ClassStub*>(symbol.get()))
+            return stub->entry ? LSymbolRef(stub->entry->getClassInfo()) : LSymbolRef();
+        return symbol;
+    };
+    for (const PackageInfoRef& onDemand : onDemandPackages)
+        if (onDemand)
+            if (LSymbolRef found = classOf(onDemand->lookupIdentifierInTheSameScope(name, KindClass, flags, loopFlag)))
+                return found;
+    if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
+        return classOf(javaLang->lookupIdentifierInTheSameScope(name, KindClass, flags, loopFlag));
+    return LSymbolRef();
+}
+
+LSymbolRef SourceFileInfo::importedClassNamed(const String& name)
+{
+    const QString suffix = QLatin1Char('.') + name.toCString();
+    for (const auto& item : importedClassEntries) {
+        if (!item.first.endsWith(suffix) && item.first != name.toCString())
+            continue;
+        for (const auto& element : item.second)
+            if (element.second)
+                if (ClassInfoRef cls = element.second->getClassInfo(); cls && cls->name == name)
+                    return LSymbolRef(cls);
+    }
+    return LSymbolRef();
 }
 
 void SourceFileInfo::collectImportedClasses(RefVector<ClassInfo>& out)

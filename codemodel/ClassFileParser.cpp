@@ -1,5 +1,8 @@
 #include "codemodel/ClassFileParser.h"
 
+#include "codemodel/GenericSignature.h"
+#include "codemodel/TypeParameterInfo.h"
+
 #include "codemodel/ClassFileErrors.h"
 #include "codemodel/Delta.h"
 #include "codemodel/PackageInfo.h"
@@ -12,6 +15,8 @@
 #include <exception>
 
 namespace {
+constexpr uint16_t SyntheticAccessFlag = 0x1000;
+
 constexpr uint32_t ClassMagic = 0xCAFEBABE;
 // Class files on disk larger than this are refused before anything is allocated for them.
 constexpr qint64 MaxClassFileBytes = 64 * 1024 * 1024;
@@ -66,6 +71,12 @@ void readClassAttribute(const ConstPool& pool, BytesReader& in, ClassInfo& cls)
             assignUnchecked(cls.sourceFileName, pool.get(body.readU2()).getString());
         else if (name.utf8Equals("InnerClasses"))
             cls.setInnerClassRecords(readInnerClasses(pool, body));
+        else if (name.utf8Equals("Signature")) {
+            const String signature = pool.get(body.readU2()).getString();
+            for (const String& parameter : GenericSignature::typeParameterNames(signature))
+                cls.addTypeParameter(antlr_improved::RefCount<TypeParameterInfo>(new TypeParameterInfo(parameter, String::sharedNull())));
+            cls.genericSupertypes = GenericSignature::classSupertypes(signature);
+        }
         else
             readCommonAttribute(pool, name, body, cls);
     });
@@ -81,6 +92,8 @@ void readFieldAttribute(const ConstPool& pool, BytesReader& in, FieldInfo& field
                 if (value->tag == ConstPoolEntry::StringRef)
                     value = &pool.get(value->getStringIndex());
                 field.setInitializer(value->newPrimitiveTypeValue());
+            } else if (name.utf8Equals("Signature")) {
+                field.genericType = GenericSignature::fieldType(pool.get(body.readU2()).getString());
             } else {
                 readCommonAttribute(pool, name, body, field);
             }
@@ -97,6 +110,8 @@ void readMethodAttribute(const ConstPool& pool, BytesReader& in, MethodInfo& met
                 method.addThrownName(classNameAt(pool, body.readU2()).toUtf8());
         } else if (name.utf8Equals("Code")) {
             method.setCodeInfo(readCode(pool, body));
+        } else if (name.utf8Equals("Signature")) {
+            method.genericResultType = GenericSignature::methodResultType(pool.get(body.readU2()).getString());
         } else {
             readCommonAttribute(pool, name, body, method);
         }
@@ -209,6 +224,11 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     String className = classNameAt(*pool, thisClass);
     String superName = superClass == 0 ? String("java/lang/Object") : classNameAt(*pool, superClass);
     t->setAccessFlags(accessFlags & ~0x0020);
+    // The annotation and enum marks lie above the flags that name modifiers.
+    if (accessFlags & 0x2000)
+        t->modifiers.set(JavaModifiers::Annotation);
+    if (accessFlags & 0x4000)
+        t->modifiers.set(JavaModifiers::Enum);
     t->setQualifiedName(QualifiedName(className, true));
     t->setSuperclassName(QualifiedName(superName, true));
     uint16_t interfaceCount = in.readU2();
@@ -248,6 +268,7 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
         String name = pool->get(in.readU2()).getString();
         String descriptor = pool->get(in.readU2()).getString();
         FieldInfoRef field(new FieldInfo(name, JavaModifiers::fromAccessFlags(flags), JavaType::fromDescriptor(descriptor)));
+        field->synthetic = (flags & SyntheticAccessFlag) != 0;
         uint16_t attributes = in.readU2();
         for (uint16_t a = 0; a < attributes; ++a)
             readFieldAttribute(*pool, in, *field);
@@ -262,6 +283,8 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
         String name = pool->get(in.readU2()).getString();
         String descriptor = pool->get(in.readU2()).getString();
         MethodInfoRef method(new MethodInfo(name, JavaModifiers::fromAccessFlags(flags)));
+        // Bridges and other compiler-made methods carry the mark as a flag, not as an attribute.
+        method->synthetic = (flags & SyntheticAccessFlag) != 0;
         method->setDescriptor(descriptor);
         uint16_t attributes = in.readU2();
         for (uint16_t a = 0; a < attributes; ++a)

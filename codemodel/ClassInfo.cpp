@@ -230,6 +230,7 @@ void ClassInfo::copyFrom(const LSymbol& other)
     superclass = o.superclass;
     if (&o != this) {
         interfaces = o.interfaces;
+        genericSupertypes = o.genericSupertypes;
         constantPool = o.constantPool;
         extraMembers = o.extraMembers;
         assignUnchecked(sourceFileName, o.sourceFileName);
@@ -247,6 +248,7 @@ void ClassInfo::reset(const String& newName)
     CommonInfo::reset(newName);
     superclass.clear();
     interfaces.clear();
+    genericSupertypes.clear();
     fields.clear();
     methods.clear();
     constantPool = nullptr;

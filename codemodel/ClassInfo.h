@@ -32,6 +32,9 @@ public:
 
     QualifiedName superclass;
     std::vector<QualifiedName> interfaces;
+    // The supertypes as written, with their type arguments (superclass first when there is
+    // one); empty when no supertype has arguments to tell.
+    std::vector<JavaType> genericSupertypes;
     SymbolsTable fields;
     SymbolsTable methods;
 };

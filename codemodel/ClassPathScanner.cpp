@@ -75,8 +75,9 @@ void ClassPathScanner::scanJar(PackageManager& manager, JarReader& reader, Symbo
     int others = 0;
     const qint64 start = TickClock::now();
     reader.setFlags(0);
-    reader.goToFirstFile();
+    // Indexing starts before the first entry is read, or the first entry is never indexed.
     reader.setIndexing(reader.isIndexEnabled());
+    reader.goToFirstFile();
     SymbolsLockState& state = getSymbolsLockState();
     if (!lock.isLocked()) {
         if (!lock.relock()) {

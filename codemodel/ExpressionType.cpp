@@ -5,11 +5,119 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/ScopeLookup.h"
+#include "codemodel/TypeArgument.h"
+#include "codemodel/TypeParameterInfo.h"
 
 namespace {
 CodeUnit* scopeParentOf(const LSymbolRef& symbol)
 {
     return symbol ? symbol->getScopeParent() : nullptr;
+}
+
+// The index of a type variable among a class's type parameters; -1 when it is none.
+int typeParameterIndex(const CommonInfo* owner, const QString& name)
+{
+    if (!owner)
+        return -1;
+    int index = 0;
+    for (const auto& parameter : owner->typeParameters) {
+        if (parameter && !parameter->name.isNull() && parameter->name.toCString() == name)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+// A type variable's name, or empty: a one-part class name without arguments.
+QString variableName(const JavaType& type)
+{
+    if (type.kind != JavaType::ClassType || type.name.size() != 1 || type.firstArgument)
+        return QString();
+    return type.name.last().toCString();
+}
+
+// The value the receiver's argument at index gives a type variable; NoType when unknown.
+JavaType argumentAt(const JavaType& receiver, int index)
+{
+    const antlr_improved::RefCount<TypeArgument>& argument = index == 0 ? receiver.firstArgument : receiver.secondArgument;
+    if (index < 0 || index > 1 || !argument)
+        return JavaType(JavaType::NoType);
+    if (argument->wildcard.isNull())
+        return argument->type;
+    // ? extends B reads as B; ? and ? super B give nothing better than the erasure.
+    if (!argument->boundKeyword.isNull() && argument->boundKeyword.toCString() == QLatin1String("extends"))
+        return argument->bound;
+    return JavaType(JavaType::NoType);
+}
+
+// A type argument slot holding the given type.
+antlr_improved::RefCount<TypeArgument> argumentOf(const JavaType& type)
+{
+    antlr_improved::RefCount<TypeArgument> argument(new TypeArgument());
+    argument->type = type;
+    return argument;
+}
+
+// Type with the type variables of cls (one level into its arguments) replaced by the
+// arguments of clsType, the same class as used; a variable without a known value leaves its
+// argument open (null), or stays as it is at the top level.
+JavaType replaceVariables(const JavaType& type, const CommonInfo* cls, const JavaType& clsType, bool* replaced)
+{
+    const QString name = variableName(type);
+    if (!name.isEmpty()) {
+        const int index = typeParameterIndex(cls, name);
+        JavaType value = argumentAt(clsType, index);
+        if (index < 0 || value.kind == JavaType::NoType)
+            return type;
+        value.dimensions += type.dimensions;
+        if (replaced)
+            *replaced = true;
+        return value;
+    }
+    JavaType result = type;
+    for (antlr_improved::RefCount<TypeArgument>* slot : {&result.firstArgument, &result.secondArgument}) {
+        if (!*slot || !(*slot)->wildcard.isNull())
+            continue;
+        const int index = typeParameterIndex(cls, variableName((*slot)->type));
+        if (index < 0)
+            continue;
+        JavaType value = argumentAt(clsType, index);
+        *slot = value.kind == JavaType::NoType ? antlr_improved::RefCount<TypeArgument>() : argumentOf(value);
+    }
+    return result;
+}
+
+// The type of `from` (used as fromType) seen as its supertype owner: owner's name with the
+// arguments the supertype clauses pass up; NoType when owner is no supertype.
+JavaType viewAsSupertype(ClassInfo* from, const JavaType& fromType, const ClassInfo* owner, int depth)
+{
+    if (!from || depth > 12)
+        return JavaType(JavaType::NoType);
+    if (from == owner)
+        return fromType;
+    for (const JavaType& written : from->genericSupertypes) {
+        ClassInfoRef super = resolveClassName(from, written.name, nullptr);
+        if (!super || super.get() == from)
+            continue;
+        JavaType view = viewAsSupertype(super.get(), replaceVariables(written, from, fromType, nullptr), owner, depth + 1);
+        if (view.kind != JavaType::NoType)
+            return view;
+    }
+    return JavaType(JavaType::NoType);
+}
+
+// Replaces the type variables of owner in type by what the receiver's arguments make of
+// them, through the supertypes between the receiver's class and owner; substituted tells
+// whether the top level was replaced.
+JavaType substituteVariables(const JavaType& type, const ClassInfo* owner, ClassInfo* receiverClass, const JavaType& receiver,
+                             bool* substituted)
+{
+    if (!receiverClass || !owner)
+        return type;
+    const JavaType view = viewAsSupertype(receiverClass, receiver, owner, 0);
+    if (view.kind == JavaType::NoType)
+        return type;
+    return replaceVariables(type, owner, view, substituted);
 }
 
 ClassInfoRef asClass(const LSymbolRef& symbol)
@@ -29,6 +137,47 @@ void ExpressionType::setContext(CodeUnit* unit, int options)
     flags &= ~(MemberScopeEntered | PrefixOpen);
 }
 
+void ExpressionType::setMemberType(const JavaType& declared, const JavaType& generic, const LSymbolRef& member)
+{
+    CodeUnit* scope = scopeParentOf(member);
+    const bool fromClassFile = generic.kind != JavaType::NoType;
+    const JavaType& written = fromClassFile ? generic : declared;
+    // Locals and parameters belong to no class: their types are as declared.
+    ClassInfo* owner = member && member->parent ? dynamic_cast<ClassInfo*>(member->parent) : nullptr;
+    if (!owner || written.kind != JavaType::ClassType) {
+        setType(declared, scope);
+        return;
+    }
+    // The receiver's class, or, for a member used without one, the class the use is in (its
+    // own type variables standing for themselves).
+    ClassInfo* lookedIn = dynamic_cast<ClassInfo*>(receiverClass.get());
+    JavaType receiverType = receiver;
+    const bool unqualified = !lookedIn;
+    if (unqualified) {
+        lookedIn = origin ? origin->getEnclosingClass() : nullptr;
+        receiverType = JavaType(JavaType::ClassType);
+        if (lookedIn) {
+            int index = 0;
+            for (const auto& parameter : lookedIn->typeParameters) {
+                if (parameter && index < 2) {
+                    JavaType variable(JavaType::ClassType);
+                    variable.name = QualifiedName(parameter->name);
+                    (index == 0 ? receiverType.firstArgument : receiverType.secondArgument) = argumentOf(variable);
+                }
+                ++index;
+            }
+        }
+    }
+    bool substituted = false;
+    JavaType result = substituteVariables(written, owner, lookedIn, receiverType, &substituted);
+    if (substituted)
+        scope = unqualified ? origin.get() : receiverScope ? receiverScope.get() : scope;
+    // A type variable left open reads as its erasure, which only the descriptor knows.
+    if (!substituted && fromClassFile && !variableName(result).isEmpty())
+        result = declared;
+    setType(result, scope);
+}
+
 void ExpressionType::setType(const JavaType& newType, CodeUnit* unit)
 {
     setContext(unit, OrdinaryAccess);
@@ -46,7 +195,10 @@ void ExpressionType::setSymbol(const LSymbolRef& given)
             symbol = LSymbolRef(cls);
     if (symbol && (symbol->getKind() & CodeUnit::KindField)) {
         const FieldInfo* field = dynamic_cast<const FieldInfo*>(symbol.get());
-        setType(field ? field->type : JavaType(JavaType::NoType), scopeParentOf(symbol));
+        if (field)
+            setMemberType(field->type, field->genericType, symbol);
+        else
+            setType(JavaType(JavaType::NoType), scopeParentOf(symbol));
     } else {
         setType(JavaType(JavaType::Void), nullptr);
     }
@@ -66,7 +218,11 @@ void ExpressionType::clear()
 
 void ExpressionType::setFromTypeText(const String& typeText)
 {
-    JavaType t = JavaType::fromString(typeText);
+    setFromType(JavaType::fromString(typeText));
+}
+
+void ExpressionType::setFromType(const JavaType& t)
+{
     if (t.kind == JavaType::NoType)
         clear();
     else
@@ -119,7 +275,10 @@ void ExpressionType::applyCall()
 {
     if (denoted && (denoted->getKind() & CodeUnit::KindMethod)) {
         const MethodInfo* method = dynamic_cast<const MethodInfo*>(denoted.get());
-        setType(method ? method->resultType : JavaType(JavaType::NoType), scopeParentOf(denoted));
+        if (method)
+            setMemberType(method->resultType, method->genericResultType, denoted);
+        else
+            setType(JavaType(JavaType::NoType), scopeParentOf(denoted));
     } else {
         clear();
     }
@@ -145,7 +304,11 @@ void ExpressionType::enterMemberScope()
         }
         setContext(nullptr, OrdinaryAccess);
     } else {
+        const bool value = state == Plain && !(denoted && (denoted->getKind() & CodeUnit::KindClass));
+        receiver = value ? type : JavaType(JavaType::NoType);
+        receiverScope = value ? context : CodeUnitRef();
         context = resolveScopeOfType();
+        receiverClass = value ? context : CodeUnitRef();
     }
     flags &= ~Untyped;
     clear();
@@ -319,3 +482,4 @@ void ExpressionType::applyMethodCall(const String& name, const OverloadChooser& 
     }
     flags &= ~Untyped;
 }
+

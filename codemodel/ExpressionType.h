@@ -26,6 +26,8 @@ public:
     void setSymbol(const LSymbolRef& symbol);
     void clear();
     void setFromTypeText(const String& typeText);
+    // A type as written at the origin (a cast's type, with its dimensions and arguments).
+    void setFromType(const JavaType& written);
     void typeStringLiteral();
     void typeClassLiteral();
     void typeThisOrSuper(int newState);
@@ -62,7 +64,15 @@ public:
     uint16_t flags = Untyped;
     CodeUnitRef origin;
     int codePage = 0;
+    // The type of the value whose members are looked up (with its type arguments), and the
+    // unit its names resolve from; NoType for a class or package scope.
+    JavaType receiver{JavaType::NoType};
+    CodeUnitRef receiverScope;
+    CodeUnitRef receiverClass;
 
 private:
     SymbolsTable* packageIndexOfContext() const;
+    // Sets the type of a member (a field's or a method's result) as the receiver's type
+    // arguments make it.
+    void setMemberType(const JavaType& declared, const JavaType& generic, const LSymbolRef& member);
 };

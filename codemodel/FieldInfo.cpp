@@ -29,6 +29,7 @@ void FieldInfo::copyFrom(const LSymbol& other)
     const FieldInfo& o = dynamic_cast<const FieldInfo&>(other);
     CommonInfo::copyFrom(o);
     type = o.type;
+    genericType = o.genericType;
     // The declaring template hands over its constant value, like its syntax node;
     // otherwise every constant read from a class file would be lost on declaration.
     if (&o != this && o.initializer)

@@ -29,6 +29,9 @@ public:
     Object* getInitializer() const { return initializer; }
 
     JavaType type;
+    // The type with type variables and arguments, from a class file's generic signature;
+    // NoType when it has none.
+    JavaType genericType;
 
 private:
     Object* initializer = nullptr;

@@ -83,8 +83,9 @@ const char* accessFlagKeyword(uint16_t bit, int kind)
     case 0x0008: return "static";
     case 0x0010: return "final";
     case 0x0020: return kind == 2 ? "synchronized" : kind == 0 ? "super" : nullptr;
-    case 0x0040: return "volatile";
-    case 0x0080: return "transient";
+    // Methods use these two bits for compiler marks.
+    case 0x0040: return kind == 2 ? "bridge" : "volatile";
+    case 0x0080: return kind == 2 ? "varargs" : "transient";
     case 0x0100: return "native";
     case 0x0200: return "interface";
     case 0x0400: return "abstract";

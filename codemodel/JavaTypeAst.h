@@ -43,7 +43,8 @@ JavaType JavaType::fromAst(const Node& start, bool nodeIsType)
     for (auto it = right.rbegin(); it != right.rend(); ++it)
         result.name.append(String::fromStdString((*it)->getText()));
     result.dimensions = dims;
-    readTypeArguments(result, node);
+    // The arguments follow the last part of the name (java.util.List<String>).
+    readTypeArguments(result, right.empty() ? node : right.front());
     return result;
 }
 

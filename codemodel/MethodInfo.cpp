@@ -95,6 +95,7 @@ void MethodInfo::copyFrom(const LSymbol& other)
     const MethodInfo& o = dynamic_cast<const MethodInfo&>(other);
     CommonInfo::copyFrom(o);
     resultType = o.resultType;
+    genericResultType = o.genericResultType;
     if (&o == this)
         return;
     releaseMembers();

@@ -59,6 +59,9 @@ public:
     const antlr_improved::RefCount<CodeInfo>& getCodeInfo() const { return codeInfo; }
 
     JavaType resultType;
+    // The result type with type variables and arguments, from a class file's generic
+    // signature; NoType when it has none (the source's resultType keeps them itself).
+    JavaType genericResultType;
     RefVector<FieldInfo> parameters;
 
 private:

@@ -156,8 +156,8 @@ void PackageManager::scanJarForTlds(const QString& archivePath)
     if (!reader)
         return;
     reader->setFlags(0);
-    reader->goToFirstFile();
     reader->setIndexing(reader->isIndexEnabled());
+    reader->goToFirstFile();
     while (!(reader->getFlags() & JarReader::NoCurrentEntry) && !stopRequested()) {
         const QString name = reader->getCurrentName().toCString();
         if (name.size() >= 13 && name.left(9).compare(QLatin1String("META-INF/"), Qt::CaseInsensitive) == 0 &&

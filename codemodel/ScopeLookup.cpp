@@ -21,6 +21,18 @@ struct Candidate
     size_t sequence = 0; // member-index order: the first of equal orders wins
 };
 
+// Only fields and methods of a class need an instance: member types do not, nor do the
+// fields of interfaces and annotation types, which are static whether written so or not.
+bool needsInstance(const LSymbol& symbol)
+{
+    if (!(symbol.getKind() & (CodeUnit::KindField | CodeUnit::KindMethod)) || symbol.isStatic())
+        return false;
+    auto* owner = dynamic_cast<ClassInfo*>(symbol.parent);
+    if (!owner)
+        return false;
+    return !((symbol.getKind() & CodeUnit::KindField) && (owner->getKind() & (CodeUnit::KindInterface | CodeUnit::KindAnnotation)));
+}
+
 bool candidateBefore(const Candidate& a, const Candidate& b)
 {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -88,9 +100,15 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
         return;
     const ScopeGroups groups = groupScopes(scopes);
     size_t sequence = 0;
+    // Loading a stub's class may change the index, so the symbols are taken out first; only
+    // those a listed scope can admit (and the stubs, whose class may sit elsewhere): a common
+    // name has thousands of members in the index.
     std::vector<LSymbolRef> symbols;
-    for (auto it = range.first; it != range.second; ++it)
-        symbols.push_back(it->second);
+    for (auto it = range.first; it != range.second; ++it) {
+        const LSymbol* symbol = it->second.get();
+        if (symbol && (!symbol->parent || groups.count(symbol->parent) || dynamic_cast<const ClassStub*>(symbol)))
+            symbols.push_back(it->second);
+    }
     for (LSymbolRef s : symbols) {
         if (!s)
             continue;
@@ -128,7 +146,7 @@ void addBestMethods(SymbolsTable& results, std::vector<Candidate> candidates)
         MethodInfo* method = dynamic_cast<MethodInfo*>(c.symbol.get());
         if (!method || !(method->getKind() & CodeUnit::KindMethod))
             continue;
-        if (c.staticContext && dynamic_cast<ClassInfo*>(method->parent) && !method->isStatic())
+        if (c.staticContext && needsInstance(*method))
             continue;
         if (keys.insert(method->getParameterListText(true, true).toCString()).second)
             kept.push_back(c.symbol);
@@ -193,7 +211,7 @@ LSymbolRef lookupIdentifier(int mode, LSymbolRef& out, SymbolsTable* results, Co
         if (!c)
             return out;
     }
-    const bool inaccessible = best.staticContext && dynamic_cast<ClassInfo*>(c->parent) && !c->isStatic();
+    const bool inaccessible = best.staticContext && needsInstance(*c);
     LSymbolRef a = inaccessible ? LSymbolRef() : c;
     if (results) {
         if (c->getKind() & CodeUnit::KindMethod) {

@@ -1432,9 +1432,7 @@ NUM_INT options{defaultErrorHandler=false;}
 	|	(	'0' { isDecimal = true; }
 			(	options{greedy=true;}:
 				('x'|'X')
-				{	int digits = 0;
-					while (isHexDigit(LA(1))) { mHEX_DIGIT(false); ++digits; }
-					if (digits == 0) { literalByteReport(); bad = true; _ttype = ERROR_TOKEN; } }
+				{	isDecimal = false; _ttype = lexHexLiteralRest(); bad = _ttype != NUM_INT; }
 			|	( ('0'..'9')+ ('.' | 'e' | 'E' | 'f' | 'F' | 'd' | 'D') ) =>
 				( options{greedy=true;}: '0'..'9' )+
 			|	( options{greedy=true;}: '0'..'7' )+

@@ -51,10 +51,24 @@ void printMember(const char* what, const CommonInfo& member, const std::string& 
     std::printf("%s\n", extra.c_str());
 }
 
+// The class file's own name: a nested class's record of itself among its inner classes
+// keeps the '$' that the model's qualified name turns into a separator.
+std::string binaryNameOf(const ClassInfo& cls)
+{
+    const QString slashed = cls.qualifiedName.toString(true).toCString();
+    for (const auto& record : cls.extraMembers) {
+        const auto* inner = dynamic_cast<const InnerClassInfo*>(record.get());
+        if (inner && !inner->innerClassName.isNull() &&
+            QString(inner->innerClassName.toCString()).replace(QLatin1Char('$'), QLatin1Char('/')) == slashed)
+            return inner->innerClassName.toUtf8();
+    }
+    return slashed.toStdString();
+}
+
 void dumpClass(const ClassInfo& cls)
 {
     unsigned flags = cls.modifiers.toAccessFlags();
-    std::printf("class %s\n", cls.qualifiedName.toString(true).toUtf8().c_str());
+    std::printf("class %s\n", binaryNameOf(cls).c_str());
     std::printf("flags %s [%s]\n", hex4(flags).c_str(), accessFlagsText(uint16_t(flags), 0).c_str());
     std::printf("super %s\n", cls.superclass.toString(true).toUtf8().c_str());
     for (const QualifiedName& i : cls.interfaces)

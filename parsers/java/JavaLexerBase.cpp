@@ -131,6 +131,49 @@ int JavaLexerBase::floatType(const antlr::RefToken& suffix)
     return NUM_DOUBLE;
 }
 
+int JavaLexerBase::lexHexLiteralRest()
+{
+    int digits = 0;
+    while (isHexDigit(LA(1))) {
+        consume();
+        ++digits;
+    }
+    if (LA(1) != '.' && LA(1) != 'p' && LA(1) != 'P') {
+        if (digits > 0)
+            return NUM_INT;
+        literalByteReport();
+        return ERROR_TOKEN;
+    }
+    if (LA(1) == '.') {
+        consume();
+        while (isHexDigit(LA(1))) {
+            consume();
+            ++digits;
+        }
+    }
+    // A hexadecimal floating literal needs a digit and the binary exponent with its digits.
+    if (digits == 0 || (LA(1) != 'p' && LA(1) != 'P')) {
+        literalByteReport();
+        return ERROR_TOKEN;
+    }
+    consume();
+    if (LA(1) == '+' || LA(1) == '-')
+        consume();
+    int exponentDigits = 0;
+    while (LA(1) >= '0' && LA(1) <= '9') {
+        consume();
+        ++exponentDigits;
+    }
+    if (exponentDigits == 0) {
+        literalByteReport();
+        return ERROR_TOKEN;
+    }
+    const int suffix = LA(1);
+    if (suffix == 'f' || suffix == 'F' || suffix == 'd' || suffix == 'D')
+        consume();
+    return suffix == 'f' || suffix == 'F' ? NUM_FLOAT : NUM_DOUBLE;
+}
+
 bool JavaLexerBase::skipBlockCommentBody()
 {
     if (!direct || inputState->guessing != 0)

@@ -130,6 +130,10 @@ protected:
     // The last line comment stopped at such a "%>" (its line has not ended).
     bool lineCommentCut = false;
     static int floatType(const antlr::RefToken& suffix);
+    // After "0x": the hex digits and, for a hexadecimal floating literal, the fraction, the
+    // binary exponent and the suffix. Answers NUM_INT, NUM_FLOAT, NUM_DOUBLE, or ERROR_TOKEN
+    // (reported) when digits or exponent digits are missing.
+    int lexHexLiteralRest();
     // The bytes of a comment after its opening: counted like consumed bytes but not kept as token
     // text, since comments make no token. Answers whether a block comment was closed (then "*/" is
     // consumed too); an unclosed one keeps its whole text for its error token.

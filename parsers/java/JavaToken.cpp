@@ -1,5 +1,8 @@
 #include "parsers/java/JavaToken.h"
 
+// A token fits one block of the token cache (a larger one would bypass the cache).
+static_assert(sizeof(JavaToken) <= 72);
+
 static_assert(sizeof(JavaToken) <= 96, "token block size of the token cache");
 
 antlr::RefToken JavaToken::factory()

@@ -8,7 +8,8 @@
 class JavaToken : public antlr::CommonToken
 {
     struct TokenBlocksTag;
-    typedef SmallObjectCache<96, TokenBlocksTag> TokenBlocks;
+    // Fits JavaToken and the editor's IncToken exactly (see the size checks beside them).
+    typedef SmallObjectCache<72, TokenBlocksTag> TokenBlocks;
 
 public:
     JavaToken() = default;

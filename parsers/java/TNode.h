@@ -19,7 +19,9 @@ typedef antlr::ASTRefCount<TNode> RefTNode;
 class TNode : public antlr::CommonAST
 {
     struct NodeBlocksTag;
-    typedef SmallObjectCache<192, NodeBlocksTag> NodeBlocks;
+    // The block fits the largest node class (TSpNode) and no more: a syntax tree holds more
+    // than a million nodes per few thousand files, and every spare byte of a block is kept.
+    typedef SmallObjectCache<144, NodeBlocksTag> NodeBlocks;
 
 public:
     TNode();

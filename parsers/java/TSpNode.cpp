@@ -1,5 +1,8 @@
 #include "parsers/java/TSpNode.h"
 
+// Every node class fits one block of the node cache (a larger one would bypass the cache).
+static_assert(sizeof(TSpNode) <= 144 && sizeof(TAdvNode) <= 144 && sizeof(TNode) <= 144);
+
 static_assert(sizeof(TSpNode) <= 192, "node block size of the node cache");
 
 antlr::RefAST TSpNode::clone() const

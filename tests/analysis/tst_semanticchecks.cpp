@@ -549,7 +549,8 @@ TEST(JavaparseCheckTest, CheckPrintsTheErrorsOfTheFileSet)
 {
     const QString jdk = jdkproject::jdkHome();
     ToolRun run = runJavaparse(QStringList{QStringLiteral("--check"), QStringLiteral("--jdk"), jdk} + validFiles
-                               + QStringList{QStringLiteral("seeded/app/Bar.java"), QStringLiteral("seeded/app/Names.java")});
+                               + QStringList{QStringLiteral("seeded/app/Bar.java"), QStringLiteral("seeded/app/Names.java"),
+                                             QStringLiteral("seeded/app/Operands.java")});
     ASSERT_EQ(run.exitCode, 1) << run.err.toStdString();
     run.out.replace(QRegularExpression(QStringLiteral("ms=\\d+")), QStringLiteral("ms=*"));
     EXPECT_TRUE(golden::matchesFile((checksData + QStringLiteral("/expected-check.txt")).toStdString(), run.out.toStdString()));

@@ -15,12 +15,13 @@ inline QString jdkTool(const QString& name)
     return QFile::exists(home + name) ? home + name : name;
 }
 
-// Compiles the sources into outDir; returns the compiler's messages when it fails.
-inline bool compile(const QStringList& sources, const QString& outDir, QString* messages = nullptr)
+// Compiles the sources into outDir (options go before them, such as a --release); returns the
+// compiler's messages when it fails.
+inline bool compile(const QStringList& sources, const QString& outDir, QString* messages = nullptr, const QStringList& options = {})
 {
     QProcess javac;
     javac.setProcessChannelMode(QProcess::MergedChannels);
-    javac.start(jdkTool(QStringLiteral("javac")), QStringList{QStringLiteral("-nowarn"), QStringLiteral("-d"), outDir} + sources);
+    javac.start(jdkTool(QStringLiteral("javac")), QStringList{QStringLiteral("-nowarn"), QStringLiteral("-d"), outDir} + options + sources);
     bool ok = javac.waitForFinished(120000) && javac.exitStatus() == QProcess::NormalExit && javac.exitCode() == 0;
     if (messages)
         *messages = QString::fromUtf8(javac.readAll());

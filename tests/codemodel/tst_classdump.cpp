@@ -2,6 +2,7 @@
 // single class prints its model.
 
 #include "ClassFileBuilder.h"
+#include "JavaTools.h"
 
 #include <QFile>
 #include <QProcess>
@@ -64,6 +65,41 @@ TEST(ClassDump, ScanCountsClassesAndNamesFailures)
 
     const QString dump = run({jar, QStringLiteral("ok/Good.class")});
     EXPECT_EQ(dump, QStringLiteral("class ok/Good\nflags 0x0001 [public]\nsuper java/lang/Object\nmethod 0x0001 <init> ()V [public]\n"));
+}
+
+// Method flags 0x0040 and 0x0080 are the compiler's bridge and varargs marks, a bridge is
+// synthetic, and a nested class keeps the '$' of its class-file name.
+TEST(ClassDump, MethodMarksAndNestedNames)
+{
+    if (!QFile::exists(classdump()))
+        GTEST_SKIP() << "classdump is not built";
+    QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/Outer.java");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("package b;\n"
+               "public class Outer {\n"
+               "    public static class Inner implements Comparable<Inner> {\n"
+               "        public int compareTo(Inner o) { return 0; }\n"
+               "        public void all(String... names) {}\n"
+               "        volatile int seen;\n"
+               "        transient int kept;\n"
+               "    }\n"
+               "}\n");
+    file.close();
+    QString messages;
+    ASSERT_TRUE(javatools::compile({source}, dir.path() + QStringLiteral("/classes"), &messages)) << messages.toStdString();
+
+    const QStringList lines = run({dir.path() + QStringLiteral("/classes/b/Outer$Inner.class")}).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("class b/Outer$Inner"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("method 0x0041 compareTo (Ljava/lang/Object;)I [public bridge] synthetic")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("method 0x0001 compareTo (Lb/Outer/Inner;)I [public]")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("method 0x0081 all ([Ljava/lang/String;)V [public varargs]")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("field 0x0040 seen I [volatile]"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("field 0x0080 kept I [transient]"))) << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -83,7 +83,10 @@ const LexCase lexCases[] = {
     {"0x;", "ERROR_TOKEN:0x SEMI:;"},
     {"017 089 09.5", "NUM_INT:017 NUM_INT:0 NUM_INT:89 NUM_DOUBLE:09.5"},
     {"1.5 1. .5 1e10 1E+10 2d 1.5D", "NUM_DOUBLE:1.5 NUM_DOUBLE:1. NUM_DOUBLE:.5 NUM_DOUBLE:1e10 NUM_DOUBLE:1E+10 NUM_DOUBLE:2d NUM_DOUBLE:1.5D"},
-    {"1.5f 2F .5e-3f 0x1.5", "NUM_FLOAT:1.5f NUM_FLOAT:2F NUM_FLOAT:.5e-3f NUM_DOUBLE:0x1.5"},
+    // A hexadecimal literal with a fraction needs its binary exponent.
+    {"1.5f 2F .5e-3f 0x1.5", "NUM_FLOAT:1.5f NUM_FLOAT:2F NUM_FLOAT:.5e-3f ERROR_TOKEN:0x1.5"},
+    {"0x1.0p-53 0x1p3 0x1.8p1f 0X1P+2D 0x.8p1 0xAp0L", "NUM_DOUBLE:0x1.0p-53 NUM_DOUBLE:0x1p3 NUM_FLOAT:0x1.8p1f NUM_DOUBLE:0X1P+2D NUM_DOUBLE:0x.8p1 NUM_DOUBLE:0xAp0 IDENT:L"},
+    {"0x.p1 0x1p;", "ERROR_TOKEN:0x. IDENT:p1 ERROR_TOKEN:0x1p SEMI:;"},
     {"a.b String... args .. ....", "IDENT:a DOT:. IDENT:b IDENT:String TRIPLE_DOT:... IDENT:args DOT:. DOT:. TRIPLE_DOT:... DOT:."},
     {"1..2", "NUM_DOUBLE:1. NUM_DOUBLE:.2"},
     {"$x _1 x$ 1x", "IDENT:$x IDENT:_1 IDENT:x$ NUM_INT:1 IDENT:x"},

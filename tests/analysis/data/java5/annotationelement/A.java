@@ -1,0 +1,10 @@
+package annotationelement;
+
+@interface Info {
+    String description() default "";
+}
+
+class A {
+    @Info(description = "x")
+    int f;
+}

@@ -1,0 +1,7 @@
+package inheritedmembertype.p;
+
+public class M {
+    public interface Listener {
+        void changed();
+    }
+}

@@ -1,0 +1,9 @@
+package membertypestatic;
+
+class K {
+    enum Kind { A }
+
+    static Kind k() {
+        return Kind.A;
+    }
+}

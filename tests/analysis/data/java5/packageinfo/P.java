@@ -1,0 +1,4 @@
+package packageinfo;
+
+class P {
+}
