@@ -110,6 +110,8 @@ void JavaLexerBase::recoverToFloatSuffix()
     // Line ends skipped here still end lines, or every later token would report a wrong line.
     bool first = true;
     for (int c = LA(1); c != EOF_CHAR && (first || (c != 'd' && c != 'D' && c != 'f' && c != 'F')); c = LA(1)) {
+        if (codeEndsAtPercentGreater && c == '%' && LA(2) == '>')
+            break; // the "%>" that ends a JSP block is kept
         first = false;
         consume();
         if (c == '\r' && LA(1) == '\n')
@@ -242,6 +244,12 @@ bool JavaLexerBase::skipBlockCommentSlowly()
 void JavaLexerBase::skipLineCommentBody()
 {
     const bool keep = direct == nullptr;
-    for (int c = LA(1); c != EOF_CHAR && c >= 3 && c != '\n' && c != '\r'; c = LA(1))
+    lineCommentCut = false;
+    for (int c = LA(1); c != EOF_CHAR && c >= 3 && c != '\n' && c != '\r'; c = LA(1)) {
+        if (codeEndsAtPercentGreater && c == '%' && LA(2) == '>') {
+            lineCommentCut = true;
+            return;
+        }
         consumeByte(keep);
+    }
 }

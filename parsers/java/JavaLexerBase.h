@@ -124,6 +124,11 @@ protected:
     void literalByteReport();
     // After a broken exponent: skips to the next float suffix or the end of input.
     void recoverToFloatSuffix();
+    // Set by the JSP lexer: error recovery and "//" comments leave a "%>" in the input (a JSP
+    // page's block ends there, also inside a line comment).
+    bool codeEndsAtPercentGreater = false;
+    // The last line comment stopped at such a "%>" (its line has not ended).
+    bool lineCommentCut = false;
     static int floatType(const antlr::RefToken& suffix);
     // After "0x": the hex digits and, for a hexadecimal floating literal, the fraction, the
     // binary exponent and the suffix. Answers NUM_INT, NUM_FLOAT, NUM_DOUBLE, or ERROR_TOKEN

@@ -21,19 +21,32 @@ void initJavaParser(JavaParser& parser, JavaLexer& lexer, std::vector<ParseError
     lexer.setTabsize(tabSize);
 }
 
+std::string oversizedSourceMessage(size_t bytes)
+{
+    if (bytes <= MaxJavaSourceBytes)
+        return {};
+    return "file too large to parse: " + std::to_string(bytes) + " bytes (the limit is "
+           + std::to_string(MaxJavaSourceBytes / (1024 * 1024)) + " MB)";
+}
+
+void runGuardedParse(const std::function<void()>& entryRule, std::string& abortMessage)
+{
+    try {
+        entryRule();
+    } catch (const ParseAbortException& e) {
+        abortMessage = e.what();
+    } catch (const antlr::RecognitionException& e) {
+        abortMessage = e.getMessage();
+    } catch (const antlr::TokenStreamException& e) {
+        abortMessage = e.getMessage();
+    }
+}
+
 namespace {
 
 void runParse(JavaParser& parser, JavaParseResult& result)
 {
-    try {
-        parser.compilationUnit();
-    } catch (const ParseAbortException& e) {
-        result.abortMessage = e.what();
-    } catch (const antlr::RecognitionException& e) {
-        result.abortMessage = e.getMessage();
-    } catch (const antlr::TokenStreamException& e) {
-        result.abortMessage = e.getMessage();
-    }
+    runGuardedParse([&parser]() { parser.compilationUnit(); }, result.abortMessage);
     result.tree = parser.getAST();
 }
 
@@ -42,9 +55,8 @@ void runParse(JavaParser& parser, JavaParseResult& result)
 JavaParseResult parseJavaText(const std::string& text, const JavaParseOptions& options)
 {
     JavaParseResult result;
-    if (text.size() > MaxJavaSourceBytes) {
-        result.abortMessage = "file too large to parse: " + std::to_string(text.size()) + " bytes (the limit is "
-                              + std::to_string(MaxJavaSourceBytes / (1024 * 1024)) + " MB)";
+    result.abortMessage = oversizedSourceMessage(text.size());
+    if (!result.abortMessage.empty()) {
         result.errors.push_back({antlr::RefToken(), result.abortMessage});
         return result;
     }

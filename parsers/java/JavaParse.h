@@ -4,6 +4,7 @@
 
 #include <antlr/AST.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ struct JavaParseOptions
 // The largest source file that is parsed: a parse needs about forty times a file's size in
 // memory. A larger file gives no tree and one error record that says so.
 constexpr size_t MaxJavaSourceBytes = size_t(16) * 1024 * 1024;
+
+// A text above the limit gets no parse: answers the reason (empty when the text may be parsed).
+std::string oversizedSourceMessage(size_t bytes);
+
+// Runs a parse's entry rule; a recognition or token-stream error or an abort that leaves it ends
+// the parse with its message in `abortMessage` (KillThreadException passes through).
+void runGuardedParse(const std::function<void()>& entryRule, std::string& abortMessage);
 
 // A full parse of `text` (UTF-8). Throws KillThreadException when a stop flag is set.
 JavaParseResult parseJavaText(const std::string& text, const JavaParseOptions& options = {});

@@ -37,6 +37,14 @@ JavaParserBase::JavaParserBase(const antlr::ParserSharedInputState& state, int k
 
 JavaParserBase::~JavaParserBase() = default;
 
+void JavaParserBase::swapTokenQueue(TokenQueue& other)
+{
+    std::swap(queue, other.queue);
+    std::swap(head, other.head);
+    std::swap(base, other.base);
+    std::swap(markers, other.markers);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Token queue
 
@@ -427,7 +435,7 @@ bool JavaParserBase::isAssignmentEnd(int t)
 {
     switch (t) {
     case antlr::Token::EOF_TYPE: case SEMI: case RBRACK: case COMMA: case RPAREN: case LCURLY:
-    case RCURLY: case COLON:
+    case RCURLY: case COLON: case JspVirtualCodeEndType: case JspCodeEndType:
         return true;
     default:
         return false;

@@ -61,6 +61,10 @@ class JavaParserBase : public antlr::LLkParser, public JavaTokenTypes
 public:
     typedef std::vector<const std::atomic<bool>*> StopFlags;
     static constexpr int EOF_TYPE = antlr::Token::EOF_TYPE;
+    // The two "%>" types of the JSP vocabulary, which extends this one: they end an expression
+    // as the end of input does (no Java token has these numbers).
+    static constexpr int JspVirtualCodeEndType = 179;
+    static constexpr int JspCodeEndType = 180;
 
     JavaParserBase(antlr::TokenBuffer& tokenBuf, int k);
     JavaParserBase(antlr::TokenStream& lexer, int k);
@@ -97,6 +101,19 @@ public:
     void reinsertToken(const antlr::RefToken& token);
     // Drops the look-ahead and any markers (before the token source is moved).
     void discardLookahead();
+
+    // A token queue with its look-ahead and markers; a parser that reads two interleaved token
+    // streams from one lexer (the JSP parser's page and block queues) swaps them in and out.
+    struct TokenQueue
+    {
+        std::vector<antlr::RefToken> queue;
+        size_t head = 0;
+        size_t base = 0;
+        unsigned int markers = 0;
+    };
+    void swapTokenQueue(TokenQueue& other);
+    // Puts a token behind the tokens already read ahead.
+    void appendToken(const antlr::RefToken& token) { queue.push_back(token); }
 
     // Parse set-up and results
     void setErrorList(std::vector<ParseErrorRecord>* list) { errorList = list; }

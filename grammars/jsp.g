@@ -1,0 +1,143 @@
+// JSP recogniser: the Java code of a JSP page, read with the Java grammar (this grammar extends
+// java.g). The statements of all scriptlets form one statement list, expression blocks join it as
+// EXPR trees, declaration blocks are parsed on the side as class bodies, directives are kept as
+// one token each. The page-level machinery (the block loop, the end hook of "%>", the second token
+// queue) lives in the hand-written frames JspParserFrame and JspLexerFrame.
+
+header "pre_include_hpp" {
+#include "parsers/jsp/JspParserFrame.h"
+#include "parsers/jsp/JspLexerFrame.h"
+#include "parsers/java/RecoveryHandle.h"
+#include "parsers/java/IncBlockScope.h"
+#include "parsers/java/TSpNode.h"
+#include <antlr/MismatchedTokenException.hpp>
+#include <antlr/NoViableAltException.hpp>
+#include <antlr/SemanticException.hpp>
+#include <memory>
+}
+
+options {
+	language = "Cpp";
+}
+
+class JSPParser extends JavaParser;
+options {
+	k = 2;
+	buildAST = true;
+	defaultErrorHandler = false;
+	importVocab = JavaVocab;
+	exportVocab = JSP;
+	codeGenMakeSwitchThreshold = 2;
+	codeGenBitsetTestThreshold = 3;
+}
+
+tokens {
+	VIRTUAL_JSP_CODE_END;
+	JSP_CODE_END;
+	VIRTUAL_JSP_CODE_BEGIN;
+	ReadJspDirective;
+}
+
+{
+#include "grammars/JavaParserMembers.inc"
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page level
+
+jspCompilationUnit
+	:	{ unitAST = &currentAST; scriptletOpen = false; inExpressionBlock = false; nextJspBlock(); }
+		statementList[false]
+		(	{ reportStrayBrace(); } RCURLY! statementList[false] )*
+		{ if (scriptletOpen) jspBlockEnd(); }
+		EOF!
+		{ #jspCompilationUnit = #([SLIST,"SLIST"], #jspCompilationUnit); }
+	;
+
+// "<%= expression %>": the end hook puts a VIRTUAL_JSP_CODE_END before the lexer's own "%>".
+jspExpressionBlock
+	:	{ pushSavedFields(); }
+		expression VIRTUAL_JSP_CODE_END! JSP_CODE_END!
+		{ popSavedFields(); }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		if (isGuessing()) throw;
+		reportError(ex);
+		skipToBlockEnd(VIRTUAL_JSP_CODE_END);
+		jspExpressionBlock_AST = buildSplitErrorExpr();
+		popSavedFields();
+	}
+
+// "<%! members %>": a class body without braces.
+jspDeclarationBlock
+{ pushSavedFields();
+  RecoveryHandle handle(&currentAST, "classFields", this, [this]() { return classFieldsResync(); }, true); }
+	:	( options{generateAmbigWarnings=false;}: {isLoopToken(LA(1)) && !handle.stop}? classBlockItem[handle] )*
+		jspBlockEnd!
+		{ #jspDeclarationBlock = #([OBJBLOCK,"OBJBLOCK"], #jspDeclarationBlock); popSavedFields(); }
+	;
+	exception catch [antlr::RecognitionException& ex] {
+		// A '}' that stopped the member loop: reported, and the block is skipped to its "%>" so
+		// that the page goes on.
+		if (isGuessing()) throw;
+		reportError(ex);
+		skipToBlockEnd(JSP_CODE_END);
+		jspDeclarationBlock_AST = antlr::RefAST(astFactory->create(OBJBLOCK, "OBJBLOCK"));
+		jspDeclarationBlock_AST->setFirstChild(currentAST.root);
+		popSavedFields();
+	}
+
+jspBlockEnd
+	:	JSP_CODE_END
+	|	{ reportMissingBlockEnd(JSP_CODE_END); } EOF
+	;
+
+// "<%@ directive %>": one token of the directive's text, read by the lexer.
+readDirectiveBlock
+	:	{ #readDirectiveBlock = readDirectiveNode(); }
+	;
+
+// =============================================================================================
+// Lexer
+
+class JSPLexer extends JavaLexer;
+options {
+	exportVocab = JSP;
+	importVocab = JavaVocab;
+	testLiterals = false;
+	defaultErrorHandler = true;
+	k = 4;
+	charVocabulary = '\u0003'..'\u00FF';
+	codeGenBitsetTestThreshold = 20;
+}
+
+// Never matched: gives the virtual end of an expression block its names-table entry.
+protected VIRTUAL_JSP_CODE_END options{paraphrase = "'%>'";} : "%>" ;
+
+JSP_CODE_END options{paraphrase = "'%>'";}
+	:	"%>"
+		{ if (!isGuessing() && jspCodeEnd()) _ttype = antlr::Token::SKIP; }
+	;
+
+// A "//" comment ends at a "%>", which ends the block, as a JSP container reads the page.
+SL_COMMENT options{defaultErrorHandler=false;}
+	:	"//"
+		{ skipLineCommentBody(); }
+		( options{greedy=true;}: '\n' | '\r' ( options{greedy=true;}: '\n' )? )?
+		{ _ttype = antlr::Token::SKIP; if (!lineCommentCut) newline(); }
+	;
+
+protected VIRTUAL_JSP_CODE_BEGIN
+	:	"<%" ( '!' | '=' | '@' )?
+		{ _ttype = JSP_CODE_BEGIN; }
+	;
+
+protected ReadJspDirective
+	:	(	options{greedy=false;}:
+			~('\n'|'\r')
+		|	(	options{generateAmbigWarnings=false;}: "\r\n" | '\r' | '\n' )
+			{ if (!isGuessing()) newline(); }
+		)*
+		{ if (!isGuessing()) moveTokenStartHere(); }
+		JSP_CODE_END!
+	;

@@ -1,0 +1,92 @@
+#include "parsers/jsp/JspLexerFrame.h"
+
+#include "parsers/jsp/JspElementIndex.h"
+#include "parsers/jsp/JspParserFrame.h"
+
+namespace {
+
+constexpr int EndOfInput = antlr::CharScanner::EOF_CHAR;
+
+} // namespace
+
+void JspLexerFrame::skipTemplateText()
+{
+    for (;;) {
+        int c = LA(1);
+        while (c != EndOfInput && !(c == '<' && LA(2) == '%')) {
+            int n = LA(2);
+            consume();
+            if (c == '\n' || (c == '\r' && n != '\n'))
+                newline();
+            c = n;
+        }
+        if (c == EndOfInput) {
+            _returnToken = antlr::nullToken;
+            jspParser->setBlockOpener(antlr::nullToken);
+            return;
+        }
+        if (LA(3) == '-' && LA(4) == '-') {
+            // A JSP comment: skipped whole, openers inside it open nothing.
+            for (int i = 0; i < 4; ++i)
+                consume();
+            for (;;) {
+                c = LA(1);
+                if (c == EndOfInput)
+                    break;
+                if (c == '-' && LA(2) == '-' && LA(3) == '%' && LA(4) == '>') {
+                    for (int i = 0; i < 4; ++i)
+                        consume();
+                    break;
+                }
+                int n = LA(2);
+                consume();
+                if (c == '\n' || (c == '\r' && n != '\n'))
+                    newline();
+            }
+            continue;
+        }
+        resetText();
+        mVIRTUAL_JSP_CODE_BEGIN(true);
+        jspParser->setBlockOpener(_returnToken);
+        return;
+    }
+}
+
+antlr::RefToken JspLexerFrame::readJspDirective()
+{
+    resetText();
+    int line = inputState->line;
+    int column = inputState->column;
+    mReadJspDirective(true);
+    antlr::RefToken token = _returnToken;
+    token->setLine(line);
+    token->setColumn(column);
+    return token;
+}
+
+bool JspLexerFrame::jspCodeEnd()
+{
+    if (JspElementIndex* index = jspParser->elementIndex()) {
+        std::deque<std::string>& open = index->openElementNames();
+        if (!open.empty()) {
+            const std::string name = open.back();
+            index->closeElement(name, inputState->tokenStartLine, inputState->tokenStartColumn,
+                JspElementEnd::Delimiter);
+            open.pop_back();
+        }
+    }
+    return jspParser->handleJspCodeEnd();
+}
+
+void JspLexerFrame::moveTokenStartHere()
+{
+    inputState->tokenStartLine = inputState->line;
+    inputState->tokenStartColumn = inputState->column;
+}
+
+antlr::RefToken JspLexerFrame::makeVirtualCodeEnd()
+{
+    antlr::RefToken end = makeToken(JSPTokenTypes::VIRTUAL_JSP_CODE_END);
+    end->setText(getText());
+    return end;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "parsers/java/JavaLexerBase.h"
+#include "parsers/jsp/JspTokenTypes.h"
+
+class JspParserFrame;
+
+// The hand-written half of the JSP lexer: the template-text skipper and the directive reader
+// that the parser's block loop calls, and the action of the "%>" rule.
+class JspLexerFrame : public JavaLexerBase
+{
+public:
+    using JavaLexerBase::JavaLexerBase;
+
+    void setJspParser(JspParserFrame* parser)
+    {
+        jspParser = parser;
+        codeEndsAtPercentGreater = true;
+    }
+
+    // Moves over page text and JSP comments to the next block opener, lexes it and hands it to
+    // the parser (a null opener at the end of the page).
+    void skipTemplateText();
+    // The directive text up to its "%>", as one token positioned where the text begins.
+    antlr::RefToken readJspDirective();
+
+    // The virtual end of an expression block: a token of that type with the "%>" just matched,
+    // at the position where it began.
+    antlr::RefToken makeVirtualCodeEnd();
+
+    // The generated rules the frame calls.
+    virtual void mVIRTUAL_JSP_CODE_BEGIN(bool createToken) = 0;
+    virtual void mReadJspDirective(bool createToken) = 0;
+
+protected:
+    bool isGuessing() const { return inputState->guessing > 0; }
+    // The action of "%>": closes the element in the page index and asks the parser's end hook;
+    // true when the token is to be dropped.
+    bool jspCodeEnd();
+    // Makes the token being built start at the current position.
+    void moveTokenStartHere();
+
+private:
+    JspParserFrame* jspParser = nullptr;
+};

@@ -1,0 +1,82 @@
+#include "parsers/jsp/JspParse.h"
+
+#include "parsers/java/JavaParse.h"
+#include "parsers/java/JavaParserASTFactory.h"
+#include "parsers/java/JavaTreeDump.h"
+#include "parsers/jsp/JspTokenGate.h"
+
+#include "grammars/JSPLexer.hpp"
+#include "grammars/JSPParser.hpp"
+
+#include <antlr/CharInputBuffer.hpp>
+
+#include <mutex>
+
+namespace {
+
+std::mutex& jspParserSetupMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+void initJspParser(JSPParser& parser, JSPLexer& lexer, std::vector<ParseErrorRecord>* errors,
+    const std::string& fileName, int tabSize)
+{
+    {
+        std::lock_guard<std::mutex> lock(jspParserSetupMutex());
+        static JavaParserASTFactory* factory = nullptr;
+        if (!factory)
+            factory = new JavaParserASTFactory; // lives until exit, like the trees it made
+        factory->setMaxNodeType(JSPTokenTypes::HighestJspTokenType);
+        parser.setASTFactory(factory);
+    }
+    parser.setIncrementalStream(nullptr);
+    parser.ltCounter = 0;
+    parser.setFilename(fileName);
+    parser.setErrorList(errors);
+    lexer.setFilename(fileName);
+    lexer.setTabsize(tabSize);
+}
+
+JspParseResult parseJspText(const std::string& text, const JspParseOptions& options)
+{
+    JspParseResult result;
+    result.abortMessage = oversizedSourceMessage(text.size());
+    if (!result.abortMessage.empty()) {
+        result.errors.push_back({antlr::RefToken(), result.abortMessage});
+        return result;
+    }
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    JSPLexer lexer(input);
+    lexer.useDirectInput(text.data(), text.size());
+    JspTokenGate gate(lexer);
+    JSPParser parser(gate);
+    initJspParser(parser, lexer, &result.errors, options.fileName, options.tabSize);
+    parser.initJspParserInput(&lexer, &gate, options.index);
+    lexer.setErrorList(&result.lexerErrors);
+    parser.setStopFlags(options.stopFlags);
+    runGuardedParse([&parser]() { parser.jspCompilationUnit(); }, result.abortMessage);
+    result.tree = parser.getAST();
+    result.declarations = parser.declarations();
+    result.directives = parser.directives();
+    return result;
+}
+
+std::string jspTokenSymbol(int type)
+{
+    switch (type) {
+    case JSPTokenTypes::VIRTUAL_JSP_CODE_END:
+        return "VIRTUAL_JSP_CODE_END";
+    case JSPTokenTypes::JSP_CODE_END:
+        return "JSP_CODE_END";
+    case JSPTokenTypes::VIRTUAL_JSP_CODE_BEGIN:
+        return "VIRTUAL_JSP_CODE_BEGIN";
+    case JSPTokenTypes::ReadJspDirective:
+        return "ReadJspDirective";
+    default:
+        return javaTokenSymbol(type);
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "parsers/java/JavaParserBase.h"
+#include "parsers/jsp/JspTokenTypes.h"
+
+#include <vector>
+
+class JspLexerFrame;
+class JspElementIndex;
+class JspTokenGate;
+
+// The hand-written half of the JSP parser: the loop over the page's code blocks, the end hook
+// that the lexer's "%>" rule calls, and the second token queue on which declaration, expression
+// and directive blocks are read while the scriptlet statements keep their own look-ahead.
+class JspParserFrame : public JavaParserBase
+{
+public:
+    using JavaParserBase::JavaParserBase;
+
+    // Set-up after construction: the lexer, the token gate the parser reads through, the page's
+    // element index and the block input state.
+    void initJspParserInput(JspLexerFrame* lexer, JspTokenGate* gate, JspElementIndex* index);
+
+    bool isJspEndDelimiter(int type) const override;
+
+    // The block loop: skips template text and parses declaration, expression and directive
+    // blocks until a scriptlet opens or the page ends.
+    void nextJspBlock();
+    // Called by the lexer at each "%>"; true when the lexer drops the token.
+    bool handleJspCodeEnd();
+
+    void setBlockOpener(const antlr::RefToken& opener) { blockOpener = opener; }
+    antlr::RefToken getBlockOpener() const { return blockOpener; }
+    JspElementIndex* elementIndex() const { return index; }
+
+    const std::vector<antlr::RefAST>& declarations() const { return declarationTrees; }
+    const std::vector<antlr::RefToken>& directives() const { return directiveTokens; }
+
+    // The generated rules the block loop runs.
+    virtual void jspDeclarationBlock() = 0;
+    virtual void jspExpressionBlock() = 0;
+    virtual void readDirectiveBlock() = 0;
+
+protected:
+    // Reports a '}' that no open block takes at page level (it is skipped, not thrown).
+    void reportStrayBrace();
+    // Reports a block that the end of the page cut off, expecting `type`.
+    void reportMissingBlockEnd(int type);
+    // Recovery inside a block: skips to `type` (a virtual end first, when given) and then past the
+    // lexer's "%>"; at the end of the page reports the missing end.
+    void skipToBlockEnd(int type);
+    // Reads a directive block's token and answers its node.
+    antlr::RefAST readDirectiveNode();
+
+    antlr::ASTPair* unitAST = nullptr;
+    bool scriptletOpen = false;
+    bool inExpressionBlock = false;
+
+private:
+    void useBlockInput();
+    void usePageInput();
+
+    JspLexerFrame* lexer = nullptr;
+    JspTokenGate* gate = nullptr;
+    JspElementIndex* index = nullptr;
+    antlr::ParserSharedInputState pageInputState;
+    antlr::ParserSharedInputState blockInputState;
+    TokenQueue otherQueue;  // the queue not in use
+    bool onBlockInput = false;
+    antlr::RefToken blockOpener;
+    std::vector<antlr::RefAST> declarationTrees;
+    std::vector<antlr::RefToken> directiveTokens;
+};

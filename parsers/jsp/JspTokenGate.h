@@ -1,0 +1,26 @@
+#pragma once
+
+#include <antlr/TokenStream.hpp>
+
+// The JSP parser's token source over the JSP lexer. While a declaration or expression block is
+// read on the block queue, the look-ahead must not run past the block's "%>" (the lexer would read
+// the page text behind it as Java): after that token the gate answers end of input until the
+// block is done.
+class JspTokenGate : public antlr::TokenStream
+{
+public:
+    explicit JspTokenGate(antlr::TokenStream& lexer)
+        : lexer(lexer)
+    {
+    }
+
+    antlr::RefToken nextToken() override;
+
+    // Set while a block is read on the block queue; clearing it opens the gate again.
+    void setBlockInput(bool on);
+
+private:
+    antlr::TokenStream& lexer;
+    bool blockInput = false;
+    antlr::RefToken blockEnd;  // the block's "%>" once it has passed
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "parsers/jsp/JspElementIndex.h"
+
+#include <vector>
+
+// An element index that only records what the parser registers and closes (tests and tools).
+class RecordingJspElementIndex : public JspElementIndex
+{
+public:
+    struct Element
+    {
+        std::string name;  // "%", "%!", "%=" or "%@"
+        int line = 0;
+        int column = 0;
+        int endLine = 0;
+        int endColumn = 0;
+        JspElementEnd end = JspElementEnd::None;
+        antlr::RefAST node;
+    };
+
+    antlr::RefAST registerOpener(const antlr::RefToken& opener) override;
+    std::deque<std::string>& openElementNames() override { return openNames; }
+    bool closeElement(const std::string& name, int line, int column, JspElementEnd kind) override;
+
+    const std::vector<Element>& elements() const { return recorded; }
+    // One line per element: "NAME LINE:COL-LINE:COL KIND CHILD" (CHILD the type of the block's tree).
+    std::string dump() const;
+
+private:
+    std::vector<Element> recorded;
+    std::deque<std::string> openNames;
+};

@@ -1,0 +1,2 @@
+<%-- open to the end
+<% x(); %>

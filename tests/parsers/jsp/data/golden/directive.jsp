@@ -1,0 +1,2 @@
+<%@ page import="java.util.*" %>
+<% List l; %>

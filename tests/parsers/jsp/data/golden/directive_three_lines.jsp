@@ -1,0 +1,3 @@
+<%@ page
+  import="a.*"
+  session="false" %><% int n = 1; %>

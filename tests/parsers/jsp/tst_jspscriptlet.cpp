@@ -1,0 +1,76 @@
+// The statements of one scriptlet parse to the trees the same statements give in a Java method
+// body (positions aside: the two texts place them differently).
+
+#include "parsers/java/JavaParse.h"
+#include "parsers/jsp/JspParse.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void shape(std::string& out, const antlr::RefAST& node, int depth)
+{
+    for (antlr::RefAST n = node; n; n = n->getNextSibling()) {
+        out += std::string(size_t(depth) * 2, ' ') + jspTokenSymbol(n->getType()) + " " + n->getText() + "\n";
+        shape(out, n->getFirstChild(), depth + 1);
+    }
+}
+
+std::string scriptletShape(const std::string& statements)
+{
+    JspParseResult result = parseJspText("<p><% " + statements + " %></p>");
+    EXPECT_TRUE(result.errors.empty()) << statements;
+    std::string out;
+    if (result.tree)
+        shape(out, result.tree->getFirstChild(), 0);
+    return out;
+}
+
+std::string methodBodyShape(const std::string& statements)
+{
+    JavaParseResult result = parseJavaText("class A { void m() {\n" + statements + "\n} }");
+    EXPECT_TRUE(result.errors.empty()) << statements;
+    // CLASS_DEF > OBJBLOCK > METHOD_DEF > SLIST
+    antlr::RefAST n = result.tree;
+    while (n && n->getType() != JavaTokenTypes::CLASS_DEF)
+        n = n->getNextSibling();
+    antlr::RefAST block;
+    for (antlr::RefAST c = n ? n->getFirstChild() : antlr::nullAST; c; c = c->getNextSibling())
+        if (c->getType() == JavaTokenTypes::OBJBLOCK)
+            block = c;
+    antlr::RefAST method = block ? block->getFirstChild() : antlr::nullAST;
+    antlr::RefAST body;
+    for (antlr::RefAST c = method ? method->getFirstChild() : antlr::nullAST; c; c = c->getNextSibling())
+        if (c->getType() == JavaTokenTypes::SLIST)
+            body = c;
+    std::string out;
+    if (body)
+        shape(out, body->getFirstChild(), 0);
+    return out;
+}
+
+class ScriptletLikeMethodBody : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ScriptletLikeMethodBody, GivesTheSameTree)
+{
+    const std::string statements = GetParam();
+    const std::string expected = methodBodyShape(statements);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected, scriptletShape(statements));
+}
+
+INSTANTIATE_TEST_SUITE_P(Snippets, ScriptletLikeMethodBody,
+    ::testing::Values("int a = 1; a += 2 * (a - 3);",
+        "for (int i = 0; i < 10; i++) { out.println(i % 3); }",
+        "java.util.List<String> l = new java.util.ArrayList<String>(); for (String s : l) x(s);",
+        "if (a > b && !c) { y(); } else if (d) z(); else { }",
+        "try { f(); } catch (Exception e) { g(e); } finally { h(); }",
+        "switch (k) { case 1: a(); break; default: b(); }",
+        "String s = \"%>\"; char c = '%'; int m = 5 % 2; m %= 3;",
+        "label: while (true) { do { continue label; } while (false); }",
+        "Object o = (Object) new int[] { 1, 2 }; synchronized (o) { o.notify(); }",
+        "new Runnable() { public void run() { } }.run(); assert x : \"m\";"));
+
+} // namespace
