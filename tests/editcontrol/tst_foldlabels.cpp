@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <iterator>
+#include <atomic>
 #include <thread>
 
 #include <QApplication>
@@ -382,8 +383,8 @@ TEST(MarkerSymbols, UnnamedNumbersFillTheRectangle)
 TEST(Threads, AWorkerSendsThroughTheMessageLayer)
 {
     LexedControl lexed("worker text");
-    long length = -1;
-    bool done = false;
+    std::atomic<long> length{-1};
+    std::atomic<bool> done{false};
     std::thread worker([&]() {
         length = lexed.control->SendMessage(QsciScintillaBase::SCI_GETLENGTH);
         done = true;
@@ -394,7 +395,7 @@ TEST(Threads, AWorkerSendsThroughTheMessageLayer)
         QThread::msleep(2);
     }
     worker.join();
-    EXPECT_EQ(length, 11);
+    EXPECT_EQ(length.load(), 11);
 }
 
 TEST(TextSource, TheEditorStreamReadsTheControlsText)

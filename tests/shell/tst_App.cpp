@@ -7,6 +7,7 @@
 #include "shell/kit/ShellDocument.h"
 #include "shell/SingleInstance.h"
 
+#include "codemodel/GlobalSymbolsDatabase.h"
 #include "foundation/Log.h"
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
@@ -76,6 +77,9 @@ protected:
     {
         app.ExitInstance(0);
         MessageLayer::setThreadMessageTarget(nullptr);
+        // Start-up may have begun loading the JDK's classes; the process must not end
+        // while that loader still writes into the code model.
+        getGlobalSymbolsDatabase().waitForBootstrap(120000);
     }
 
     ScratchHome home;
