@@ -189,14 +189,16 @@ const char* const tokenSymbols[] = {
     "FLOAT_SUFFIX"
 };
 
-void appendPosition(std::string& out, const antlr::RefToken& token)
+} // namespace
+
+void appendTokenPosition(std::string& out, const antlr::RefToken& token)
 {
     out += std::to_string(token->getLine());
     out += ':';
     out += std::to_string(token->getColumn());
 }
 
-void appendQuoted(std::string& out, const std::string& text)
+void appendQuotedDumpText(std::string& out, const std::string& text, TabInDump tabs)
 {
     out += '"';
     for (char c : text) {
@@ -204,6 +206,8 @@ void appendQuoted(std::string& out, const std::string& text)
             out += "\\n";
         } else if (c == '\r') {
             out += "\\r";
+        } else if (c == '\t' && tabs == TabInDump::Escaped) {
+            out += "\\t";
         } else {
             if (c == '"' || c == '\\')
                 out += '\\';
@@ -213,45 +217,47 @@ void appendQuoted(std::string& out, const std::string& text)
     out += '"';
 }
 
-void appendNode(std::string& out, const antlr::RefAST& node)
+namespace {
+
+void appendNode(std::string& out, const antlr::RefAST& node, TokenSymbol symbolOf, TabInDump tabs)
 {
-    const std::string symbol = javaTokenSymbol(node->getType());
+    const std::string symbol = symbolOf(node->getType());
     out += symbol;
     const std::string text = node->getText();
     if (text != symbol) {
         out += ' ';
-        appendQuoted(out, text);
+        appendQuotedDumpText(out, text, tabs);
     }
     if (TNode* t = asTNode(node)) {
         if (t->getStartToken() || t->getEndToken()) {
             out += " [";
             if (t->getStartToken())
-                appendPosition(out, t->getStartToken());
+                appendTokenPosition(out, t->getStartToken());
             out += "..";
             if (t->getEndToken()) {
                 if (isEmptyRangeToken(t->getEndToken()))
                     out += "empty";
                 else
-                    appendPosition(out, t->getEndToken());
+                    appendTokenPosition(out, t->getEndToken());
             }
             out += ']';
         }
     }
 }
 
-void dumpNode(std::string& out, const antlr::RefAST& node, int depth)
+void dumpNode(std::string& out, const antlr::RefAST& node, int depth, TokenSymbol symbolOf, TabInDump tabs)
 {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     if (!node->getFirstChild()) {
-        appendNode(out, node);
+        appendNode(out, node, symbolOf, tabs);
         out += '\n';
         return;
     }
     out += '(';
-    appendNode(out, node);
+    appendNode(out, node, symbolOf, tabs);
     out += '\n';
     for (antlr::RefAST c = node->getFirstChild(); c; c = c->getNextSibling())
-        dumpNode(out, c, depth + 1);
+        dumpNode(out, c, depth + 1, symbolOf, tabs);
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += ")\n";
 }
@@ -265,12 +271,17 @@ std::string javaTokenSymbol(int type)
     return "<" + std::to_string(type) + ">";
 }
 
-std::string dumpJavaTree(const antlr::RefAST& first)
+std::string dumpTree(const antlr::RefAST& first, TokenSymbol symbolOf, TabInDump tabs)
 {
     std::string out;
     for (antlr::RefAST n = first; n; n = n->getNextSibling())
-        dumpNode(out, n, 0);
+        dumpNode(out, n, 0, symbolOf, tabs);
     return out;
+}
+
+std::string dumpJavaTree(const antlr::RefAST& first)
+{
+    return dumpTree(first, javaTokenSymbol, TabInDump::Kept);
 }
 
 std::string dumpJavaErrors(const std::vector<ParseErrorRecord>& errors)
@@ -279,7 +290,7 @@ std::string dumpJavaErrors(const std::vector<ParseErrorRecord>& errors)
     for (const ParseErrorRecord& e : errors) {
         out += "error ";
         if (e.token) {
-            appendPosition(out, e.token);
+            appendTokenPosition(out, e.token);
             out += " @" + std::to_string(tokenOffset(e.token));
         }
         out += ": " + e.message + "\n";
@@ -291,9 +302,9 @@ std::string dumpJavaToken(const antlr::RefToken& token)
 {
     std::string out = javaTokenSymbol(token->getType());
     out += ' ';
-    appendQuoted(out, token->getText());
+    appendQuotedDumpText(out, token->getText(), TabInDump::Kept);
     out += ' ';
-    appendPosition(out, token);
+    appendTokenPosition(out, token);
     out += " @" + std::to_string(tokenOffset(token));
     return out;
 }

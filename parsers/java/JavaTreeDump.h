@@ -13,3 +13,11 @@ std::string javaTokenSymbol(int type);
 std::string dumpJavaTree(const antlr::RefAST& first);
 std::string dumpJavaErrors(const std::vector<ParseErrorRecord>& errors);
 std::string dumpJavaToken(const antlr::RefToken& token);
+
+// The pieces every recogniser's dump shares: a tree's LISP form under the language's own
+// token symbols, token positions and quoted node text.
+using TokenSymbol = std::string (*)(int type);
+enum class TabInDump { Kept, Escaped };
+std::string dumpTree(const antlr::RefAST& first, TokenSymbol symbolOf, TabInDump tabs);
+void appendTokenPosition(std::string& out, const antlr::RefToken& token);
+void appendQuotedDumpText(std::string& out, const std::string& text, TabInDump tabs);
