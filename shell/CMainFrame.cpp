@@ -1,5 +1,6 @@
 #include "shell/CMainFrame.h"
 
+#include "shell/DynamicMenuControls.h"
 #include "shell/FrameBuildRun.h"
 #include "shell/FrameDocuments.h"
 #include "shell/FrameParseProgress.h"
@@ -8,6 +9,7 @@
 #include "shell/ProgramThreadRegistry.h"
 #include "shell/ShellCodeModel.h"
 #include "shell/ShellPrompts.h"
+#include "shell/kit/VemtoStatusBar.h"
 #include "project/AdmWorkspace.h"
 #include "project/CodeModelMainClassFinder.h"
 
@@ -211,6 +213,7 @@ bool CMainFrame::OnCreate()
 
     createPanes();
     createOutputPanes();
+    setStatusBar(new VemtoStatusBar(this));
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();
@@ -220,6 +223,7 @@ bool CMainFrame::OnCreate()
     buildMessageMap();
     createMenus();
     createToolbars();
+    DynamicMenuControl::install(this);
     applyShortcuts();
 
     arrangeCreatedPanes();
@@ -628,8 +632,6 @@ void CMainFrame::createToolbars()
         if (auto* button = qobject_cast<QToolButton*>(toolbar(QStringLiteral("Debug"))->widgetForAction(action(s.first)))) {
             auto* menu = new QMenu(button);
             menu->addAction(action(s.second));
-            if (s.first == ID_RUN)
-                connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillRunProfilesMenu(menu); });
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
         }
@@ -744,6 +746,7 @@ void CMainFrame::buildMessageMap()
 
     buildWorkspaceCommands();
     buildBuildCommands();
+    buildHelpCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -974,7 +977,7 @@ bool CMainFrame::filledByPopup(int id)
 {
     return (id >= ID_RECENT_PROJECT_FIRST && id <= ID_RECENT_PROJECT_LAST)
            || (id >= ID_RUN_PROFILE_FIRST && id <= ID_RUN_PROFILE_LAST) || id == ID_RUN_PROFILES_LIST
-           || (id >= ID_OPENED_DOC_FIRST && id <= ID_OPENED_DOC_LAST);
+           || (id >= ID_OPENED_DOC_FIRST && id <= ID_OPENED_DOC_LAST) || DynamicMenuControl::ownsId(id);
 }
 
 void CMainFrame::OnInitCommandsPopup(QMenu* menu)

@@ -89,9 +89,6 @@ public:
     void FillRecentProjectsMenu(QMenu* menu);
     void FillRecentFilesMenu(QMenu* menu);
     void FillOpenedDocumentsMenu(QMenu* menu);
-    // Puts the active project's run profiles (12000 + n) before "Profiles..." of the Run
-    // drop-down, or a disabled "(Profiles)" when there are none.
-    void FillRunProfilesMenu(QMenu* menu);
     // Items whose captions and states the popup fill sets, not the update handlers.
     static bool filledByPopup(int id);
 
@@ -171,6 +168,13 @@ public:
     void OnExecuteAnt();
     void OnStopAnt();
 
+    // --- help, JDK reference, shortcut mapper and external tools ---
+    void OnHelpContents();
+    void OnJdkReference();
+    void OnShortcutMapper();
+    // Starts external tool id - 15001 of the settings; false when there is none or it failed.
+    bool OnExternalTool(int id);
+
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
     QString GetNewItemPath() const { return m_newItemPath; }
@@ -219,6 +223,7 @@ private:
                         const std::function<QString(const QString&)>& captionOf);
     void buildWorkspaceCommands();
     void buildBuildCommands();
+    void buildHelpCommands();
     void createOutputPanes();
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);

@@ -302,44 +302,6 @@ void CMainFrame::OnStopAnt()
         writeOutput(AdmProcessLauncher::Ant, GetSystemErrorText(errno) + QStringLiteral("\r\n"), AdmProcessLauncher::Default);
 }
 
-void CMainFrame::FillRunProfilesMenu(QMenu* menu)
-{
-    // Drop what the last opening inserted, so reopening does not repeat the items.
-    for (QAction* a : menu->actions()) {
-        const int id = a->data().toInt();
-        if ((id >= ID_RUN_PROFILE_FIRST && id <= ID_RUN_PROFILE_LAST) || id == ID_RUN_PROFILES_LIST
-            || a->objectName() == QLatin1String("RunProfilesSeparator"))
-            menu->removeAction(a);
-    }
-    QAction* profilesDialog = action(ID_RUN_PROFILES);
-    QList<QAction*> items;
-    AdmProject* p = activeProject();
-    if (!p || p->runProfiles().empty()) {
-        QAction* none = action(ID_RUN_PROFILES_LIST);
-        none->setText(QStringLiteral("(Profiles)"));
-        none->setEnabled(false);
-        items.append(none);
-    } else {
-        const bool enabled = !runRunning() && p->debugState == 0;
-        const AdmRunProfile* defaultProfile = p->getDefaultRunProfile();
-        const int count = qMin(int(p->runProfiles().size()), ID_RUN_PROFILE_LAST - ID_RUN_PROFILE_FIRST + 1);
-        for (int n = 0; n < count; ++n) {
-            const AdmRunProfile* profile = p->runProfiles().at(size_t(n)).get();
-            QAction* item = action(ID_RUN_PROFILE_FIRST + n);
-            item->setText(profile->getName());
-            item->setCheckable(true);
-            item->setChecked(profile == defaultProfile);
-            item->setEnabled(enabled);
-            items.append(item);
-        }
-    }
-    menu->insertActions(menu->actions().contains(profilesDialog) ? profilesDialog : nullptr, items);
-    if (menu->actions().contains(profilesDialog)) {
-        QAction* separator = menu->insertSeparator(profilesDialog);
-        separator->setObjectName(QStringLiteral("RunProfilesSeparator"));
-    }
-}
-
 // ---------------------------------------------------------------- process end
 
 void CMainFrame::backupLastBuild()

@@ -7,11 +7,14 @@
 //   classdump --jdk HOME [--cp ENTRY]... --find NAME
 //   classdump --jdk HOME [--cp ENTRY]... --search TEXT [--prefix|--contains] [--ignore-case]
 //     (the names found over the JDK's boot class path and the --cp entries, then found=N ms=N)
+//   classdump --jdk HOME [--cp ENTRY]... --prototype PKG.CLASS
+//     (the generated source shown for a class without source, CR LF line ends)
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/ClassFileRecords.h"
 #include "codemodel/JarReader.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PrototypeSource.h"
 #include "codemodel/SymbolSearch.h"
 #include "codemodel/SymbolsLockState.h"
 
@@ -177,7 +180,7 @@ int findNames(int argc, char** argv)
 {
     QString jdk, pattern;
     QStringList classPath;
-    enum { Exact, Prefix, Contains } how = Exact;
+    enum { Exact, Prefix, Contains, Prototype } how = Exact;
     bool ignoreCase = false, haveQuery = false;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
@@ -188,6 +191,10 @@ int findNames(int argc, char** argv)
             classPath << QString::fromLocal8Bit(argv[++a]);
         else if ((arg == "--find" || arg == "--search") && hasValue) {
             pattern = QString::fromLocal8Bit(argv[++a]);
+            haveQuery = true;
+        } else if (arg == "--prototype" && hasValue) {
+            pattern = QString::fromLocal8Bit(argv[++a]);
+            how = Prototype;
             haveQuery = true;
         } else if (arg == "--prefix")
             how = Prefix;
@@ -201,7 +208,7 @@ int findNames(int argc, char** argv)
         }
     }
     if (jdk.isEmpty() || !haveQuery) {
-        std::fprintf(stderr, "classdump: --jdk HOME and --find NAME or --search TEXT are needed\n");
+        std::fprintf(stderr, "classdump: --jdk HOME and --find NAME, --search TEXT or --prototype CLASS are needed\n");
         return 2;
     }
     GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
@@ -215,6 +222,23 @@ int findNames(int argc, char** argv)
     PackageManager manager(nullptr);
     if (!classPath.isEmpty())
         manager.setClassPath(classPath, PackageManager::ClassPathList);
+    if (how == Prototype) {
+        int status = 0;
+        {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            const ClassInfoRef cls = manager.findClassByName(pattern);
+            if (cls)
+                std::fputs(GeneratePrototypeSource(cls).toUtf8().constData(), stdout);
+            else {
+                std::fprintf(stderr, "classdump: no class %s\n", qPrintable(pattern));
+                status = 1;
+            }
+        }
+        std::fflush(stdout);
+        db.shutdownSymbolsDatabase();
+        db.getCoreManager().waitForJobs();
+        std::_Exit(status);
+    }
     QElapsedTimer timer;
     timer.start();
     const String text(pattern);
@@ -263,6 +287,6 @@ int main(int argc, char** argv)
         return dumpBytes(bytes);
     }
     std::fprintf(stderr, "usage: classdump FILE.class | classdump ARCHIVE ENTRY | classdump --scan ARCHIVE... | "
-                         "classdump --jdk HOME [--cp ENTRY]... (--find NAME | --search TEXT [--prefix|--contains] [--ignore-case])\n");
+                         "classdump --jdk HOME [--cp ENTRY]... (--find NAME | --search TEXT [--prefix|--contains] [--ignore-case] | --prototype CLASS)\n");
     return 2;
 }

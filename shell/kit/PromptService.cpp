@@ -168,3 +168,19 @@ QString PromptService::toQtFilter(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
+
+QString PromptService::Backend::chooseFolder(QWidget* owner, const QString& title, const QString& start, bool showFiles)
+{
+    QFileDialog dialog(owner, title, start);
+    dialog.setFileMode(showFiles ? QFileDialog::AnyFile : QFileDialog::Directory);
+    if (!showFiles)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString PromptService::chooseFolder(const QString& title, const QString& start, bool showFiles)
+{
+    return backend().chooseFolder(nullptr, title, start, showFiles);
+}

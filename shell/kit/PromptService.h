@@ -56,6 +56,8 @@ public:
         virtual int ask(QWidget* owner, const Request& request) = 0;
         virtual QStringList chooseFiles(QWidget* owner, const FileRequest& request) = 0;
         virtual int exec(QDialog* dialog) = 0;
+        // A folder (or, with showFiles, a file) chosen in a folder dialog; empty when cancelled.
+        virtual QString chooseFolder(QWidget* owner, const QString& title, const QString& start, bool showFiles);
     };
 
     // Replaces the backend (not owned); nullptr restores the default.
@@ -68,6 +70,7 @@ public:
     static int messageBox(const QString& text, int iconStyle, const QList<Button>& buttons, const QString& title = {});
     static QStringList openFileNames(const QString& folder, const QString& filter, bool multiple, const QString& title = {});
     static QString saveFileName(const QString& folder, const QString& filter, const QString& title = {});
+    static QString chooseFolder(const QString& title, const QString& start, bool showFiles = false);
     // Runs a modal dialog; the dialog's result code.
     static int execDialog(QDialog* dialog);
 

@@ -270,7 +270,8 @@ TEST_F(BuildRunTest, TheRunDropDownListsTheActiveProjectsProfiles)
     auto items = [&] {
         QStringList out;
         for (QAction* a : menu->actions())
-            out << (a->isSeparator() ? QStringLiteral("-")
+            if (a->isVisible())
+                out << (a->isSeparator() ? QStringLiteral("-")
                                      : QStringLiteral("%1 %2%3%4")
                                            .arg(a->data().toInt())
                                            .arg(a->text(), a->isEnabled() ? "" : " off", a->isChecked() ? " on" : ""));
@@ -292,7 +293,9 @@ TEST_F(BuildRunTest, TheRunDropDownListsTheActiveProjectsProfiles)
     EXPECT_EQ(items(), expected({ "12000 Run on", "12001 Second", "-", "16107 &Profiles... off" }));
 
     // Choosing the second profile runs the project with it.
-    menu->actions().at(1)->trigger();
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && a->data().toInt() == 12001)
+            a->trigger();
     ASSERT_TRUE(waitForText(outputs->runPane(), "Hello from the run pane"));
     EXPECT_EQ(hello->getLastRunProfile()->getName(), "Second");
     // While it runs the profiles cannot be started again; the chosen one is the checked one.

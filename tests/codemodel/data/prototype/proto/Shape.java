@@ -1,0 +1,6 @@
+package proto;
+
+public interface Shape extends Comparable<Shape>, java.io.Serializable {
+    double area();
+    default boolean empty() { return area() == 0; }
+}
