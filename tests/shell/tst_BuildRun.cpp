@@ -3,6 +3,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CPlainTextDoc.h"
 #include "shell/CTarnGuiApp.h"
+#include "shell/kit/DesktopOpener.h"
+#include "shell/kit/JdkReferenceSource.h"
 
 #include "foundation/FolderCopy.h"
 #include "platform/MessageLayer.h"
@@ -407,4 +409,83 @@ TEST_F(BuildRunTest, AntRunsTheProjectsBuildFileAndStopAntEndsIt)
     EXPECT_TRUE(frame->queryCommand(16295).enabled);
     // The end of Ant touches neither the run pane nor the layout.
     EXPECT_TRUE(paneText(outputs->runPane()).isEmpty());
+}
+
+namespace {
+
+// A Java view that names a fixed class at its caret.
+class FakeJavaView : public QWidget, public JdkReferenceSource
+{
+public:
+    using QWidget::QWidget;
+    Reference reference;
+    bool found = true;
+    bool GetJdkReferencePath(Reference& out) override
+    {
+        out = reference;
+        return found;
+    }
+};
+
+class FakeJavaDocument : public FakeDocument
+{
+public:
+    QWidget* createView(QWidget* parent) override { return m_java = new FakeJavaView(parent); }
+    QWidget* view() const override { return m_java; }
+    FakeJavaView* java() const { return m_java; }
+private:
+    FakeJavaView* m_java = nullptr;
+};
+
+} // namespace
+
+TEST_F(BuildRunTest, JdkReferenceTriesTheDocumentationLocationsInOrder)
+{
+    QStringList opened;
+    DesktopOpener::setOpener([&](const QString& address) {
+        opened << address;
+        return int(DesktopOpener::Opened);
+    });
+    openWorkspace();
+    AdmProject* project = frame->activeProject();
+    ASSERT_NE(project->getCompiler(), nullptr);
+    AdmCompiler* jdk = project->getCompiler();
+    const QString entry = kJdkHome + QStringLiteral("/jmods/java.base.jmod");
+    jdk->addEntry(entry);
+    QTemporaryDir docs;
+    jdk->docs() = QStringList{ docs.path() + "/missing", "https://docs.example/api/" };
+
+    frame->show();
+    auto* doc = new FakeJavaDocument();
+    frame->addDocumentFrame(doc);
+    QApplication::processEvents();
+    doc->java()->reference = { QStringLiteral("java/util/List"), entry, true };
+    ASSERT_TRUE(frame->routeCommand(16732));
+    EXPECT_EQ(opened, QStringList({ "https://docs.example/api/?java/util/List.html" }));
+    EXPECT_TRUE(prompts.asked.isEmpty());
+
+    // A JDK 9+ documentation folder: the page under its module folder.
+    QDir().mkpath(docs.path() + "/api/java.base/java/util");
+    writeFile(docs.path() + "/api/java.base/java/util/List.html", "<html></html>");
+    jdk->docs() = QStringList{ docs.path() + "/api", "https://docs.example/api/" };
+    opened.clear();
+    frame->routeCommand(16732);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().startsWith("file:///")) << opened.first().toStdString();
+    EXPECT_TRUE(opened.first().endsWith("/api/java.base/java/util/List.html")) << opened.first().toStdString();
+
+    // A folder without the page and no web address: looked for and not found.
+    jdk->docs() = QStringList{ docs.path() };
+    opened.clear();
+    frame->routeCommand(16732);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.last().text, "This symbol is not documented.");
+
+    // A class of the project's own sources without a generated javadoc folder.
+    doc->java()->reference = { QStringLiteral("demo/Good"), QString(), false };
+    ASSERT_FALSE(QFileInfo::exists(project->getJavadocDir()));
+    frame->routeCommand(16732);
+    EXPECT_EQ(prompts.asked.last().text, "No related javadoc is found.");
+    DesktopOpener::setOpener(nullptr);
 }

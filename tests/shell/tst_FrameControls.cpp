@@ -349,6 +349,14 @@ TEST_F(FrameControlsTest, AssigningKeysOverridesMergesAndRemoves)
     EXPECT_TRUE(commandRows(again).contains("Open...=Ctrl+O"));
 }
 
+TEST_F(FrameControlsTest, DialogsOfSubsystemsNotBuiltStayDisabled)
+{
+    for (int id : { 16864, 16872, 40010, 40009, 16880 })
+        EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
+    for (int id : { 16288, 16732, 16286, 16287, 16309, 16871 })
+        EXPECT_TRUE(frame->queryCommand(id).enabled) << id;
+}
+
 TEST_F(FrameControlsTest, ShortcutMapperCommandRunsTheMapper)
 {
     ASSERT_TRUE(frame->routeCommand(16871));
