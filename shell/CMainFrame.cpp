@@ -516,6 +516,16 @@ void CMainFrame::updateCommandUI()
         if (!ui.text.isEmpty())
             a->setText(ui.text);
     }
+    // The editor's status-bar indicators: their update handlers give text and state; a
+    // disabled indicator is drawn grey.
+    if (auto* bar = qobject_cast<VemtoStatusBar*>(statusBar()))
+        for (int id : EditorIndicators) {
+            const CmdUI ui = queryCommand(id);
+            bar->setPaneEnabled(id, ui.enabled);
+            if (!ui.text.isEmpty())
+                if (QLabel* l = m_statusPanes.value(id))
+                    l->setText(ui.text);
+        }
     OnUpdateFrameTitle();
 }
 

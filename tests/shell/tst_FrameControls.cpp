@@ -221,6 +221,12 @@ TEST_F(FrameControlsTest, StatusBarClicksReachTheActiveEditorView)
     ASSERT_NE(readOnly, nullptr);
     QTest::mouseClick(readOnly, Qt::LeftButton, {}, readOnly->rect().center());
     EXPECT_EQ(doc->editor()->commands, QList<int>({ 35059 }));
+    // Without an editor's update the indicators are disabled, so drawn grey.
+    frame->updateCommandUI();
+    EXPECT_FALSE(readOnly->isEnabled());
+    EXPECT_FALSE(bar->pane(35043)->isEnabled());
+    QTest::mouseClick(readOnly, Qt::LeftButton, {}, readOnly->rect().center());
+    EXPECT_EQ(doc->editor()->commands, QList<int>({ 35059, 35059 }));
 }
 
 QStringList commandRows(DlgKeyMapper& mapper)
