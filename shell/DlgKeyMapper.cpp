@@ -97,8 +97,16 @@ DlgKeyMapper::DlgKeyMapper(CMainFrame* frame, QWidget* parent)
     m_commands->setObjectName(QString::number(IDC_COMMANDS));
     m_commands->setRootIsDecorated(false);
     m_commands->setHeaderLabels({ QStringLiteral("Command"), QStringLiteral("Key") });
-    m_commands->setSortingEnabled(true);
+    // Rows keep the menu's order until a header is clicked.
+    m_commands->header()->setSectionsClickable(true);
     m_commands->header()->setSortIndicatorShown(true);
+    connect(m_commands->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool ascending = column == m_sortColumn ? !m_sortAscending : true;
+        m_sortColumn = column;
+        m_sortAscending = ascending;
+        m_commands->sortItems(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        m_commands->header()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
     auto* separator = new CSeparator(this);
     separator->setObjectName(QString::number(IDC_SEPARATOR));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -54,6 +54,8 @@ private:
     QList<Category> m_categoryData;
     QTreeWidget* m_categories;
     QTreeWidget* m_commands;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
 };
 
 // Captures a new key for one command. OK writes it to the frame's shortcut table (asking

@@ -246,6 +246,7 @@ QList<QAction*> CControlSnippet::MakeItems()
     EditorStatusTarget* view = activeEditorView(m_frame);
     const int activeLexer = view ? view->currentLexer() : -1;
     bool any = false;
+    QMenu* activeGroup = nullptr;
     if (CGlobalSetting::hasInstance())
         for (const auto& group : CGlobalSetting::getInstance()->snippetsLists) {
             auto* sub = new QMenu(group->languageName, popup);
@@ -260,15 +261,16 @@ QList<QAction*> CControlSnippet::MakeItems()
                 });
             }
             // The active editor's language comes first, the others after it in list order.
-            if (group->language == activeLexer && !popup->actions().isEmpty()) {
-                QAction* first = popup->actions().first();
-                popup->insertMenu(first, sub);
-                popup->insertSeparator(first);
+            if (group->language == activeLexer && !activeGroup) {
+                activeGroup = sub;
+                popup->insertMenu(popup->actions().value(0), sub);
             } else {
                 popup->addMenu(sub);
             }
             any = true;
         }
+    if (activeGroup && popup->actions().size() > 1)
+        popup->insertSeparator(popup->actions().at(1));
     if (!any)
         popup->addAction(QStringLiteral("(Not Available)"))->setData(ID_INSERT_SNIPPET);
     return { popup->menuAction() };

@@ -5,6 +5,7 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/DesktopOpener.h"
 #include "shell/kit/JdkReferenceSource.h"
+#include "shell/UiLanguageSupport.h"
 
 #include "foundation/FolderCopy.h"
 #include "platform/MessageLayer.h"
@@ -35,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTreeWidget>
 
 #include <functional>
@@ -488,4 +490,29 @@ TEST_F(BuildRunTest, JdkReferenceTriesTheDocumentationLocationsInOrder)
     frame->routeCommand(16732);
     EXPECT_EQ(prompts.asked.last().text, "No related javadoc is found.");
     DesktopOpener::setOpener(nullptr);
+}
+
+TEST_F(BuildRunTest, LanguageMenuListsTheLanguagesWithTheCurrentOneChecked)
+{
+    QMenu* language = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu() && top->menu()->objectName() == "Tools")
+            for (QAction* a : top->menu()->actions())
+                if (a->menu() && a->text() == "Language")
+                    language = a->menu();
+    ASSERT_NE(language, nullptr);
+    emit language->aboutToShow();
+    emit language->aboutToShow();
+    QList<QAction*> shown;
+    for (QAction* a : language->actions())
+        if (a->isVisible())
+            shown << a;
+    UiLanguageSupport& languages = app.languageSupport();
+    ASSERT_EQ(shown.size(), languages.languages().size());
+    ASSERT_FALSE(shown.isEmpty());
+    for (int n = 0; n < shown.size(); ++n) {
+        EXPECT_EQ(shown.at(n)->data().toInt(), 28416 + n);
+        EXPECT_EQ(shown.at(n)->text(), languages.GetLanguageName(languages.languages().at(n)));
+        EXPECT_EQ(shown.at(n)->isChecked(), languages.languages().at(n) == languages.currentLanguage());
+    }
 }

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QMenu>
@@ -204,6 +205,9 @@ TEST_F(FrameControlsTest, JavaEditorPutsJavaSnippetsFirstAndChoosingOneInsertsIt
     java->actions().at(1)->trigger();
     EXPECT_EQ(doc->editor()->snippets, QStringList({ "main\tcode" }));
 
+    doc->editor()->lexer = 4; // the first group of the list: the next one begins a group
+    open(edit);
+    EXPECT_EQ(items(subMenu(edit, "Insert Snippet")), QStringList({ "> HTML", "-", "> Java" }));
     doc->editor()->lexer = 9; // no group of its own: list order
     open(edit);
     EXPECT_EQ(items(subMenu(edit, "Insert Snippet")), QStringList({ "> HTML", "> Java" }));
@@ -278,6 +282,21 @@ TEST_F(FrameControlsTest, MapperListsMenuCommandsWithoutPlaceholdersOrRecentEntr
     for (const QString& row : commandRows(mapper))
         EXPECT_FALSE(row.startsWith("ID_")) << row.toStdString();
     EXPECT_TRUE(commandRows(mapper).contains("Execute="));
+
+    // Menu order until a header is clicked; a second click on it turns the order round.
+    mapper.SelectCategory(0);
+    const QStringList menuOrder = commandRows(mapper);
+    EXPECT_TRUE(menuOrder.indexOf("Project...=Ctrl+Shift+N") < menuOrder.indexOf("Exit="));
+    QStringList sorted = menuOrder;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a.section('=', 0, 0), b.section('=', 0, 0)) < 0;
+    });
+    emit mapper.commandList()->header()->sectionClicked(0);
+    const QStringList ascending = commandRows(mapper);
+    EXPECT_EQ(ascending.first(), sorted.first());
+    EXPECT_EQ(ascending.last(), sorted.last());
+    emit mapper.commandList()->header()->sectionClicked(0);
+    EXPECT_EQ(commandRows(mapper).first(), sorted.last());
 }
 
 TEST_F(FrameControlsTest, AssigningKeysOverridesMergesAndRemoves)
