@@ -24,6 +24,8 @@ public:
     bool closeElement(const std::string& name, int line, int column, JspElementEnd kind) override;
 
     const std::vector<Element>& elements() const { return recorded; }
+    // The kind of an element by its name: "scriptlet", "declaration", "expression" or "directive".
+    static const char* kindWord(const std::string& name);
     // One line per element: "NAME LINE:COL-LINE:COL KIND CHILD" (CHILD the type of the block's tree).
     std::string dump() const;
 
