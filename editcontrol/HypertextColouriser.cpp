@@ -43,6 +43,15 @@ int lowered(int ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; }
 bool isServerState(int state) { return state >= H::ServerStart && state <= H::ServerRegex; }
 bool isJsState(int state) { return state >= H::JsStart && state <= H::JsRegex; }
 bool isJsStringState(int state) { return state == H::JsDoubleString || state == H::JsSingleString; }
+bool isStringState(int state)
+{
+    return isJsStringState(state) || state == H::JsStringEol || state == H::ServerDoubleString || state == H::ServerSingleString
+        || state == H::ServerStringEol;
+}
+bool isBlockCommentState(int state)
+{
+    return state == H::JsComment || state == H::JsCommentDoc || state == H::ServerBlockComment || state == H::ServerDocComment;
+}
 bool isJsCommentState(int state) { return state == H::JsComment || state == H::JsCommentLine || state == H::JsCommentDoc; }
 bool isTagState(int state)
 {
@@ -939,12 +948,13 @@ void Pass::run()
         if ((!isSpace(m_ch) || !m_foldCompact) && m_fold)
             ++m_visibleChars;
 
-        // Script folding: braces outside comments and strings, block comments.
-        if (m_fold && isJsState(m_state)) {
-            if (m_state == H::JsComment || m_state == H::JsCommentDoc) {
+        // Script folding, client scripts and server code: braces outside comments and strings,
+        // block comments.
+        if (m_fold && (isJsState(m_state) || isServerState(m_state))) {
+            if (isBlockCommentState(m_state)) {
                 if (m_ch == '*' && m_chNext == '/')
                     --m_levelCurrent;
-            } else if (m_state != H::JsCommentLine && !isJsStringState(m_state) && m_state != H::JsStringEol) {
+            } else if (m_state != H::JsCommentLine && m_state != H::ServerLineComment && !isStringState(m_state)) {
                 if (m_ch == '{' || (m_ch == '/' && m_chNext == '*'))
                     ++m_levelCurrent;
                 else if (m_ch == '}')

@@ -120,6 +120,17 @@ TEST(JspColouriser, ServerBlocksFoldAndAServerCommentIsBalanced)
     EXPECT_EQ(lexed.number(8), 0x400);
 }
 
+TEST(JspColouriser, ServerCodeBracesFoldAcrossBlocks)
+{
+    LexedControl lexed("<% if (a) { /* x\n y */ %>\nz\n<% } \"{\" // {\n%>\n", QStringLiteral("jsp"));
+    const int numbers[] = {0x400, 0x403, 0x401, 0x401, 0x401, 0x400};
+    const bool headers[] = {true, false, false, false, false, false};
+    for (int line = 0; line < 6; ++line) {
+        EXPECT_EQ(lexed.number(line), numbers[line]) << "line " << line;
+        EXPECT_EQ(lexed.header(line), headers[line]) << "line " << line;
+    }
+}
+
 TEST(JspColouriser, ClientScriptBracesAndBlockCommentsFold)
 {
     // Scintilla's lexer raises the level at a doc comment's "/**" but never lowers it.
