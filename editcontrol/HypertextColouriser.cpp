@@ -141,6 +141,9 @@ public:
         if (m_state == H::JsStringEol || m_state == H::JsRegex)
             m_state = H::JsDefault;
         m_language = languageFor(m_state, m_mode, m_clientScript);
+        // Strings and comments inside an SGML block ("[...]") do not tell the block apart.
+        if (m_language == ScriptSgml && ((lineState >> 21) & 0x01))
+            m_language = ScriptSgmlBlock;
 
         const int previousLevel = m_line > 0 ? styler.level(m_line - 1) : 0;
         m_levelPrev = (previousLevel >> 16) & EditMsg::FOLD_NUMBER_MASK;
@@ -360,7 +363,7 @@ void Pass::endLine()
     }
     m_styler.setLineState(m_line, (m_mode & 0x03) | ((m_tagOpened ? 1 : 0) << 2) | ((m_tagClosing ? 1 : 0) << 3)
             | ((m_aspScript & 0x0F) << 4) | ((m_clientScript & 0x0F) << 8) | ((m_beforePreProc & 0xFF) << 12)
-            | ((m_tagDontFold ? 1 : 0) << 20));
+            | ((m_tagDontFold ? 1 : 0) << 20) | ((m_language == ScriptSgmlBlock ? 1 : 0) << 21));
     ++m_line;
 }
 
@@ -564,13 +567,20 @@ void Pass::handleState(int& i)
             if (known(segment(segmentStart(), i - 1, MaxWordLength, false))) {
                 colourTo(i - 1, m_state);
                 m_state = H::SgmlFirstParam;
+                if (isLineEnd(ch)) // no first parameter on the command's line (see below)
+                    m_state = m_language == ScriptSgmlBlock ? H::SgmlBlockDefault : H::SgmlDefault;
             } else {
                 m_state = H::SgmlError;
             }
         }
         break;
     case H::SgmlFirstParam:
-        if (ch == '-' && chPrev == '-') {
+        if (isLineEnd(ch)) {
+            // The first parameter stands on its command's line: waiting for it ends here, so
+            // that the next line reads the same from its start.
+            colourTo(i, m_language == ScriptSgmlBlock ? H::SgmlBlockDefault : H::SgmlDefault);
+            m_state = m_language == ScriptSgmlBlock ? H::SgmlBlockDefault : H::SgmlDefault;
+        } else if (ch == '-' && chPrev == '-') {
             colourTo(i - 2, m_language == ScriptSgmlBlock ? H::SgmlBlockDefault : H::SgmlDefault);
             m_state = H::SgmlFirstParamComment;
         } else if (isSgmlWordChar(ch)) {
@@ -626,6 +636,9 @@ void Pass::handleState(int& i)
         if (ch == '-' && chPrev == '-') {
             colourTo(i, H::SgmlComment);
             m_state = H::SgmlFirstParam;
+        } else if (isLineEnd(ch)) {
+            colourTo(i, H::SgmlComment);
+            m_state = H::SgmlComment; // as above: the wait for the first parameter ends
         }
         break;
     case H::SgmlSpecial:
@@ -639,7 +652,7 @@ void Pass::handleState(int& i)
             colourTo(i, m_state);
             m_state = H::SgmlDefault;
         } else if (!isAlnum(ch) && ch != '-' && ch != '.') {
-            colourTo(i, H::SgmlError);
+            colourTo(isLineEnd(ch) ? i - 1 : i, H::SgmlError); // the line end stays out, as in markup entities
             m_state = H::SgmlDefault;
         }
         break;
@@ -683,8 +696,17 @@ void Pass::handleState(int& i)
                 m_ch = chNext;
                 m_state = H::Default;
                 m_tagOpened = false;
+            } else if (style == H::SgmlDefault) {
+                // "</!x": an SGML section that its '>' ends, as one opened by "<!".
+                m_state = H::SgmlDefault;
+                m_language = ScriptSgml;
             } else if (style != H::TagUnknown) {
-                m_state = style == H::SgmlDefault ? H::SgmlDefault : H::Other;
+                m_state = H::Other;
+            } else if (isLineEnd(ch)) {
+                // A tag name ends at the line end, known or not: what follows on the next line
+                // is read the same whether the pass starts there or before.
+                colourTo(i - 1, H::TagUnknown);
+                m_state = H::Other;
             }
         }
         break;

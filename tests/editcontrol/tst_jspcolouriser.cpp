@@ -147,6 +147,31 @@ TEST(JspColouriser, ClientScriptBracesAndBlockCommentsFold)
     }
 }
 
+TEST(JspColouriser, RandomPagesRestyleFromEveryLineAsOneWholePass)
+{
+    // Pages made of the characters that switch states: every line start must be a safe
+    // place to resume.
+    const char alphabet[] = "<%>!-/*\"'{}?[]&;#=@ \n\r\nabscriptCDATA";
+    unsigned seed = 12345;
+    const auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int page = 0; page < 1000; ++page) {
+        QByteArray text;
+        for (int i = 0; i < 240; ++i)
+            text += alphabet[next() % (sizeof(alphabet) - 1)];
+        LexedControl lexed(text, QStringLiteral("jsp"));
+        lexed.send(QsciScintillaBase::SCI_SETKEYWORDS, 0, reinterpret_cast<long>("script a b"));
+        lexed.send(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        const std::string whole = LexDump::state(*lexed.control).toStdString();
+        const int lines = static_cast<int>(lexed.send(QsciScintillaBase::SCI_GETLINECOUNT));
+        for (int line = lines - 1; line >= 0; --line) {
+            const long start = lexed.send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            lexed.send(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(start), -1);
+            ASSERT_EQ(whole, LexDump::state(*lexed.control).toStdString()) << "page " << page << " from line " << line << ":\n"
+                                                                            << text.toStdString();
+        }
+    }
+}
+
 TEST(JspColouriser, PhpModuleColoursAsJsp)
 {
     const QByteArray text = readData(QStringLiteral("Server.jsp"));
