@@ -1,6 +1,7 @@
 // The edit control's Java lexer: styling and folding a 10,000-line Java text whole, and the
 // restyle after a one-character edit (the edited line and the screenful below it, as a view
-// asks for them). The text is real JDK source (ConcurrentHashMap, then Collections).
+// asks for them). The text is real JDK source (ConcurrentHashMap, then Collections). Also the
+// JSP colouriser over a 10,000-line page of markup, scripts and server code.
 
 #include "editcontrol/CScintillaCtrl.h"
 #include "editcontrol/LexDump.h"
@@ -42,15 +43,27 @@ QByteArray javaText()
     return at >= 0 ? text.left(at + 1) : text;
 }
 
+QByteArray jspPage()
+{
+    const QByteArray block = "<%@ page import=\"java.util.*\" %>\n<html>\n<body class=\"<%= style %>\">\n"
+                             "<!-- rows -->\n<% for (int i = 0; i < rows.size(); i++) { /* each row */ %>\n"
+                             "  <tr><td><%= rows.get(i) %></td></tr>\n<% } %>\n<script>\nfunction f(a) {\n"
+                             "  return a > 1 ? \"big\" : 'small'; // size\n}\n</script>\n</body>\n</html>\n";
+    QByteArray text;
+    while (text.count('\n') < Lines)
+        text += block;
+    return text;
+}
+
 struct Fixture {
     std::unique_ptr<CScintillaCtrl> control;
-    Fixture()
+    explicit Fixture(const QString& lexer = QStringLiteral("java"))
     {
         application();
         control = std::make_unique<CScintillaCtrl>();
-        LexDump::selectLexer(*control, QStringLiteral("java"));
-        LexDump::applyViewDefaults(*control, QStringLiteral("java"));
-        LexDump::lexWhole(*control, javaText());
+        LexDump::selectLexer(*control, lexer);
+        LexDump::applyViewDefaults(*control, lexer);
+        LexDump::lexWhole(*control, lexer == QLatin1String("jsp") ? jspPage() : javaText());
     }
     long send(unsigned int message, unsigned long w = 0, long l = 0) { return control->SendMessage(message, w, l); }
 };
@@ -63,6 +76,15 @@ void BM_StyleAndFoldWhole(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(fixture.send(QsciScintillaBase::SCI_GETLINECOUNT));
 }
 BENCHMARK(BM_StyleAndFoldWhole)->Unit(benchmark::kMillisecond);
+
+void BM_StyleJspPageWhole(benchmark::State& state)
+{
+    Fixture fixture(QStringLiteral("jsp"));
+    for (auto _ : state)
+        fixture.send(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    state.counters["lines"] = static_cast<double>(fixture.send(QsciScintillaBase::SCI_GETLINECOUNT));
+}
+BENCHMARK(BM_StyleJspPageWhole)->Unit(benchmark::kMillisecond);
 
 // One edit at a time (insert, then delete, one character in the middle of the text): the
 // restyle of what a view shows afterwards (argument 1), or the edit alone (argument 0, which is

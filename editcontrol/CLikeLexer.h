@@ -43,6 +43,11 @@ public:
     int id() const override { return m_id; }
     const char* name() const override { return m_name; }
     int styleBits() const override { return 5; }
+    const char* wordListDescriptions() const override
+    {
+        return "Primary keywords and identifiers\nSecondary keywords and identifiers\nDocumentation comment keywords\n"
+               "Global classes and typedefs\nPreprocessor definitions";
+    }
     void colourise(LexerStyler& styler, int start, int length, int initStyle) override;
     void fold(LexerStyler& styler, int start, int length, int initStyle) override;
 

@@ -24,6 +24,15 @@ constexpr int MarginCount = 5;
 constexpr int ScintillaKeyShift = 16;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A text answered as Scintilla answers texts: its length, copied with its NUL when there is a buffer.
+long copyOut(const char* text, char* buffer)
+{
+    const size_t length = std::strlen(text);
+    if (buffer)
+        std::memcpy(buffer, text, length + 1);
+    return static_cast<long>(length);
+}
+
 } // namespace
 
 CScintillaCtrl::CScintillaCtrl(QWidget* parent)
@@ -199,17 +208,16 @@ long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, lon
     }
     case SCI_GETLEXER:
         return m_lexerId;
+    case SCI_DESCRIBEKEYWORDSETS:
+        if (!m_lexer) {
+            handled = false;
+            return 0;
+        }
+        return copyOut(m_lexer->wordListDescriptions(), reinterpret_cast<char*>(lParam));
     case SCI_SETKEYWORDS:
         if (wParam < m_keywords.size())
             m_keywords[wParam].set(QByteArray(lParam ? reinterpret_cast<const char*>(lParam) : ""));
         m_labelledTo = 0;
-        if (m_labelPass == LabelPass::Lines) {
-            // One list, "Server-Side Programming keywords", serves tags, attributes and scripts.
-            if (wParam == 0)
-                for (unsigned long list = 0; list < 6; ++list)
-                    send(SCI_SETKEYWORDS, list, lParam);
-            return 0;
-        }
         handled = false;
         return 0;
     case SCI_SETPROPERTY:
@@ -327,13 +335,6 @@ long CScintillaCtrl::setLexer(int id)
         m_lexerId = id;
         return 0;
     }
-    if (id == EditMsg::SCLEX_JSP || id == EditMsg::SCLEX_PHP) {
-        // The JSP modules colour with Scintilla's hypertext lexer; their line folder writes no labels.
-        send(SCI_SETLEXER, EditMsg::SCLEX_HTML);
-        m_lexerId = id;
-        m_labelPass = LabelPass::Lines;
-        return 0;
-    }
     send(SCI_SETLEXER, static_cast<unsigned long>(id));
     m_lexerId = static_cast<int>(send(SCI_GETLEXER));
     if (m_lexerId == EditMsg::SCLEX_CPP) {
@@ -369,9 +370,6 @@ void CScintillaCtrl::ensureLabels()
     case LabelPass::Markup:
     case LabelPass::Xml:
         TagFolder::fold(styler, start, length - start, m_labelPass == LabelPass::Xml);
-        break;
-    case LabelPass::Lines:
-        TagFolder::clearLabels(styler, start, length - start);
         break;
     case LabelPass::None:
         break;
@@ -463,12 +461,32 @@ void CScintillaCtrl::setParentScrollBars(bool on)
     }
     if (!on)
         return;
-    const QScrollBar* vertical = verticalScrollBar();
-    const QScrollBar* horizontal = horizontalScrollBar();
-    emit parentScrollInfo(EditMsg::SCPM_SETSCROLLINFO, EditMsg::SCROLLBAR_VERTICAL | 1, vertical->minimum(), vertical->maximum(),
-        vertical->pageStep(), vertical->value());
-    emit parentScrollInfo(EditMsg::SCPM_SETSCROLLINFO, EditMsg::SCROLLBAR_HORIZONTAL | 1, horizontal->minimum(),
-        horizontal->maximum(), horizontal->pageStep(), horizontal->value());
+    reportScrollBar(EditMsg::SCROLLBAR_VERTICAL, *verticalScrollBar());
+    reportScrollBar(EditMsg::SCROLLBAR_HORIZONTAL, *horizontalScrollBar());
+}
+
+void CScintillaCtrl::reportScrollBar(int bar, const QScrollBar& scrollBar)
+{
+    // As the component reads a bar before setting it: an unchanged bar is left alone.
+    ParentScrollInfo kept;
+    emit parentScrollQuery(EditMsg::SCPM_GETSCROLLINFO, bar, &kept);
+    if (kept.filled && kept.minimum == scrollBar.minimum() && kept.maximum == scrollBar.maximum()
+        && kept.page == scrollBar.pageStep() && kept.position == scrollBar.value())
+        return;
+    emit parentScrollInfo(EditMsg::SCPM_SETSCROLLINFO, bar | 1, scrollBar.minimum(), scrollBar.maximum(), scrollBar.pageStep(),
+        scrollBar.value());
+}
+
+void CScintillaCtrl::parentScrolled(int bar)
+{
+    if (!m_parentScrollBars)
+        return;
+    ParentScrollInfo kept;
+    emit parentScrollQuery(EditMsg::SCPM_GETSCROLLINFO, bar, &kept);
+    if (!kept.filled)
+        return;
+    QScrollBar* scrollBar = bar == EditMsg::SCROLLBAR_VERTICAL ? verticalScrollBar() : horizontalScrollBar();
+    scrollBar->setValue(kept.position);
 }
 
 int CScintillaCtrl::foldMarginAt(int x) const

@@ -16,11 +16,21 @@
 
 class CLikeLexer;
 class CompletionList;
+class QScrollBar;
 class ContainerLexer;
 class FoldLabels;
 class MarkerImages;
 class TagHighlight;
 class VemtoListBoxX;
+
+// A scroll bar's state as the parent keeps it: the answer to 2700 (SCPM_GETSCROLLINFO).
+struct ParentScrollInfo {
+    bool filled = false; // the parent answered
+    int minimum = 0;
+    int maximum = 0;
+    int page = 0;
+    int position = 0;
+};
 
 // The project's edit control: Scintilla (through QScintilla) with the added messages,
 // notifications, marker symbols and lexer modules. Every view talks to it through
@@ -68,12 +78,19 @@ public:
     // Mask of the style bits the selected lexer uses.
     int styleMask() const;
 
+    // The parent moved its bar (0x8000 vertical, 0x4000 horizontal): the control asks for the
+    // bar's position with 2700 and scrolls there.
+    void parentScrolled(int bar);
+
 signals:
     // The added notifications 2061 (x = width, y = height), 2063 (line) and 2529.
     void extensionNotify(int code, int x, int y, int line);
     // The messages to the parent while it keeps the scroll bars: 2701 with the bar
     // (0x8000 vertical, 0x4000 horizontal, plus 1 when it is to be redrawn) and its state.
     void parentScrollInfo(int code, int bar, int minimum, int maximum, int page, int position);
+    // 2700 to the parent while it keeps the scroll bars: the receiver fills the state of the
+    // bar (0x8000 vertical, 0x4000 horizontal); connect it directly, the answer is read at once.
+    void parentScrollQuery(int code, int bar, ParentScrollInfo* info);
     // SCN_AUTOCSELECTION (2022) or SCN_USERLISTSELECTION (2014): the chosen item, the start of
     // the typed word, the character that chose it (a fill-up character, 9 for Tab, 10 for
     // Enter, 0 otherwise) and the flag a receiver sets to keep a fill-up character out.
@@ -100,11 +117,12 @@ private:
     void attachDocument(void* document);
     void onStyleNeeded(int position);
     void runContainerLexer(int start, int end);
-    // Brings the label data of Scintilla's own lexers (C-like, markup, XML, JSP) up to date.
+    // Brings the label data of Scintilla's own lexers (C-like, markup, XML) up to date.
     void ensureLabels();
     void updateFoldHover(const QPoint& point);
     int foldMarginAt(int x) const;
     void setParentScrollBars(bool on);
+    void reportScrollBar(int bar, const QScrollBar& scrollBar);
     long keyCommand(unsigned int command);
     void vcEnd();
     void lineEnd();
@@ -121,7 +139,7 @@ private:
     LexerStyler::KeywordLists m_keywords;
     std::unique_ptr<ContainerLexer> m_lexer;
     // The label pass over a lexer of Scintilla's own, and how far its labels are current.
-    enum class LabelPass { None, CLike, Markup, Xml, Lines };
+    enum class LabelPass { None, CLike, Markup, Xml };
     LabelPass m_labelPass = LabelPass::None;
     std::unique_ptr<CLikeLexer> m_cLikeLabels;
     int m_labelledTo = 0;

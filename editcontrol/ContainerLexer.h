@@ -11,6 +11,8 @@ public:
     virtual int id() const = 0;
     virtual const char* name() const = 0;
     virtual int styleBits() const = 0;
+    // Descriptions of the keyword lists the module reads, one a line (SCI_DESCRIBEKEYWORDSETS).
+    virtual const char* wordListDescriptions() const = 0;
     virtual void colourise(LexerStyler& styler, int start, int length, int initStyle) = 0;
     virtual void fold(LexerStyler& styler, int start, int length, int initStyle) = 0;
 };

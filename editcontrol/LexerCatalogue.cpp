@@ -2,6 +2,7 @@
 
 #include "editcontrol/EditControlIds.h"
 #include "editcontrol/JavaLexer.h"
+#include "editcontrol/JspLexer.h"
 
 #include <cstring>
 
@@ -12,6 +13,10 @@ std::unique_ptr<ContainerLexer> LexerCatalogue::create(int id)
         return std::make_unique<EditControl::JavaLexer>();
     case EditMsg::SCLEX_JS:
         return std::make_unique<CLikeLexer>(EditMsg::SCLEX_JS, "js", false);
+    case EditMsg::SCLEX_JSP:
+        return std::make_unique<JspLexer>(EditMsg::SCLEX_JSP, "jsp");
+    case EditMsg::SCLEX_PHP:
+        return std::make_unique<JspLexer>(EditMsg::SCLEX_PHP, "php");
     default:
         return nullptr;
     }

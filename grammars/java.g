@@ -34,6 +34,12 @@ options {
 
 {
 #include "grammars/JavaParserMembers.inc"
+	// Keys of the reuse points that the JSP grammar inherits; it gives them keys of its own.
+	static constexpr int StatementListReuseKey = 1471;
+	static constexpr int ExpressionReuseKey = 1885;
+	static constexpr int ClassFieldReuseKey = 980;
+	static constexpr int ClassBodyReuseKey = 793;
+	static constexpr int StatementReuseKey = 1516;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -420,7 +426,7 @@ typeParameterBounds
 	;
 
 classBlock
-{ NestingGuard nesting(this); IncBlockScope scope(793, this); if (scope.tryReuse(returnAST)) return;
+{ NestingGuard nesting(this); IncBlockScope scope(ClassBodyReuseKey, this); if (scope.tryReuse(returnAST)) return;
   RecoveryHandle handle(&currentAST, "classFields", this, [this]() { return classFieldsResync(); }, false);
   antlr::RefToken open = LT(1); antlr::RefToken endTok; }
 	:	LCURLY!
@@ -496,7 +502,7 @@ enumConstantBlock
 // Members
 
 classField
-{ IncBlockScope scope(980, this); if (scope.tryReuse(returnAST)) return;
+{ IncBlockScope scope(ClassFieldReuseKey, this); if (scope.tryReuse(returnAST)) return;
   TokenRange range; antlr::RefAST mods; antlr::RefAST tp; antlr::RefAST t; }
 	:	(	{ markTokenRangeStart(range, false); }
 			m:modifiers! { mods = #m; closeTokenRange(range, mods, false); }
@@ -738,7 +744,7 @@ argList
 	;
 
 expression
-{ IncBlockScope scope(1885, this); if (scope.tryReuse(returnAST)) return; }
+{ IncBlockScope scope(ExpressionReuseKey, this); if (scope.tryReuse(returnAST)) return; }
 	:	assignmentExpression
 		{ #expression = #([EXPR,"EXPR"], #expression);
 		  scope.remember(#expression);
@@ -762,7 +768,7 @@ compoundStatement
 	;
 
 statementList[bool stopAtCase]
-{ IncBlockScope scope(1471, this); if (scope.tryReuse(returnAST)) return;
+{ IncBlockScope scope(StatementListReuseKey, this); if (scope.tryReuse(returnAST)) return;
   RecoveryHandle handle(&currentAST, "statementList", this, [this]() { return statementListResync(); }, false);
   antlr::ASTPair* savedList = currentStatementList; if (!isGuessing()) currentStatementList = &currentAST; }
 	:	(	{isLoopToken(LA(1)) && !handle.stop && !(stopAtCase && (LA(1) == LITERAL_case || LA(1) == LITERAL_default))}?
@@ -813,7 +819,7 @@ localClassOrStatement
 
 // A statement in the body of another statement: reusable, and recovering on its own.
 statement
-{ NestingGuard nesting(this); IncBlockScope scope(1516, this); if (scope.tryReuse(returnAST)) return;
+{ NestingGuard nesting(this); IncBlockScope scope(StatementReuseKey, this); if (scope.tryReuse(returnAST)) return;
   RecoveryHandle handle(&currentAST, "statement", this, [this]() { return resyncStatement(); }, true); }
 	:	{ clearCurrentPendingFrame(); }
 		blockStatement

@@ -40,6 +40,14 @@ tokens {
 
 {
 #include "grammars/JavaParserMembers.inc"
+	// The reuse keys of the inherited reuse points (statementList, expression, classField,
+	// classBody, statement). A page is parsed without an incremental context, so they only
+	// tell the points apart; nothing is reused.
+	static constexpr int StatementListReuseKey = 256;
+	static constexpr int ExpressionReuseKey = 382;
+	static constexpr int ClassFieldReuseKey = 593;
+	static constexpr int ClassBodyReuseKey = 3618;
+	static constexpr int StatementReuseKey = 6648;
 }
 
 // ---------------------------------------------------------------------------------------------

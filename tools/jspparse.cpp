@@ -16,8 +16,9 @@
 namespace {
 
 const char* const usageText =
-    "usage: jspparse [--tree] [--stats] FILE...\n"
+    "usage: jspparse [--tokens] [--tree] [--stats] FILE...\n"
     "  (default)          print the errors of each page as PATH:LINE:COL: TEXT\n"
+    "  --tokens           print every token the parser reads as TYPE \"TEXT\" LINE:COL\n"
     "  --tree             print the statement tree, then the DECL and DIRECTIVE sections and the\n"
     "                     page's JSP elements as KIND LINE:COL-LINE:COL\n"
     "  --stats            print files=N lines=N bytes=N errors=N files_with_errors=N ms=N\n"
@@ -65,6 +66,26 @@ void printErrors(const std::string& path, const std::vector<ParseErrorRecord>& e
     }
 }
 
+void printTokens(const std::vector<antlr::RefToken>& tokens)
+{
+    for (const antlr::RefToken& token : tokens) {
+        std::string text;
+        for (char c : token->getText()) {
+            if (c == '\n')
+                text += "\\n";
+            else if (c == '\r')
+                text += "\\r";
+            else if (c == '\t')
+                text += "\\t";
+            else if (c == '"' || c == '\\')
+                text += std::string("\\") + c;
+            else
+                text += c;
+        }
+        std::cout << jspTokenSymbol(token->getType()) << " \"" << text << "\" " << token->getLine() << ':' << token->getColumn() << '\n';
+    }
+}
+
 void printPage(const JspParseResult& result, const RecordingJspElementIndex& index)
 {
     std::cout << dumpJavaTree(result.tree);
@@ -76,13 +97,14 @@ void printPage(const JspParseResult& result, const RecordingJspElementIndex& ind
         std::cout << dumpJavaToken(directive) << '\n';
     std::cout << "ELEMENTS\n";
     for (const RecordingJspElementIndex::Element& e : index.elements())
-        std::cout << e.name << ' ' << e.line << ':' << e.column << '-' << e.endLine << ':' << e.endColumn << '\n';
+        std::cout << RecordingJspElementIndex::kindWord(e.name) << ' ' << e.line << ':' << e.column << '-' << e.endLine << ':' << e.endColumn << '\n';
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bool tokens = false;
     bool tree = false;
     bool stats = false;
     std::vector<std::string> paths;
@@ -91,6 +113,8 @@ int main(int argc, char** argv)
         if (arg == "--help" || arg == "-h") {
             std::cout << usageText;
             return 0;
+        } else if (arg == "--tokens") {
+            tokens = true;
         } else if (arg == "--tree") {
             tree = true;
         } else if (arg == "--stats") {
@@ -131,18 +155,22 @@ int main(int argc, char** argv)
         JspParseOptions options;
         options.fileName = paths[i];
         options.index = &index;
+        std::vector<antlr::RefToken> read;
+        if (tokens)
+            options.tokens = &read;
         const auto start = std::chrono::steady_clock::now();
         JspParseResult result = parseJspText(texts[i], options);
         parseTime += std::chrono::steady_clock::now() - start;
         errors += static_cast<long long>(result.errors.size() + result.lexerErrors.size());
         if (!result.errors.empty() || !result.lexerErrors.empty() || !result.abortMessage.empty())
             ++filesWithErrors;
-        if (tree || !stats) {
-            if (tree) {
-                if (paths.size() > 1)
-                    std::cout << "== " << paths[i] << '\n';
+        if (tree || tokens || !stats) {
+            if ((tree || tokens) && paths.size() > 1)
+                std::cout << "== " << paths[i] << '\n';
+            if (tokens)
+                printTokens(read);
+            if (tree)
                 printPage(result, index);
-            }
             printErrors(paths[i], result.lexerErrors);
             printErrors(paths[i], result.errors);
             if (!result.abortMessage.empty())

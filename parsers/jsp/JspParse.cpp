@@ -10,6 +10,7 @@
 
 #include <antlr/CharInputBuffer.hpp>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -58,7 +59,15 @@ JspParseResult parseJspText(const std::string& text, const JspParseOptions& opti
     parser.initJspParserInput(&lexer, &gate, options.index);
     lexer.setErrorList(&result.lexerErrors);
     parser.setStopFlags(options.stopFlags);
+    parser.setTokenRecord(options.tokens);
+    gate.setRecord(options.tokens);
     runGuardedParse([&parser]() { parser.jspCompilationUnit(); }, result.abortMessage);
+    if (options.tokens) {
+        // Recorded as the parser met them: a block opened from the lexer's "%>" comes first.
+        std::stable_sort(options.tokens->begin(), options.tokens->end(), [](const antlr::RefToken& a, const antlr::RefToken& b) {
+            return a->getLine() != b->getLine() ? a->getLine() < b->getLine() : a->getColumn() < b->getColumn();
+        });
+    }
     result.tree = parser.getAST();
     result.declarations = parser.declarations();
     result.directives = parser.directives();

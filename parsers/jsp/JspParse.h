@@ -22,6 +22,9 @@ struct JspParseOptions
     int tabSize = 8;
     const JavaParserBase::StopFlags* stopFlags = nullptr;
     JspElementIndex* index = nullptr;  // the page's element index; none when null
+    // When set, receives every token the parser reads (openers, block tokens, directive texts,
+    // virtual ends), in page order.
+    std::vector<antlr::RefToken>* tokens = nullptr;
 };
 
 // The result of one parse of a JSP page.

@@ -53,6 +53,8 @@ void JspParserFrame::nextJspBlock()
         lexer->skipTemplateText();
         if (!blockOpener || blockOpener->getType() != JSPTokenTypes::JSP_CODE_BEGIN)
             return;
+        if (tokenRecord)
+            tokenRecord->push_back(blockOpener);
         antlr::RefAST element = index ? index->registerOpener(blockOpener) : antlr::nullAST;
         checkKillThread(); // each block is a cancellation point, a long page of small blocks too
         const std::string text = blockOpener->getText();
@@ -98,7 +100,10 @@ bool JspParserFrame::handleJspCodeEnd()
         return true;
     }
     if (inExpressionBlock) {
-        appendToken(lexer->makeVirtualCodeEnd());
+        antlr::RefToken end = lexer->makeVirtualCodeEnd();
+        if (tokenRecord)
+            tokenRecord->push_back(end);
+        appendToken(end);
     }
     return false;
 }
@@ -129,6 +134,8 @@ antlr::RefAST JspParserFrame::readDirectiveNode()
 {
     antlr::RefToken directive = lexer->readJspDirective();
     directiveTokens.push_back(directive);
+    if (tokenRecord)
+        tokenRecord->push_back(directive);
     antlr::RefAST node(new TNode);
     node->initialize(directive);
     return node;

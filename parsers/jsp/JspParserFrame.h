@@ -32,6 +32,9 @@ public:
     void setBlockOpener(const antlr::RefToken& opener) { blockOpener = opener; }
     antlr::RefToken getBlockOpener() const { return blockOpener; }
     JspElementIndex* elementIndex() const { return index; }
+    // Openers, directive texts and virtual ends are added to the record, when one is set (the
+    // token gate adds the rest).
+    void setTokenRecord(std::vector<antlr::RefToken>* tokens) { tokenRecord = tokens; }
 
     const std::vector<antlr::RefAST>& declarations() const { return declarationTrees; }
     const std::vector<antlr::RefToken>& directives() const { return directiveTokens; }
@@ -70,4 +73,5 @@ private:
     antlr::RefToken blockOpener;
     std::vector<antlr::RefAST> declarationTrees;
     std::vector<antlr::RefToken> directiveTokens;
+    std::vector<antlr::RefToken>* tokenRecord = nullptr;
 };

@@ -13,6 +13,11 @@ antlr::RefToken JspTokenGate::nextToken()
         return end;
     }
     antlr::RefToken token = lexer.nextToken();
+    // The look-ahead may ask past the end again: the end is recorded once.
+    const bool repeatedEnd = token->getType() == antlr::Token::EOF_TYPE && record && !record->empty()
+        && record->back()->getType() == antlr::Token::EOF_TYPE;
+    if (record && !repeatedEnd)
+        record->push_back(token);
     if (blockInput && token->getType() == JSPTokenTypes::JSP_CODE_END)
         blockEnd = token;
     return token;

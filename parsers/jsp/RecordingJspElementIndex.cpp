@@ -47,3 +47,14 @@ std::string RecordingJspElementIndex::dump() const
     }
     return out;
 }
+
+const char* RecordingJspElementIndex::kindWord(const std::string& name)
+{
+    if (name == "%!")
+        return "declaration";
+    if (name == "%=")
+        return "expression";
+    if (name == "%@")
+        return "directive";
+    return "scriptlet";
+}

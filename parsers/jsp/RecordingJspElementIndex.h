@@ -2,7 +2,6 @@
 
 #include "parsers/jsp/JspElementIndex.h"
 
-#include <vector>
 
 // An element index that only records what the parser registers and closes (tests and tools).
 class RecordingJspElementIndex : public JspElementIndex
@@ -23,11 +22,13 @@ public:
     std::deque<std::string>& openElementNames() override { return openNames; }
     bool closeElement(const std::string& name, int line, int column, JspElementEnd kind) override;
 
-    const std::vector<Element>& elements() const { return recorded; }
+    const std::deque<Element>& elements() const { return recorded; }
+    // The kind of an element by its name: "scriptlet", "declaration", "expression" or "directive".
+    static const char* kindWord(const std::string& name);
     // One line per element: "NAME LINE:COL-LINE:COL KIND CHILD" (CHILD the type of the block's tree).
     std::string dump() const;
 
 private:
-    std::vector<Element> recorded;
+    std::deque<Element> recorded; // grows without moving the recorded elements
     std::deque<std::string> openNames;
 };

@@ -49,6 +49,11 @@ struct LexedControl {
     }
 };
 
+// Words of the markup fixtures for the JSP colouriser: tags, attributes, SGML words and script
+// keywords in its one list.
+inline constexpr char MarkupFixtureWords[] = "html head meta title style body div br hr img p script lang charset type "
+                                             "class id onload width height src data-x DOCTYPE PUBLIC var function if return";
+
 inline QByteArray readData(const QString& name)
 {
     QFile file(QStringLiteral(QUENDRAIL_TEST_DATA "/") + name);

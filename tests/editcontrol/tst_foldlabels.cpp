@@ -10,6 +10,8 @@
 #include <QThread>
 
 #include <iterator>
+#include <map>
+#include <vector>
 #include <atomic>
 #include <thread>
 
@@ -336,6 +338,42 @@ TEST(Messages, ParentScrollBarsHideOursAndReportTheirState)
     EXPECT_TRUE(sawVertical);
 }
 
+TEST(Messages, ParentScrollBarsAreAskedBeforeTheyAreSetAndDriveTheView)
+{
+    LexedControl lexed(QByteArray(200 * 2, '\n'));
+    lexed.control->resize(300, 200);
+    lexed.control->show();
+    // The parent's bars: what the control last set, answered to 2700.
+    std::map<int, ParentScrollInfo> bars;
+    std::vector<int> asked;
+    QObject::connect(lexed.control.get(), &CScintillaCtrl::parentScrollQuery, [&](int code, int bar, ParentScrollInfo* info) {
+        asked.push_back(code);
+        if (bars.count(bar))
+            *info = bars[bar];
+    });
+    int sets = 0;
+    QObject::connect(lexed.control.get(), &CScintillaCtrl::parentScrollInfo, [&](int, int bar, int minimum, int maximum, int page, int position) {
+        ++sets;
+        bars[bar & ~1] = ParentScrollInfo{true, minimum, maximum, page, position};
+    });
+    lexed.send(2600, 1);
+    QApplication::processEvents();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 2700);
+    const int setsAfterShow = sets;
+    ASSERT_GE(setsAfterShow, 2);
+    // Nothing changed: the bars are asked again but not set.
+    lexed.send(2600, 1);
+    EXPECT_EQ(sets, setsAfterShow);
+
+    // The parent moves its vertical bar: the control reads the position and scrolls there.
+    bars[0x8000].position = 40;
+    lexed.control->parentScrolled(0x8000);
+    QApplication::processEvents();
+    EXPECT_EQ(lexed.send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 40);
+    EXPECT_EQ(bars[0x8000].position, 40);
+}
+
 TEST(MarkerSymbols, BoxPlusPicturesConnectBelowOrAbove)
 {
     const QColor fore(Qt::white), back(Qt::blue);
@@ -368,6 +406,29 @@ TEST(FoldMargin, CollapsedTopLevelBlockEndingInAnElseLineGetsMarker24)
     deeper.send(QsciScintillaBase::SCI_TOGGLEFOLD, 1);
     EXPECT_FALSE(deeper.send(QsciScintillaBase::SCI_GETFOLDEXPANDED, 1));
     EXPECT_EQ(deeper.send(QsciScintillaBase::SCI_MARKERGET, 1) & ((1 << 24) | (1 << 22)), 0);
+}
+
+TEST(FoldMargin, CollapsedBlockEndingInALineAtLevel1025GetsMarker22)
+{
+    // Levels as a C-like folder records them with the next line's level in the upper half:
+    // line 2 leaves a level open that line 3 closes at 1025, so the search of the block's last
+    // line takes line 3 into the block of header 1.
+    CScintillaCtrl control;
+    control.SendMessage(QsciScintillaBase::SCI_SETTEXT, 0, "a {\n  b {\n    c } {\n  }\n}\n");
+    const int levels[] = {0x400 | 0x2000 | (0x401 << 16), 0x401 | 0x2000 | (0x402 << 16), 0x402 | (0x403 << 16),
+        0x401 | (0x400 << 16), 0x400 | (0x400 << 16)};
+    for (unsigned long line = 0; line < std::size(levels); ++line)
+        control.SendMessage(QsciScintillaBase::SCI_SETFOLDLEVEL, line, levels[line]);
+    control.SendMessage(SetFoldLabelMode, 1);
+    control.SendMessage(QsciScintillaBase::SCI_TOGGLEFOLD, 1);
+    EXPECT_FALSE(control.SendMessage(QsciScintillaBase::SCI_GETFOLDEXPANDED, 1));
+    EXPECT_EQ(control.SendMessage(QsciScintillaBase::SCI_MARKERGET, 1) & ((1 << 24) | (1 << 22)), 1 << 22);
+    control.SendMessage(QsciScintillaBase::SCI_TOGGLEFOLD, 1);
+    EXPECT_EQ(control.SendMessage(QsciScintillaBase::SCI_MARKERGET, 1) & (1 << 22), 0);
+    // Without fold labels the block ends at line 2 (level 1026): the stock marker.
+    control.SendMessage(SetFoldLabelMode, 0);
+    control.SendMessage(QsciScintillaBase::SCI_TOGGLEFOLD, 1);
+    EXPECT_EQ(control.SendMessage(QsciScintillaBase::SCI_MARKERGET, 1) & ((1 << 24) | (1 << 22)), 0);
 }
 
 TEST(MarkerSymbols, UnnamedNumbersFillTheRectangle)

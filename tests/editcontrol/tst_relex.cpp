@@ -9,16 +9,34 @@ namespace {
 
 // A whole pass over text by a fresh control that knows the class names another control has
 // collected (the Java lexer keeps them in keyword list 3 until the list is set again).
+// The markup fixtures are lexed by the JSP colouriser with their tags and script words known.
+void knowMarkupWords(LexedControl& lexed, const QString& lexer)
+{
+    if (lexer != QLatin1String("jsp"))
+        return;
+    lexed.send(QsciScintillaBase::SCI_SETKEYWORDS, 0, reinterpret_cast<long>(MarkupFixtureWords));
+    lexed.send(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+}
+
 QByteArray wholePass(const CScintillaCtrl& knowing, const QByteArray& text, const QString& lexer)
 {
     LexedControl lexed("", lexer);
+    knowMarkupWords(lexed, lexer);
     const QByteArray classes = knowing.keywordList(3).joined();
     lexed.send(QsciScintillaBase::SCI_SETKEYWORDS, 3, reinterpret_cast<long>(classes.constData()));
     LexDump::lexWhole(*lexed.control, text);
     return LexDump::state(*lexed.control);
 }
 
-QString lexerOf(const char* file) { return QString::fromLatin1(file).endsWith(QLatin1String(".js")) ? QStringLiteral("js") : QStringLiteral("java"); }
+QString lexerOf(const char* file)
+{
+    const QString name = QString::fromLatin1(file);
+    if (name.endsWith(QLatin1String(".js")))
+        return QStringLiteral("js");
+    if (name.endsWith(QLatin1String(".jsp")) || name.endsWith(QLatin1String(".htm")))
+        return QStringLiteral("jsp");
+    return QStringLiteral("java");
+}
 
 void restyleFromEndStyled(LexedControl& lexed)
 {
@@ -35,6 +53,7 @@ TEST_P(Relex, RestyleFromEveryLineStartEqualsWholePass)
     const QByteArray text = readData(GetParam());
     ASSERT_FALSE(text.isEmpty());
     LexedControl lexed(text, lexerOf(GetParam()));
+    knowMarkupWords(lexed, lexerOf(GetParam()));
     // Class names met anywhere in the text are known to every later pass.
     const QByteArray whole = wholePass(*lexed.control, text, lexerOf(GetParam()));
     const int lines = static_cast<int>(lexed.send(QsciScintillaBase::SCI_GETLINECOUNT));
@@ -49,6 +68,7 @@ TEST_P(Relex, InsertAndDeleteOnEveryLineEqualsWholePass)
 {
     const QByteArray text = readData(GetParam());
     LexedControl lexed(text, lexerOf(GetParam()));
+    knowMarkupWords(lexed, lexerOf(GetParam()));
     ASSERT_EQ(wholePass(*lexed.control, text, lexerOf(GetParam())).toStdString(), LexDump::state(*lexed.control).toStdString())
         << "no class name used before its declaration";
     const int lines = static_cast<int>(lexed.send(QsciScintillaBase::SCI_GETLINECOUNT));
@@ -71,7 +91,7 @@ TEST_P(Relex, InsertAndDeleteOnEveryLineEqualsWholePass)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ContainerLexers, Relex, ::testing::Values("Imports.java", "Blocks.java", "Literals.java", "Script.js"),
+INSTANTIATE_TEST_SUITE_P(ContainerLexers, Relex, ::testing::Values("Imports.java", "Blocks.java", "Literals.java", "Script.js", "Page.jsp", "Server.jsp", "Markup.htm"),
     [](const auto& info) {
         std::string name = info.param;
         name[name.find('.')] = '_';

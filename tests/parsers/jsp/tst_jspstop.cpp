@@ -46,6 +46,23 @@ TEST(JspStop, AFlagSetMidParseEndsItWhereverTheParseStands)
     }
 }
 
+TEST(JspStop, AFlagSetDeepIntoALongPageLeavesNothingBehind)
+{
+    // Run under ASan: the trees, tokens and block queues of 700 blocks are in flight when the
+    // flag is met; the leak check at exit finds none of them.
+    std::string page = "<%! int n; %>\n";
+    for (int i = 0; i < 400; ++i)
+        page += "<tr><% for (int i = 0; i < n; i++) { String s = \"v\" + i; %>\n<td><%= s %></td><% } %></tr>\n";
+    std::atomic<bool> stop{false};
+    JavaParserBase::StopFlags flags{&stop};
+    StoppingIndex index(stop, 700);
+    JspParseOptions options;
+    options.stopFlags = &flags;
+    options.index = &index;
+    EXPECT_THROW(parseJspText(page, options), KillThreadException);
+    EXPECT_EQ(index.elements().size(), 700u);
+}
+
 TEST(JspStop, AnUnsetFlagParsesThePage)
 {
     std::atomic<bool> stop{false};
