@@ -1,4 +1,9 @@
 #include "shell/CMainFrame.h"
+#include "shell/FrameNavigation.h"
+#include "shell/NavigationHistory.h"
+#include "shell/FrameSearchContext.h"
+#include "assist/ui/SearchSybUtil.h"
+#include "rundebug/ui/PanOutputSearch.h"
 
 #include "shell/FrameBuildRun.h"
 #include "shell/FrameDocuments.h"
@@ -211,6 +216,7 @@ bool CMainFrame::OnCreate()
 
     createPanes();
     createOutputPanes();
+    createSearchPane();
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();
