@@ -6,6 +6,10 @@
 #include "assist/DeclarationOpener.h"
 #include "assist/NavigationHost.h"
 
+#include "codemodel/SymbolsLockState.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +165,47 @@ TEST_F(DefinitionTest, DeclarationsAreFoundAgainByNameAndParameterTypes)
         EXPECT_TRUE(DeclarationOpener::findInText(text, key, line, column)) << c.member;
         EXPECT_EQ(std::make_pair(c.line, c.column), std::make_pair(line, column)) << c.classes << ' ' << c.member;
         EXPECT_EQ("a/C.java", key.entryName().toStdString());
+    }
+}
+
+// Classes of a jar without sources: no prototype generator exists, so nothing opens (and a
+// class of the default package never gets one); a package opens nothing either.
+TEST(DefinitionWithoutSourcesTest, JarAndDefaultPackageClassesOpenNothing)
+{
+    QTemporaryDir libDir;
+    QString messages;
+    ASSERT_TRUE(fixtures::compileSources(libDir.path(),
+                                         {{QStringLiteral("lib/Lib.java"), "package lib; public class Lib { public static int twice(int v) { return 2 * v; } }"},
+                                          {QStringLiteral("Dflt.java"), "public class Dflt { public static int one() { return 1; } }"}},
+                                         &messages))
+        << messages.toStdString();
+    const QString jar = libDir.filePath(QStringLiteral("lib.jar"));
+    ASSERT_TRUE(fixtures::makeJar(jar, libDir.path() + QStringLiteral("/classes"), {QStringLiteral("lib/Lib.class"), QStringLiteral("Dflt.class")}));
+    jdkproject::JdkProject project({}, {jar});
+    project.write(QStringLiteral("Use.java"), "class Use { int f() { return lib.Lib.twice(Dflt.one()); } }");
+    ASSERT_TRUE(project.compile(&messages)) << messages.toStdString();
+    project.parseAll();
+    const QString use = QStringLiteral("Use.java");
+    for (const char* marked : {"lib.Lib.|twice", "lib.|Lib.twice", "Dflt.|one()", "|Dflt.one()", "|lib.Lib"}) {
+        SCOPED_TRACE(marked);
+        TextCompletionHost host(project.text(use), project.file(use));
+        EditorAutoCodeCompletion::RequestBlock block;
+        EditorAutoCodeCompletion engine(&block, &host);
+        const std::pair<int, int> at = project.position(use, marked);
+        ASSERT_NE(0, at.first);
+        {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            const LSymbolRef symbol = engine.symbolAt(at.first - 1, at.second - 1);
+            if (std::string(marked) != "|lib.Lib") {
+                EXPECT_TRUE(symbol); // resolved, only without a source
+            }
+            EXPECT_EQ(DeclarationPlace::None, DeclarationOpener::locate(symbol, jdkproject::jdkHome()).kind);
+        }
+        RecordingNavigation navigation;
+        engine.setNavigationHost(&navigation);
+        engine.goToDefinition(at.first - 1, at.second - 1);
+        EXPECT_EQ(1u, navigation.points.size());
+        EXPECT_TRUE(navigation.opened.isEmpty()) << navigation.opened.toStdString();
     }
 }
 

@@ -4,12 +4,16 @@
 #include "analysis/JdkProjectFixture.h"
 
 #include "analysis/SymbolAtNode.h"
+#include "assist/ui/DlgFindSymbol.h"
 #include "assist/ui/SearchSybUtil.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/SymbolsLockState.h"
 #include "rundebug/ui/PanOutputSearch.h"
 #include "rundebug/ui/SearchResultNavigator.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -187,6 +191,46 @@ TEST_F(SearchSybUtilTest, FindAllReferencesWritesSortedHitsAndAsksAboutObject)
     // No symbol: the message alone.
     search->findAllReferences(&project->packageManager(), LSymbolRef(), 100);
     EXPECT_EQ(QStringList{QStringLiteral(">No reference found")}, paneLines());
+}
+
+TEST_F(SearchSybUtilTest, TheFindSymbolPageKeepsWordAndPrefixApartAndRunsTheSearch)
+{
+    SymbolQuery query;
+    DlgFindSymbol page(query, *search);
+    // Whole word is checked from the start; the button waits for a text.
+    EXPECT_TRUE(page.wholeWordBox()->isChecked());
+    EXPECT_EQ(1, query.wholeWord);
+    EXPECT_FALSE(page.findAllButton()->isEnabled());
+    page.prefixBox()->click();
+    EXPECT_FALSE(page.wholeWordBox()->isChecked());
+    EXPECT_EQ(0, query.wholeWord);
+    EXPECT_EQ(1, query.matchPrefix);
+    page.wholeWordBox()->click();
+    EXPECT_FALSE(page.prefixBox()->isChecked());
+    EXPECT_EQ(0, query.matchPrefix);
+    // Both clear: names that contain the text.
+    page.wholeWordBox()->click();
+    EXPECT_EQ(0, query.wholeWord + query.matchPrefix);
+    page.textBox()->setEditText(QStringLiteral("rea"));
+    EXPECT_TRUE(page.findAllButton()->isEnabled());
+    page.scopeList()->setCurrentIndex(0);
+    page.findAllButton()->click();
+    EXPECT_EQ(3, search->getResultCount()); // area in Shape, Square and Circle
+    EXPECT_EQ(">Searching for symbol \"rea\"", paneLines().first().toStdString());
+    EXPECT_EQ("rea", page.textBox()->itemText(0).toStdString());
+    // The scope list carries the codes 1, 6, 7.
+    page.scopeList()->setCurrentIndex(2);
+    EXPECT_EQ(SymbolQuery::ProjectAndLibrary, query.scope);
+    // Sixteen texts at most, newest first, no repeats.
+    for (int i = 0; i < 18; ++i) {
+        page.textBox()->setEditText(QStringLiteral("zz%1").arg(i));
+        page.onFindAll();
+    }
+    page.textBox()->setEditText(QStringLiteral("zz5"));
+    page.onFindAll();
+    EXPECT_EQ(16, page.textBox()->count());
+    EXPECT_EQ("zz5", page.textBox()->itemText(0).toStdString());
+    EXPECT_EQ(16, search->history().size());
 }
 
 } // namespace
