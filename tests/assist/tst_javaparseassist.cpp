@@ -62,4 +62,31 @@ TEST(JavaparseAssistTest, CompleteTipAndDefinitionTable)
     EXPECT_EQ(2, status);
 }
 
+TEST(JavaparseAssistTest, ReferencesAndFindSymbolTable)
+{
+    QProcess process;
+    process.setWorkingDirectory(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/refactor/data/refs"));
+    const QStringList files{QStringLiteral("r/Circle.java"), QStringLiteral("r/Shape.java"), QStringLiteral("r/Square.java"),
+                            QStringLiteral("r/Use.java")};
+    auto run = [&](const QStringList& arguments) {
+        process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), arguments + files);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(0, process.exitCode());
+        return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    QStringList lines = run({QStringLiteral("--references"), QStringLiteral("r/Shape.java:4:12")});
+    ASSERT_EQ(6, lines.size()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ((QStringList{QStringLiteral("r/Circle.java:10:19"), QStringLiteral("r/Shape.java:4:12"), QStringLiteral("r/Square.java:10:19"),
+                           QStringLiteral("r/Use.java:7:30"), QStringLiteral("r/Use.java:15:45")}),
+              lines.mid(0, 5));
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("references=5 files=4 ms="))) << lines[5].toStdString();
+    lines = run({QStringLiteral("--find-symbol"), QStringLiteral("Squ"), QStringLiteral("--prefix")});
+    EXPECT_EQ((QStringList{QStringLiteral(">Searching for symbol \"Squ\""), QStringLiteral("Class: \"r.Square\" - r/Square.java(3,14)"),
+                           QStringLiteral(">1 occurrence(s) have been found.Completed in 0 sec(s)")}),
+              lines);
+    // A whole word by default: "Squ" names nothing.
+    lines = run({QStringLiteral("--find-symbol"), QStringLiteral("Squ")});
+    EXPECT_EQ(QStringLiteral(">0 occurrence(s) have been found.Completed in 0 sec(s)"), lines.last());
+}
+
 } // namespace
