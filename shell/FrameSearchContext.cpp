@@ -7,6 +7,7 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/FrameNavigation.h"
 #include "shell/ShellIds.h"
+#include "shell/kit/DlgProgressBar.h"
 #include "shell/kit/PromptService.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -72,4 +73,34 @@ bool FrameSearchContext::gotoSearchResult(const QString& path, int position, qui
         editor->setFocus();
     }
     return true;
+}
+
+ReferenceProgress* FrameSearchContext::referenceProgress()
+{
+    return &progress;
+}
+
+FrameSearchContext::Progress::~Progress()
+{
+    close();
+}
+
+void FrameSearchContext::Progress::show(const QString& title)
+{
+    close();
+    dialog = new DlgProgressBar(&frame);
+    dialog->setWindowTitle(title);
+    dialog->show();
+}
+
+void FrameSearchContext::Progress::setPercent(int percent)
+{
+    if (dialog)
+        dialog->SetPos(percent);
+}
+
+void FrameSearchContext::Progress::close()
+{
+    delete dialog;
+    dialog = nullptr;
 }

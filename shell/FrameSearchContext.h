@@ -16,10 +16,26 @@ public:
     void showSearchPane() override;
     bool askYesNo(const QString& text) override;
     std::optional<std::vector<std::string>> fileLines(const QString& path) override;
-    ReferenceProgress* referenceProgress() override { return nullptr; }
+    ReferenceProgress* referenceProgress() override;
 
     bool gotoSearchResult(const QString& path, int position, quint32 tickCount) override;
 
 private:
+    // The kit's progress window, over the main frame, for a long reference search.
+    class Progress : public ReferenceProgress
+    {
+    public:
+        explicit Progress(CMainFrame& frame) : frame(frame) {}
+        ~Progress();
+        void show(const QString& title) override;
+        void setPercent(int percent) override;
+        void close() override;
+
+    private:
+        CMainFrame& frame;
+        class DlgProgressBar* dialog = nullptr;
+    };
+
     CMainFrame& frame;
+    Progress progress{frame};
 };
