@@ -46,6 +46,8 @@ TEST_F(CompletionListTest, MemberListsTable)
         {"s.next().|reset()", {"reset()\tvoid?2", "next()\tShapes?4"}, {}},
         // After an index: the element's class.
         {"arr[0].|length()", {"length()\tint?4", "charAt(int)\tchar?4"}, {"length\tint?7"}},
+        // After an array: its length and Object's members.
+        {"n += arr.|length", {"length\tint?7", "clone()\tjava.lang.Object?3", "hashCode()\tint?4"}, {"charAt(int)\tchar?4"}},
         // After a string literal and after this.
         {"\"hello\".|length()", {"length()\tint?4"}, {}},
         {"this.|count", {"count\tint?5", "reset()\tvoid?2"}, {}},

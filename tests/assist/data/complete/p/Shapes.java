@@ -32,5 +32,6 @@ public class Shapes {
         n = twice(n);
         Helper.thrice(n);
         n = "hello".length() + this.count;
+        n += arr.length;
     }
 }
