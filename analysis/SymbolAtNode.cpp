@@ -241,15 +241,16 @@ LSymbolRef findIdentifierSymbol(const RefAST& node)
     return result;
 }
 
-LSymbolRef findCompletionSymbol(const RefAST& node, int indexCount, bool memberAccess, int& lookupOptions)
+namespace {
+
+// The steps of completion after typing started at node: its qualifier, the name with the
+// kind its place gives (a method before a call suffix, a field before an index), the call and
+// the index steps (the class name after new takes neither). False when the qualifier does not
+// resolve; indexCount receives the index steps left undone.
+bool applyCompletionSteps(ExpressionType& e, const RefAST& node, int& indexCount, bool memberAccess)
 {
-    if (!node)
-        return nullptr;
-    ExpressionType e;
-    evaluateExpressionType(node, e);
-    QuietErrors quiet(fileOf(e));
     if (!evaluateQualifier(e, node, nullptr))
-        return nullptr;
+        return false;
     int kind;
     if (memberAccess) {
         if (isConstructorName(node)) {
@@ -267,6 +268,66 @@ LSymbolRef findCompletionSymbol(const RefAST& node, int indexCount, bool memberA
         e.applyCall();
     for (; indexCount > 0 && e.hasFlag(ExpressionType::HasType); --indexCount)
         e.applyIndex();
+    return true;
+}
+
+} // namespace
+
+LSymbolRef findCompletionSymbol(const RefAST& node, int indexCount, bool memberAccess, int& lookupOptions)
+{
+    if (!node)
+        return nullptr;
+    ExpressionType e;
+    evaluateExpressionType(node, e);
+    QuietErrors quiet(fileOf(e));
+    if (!applyCompletionSteps(e, node, indexCount, memberAccess))
+        return nullptr;
     lookupOptions = e.lookupOptions;
     return symbolOfExpression(e);
+}
+
+ClassInfoRef findCompletionClass(const RefAST& node, int indexCount, bool callSuffix, bool& staticAccess, int& kindMask,
+                                 PackageInfoRef& package)
+{
+    staticAccess = false;
+    kindMask = 0;
+    package = nullptr;
+    if (!node)
+        return nullptr;
+    ExpressionType e;
+    evaluateExpressionType(node, e);
+    QuietErrors quiet(fileOf(e));
+    if (!applyCompletionSteps(e, node, indexCount, callSuffix))
+        return nullptr;
+    if (indexCount > 0)
+        return nullptr;
+    // A name that denotes a class (not a value of it) gives static access to its members.
+    staticAccess = e.lookupOptions == ExpressionType::StaticAccess
+        || (e.state == ExpressionType::Plain && e.denoted && (e.denoted->getKind() & CodeUnit::KindClass));
+    kindMask = e.memberKinds;
+    ClassInfoRef cls = e.state == ExpressionType::PackagePrefix ? ClassInfoRef() : e.getResolvedClass();
+    if (!cls && e.state == ExpressionType::PackagePrefix)
+        package = e.getPrefixPackage();
+    return cls;
+}
+
+LSymbolRef findTipSymbols(const RefAST& node, SymbolsTable& overloads, bool& isPackage)
+{
+    isPackage = false;
+    if (!node)
+        return nullptr;
+    ExpressionType e;
+    evaluateExpressionType(node, e);
+    LSymbolRef result;
+    {
+        QuietErrors quiet(fileOf(e));
+        bool prefix = false;
+        result = resolveReferencedSymbol(e, node, &overloads, &prefix, nullptr);
+        isPackage = prefix || (!result && e.state == ExpressionType::PackagePrefix);
+        if (!result && isPackage)
+            result = LSymbolRef(findClassInPackage(e));
+    }
+    if (result && overloads.isEmpty())
+        overloads.add(result);
+    return result;
 }

@@ -3,7 +3,10 @@
 // Which declaration the expression at an AST node refers to: for navigation, completion,
 // the semantic checks and refactoring. The caller holds the code-model lock.
 
+#include "codemodel/ClassInfo.h"
 #include "codemodel/LSymbol.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/SymbolsTable.h"
 
 #include <antlr/AST.hpp>
 
@@ -22,3 +25,14 @@ int argumentsMatchParameters(const antlr::RefAST& root, const LSymbolRef& method
 // The node that holds the qualified name containing node (a METHOD_CALL, "new", a
 // constructor call or a declaration); null when there is none.
 antlr::RefAST getQualifiedNameRoot(const antlr::RefAST& node);
+
+// The class whose members follow the expression at node, after indexCount index steps and a
+// call when callSuffix is set; staticAccess tells that the expression names a type, kindMask
+// receives the kinds of member it admits, package the package an expression names (the
+// class is then null).
+ClassInfoRef findCompletionClass(const antlr::RefAST& node, int indexCount, bool callSuffix, bool& staticAccess, int& kindMask,
+                                 PackageInfoRef& package);
+// The symbol a tip at node describes, with its overloads (the constructors after new) in
+// overloads; a field, variable or class enters alone. isPackage tells a package name (the
+// symbol is then the class of that name in the package, when there is one).
+LSymbolRef findTipSymbols(const antlr::RefAST& node, SymbolsTable& overloads, bool& isPackage);

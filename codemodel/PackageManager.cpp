@@ -792,6 +792,12 @@ bool PackageManager::hasReference(const QString& name, const void* node) const
     return it != referenceIndex.end() && it->second.count(node);
 }
 
+std::vector<const void*> PackageManager::getReferences(const QString& name) const
+{
+    auto it = referenceIndex.find(name);
+    return it == referenceIndex.end() ? std::vector<const void*>() : std::vector<const void*>(it->second.begin(), it->second.end());
+}
+
 // ---- lookups
 
 LSymbolRef PackageManager::resolveQualifiedIdentifier(const QString& input)

@@ -130,6 +130,8 @@ public:
     void addReference(const QString& name, const void* node);
     void removeReference(const QString& name, const void* node);
     bool hasReference(const QString& name, const void* node) const;
+    // The AST nodes indexed under a name; empty when the name occurs nowhere.
+    std::vector<const void*> getReferences(const QString& name) const;
 
     // ---- lookups
     LSymbolRef resolveQualifiedIdentifier(const QString& text);

@@ -1,4 +1,9 @@
 #include "shell/CMainFrame.h"
+#include "shell/FrameNavigation.h"
+#include "shell/NavigationHistory.h"
+#include "shell/FrameSearchContext.h"
+#include "assist/ui/SearchSybUtil.h"
+#include "rundebug/ui/PanOutputSearch.h"
 
 #include "shell/DynamicMenuControls.h"
 #include "shell/FrameBuildRun.h"
@@ -213,6 +218,7 @@ bool CMainFrame::OnCreate()
 
     createPanes();
     createOutputPanes();
+    createSearchPane();
     setStatusBar(new VemtoStatusBar(this));
     createStatusBar();
 

@@ -22,6 +22,13 @@ class AdmWorkspace;
 class CChildFrame;
 class CodeModelMainClassFinder;
 class FrameBuildRun;
+class FrameNavigation;
+class FrameSearchContext;
+class PanOutputSearch;
+class SearchSybUtil;
+struct SymbolQuery;
+class NavigationHistory;
+class NavigationHost;
 class FrameDocuments;
 class FrameParseProgress;
 class FrameProjectTree;
@@ -132,6 +139,20 @@ public:
     void SaveActiveProjectDocuments();
     AdmCompiler* defaultJdkProfile() const;
 
+    // --- navigation history (Back and Forward walk the places left for a jump) ---
+    void AddNavigationPoint(int line);
+    bool NavigateBack(int steps, bool report);
+    bool NavigateForward(int steps, bool report);
+    void ClearNavigationHistory();
+    NavigationHistory& navigationHistory();
+    // What go to definition opens sources through.
+    NavigationHost& navigationHost();
+
+    // --- symbol searches (find symbol, find all references) in the Search pane ---
+    SearchSybUtil* searchUtil() const { return m_searchUtil.get(); }
+    PanOutputSearch* searchPane() const { return m_searchPane; }
+    SymbolQuery& symbolQuery() { return *m_symbolQuery; }
+
     // --- timer and messages ---
     // Calendar seconds; the periodic save counts its intervals from when the clock is set.
     void setClock(std::function<qint64()> secondsNow);
@@ -225,6 +246,7 @@ private:
     void buildBuildCommands();
     void buildHelpCommands();
     void createOutputPanes();
+    void createSearchPane();
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);
     void showOutputPage(int kind);
@@ -303,6 +325,12 @@ private:
     std::unique_ptr<FrameProjectTree> m_tree;
     std::unique_ptr<ShellCodeModel> m_codeModel;
     std::unique_ptr<CodeModelMainClassFinder> m_mainClasses;
+    std::unique_ptr<FrameNavigation> m_navigationPlaces;
+    std::unique_ptr<NavigationHistory> m_navigationHistory;
+    PanOutputSearch* m_searchPane = nullptr;
+    std::unique_ptr<FrameSearchContext> m_searchContext;
+    std::unique_ptr<SearchSybUtil> m_searchUtil;
+    std::unique_ptr<SymbolQuery> m_symbolQuery;
     ProjectRoles m_roles;
 
     std::function<qint64()> m_clock;

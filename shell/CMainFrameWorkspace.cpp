@@ -145,6 +145,7 @@ bool CMainFrame::CloseWorkspace()
         if (!m_workspace->closeWorkspace())
             return false;
         deleteWorkspace_();
+        ClearNavigationHistory();
         emit workspaceChanged();
         updateCommandUI();
         return true;

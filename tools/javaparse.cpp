@@ -6,6 +6,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SourceFileSet.h"
 #include "analysis/SymbolAtNode.h"
+#include "JavaAssistCommands.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/PackageInfo.h"
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -81,6 +83,9 @@ const char* const usageText =
     "usage: javaparse [--tokens] [--tree] [--stats] [--model] FILE...\n"
     "       javaparse --check [--jdk HOME] [--cp PATHS] FILE...\n"
     "       javaparse --resolve FILE:LINE:COL [--jdk HOME] [--cp PATHS] [FILE...]\n"
+    "       javaparse --complete|--definition|--references FILE:LINE:COL [--jdk HOME] [--cp PATHS] [FILE...]\n"
+    "       javaparse --find-symbol TEXT [--prefix|--contains] [--case] [--scope 1|6|7] [FILE...]\n"
+    "       javaparse --tip FILE:LINE:COL [--call] [--jdk HOME] [--cp PATHS] [FILE...]\n"
     "\n"
     "  --tokens, --tree   print each file's tokens, its syntax tree\n"
     "  --stats            print files=N lines=N bytes=N errors=N files_with_errors=N ms=N\n"
@@ -101,6 +106,24 @@ const char* const usageText =
     "                     class file) as PATH with 0:0, a package its folder or archive with\n"
     "                     0:0; \"unresolved\" when there is none. The other FILEs are parsed\n"
     "                     with it.\n"
+    "  --complete FILE:LINE:COL\n"
+    "                     the list a keystroke with the caret there asks for: after x. or\n"
+    "                     x.ab the members of x, else the identifiers; one item per line\n"
+    "                     (NAME(TYPES), a tab and the type, ?IMAGE), then items=N ms=N\n"
+    "  --tip FILE:LINE:COL the hover tip of the symbol there; with --call the tip of the\n"
+    "                     call whose argument list holds the caret; overloads separated by\n"
+    "                     an empty line\n"
+    "  --definition FILE:LINE:COL\n"
+    "                     where go to definition leads: PATH:LINE:COL, ARCHIVE!ENTRY:LINE:COL\n"
+    "                     (the JDK's src.zip) or none\n"
+    "  --references FILE:LINE:COL\n"
+    "                     every written reference to the symbol there (declarations and the\n"
+    "                     family of a method included), sorted by file, line and column, as\n"
+    "                     PATH:LINE:COL, then references=N files=N ms=N\n"
+    "  --find-symbol TEXT the packages, classes, methods and fields named TEXT (--prefix:\n"
+    "                     beginning with it, --contains: containing it; --case: case\n"
+    "                     counts) in the FILEs (--scope 1, the default), the loaded\n"
+    "                     libraries (6) or both (7), as the Search pane shows them\n"
     "  --jdk HOME         the JDK whose class library is the boot class path (default: the\n"
     "                     javac found through PATH, else one in the usual folders)\n"
     "  --cp PATHS         class-path folders and archives, separated by ':'\n"
@@ -231,41 +254,112 @@ std::string describeDeclaration(const LSymbol& symbol, const SourceFileSet& set)
     return (name + QLatin1Char(' ') + where + QStringLiteral(":0:0")).toStdString();
 }
 
-int runResolve(const std::string& place, const QString& jdk, const QStringList& classPath, std::vector<std::string> paths)
+// FILE:LINE:COL, split at the last two colons (a path may hold colons).
+struct Place
 {
-    // FILE:LINE:COL, split at the last two colons (a path may hold colons).
-    const size_t second = place.rfind(':');
-    const size_t first = second == std::string::npos || second == 0 ? std::string::npos : place.rfind(':', second - 1);
-    if (first == std::string::npos || first == 0)
-        return usageError("--resolve needs FILE:LINE:COL");
-    const std::string path = place.substr(0, first);
+    std::string path;
+    int line = 0;
+    int column = 0;
+};
+
+bool parsePlace(const std::string& option, const std::string& text, Place& place, int& status)
+{
+    const size_t second = text.rfind(':');
+    const size_t first = second == std::string::npos || second == 0 ? std::string::npos : text.rfind(':', second - 1);
+    if (first == std::string::npos || first == 0) {
+        status = usageError(option + " needs FILE:LINE:COL");
+        return false;
+    }
+    place.path = text.substr(0, first);
     char* end = nullptr;
-    const long line = std::strtol(place.c_str() + first + 1, &end, 10);
-    if (end != place.c_str() + second || line < 1)
-        return usageError("bad line in " + place);
-    const long column = std::strtol(place.c_str() + second + 1, &end, 10);
-    if (*end != '\0' || end == place.c_str() + second + 1 || column < 1)
-        return usageError("bad column in " + place);
+    const long line = std::strtol(text.c_str() + first + 1, &end, 10);
+    if (end != text.c_str() + second || line < 1) {
+        status = usageError("bad line in " + text);
+        return false;
+    }
+    const long column = std::strtol(text.c_str() + second + 1, &end, 10);
+    if (*end != '\0' || end == text.c_str() + second + 1 || column < 1) {
+        status = usageError("bad column in " + text);
+        return false;
+    }
+    place.line = int(line);
+    place.column = int(column);
+    return true;
+}
+
+// Parses the place's file with the others and hands its model to work; ends the process.
+template <typename Work>
+[[noreturn]] void runAtPlace(const Place& place, const QString& jdk, const QStringList& classPath, std::vector<std::string> paths, Work work)
+{
+    int status = 0;
     {
         SourceFileSet set;
-        const QString target = QString::fromStdString(path);
-        if (std::find(paths.begin(), paths.end(), path) == paths.end())
-            paths.insert(paths.begin(), path);
+        const QString target = QString::fromStdString(place.path);
+        if (std::find(paths.begin(), paths.end(), place.path) == paths.end())
+            paths.insert(paths.begin(), place.path);
         if (!prepareSet(set, jdk, classPath, paths))
             finish(2);
         set.parseAll();
-        SourceFileInfo* file = set.file(set.indexOf(target));
+        status = work(set, set.file(set.indexOf(target)));
+    }
+    finish(status);
+}
+
+int runResolve(const Place& place, const QString& jdk, const QStringList& classPath, std::vector<std::string> paths)
+{
+    runAtPlace(place, jdk, classPath, std::move(paths), [&](SourceFileSet& set, SourceFileInfo* file) {
         std::string answer = "unresolved";
         {
             SymbolsLockState::WriteLock lock(getSymbolsLockState());
-            antlr::RefAST node = file->findAstNodeAt(int(line), int(column), true);
+            antlr::RefAST node = file->findAstNodeAt(place.line, place.column, true);
             LSymbolRef symbol = node ? findReferencedSymbol(node) : LSymbolRef();
             if (symbol)
                 answer = describeDeclaration(*symbol, set);
         }
         std::cout << answer << '\n';
+        return 0;
+    });
+}
+
+// The find-symbol page starts with whole words.
+SymbolQuery wholeWordQuery()
+{
+    SymbolQuery query;
+    query.wholeWord = 1;
+    return query;
+}
+
+int runFindSymbol(const SymbolQuery& query, const QString& jdk, const QStringList& classPath, const std::vector<std::string>& paths)
+{
+    SourceFileSet set;
+    if (!prepareSet(set, jdk, classPath, paths))
+        finish(2);
+    set.parseAll();
+    finish(assistcommands::findSymbol(set, query));
+}
+
+int runAssist(const std::string& option, const std::string& text, bool callTip, const QString& jdk, const QStringList& classPath,
+              std::vector<std::string> paths)
+{
+    Place place;
+    int status = 0;
+    if (!parsePlace(option, text, place, status))
+        return status;
+    std::string source;
+    if (!assistcommands::readText(place.path, source)) {
+        std::cerr << "javaparse: cannot read " << place.path << '\n';
+        return 2;
     }
-    finish(0);
+    const QString jdkHome = jdk.isEmpty() ? SourceFileSet::defaultJdkHome() : jdk;
+    runAtPlace(place, jdk, classPath, std::move(paths), [&](SourceFileSet& set, SourceFileInfo* file) {
+        if (option == "--complete")
+            return assistcommands::complete(file, source, place.line, place.column);
+        if (option == "--tip")
+            return assistcommands::tip(file, source, place.line, place.column, callTip);
+        if (option == "--references")
+            return assistcommands::references(set, file, source, place.line, place.column);
+        return assistcommands::definition(set, file, source, place.line, place.column, jdkHome);
+    });
 }
 
 } // namespace
@@ -278,6 +372,10 @@ int main(int argc, char** argv)
     bool model = false;
     bool check = false;
     std::string resolvePlace;
+    std::string assistOption;
+    std::string assistPlace;
+    bool callTip = false;
+    std::optional<SymbolQuery> symbolQuery;
     QString jdk;
     QStringList classPath;
     std::vector<std::string> paths;
@@ -288,6 +386,40 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--check") {
             check = true;
+        } else if (arg == "--call") {
+            callTip = true;
+        } else if (arg == "--find-symbol" || arg == "--scope") {
+            if (i + 1 >= argc)
+                return usageError(arg + " needs a value");
+            if (!symbolQuery)
+                symbolQuery = wholeWordQuery();
+            if (arg == "--find-symbol") {
+                symbolQuery->text = QString::fromLocal8Bit(argv[++i]);
+            } else {
+                const std::string scope = argv[++i];
+                if (scope != "1" && scope != "6" && scope != "7")
+                    return usageError("--scope takes 1, 6 or 7");
+                symbolQuery->scope = std::stoi(scope);
+            }
+        } else if (arg == "--prefix" || arg == "--contains" || arg == "--case") {
+            if (!symbolQuery)
+                symbolQuery = wholeWordQuery();
+            if (arg == "--prefix") {
+                symbolQuery->matchPrefix = 1;
+                symbolQuery->wholeWord = 0;
+            } else if (arg == "--contains") {
+                symbolQuery->matchPrefix = 0;
+                symbolQuery->wholeWord = 0;
+            } else {
+                symbolQuery->matchCase = 1;
+            }
+        } else if (arg == "--complete" || arg == "--tip" || arg == "--definition" || arg == "--references") {
+            if (i + 1 >= argc)
+                return usageError(arg + " needs a value");
+            if (!assistOption.empty())
+                return usageError(assistOption + " and " + arg + " exclude each other");
+            assistOption = arg;
+            assistPlace = argv[++i];
         } else if (arg == "--resolve" || arg == "--jdk" || arg == "--cp") {
             if (i + 1 >= argc)
                 return usageError(arg + " needs a value");
@@ -330,10 +462,31 @@ int main(int argc, char** argv)
         return usageError("--check and --resolve exclude each other");
     if ((check || !resolvePlace.empty()) && dumps)
         return usageError("--check and --resolve do not combine with the dump options");
-    if ((!jdk.isEmpty() || !classPath.isEmpty()) && !check && resolvePlace.empty())
+    if ((!jdk.isEmpty() || !classPath.isEmpty()) && !check && resolvePlace.empty() && assistOption.empty() && !symbolQuery)
         return usageError("--jdk and --cp belong to --check and --resolve");
-    if (!resolvePlace.empty())
-        return runResolve(resolvePlace, jdk, classPath, paths);
+    if (symbolQuery) {
+        if (symbolQuery->text.isEmpty())
+            return usageError("--find-symbol needs a text");
+        if (check || !resolvePlace.empty() || dumps || !assistOption.empty())
+            return usageError("--find-symbol combines with no other command");
+        return runFindSymbol(*symbolQuery, jdk, classPath, paths);
+    }
+    if (!assistOption.empty()) {
+        if (check || !resolvePlace.empty() || dumps)
+            return usageError(assistOption + " combines with no other command");
+        if (callTip && assistOption != "--tip")
+            return usageError("--call belongs to --tip");
+        return runAssist(assistOption, assistPlace, callTip, jdk, classPath, paths);
+    }
+    if (callTip)
+        return usageError("--call belongs to --tip");
+    if (!resolvePlace.empty()) {
+        Place place;
+        int status = 0;
+        if (!parsePlace("--resolve", resolvePlace, place, status))
+            return status;
+        return runResolve(place, jdk, classPath, paths);
+    }
     if (paths.empty())
         return usageError();
     if (check)

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "assist/CodeCompletionSuggestion.h"
+#include "codemodel/LSymbol.h"
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CompletionHost;
+class NavigationHost;
+
+// The code-assistance engine of one editor view: the member or identifier list, the tip, a
+// model refresh, go to definition and the symbol at a line and column of the view's
+// document. It keeps the last list and tip in the edit component's form, with one suggestion
+// per list item. It starts no thread: the view asks on its user-interface thread
+// (directCall) or from its workers, and the engine guards its results with its own mutex,
+// taken after the code-model lock.
+class EditorAutoCodeCompletion
+{
+public:
+    enum QueryMode { QueryList = 0, QueryTip = 1, QueryRefresh = 2, QueryGoToDefinition = 3, QuerySymbol = 4 };
+    enum RequestState { RequestNone = 0, RequestPending = 1, RequestReady = 2 };
+    // The view's pending requests; the engine only moves a state from none to pending.
+    struct RequestBlock
+    {
+        std::atomic<int> listState{RequestNone};
+        std::atomic<int> tipState{RequestNone};
+        std::atomic<int> refreshState{RequestNone};
+    };
+    // Before the first Java or tag list: a character no JavaScript item holds.
+    static constexpr char InitialTypeSeparator = '\x1e';
+    static constexpr char TagTypeSeparator = '#';
+    static constexpr const char* CannotEvaluate = "Cannot evaluate expression";
+
+    EditorAutoCodeCompletion(RequestBlock* requestBlock, CompletionHost* host);
+    ~EditorAutoCodeCompletion();
+    EditorAutoCodeCompletion(const EditorAutoCodeCompletion&) = delete;
+    EditorAutoCodeCompletion& operator=(const EditorAutoCodeCompletion&) = delete;
+
+    void setNavigationHost(NavigationHost* navigation) { navigationHost = navigation; }
+
+    void requestList(int line, int column, bool isJavaScript, bool identifierOnly, bool afterDot, int indexDepth);
+    void requestTip(int line, int column, bool isJavaScript);
+
+    LSymbolRef query(QueryMode mode, bool directCall, int line, int column, bool callTip, bool identifierOnly, bool afterDot,
+                     bool& callSuffix, int& indexDepth);
+
+    void computeMemberList();
+    void computeSymbolTip(bool directCall);
+    void computeCallTip();
+    void refreshModel();
+    void goToDefinition(int line, int column);
+    // The symbol at a place (refactoring); directCall.
+    LSymbolRef symbolAt(int line, int column);
+
+    std::string getListText() const;
+    std::string getTipText() const;
+    std::vector<std::string> getOverloadTips() const;
+    void splitOverloadTips();
+    void nextOverload();
+    bool isModelCurrent() const;
+    void clearSuggestions();
+    // The insert text of an item; empty when there is none.
+    QString suggestionInsertText(int index) const;
+    int suggestionCount() const;
+
+    char getTypeSeparator() const { return typeSeparator; }
+    int getCurrentOverload() const;
+    int getOverloadCount() const;
+    bool isJavaScriptRequest() const { return isJavaScript; }
+
+    // Positions of the pending requests (0-based; -1 when none was made).
+    int getListLine() const { return listLine; }
+    int getListColumn() const { return listColumn; }
+    int getTipLine() const { return tipLine; }
+    int getTipColumn() const { return tipColumn; }
+
+    // Guards the texts, the counters and the suggestions against a worker writing them.
+    std::mutex& getMutex() const { return mutex; }
+
+    // Appends one item to a list text and its suggestion.
+    static void addSuggestion(const QString& displayText, int codePage, std::string& listText,
+                              std::vector<CodeCompletionSuggestion>& suggestions, int extra, const QString& suffix,
+                              const QString& key);
+
+private:
+    void clearSuggestionsLocked();
+
+    RequestBlock* requestBlock;
+    CompletionHost* host;
+    NavigationHost* navigationHost = nullptr;
+
+    std::atomic<bool> isJavaScript{false};
+    bool jsAttributeScope = false;
+    int tipLine = -1;
+    int tipColumn = -1;
+    int listLine = -1;
+    int listColumn = -1;
+    bool listIdentifierOnly = false;
+    bool listAfterDot = false;
+    bool listCallSuffix = false;
+    int listIndexDepth = -1;
+    int currentOverload = -1;
+    int overloadCount = -1;
+    std::atomic<char> typeSeparator{InitialTypeSeparator};
+    mutable std::mutex mutex;
+    std::string tipText;
+    std::vector<std::string> overloadTips;
+    std::string listText;
+    std::vector<CodeCompletionSuggestion> suggestions;
+};

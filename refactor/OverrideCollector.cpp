@@ -1,0 +1,162 @@
+#include "refactor/OverrideCollector.h"
+
+#include "codemodel/ClassEntry.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/PackageManager.h"
+
+namespace {
+
+QString textOf(const String& s)
+{
+    return s.isNull() ? QString() : s.toCString();
+}
+
+void addSubtypesOf(ClassInfo* cls, ClassInfo* parent, std::vector<ClassInfoRef>& out)
+{
+    if (!cls)
+        return;
+    if (cls->getSuperclass().get() == parent) {
+        out.emplace_back(cls);
+    } else {
+        for (const QualifiedName& name : cls->interfaces)
+            if (cls->resolveInterface(name).get() == parent) {
+                out.emplace_back(cls);
+                break;
+            }
+    }
+}
+
+} // namespace
+
+OverrideCollector::OverrideCollector(const ReferenceSearchOptions& options, PackageManager* scope) : options(options), scope(scope) {}
+
+ClassInfoRef OverrideCollector::javaLangObject()
+{
+    PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage();
+    return javaLang ? javaLang->findClass(String("Object")) : ClassInfoRef();
+}
+
+std::vector<ClassInfoRef> OverrideCollector::directSubtypes(PackageManager* scope, ClassInfo* cls)
+{
+    std::vector<ClassInfoRef> out;
+    if (!scope || !cls)
+        return out;
+    // Source classes of the scope: they are not in the class-file supertype index.
+    if (SymbolsTable* index = scope->getPackageIndex())
+        for (auto& entry : *index) {
+            auto* package = dynamic_cast<PackageInfo*>(entry.second.get());
+            if (!package)
+                continue;
+            for (auto& member : package->classes) {
+                // Only classes parsed from source: class files are not loaded for this.
+                auto* entry = dynamic_cast<ClassEntry*>(member.second.get());
+                ClassInfo* candidate = entry ? entry->details.get() : dynamic_cast<ClassInfo*>(member.second.get());
+                if (candidate && candidate != cls && candidate->getSourceFile())
+                    addSubtypesOf(candidate, cls, out);
+            }
+        }
+    for (const ClassInfoRef& sub : scope->getSubtypes(textOf(cls->qualifiedName.toString())))
+        if (sub && std::find(out.begin(), out.end(), sub) == out.end())
+            out.push_back(sub);
+    return out;
+}
+
+void OverrideCollector::add(const LSymbolRef& method)
+{
+    if (method && added.insert(method.get()).second)
+        methods.push_back(method);
+}
+
+bool OverrideCollector::collectFromClass(ClassInfo* cls)
+{
+    const String& name = target->name;
+    bool any = false;
+    auto range = cls->getMethodScope().equalRange(name);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (!it->second)
+            continue;
+        any = true;
+        if (!options.sameSignature) {
+            add(it->second);
+            continue;
+        }
+        auto* method = dynamic_cast<MethodInfo*>(it->second.get());
+        if (method && method->getSignatureKey().toCString() == target->getSignatureKey().toCString()) {
+            add(it->second);
+            break;
+        }
+    }
+    return any;
+}
+
+bool OverrideCollector::walk(ClassInfo* cls, bool down)
+{
+    if (!cls)
+        return false;
+    Flags& flags = classes[cls];
+    if (down)
+        flags.related = true;
+    if (flags.done)
+        return flags.related;
+    flags.done = true;
+    keep.emplace_back(cls);
+    if (!(options.lineageOnly && down)) {
+        bool related = false;
+        related |= walk(cls->getSuperclass().get(), false);
+        for (const QualifiedName& name : cls->interfaces)
+            related |= walk(cls->resolveInterface(name).get(), false);
+        if (related)
+            classes[cls].related = true;
+    }
+    if (collectFromClass(cls) && !options.lineageOnly)
+        classes[cls].related = true;
+    if (classes[cls].related) {
+        std::vector<ClassInfoRef> subtypes = directSubtypes(scope, cls);
+        for (auto it = subtypes.rbegin(); it != subtypes.rend(); ++it)
+            walk(it->get(), true);
+    }
+    return !options.lineageOnly && classes[cls].related;
+}
+
+void OverrideCollector::collect(const LSymbolRef& symbol)
+{
+    target = MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get()));
+    if (!target)
+        return;
+    add(symbol);
+    if (!options.includeObject)
+        if (ClassInfoRef object = javaLangObject()) {
+            // Done, so the walk never enters it; not related, so that classes do not become
+            // related merely by extending it.
+            keep.push_back(object);
+            classes[object.get()] = Flags{false, true};
+        }
+    ClassInfo* cls = target->getEnclosingClass();
+    if (!cls)
+        return;
+    if (target->isConstructor()) {
+        collectFromClass(cls);
+        return;
+    }
+    if (options.lineageOnly) {
+        if (options.includeDescendants)
+            classes[cls].related = true;
+        if (options.includeAncestors || options.includeAncestors != options.includeDescendants)
+            walk(cls, !options.includeAncestors);
+        else
+            collectFromClass(cls);
+    } else {
+        walk(cls, false);
+    }
+}
+
+bool OverrideCollector::objectDeclares(const LSymbolRef& symbol)
+{
+    target = MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get()));
+    ClassInfoRef object = javaLangObject();
+    if (!target || !object)
+        return false;
+    auto range = object->getMethodScope().equalRange(target->name);
+    return range.first != range.second;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "codemodel/ClassInfo.h"
+#include "codemodel/MethodInfo.h"
+#include "refactor/ReferenceSearchOptions.h"
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class PackageManager;
+
+// The family of a method: the methods it overrides and that override it, reached through the
+// classes related by a declaration of it. The caller holds the code-model lock.
+class OverrideCollector
+{
+public:
+    OverrideCollector(const ReferenceSearchOptions& options, PackageManager* scope);
+
+    void collect(const LSymbolRef& method);
+    const std::vector<LSymbolRef>& result() const { return methods; }
+    // Whether java.lang.Object has a member of the method's name (any signature).
+    bool objectDeclares(const LSymbolRef& method);
+
+    // The classes of the scope whose superclass or an interface is the class.
+    static std::vector<ClassInfoRef> directSubtypes(PackageManager* scope, ClassInfo* cls);
+    static ClassInfoRef javaLangObject();
+
+private:
+    struct Flags
+    {
+        bool related = false;
+        bool done = false;
+    };
+    bool walk(ClassInfo* cls, bool down);
+    bool collectFromClass(ClassInfo* cls);
+    void add(const LSymbolRef& method);
+
+    ReferenceSearchOptions options;
+    PackageManager* scope;
+    std::unordered_map<const ClassInfo*, Flags> classes;
+    std::vector<ClassInfoRef> keep;
+    std::vector<LSymbolRef> methods;
+    std::unordered_set<const LSymbol*> added;
+    MethodInfoRef target;
+};

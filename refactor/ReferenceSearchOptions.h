@@ -1,0 +1,11 @@
+#pragma once
+
+// How far a reference search follows a method's family.
+struct ReferenceSearchOptions
+{
+    bool sameSignature = true;     // only methods whose signature matches join the targets
+    bool lineageOnly = false;      // stay in the start class's line of ancestors and descendants
+    bool includeAncestors = true;  // directions of the walk with lineageOnly
+    bool includeDescendants = true;
+    bool includeObject = false;    // java.lang.Object takes part in the walk
+};

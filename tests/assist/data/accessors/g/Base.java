@@ -1,0 +1,8 @@
+package g;
+
+public abstract class Base implements Named {
+    public abstract int size();
+
+    public void clear() {
+    }
+}

@@ -1,0 +1,4 @@
+package g;
+
+class Empty {
+}

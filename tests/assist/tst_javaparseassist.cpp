@@ -1,0 +1,92 @@
+// javaparse's assistance commands over the javac-checked fixture: the same engine answers as in
+// the editors, printed for scripts.
+
+#include "codemodel/CodeModelFixtures.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString fixture = QStringLiteral(QUENDRAIL_TEST_DATA "/complete");
+
+QStringList run(const QStringList& arguments, int* status = nullptr)
+{
+    QProcess process;
+    process.setWorkingDirectory(fixture);
+    process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), arguments + QStringList{QStringLiteral("p/Helper.java")});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    if (status)
+        *status = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST(JavaparseAssistTest, CompleteTipAndDefinitionTable)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QStringList expected; // the output without the items line; a trailing "*" line: a prefix of it
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--complete"), QStringLiteral("p/Shapes.java:5:24")},
+         {QStringLiteral("thrice(int)\tint?4"), QStringLiteral("twice(int)\tint?4")}},
+        {{QStringLiteral("--complete"), QStringLiteral("p/Shapes.java:3:1")}, {}},
+        {{QStringLiteral("--tip"), QStringLiteral("p/Shapes.java:31:17"), QStringLiteral("--call")},
+         {QStringLiteral("int area(int w)"), QStringLiteral("int area(int w, int h)"), QStringLiteral("int area(int w, int h, int d)")}},
+        {{QStringLiteral("--tip"), QStringLiteral("p/Shapes.java:29:31")}, {QStringLiteral("label outer")}},
+        {{QStringLiteral("--definition"), QStringLiteral("p/Shapes.java:22:11")}, {QStringLiteral("p/Shapes.java:12:19")}},
+        {{QStringLiteral("--definition"), QStringLiteral("p/Shapes.java:26:15")}, {QStringLiteral("none")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        int status = -1;
+        QStringList lines = run(c.arguments, &status);
+        EXPECT_EQ(0, status);
+        if (c.arguments.first() == QLatin1String("--complete")) {
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_TRUE(lines.last().startsWith(QStringLiteral("items=%1 ms=").arg(c.expected.size()))) << lines.last().toStdString();
+            lines.removeLast();
+        }
+        EXPECT_EQ(c.expected.join(QLatin1Char('|')).toStdString(), lines.join(QLatin1Char('|')).toStdString());
+    }
+    // A JDK constructor opens its entry of lib/src.zip at the name.
+    const QStringList jdk = run({QStringLiteral("--definition"), QStringLiteral("p/Shapes.java:24:35")});
+    ASSERT_EQ(1, jdk.size());
+    EXPECT_TRUE(jdk[0].contains(QStringLiteral("/lib/src.zip!java.base/java/util/ArrayList.java:"))) << jdk[0].toStdString();
+    EXPECT_TRUE(jdk[0].endsWith(QStringLiteral(":12"))) << jdk[0].toStdString(); // "    public ArrayList() {"
+    int status = 0;
+    run({QStringLiteral("--tip"), QStringLiteral("p/Shapes.java:1:1"), QStringLiteral("--check")}, &status);
+    EXPECT_EQ(2, status);
+}
+
+TEST(JavaparseAssistTest, ReferencesAndFindSymbolTable)
+{
+    QProcess process;
+    process.setWorkingDirectory(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/refactor/data/refs"));
+    const QStringList files{QStringLiteral("r/Circle.java"), QStringLiteral("r/Shape.java"), QStringLiteral("r/Square.java"),
+                            QStringLiteral("r/Use.java")};
+    auto run = [&](const QStringList& arguments) {
+        process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), arguments + files);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(0, process.exitCode());
+        return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    QStringList lines = run({QStringLiteral("--references"), QStringLiteral("r/Shape.java:4:12")});
+    ASSERT_EQ(6, lines.size()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ((QStringList{QStringLiteral("r/Circle.java:10:19"), QStringLiteral("r/Shape.java:4:12"), QStringLiteral("r/Square.java:10:19"),
+                           QStringLiteral("r/Use.java:7:30"), QStringLiteral("r/Use.java:15:45")}),
+              lines.mid(0, 5));
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("references=5 files=4 ms="))) << lines[5].toStdString();
+    lines = run({QStringLiteral("--find-symbol"), QStringLiteral("Squ"), QStringLiteral("--prefix")});
+    EXPECT_EQ((QStringList{QStringLiteral(">Searching for symbol \"Squ\""), QStringLiteral("Class: \"r.Square\" - r/Square.java(3,14)"),
+                           QStringLiteral(">1 occurrence(s) have been found.Completed in 0 sec(s)")}),
+              lines);
+    // A whole word by default: "Squ" names nothing.
+    lines = run({QStringLiteral("--find-symbol"), QStringLiteral("Squ")});
+    EXPECT_EQ(QStringLiteral(">0 occurrence(s) have been found.Completed in 0 sec(s)"), lines.last());
+}
+
+} // namespace

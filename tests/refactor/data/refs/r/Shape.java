@@ -1,0 +1,5 @@
+package r;
+
+public interface Shape {
+    double area();
+}

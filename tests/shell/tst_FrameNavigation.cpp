@@ -1,0 +1,125 @@
+// The main frame's navigation: go to definition's opening of a JDK archive entry read-only with
+// the caret on the name, Back and Forward across real documents, and the Search pane's jump.
+
+#include "ShellTestSupport.h"
+
+#include "assist/DeclarationOpener.h"
+#include "assist/NavigationHost.h"
+#include "rundebug/ui/PanOutputSearch.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/FrameNavigation.h"
+
+#include <QDockWidget>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameNavigationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.setProgramFolder(programDir.path());
+        app.setShowMainWindow(false);
+        ASSERT_TRUE(app.InitInstance({}));
+        frame = app.mainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    QString write(const QString& name, const QByteArray& text)
+    {
+        const QString path = work.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return path;
+    }
+    QsciScintilla* activeEditor() const { return FrameNavigation::editorOf(frame->activeDocument()); }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(FrameNavigationTest, AJdkEntryOpensReadOnlyWithTheCaretOnTheName)
+{
+    const QString archive = DeclarationOpener::sourceArchive(QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64"));
+    if (archive.isEmpty())
+        GTEST_SKIP() << "no src.zip";
+    QString text;
+    const QString entry = DeclarationOpener::findEntryBySuffix(archive, QStringLiteral("java/util/List.java"), &text);
+    ASSERT_FALSE(entry.isEmpty());
+    DeclarationKey key;
+    key.valid = true;
+    key.packageName = QStringLiteral("java.util");
+    key.classNames = QStringList{QStringLiteral("List")};
+    key.kind = DeclarationKey::Method;
+    key.memberName = QStringLiteral("add");
+    key.parameterTypes = QStringList{QStringLiteral("Object")}; // erased E
+    int line = 0;
+    int column = 0;
+    ASSERT_TRUE(DeclarationOpener::findInText(text, key, line, column));
+    ASSERT_TRUE(frame->navigationHost().openReadOnlyText(entry, text, line, column));
+    QsciScintilla* editor = activeEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_TRUE(frame->activeDocument()->path().endsWith(QStringLiteral("java.base/java/util/List.java")));
+    int caretLine = 0;
+    int caretIndex = 0;
+    editor->getCursorPosition(&caretLine, &caretIndex);
+    EXPECT_EQ(line - 1, caretLine);
+    EXPECT_TRUE(editor->text(caretLine).mid(caretIndex).startsWith(QStringLiteral("add(E e)"))) << editor->text(caretLine).toStdString();
+}
+
+TEST_F(FrameNavigationTest, BackAndForwardWalkRealDocuments)
+{
+    const QString a = write(QStringLiteral("A.java"), "class A {\n  int a;\n  int b;\n}\n");
+    const QString b = write(QStringLiteral("B.java"), "class B {\n  int c;\n}\n");
+    ASSERT_TRUE(frame->navigationHost().openSourceAt(a, 3, 7));
+    frame->AddNavigationPoint(-1); // a jump from A:3 ...
+    ASSERT_TRUE(frame->navigationHost().openSourceAt(b, 2, 3)); // ... to B
+    EXPECT_TRUE(frame->NavigateBack(1, false));
+    EXPECT_EQ(a, frame->activeDocument()->path());
+    int line = 0;
+    int index = 0;
+    activeEditor()->getCursorPosition(&line, &index);
+    EXPECT_EQ(2, line);
+    EXPECT_EQ(6, index);
+    EXPECT_TRUE(frame->NavigateForward(1, false));
+    EXPECT_EQ(b, frame->activeDocument()->path());
+    // A file deleted since: the list's entry reports it.
+    QFile::remove(a);
+    EXPECT_FALSE(frame->NavigateBack(1, true));
+    ASSERT_FALSE(prompts.asked.isEmpty());
+    EXPECT_TRUE(prompts.asked.last().text.contains(QStringLiteral("A.java not found."))) << prompts.asked.last().text.toStdString();
+}
+
+TEST_F(FrameNavigationTest, TheSearchPaneLivesInItsDockAndItsResultsOpen)
+{
+    PanOutputSearch* pane = frame->searchPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(frame->pane(16858)->widget(), pane);
+    ASSERT_NE(frame->searchUtil(), nullptr);
+    const QString c = write(QStringLiteral("C.java"), "class C {\n  int field;\n}\n");
+    pane->appendOutput(QStringLiteral("header\n"), 1);
+    pane->setLineInfo(0, QString(), -1, 0);
+    pane->appendOutput(QStringLiteral("hit\n"), 0);
+    pane->setLineInfo(1, c, -1, 16); // "field"
+    ASSERT_TRUE(pane->jumpFromLine(1));
+    EXPECT_EQ(c, frame->activeDocument()->path());
+    int line = 0;
+    int index = 0;
+    activeEditor()->getCursorPosition(&line, &index);
+    EXPECT_EQ(1, line);
+    EXPECT_EQ(6, index);
+}
+
+} // namespace
