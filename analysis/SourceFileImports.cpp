@@ -26,13 +26,22 @@ ImportStatements::ClassEntrySet singleEntry(const ClassEntryRef& entry)
 
 } // namespace
 
-void SourceFileInfo::addImportDeclaration(const ImportDeclaration& declaration)
+namespace {
+
+antlr_improved::RefCount<ImportDeclaration> copyOf(const ImportDeclaration& declaration, uint32_t codePage)
 {
     antlr_improved::RefCount<ImportDeclaration> copy(new ImportDeclaration());
     for (const QString& component : declaration.components)
         copy->addComponent(component.toStdString(), codePage);
     copy->isStatic = declaration.isStatic;
-    pendingImports.add(copy);
+    return copy;
+}
+
+} // namespace
+
+void SourceFileInfo::addImportDeclaration(const ImportDeclaration& declaration)
+{
+    pendingImports.add(copyOf(declaration, codePage));
 }
 
 void SourceFileInfo::resolveImport(const ImportDeclaration& declaration)
@@ -49,6 +58,10 @@ void SourceFileInfo::resolveImport(const ImportDeclaration& declaration)
     PackageInfoRef found = packageIndex ? findPackagePrefix(*packageIndex, String(name)) : PackageInfoRef();
     if (!found) {
         addImportDeclaration(declaration);
+        return;
+    }
+    if (isStatic && walkingOwnClasses && found.get() == package.get()) {
+        ownPackageStaticImports.push_back(copyOf(declaration, codePage));
         return;
     }
     const QString packageName = found->name.isNull() ? QString() : found->name.toCString();
@@ -137,6 +150,15 @@ void SourceFileInfo::resolveImport(const ImportDeclaration& declaration)
     lookupSymbol(KindField | KindMethod | KindClass, symbol, ownerClass.get(), 0, 0, StaticImportKinds, false, String(member));
     if (symbol)
         classImports.add(symbol);
+}
+
+void SourceFileInfo::resolveOwnPackageStaticImports()
+{
+    walkingOwnClasses = false;
+    std::vector<antlr_improved::RefCount<ImportDeclaration>> waiting;
+    waiting.swap(ownPackageStaticImports);
+    for (const auto& declaration : waiting)
+        resolveImport(*declaration);
 }
 
 void SourceFileInfo::resolveImports(const StopFlags& stopFlags)

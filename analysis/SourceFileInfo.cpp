@@ -395,7 +395,15 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             errorLists.syntax() = toSourceErrors(result.errors);
             ageMembers();
             walker.sourceFile = this;
+            walkingOwnClasses = true;
+            ownPackageStaticImports.clear();
+            struct OwnClassesWalk
+            {
+                SourceFileInfo& file;
+                ~OwnClassesWalk() { file.walkingOwnClasses = false; }
+            } walk{*this};
             walker.walkCompilationUnit(result.tree);
+            resolveOwnPackageStaticImports();
             removeStaleMembers();
         }
     } catch (const antlr::ANTLRException& e) {

@@ -148,6 +148,10 @@ public:
     void resolveImport(const ImportDeclaration& declaration);
     void addImportDeclaration(const ImportDeclaration& declaration);
     void resolveImports(const StopFlags& stopFlags);
+    // While the walk has not declared the file's own classes, a static import of a class of the
+    // file's own package waits for its end: the source class wins over a class file of the
+    // same name (a file importing its own nested class's members).
+    void resolveOwnPackageStaticImports();
     // The import lines for the class names the file uses; answers the MissingImportFlags.
     int findMissingImports(std::string& out);
 
@@ -204,6 +208,8 @@ private:
 
     SourceParseState parseState;
     SourceErrorLists errorLists;
+    bool walkingOwnClasses = false;
+    std::vector<antlr_improved::RefCount<ImportDeclaration>> ownPackageStaticImports;
     std::atomic<ParseNotificationSink*> notices{&ParseNotificationSink::quiet()};
 };
 

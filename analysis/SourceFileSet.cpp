@@ -108,17 +108,28 @@ QString SourceFileSet::sourceRootOf(const QString& absolutePath, const QString& 
     return folder;
 }
 
-bool SourceFileSet::addFile(const QString& path)
+namespace {
+
+bool readWholeFile(const QString& path, std::string& text)
 {
     std::ifstream in(path.toStdString(), std::ios::binary);
     if (!in)
         return false;
     std::ostringstream s;
     s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+} // namespace
+
+bool SourceFileSet::addFile(const QString& path)
+{
     Entry entry;
+    if (!readWholeFile(path, entry.text))
+        return false;
     entry.givenPath = path;
     entry.absolutePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    entry.text = s.str();
     entry.packageName = readPackageName(entry.text);
     entry.root = sourceRootOf(entry.absolutePath, entry.packageName);
     entries.push_back(std::move(entry));
@@ -146,7 +157,13 @@ void SourceFileSet::parseAll()
             entry.file = SourceFileInfoRef(new SourceFileInfo(manager.get(), entry.binding.get(), package));
             entry.file->setFilePath(String(entry.absolutePath));
         }
-        entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(entry.text, 4)));
+        // The text goes with the parse: a set of thousands of files would otherwise hold all
+        // of them to the end. A second parse reads the file again.
+        std::string text = std::move(entry.text);
+        entry.text.clear();
+        if (text.empty())
+            readWholeFile(entry.absolutePath, text);
+        entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(std::move(text), 4)));
     }
     // Imports of classes that a later file of the set declares were still pending when
     // their file was walked.

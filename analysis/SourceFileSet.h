@@ -76,7 +76,7 @@ private:
         QString absolutePath;
         QString packageName;
         QString root;
-        std::string text;
+        std::string text; // until the file is parsed
         std::unique_ptr<Binding> binding;
         SourceFileInfoRef file;
     };

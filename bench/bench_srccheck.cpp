@@ -1,5 +1,5 @@
 // The checks over real code: javaparse --check over the files of this JDK's lib/src.zip
-// (java.base's java packages, java.desktop and a few smaller modules) that javac accepts at --release 7, next to javac's compile time
+// (java.base's java packages, java.desktop, java.xml and a few smaller modules) that javac accepts at --release 7, next to javac's compile time
 // of the same files. Reports files, errors, "undeclared identifier" errors (all, and those in
 // files without syntax errors, which use nothing newer than Java 5), the check's wall time
 // and peak resident memory, and javac's wall time.
@@ -37,7 +37,7 @@ namespace {
 const char* const JdkHome = "/usr/lib/jvm/java-17-openjdk-amd64";
 const QStringList Prefixes = {QStringLiteral("java.base/java/"), QStringLiteral("java.desktop/"),    QStringLiteral("java.sql/"),
                                QStringLiteral("java.logging/"),   QStringLiteral("java.management/"), QStringLiteral("java.naming/"),
-                               QStringLiteral("java.prefs/"),     QStringLiteral("java.rmi/")};
+                               QStringLiteral("java.prefs/"),     QStringLiteral("java.rmi/"),        QStringLiteral("java.xml/")};
 
 QString workFolder()
 {
@@ -132,7 +132,8 @@ const Selection& selection()
         const QString root = workFolder();
         QDir(root).removeRecursively();
         QStringList files = extractSources(root);
-        for (int round = 0; round < 12 && !files.isEmpty(); ++round) {
+        // java.xml alone needs 9 rounds: each file dropped takes the files using it along.
+        for (int round = 0; round < 16 && !files.isEmpty(); ++round) {
             const QSet<QString> rejected = javacRejects(root, files, &result.javacSeconds);
             if (rejected.isEmpty()) {
                 result.ok = true;

@@ -106,7 +106,9 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
     std::vector<LSymbolRef> symbols;
     for (auto it = range.first; it != range.second; ++it) {
         const LSymbol* symbol = it->second.get();
-        if (symbol && (!symbol->parent || groups.count(symbol->parent) || dynamic_cast<const ClassStub*>(symbol)))
+        if (symbol
+            && (!symbol->parent || groups.count(symbol->parent)
+                || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
             symbols.push_back(it->second);
     }
     for (LSymbolRef s : symbols) {

@@ -8,6 +8,7 @@
 #include "codemodel/TypeParameterInfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -37,10 +38,12 @@ SymbolsTable::Key SymbolsTable::keyOf(const LSymbol& symbol)
 
 SymbolsTable::Range SymbolsTable::nameRange(const QString& name)
 {
+    // Both ends by descent: a common name has thousands of entries in the global index, and
+    // a walk to the end of them compared the name at every step. No scope sorts after the
+    // highest address.
     auto first = entries.lower_bound(Key{name, nullptr, 0});
-    auto last = first;
-    while (last != entries.end() && last->first.name == name)
-        ++last;
+    auto last = entries.upper_bound(Key{name, reinterpret_cast<const CodeUnit*>(std::numeric_limits<std::uintptr_t>::max()),
+                                        std::numeric_limits<uint32_t>::max()});
     return {first, last};
 }
 

@@ -3,6 +3,7 @@
 #include "parsers/java/TokenRange.h"
 #include "parsers/java/TreeCodeUnit.h"
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -42,11 +43,12 @@ TNode::TNode() = default;
 
 TNode::TNode(const TNode& other)
     : antlr::CommonAST(other)
-    , sourceToken(other.sourceToken)
-    , line(other.line)
-    , column(other.column)
     , flags(other.flags & MarkedFlag)
 {
+    if (other.flags & SourceTokenFlag)
+        setSourceToken(other.position.token);
+    else
+        position.at = other.position.at;
 }
 
 TNode::~TNode()
@@ -66,6 +68,30 @@ TNode::~TNode()
     endToken = antlr::RefToken();
     startToken = antlr::RefToken();
     releaseLinks();
+    if (flags & SourceTokenFlag)
+        std::destroy_at(&position.token);
+}
+
+void TNode::setSourceToken(const antlr::RefToken& token)
+{
+    if (flags & SourceTokenFlag) {
+        if (token) {
+            position.token = token;
+            return;
+        }
+        std::destroy_at(&position.token);
+        flags &= ~SourceTokenFlag;
+        position.at = {0, 0};
+    } else if (token) {
+        new (&position.token) antlr::RefToken(token);
+        flags |= SourceTokenFlag;
+    }
+}
+
+void TNode::setPosition(int l, int c)
+{
+    setSourceToken(antlr::RefToken());
+    position.at = {l, c};
 }
 
 void TNode::releaseLinks() noexcept
@@ -122,18 +148,20 @@ void TNode::addChild(antlr::RefAST c)
 void TNode::initialize(antlr::RefToken t)
 {
     antlr::CommonAST::initialize(t);
-    line = t->getLine();
-    column = t->getColumn();
-    sourceToken = (sourceTokenTest && sourceTokenTest(t.get())) ? t : antlr::RefToken();
+    if (sourceTokenTest && sourceTokenTest(t.get()))
+        setSourceToken(t);
+    else
+        setPosition(t->getLine(), t->getColumn());
 }
 
 void TNode::initialize(antlr::RefAST t)
 {
     antlr::CommonAST::initialize(t);
     if (TNode* other = asTNode(t)) {
-        line = other->getLine();
-        column = other->getColumn();
-        sourceToken = other->sourceToken;
+        if (other->flags & SourceTokenFlag)
+            setSourceToken(other->position.token);
+        else
+            setPosition(other->getLine(), other->getColumn());
     }
 }
 
@@ -141,9 +169,7 @@ void TNode::initialize(int t, const std::string& txt)
 {
     setType(t);
     setText(txt);
-    line = 0;
-    column = 0;
-    sourceToken = antlr::RefToken();
+    setPosition(0, 0);
 }
 
 void TNode::setFirstChild(antlr::RefAST c)
@@ -186,10 +212,10 @@ std::string TNode::toString() const
 
 int TNode::getLine() const
 {
-    if (sourceToken)
-        return sourceToken->getLine();
-    if (line != 0)
-        return line;
+    if (flags & SourceTokenFlag)
+        return position.token->getLine();
+    if (position.at.line != 0)
+        return position.at.line;
     if (TNode* first = asTNode(getFirstChild()))
         return first->getLine();
     return 0;
@@ -197,15 +223,17 @@ int TNode::getLine() const
 
 void TNode::setLine(int l)
 {
-    line = l;
+    // A node that follows its token has no line of its own.
+    if (!(flags & SourceTokenFlag))
+        position.at.line = l;
 }
 
 int TNode::getColumn() const
 {
-    if (sourceToken)
-        return sourceToken->getColumn();
-    if (column != 0)
-        return column;
+    if (flags & SourceTokenFlag)
+        return position.token->getColumn();
+    if (position.at.column != 0)
+        return position.at.column;
     if (TNode* first = asTNode(getFirstChild()))
         return first->getColumn();
     return 0;
@@ -213,7 +241,8 @@ int TNode::getColumn() const
 
 void TNode::setColumn(int c)
 {
-    column = c;
+    if (!(flags & SourceTokenFlag))
+        position.at.column = c;
 }
 
 int TNode::getStartLine() const

@@ -20,8 +20,9 @@ class TNode : public antlr::CommonAST
 {
     struct NodeBlocksTag;
     // The block fits the largest node class (TSpNode) and no more: a syntax tree holds more
-    // than a million nodes per few thousand files, and every spare byte of a block is kept.
-    typedef SmallObjectCache<144, NodeBlocksTag> NodeBlocks;
+    // than a million nodes per few thousand files, and every spare byte of a block is kept
+    // (136 bytes take a 144-byte heap chunk, 144 bytes a 160-byte one).
+    typedef SmallObjectCache<136, NodeBlocksTag> NodeBlocks;
 
 public:
     TNode();
@@ -63,7 +64,7 @@ public:
     TNode* getPreviousSibling() const { return previousSibling; }
     TreeCodeUnit* getCodeUnit() const { return codeUnit; }
     void setCodeUnit(TreeCodeUnit* unit) { codeUnit = unit; }
-    antlr::Token* getSourceToken() const { return sourceToken.get(); }
+    antlr::Token* getSourceToken() const { return (flags & SourceTokenFlag) ? position.token.get() : nullptr; }
 
     bool isMarked() const { return (flags & MarkedFlag) != 0; }
     // Marks this node, its descendants and its following siblings with theirs.
@@ -93,22 +94,38 @@ public:
     static void setSourceTokenTest(SourceTokenTest test);
 
 protected:
-    enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2 };
+    enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4 };
 
 private:
     void releaseLinks() noexcept;
+    // Follows the token (null: stops following and keeps line and column 0).
+    void setSourceToken(const antlr::RefToken& token);
+    void setPosition(int line, int column);
 
 protected:
 
     TreeCodeUnit* codeUnit = nullptr;
     TNode* parent = nullptr;
     TNode* previousSibling = nullptr;
-    // Held so that a node of an old tree never points at a token a re-lex dropped.
-    antlr::RefToken sourceToken;
     antlr::RefToken startToken;
     antlr::RefToken endToken;
-    int line = 0;
-    int column = 0;
+
+private:
+    // A node follows its source token or keeps its own line and column, never both: the token
+    // is held so that a node of an old tree never points at a token a re-lex dropped.
+    union Position
+    {
+        Position() : at{0, 0} {}
+        ~Position() {}
+        antlr::RefToken token; // while SourceTokenFlag is set
+        struct
+        {
+            int line;
+            int column;
+        } at;
+    } position;
+
+protected:
     unsigned char flags = 0;
 
 };

@@ -1,7 +1,7 @@
 #include "parsers/java/TSpNode.h"
 
 // Every node class fits one block of the node cache (a larger one would bypass the cache).
-static_assert(sizeof(TSpNode) <= 144 && sizeof(TAdvNode) <= 144 && sizeof(TNode) <= 144);
+static_assert(sizeof(TSpNode) <= 136 && sizeof(TAdvNode) <= 136 && sizeof(TNode) <= 136);
 
 static_assert(sizeof(TSpNode) <= 192, "node block size of the node cache");
 

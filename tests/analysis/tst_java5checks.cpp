@@ -132,3 +132,43 @@ TEST(Java5MistakeTest, InstanceMethodFromStaticMethodIsReportedOnceAtTheCall)
 }
 
 } // namespace
+
+namespace {
+
+// A file that imports the members of its own nested class statically, while a class file of
+// the same class (from an older text) is on the class path: the source class wins.
+TEST(Java5SourceOverClassFileTest, StaticImportOfOwnNestedClassTakesTheSourceClass)
+{
+    JdkProject project;
+    ASSERT_TRUE(project.isJdkBooted());
+    QString messages;
+    const QString olderSource = project.tempPath() + QStringLiteral("/older-src/q/OSInfo.java");
+    fixtures::writeFile(olderSource, QByteArrayLiteral("package q;\n"
+                                                       "\n"
+                                                       "public class OSInfo {\n"
+                                                       "    public static enum OSType { OLDER }\n"
+                                                       "}\n"));
+    const QString olderClasses = project.tempPath() + QStringLiteral("/older");
+    ASSERT_TRUE(javatools::compile({olderSource}, olderClasses, &messages)) << messages.toStdString();
+    project.write("q/OSInfo.java", "package q;\n"
+                                   "\n"
+                                   "import static q.OSInfo.OSType.*;\n"
+                                   "\n"
+                                   "public class OSInfo {\n"
+                                   "    public static enum OSType { WINDOWS, LINUX, UNKNOWN }\n"
+                                   "\n"
+                                   "    static OSType of(String name) {\n"
+                                   "        if (name.startsWith(\"Windows\"))\n"
+                                   "            return WINDOWS;\n"
+                                   "        return name.startsWith(\"Linux\") ? LINUX : UNKNOWN;\n"
+                                   "    }\n"
+                                   "}\n");
+    ASSERT_TRUE(project.compile(&messages)) << messages.toStdString();
+    project.setClassPath({olderClasses});
+    project.parseAll();
+    SourceFileInfo* file = project.file(QStringLiteral("q/OSInfo.java"));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(checkedErrors(*file), "");
+}
+
+} // namespace

@@ -135,6 +135,61 @@ TEST(JavaNodeTest, PositionsAndRanges)
     EXPECT_EQ(asTNode(node(JavaTokenTypes::LCURLY, "{{"))->toString(), "{{");
 }
 
+// A node follows its source token (a token the source-token test accepts) or keeps a line and
+// column of its own; copies and re-initialisations carry the one or the other over.
+TEST(JavaNodeTest, SourceTokenOrOwnPosition)
+{
+    struct TestReset
+    {
+        ~TestReset() { TNode::setSourceTokenTest(nullptr); }
+    } reset;
+    TNode::setSourceTokenTest([](const antlr::Token* t) { return t->getType() == JavaTokenTypes::IDENT; });
+    antlr::RefToken followed(new antlr::CommonToken(JavaTokenTypes::IDENT, "x"));
+    followed->setLine(3);
+    followed->setColumn(7);
+    antlr::RefToken fixed(new antlr::CommonToken(JavaTokenTypes::LITERAL_return, "return"));
+    fixed->setLine(5);
+    fixed->setColumn(2);
+
+    antlr::RefAST follows = sharedJavaParserASTFactory()->create(followed);
+    antlr::RefAST keeps = sharedJavaParserASTFactory()->create(fixed);
+    TNode* f = asTNode(follows);
+    TNode* k = asTNode(keeps);
+    EXPECT_EQ(f->getSourceToken(), followed.get());
+    EXPECT_EQ(k->getSourceToken(), nullptr);
+    // A re-lex moves the token: the node that follows it moves along, the other stays.
+    followed->setLine(4);
+    followed->setColumn(9);
+    fixed->setLine(6);
+    EXPECT_EQ(std::make_pair(f->getLine(), f->getColumn()), std::make_pair(4, 9));
+    EXPECT_EQ(std::make_pair(k->getLine(), k->getColumn()), std::make_pair(5, 2));
+    // Setting a position changes only a node without a source token.
+    f->setLine(40);
+    k->setLine(50);
+    k->setColumn(20);
+    EXPECT_EQ(f->getLine(), 4);
+    EXPECT_EQ(std::make_pair(k->getLine(), k->getColumn()), std::make_pair(50, 20));
+
+    antlr::RefAST followsCopy = follows->clone();
+    antlr::RefAST keepsCopy = keeps->clone();
+    EXPECT_EQ(asTNode(followsCopy)->getSourceToken(), followed.get());
+    EXPECT_EQ(asTNode(keepsCopy)->getLine(), 50);
+
+    antlr::RefAST taken = node(JavaTokenTypes::EXPR, "EXPR");
+    taken->initialize(follows);
+    followed->setLine(8);
+    EXPECT_EQ(asTNode(taken)->getLine(), 8);
+    taken->initialize(keeps);
+    EXPECT_EQ(asTNode(taken)->getSourceToken(), nullptr);
+    EXPECT_EQ(std::make_pair(asTNode(taken)->getLine(), asTNode(taken)->getColumn()), std::make_pair(50, 20));
+    follows->initialize(JavaTokenTypes::EXPR, "EXPR");
+    EXPECT_EQ(f->getSourceToken(), nullptr);
+    EXPECT_EQ(f->getLine(), 0);
+    // The tokens outlive nothing they should not: the copy still holds its token.
+    followed = antlr::RefToken();
+    EXPECT_EQ(asTNode(followsCopy)->getLine(), 8);
+}
+
 TEST(JavaNodeTest, MarkSubtreeMarksFollowingSiblingsOnly)
 {
     antlr::RefAST parent = node(JavaTokenTypes::SLIST, "{");
