@@ -1,6 +1,7 @@
 #include "shell/CMainFrame.h"
 
 #include "shell/FrameBuildRun.h"
+#include "shell/FrameDebugger.h"
 #include "shell/FrameDocuments.h"
 #include "shell/FrameParseProgress.h"
 #include "shell/FrameProjectTree.h"
@@ -211,6 +212,7 @@ bool CMainFrame::OnCreate()
 
     createPanes();
     createOutputPanes();
+    createDebugPanes();
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();
@@ -744,6 +746,7 @@ void CMainFrame::buildMessageMap()
 
     buildWorkspaceCommands();
     buildBuildCommands();
+    buildDebugCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)

@@ -21,7 +21,9 @@ class AdmProject;
 class AdmWorkspace;
 class CChildFrame;
 class CodeModelMainClassFinder;
+class DebugSession;
 class FrameBuildRun;
+class FrameDebugger;
 class FrameDocuments;
 class FrameParseProgress;
 class FrameProjectTree;
@@ -171,6 +173,19 @@ public:
     void OnExecuteAnt();
     void OnStopAnt();
 
+    // --- debugging (CMainFrameDebug.cpp) ---
+    FrameDebugger* debugger() const { return m_debugger.get(); }
+    DebugSession* activeDebugSession() const;
+    int activeDebugState() const;
+    void OnDebugRun();
+    void OnDebugProfile(int id);
+    void OnRemoteDebugProfile(int id);
+    void OnSuspendResume();
+    void OnDebugTerminate();
+    void OnDisconnect();
+    // The launched program ended, or its project goes: its debug session is over.
+    void endDebugSessionOf(AdmProject* project);
+
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
     QString GetNewItemPath() const { return m_newItemPath; }
@@ -220,6 +235,8 @@ private:
     void buildWorkspaceCommands();
     void buildBuildCommands();
     void createOutputPanes();
+    void createDebugPanes();
+    void buildDebugCommands();
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);
     void showOutputPage(int kind);
@@ -290,6 +307,7 @@ private:
     bool m_buildCancelled = false;
 
     // The role objects handed to the project model, and their bundle.
+    std::unique_ptr<FrameDebugger> m_debugger;
     std::unique_ptr<ShellPrompts> m_prompts;
     std::unique_ptr<FrameDocuments> m_documentRole;
     std::unique_ptr<FrameSession> m_session;

@@ -1,0 +1,225 @@
+// The debugger in the real main window (offscreen) with real JVMs: breakpoints toggled in
+// the editor, Debug Run, the Debug commands' enabling and captions, the end of a session.
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CPlainTextDoc.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/FrameDebugger.h"
+#include "shell/ScintillaDebugEditor.h"
+
+#include "foundation/FolderCopy.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmProject.h"
+#include "project/AdmRunProfile.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
+#include "rundebug/session/DebugSession.h"
+#include "rundebug/ui/DebugPaneSet.h"
+#include "rundebug/ui/PanBreakpoint.h"
+#include "rundebug/ui/PanCallStack.h"
+#include "rundebug/ui/PanLocal.h"
+#include "rundebug/ui/PanWatch.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputBuild.h"
+#include "rundebug/ui/PanOutputs.h"
+#include "rundebug/ui/PanRun.h"
+#include "tools/JdwpDebuggee.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+void copyFixture(const QString& name, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/rundebug/ui/data/session/") + name, to));
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+class DebuggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.setProgramFolder(programDir.path());
+        app.setShowMainWindow(false);
+        ASSERT_TRUE(app.InitInstance({}));
+        frame = app.mainFrame();
+        ASSERT_NE(frame, nullptr);
+        CGlobalSetting* settings = CGlobalSetting::getInstance();
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName(QStringLiteral("JDK17"));
+        jdk->setHomePath(kJdkHome);
+        settings->jdkProfiles().setDefaultProfile(settings->jdkProfiles().append(std::move(jdk)));
+        // Tests run side by side: each debuggee listens on a port of its own.
+        settings->port = JdwpDebuggee::freePort();
+        settings->connTimeout = 20000;
+    }
+    void TearDown() override
+    {
+        app.ExitInstance(0);
+        WaitForFolderCopyThreads(60000);
+        MessageLayer::setThreadMessageTarget(nullptr);
+    }
+
+    void openWorkspace()
+    {
+        const QString root = work.path();
+        copyFixture(QStringLiteral("Main.java"), root + "/Dbg/src/Main.java");
+        copyFixture(QStringLiteral("Later.java"), root + "/Dbg/src/Later.java");
+        auto project = createProjectOfType(0);
+        project->setName(QStringLiteral("Dbg"));
+        project->setPath(root + "/Dbg/Dbg.cpj");
+        ASSERT_TRUE(project->createFile(root + "/Dbg/Dbg.cpj"));
+        project->addSourceFolder(root + "/Dbg/src");
+        project->setOutputRoot(root + "/Dbg/output");
+        project->createDefaultRunProfile();
+        project->getDefaultRunProfile()->setMainClass(QStringLiteral("Main"));
+        ASSERT_TRUE(project->saveProjectFile(false));
+        AdmWorkspace ws;
+        ws.setName(QStringLiteral("ws"));
+        ws.setWorkspacePath(root + "/ws.cws");
+        ws.addProject(std::move(project), true);
+        ASSERT_TRUE(ws.saveWorkspaceFile(false));
+        ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/ws.cws"));
+        ASSERT_NE(frame->activeProject(), nullptr);
+    }
+
+    QString mainJava() const { return work.path() + "/Dbg/src/Main.java"; }
+
+    ScintillaDebugEditor* openMain()
+    {
+        ShellDocument* doc = app.OpenDocumentFile(mainJava());
+        if (!doc)
+            return nullptr;
+        frame->activateDocument(doc);
+        return frame->debugger()->editorOf(doc);
+    }
+
+    PanBreakpoint* breakpoints() const { return frame->debugger()->panes().breakpoints(); }
+    PanCallStack* callStack() const { return frame->debugger()->panes().callStack(); }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(DebuggerTest, DebuggerPanesLiveInTheirDocks)
+{
+    DebugPaneSet& panes = frame->debugger()->panes();
+    EXPECT_EQ(frame->pane(16827)->widget(), panes.breakpoints());
+    EXPECT_EQ(frame->pane(16825)->widget(), panes.callStack());
+    EXPECT_EQ(frame->pane(16859)->widget(), panes.locals());
+    EXPECT_EQ(frame->pane(16828)->widget(), panes.watch());
+}
+
+// Enabling and captions of the Debug commands over the session states and the run pane.
+TEST_F(DebuggerTest, DebugCommandsFollowTheSessionState)
+{
+    openWorkspace();
+    AdmProject* p = frame->activeProject();
+    struct Row { int state; bool suspendEnabled; const char* caption; bool terminate; bool disconnect; bool stop; bool debugRun; };
+    const Row rows[] = {
+        {0, false, "Suspend", false, false, false, true},
+        {1, true, "Resume", true, false, true, false},
+        {2, true, "Suspend", true, false, true, false},
+        {3, true, "Resume", false, true, false, false},
+        {4, true, "Suspend", false, true, false, false},
+    };
+    for (const Row& r : rows) {
+        p->debugState = r.state;
+        const CmdUI suspend = frame->queryCommand(16145);
+        EXPECT_EQ(suspend.enabled, r.suspendEnabled) << r.state;
+        EXPECT_EQ(suspend.text, QString::fromLatin1(r.caption)) << r.state;
+        EXPECT_EQ(frame->queryCommand(16146).enabled, r.terminate) << r.state;
+        EXPECT_EQ(frame->queryCommand(16156).enabled, r.disconnect) << r.state;
+        EXPECT_EQ(frame->queryCommand(16233).enabled, r.stop) << r.state;
+        for (int id : {16001, 16108, 16147})
+            EXPECT_EQ(frame->queryCommand(id).enabled, r.debugRun) << r.state << " " << id;
+        // No stop yet: no frames, so no steps in any state.
+        for (int id : {16121, 16122, 16124})
+            EXPECT_FALSE(frame->queryCommand(id).enabled) << r.state << " " << id;
+    }
+    p->debugState = 0;
+    p->runFlag = false;
+    EXPECT_FALSE(frame->queryCommand(16001).enabled);
+    EXPECT_FALSE(frame->queryCommand(16145).enabled);
+    p->runFlag = true;
+    EXPECT_FALSE(frame->queryCommand(16184).enabled);
+    breakpoints()->addBreakpointRecord(mainJava(), 3);
+    EXPECT_TRUE(frame->queryCommand(16184).enabled);
+    ASSERT_TRUE(frame->routeCommand(16184));
+    EXPECT_TRUE(frame->workspace()->breakpoints().empty());
+    EXPECT_EQ(breakpoints()->rowCount(), 0);
+}
+
+TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
+{
+    openWorkspace();
+    ScintillaDebugEditor* editor = openMain();
+    ASSERT_NE(editor, nullptr);
+    // Toggle Breakpoint at the caret: the row and marker 5.
+    editor->gotoLine(11);
+    ASSERT_TRUE(frame->routeCommand(16183));
+    ASSERT_EQ(breakpoints()->rowCount(), 1);
+    EXPECT_EQ(breakpoints()->rowText(1), QStringLiteral("Main.java:12"));
+    EXPECT_TRUE(editor->hasMarker(11, ScintillaDebugEditor::BreakpointMarker));
+    // A margin click on another line toggles there, a second click removes it again.
+    emit editor->editor()->SCN_MARGINCLICK(int(editor->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 16)), 0, 1);
+    EXPECT_EQ(breakpoints()->rowCount(), 2);
+    emit editor->editor()->SCN_MARGINCLICK(int(editor->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 16)), 0, 1);
+    EXPECT_EQ(breakpoints()->rowCount(), 1);
+    EXPECT_FALSE(editor->hasMarker(16, ScintillaDebugEditor::BreakpointMarker));
+
+    // Debug Run: the pre-run check asks for the build, which runs first.
+    ASSERT_TRUE(frame->routeCommand(16001));
+    AdmProject* p = frame->activeProject();
+    const bool stopped = QTest::qWaitFor([&] { return p->debugState == 1; }, 90000);
+    QString asked;
+    for (const auto& r : prompts.asked)
+        asked += r.text + u'\n';
+    ASSERT_TRUE(stopped) << p->debugState << "\nrun pane: "
+                         << frame->outputsPane()->runPane()->edit()->toPlainText().toStdString()
+                         << "\nbuild pane: " << frame->outputsPane()->buildPane()->edit()->toPlainText().toStdString()
+                         << "\nasked: " << asked.toStdString();
+    const int port = CGlobalSetting::getInstance()->port;
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: 127.0.0.1:%1 (Suspended)").arg(port));
+    ScintillaDebugEditor* marked = frame->debugger()->editorOf(frame->activeDocument());
+    ASSERT_NE(marked, nullptr);
+    EXPECT_TRUE(marked->hasMarker(11, ScintillaDebugEditor::ExecutionMarker));
+    EXPECT_EQ(callStack()->rowText(0), QStringLiteral("Main.java: f(int x) Line 12"));
+    EXPECT_EQ(frame->queryCommand(16145).text, QStringLiteral("Resume"));
+    EXPECT_TRUE(frame->queryCommand(16121).enabled);
+    EXPECT_TRUE(frame->queryCommand(16122).enabled);
+    EXPECT_TRUE(frame->queryCommand(16124).enabled);
+
+    ASSERT_TRUE(frame->routeCommand(16121)); // Step Over
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 20000));
+    EXPECT_EQ(callStack()->rowText(0), QStringLiteral("Main.java: run(int n) Line 17"));
+
+    // Resume to the end: the session is over and the layout normal again.
+    ASSERT_TRUE(frame->routeCommand(16145));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 0; }, 20000));
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: -"));
+    EXPECT_EQ(frame->layoutMode(), 0);
+    EXPECT_FALSE(marked->hasMarker(16, ScintillaDebugEditor::ExecutionMarker));
+    EXPECT_EQ(callStack()->rowCount(), 0);
+}
