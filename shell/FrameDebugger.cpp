@@ -22,6 +22,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QTimer>
+
 #include "resources/ResourceIds.h"
 
 FrameDebugger::FrameDebugger(CMainFrame& frame) : frame_(frame)
@@ -182,6 +184,25 @@ void FrameDebugger::attachEditor(ScintillaDebugEditor* editor)
         if (s && s->isSuspended())
             hover_->showValue(expression, &frame_);
         (void)at;
+    });
+    connect(editor, &ScintillaDebugEditor::textChanged, this, [this, editor] {
+        AdmProject* p = frame_.activeProject();
+        if (!p || p->debugState == 0 || !p->debugEditWarning
+            || !editor->filePath().endsWith(QLatin1String(".java"), Qt::CaseInsensitive))
+            return;
+        // Once per session; asked after the edit component's notification has returned.
+        p->debugEditWarning = false;
+        QTimer::singleShot(0, this, [this, p] {
+            if (frame_.activeProject() != p || p->debugState == 0)
+                return;
+            const auto answer = frame_.roles().prompts->askYesNo(LoadResourceString(StringIds::DebugEditWarning),
+                                                                 QStringLiteral("Terminate"),
+                                                                 LoadResourceString(StringIds::Cancel));
+            if (answer == ProjectPrompts::Yes) {
+                if (DebugSession* s = sessionOf(p))
+                    s->terminateDebuggee();
+            }
+        });
     });
     connect(editor, &ScintillaDebugEditor::breakpointMoved, this, [this, editor](int oldLine, int newLine) {
         PanBreakpoint* bp = panes_->breakpoints();

@@ -127,7 +127,10 @@ bool ScintillaDebugEditor::eventFilter(QObject* watched, QEvent* event)
 void ScintillaDebugEditor::onModified(int position, int type, const char* text, int length, int linesAdded)
 {
     (void)position; (void)text; (void)length;
-    if (linesAdded == 0 || !(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+    if (!(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+        return;
+    emit textChanged();
+    if (linesAdded == 0)
         return;
     QHash<int, int> moved;
     for (auto it = markerHandles_.cbegin(); it != markerHandles_.cend(); ++it) {

@@ -44,6 +44,8 @@ signals:
     void valueHover(const QString& expression, const QPoint& globalPos);
     // A breakpoint marker moved with inserted or deleted lines (lines from 0).
     void breakpointMoved(int oldLine, int newLine);
+    // Text was inserted or deleted.
+    void textChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,6 +21,9 @@
 #include "rundebug/ui/PanCallStack.h"
 #include "rundebug/ui/PanLocal.h"
 #include "rundebug/ui/PanWatch.h"
+#include "rundebug/ui/CLocalGridCtrl.h"
+#include "rundebug/ui/DebugValueHover.h"
+#include "rundebug/ui/DlgLocalPopup.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanOutputBuild.h"
 #include "rundebug/ui/PanOutputs.h"
@@ -188,6 +191,16 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     emit editor->editor()->SCN_MARGINCLICK(int(editor->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 16)), 0, 1);
     EXPECT_EQ(breakpoints()->rowCount(), 1);
     EXPECT_FALSE(editor->hasMarker(16, ScintillaDebugEditor::BreakpointMarker));
+    // Lines inserted above a breakpoint move it: its row then shows the full path.
+    auto* doc = qobject_cast<CPlainTextDoc*>(frame->activeDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->editor()->insertAt(QStringLiteral("\n"), 0, 0);
+    EXPECT_EQ(breakpoints()->rowText(1), mainJava() + QStringLiteral(":13"));
+    EXPECT_EQ(frame->workspace()->breakpoints().front()->line, 13);
+    doc->editor()->SendScintilla(QsciScintillaBase::SCI_UNDO);
+    EXPECT_EQ(frame->workspace()->breakpoints().front()->line, 12);
+    EXPECT_TRUE(editor->hasMarker(11, ScintillaDebugEditor::BreakpointMarker));
+    ASSERT_TRUE(doc->SaveDocument(false) || !doc->isModified());
 
     // Debug Run: the pre-run check asks for the build, which runs first.
     ASSERT_TRUE(frame->routeCommand(16001));
@@ -210,6 +223,32 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     EXPECT_TRUE(frame->queryCommand(16121).enabled);
     EXPECT_TRUE(frame->queryCommand(16122).enabled);
     EXPECT_TRUE(frame->queryCommand(16124).enabled);
+
+    // Resting the mouse on "a.length" shows the value pop-up of that field's path.
+    QsciScintillaBase* sci = marked->editor();
+    const long lineStart = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 11);
+    const QByteArray lineText = doc->editor()->text(11).toUtf8();
+    const long atLength = lineStart + lineText.indexOf("length");
+    EXPECT_EQ(marked->expressionAt(atLength), QStringLiteral("a.length"));
+    const long atX = lineStart + lineText.indexOf("x +");
+    EXPECT_EQ(marked->expressionAt(atX), QStringLiteral("x"));
+    emit sci->SCN_DWELLSTART(int(atX), 10, 10);
+    DlgLocalPopup* popup = frame->debugger()->hover().popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->grid()->topLevelItem(0)->text(0), QStringLiteral("x"));
+    EXPECT_EQ(popup->grid()->topLevelItem(0)->text(1), QStringLiteral("4"));
+
+    // Editing a Java source while debugging warns once; Cancel keeps the session.
+    prompts.asked.clear();
+    prompts.answers = {PromptService::IDNO};
+    doc->editor()->insertAt(QStringLiteral(" "), 0, 0);
+    doc->editor()->insertAt(QStringLiteral(" "), 0, 0);
+    QTest::qWait(50);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.first().text,
+              QStringLiteral("Warning: Any modification of source code under debug mode may result in improper debug behaviour."));
+    EXPECT_EQ(p->debugState, 1);
+    doc->editor()->SendScintilla(QsciScintillaBase::SCI_UNDO);
 
     ASSERT_TRUE(frame->routeCommand(16121)); // Step Over
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 20000));
