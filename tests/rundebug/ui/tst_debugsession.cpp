@@ -3,6 +3,7 @@
 #include "SessionHarness.h"
 
 #include "rundebug/jdwp/EventRequest.h"
+#include "rundebug/jdwp/JdwpTransport.h"
 #include "rundebug/jdwp/VirtualMachine.h"
 #include "rundebug/ui/CLocalGridCtrl.h"
 #include "rundebug/ui/DebugValueHover.h"
@@ -139,6 +140,19 @@ TEST(DebugSession, StepsLandOnTheExpectedLinesAndAKilledDebuggeeEndsTheSession)
     ASSERT_TRUE(h.launch());
     ASSERT_TRUE(h.waitForStop());
     PanCallStack* stack = h.panes->callStack();
+
+    // A step the debuggee refuses (here for a thread it does not know) leaves the state
+    // suspended and the panes as they were.
+    jdwp::JdwpTransport& transport = h.rig->session->virtualMachine()->transport();
+    const quint64 thread = transport.currentThread();
+    transport.setCurrentThread(0x7fff0000);
+    const QString topBefore = stack->rowText(0);
+    EXPECT_FALSE(h.rig->session->stepInto());
+    EXPECT_EQ(h.project->debugState, 1);
+    EXPECT_EQ(stack->rowText(0), topBefore);
+    EXPECT_GT(h.panes->locals()->grid()->topLevelItemCount(), 0);
+    EXPECT_TRUE(h.rig->session->virtualMachine()->eventRequestManager().stepRequests().empty());
+    transport.setCurrentThread(thread);
 
     struct Step { bool (DebugSession::*step)(); const char* top; };
     const Step steps[] = {
