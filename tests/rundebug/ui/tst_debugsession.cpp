@@ -118,6 +118,23 @@ TEST(DebugSession, StopFillsPanesWatchesAndEndsAtTheProgramsEnd)
     EXPECT_TRUE(w[3].startsWith(QStringLiteral("v.f.g | ")));
     EXPECT_TRUE(w[3].contains(QStringLiteral("deep")));
 
+    // Delete Watch: top-level rows only, the first equal expression of the workspace.
+    PanWatch* watchPane = h.panes->watch();
+    watchPane->addWatch(QStringLiteral("v"), nullptr);
+    QTreeWidgetItem* vRow = watches->topLevelItem(4);
+    ASSERT_EQ(vRow->text(0), QStringLiteral("v"));
+    EXPECT_EQ(rowsOf(watches, vRow, false), (QStringList{"size", "f", "super"}));
+    watches->setCurrentItem(vRow->child(0));
+    EXPECT_FALSE(watchPane->canDeleteWatch());
+    watches->setCurrentItem(vRow);
+    ASSERT_TRUE(watchPane->canDeleteWatch());
+    watchPane->OnDeleteWatch();
+    watches->setCurrentItem(watches->topLevelItem(2));
+    ASSERT_TRUE(watchPane->canDeleteWatch());
+    watchPane->OnDeleteWatch();
+    EXPECT_EQ(h.workspace->watches(), (QStringList{"this.count", "THIS.COUNT", "v.f.g"}));
+    EXPECT_EQ(watches->topLevelItemCount(), 3);
+
     // Resuming frees the nodes: watch rows let go of them at once.
     ASSERT_TRUE(h.rig->session->showDebuggeeRunning());
     EXPECT_EQ(locals->topLevelItemCount(), 0);
