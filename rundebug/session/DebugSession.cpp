@@ -130,6 +130,9 @@ bool DebugSession::startRemoteDebug(AdmRemoteDebugProfile& profile)
         return false;
     }
     setState(RemoteRunning);
+    // The agent reports its start on every attach; a command sent before that may be lost
+    // when the debuggee was launched suspended.
+    vm_->transport().waitForVmStart(vm_->replyTimeout());
     vm_->transport().vmSuspend();
     const bool web = dynamic_cast<AdmJspProject*>(&project_) != nullptr;
     if (web) {

@@ -2,6 +2,7 @@
 // watches, the delayed list, run to cursor and the ends of a session.
 #include "SessionHarness.h"
 
+#include "project/AdmRemoteDebugProfile.h"
 #include "rundebug/jdwp/EventRequest.h"
 #include "rundebug/jdwp/JdwpTransport.h"
 #include "rundebug/jdwp/VirtualMachine.h"
@@ -243,6 +244,39 @@ TEST(DebugSession, RunToCursorTwiceClearsTheFirstTemporaryBreakpoint)
     EXPECT_EQ(bp->rowCount(), 1);
     h.rig->session->showDebuggeeRunning();
     ASSERT_TRUE(h.waitForEnd());
+}
+
+TEST(DebugSession, RemoteSessionSuspendsResumesAndDisconnects)
+{
+    SessionHarness h;
+    ASSERT_TRUE(h.compiled);
+    ASSERT_TRUE(h.debuggee.start(h.classes, QStringLiteral("Main")));
+    AdmRemoteDebugProfile profile;
+    profile.host = QStringLiteral("127.0.0.1");
+    profile.port = h.debuggee.port();
+    DebugSession& s = *h.rig->session;
+    ASSERT_TRUE(s.startRemoteDebug(profile));
+    const QString connected = QStringLiteral("Connected to: 127.0.0.1:%1").arg(profile.port);
+    EXPECT_EQ(h.project->debugState, 4);
+    EXPECT_EQ(h.shell.status, connected);
+    EXPECT_EQ(h.shell.layout, 1);
+
+    // A suspension gets no event: the status changes, the panes stay empty.
+    ASSERT_TRUE(s.suspendDebuggee());
+    EXPECT_EQ(h.project->debugState, 3);
+    EXPECT_EQ(h.shell.status, connected + QStringLiteral(" (Suspended)"));
+    EXPECT_EQ(h.panes->callStack()->rowCount(), 0);
+    ASSERT_TRUE(s.showDebuggeeRunning());
+    EXPECT_EQ(h.project->debugState, 4);
+    EXPECT_EQ(h.shell.status, connected);
+
+    // Disconnect leaves the program running to its end.
+    ASSERT_TRUE(s.detachDebugger());
+    EXPECT_EQ(h.project->debugState, 0);
+    EXPECT_EQ(h.shell.status, QStringLiteral("Connected to: -"));
+    EXPECT_EQ(h.shell.layout, 0);
+    ASSERT_TRUE(h.debuggee.process().waitForFinished(20000));
+    EXPECT_TRUE(h.debuggee.output().contains("total ")) << h.debuggee.output().toStdString();
 }
 
 TEST(DebugSession, ValuePopupsCascadeAndCloseOnceTheCursorLeaves)
