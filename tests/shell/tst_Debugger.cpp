@@ -262,3 +262,26 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     EXPECT_FALSE(marked->hasMarker(16, ScintillaDebugEditor::ExecutionMarker));
     EXPECT_EQ(callStack()->rowCount(), 0);
 }
+
+TEST_F(DebuggerTest, DebugTerminateEndsTheSessionAndTheProgram)
+{
+    openWorkspace();
+    ASSERT_EQ(breakpoints()->insertBreakpoint(mainJava(), 12), 12);
+    ASSERT_TRUE(frame->routeCommand(16108)); // Debug > Execute
+    AdmProject* p = frame->activeProject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 90000)) << p->debugState;
+    EXPECT_TRUE(frame->queryCommand(16146).enabled);
+    EXPECT_TRUE(frame->queryCommand(16233).enabled);
+    EXPECT_FALSE(frame->queryCommand(16156).enabled); // Disconnect is for remote sessions
+
+    ASSERT_TRUE(frame->routeCommand(16233)); // Stop (Shift+F5) terminates the debuggee
+    EXPECT_EQ(p->debugState, 0);
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: -"));
+    EXPECT_EQ(callStack()->rowCount(), 0);
+    PanRun* run = frame->outputsPane()->runPane();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->isRunning(); }, 20000));
+    EXPECT_TRUE(run->edit()->toPlainText().contains(QStringLiteral(">Process Terminated.")))
+        << run->edit()->toPlainText().toStdString();
+    EXPECT_FALSE(run->edit()->toPlainText().contains(QStringLiteral("total ")));
+    EXPECT_EQ(frame->layoutMode(), 0);
+}
