@@ -800,6 +800,8 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     auto* frame = new CChildFrame(document);
     m_mdi->addSubWindow(frame);
     m_documents.prepend(document);
+    if (m_debugger)
+        m_debugger->editorOf(document); // the breakpoint margin and the debugger's markers
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
     if (visible) {

@@ -172,6 +172,15 @@ TEST_F(DebuggerTest, DebugCommandsFollowTheSessionState)
     ASSERT_TRUE(frame->routeCommand(16184));
     EXPECT_TRUE(frame->workspace()->breakpoints().empty());
     EXPECT_EQ(breakpoints()->rowCount(), 0);
+
+    // A document just opened has the breakpoint margin at once.
+    auto* doc = qobject_cast<CPlainTextDoc*>(app.OpenDocumentFile(mainJava()));
+    ASSERT_NE(doc, nullptr);
+    QsciScintillaBase* sci = doc->editor();
+    emit sci->SCN_MARGINCLICK(int(sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 4)), 0, 1);
+    ASSERT_EQ(breakpoints()->rowCount(), 1);
+    EXPECT_EQ(breakpoints()->rowText(1), QStringLiteral("Main.java:5"));
+    EXPECT_NE(sci->SendScintilla(QsciScintillaBase::SCI_MARKERGET, 4) & (1 << 5), 0);
 }
 
 TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
