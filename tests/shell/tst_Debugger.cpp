@@ -99,6 +99,12 @@ protected:
         ASSERT_TRUE(ws.saveWorkspaceFile(false));
         ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/ws.cws"));
         ASSERT_NE(frame->activeProject(), nullptr);
+        AdmRunProfile* run = frame->activeProject()->getDefaultRunProfile();
+        ASSERT_NE(run, nullptr);
+        // The auto-created profile comes back without its main class; the run would then ask
+        // the code model, which may not have parsed the sources yet.
+        if (run->getMainClass().isEmpty())
+            run->setMainClass(QStringLiteral("Main"));
     }
 
     QString mainJava() const { return work.path() + "/Dbg/src/Main.java"; }
