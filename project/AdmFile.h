@@ -54,6 +54,11 @@ public:
     void changeFileName(const QString& newFileName) override;
     void createSourceInfo();
     AdmProject* getProject() const;
+    // The package and name of the file's first top-level class ("a.b.Main", "Main" in the
+    // default package), read from its text; empty when it declares none. With a line, the
+    // top-level class whose declaration spans that line, when there is one.
+    QString getQualifiedClassName(int line = 0) const;
+    static QString qualifiedClassNameOf(const QString& javaText, int line = 0);
     bool moveTo(const QString& newPath) override;
     int openLockHandle() const override;
     bool closeLockHandle(int handle) const override;

@@ -7,6 +7,7 @@
 
 #include "shell/DynamicMenuControls.h"
 #include "shell/FrameBuildRun.h"
+#include "shell/FrameDebugger.h"
 #include "shell/FrameDocuments.h"
 #include "shell/FrameParseProgress.h"
 #include "shell/FrameProjectTree.h"
@@ -220,6 +221,7 @@ bool CMainFrame::OnCreate()
     createOutputPanes();
     createSearchPane();
     setStatusBar(new VemtoStatusBar(this));
+    createDebugPanes();
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();
@@ -763,6 +765,7 @@ void CMainFrame::buildMessageMap()
     buildWorkspaceCommands();
     buildBuildCommands();
     buildHelpCommands();
+    buildDebugCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -816,6 +819,8 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     auto* frame = new CChildFrame(document);
     m_mdi->addSubWindow(frame);
     m_documents.prepend(document);
+    if (m_debugger)
+        m_debugger->editorOf(document); // the breakpoint margin and the debugger's markers
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
     if (visible) {

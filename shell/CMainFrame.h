@@ -21,6 +21,7 @@ class AdmProject;
 class AdmWorkspace;
 class CChildFrame;
 class CodeModelMainClassFinder;
+class DebugSession;
 class FrameBuildRun;
 class FrameNavigation;
 class FrameSearchContext;
@@ -29,6 +30,7 @@ class SearchSybUtil;
 struct SymbolQuery;
 class NavigationHistory;
 class NavigationHost;
+class FrameDebugger;
 class FrameDocuments;
 class FrameParseProgress;
 class FrameProjectTree;
@@ -195,6 +197,18 @@ public:
     void OnShortcutMapper();
     // Starts external tool id - 15001 of the settings; false when there is none or it failed.
     bool OnExternalTool(int id);
+    // --- debugging (CMainFrameDebug.cpp) ---
+    FrameDebugger* debugger() const { return m_debugger.get(); }
+    DebugSession* activeDebugSession() const;
+    int activeDebugState() const;
+    void OnDebugRun();
+    void OnDebugProfile(int id);
+    void OnRemoteDebugProfile(int id);
+    void OnSuspendResume();
+    void OnDebugTerminate();
+    void OnDisconnect();
+    // The launched program ended, or its project goes: its debug session is over.
+    void endDebugSessionOf(AdmProject* project);
 
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
@@ -247,6 +261,8 @@ private:
     void buildHelpCommands();
     void createOutputPanes();
     void createSearchPane();
+    void createDebugPanes();
+    void buildDebugCommands();
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);
     void showOutputPage(int kind);
@@ -317,6 +333,7 @@ private:
     bool m_buildCancelled = false;
 
     // The role objects handed to the project model, and their bundle.
+    std::unique_ptr<FrameDebugger> m_debugger;
     std::unique_ptr<ShellPrompts> m_prompts;
     std::unique_ptr<FrameDocuments> m_documentRole;
     std::unique_ptr<FrameSession> m_session;

@@ -278,8 +278,10 @@ void CMainFrame::OnTerminate()
 
 void CMainFrame::OnStopRunning()
 {
-    // Ending a debug session belongs to the debugger; a running program is terminated here.
-    if (activeProject() && runRunning())
+    AdmProject* p = activeProject();
+    if (p && p->debugState != 0)
+        OnDebugTerminate();
+    else if (p && runRunning())
         OnTerminate();
 }
 
@@ -366,8 +368,7 @@ void CMainFrame::OnProcessEnded(int kind, int flag)
             m_workspace->runNextBuildTask();
             return;
         }
-        if (AdmProject* p = activeProject())
-            p->debugState = 0; // the debug session of the ended program is over
+        endDebugSessionOf(activeProject()); // the debug session of the ended program is over
         SwitchLayout(0);
         showOutputPage(AdmProcessLauncher::Run);
         writeOutput(AdmProcessLauncher::Run, QStringLiteral("\r\n>") + LoadResourceString(StringIds::RunCompleted) + QStringLiteral("\r\n"),

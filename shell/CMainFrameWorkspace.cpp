@@ -2,6 +2,7 @@
 // on it, the periodic save and the process-end message.
 #include "shell/CMainFrame.h"
 
+#include "shell/FrameDebugger.h"
 #include "shell/FrameDocuments.h"
 #include "shell/ShellPrompts.h"
 
@@ -60,6 +61,8 @@ AdmCompiler* CMainFrame::defaultJdkProfile() const
 void CMainFrame::deleteWorkspace_()
 {
     m_compilingProject = nullptr;
+    if (m_debugger)
+        m_debugger->forgetAllProjects();
     delete m_workspace;
     m_workspace = nullptr;
 }

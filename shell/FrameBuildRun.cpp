@@ -1,6 +1,7 @@
 #include "shell/FrameBuildRun.h"
 
 #include "shell/CMainFrame.h"
+#include "shell/FrameDebugger.h"
 #include "shell/ProgramThreadRegistry.h"
 
 void FrameBuildRun::setCompilingProject(AdmProject* project)
@@ -21,4 +22,15 @@ int FrameBuildRun::countProgramThreads(const AdmProject* owner)
 void FrameBuildRun::stopProgramThreads(const AdmProject* owner)
 {
     m_threads.stop(owner);
+}
+
+bool FrameBuildRun::startDebugger(AdmProject& project, const QString& host, int port)
+{
+    return m_frame.debugger() && m_frame.debugger()->startDebugger(project, host, port);
+}
+
+void FrameBuildRun::requestBreakpointsAndResume(AdmProject& project)
+{
+    if (m_frame.debugger())
+        m_frame.debugger()->requestBreakpointsAndResume(project);
 }

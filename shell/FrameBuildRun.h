@@ -12,6 +12,8 @@ public:
 
     void setCompilingProject(AdmProject* project) override;
     void switchLayout(int mode) override;
+    bool startDebugger(AdmProject& project, const QString& host, int port) override;
+    void requestBreakpointsAndResume(AdmProject& project) override;
     int countProgramThreads(const AdmProject* owner) override;
     void stopProgramThreads(const AdmProject* owner) override;
 

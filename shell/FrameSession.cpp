@@ -1,5 +1,10 @@
 #include "shell/FrameSession.h"
 
+#include "shell/FrameDebugger.h"
+#include "rundebug/ui/DebugPaneSet.h"
+#include "rundebug/ui/PanBreakpoint.h"
+#include "rundebug/ui/PanWatch.h"
+
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 
@@ -24,4 +29,17 @@ void FrameSession::clearWorkspacePanes()
             launcher->clearOutput(kind);
     if (PanError* errors = m_frame.errorPane())
         errors->clearErrors();
+}
+
+bool FrameSession::isDebugging() const
+{
+    return m_frame.activeDebugState() != 0;
+}
+
+void FrameSession::refreshStatePanes()
+{
+    if (FrameDebugger* debugger = m_frame.debugger()) {
+        debugger->panes().breakpoints()->reloadBreakpoints();
+        debugger->panes().watch()->refreshWatches();
+    }
 }

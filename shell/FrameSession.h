@@ -12,6 +12,8 @@ public:
     void stopRunningWork() override;
     void addRecentWorkspace(const QString& path) override;
     void clearWorkspacePanes() override;
+    bool isDebugging() const override;
+    void refreshStatePanes() override;
 
 private:
     CMainFrame& m_frame;

@@ -1,11 +1,16 @@
 // jdwpprobe: runs a Java program under the debugger engine and prints what it sees.
 //   jdwpprobe --cp PATH --main CLASS --break CLASS:LINE [--break ...] [--steps N] [-- ARGS...]
+//   jdwpprobe --session --src DIR --main CLASS --break FILE:LINE [--break ...] [--watch EXPR]...
 // Launches java with the JDWP agent on a free loopback port, sets the breakpoints (after the
 // class prepare of classes not loaded yet), resumes, and at each stop prints the thread's
 // frames ("Class.method(params) line N") and the innermost frame's locals ("name = text"),
 // then resumes. With --steps N it steps over N times at the first stop, printing the
-// location after each step. Ends at the VM death event.
+// location after each step. Ends at the VM death event. With --session the road goes through
+// the debug session and its panes (offscreen): FILE is relative to the source folder DIR,
+// which is compiled first; each stop prints the call-stack rows, the locals one level
+// expanded and the watch rows; the last line is "ended state=N".
 #include "tools/JdwpDebuggee.h"
+#include "tools/JdwpSessionProbe.h"
 
 #include "rundebug/jdwp/Event.h"
 #include "rundebug/jdwp/EventQueue.h"
@@ -16,6 +21,7 @@
 #include "rundebug/jdwp/Value.h"
 #include "rundebug/jdwp/VirtualMachine.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMultiHash>
 #include <QTimer>
@@ -180,17 +186,72 @@ private:
     int stepsLeft_ = 0;
 };
 
+// "NAME:LINE" with a line from 1.
+bool parseBreak(const QString& text, QList<QPair<QString, int>>& breaks)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    bool ok = false;
+    const int line = colon > 0 ? text.mid(colon + 1).toInt(&ok) : 0;
+    if (!ok || line <= 0)
+        return false;
+    breaks.append({text.left(colon), line});
+    return true;
+}
+
 int usage()
 {
     std::fputs("usage: jdwpprobe --cp PATH --main CLASS --break CLASS:LINE [--break ...] "
-               "[--steps N] [-- ARGS...]\n", stderr);
+               "[--steps N] [-- ARGS...]\n"
+               "       jdwpprobe --session --src DIR --main CLASS --break FILE:LINE [--break ...] "
+               "[--watch EXPR]...\n", stderr);
     return 2;
 }
 
 } // namespace
 
+int sessionMain(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Read before the application object: it takes "-session" and its value as its own.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    QApplication app(argc, argv);
+    QString src, mainClass;
+    QList<QPair<QString, int>> breaks;
+    QStringList watches;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == QLatin1String("--session"))
+            continue;
+        if (a == QLatin1String("--src") && hasValue) {
+            src = args[++i];
+        } else if (a == QLatin1String("--main") && hasValue) {
+            mainClass = args[++i];
+        } else if (a == QLatin1String("--watch") && hasValue) {
+            watches.append(args[++i]);
+        } else if (a == QLatin1String("--break") && hasValue) {
+            if (!parseBreak(args[++i], breaks))
+                return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (src.isEmpty() || mainClass.isEmpty())
+        return usage();
+    JdwpSessionProbe probe;
+    probe.out = out;
+    return probe.run(src, mainClass, breaks, watches);
+}
+
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--session") == 0)
+            return sessionMain(argc, argv);
+    }
     QCoreApplication app(argc, argv);
     QString classPath, mainClass;
     QList<QPair<QString, int>> breaks;
@@ -210,13 +271,8 @@ int main(int argc, char** argv)
         } else if (a == QLatin1String("--steps") && hasValue) {
             steps = args[++i].toInt();
         } else if (a == QLatin1String("--break") && hasValue) {
-            const QString breakArg = args[++i];
-            const qsizetype colon = breakArg.lastIndexOf(u':');
-            bool ok = false;
-            const int line = colon > 0 ? breakArg.mid(colon + 1).toInt(&ok) : 0;
-            if (!ok || line <= 0)
+            if (!parseBreak(args[++i], breaks))
                 return usage();
-            breaks.append({breakArg.left(colon), line});
         } else {
             return usage();
         }

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 TEST(JdwpProbeTest, PrintsFramesLocalsAndStepsUntilTheVmDies)
 {
@@ -33,6 +34,38 @@ TEST(JdwpProbeTest, PrintsFramesLocalsAndStepsUntilTheVmDies)
         QStringLiteral("  Fixture.main(java.lang.String[] args) line %1").arg(markerLine("Fixture.java", "main-later")),
         QStringLiteral("  v = 78"),
         QStringLiteral("vm death"),
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(JdwpProbeTest, SessionModePrintsThePanesAtEachStop)
+{
+    const QString probe = QStringLiteral(QUENDRAIL_BIN_DIR "/jdwpprobe");
+    if (!QFileInfo(probe).isExecutable())
+        GTEST_SKIP() << "jdwpprobe is not built";
+    QProcess p;
+    p.start(probe, {"--session", "--src", QStringLiteral(QUENDRAIL_TEST_DATA "/../ui/data/session"), "--main", "Main",
+                    "--break", "Main.java:12", "--break", "Later.java:4", "--watch", "x", "--watch", "THIS.COUNT"});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // Object ids differ from run to run.
+    for (QString& line : lines)
+        line.replace(QRegularExpression(QStringLiteral("\\(id = \\d+\\)")), QStringLiteral("(id = N)"));
+    const QStringList expected = {
+        "stop", " call stack:",
+        "  Main.java: f(int x) Line 12", "  Main.java: run(int n) Line 17",
+        "  Main.java: main(java.lang.String[] args) Line 24",
+        " locals:",
+        "  x | 4 | int", "  a | int[3](id = N) | int[]", "    a[2] | 7 | int", "    a[1] | 6 | int", "    a[0] | 5 | int",
+        "  none | <null> | java.lang.Object",
+        " watches:", "  x | 4 | int", "  THIS.COUNT | (value not found) | ",
+        "stop", " call stack:",
+        "  Later.java: twice(int v) Line 4", "  Main.java: run(int n) Line 18",
+        "  Main.java: main(java.lang.String[] args) Line 24",
+        " locals:", "  v | 7 | int",
+        " watches:", "  x | (value not found) | ", "  THIS.COUNT | (value not found) | ",
+        "ended state=0",
     };
     EXPECT_EQ(lines, expected);
 }

@@ -1,0 +1,140 @@
+#include "rundebug/session/BreakpointRequests.h"
+
+#include "foundation/Log.h"
+#include "project/ADMBOOKMARK.h"
+#include "project/AdmFile.h"
+#include "project/AdmProject.h"
+#include "rundebug/jdwp/EventRequest.h"
+#include "rundebug/jdwp/Type.h"
+#include "rundebug/jdwp/VirtualMachine.h"
+#include "rundebug/session/DebugSession.h"
+
+using namespace jdwp;
+
+QString BreakpointRequests::signatureOf(const QString& className)
+{
+    return u'L' + QString(className).replace(u'.', u'/') + u';';
+}
+
+DebugSession* BreakpointRequests::liveSession() const
+{
+    DebugSession* s = session_ ? session_() : nullptr;
+    return s && s->isDebugging() ? s : nullptr;
+}
+
+int BreakpointRequests::setBreakpointInVM(const QString& file, int line, Mode mode)
+{
+    QLOG_INFO(JavaDebugger) << "Setting breakpoint at " << file;
+    int result = 0;
+    if (DebugSession* s = liveSession()) {
+        AdmProject& project = s->project();
+        QLOG_INFO(JavaDebugger) << "Project " << project.getName() << " found for breakpoint";
+        if (file.endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive)) {
+            // The page-to-servlet line map belongs to the web-page model; without it no
+            // page line has a servlet line.
+            result = project.getProjectType() == 2 ? -1 : 0;
+        } else if (AdmFile* node = project.findSourceFile(file)) {
+            // The top-level class that holds the line (a file may declare several).
+            const QString cls = node->getQualifiedClassName(line);
+            if (!cls.isEmpty())
+                result = line < 1 ? -1 : requestBreakpointAt(signatureOf(cls), line, mode);
+        }
+    }
+    QLOG_INFO(JavaDebugger) << "Setting breakpoint at " << file << " completed";
+    return result;
+}
+
+int BreakpointRequests::requestBreakpointAt(const QString& signature, int line, Mode mode)
+{
+    DebugSession* s = liveSession();
+    if (!s)
+        return 0;
+    VirtualMachine* vm = s->virtualMachine();
+    QList<ReferenceType*> types;
+    vm->classesBySignature(types, signature);
+    if (types.isEmpty())
+        return 0;
+    QList<Location*> locations;
+    types.first()->locationsOfLine(locations, line);
+    if (locations.isEmpty())
+        return 0;
+    Location* at = locations.first();
+    EventRequestManager& requests = vm->eventRequestManager();
+    if (mode == Set) {
+        BreakpointRequest* request = requests.createBreakpointRequest(at);
+        if (!request->isEnabled() && (request->enable() != 0 || !request->isEnabled())) {
+            requests.deleteBreakpointRequest(at);
+            return 0;
+        }
+    } else {
+        requests.deleteBreakpointRequest(at);
+    }
+    return line;
+}
+
+BreakpointRequests::DelayedBreakpointList* BreakpointRequests::findDelayed(const QString& signature)
+{
+    // Java names are case-sensitive: signatures compare exactly.
+    for (DelayedBreakpointList& entry : delayed_) {
+        if (entry.signature == signature)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool BreakpointRequests::requestBreakpoint(ADMBREAKPOINT* record)
+{
+    DebugSession* s = liveSession();
+    if (!s || !record)
+        return false;
+    AdmFile* node = s->project().findSourceFile(record->fileLocation);
+    if (!node)
+        return false;
+    const QString cls = node->getQualifiedClassName(record->line);
+    if (cls.isEmpty())
+        return false;
+    const QString signature = signatureOf(cls);
+    if (DelayedBreakpointList* entry = findDelayed(signature)) {
+        entry->records.append(record);
+        return false;
+    }
+    delayed_.push_back({signature, {record}});
+    EventRequestManager& requests = s->virtualMachine()->eventRequestManager();
+    ClassPrepareRequest* prepare = requests.createClassPrepareRequest(cls);
+    const bool ok = prepare->enable() == 0 && prepare->isEnabled();
+    // Lines of nested and anonymous classes are found in those classes when they load.
+    ClassPrepareRequest* nested = requests.createClassPrepareRequest(cls + QStringLiteral("$*"));
+    nested->enable();
+    return ok;
+}
+
+void BreakpointRequests::onClassPrepared(const QString& signature)
+{
+    const qsizetype dollar = signature.indexOf(u'$');
+    if (dollar > 0) {
+        // A nested class: the outer class's records that found no code there may be its.
+        DelayedBreakpointList* outer = findDelayed(signature.left(dollar) + u';');
+        if (!outer)
+            return;
+        for (ADMBREAKPOINT* record : outer->records) {
+            if (nestedWaiting_.contains(record) && requestBreakpointAt(signature, record->line, Set) != 0)
+                nestedWaiting_.remove(record);
+        }
+        return;
+    }
+    DelayedBreakpointList* entry = findDelayed(signature);
+    if (!entry)
+        return;
+    for (ADMBREAKPOINT* record : entry->records) {
+        // No code there: perhaps a line of a nested class not loaded yet, which takes it.
+        if (requestBreakpointAt(signature, record->line, Set) == 0)
+            nestedWaiting_.insert(record);
+    }
+}
+
+void BreakpointRequests::forget(const ADMBREAKPOINT* record)
+{
+    for (DelayedBreakpointList& entry : delayed_)
+        entry.records.removeAll(const_cast<ADMBREAKPOINT*>(record));
+    nestedWaiting_.remove(const_cast<ADMBREAKPOINT*>(record));
+}

@@ -1,0 +1,368 @@
+#include "rundebug/session/DebugSession.h"
+
+#include "foundation/Log.h"
+#include "project/AdmJspProject.h"
+#include "project/AdmProject.h"
+#include "project/AdmRemoteDebugProfile.h"
+#include "project/CGlobalSetting.h"
+#include "rundebug/jdwp/Event.h"
+#include "rundebug/jdwp/EventRequest.h"
+#include "rundebug/jdwp/JdwpProtocol.h"
+#include "rundebug/jdwp/JdwpTransport.h"
+#include "rundebug/jdwp/Method.h"
+#include "rundebug/jdwp/StackFrame.h"
+#include "rundebug/jdwp/Type.h"
+#include "rundebug/jdwp/VirtualMachine.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+using namespace jdwp;
+
+namespace {
+
+const QString ServletPackage = QStringLiteral("org/apache/jsp/");
+
+int settingsPort()
+{
+    CGlobalSetting* s = CGlobalSetting::getInstance();
+    return s ? s->port : 6000;
+}
+
+int settingsTimeout()
+{
+    CGlobalSetting* s = CGlobalSetting::getInstance();
+    return s ? s->connTimeout : 3000;
+}
+
+} // namespace
+
+DebugSession::DebugSession(AdmProject& project, const DebugRoles& roles) : project_(project), roles_(roles) {}
+
+DebugSession::~DebugSession()
+{
+    // The event's mirrors point into the virtual machine: they go first.
+    frames_.clear();
+    current_.reset();
+    if (vm_)
+        vm_->eventQueue().setSink(nullptr);
+}
+
+int DebugSession::state() const
+{
+    return project_.debugState;
+}
+
+bool DebugSession::isDebugging() const
+{
+    return project_.debugState != NoSession && vm_ && vm_->transport().isConnected();
+}
+
+bool DebugSession::isSuspended() const
+{
+    return project_.debugState == LocalSuspended || project_.debugState == RemoteSuspended;
+}
+
+void DebugSession::setState(int state)
+{
+    project_.debugState = state;
+}
+
+void DebugSession::showStatus(bool suspended)
+{
+    roles_.shell->showDebugStatus(suspended ? DebugShell::Status::Suspended : DebugShell::Status::Running, host_,
+                                  port_);
+}
+
+bool DebugSession::startDebugger(const QString& host, int port, int patienceMs)
+{
+    QLOG_INFO(JavaDebugger) << "Initiating debugger...";
+    project_.debugEditWarning = true;
+    if (port == -1)
+        port = settingsPort();
+    clearStopPanes();
+    freeCurrentEvent();
+    if (vm_) {
+        vm_->eventQueue().setSink(nullptr);
+        // Events of the old connection may still be posted: the queue goes with the machine.
+        vm_.reset();
+    }
+    QDeadlineTimer patience(patienceMs);
+    // Refused attempts while the program starts are expected: only the last one reports.
+    while (!(vm_ = VirtualMachine::attach(host, port, this, patience.hasExpired() ? this : nullptr))
+           && !patience.hasExpired())
+        QThread::msleep(100);
+    if (!vm_) {
+        roles_.shell->reportCannotAttach();
+        return false;
+    }
+    vm_->transport().setMessageSink(this);
+    host_ = host;
+    port_ = port;
+    showStatus(false);
+    vm_->setReplyTimeout(settingsTimeout());
+    setState(LocalRunning);
+    project_.locationFlag = true;
+    QLOG_INFO(JavaDebugger) << "Initiating debugger completed";
+    return true;
+}
+
+void DebugSession::requestBreakpointsAndResume()
+{
+    if (!vm_)
+        return;
+    // A JVM launched suspended takes a Resume only after its start event.
+    vm_->transport().waitForVmStart(vm_->replyTimeout());
+    if (project_.getProjectType() == 2) {
+        vm_->transport().vmSuspend();
+        roles_.breakpoints->setRemoteBreakpoints();
+    } else {
+        roles_.breakpoints->requestAllBreakpoints();
+    }
+    if (vm_)
+        vm_->transport().vmResume();
+}
+
+bool DebugSession::startRemoteDebug(AdmRemoteDebugProfile& profile)
+{
+    if (!startDebugger(profile.host, profile.port)) {
+        setState(NoSession);
+        return false;
+    }
+    setState(RemoteRunning);
+    // The agent reports its start on every attach; a command sent before that may be lost
+    // when the debuggee was launched suspended.
+    vm_->transport().waitForVmStart(vm_->replyTimeout());
+    vm_->transport().vmSuspend();
+    const bool web = dynamic_cast<AdmJspProject*>(&project_) != nullptr;
+    if (web) {
+        const QString context = u'/' + project_.getName();
+        const QString& address = profile.startupPath;
+        const qsizetype at = address.indexOf(context, 1);
+        if (at > 0) {
+            QString page = address.mid(at + context.size());
+            while (page.startsWith(u'/'))
+                page.remove(0, 1);
+            if (page.endsWith(QLatin1String(".jsp")))
+                page.chop(4);
+            if (!page.isEmpty()) {
+                QList<ReferenceType*> types;
+                vm_->classesBySignature(types, QStringLiteral("Lorg/apache/jsp/") + page + QStringLiteral("_jsp;"));
+                if (types.isEmpty())
+                    roles_.shell->reportRemoteSignatureMismatch();
+            }
+        }
+    }
+    roles_.breakpoints->setRemoteBreakpoints();
+    vm_->transport().vmResume();
+    if (web)
+        roles_.shell->openUrl(profile.startupPath);
+    roles_.shell->clearRunOutput();
+    roles_.shell->switchLayout(1);
+    return true;
+}
+
+bool DebugSession::suspendDebuggee()
+{
+    if (!vm_)
+        return false;
+    if (project_.debugState == LocalRunning)
+        setState(LocalSuspended);
+    else if (project_.debugState == RemoteRunning)
+        setState(RemoteSuspended);
+    frames_.clear();
+    showStatus(true);
+    return vm_->transport().vmSuspend() == 0;
+}
+
+bool DebugSession::showDebuggeeRunning()
+{
+    if (!vm_)
+        return false;
+    roles_.editors->clearExecutionMarkers();
+    if (project_.debugState == LocalSuspended)
+        setState(LocalRunning);
+    else if (project_.debugState == RemoteSuspended)
+        setState(RemoteRunning);
+    clearStopPanes();
+    showStatus(false);
+    return vm_->transport().vmResume() == 0;
+}
+
+bool DebugSession::stepOver()
+{
+    return step(StepDepth::Over);
+}
+
+bool DebugSession::stepInto()
+{
+    return step(StepDepth::Into);
+}
+
+bool DebugSession::stepOut()
+{
+    return step(StepDepth::Out);
+}
+
+bool DebugSession::step(int depth)
+{
+    if (!vm_ || !isSuspended())
+        return false;
+    SingleStepRequest* request = vm_->eventRequestManager().createStepRequest(depth);
+    request->setAcknowledged(false);
+    request->enable();
+    if (!request->isEnabled()) {
+        // The debuggee refused: it stays suspended, and so do the state and the panes.
+        vm_->eventRequestManager().deleteStepRequest(request->requestId());
+        return false;
+    }
+    return showDebuggeeRunning();
+}
+
+bool DebugSession::detachDebugger()
+{
+    if (vm_)
+        vm_->transport().vmDispose();
+    endDebugSession();
+    roles_.editors->clearExecutionMarkers();
+    return true;
+}
+
+bool DebugSession::terminateDebuggee()
+{
+    roles_.editors->clearExecutionMarkers();
+    if (!vm_ || vm_->transport().vmExit() != 0)
+        return false;
+    endDebugSession();
+    return true;
+}
+
+void DebugSession::endDebugSession()
+{
+    const bool wasActive = project_.debugState != NoSession;
+    roles_.panes->clearLocals();
+    roles_.panes->refreshWatches();
+    roles_.panes->clearFrames();
+    frames_.clear();
+    roles_.shell->showDebugStatus(DebugShell::Status::Ended, QString(), -1);
+    setState(NoSession);
+    freeCurrentEvent();
+    if (wasActive)
+        roles_.editors->clearExecutionMarkers();
+    roles_.shell->switchLayout(0);
+}
+
+void DebugSession::clearStopPanes()
+{
+    frames_.clear();
+    roles_.panes->clearLocals();
+    roles_.panes->clearWatchRows();
+    roles_.panes->clearFrames();
+}
+
+void DebugSession::freeCurrentEvent()
+{
+    current_.reset();
+}
+
+void DebugSession::connectionClosed()
+{
+    // The debuggee went away without a death event (killed, or the socket broke).
+    if (project_.debugState != NoSession)
+        endDebugSession();
+}
+
+void DebugSession::showError(const QString& text)
+{
+    roles_.shell->showError(text);
+}
+
+void DebugSession::eventsQueued(EventQueue& queue)
+{
+    while (!queue.isEmpty()) {
+        // The panes' nodes point into the current event's mirrors: they go first.
+        clearStopPanes();
+        freeCurrentEvent();
+        std::unique_ptr<Event> event = queue.take();
+        After after = After::Nothing;
+        if (dynamic_cast<LocatableEvent*>(event.get())) {
+            after = handleStop(std::move(event));
+        } else if (auto* prepare = dynamic_cast<ClassPrepareEvent*>(event.get())) {
+            roles_.breakpoints->onClassPrepared(prepare->signature());
+            showDebuggeeRunning();
+        } else if (dynamic_cast<VmDeathEvent*>(event.get())) {
+            endDebugSession();
+        }
+        if (after == After::StepOut)
+            stepOut();
+        else if (after == After::StepOver)
+            stepOver();
+        roles_.shell->bringToFront();
+        if (!vm_)
+            return;
+    }
+}
+
+DebugSession::After DebugSession::handleStop(std::unique_ptr<Event> event)
+{
+    auto* stop = static_cast<LocatableEvent*>(event.get());
+    if (project_.debugState == LocalRunning)
+        setState(LocalSuspended);
+    else if (project_.debugState == RemoteRunning)
+        setState(RemoteSuspended);
+    showStatus(true);
+
+    Location* location = stop->location();
+    if (!location || !location->method() || !location->method()->declaringType())
+        return After::StepOut;
+    ReferenceType* type = location->method()->declaringType();
+    QString sourceName = type->sourceName();
+    QString signature = type->signature();
+    int line = location->lineNumber();
+    const bool servlet = signature.indexOf(ServletPackage) == 1;
+    if (servlet) {
+        const qsizetype cut = sourceName.indexOf(QLatin1String("_jsp.java"));
+        sourceName = (cut >= 0 ? sourceName.left(cut) : sourceName) + QStringLiteral(".jsp");
+        signature.remove(1, ServletPackage.size());
+        signature.replace(QLatin1String("_0020"), QLatin1String(" "));
+    }
+    const QString path = project_.findSourceForLocation(signature, sourceName);
+    if (path.isEmpty()) {
+        roles_.editors->recordNavigation();
+        const QString entry = type->signature().mid(1, type->signature().size() - 2) + QStringLiteral(".java");
+        if (DebugEditorView* view = roles_.editors->openArchiveSource(entry))
+            view->ShowExecutionLine(line - 1);
+        else
+            roles_.shell->reportSourceNotFound(sourceName, line);
+        sourceShown_ = false;
+    } else {
+        DebugEditorView* view = roles_.editors->openEditor(path);
+        if (servlet) {
+            // The page's line map belongs to the web-page model, not built yet: no page line.
+            line = -1;
+        }
+        if (line < 0)
+            return After::StepOver;
+        if (view)
+            view->ShowExecutionLine(line - 1);
+        roles_.breakpoints->clearTemporaryBreakpoint();
+        sourceShown_ = true;
+    }
+    project_.locationFlag = sourceShown_;
+
+    current_.reset(static_cast<LocatableEvent*>(event.release()));
+    QList<StackFrame*> frames;
+    if (current_->thread())
+        current_->thread()->frames(frames);
+    if (!frames.isEmpty()) {
+        roles_.panes->clearLocals();
+        roles_.panes->clearWatchRows();
+        roles_.panes->showLocals(frames.first());
+        roles_.panes->refreshWatches();
+    }
+    roles_.panes->clearFrames();
+    for (StackFrame* frame : frames)
+        roles_.panes->addFrame(frame);
+    frames_ = frames;
+    return After::Nothing;
+}

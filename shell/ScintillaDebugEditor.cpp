@@ -1,0 +1,145 @@
+#include "shell/ScintillaDebugEditor.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QEvent>
+
+ScintillaDebugEditor::ScintillaDebugEditor(QsciScintillaBase* editor, const QString& path)
+    : QObject(editor), editor_(editor), path_(path)
+{
+    send(QsciScintillaBase::SCI_MARKERDEFINE, BreakpointMarker, QsciScintillaBase::SC_MARK_CIRCLE);
+    send(QsciScintillaBase::SCI_MARKERSETFORE, BreakpointMarker, 0x000080);
+    send(QsciScintillaBase::SCI_MARKERSETBACK, BreakpointMarker, 0x0000FF);
+    send(QsciScintillaBase::SCI_MARKERDEFINE, ExecutionMarker, QsciScintillaBase::SC_MARK_SHORTARROW);
+    send(QsciScintillaBase::SCI_MARKERSETFORE, ExecutionMarker, 0x000000);
+    send(QsciScintillaBase::SCI_MARKERSETBACK, ExecutionMarker, 0x00FFFF);
+    const long mask = send(QsciScintillaBase::SCI_GETMARGINMASKN, SymbolMargin);
+    send(QsciScintillaBase::SCI_SETMARGINMASKN, SymbolMargin, mask | (1 << BreakpointMarker) | (1 << ExecutionMarker));
+    if (send(QsciScintillaBase::SCI_GETMARGINWIDTHN, SymbolMargin) < 16)
+        send(QsciScintillaBase::SCI_SETMARGINWIDTHN, SymbolMargin, 16);
+    send(QsciScintillaBase::SCI_SETMARGINSENSITIVEN, SymbolMargin, 1);
+    send(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500);
+    connect(editor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int margin) {
+        if (margin == SymbolMargin)
+            emit breakpointMarginClicked(int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position)));
+    });
+    connect(editor, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
+        if (position < 0 || !editor_)
+            return;
+        const QString expression = expressionAt(position);
+        if (!expression.isEmpty())
+            emit valueHover(expression, editor_->viewport()->mapToGlobal(QPoint(x, y)));
+    });
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length, int linesAdded, int, int, int, int, int) {
+                onModified(position, type, text, length, linesAdded);
+            });
+    editor->installEventFilter(this);
+}
+
+long ScintillaDebugEditor::send(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return editor_ ? editor_->SendScintilla(message, wParam, lParam) : 0;
+}
+
+void ScintillaDebugEditor::AddBreakpointMarker(int line)
+{
+    if (!hasMarker(line, BreakpointMarker))
+        markerHandles_.insert(line, int(send(QsciScintillaBase::SCI_MARKERADD, line, BreakpointMarker)));
+}
+
+void ScintillaDebugEditor::RemoveBreakpointMarker(int line)
+{
+    send(QsciScintillaBase::SCI_MARKERDELETE, line, BreakpointMarker);
+    markerHandles_.remove(line);
+}
+
+void ScintillaDebugEditor::ShowExecutionLine(int line)
+{
+    ClearExecutionMarkers();
+    gotoLine(line);
+    send(QsciScintillaBase::SCI_MARKERADD, line, ExecutionMarker);
+}
+
+void ScintillaDebugEditor::ClearExecutionMarkers()
+{
+    send(QsciScintillaBase::SCI_MARKERDELETEALL, ExecutionMarker);
+}
+
+bool ScintillaDebugEditor::isSized() const
+{
+    return editor_ && !editor_->rect().isEmpty() && editor_->testAttribute(Qt::WA_Resized);
+}
+
+void ScintillaDebugEditor::setPendingCaretLine(int line)
+{
+    pendingCaret_ = line;
+}
+
+void ScintillaDebugEditor::gotoLine(int line)
+{
+    send(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+    send(QsciScintillaBase::SCI_GOTOLINE, line);
+}
+
+int ScintillaDebugEditor::caretLine() const
+{
+    return int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, send(QsciScintillaBase::SCI_GETCURRENTPOS)));
+}
+
+bool ScintillaDebugEditor::hasMarker(int line, int marker) const
+{
+    return (send(QsciScintillaBase::SCI_MARKERGET, line) & (1 << marker)) != 0;
+}
+
+QString ScintillaDebugEditor::expressionAt(long position) const
+{
+    if (!editor_)
+        return QString();
+    const long length = send(QsciScintillaBase::SCI_GETLENGTH);
+    auto charAt = [this](long p) { return char(send(QsciScintillaBase::SCI_GETCHARAT, p)); };
+    auto isName = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'; };
+    long end = position;
+    while (end < length && isName(charAt(end)))
+        ++end;
+    long start = position;
+    while (start > 0 && (isName(charAt(start - 1)) || charAt(start - 1) == '.'))
+        --start;
+    QByteArray bytes;
+    for (long p = start; p < end; ++p)
+        bytes += charAt(p);
+    QString text = QString::fromUtf8(bytes);
+    while (text.startsWith(u'.'))
+        text.remove(0, 1);
+    return text.isEmpty() || text.front().isDigit() ? QString() : text;
+}
+
+bool ScintillaDebugEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editor_ && event->type() == QEvent::Resize && pendingCaret_ >= 0) {
+        const int line = pendingCaret_;
+        pendingCaret_ = -1;
+        gotoLine(line);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScintillaDebugEditor::onModified(int position, int type, const char* text, int length, int linesAdded)
+{
+    (void)position; (void)text; (void)length;
+    if (!(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+        return;
+    emit textChanged();
+    if (linesAdded == 0)
+        return;
+    QHash<int, int> moved;
+    for (auto it = markerHandles_.cbegin(); it != markerHandles_.cend(); ++it) {
+        const int now = int(send(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, it.value()));
+        if (now < 0)
+            continue; // deleted with its line
+        moved.insert(now, it.value());
+        if (now != it.key())
+            emit breakpointMoved(it.key(), now);
+    }
+    markerHandles_ = moved;
+}

@@ -1,0 +1,302 @@
+// The debugger in the real main window (offscreen) with real JVMs: breakpoints toggled in
+// the editor, Debug Run, the Debug commands' enabling and captions, the end of a session.
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CPlainTextDoc.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/FrameDebugger.h"
+#include "shell/ScintillaDebugEditor.h"
+
+#include "foundation/FolderCopy.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmProject.h"
+#include "project/AdmRunProfile.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
+#include "rundebug/session/DebugSession.h"
+#include "rundebug/ui/DebugPaneSet.h"
+#include "rundebug/ui/PanBreakpoint.h"
+#include "rundebug/ui/PanCallStack.h"
+#include "rundebug/ui/PanLocal.h"
+#include "rundebug/ui/PanWatch.h"
+#include "rundebug/ui/CLocalGridCtrl.h"
+#include "rundebug/ui/DebugValueHover.h"
+#include "rundebug/ui/DlgLocalPopup.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputBuild.h"
+#include "rundebug/ui/PanOutputs.h"
+#include "rundebug/ui/PanRun.h"
+#include "tools/JdwpDebuggee.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+void copyFixture(const QString& name, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/rundebug/ui/data/session/") + name, to));
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+class DebuggerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.setProgramFolder(programDir.path());
+        app.setShowMainWindow(false);
+        ASSERT_TRUE(app.InitInstance({}));
+        frame = app.mainFrame();
+        ASSERT_NE(frame, nullptr);
+        CGlobalSetting* settings = CGlobalSetting::getInstance();
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName(QStringLiteral("JDK17"));
+        jdk->setHomePath(kJdkHome);
+        settings->jdkProfiles().setDefaultProfile(settings->jdkProfiles().append(std::move(jdk)));
+        // Tests run side by side: each debuggee listens on a port of its own.
+        settings->port = JdwpDebuggee::freePort();
+        settings->connTimeout = 20000;
+    }
+    void TearDown() override
+    {
+        app.ExitInstance(0);
+        WaitForFolderCopyThreads(60000);
+        MessageLayer::setThreadMessageTarget(nullptr);
+    }
+
+    void openWorkspace()
+    {
+        const QString root = work.path();
+        copyFixture(QStringLiteral("Main.java"), root + "/Dbg/src/Main.java");
+        copyFixture(QStringLiteral("Later.java"), root + "/Dbg/src/Later.java");
+        auto project = createProjectOfType(0);
+        project->setName(QStringLiteral("Dbg"));
+        project->setPath(root + "/Dbg/Dbg.cpj");
+        ASSERT_TRUE(project->createFile(root + "/Dbg/Dbg.cpj"));
+        project->addSourceFolder(root + "/Dbg/src");
+        project->setOutputRoot(root + "/Dbg/output");
+        project->createDefaultRunProfile();
+        project->getDefaultRunProfile()->setMainClass(QStringLiteral("Main"));
+        ASSERT_TRUE(project->saveProjectFile(false));
+        AdmWorkspace ws;
+        ws.setName(QStringLiteral("ws"));
+        ws.setWorkspacePath(root + "/ws.cws");
+        ws.addProject(std::move(project), true);
+        ASSERT_TRUE(ws.saveWorkspaceFile(false));
+        ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/ws.cws"));
+        ASSERT_NE(frame->activeProject(), nullptr);
+        AdmRunProfile* run = frame->activeProject()->getDefaultRunProfile();
+        ASSERT_NE(run, nullptr);
+        // The auto-created profile comes back without its main class; the run would then ask
+        // the code model, which may not have parsed the sources yet.
+        if (run->getMainClass().isEmpty())
+            run->setMainClass(QStringLiteral("Main"));
+    }
+
+    QString mainJava() const { return work.path() + "/Dbg/src/Main.java"; }
+
+    ScintillaDebugEditor* openMain()
+    {
+        ShellDocument* doc = app.OpenDocumentFile(mainJava());
+        if (!doc)
+            return nullptr;
+        frame->activateDocument(doc);
+        return frame->debugger()->editorOf(doc);
+    }
+
+    PanBreakpoint* breakpoints() const { return frame->debugger()->panes().breakpoints(); }
+    PanCallStack* callStack() const { return frame->debugger()->panes().callStack(); }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(DebuggerTest, DebuggerPanesLiveInTheirDocks)
+{
+    DebugPaneSet& panes = frame->debugger()->panes();
+    EXPECT_EQ(frame->pane(16827)->widget(), panes.breakpoints());
+    EXPECT_EQ(frame->pane(16825)->widget(), panes.callStack());
+    EXPECT_EQ(frame->pane(16859)->widget(), panes.locals());
+    EXPECT_EQ(frame->pane(16828)->widget(), panes.watch());
+}
+
+// Enabling and captions of the Debug commands over the session states and the run pane.
+TEST_F(DebuggerTest, DebugCommandsFollowTheSessionState)
+{
+    openWorkspace();
+    AdmProject* p = frame->activeProject();
+    struct Row { int state; bool suspendEnabled; const char* caption; bool terminate; bool disconnect; bool stop; bool debugRun; };
+    const Row rows[] = {
+        {0, false, "Suspend", false, false, false, true},
+        {1, true, "Resume", true, false, true, false},
+        {2, true, "Suspend", true, false, true, false},
+        {3, true, "Resume", false, true, false, false},
+        {4, true, "Suspend", false, true, false, false},
+    };
+    for (const Row& r : rows) {
+        p->debugState = r.state;
+        const CmdUI suspend = frame->queryCommand(16145);
+        EXPECT_EQ(suspend.enabled, r.suspendEnabled) << r.state;
+        EXPECT_EQ(suspend.text, QString::fromLatin1(r.caption)) << r.state;
+        EXPECT_EQ(frame->queryCommand(16146).enabled, r.terminate) << r.state;
+        EXPECT_EQ(frame->queryCommand(16156).enabled, r.disconnect) << r.state;
+        EXPECT_EQ(frame->queryCommand(16233).enabled, r.stop) << r.state;
+        for (int id : {16001, 16108, 16147})
+            EXPECT_EQ(frame->queryCommand(id).enabled, r.debugRun) << r.state << " " << id;
+        // No stop yet: no frames, so no steps in any state.
+        for (int id : {16121, 16122, 16124})
+            EXPECT_FALSE(frame->queryCommand(id).enabled) << r.state << " " << id;
+    }
+    p->debugState = 0;
+    p->runFlag = false;
+    EXPECT_FALSE(frame->queryCommand(16001).enabled);
+    EXPECT_FALSE(frame->queryCommand(16145).enabled);
+    p->runFlag = true;
+    EXPECT_FALSE(frame->queryCommand(16184).enabled);
+    breakpoints()->addBreakpointRecord(mainJava(), 3);
+    EXPECT_TRUE(frame->queryCommand(16184).enabled);
+    ASSERT_TRUE(frame->routeCommand(16184));
+    EXPECT_TRUE(frame->workspace()->breakpoints().empty());
+    EXPECT_EQ(breakpoints()->rowCount(), 0);
+
+    // A document just opened has the breakpoint margin at once.
+    auto* doc = qobject_cast<CPlainTextDoc*>(app.OpenDocumentFile(mainJava()));
+    ASSERT_NE(doc, nullptr);
+    QsciScintillaBase* sci = doc->editor();
+    emit sci->SCN_MARGINCLICK(int(sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 4)), 0, 1);
+    ASSERT_EQ(breakpoints()->rowCount(), 1);
+    EXPECT_EQ(breakpoints()->rowText(1), QStringLiteral("Main.java:5"));
+    EXPECT_NE(sci->SendScintilla(QsciScintillaBase::SCI_MARKERGET, 4) & (1 << 5), 0);
+}
+
+TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
+{
+    openWorkspace();
+    ScintillaDebugEditor* editor = openMain();
+    ASSERT_NE(editor, nullptr);
+    // Toggle Breakpoint at the caret: the row and marker 5.
+    editor->gotoLine(11);
+    ASSERT_TRUE(frame->routeCommand(16183));
+    ASSERT_EQ(breakpoints()->rowCount(), 1);
+    EXPECT_EQ(breakpoints()->rowText(1), QStringLiteral("Main.java:12"));
+    EXPECT_TRUE(editor->hasMarker(11, ScintillaDebugEditor::BreakpointMarker));
+    // A margin click on another line toggles there, a second click removes it again.
+    emit editor->editor()->SCN_MARGINCLICK(int(editor->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 16)), 0, 1);
+    EXPECT_EQ(breakpoints()->rowCount(), 2);
+    emit editor->editor()->SCN_MARGINCLICK(int(editor->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 16)), 0, 1);
+    EXPECT_EQ(breakpoints()->rowCount(), 1);
+    EXPECT_FALSE(editor->hasMarker(16, ScintillaDebugEditor::BreakpointMarker));
+    // Lines inserted above a breakpoint move it: its row then shows the full path.
+    auto* doc = qobject_cast<CPlainTextDoc*>(frame->activeDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->editor()->insertAt(QStringLiteral("\n"), 0, 0);
+    EXPECT_EQ(breakpoints()->rowText(1), mainJava() + QStringLiteral(":13"));
+    EXPECT_EQ(frame->workspace()->breakpoints().front()->line, 13);
+    doc->editor()->SendScintilla(QsciScintillaBase::SCI_UNDO);
+    EXPECT_EQ(frame->workspace()->breakpoints().front()->line, 12);
+    EXPECT_TRUE(editor->hasMarker(11, ScintillaDebugEditor::BreakpointMarker));
+    ASSERT_TRUE(doc->SaveDocument(false) || !doc->isModified());
+
+    // Debug Run: the pre-run check asks for the build, which runs first.
+    ASSERT_TRUE(frame->routeCommand(16001));
+    AdmProject* p = frame->activeProject();
+    const bool stopped = QTest::qWaitFor([&] { return p->debugState == 1; }, 90000);
+    QString asked;
+    for (const auto& r : prompts.asked)
+        asked += r.text + u'\n';
+    ASSERT_TRUE(stopped) << p->debugState << "\nrun pane: "
+                         << frame->outputsPane()->runPane()->edit()->toPlainText().toStdString()
+                         << "\nbuild pane: " << frame->outputsPane()->buildPane()->edit()->toPlainText().toStdString()
+                         << "\nasked: " << asked.toStdString();
+    const int port = CGlobalSetting::getInstance()->port;
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: 127.0.0.1:%1 (Suspended)").arg(port));
+    ScintillaDebugEditor* marked = frame->debugger()->editorOf(frame->activeDocument());
+    ASSERT_NE(marked, nullptr);
+    EXPECT_TRUE(marked->hasMarker(11, ScintillaDebugEditor::ExecutionMarker));
+    EXPECT_EQ(callStack()->rowText(0), QStringLiteral("Main.java: f(int x) Line 12"));
+    EXPECT_EQ(frame->queryCommand(16145).text, QStringLiteral("Resume"));
+    EXPECT_TRUE(frame->queryCommand(16121).enabled);
+    EXPECT_TRUE(frame->queryCommand(16122).enabled);
+    EXPECT_TRUE(frame->queryCommand(16124).enabled);
+
+    // Resting the mouse on "a.length" shows the value pop-up of that field's path.
+    QsciScintillaBase* sci = marked->editor();
+    const long lineStart = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 11);
+    const QByteArray lineText = doc->editor()->text(11).toUtf8();
+    const long atLength = lineStart + lineText.indexOf("length");
+    EXPECT_EQ(marked->expressionAt(atLength), QStringLiteral("a.length"));
+    const long atX = lineStart + lineText.indexOf("x +");
+    EXPECT_EQ(marked->expressionAt(atX), QStringLiteral("x"));
+    emit sci->SCN_DWELLSTART(int(atX), 10, 10);
+    DlgLocalPopup* popup = frame->debugger()->hover().popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->grid()->topLevelItem(0)->text(0), QStringLiteral("x"));
+    EXPECT_EQ(popup->grid()->topLevelItem(0)->text(1), QStringLiteral("4"));
+
+    // Editing a Java source while debugging warns once; Cancel keeps the session.
+    prompts.asked.clear();
+    prompts.answers = {PromptService::IDNO};
+    doc->editor()->insertAt(QStringLiteral(" "), 0, 0);
+    doc->editor()->insertAt(QStringLiteral(" "), 0, 0);
+    QTest::qWait(50);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.first().text,
+              QStringLiteral("Warning: Any modification of source code under debug mode may result in improper debug behaviour."));
+    EXPECT_EQ(p->debugState, 1);
+    doc->editor()->SendScintilla(QsciScintillaBase::SCI_UNDO);
+
+    ASSERT_TRUE(frame->routeCommand(16121)); // Step Over
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 20000));
+    EXPECT_EQ(callStack()->rowText(0), QStringLiteral("Main.java: run(int n) Line 17"));
+
+    // Resume to the end: the session is over and the layout normal again.
+    ASSERT_TRUE(frame->routeCommand(16145));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 0; }, 20000));
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: -"));
+    EXPECT_EQ(frame->layoutMode(), 0);
+    EXPECT_FALSE(marked->hasMarker(16, ScintillaDebugEditor::ExecutionMarker));
+    EXPECT_EQ(callStack()->rowCount(), 0);
+}
+
+TEST_F(DebuggerTest, DebugTerminateEndsTheSessionAndTheProgram)
+{
+    openWorkspace();
+    ASSERT_EQ(breakpoints()->insertBreakpoint(mainJava(), 12), 12);
+    ASSERT_TRUE(frame->routeCommand(16108)); // Debug > Execute
+    AdmProject* p = frame->activeProject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 90000)) << p->debugState;
+    EXPECT_TRUE(frame->queryCommand(16146).enabled);
+    EXPECT_TRUE(frame->queryCommand(16233).enabled);
+    EXPECT_FALSE(frame->queryCommand(16156).enabled); // Disconnect is for remote sessions
+
+    ASSERT_TRUE(frame->routeCommand(16233)); // Stop (Shift+F5) terminates the debuggee
+    EXPECT_EQ(p->debugState, 0);
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: -"));
+    EXPECT_EQ(callStack()->rowCount(), 0);
+    PanRun* run = frame->outputsPane()->runPane();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->isRunning(); }, 20000));
+    EXPECT_TRUE(run->edit()->toPlainText().contains(QStringLiteral(">Process Terminated.")))
+        << run->edit()->toPlainText().toStdString();
+    EXPECT_FALSE(run->edit()->toPlainText().contains(QStringLiteral("total ")));
+    EXPECT_EQ(frame->layoutMode(), 0);
+}
