@@ -512,6 +512,12 @@ void CMainFrame::updateCommandUI()
         if (!ui.text.isEmpty())
             a->setText(ui.text);
     }
+    // The editor's status panes: the active view fills them, else the frame clears them.
+    for (int id : EditorIndicators) {
+        CmdUI ui = queryCommand(id);
+        if (QLabel* l = m_statusPanes.value(id); l && ui.handled && !ui.text.isEmpty())
+            l->setText(ui.text);
+    }
     OnUpdateFrameTitle();
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shell/kit/DocTemplate.h"
+
+#include <QList>
+
+class ShellDocument;
+
+// The document template of the editors: an open document is recognised by its exact path,
+// and the file extension (up to two, "a;b") is compared without case.
+class CSharedDocTemplate : public DocTemplate
+{
+public:
+    enum Confidence { noAttempt = 0, maybeAttemptForeign = 1, maybeAttemptNative = 2, yesAttemptForeign = 3, yesAttemptNative = 4, yesAlreadyOpen = 5 };
+
+    CSharedDocTemplate(int resourceId, Factory factory) : DocTemplate(resourceId, std::move(factory)) {}
+
+    // The documents of this template, in its order.
+    void addDocument(ShellDocument* document);
+    void removeDocument(ShellDocument* document);
+    const QList<ShellDocument*>& documents() const { return m_documents; }
+
+    Confidence MatchDocType(const QString& path, ShellDocument** openDocument) const;
+
+private:
+    QList<ShellDocument*> m_documents;
+};
