@@ -9,6 +9,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 // Typing has paused when no key came for this long.
 constexpr qint64 TypingPauseMs = 1000;
@@ -101,7 +103,8 @@ void CGenericEditorView::OnModified(int position, int type, int length, int line
             EditorLocks::parserMutex().unlock();
         }
         m_lastChangePosition = position;
-        d->setLastEditTick(uint32_t(TickClock::now()));
+        // An edit in the millisecond a parse started still makes that parse out of date.
+        d->setLastEditTick(std::max(uint32_t(TickClock::now()), d->GetParseTimeStamp() + 1));
         recordModification({ type, position, length, line, linesAdded, d->lastEditTick() });
         const int delta = (type & SC_MOD_INSERTTEXT) ? length : -length;
         d->AddChangedRange(position, qMax(0, delta), delta, linesAdded);

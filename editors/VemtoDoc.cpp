@@ -110,7 +110,10 @@ int64_t VemtoDoc::GetFileCreateTime(const QString& path)
     struct statx sx {};
     if (statx(AT_FDCWD, native.constData(), 0, STATX_BTIME | STATX_INO, &sx) != 0)
         return 0;
+    // The inode tells a replaced file apart even within the same second; the birth time,
+    // where the file system keeps one, a file made again under the same inode.
+    int64_t stamp = int64_t(sx.stx_ino);
     if (sx.stx_mask & STATX_BTIME)
-        return int64_t(sx.stx_btime.tv_sec);
-    return int64_t(sx.stx_ino);
+        stamp = stamp * 1000003 ^ (int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec);
+    return stamp;
 }

@@ -48,7 +48,7 @@ public:
     bool WriteTextTo(const QString& path, bool setSavePoint, QString* error);
 
     // The file's times now (0 when it cannot be read): last write in seconds, and a stamp
-    // of its creation (birth time where the file system keeps one, else its inode).
+    // of its creation (its inode, with the birth time where the file system keeps one).
     static int64_t GetFileWriteTime(const QString& path);
     static int64_t GetFileCreateTime(const QString& path);
 
