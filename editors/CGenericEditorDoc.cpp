@@ -1,6 +1,7 @@
 #include "editors/CGenericEditorDoc.h"
 
 #include "analysis/IncTokenStreamImpl.h"
+#include "analysis/JavaStatement.h"
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SourceParseInput.h"
 #include "editors/CGenericEditorView.h"
@@ -436,6 +437,15 @@ void CGenericEditorDoc::RunToCursor(int line)
 
 // ---------------------------------------------------------------- change ranges
 
+void CGenericEditorDoc::setTokenStream(IncTokenStreamImpl* tokens)
+{
+    if (m_tokenStream)
+        m_tokenStream->setChangeHandler({});
+    m_tokenStream = tokens;
+    if (m_tokenStream)
+        m_tokenStream->setChangeHandler([this](IncTokenStreamImpl&) { onTokensRelexed(); });
+}
+
 void CGenericEditorDoc::AddChangedRange(int position, int insertedLength, int delta, int linesAdded)
 {
     if (!m_tokenStream)
@@ -514,6 +524,60 @@ bool CGenericEditorDoc::HasNoPendingBlockRanges() const
     return !m_changeRanges || ((*m_changeRanges)[2].start == -1 && (*m_changeRanges)[4].start == -1);
 }
 
+AdmBoundDocument::PendingLines CGenericEditorDoc::takePendingLines(int range)
+{
+    const TakenLines taken = TakeChangedRange(range);
+    return PendingLines{ taken.first, taken.last, taken.linesDelta };
+}
+
+int CGenericEditorDoc::documentLineCount() const
+{
+    auto* v = qobject_cast<VemtoView*>(view());
+    return v ? int(v->SendMessage(QsciScintillaBase::SCI_GETLINECOUNT)) : 0;
+}
+
+void CGenericEditorDoc::ExpandChangedRangeToBlock(int n)
+{
+    ChangeRange copy;
+    {
+        std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+        if (!m_changeRanges || (*m_changeRanges)[n].isWholeDocument())
+            return;
+        copy = (*m_changeRanges)[n];
+    }
+    int32_t begin = 0;
+    int32_t end = ChangeRange::Whole;
+    if (!copy.tokensChanged) {
+        if (copy.start < 0 || copy.noTokenIndex)
+            return;
+        auto* v = qobject_cast<VemtoView*>(view());
+        SourceFileInfo* info = GetSourceFileInfo();
+        const std::vector<antlr::RefToken>* tokens = m_tokenStream ? &m_tokenStream->getTokens() : nullptr;
+        if (v && info && tokens && copy.firstChangedToken < int(tokens->size())) {
+            const antlr::RefToken& token = (*tokens)[size_t(copy.firstChangedToken)];
+            CodeUnit* unit = info->findCodeUnitAt(token->getLine(), token->getColumn());
+            while (unit && !dynamic_cast<JavaStatementBlock*>(unit))
+                unit = unit->getOwnerUnit();
+            if (unit) {
+                int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+                if (const PositionRecord* p = unit->getPositionRecord()) {
+                    startLine = p->startLine, startColumn = p->startColumn, endLine = p->endLine, endColumn = p->endColumn;
+                } else {
+                    unit->getStartPosition(startLine, startColumn);
+                    unit->getEndPosition(endLine, endColumn);
+                }
+                begin = int32_t(v->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, startLine - 1, startColumn));
+                end = int32_t(v->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, endLine - 1, endColumn));
+                if (begin >= end)
+                    return;
+            }
+        }
+    }
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    if (m_changeRanges)
+        (*m_changeRanges)[n].unite(begin, end);
+}
+
 void CGenericEditorDoc::onTokensRelexed()
 {
     if (!m_tokenStream)
@@ -590,8 +654,8 @@ bool CGenericEditorDoc::Reparse(bool directAccess)
             m_tokenStream->clear();
         else
             edit = IncEdit{ record.start, record.length, record.delta };
+        // The token stream's change handler widens records 2 and 3 during the re-lex.
         info->parse(SourceParseInput::incremental(filePath, std::move(snapshot), *m_tokenStream, edit, stops));
-        onTokensRelexed();
     } else {
         info->parse(SourceParseInput::fromText(filePath, std::move(snapshot), stops));
     }

@@ -52,10 +52,15 @@ public:
     void takePath(const QString& newPath) override;
     void addBoundNode(AdmFile* node) override;
     void removeBoundNode(AdmFile* node) override;
+    void expandChangedRangeToBlock(int range) override { ExpandChangedRangeToBlock(range); }
+    PendingLines takePendingLines(int range) override;
+    void addPendingLines(int firstLine, int lastLine) override { AddChangedLines(firstLine, lastLine); }
+    int documentLineCount() const override;
 
     // --- pending change ranges and the re-parse ---
     // The incremental token stream of the language (not owned); none: no ranges are kept.
-    void setTokenStream(IncTokenStreamImpl* tokens) { m_tokenStream = tokens; }
+    // Its change handler reports each re-lex to records 2 and 3.
+    void setTokenStream(IncTokenStreamImpl* tokens);
     IncTokenStreamImpl* tokenStream() const { return m_tokenStream; }
     void AddChangedRange(int position, int insertedLength, int delta, int linesAdded);
     void AddChangedLines(int firstLine, int lastLine);
@@ -67,6 +72,9 @@ public:
     };
     TakenLines TakeChangedRange(int n);
     bool HasNoPendingBlockRanges() const;
+    // After a parse: records 2 and 3 widen to the statement block around the first token
+    // the re-lex changed (the whole text when none encloses it).
+    void ExpandChangedRangeToBlock(int n);
     // A copy of record n (tests and the view's checks).
     ChangeRange changeRange(int n) const;
     // Re-parses the text when the parse is older than the last edit: incrementally with a

@@ -284,9 +284,16 @@ TEST_F(EditorWorkspaceTest, ReparseOnAWorkerAfterEditsReusesBlocksAndEqualsAFull
     ASSERT_NE(info, nullptr);
     ASSERT_FALSE(info->astRoots.empty());
 
+    // The code model takes the records through the file node.
+    AdmJavaSource* source = mainNode()->getJavaSource();
+    EXPECT_EQ(source->takeChangedRange(2).last, 0x7FFFFFFF);
+    EXPECT_EQ(source->takeChangedRange(3).last, 0x7FFFFFFF);
+    EXPECT_EQ(source->getDocumentLineCount(), 18);
+
     VemtoView* view = main->GetView();
     const QByteArray text = textOf(*main);
-    typeAt(view, int(text.indexOf("count = 2;")) + 9, "0");
+    const int edited = int(text.indexOf("count = 2;")) + 9;
+    typeAt(view, edited, "0");
     QThread::msleep(5);
 
     std::atomic<bool> done{false};
@@ -301,6 +308,13 @@ TEST_F(EditorWorkspaceTest, ReparseOnAWorkerAfterEditsReusesBlocksAndEqualsAFull
     ASSERT_TRUE(result);
     EXPECT_GT(tokens.getReuseCount(), 0);
     EXPECT_EQ(main->changeRange(1).start, -1) << "record 1 was taken";
+    // Record 2 now spans the body of second(), lines 10 to 12.
+    const ChangeRange r2 = main->changeRange(2);
+    EXPECT_LE(r2.start, edited);
+    EXPECT_GE(r2.start + r2.length, edited + 1);
+    const SourceFileBinding::ChangedLines lines = source->takeChangedRange(2);
+    EXPECT_EQ(lines.first, 10);
+    EXPECT_EQ(lines.last, 12);
 
     IncTokenStreamImpl fresh;
     const JavaParseResult full = fresh.reparse(TextSnapshot(textOf(*main).toStdString(), 4), IncEdit{});
