@@ -5,6 +5,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SourceParseInput.h"
 #include "editors/CGenericEditorView.h"
+#include "editors/CSharedDocTemplate.h"
 #include "editors/EditorHost.h"
 #include "editors/EditorLocks.h"
 #include "foundation/FileUtils.h"
@@ -179,6 +180,18 @@ void CGenericEditorDoc::removeBoundNode(AdmFile* node)
 
 bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
 {
+    // An archive's entry handed over through the template: read from memory, bound to nothing.
+    if (auto* shared = dynamic_cast<CSharedDocTemplate*>(docTemplate()); shared && shared->hasPendingSource()) {
+        if (!GetView()->LoadText(shared->pendingSource(), QString())) {
+            PromptService::messageBox(QStringLiteral("Failed to open document."), PromptService::MB_OK | PromptService::MB_ICONERROR);
+            return false;
+        }
+        setPath(filePath);
+        SetSaveState(0);
+        if (!GetView()->isInitialised())
+            GetView()->OnInitialUpdate();
+        return true;
+    }
     bool ok = false;
     if (QFileInfo::exists(filePath)) {
         ok = VemtoDoc::OnOpenDocument(filePath);
@@ -335,23 +348,24 @@ void CGenericEditorDoc::OnCloseDocument()
         AdmProject* project = node ? node->getProject() : nullptr;
         host().addRecentFile(path() + QStringLiteral(";") + (project ? project->getName() : QString()));
     }
-    reparseClosedFiles();
-    unbindAll();
+    const std::vector<AdmProject*> projects = projectsToReparse();
+    unbindAll(); // the parse workers leave files that are open to their editors
+    // Each project's own parse worker takes its outdated files in one queue.
+    for (AdmProject* p : projects)
+        if (p->parseWorker())
+            p->resumeParserThreads(true);
 }
 
-void CGenericEditorDoc::reparseClosedFiles()
+std::vector<AdmProject*> CGenericEditorDoc::projectsToReparse() const
 {
-    if (m_external)
-        return;
-    // The project's own parse worker takes every outdated file in one queue.
     std::vector<AdmProject*> projects;
+    if (m_external)
+        return projects;
     for (AdmFile* node : m_boundFiles)
         if (node->getKind() == AdmFile::InSourceFolder || node->getKind() == AdmFile::InWeb)
             if (AdmProject* p = node->getProject(); p && std::find(projects.begin(), projects.end(), p) == projects.end())
                 projects.push_back(p);
-    for (AdmProject* p : projects)
-        if (p->parseWorker())
-            p->resumeParserThreads(true);
+    return projects;
 }
 
 // ---------------------------------------------------------------- outside changes, backups

@@ -96,7 +96,8 @@ private:
     bool confirmLossySave();
     void reportSaveFailure(const QString& target, const QString& reason);
     void onTokensRelexed();
-    void reparseClosedFiles();
+    // The projects whose files this document held (parsed from disk again after a close).
+    std::vector<AdmProject*> projectsToReparse() const;
 
     std::vector<AdmFile*> m_boundFiles;
     bool m_external = false;

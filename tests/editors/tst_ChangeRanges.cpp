@@ -116,7 +116,7 @@ TEST_F(ChangeRangeDocumentTest, TypedChangesAreTakenAsLines)
     document->setTokenStream(nullptr);
 }
 
-TEST_F(ChangeRangeDocumentTest, AWorkerTakingRecord2WhileTheUiTypesSeesEveryChange)
+TEST_F(ChangeRangeDocumentTest, AWorkerThreadTakingRecord2WhileTheUiTypesSeesEveryChange)
 {
     IncTokenStreamImpl tokens;
     document->setTokenStream(&tokens);

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "editors/LineEnds.h"
+#include "shell/kit/DlgEOLConversion.h"
 #include "resources/ResourceIds.h"
 #include "support/SmallFileSystem.h"
 
@@ -292,4 +293,33 @@ TEST_F(EditorDocumentTest, UndoBackToTheSavePointCountsAsSaved)
     EXPECT_EQ(document->changeState(), 1);
     view->SendMessage(QsciScintillaBase::SCI_UNDO);
     EXPECT_EQ(document->changeState(), 0);
+}
+
+TEST(DlgEOLConversion, ShowsTheChoiceAndAppliesItOnlyOnOk)
+{
+    int appliedMode = -1;
+    bool appliedConvert = false;
+    DlgEOLConversion dialog(EolLf, [&](int mode, bool convert) {
+        appliedMode = mode;
+        appliedConvert = convert;
+    });
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("End-of-Line Setting"));
+    auto* mode = dialog.findChild<QComboBox*>(QString::number(ControlIds::EOLMode));
+    auto* convert = dialog.findChild<QCheckBox*>(QString::number(ControlIds::EOLConvertExisting));
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(mode->count(), 3);
+    EXPECT_EQ(mode->itemText(1), QStringLiteral("Mac (CR)"));
+    EXPECT_EQ(mode->currentIndex(), EolLf);
+    EXPECT_EQ(convert->text(), QStringLiteral("Also convert all existing end-of-line to Unix (LF) "));
+    convert->setChecked(true);
+    mode->setCurrentIndex(EolCrLf);
+    EXPECT_FALSE(convert->isChecked()) << "a new choice unticks the box";
+    EXPECT_EQ(convert->text(), QStringLiteral("Also convert all existing end-of-line to Dos (CR+LF) "));
+    dialog.reject();
+    EXPECT_EQ(appliedMode, -1) << "Esc changes nothing";
+    convert->setChecked(true);
+    dialog.accept();
+    EXPECT_EQ(appliedMode, EolCrLf);
+    EXPECT_TRUE(appliedConvert);
 }

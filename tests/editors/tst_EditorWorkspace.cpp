@@ -270,7 +270,7 @@ TEST_F(EditorWorkspaceTest, OutsideChangesFollowWriteTimeAndFileIdentity)
     EXPECT_EQ(textOf(*notes), QByteArray("unsaved edits\n"));
 }
 
-TEST_F(EditorWorkspaceTest, ReparseOnAWorkerAfterEditsReusesBlocksAndEqualsAFullParse)
+TEST_F(EditorWorkspaceTest, ReparseOnAWorkerThreadAfterEditsReusesBlocksAndEqualsAFullParse)
 {
     auto main = open(mainPath);
     ASSERT_TRUE(main);
