@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -322,4 +323,22 @@ TEST(DlgEOLConversion, ShowsTheChoiceAndAppliesItOnlyOnOk)
     dialog.accept();
     EXPECT_EQ(appliedMode, EolCrLf);
     EXPECT_TRUE(appliedConvert);
+}
+
+TEST_F(EditorDocumentTest, EndStopsAtTheLastCharacterAndReindentCopiesThePreviousLine)
+{
+    auto document = openDocument(file("keys.txt", "abc   \n\t\tx\n  y\nz\n"));
+    ASSERT_TRUE(document);
+    VemtoView* view = document->GetView();
+    ASSERT_EQ(CGlobalSetting::getInstance()->tabAndIndent.smartEnd, 1);
+    view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, 0);
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(view->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), 3) << "the end of the text, before the blanks";
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(view->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), 6) << "then the line end";
+
+    view->ReindentLinesLikePrevious(2, 3, true);
+    EXPECT_EQ(textOf(*document), QByteArray("abc   \n\t\tx\n\t\ty\n\t\tz\n"));
+    view->ReindentLinesLikePrevious(0, 1, true);
+    EXPECT_EQ(textOf(*document), QByteArray("abc   \nx\n\t\ty\n\t\tz\n"));
 }
