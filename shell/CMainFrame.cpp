@@ -512,13 +512,18 @@ void CMainFrame::updateCommandUI()
         if (!ui.text.isEmpty())
             a->setText(ui.text);
     }
-    // The editor's status panes: the active view fills them, else the frame clears them.
+    updateEditorStatusPanes();
+    OnUpdateFrameTitle();
+}
+
+void CMainFrame::updateEditorStatusPanes()
+{
+    // The active editor view fills them, else the frame's own handler clears them.
     for (int id : EditorIndicators) {
         CmdUI ui = queryCommand(id);
-        if (QLabel* l = m_statusPanes.value(id); l && ui.handled && !ui.text.isEmpty())
+        if (QLabel* l = m_statusPanes.value(id); l && ui.handled && !ui.text.isEmpty() && l->text() != ui.text)
             l->setText(ui.text);
     }
-    OnUpdateFrameTitle();
 }
 
 void CMainFrame::OnUpdateFrameTitle()

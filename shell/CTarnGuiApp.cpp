@@ -265,6 +265,8 @@ void CTarnGuiApp::OnIdle()
     for (CIdleView* v : views)
         if (m_editorViews.contains(v))
             v->OnIdleStep();
+    if (m_mainFrame)
+        m_mainFrame->updateEditorStatusPanes();
     m_inIdle = false;
 }
 

@@ -526,3 +526,19 @@ TEST_F(AppTest, SourceArchiveEntriesOpenWithoutTheirModuleFolder)
     EXPECT_TRUE(view->GetText().contains("public interface Runnable"));
     EXPECT_EQ(OpenZipEntryAsDocument(srcZip, "java/lang/NoSuchType.java"), nullptr);
 }
+
+TEST_F(AppTest, TheStatusBarShowsTheActiveEditorsPositionAccessLineEndsAndEncoding)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    const QString path = work.path() + "/status.txt";
+    writeFile(path, "caf\xC3\xA9\r\nline\r\n");
+    ShellDocument* document = app.OpenDocumentFile(path);
+    ASSERT_NE(document, nullptr);
+    frame->activateDocument(document);
+    frame->updateEditorStatusPanes();
+    EXPECT_EQ(frame->statusPaneText(ShellIds::StatusEncoding), "UTF-8");
+    EXPECT_EQ(frame->statusPaneText(ShellIds::StatusLineEnds), "Dos");
+    EXPECT_EQ(frame->statusPaneText(ShellIds::StatusReadOnly), "RW");
+    EXPECT_EQ(frame->statusPaneText(ShellIds::StatusPosition), "ln 1, col 1, pos 0");
+}
