@@ -268,10 +268,10 @@ bool CGenericEditorDoc::saveAs()
     if (chosen.isEmpty())
         return false;
     const QString target = QFileInfo(chosen).absoluteFilePath();
-    if (!confirmLossySave())
-        return false;
     if (pathsEqual(target, path()))
         return writeSameName();
+    if (!confirmLossySave())
+        return false;
 
     // The new text goes to a temporary file beside the target first; only when it is
     // whole is an old file at the target closed, moved to the trash and replaced.

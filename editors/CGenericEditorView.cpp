@@ -17,17 +17,15 @@ constexpr qint64 TypingPauseMs = 1000;
 } // namespace
 
 CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* parent)
-    : VemtoView(document, parent)
+    : VemtoView(document, parent), m_host(document ? document->host() : EditorHost::quiet())
 {
     m_encoding = EncodingUtf8; // a new document is saved as UTF-8 without a mark
-    if (document)
-        document->host().addIdleView(this);
+    m_host.addIdleView(this);
 }
 
 CGenericEditorView::~CGenericEditorView()
 {
-    if (CGenericEditorDoc* d = document())
-        d->host().removeIdleView(this);
+    m_host.removeIdleView(this);
     if (m_parserLockHeld)
         EditorLocks::parserMutex().unlock();
 }

@@ -3,6 +3,7 @@
 #include "editors/VemtoView.h"
 
 class CGenericEditorDoc;
+class EditorHost;
 
 // The plain-text editor's view and the base of every language view: the set-up of the
 // edit component for a language, recording every change for the document, and the idle
@@ -37,4 +38,5 @@ private:
     bool m_keyPressed = false;
     qint64 m_lastKeyTick = 0;
     bool m_parserLockHeld = false;
+    EditorHost& m_host;
 };

@@ -17,9 +17,11 @@ VemtoDoc::VemtoDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent)
 
 VemtoDoc::~VemtoDoc()
 {
-    // A view that never got a frame belongs to the document.
+    // A view that never got a frame belongs to the document; one in a frame outlives it.
     if (m_view && !m_view->parent())
         delete m_view.data();
+    else if (m_view)
+        m_view->clearDocument();
 }
 
 VemtoView* VemtoDoc::GetView()

@@ -24,6 +24,8 @@ public:
     ~VemtoView() override;
 
     VemtoDoc* GetDocument() const { return m_document; }
+    // The document is going before its view (a frame deletes both).
+    void clearDocument() { m_document = nullptr; }
 
     // Loading: the file's bytes, in blocks, decoded into the text; false when the load hook
     // stopped it (the text is then untouched).
