@@ -26,6 +26,19 @@ public:
     virtual void takePath(const QString& newPath) = 0;
     virtual void addBoundNode(AdmFile* node) = 0;
     virtual void removeBoundNode(AdmFile* node) = 0;
+
+    // The pending change ranges of the open editor, as the code model's parse and checks
+    // use them (lines from 1; first -1: nothing pending; a document without ranges answers
+    // the whole file).
+    struct PendingLines {
+        int first = 1;
+        int last = 0x7FFFFFFF;
+        int linesDelta = 0;
+    };
+    virtual void expandChangedRangeToBlock(int range) { (void)range; }
+    virtual PendingLines takePendingLines(int range) { (void)range; return {}; }
+    virtual void addPendingLines(int firstLine, int lastLine) { (void)firstLine, (void)lastLine; }
+    virtual int documentLineCount() const { return 0; }
 };
 
 // A file of the project tree, bound to its open document and its code-model source.

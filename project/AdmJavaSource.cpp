@@ -60,3 +60,30 @@ const std::atomic<bool>* AdmJavaSource::getOwnerStopFlag() const
     RestartableWorker* worker = project ? project->parseWorker() : nullptr;
     return worker ? worker->stopFlag() : nullptr;
 }
+
+void AdmJavaSource::expandChangedRangeToBlock(int range)
+{
+    if (AdmBoundDocument* doc = m_file.getDocument())
+        doc->expandChangedRangeToBlock(range);
+}
+
+SourceFileBinding::ChangedLines AdmJavaSource::takeChangedRange(int range)
+{
+    AdmBoundDocument* doc = m_file.getDocument();
+    if (!doc)
+        return SourceFileBinding::takeChangedRange(range);
+    const AdmBoundDocument::PendingLines lines = doc->takePendingLines(range);
+    return ChangedLines{ lines.first, lines.last, lines.linesDelta };
+}
+
+void AdmJavaSource::addChangedLines(int firstLine, int lastLine)
+{
+    if (AdmBoundDocument* doc = m_file.getDocument())
+        doc->addPendingLines(firstLine, lastLine);
+}
+
+int AdmJavaSource::getDocumentLineCount() const
+{
+    AdmBoundDocument* doc = m_file.getDocument();
+    return doc ? doc->documentLineCount() : 0;
+}

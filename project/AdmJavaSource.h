@@ -27,7 +27,11 @@ public:
     // --- SourceFileBinding ---
     String getSourceFolderPath() const override;
     bool hasOpenDocument() const override;
-    void expandChangedRangeToBlock(int range) override { (void)range; }
+    // The change ranges are the open editor document's.
+    void expandChangedRangeToBlock(int range) override;
+    ChangedLines takeChangedRange(int range) override;
+    void addChangedLines(int firstLine, int lastLine) override;
+    int getDocumentLineCount() const override;
     // The project's parse worker's flag: a check of the file ends when the project's
     // background work is stopped.
     const std::atomic<bool>* getOwnerStopFlag() const override;

@@ -1,9 +1,6 @@
 #include "shell/CChildFrame.h"
 
-#include "resources/ResourceIds.h"
-#include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
-#include "shell/kit/StringTable.h"
 
 #include <QCloseEvent>
 
@@ -51,19 +48,13 @@ void CChildFrame::closeWithoutPrompt()
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
-    // A modified document asks before its frame goes, unless it was declined already.
-    if (!m_force && m_document && m_document->isModified()) {
-        const int answer = PromptService::messageBox(
-            LoadResourceString(StringIds::SaveFilePrefix) + m_document->title() + QStringLiteral("?"),
-            PromptService::MB_ICONQUESTION,
-            { { PromptService::IDYES, LoadResourceString(StringIds::SavePrefix) },
-              { PromptService::IDNO, LoadResourceString(StringIds::DontSave) },
-              { PromptService::IDCANCEL, LoadResourceString(StringIds::Cancel) } });
-        if (answer == PromptService::IDCANCEL || (answer == PromptService::IDYES && !m_document->SaveDocument(false))) {
-            event->ignore();
-            return;
-        }
+    // The document decides (it asks about unsaved changes), unless the caller did already.
+    if (!m_force && m_document && !m_document->CanCloseFrame()) {
+        event->ignore();
+        return;
     }
+    if (m_document)
+        m_document->OnCloseDocument();
     emit documentClosing(m_document);
     QMdiSubWindow::closeEvent(event);
 }

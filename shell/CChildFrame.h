@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-class ShellDocument;
+#include "shell/kit/ShellDocument.h"
 
 // An MDI child frame showing one document's view. It owns its document: closing the frame
 // closes the document. Commands reach the frame, then the view, then the document.

@@ -524,17 +524,22 @@ void CMainFrame::updateCommandUI()
         if (!ui.text.isEmpty())
             a->setText(ui.text);
     }
-    // The editor's status-bar indicators: their update handlers give text and state; a
-    // disabled indicator is drawn grey.
-    if (auto* bar = qobject_cast<VemtoStatusBar*>(statusBar()))
-        for (int id : EditorIndicators) {
-            const CmdUI ui = queryCommand(id);
-            bar->setPaneEnabled(id, ui.enabled);
-            if (!ui.text.isEmpty())
-                if (QLabel* l = m_statusPanes.value(id))
-                    l->setText(ui.text);
-        }
+    updateEditorStatusPanes();
     OnUpdateFrameTitle();
+}
+
+void CMainFrame::updateEditorStatusPanes()
+{
+    // The active editor view fills them, else the frame's own handler clears them; a
+    // disabled indicator is drawn grey.
+    auto* bar = qobject_cast<VemtoStatusBar*>(statusBar());
+    for (int id : EditorIndicators) {
+        CmdUI ui = queryCommand(id);
+        if (bar)
+            bar->setPaneEnabled(id, ui.enabled);
+        if (QLabel* l = m_statusPanes.value(id); l && ui.handled && !ui.text.isEmpty() && l->text() != ui.text)
+            l->setText(ui.text);
+    }
 }
 
 void CMainFrame::OnUpdateFrameTitle()

@@ -168,6 +168,8 @@ public:
     void ShowStatusProgress(int done, int total, int messageId);
     void SetDebugStatusText(const QString& text);
     QString statusPaneText(int id) const;
+    // Position, access, line ends and encoding of the active editor (also at idle time).
+    void updateEditorStatusPanes();
     QProgressBar* statusProgress() const { return m_progress; }
     qint64 lastWorkspaceSave() const { return m_lastWorkspaceSave; }
     qint64 lastDocumentSave() const { return m_lastDocumentSave; }

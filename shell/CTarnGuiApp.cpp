@@ -4,7 +4,9 @@
 #include "shell/AppProfile.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
-#include "shell/CPlainTextDoc.h"
+#include "editors/CGenericEditorDoc.h"
+#include "editors/CSharedDocTemplate.h"
+#include "shell/ShellEditorHost.h"
 #include "shell/kit/DocTemplate.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
@@ -225,13 +227,24 @@ void CTarnGuiApp::copyUserFiles()
 void CTarnGuiApp::registerTemplates()
 {
     m_templates.clear();
+    if (!m_editorHost)
+        m_editorHost = std::make_unique<ShellEditorHost>(*this);
     for (int id : kTemplateIds) {
-        DocTemplate::Factory factory;
-        // Browser pages and the start page need the browser views; every editor kind opens
-        // as plain text until the language editors install their own factories.
-        if (id != 323 && id != 221)
-            factory = [](DocTemplate* t) -> ShellDocument* { return new CPlainTextDoc(t); };
-        m_templates.push_back(std::make_unique<DocTemplate>(id, factory));
+        // Browser pages and the start page need the browser views; every editor kind opens in
+        // the generic editor until the language editors install their own documents.
+        if (id == 323 || id == 221) {
+            m_templates.push_back(std::make_unique<CSharedDocTemplate>(id, DocTemplate::Factory()));
+            continue;
+        }
+        auto sharedTemplate = std::make_unique<CSharedDocTemplate>(id, DocTemplate::Factory());
+        CSharedDocTemplate* t = sharedTemplate.get();
+        t->setFactory([this, t](DocTemplate*) -> ShellDocument* {
+            auto* document = new CGenericEditorDoc(t, *m_editorHost);
+            t->addDocument(document);
+            QObject::connect(document, &QObject::destroyed, [t, document] { t->removeDocument(document); });
+            return document;
+        });
+        m_templates.push_back(std::move(sharedTemplate));
     }
 }
 
@@ -252,6 +265,8 @@ void CTarnGuiApp::OnIdle()
     for (CIdleView* v : views)
         if (m_editorViews.contains(v))
             v->OnIdleStep();
+    if (m_mainFrame)
+        m_mainFrame->updateEditorStatusPanes();
     m_inIdle = false;
 }
 
@@ -428,20 +443,26 @@ ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
     } else if (ext == QLatin1String(".jsp")) {
         document = openWithTemplate(docTemplate(305), fileName);
     } else {
+        // Every template in its order: an exact path already open wins, else the best match
+        // (a later template only when strictly better).
         DocTemplate* chosen = nullptr;
-        if (m_mainFrame)
-            if (ShellDocument* open = m_mainFrame->FindOpenDocument(info.absoluteFilePath())) {
-                m_mainFrame->activateDocument(open);
-                open->setChangeState(ShellDocument::Unchanged);
+        int best = -1;
+        for (const auto& t : m_templates) {
+            auto* shared = dynamic_cast<CSharedDocTemplate*>(t.get());
+            if (!shared || !t->canCreate())
+                continue;
+            ShellDocument* open = nullptr;
+            const int confidence = shared->MatchDocType(info.absoluteFilePath(), &open);
+            if (confidence == CSharedDocTemplate::yesAlreadyOpen) {
+                if (m_mainFrame)
+                    m_mainFrame->activateDocument(open);
                 return open;
             }
-        for (const auto& t : m_templates)
-            if (t->canCreate() && t->matchesExtension(fileName)) {
+            if (confidence > best) {
+                best = confidence;
                 chosen = t.get();
-                break;
             }
-        if (!chosen)
-            chosen = m_templates.empty() ? nullptr : m_templates.front().get();
+        }
         document = openWithTemplate(chosen, fileName);
     }
     if (document) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/kit/CIdleView.h"
+
 #include "shell/UiLanguageSupport.h"
 
 #include <QList>
@@ -16,16 +18,8 @@ class CChildFrame;
 #include "shell/CMainFrame.h"
 class DocTemplate;
 class ShellDocument;
+class ShellEditorHost;
 class SingleInstance;
-
-// An editor view that wants its idle step (backup, re-parse, outline) when the program
-// has nothing else to do. The editors register their views with the application.
-class CIdleView
-{
-public:
-    virtual ~CIdleView() = default;
-    virtual void OnIdleStep() = 0;
-};
 
 // The application object: start-up as a single instance, the per-user folder, the
 // settings, the main frame, the documents named on the command line, idle processing and
@@ -120,6 +114,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     QPointer<CMainFrame> m_mainFrame;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
+    std::unique_ptr<ShellEditorHost> m_editorHost;
     QStringList m_recentWorkspaces;
     QStringList m_recentFiles;
     QList<CIdleView*> m_editorViews;

@@ -1,9 +1,11 @@
 #include "shell/DebugEditorLookup.h"
 
-#include "shell/CPlainTextDoc.h"
+#include "shell/kit/ShellDocument.h"
+
+#include <Qsci/qsciscintillabase.h>
 
 QsciScintillaBase* debugEditorOf(ShellDocument* document)
 {
-    auto* text = qobject_cast<CPlainTextDoc*>(document);
-    return text ? text->editor() : nullptr;
+    // Every editor view is an edit component; browser pages have none.
+    return document ? qobject_cast<QsciScintillaBase*>(document->view()) : nullptr;
 }

@@ -1,9 +1,8 @@
 #include "shell/DocumentNavigator.h"
 
-#include "shell/CPlainTextDoc.h"
+#include "editors/VemtoView.h"
 #include "shell/CTarnGuiApp.h"
-
-#include <Qsci/qsciscintilla.h>
+#include "shell/kit/ShellDocument.h"
 
 bool DocumentNavigator::gotoCompilerPosition(const QString& path, int line, int column, qint64 textStamp)
 {
@@ -16,19 +15,17 @@ bool DocumentNavigator::gotoCompilerPosition(const QString& path, int line, int 
         return false;
     if (CMainFrame* frame = app->mainFrame())
         frame->activateDocument(document);
-    auto* text = qobject_cast<CPlainTextDoc*>(document);
-    QsciScintilla* editor = text ? text->editor() : nullptr;
+    auto* editor = qobject_cast<VemtoView*>(document->view());
     if (!editor)
         return true;
-    const int lastLine = qMax(0, editor->lines() - 1);
-    const int l = qBound(0, line, lastLine);
+    const long lastLine = qMax(0L, editor->SendMessage(QsciScintillaBase::SCI_GETLINECOUNT) - 1);
+    const long l = qBound(0L, long(line), lastLine);
     // The column is the caret's on the line; -1 (none) and columns past the end keep to the line.
-    QString lineText = editor->text(l);
-    while (lineText.endsWith(QLatin1Char('\n')) || lineText.endsWith(QLatin1Char('\r')))
-        lineText.chop(1);
-    const int c = column < 0 ? 0 : qMin(column, int(lineText.size()));
-    editor->setCursorPosition(l, c);
-    editor->ensureLineVisible(l);
+    const long start = editor->SendMessage(QsciScintillaBase::SCI_POSITIONFROMLINE, l);
+    const long end = editor->SendMessage(QsciScintillaBase::SCI_GETLINEENDPOSITION, l);
+    const long position = column < 0 ? start : qMin(editor->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, l, column), end);
+    editor->GotoLineEnsureVisible(int(l));
+    editor->SendMessage(QsciScintillaBase::SCI_GOTOPOS, position);
     editor->setFocus();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "shell/FrameDocuments.h"
 
+#include "editors/CGenericEditorDoc.h"
+
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/VemtoDlgSave.h"
@@ -7,6 +9,11 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+AdmBoundDocument* FrameDocuments::findOpenDocument(const QString& path)
+{
+    return dynamic_cast<CGenericEditorDoc*>(m_frame.FindOpenDocument(path));
+}
 
 void FrameDocuments::saveAllModified()
 {

@@ -9,6 +9,7 @@ class FrameDocuments : public DocumentBinding {
 public:
     explicit FrameDocuments(CMainFrame& frame) : m_frame(frame) {}
 
+    AdmBoundDocument* findOpenDocument(const QString& path) override;
     void saveAllModified() override;
     bool promptSaveModifiedDocuments() override;
     void closeAllDocuments() override;

@@ -16,30 +16,57 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <Qsci/qsciscintilla.h>
+#include <Qsci/qsciscintillabase.h>
 
 FrameNavigation::FrameNavigation(CMainFrame& frame) : frame(frame) {}
 
-QsciScintilla* FrameNavigation::editorOf(ShellDocument* document)
+QsciScintillaBase* FrameNavigation::editorOf(ShellDocument* document)
 {
     QWidget* view = document ? document->view() : nullptr;
     if (!view)
         return nullptr;
-    if (auto* editor = qobject_cast<QsciScintilla*>(view))
+    if (auto* editor = qobject_cast<QsciScintillaBase*>(view))
         return editor;
-    return view->findChild<QsciScintilla*>();
+    return view->findChild<QsciScintillaBase*>();
+}
+
+QByteArray FrameNavigation::lineBytes(QsciScintillaBase* editor, int line)
+{
+    const long start = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    if (start < 0 || end < start)
+        return QByteArray();
+    QByteArray text(int(end - start) + 1, '\0');
+    QsciScintillaBase::Sci_TextRange range;
+    range.chrg.cpMin = start;
+    range.chrg.cpMax = end;
+    range.lpstrText = text.data();
+    editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, 0UL, &range);
+    text.chop(1);
+    return text;
+}
+
+void FrameNavigation::placeCaret(QsciScintillaBase* editor, int line, int column)
+{
+    // Columns count characters with tabs expanded, as the code model counts them.
+    const int lines = int(editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+    const int l = qBound(0, line, qMax(0, lines - 1));
+    const long pos = editor->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, l, long(qMax(0, column)));
+    editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, l);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, pos);
+    editor->setFocus();
 }
 
 std::optional<NavigationHistory::Place> FrameNavigation::activePlace(int line)
 {
     ShellDocument* document = frame.activeDocument();
-    QsciScintilla* editor = editorOf(document);
+    QsciScintillaBase* editor = editorOf(document);
     if (!document || !editor || document->path().isEmpty())
         return std::nullopt;
-    int caretLine = 0;
-    int caretIndex = 0;
-    editor->getCursorPosition(&caretLine, &caretIndex);
-    return NavigationHistory::Place{document->path(), line < 0 ? caretLine : line, caretIndex};
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const int caretLine = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+    const int caretColumn = int(editor->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, caret));
+    return NavigationHistory::Place{document->path(), line < 0 ? caretLine : line, caretColumn};
 }
 
 bool FrameNavigation::fileExists(const QString& path)
@@ -113,17 +140,11 @@ bool FrameNavigation::openAtPosition(const QString& path, int line, int column, 
     ShellDocument* document = openOrActivate(frame, path);
     if (!document)
         return false;
-    QsciScintilla* editor = editorOf(document);
+    QsciScintillaBase* editor = editorOf(document);
     if (!editor)
         return true;
     if (readOnly)
-        editor->setReadOnly(true);
-    const int l = qBound(0, line, qMax(0, editor->lines() - 1));
-    QString lineText = editor->text(l);
-    while (lineText.endsWith(QLatin1Char('\n')) || lineText.endsWith(QLatin1Char('\r')))
-        lineText.chop(1);
-    editor->setCursorPosition(l, qBound(0, column, int(lineText.size())));
-    editor->ensureLineVisible(l);
-    editor->setFocus();
+        editor->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1);
+    placeCaret(editor, line, column);
     return true;
 }

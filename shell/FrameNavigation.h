@@ -4,7 +4,8 @@
 #include "shell/NavigationHistory.h"
 
 class CMainFrame;
-class QsciScintilla;
+class QsciScintillaBase;
+class QByteArray;
 class ShellDocument;
 
 // The main frame's side of navigation: the places of the history (the active editor, opening a
@@ -28,7 +29,11 @@ public:
     QString jdkHome() const override;
 
     // The edit component of a document's view; null when it has none.
-    static QsciScintilla* editorOf(ShellDocument* document);
+    static QsciScintillaBase* editorOf(ShellDocument* document);
+    // One line of an editor without its line end.
+    static QByteArray lineBytes(QsciScintillaBase* editor, int line);
+    // Caret to a line and a tab-expanded column (both from 0), shown and focused.
+    static void placeCaret(QsciScintillaBase* editor, int line, int column);
     // The file's open document activated, else the file opened; null when it cannot be.
     static ShellDocument* openOrActivate(CMainFrame& frame, const QString& path);
     // Where archive entries are written to be opened read-only.

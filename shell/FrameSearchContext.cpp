@@ -10,7 +10,7 @@
 #include "shell/kit/DlgProgressBar.h"
 #include "shell/kit/PromptService.h"
 
-#include <Qsci/qsciscintilla.h>
+#include <Qsci/qsciscintillabase.h>
 
 FrameSearchContext::FrameSearchContext(CMainFrame& frame) : frame(frame) {}
 
@@ -42,12 +42,11 @@ std::optional<std::vector<std::string>> FrameSearchContext::fileLines(const QStr
 {
     // An open document is read from its editor: it may hold edits not saved yet.
     if (ShellDocument* document = frame.FindOpenDocument(path))
-        if (QsciScintilla* editor = FrameNavigation::editorOf(document)) {
+        if (QsciScintillaBase* editor = FrameNavigation::editorOf(document)) {
             std::vector<std::string> lines;
-            for (int i = 0; i < editor->lines(); ++i) {
-                QByteArray line = editor->text(i).toUtf8();
-                while (line.endsWith('\n') || line.endsWith('\r'))
-                    line.chop(1);
+            const int count = int(editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+            for (int i = 0; i < count; ++i) {
+                const QByteArray line = FrameNavigation::lineBytes(editor, i);
                 lines.emplace_back(line.constData(), size_t(line.size()));
             }
             return lines;
@@ -61,15 +60,16 @@ bool FrameSearchContext::gotoSearchResult(const QString& path, int position, qui
     ShellDocument* document = FrameNavigation::openOrActivate(frame, path);
     if (!document)
         return false;
-    if (QsciScintilla* editor = FrameNavigation::editorOf(document)) {
-        int line = 0;
-        int index = 0;
+    if (QsciScintillaBase* editor = FrameNavigation::editorOf(document)) {
         // The stored offset counts characters; the edit component counts bytes.
-        const QString text = editor->text();
-        const int bytes = int(text.left(position).toUtf8().size());
-        editor->lineIndexFromPosition(bytes, &line, &index);
-        editor->setCursorPosition(line, index);
-        editor->ensureLineVisible(line);
+        const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        QByteArray all(int(length) + 1, '\0');
+        editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, length + 1, all.data());
+        all.chop(1);
+        const long bytes = QString::fromUtf8(all).left(position).toUtf8().size();
+        const int line = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, bytes));
+        editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, bytes);
         editor->setFocus();
     }
     return true;

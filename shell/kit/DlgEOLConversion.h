@@ -2,37 +2,31 @@
 
 #include "shell/kit/VemtoDialog.h"
 
-#include "resources/ResourceIds.h"
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
-class QsciScintillaBase;
 
-// Asked when an opened file's line ends are mixed: the line-end mode for the editor and
-// whether the existing line ends are converted to it. Esc changes nothing.
+// The choice of line ends for a file whose line ends are not consistent. The caller hands
+// in how to apply the choice to its edit component (mode 0 CR+LF, 1 CR, 2 LF; convert the
+// existing line ends or not); OK applies it, Esc changes nothing.
 class DlgEOLConversion : public VemtoDialog
 {
     Q_OBJECT
 public:
-    enum {
-        IDD = DialogIds::EolConversion, IDC_MODE = ControlIds::EolMode, IDC_CONVERT = ControlIds::EolConvertExisting,
-        IDC_MESSAGE1 = ControlIds::EolMessage1, IDC_MESSAGE2 = ControlIds::EolMessage2, IDC_SEPARATOR = ControlIds::EolSeparator
-    };
+    using Apply = std::function<void(int mode, bool convertExisting)>;
 
-    explicit DlgEOLConversion(QWidget* parent = nullptr);
+    DlgEOLConversion(int defaultMode, Apply apply, QWidget* parent = nullptr);
 
-    // The editor's edit component (not owned), set before the dialog runs.
-    void setEditor(QsciScintillaBase* editor) { m_editor = editor; }
-    QComboBox* modeBox() const { return m_mode; }
-    QCheckBox* convertBox() const { return m_convert; }
+    int selectedMode() const;
+    bool convertExisting() const;
 
     void accept() override;
 
 private:
-    void onModeChanged();
+    void updateCaption();
 
-    QsciScintillaBase* m_editor = nullptr;
     QComboBox* m_mode;
     QCheckBox* m_convert;
+    Apply m_apply;
 };

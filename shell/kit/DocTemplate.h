@@ -17,6 +17,7 @@ public:
     using Factory = std::function<ShellDocument*(DocTemplate*)>;
 
     DocTemplate(int resourceId, Factory factory);
+    virtual ~DocTemplate() = default;
 
     int resourceId() const { return m_resourceId; }
     QString docString(DocStringIndex index) const;

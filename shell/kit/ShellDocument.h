@@ -43,6 +43,12 @@ public:
     // Looks whether the file was changed outside the program (reload or ask).
     virtual void CheckExternalChange() {}
 
+    // Asked before the document's frame closes; true lets it close. The default asks whether
+    // to save a modified document (a failed save keeps it open).
+    virtual bool CanCloseFrame();
+    // The frame is going (after CanCloseFrame, or closed without asking).
+    virtual void OnCloseDocument() {}
+
     // The view widget shown in the document's child frame (owned by the frame).
     virtual QWidget* createView(QWidget* parent) = 0;
     virtual QWidget* view() const = 0;
@@ -52,6 +58,8 @@ signals:
     void modifiedChanged(bool modified);
 
 protected:
+    // The close question with the buttons "Save ", "Don't Save" and "Cancel"; the answer.
+    int askSaveChanges(const QString& text) const;
     void setPath(const QString& path) { m_path = path; emit titleChanged(); }
 
 private:

@@ -28,9 +28,9 @@ QMenu* VemtoStatusBar::createLineEndMenu(EditorStatusTarget* view)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const struct { int id; const char* caption; int mode; } items[] = {
-        { KitIds::CmdConvertToDos, "Convert to Dos", EditorStatusTarget::EolDos },
-        { KitIds::CmdConvertToUnix, "Convert to Unix", EditorStatusTarget::EolUnix },
-        { KitIds::CmdConvertToMac, "Convert to Mac", EditorStatusTarget::EolMac },
+        { EditorIds::ID_EOL_DOS, "Convert to Dos", EditorStatusTarget::EolDos },
+        { EditorIds::ID_EOL_UNIX, "Convert to Unix", EditorStatusTarget::EolUnix },
+        { EditorIds::ID_EOL_MAC, "Convert to Mac", EditorStatusTarget::EolMac },
     };
     const int mode = view->eolMode();
     for (const auto& i : items) {

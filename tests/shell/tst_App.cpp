@@ -1,6 +1,9 @@
 #include "ShellTestSupport.h"
 
+#include "editors/CGenericEditorDoc.h"
+#include "editors/VemtoView.h"
 #include "shell/AppProfile.h"
+#include "shell/EditorDocumentFunctions.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/DocTemplate.h"
@@ -25,6 +28,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QTimer>
@@ -460,3 +464,81 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
 }
 
 } // namespace
+
+TEST_F(AppTest, EveryEditorExtensionOpensInItsTemplateOnTheEditControl)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    struct Case { const char* name; int templateId; };
+    const Case cases[] = {
+        { "A.java", 322 }, { "build.XML", 302 }, { "page.htm", 304 }, { "code.js", 306 }, { "look.css", 307 },
+        { "p.jsp", 305 },  { "notes.txt", 321 }, { "a.b/readme", 321 },
+    };
+    for (const Case& c : cases) {
+        const QString path = work.path() + "/" + c.name;
+        writeFile(path, "text\n");
+        ShellDocument* document = app.OpenDocumentFile(path);
+        ASSERT_NE(document, nullptr) << c.name;
+        EXPECT_EQ(document->docTemplate()->resourceId(), c.templateId) << c.name;
+        EXPECT_NE(dynamic_cast<CGenericEditorDoc*>(document), nullptr) << c.name;
+        EXPECT_NE(qobject_cast<VemtoView*>(document->view()), nullptr) << c.name;
+        if (c.templateId != 304)
+            EXPECT_EQ(app.OpenDocumentFile(path), document) << c.name; // activated, not opened twice
+    }
+    EXPECT_EQ(frame->documentList().size(), int(std::size(cases)));
+}
+
+TEST_F(AppTest, AFailedSaveAtCloseKeepsTheEditorOpen)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    const QString folder = work.path() + "/gone";
+    writeFile(folder + "/f.txt", "old\n");
+    ShellDocument* document = app.OpenDocumentFile(folder + "/f.txt");
+    ASSERT_NE(document, nullptr);
+    auto* view = qobject_cast<VemtoView*>(document->view());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(QsciScintillaBase::SCI_APPENDTEXT, 1, "x");
+    ASSERT_TRUE(document->isModified());
+    ASSERT_TRUE(QDir(folder).removeRecursively()); // the save cannot write there any more
+    prompts.answers = { PromptService::IDYES };
+    auto* child = qobject_cast<QMdiSubWindow*>(document->parent());
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->close());
+    EXPECT_TRUE(frame->documentList().contains(document));
+    EXPECT_TRUE(document->isModified());
+}
+
+TEST_F(AppTest, SourceArchiveEntriesOpenWithoutTheirModuleFolder)
+{
+    const QString srcZip = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
+    if (!QFileInfo::exists(srcZip))
+        GTEST_SKIP() << "no JDK source archive";
+    ASSERT_TRUE(app.InitInstance({}));
+    ShellDocument* document = OpenZipEntryAsDocument(srcZip, "java/lang/Runnable.java");
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->path(), "java.base/java/lang/Runnable.java");
+    EXPECT_EQ(document->title(), "Runnable.java");
+    EXPECT_EQ(document->docTemplate()->resourceId(), 322);
+    EXPECT_FALSE(document->isModified());
+    auto* view = qobject_cast<VemtoView*>(document->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->GetText().contains("public interface Runnable"));
+    EXPECT_EQ(OpenZipEntryAsDocument(srcZip, "java/lang/NoSuchType.java"), nullptr);
+}
+
+TEST_F(AppTest, TheStatusBarShowsTheActiveEditorsPositionAccessLineEndsAndEncoding)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    const QString path = work.path() + "/status.txt";
+    writeFile(path, "caf\xC3\xA9\r\nline\r\n");
+    ShellDocument* document = app.OpenDocumentFile(path);
+    ASSERT_NE(document, nullptr);
+    frame->activateDocument(document);
+    frame->updateEditorStatusPanes();
+    EXPECT_EQ(frame->statusPaneText(ShellIds::StatusEncoding), "UTF-8");
+    EXPECT_EQ(frame->statusPaneText(ShellIds::StatusLineEnds), "Dos");
+    EXPECT_EQ(frame->statusPaneText(ShellIds::StatusReadOnly), "RW");
+    EXPECT_EQ(frame->statusPaneText(ShellIds::StatusPosition), "ln 1, col 1, pos 0");
+}

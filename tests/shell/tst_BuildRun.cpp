@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
-#include "shell/CPlainTextDoc.h"
+#include "editors/VemtoView.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/DesktopOpener.h"
 #include "shell/kit/JdkReferenceSource.h"
@@ -225,12 +225,12 @@ TEST_F(BuildRunTest, BuildCompilesTheActiveProjectAndListsItsErrors)
 
     // A double click on the row opens the source at the message.
     errors->jumpToRecord(0);
-    auto* document = qobject_cast<CPlainTextDoc*>(frame->activeDocument());
+    ShellDocument* document = frame->activeDocument();
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(document->path().endsWith("/Broken/src/demo/Bad.java"));
-    int line = -1, index = -1;
-    document->editor()->getCursorPosition(&line, &index);
-    EXPECT_EQ(line, 2);
+    auto* editor = qobject_cast<VemtoView*>(document->view());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetCurrentLine(), 2);
 }
 
 TEST_F(BuildRunTest, RunBuildsFirstThenRunsTheProgramWithItsConsole)

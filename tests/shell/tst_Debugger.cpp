@@ -3,7 +3,8 @@
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
-#include "shell/CPlainTextDoc.h"
+#include "shell/DebugEditorLookup.h"
+#include "shell/kit/ShellDocument.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/FrameDebugger.h"
 #include "shell/ScintillaDebugEditor.h"
@@ -131,6 +132,23 @@ protected:
 
 } // namespace
 
+namespace {
+// One line's bytes without its line end.
+QByteArray lineBytes(QsciScintillaBase* sci, int line)
+{
+    const long start = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    const long end = sci->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+    QByteArray text(int(end - start) + 1, '\0');
+    QsciScintillaBase::Sci_TextRange range;
+    range.chrg.cpMin = start;
+    range.chrg.cpMax = end;
+    range.lpstrText = text.data();
+    sci->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, 0UL, &range);
+    text.chop(1);
+    return text;
+}
+}
+
 TEST_F(DebuggerTest, DebuggerPanesLiveInTheirDocks)
 {
     DebugPaneSet& panes = frame->debugger()->panes();
@@ -180,9 +198,9 @@ TEST_F(DebuggerTest, DebugCommandsFollowTheSessionState)
     EXPECT_EQ(breakpoints()->rowCount(), 0);
 
     // A document just opened has the breakpoint margin at once.
-    auto* doc = qobject_cast<CPlainTextDoc*>(app.OpenDocumentFile(mainJava()));
+    auto* doc = app.OpenDocumentFile(mainJava());
     ASSERT_NE(doc, nullptr);
-    QsciScintillaBase* sci = doc->editor();
+    QsciScintillaBase* sci = debugEditorOf(doc);
     emit sci->SCN_MARGINCLICK(int(sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 4)), 0, 1);
     ASSERT_EQ(breakpoints()->rowCount(), 1);
     EXPECT_EQ(breakpoints()->rowText(1), QStringLiteral("Main.java:5"));
@@ -207,12 +225,12 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     EXPECT_EQ(breakpoints()->rowCount(), 1);
     EXPECT_FALSE(editor->hasMarker(16, ScintillaDebugEditor::BreakpointMarker));
     // Lines inserted above a breakpoint move it: its row then shows the full path.
-    auto* doc = qobject_cast<CPlainTextDoc*>(frame->activeDocument());
+    auto* doc = frame->activeDocument();
     ASSERT_NE(doc, nullptr);
-    doc->editor()->insertAt(QStringLiteral("\n"), 0, 0);
+    debugEditorOf(doc)->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "\n");
     EXPECT_EQ(breakpoints()->rowText(1), mainJava() + QStringLiteral(":13"));
     EXPECT_EQ(frame->workspace()->breakpoints().front()->line, 13);
-    doc->editor()->SendScintilla(QsciScintillaBase::SCI_UNDO);
+    debugEditorOf(doc)->SendScintilla(QsciScintillaBase::SCI_UNDO);
     EXPECT_EQ(frame->workspace()->breakpoints().front()->line, 12);
     EXPECT_TRUE(editor->hasMarker(11, ScintillaDebugEditor::BreakpointMarker));
     ASSERT_TRUE(doc->SaveDocument(false) || !doc->isModified());
@@ -242,7 +260,7 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     // Resting the mouse on "a.length" shows the value pop-up of that field's path.
     QsciScintillaBase* sci = marked->editor();
     const long lineStart = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 11);
-    const QByteArray lineText = doc->editor()->text(11).toUtf8();
+    const QByteArray lineText = lineBytes(debugEditorOf(doc), 11);
     const long atLength = lineStart + lineText.indexOf("length");
     EXPECT_EQ(marked->expressionAt(atLength), QStringLiteral("a.length"));
     const long atX = lineStart + lineText.indexOf("x +");
@@ -256,14 +274,14 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     // Editing a Java source while debugging warns once; Cancel keeps the session.
     prompts.asked.clear();
     prompts.answers = {PromptService::IDNO};
-    doc->editor()->insertAt(QStringLiteral(" "), 0, 0);
-    doc->editor()->insertAt(QStringLiteral(" "), 0, 0);
+    debugEditorOf(doc)->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
+    debugEditorOf(doc)->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, " ");
     QTest::qWait(50);
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked.first().text,
               QStringLiteral("Warning: Any modification of source code under debug mode may result in improper debug behaviour."));
     EXPECT_EQ(p->debugState, 1);
-    doc->editor()->SendScintilla(QsciScintillaBase::SCI_UNDO);
+    debugEditorOf(doc)->SendScintilla(QsciScintillaBase::SCI_UNDO);
 
     ASSERT_TRUE(frame->routeCommand(16121)); // Step Over
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 20000));

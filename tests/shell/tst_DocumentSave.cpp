@@ -1,8 +1,10 @@
-// A plain-text document saved onto a full file system: the save is refused, the old file stays
+// An editor document saved onto a full file system: the save is refused, the old file stays
 // whole and the message names the system's reason.
 #include "ShellTestSupport.h"
 
-#include "shell/CPlainTextDoc.h"
+#include "editors/CGenericEditorDoc.h"
+#include "editors/EditorHost.h"
+#include "editors/VemtoView.h"
 #include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +21,11 @@ TEST(DocumentSaveTest, SaveOnAFullDiskIsRefusedWithTheSystemsReason)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old text");
     }
-    CPlainTextDoc document(nullptr);
+    CGenericEditorDoc document(nullptr, EditorHost::quiet());
     ASSERT_TRUE(document.OnOpenDocument(path));
     ASSERT_TRUE(disk.fill());
     for (const QString& text : {QString(64 * 1024, QLatin1Char('n')), QStringLiteral("short")}) {
-        document.setText(text);
+        document.GetView()->SendMessage(QsciScintillaBase::SCI_SETTEXT, 0, text.toUtf8().constData());
         prompts.asked.clear();
         EXPECT_FALSE(document.SaveDocument(false));
         EXPECT_EQ(SmallFileSystem::bytesOf(path), QByteArray("old text"));

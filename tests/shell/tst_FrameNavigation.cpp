@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <Qsci/qsciscintilla.h>
+#include <Qsci/qsciscintillabase.h>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,14 @@ protected:
         f.write(text);
         return path;
     }
-    QsciScintilla* activeEditor() const { return FrameNavigation::editorOf(frame->activeDocument()); }
+    QsciScintillaBase* activeEditor() const { return FrameNavigation::editorOf(frame->activeDocument()); }
+    // The caret's line and tab-expanded column, both from 0.
+    static void caret(QsciScintillaBase* editor, int& line, int& column)
+    {
+        const long pos = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        line = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, pos));
+        column = int(editor->SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, pos));
+    }
 
     ScratchHome home;
     ScriptedPrompts prompts;
@@ -68,15 +75,18 @@ TEST_F(FrameNavigationTest, AJdkEntryOpensReadOnlyWithTheCaretOnTheName)
     int column = 0;
     ASSERT_TRUE(DeclarationOpener::findInText(text, key, line, column));
     ASSERT_TRUE(frame->navigationHost().openReadOnlyText(entry, text, line, column));
-    QsciScintilla* editor = activeEditor();
+    QsciScintillaBase* editor = activeEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_TRUE(editor->SendScintilla(QsciScintillaBase::SCI_GETREADONLY));
     EXPECT_TRUE(frame->activeDocument()->path().endsWith(QStringLiteral("java.base/java/util/List.java")));
     int caretLine = 0;
     int caretIndex = 0;
-    editor->getCursorPosition(&caretLine, &caretIndex);
+    caret(editor, caretLine, caretIndex);
     EXPECT_EQ(line - 1, caretLine);
-    EXPECT_TRUE(editor->text(caretLine).mid(caretIndex).startsWith(QStringLiteral("add(E e)"))) << editor->text(caretLine).toStdString();
+    const QByteArray lineText = FrameNavigation::lineBytes(editor, caretLine);
+    const long caretByte = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)
+        - editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, caretLine);
+    EXPECT_TRUE(lineText.mid(int(caretByte)).startsWith("add(E e)")) << lineText.toStdString();
 }
 
 TEST_F(FrameNavigationTest, BackAndForwardWalkRealDocuments)
@@ -90,7 +100,7 @@ TEST_F(FrameNavigationTest, BackAndForwardWalkRealDocuments)
     EXPECT_EQ(a, frame->activeDocument()->path());
     int line = 0;
     int index = 0;
-    activeEditor()->getCursorPosition(&line, &index);
+    caret(activeEditor(), line, index);
     EXPECT_EQ(2, line);
     EXPECT_EQ(6, index);
     EXPECT_TRUE(frame->NavigateForward(1, false));
@@ -117,7 +127,7 @@ TEST_F(FrameNavigationTest, TheSearchPaneLivesInItsDockAndItsResultsOpen)
     EXPECT_EQ(c, frame->activeDocument()->path());
     int line = 0;
     int index = 0;
-    activeEditor()->getCursorPosition(&line, &index);
+    caret(activeEditor(), line, index);
     EXPECT_EQ(1, line);
     EXPECT_EQ(6, index);
 }

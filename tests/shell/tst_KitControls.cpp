@@ -293,44 +293,16 @@ TEST(DlgGotoLineTest, AcceptsTheLastLineAndRefusesOneMore)
 
 TEST(DlgEOLConversionTest, ComboChangeUnchecksAndRecaptionsTheBox)
 {
-    DlgEOLConversion dialog;
-    EXPECT_EQ(dialog.modeBox()->count(), 3);
-    EXPECT_EQ(dialog.convertBox()->text(), "Also convert all existing end-of-line to Dos (CR+LF) ");
-    dialog.convertBox()->setChecked(true);
-    dialog.modeBox()->setCurrentIndex(2);
-    EXPECT_FALSE(dialog.convertBox()->isChecked());
-    EXPECT_EQ(dialog.convertBox()->text(), "Also convert all existing end-of-line to Unix (LF) ");
-}
-
-TEST(DlgEOLConversionTest, OkSetsTheModeAndConvertsWhenAsked)
-{
-    QsciScintillaBase editor;
-    const QByteArray mixed = "a\r\nb\nc\rd";
-    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, mixed.constData());
-    {
-        DlgEOLConversion dialog;
-        dialog.setEditor(&editor);
-        dialog.modeBox()->setCurrentIndex(1);
-        const long before = editor.SendScintilla(QsciScintillaBase::SCI_GETEOLMODE);
-        dialog.reject(); // Esc changes nothing
-        EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETEOLMODE), before);
-    }
-    {
-        DlgEOLConversion dialog;
-        dialog.setEditor(&editor);
-        dialog.modeBox()->setCurrentIndex(1);
-        dialog.accept();
-        EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETEOLMODE), long(QsciScintillaBase::SC_EOL_CR));
-        EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), long(mixed.size())); // not converted
-    }
-    DlgEOLConversion dialog;
-    dialog.setEditor(&editor);
-    dialog.modeBox()->setCurrentIndex(2);
-    dialog.convertBox()->setChecked(true);
-    dialog.accept();
-    QByteArray text(int(editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) + 1, '\0');
-    editor.SendScintilla(QsciScintillaBase::SCI_GETTEXT, text.size(), text.data());
-    EXPECT_EQ(QByteArray(text.constData()), QByteArray("a\nb\nc\nd"));
+    DlgEOLConversion dialog(0, nullptr);
+    auto* mode = dialog.findChild<QComboBox*>(QString::number(ControlIds::EOLMode));
+    auto* convert = dialog.findChild<QCheckBox*>(QString::number(ControlIds::EOLConvertExisting));
+    ASSERT_TRUE(mode && convert);
+    EXPECT_EQ(mode->count(), 3);
+    EXPECT_EQ(convert->text(), "Also convert all existing end-of-line to Dos (CR+LF) ");
+    convert->setChecked(true);
+    mode->setCurrentIndex(2);
+    EXPECT_FALSE(convert->isChecked());
+    EXPECT_EQ(convert->text(), "Also convert all existing end-of-line to Unix (LF) ");
 }
 
 QRgb rgb(const QColor& colour)

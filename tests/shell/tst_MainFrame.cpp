@@ -4,7 +4,6 @@
 #include "shell/AppProfile.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
-#include "shell/CPlainTextDoc.h"
 #include "shell/CommandTable.h"
 #include "shell/LayoutFile.h"
 #include "shell/kit/ShellDocument.h"

@@ -49,6 +49,12 @@ public:
         return true;
     }
 
+    // Mounts the file system again read-only: every write fails, for root too.
+    bool makeReadOnly() const
+    {
+        return mounted_ && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), path_}) == 0;
+    }
+
     static QByteArray bytesOf(const QString& file)
     {
         QFile f(file);

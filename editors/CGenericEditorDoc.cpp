@@ -1,0 +1,677 @@
+#include "editors/CGenericEditorDoc.h"
+
+#include "analysis/IncTokenStreamImpl.h"
+#include "analysis/JavaStatement.h"
+#include "analysis/SourceFileInfo.h"
+#include "analysis/SourceParseInput.h"
+#include "editors/CGenericEditorView.h"
+#include "editors/CSharedDocTemplate.h"
+#include "editors/EditorHost.h"
+#include "editors/EditorLocks.h"
+#include "foundation/FileUtils.h"
+#include "foundation/PathUtils.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmFolder.h"
+#include "project/AdmGroup.h"
+#include "project/AdmJavaSource.h"
+#include "project/AdmOutput.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/StringTable.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <mutex>
+#include <optional>
+
+namespace {
+// The edit component's line answers for taking a change range, from any thread.
+class ViewLines : public ChangeRangeLines
+{
+public:
+    explicit ViewLines(VemtoView& view) : m_view(view) {}
+    int lineFromPosition(int position) const override { return int(m_view.SendMessage(QsciScintillaBase::SCI_LINEFROMPOSITION, position)); }
+    int positionFromLine(int line) const override { return int(m_view.SendMessage(QsciScintillaBase::SCI_POSITIONFROMLINE, line)); }
+    int lineCount() const override { return int(m_view.SendMessage(QsciScintillaBase::SCI_GETLINECOUNT)); }
+
+private:
+    VemtoView& m_view;
+};
+} // namespace
+
+CGenericEditorDoc::CGenericEditorDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent)
+    : VemtoDoc(docTemplate, host, parent)
+{
+}
+
+CGenericEditorDoc::~CGenericEditorDoc()
+{
+    unbindAll();
+}
+
+VemtoView* CGenericEditorDoc::makeView()
+{
+    return new CGenericEditorView(this);
+}
+
+// ---------------------------------------------------------------- binding
+
+bool CGenericEditorDoc::bindNode(AdmFile* node)
+{
+    if (!node || std::find(m_boundFiles.begin(), m_boundFiles.end(), node) != m_boundFiles.end())
+        return false;
+    node->setDocument(this);
+    m_boundFiles.push_back(node);
+    return true;
+}
+
+void CGenericEditorDoc::unbindAll()
+{
+    for (AdmFile* node : m_boundFiles)
+        if (node->getDocument() == this)
+            node->setDocument(nullptr);
+    m_boundFiles.clear();
+}
+
+bool CGenericEditorDoc::AttachProjectFiles()
+{
+    AdmWorkspace* ws = host().workspace();
+    if (!ws || path().isEmpty())
+        return false;
+    bool found = false;
+    for (const auto& project : ws->projects()) {
+        for (const auto& source : project->sourceFolders())
+            if (auto* node = dynamic_cast<AdmFile*>(source->findByPath(path())))
+                if (bindNode(node)) {
+                    m_external = false;
+                    found = true;
+                }
+        if (!found && project->outputFolder())
+            if (auto* node = dynamic_cast<AdmFile*>(static_cast<AdmFolder*>(project->outputFolder())->findByPath(path())))
+                if (bindNode(node)) {
+                    m_external = false;
+                    found = true;
+                }
+    }
+    return found;
+}
+
+void CGenericEditorDoc::DetachProjectFiles()
+{
+    AdmWorkspace* ws = host().workspace();
+    if (!m_external || m_boundFiles.empty() || !ws)
+        return;
+    AdmFile* first = m_boundFiles.front();
+    first->setDocument(nullptr);
+    if (ws->otherFiles().removeFile(first))
+        m_boundFiles.clear();
+    host().refreshExternalFiles();
+}
+
+AdmFile* CGenericEditorDoc::GetAdmFile() const
+{
+    if (m_boundFiles.empty() || m_external)
+        return nullptr;
+    for (AdmFile* node : m_boundFiles) {
+        AdmProject* project = node->getProject();
+        if (node->getKind() != AdmFile::InGroup && project && host().workspace() && host().workspace()->getActiveProject() == project)
+            return node;
+    }
+    return m_boundFiles.front();
+}
+
+SourceFileInfo* CGenericEditorDoc::GetSourceFileInfo() const
+{
+    AdmFile* node = GetAdmFile();
+    AdmJavaSource* source = node ? node->getJavaSource() : nullptr;
+    return source ? &source->info() : nullptr;
+}
+
+uint32_t CGenericEditorDoc::GetParseTimeStamp() const
+{
+    SourceFileInfo* info = GetSourceFileInfo();
+    return info ? info->getParseState().lastParseStartTick() : 0;
+}
+
+bool CGenericEditorDoc::saveDocument(bool ask)
+{
+    if (!isModified())
+        return true;
+    if (ask) {
+        const int answer = PromptService::messageBox(LoadResourceString(StringIds::SaveFilePrefix) + title() + QStringLiteral(" ?"),
+                                                     PromptService::MB_YESNO | PromptService::MB_ICONQUESTION);
+        if (answer != PromptService::IDYES)
+            return true;
+    }
+    return SaveFile(false);
+}
+
+void CGenericEditorDoc::takePath(const QString& newPath)
+{
+    setPath(newPath);
+    recordFileTimes();
+}
+
+void CGenericEditorDoc::addBoundNode(AdmFile* node)
+{
+    if (bindNode(node))
+        m_external = false;
+}
+
+void CGenericEditorDoc::removeBoundNode(AdmFile* node)
+{
+    auto it = std::find(m_boundFiles.begin(), m_boundFiles.end(), node);
+    if (it == m_boundFiles.end())
+        return;
+    if (node->getDocument() == this)
+        node->setDocument(nullptr);
+    m_boundFiles.erase(it);
+}
+
+// ---------------------------------------------------------------- open, save
+
+bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
+{
+    // An archive's entry handed over through the template: read from memory, bound to nothing.
+    if (auto* shared = dynamic_cast<CSharedDocTemplate*>(docTemplate()); shared && shared->hasPendingSource()) {
+        if (!GetView()->LoadText(shared->pendingSource(), QString())) {
+            PromptService::messageBox(QStringLiteral("Failed to open document."), PromptService::MB_OK | PromptService::MB_ICONERROR);
+            return false;
+        }
+        setPath(filePath);
+        SetSaveState(0);
+        if (!GetView()->isInitialised())
+            GetView()->OnInitialUpdate();
+        return true;
+    }
+    bool ok = false;
+    if (QFileInfo::exists(filePath)) {
+        ok = VemtoDoc::OnOpenDocument(filePath);
+        if (ok) {
+            if (AdmWorkspace* ws = host().workspace(); ws && m_boundFiles.empty() && !AttachProjectFiles()) {
+                if (AdmFile* node = ws->otherFiles().addFile(path())) {
+                    bindNode(node);
+                    m_external = true;
+                    host().refreshExternalFiles();
+                }
+            }
+            if (SourceFileInfo* info = GetSourceFileInfo())
+                info->codePage = GetView()->textEncoding() != EncodingAnsi ? 65001 : 0;
+            // A reload: every record covers the whole text again.
+            if (GetView()->isInitialised())
+                AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
+        }
+    }
+    if (m_recordedCreateTime == 0 && !path().isEmpty())
+        m_recordedCreateTime = GetFileCreateTime(path());
+    return ok;
+}
+
+void CGenericEditorDoc::reportSaveFailure(const QString& target, const QString& reason)
+{
+    PromptService::messageBox(FormatText(QStringLiteral("Error: Unable to save %1"), { target }) + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
+                              PromptService::MB_OK | PromptService::MB_ICONERROR);
+}
+
+bool CGenericEditorDoc::confirmLossySave()
+{
+    bool replaced = false;
+    GetView()->SaveText(&replaced);
+    if (!replaced)
+        return true;
+    const int answer = PromptService::messageBox(
+        FormatText(QStringLiteral("%1\ncontains bytes that cannot be written back unchanged in its encoding (%2). Save anyway?"),
+                   QStringList{ path().isEmpty() ? title() : path(), TextEncodingName(GetView()->textEncoding()) }),
+        PromptService::MB_YESNO | PromptService::MB_ICONWARNING);
+    return answer == PromptService::IDYES;
+}
+
+bool CGenericEditorDoc::writeSameName()
+{
+    if (!confirmLossySave())
+        return false;
+    const bool readOnly = GetView()->SendMessage(QsciScintillaBase::SCI_GETREADONLY) != 0;
+    QString reason;
+    if (!WriteTextTo(path(), true, &reason)) {
+        reportSaveFailure(path(), reason);
+        return false;
+    }
+    if (readOnly)
+        GetView()->SendMessage(QsciScintillaBase::SCI_SETREADONLY, 1);
+    recordFileTimes();
+    m_reloadDeclined = false;
+    return true;
+}
+
+bool CGenericEditorDoc::SaveFile(bool saveAsRequested)
+{
+    const bool ok = (saveAsRequested || path().isEmpty()) ? saveAs() : writeSameName();
+    if (ok)
+        SetSaveState(0);
+    return ok;
+}
+
+bool CGenericEditorDoc::saveAs()
+{
+    QString folder = path().isEmpty() ? QString() : GetFolderOfPath(path());
+    if (folder.isEmpty() && CGlobalSetting::hasInstance())
+        folder = CGlobalSetting::getInstance()->getDefaultPath();
+    const QString chosen = PromptService::saveFileName(folder, QStringLiteral("(*.*)|*.*||"));
+    if (chosen.isEmpty())
+        return false;
+    const QString target = QFileInfo(chosen).absoluteFilePath();
+    if (pathsEqual(target, path()))
+        return writeSameName();
+    if (!confirmLossySave())
+        return false;
+
+    // The new text goes to a temporary file beside the target first; only when it is
+    // whole is an old file at the target closed, moved to the trash and replaced.
+    const QByteArray bytes = GetView()->SaveText();
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        reason = file.errorString();
+        file.cancelWriting();
+        reportSaveFailure(target, reason);
+        return false;
+    }
+    if (QFileInfo::exists(target)) {
+        host().closeDocumentOf(target);
+        QFile old(target);
+        if (!old.moveToTrash())
+            PromptService::messageBox(FormatText(QStringLiteral("%1\ncould not be moved to the trash; it is replaced."), { target }),
+                                      PromptService::MB_OK | PromptService::MB_ICONWARNING);
+    }
+    if (!file.commit()) {
+        reportSaveFailure(target, file.errorString());
+        return false;
+    }
+    GetView()->SendMessage(QsciScintillaBase::SCI_SETSAVEPOINT);
+    unbindAll();
+    m_external = false;
+    setPath(target);
+    recordFileTimes();
+    m_reloadDeclined = false;
+    if (AdmWorkspace* ws = host().workspace(); ws && !AttachProjectFiles()) {
+        bool added = false;
+        for (const auto& project : ws->projects()) {
+            AdmFolder* source = project->findSourceSubfolder(GetFolderOfPath(target));
+            if (source)
+                if (AdmFile* node = AddProjectNodeForFile(source, target)) {
+                    bindNode(node);
+                    added = true;
+                }
+        }
+        if (!added)
+            if (AdmFile* node = ws->otherFiles().addFile(target)) {
+                bindNode(node);
+                m_external = true;
+                host().refreshExternalFiles();
+            }
+    }
+    emit boundFilesChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------- close
+
+bool CGenericEditorDoc::CanCloseFrame()
+{
+    if (changeState() != 1)
+        return true;
+    const int answer = askSaveChanges(LoadResourceString(StringIds::SaveFilePrefix) + title() + QStringLiteral(" ?"));
+    if (answer == PromptService::IDCANCEL)
+        return false;
+    if (answer == PromptService::IDYES)
+        return SaveFile(false); // a failed save keeps the document open
+    if (SourceFileInfo* info = GetSourceFileInfo())
+        info->getParseState().resetCounters(); // parsed from disk again
+    SetSaveState(2);
+    return true;
+}
+
+void CGenericEditorDoc::OnCloseDocument()
+{
+    DetachProjectFiles();
+    if (!path().isEmpty() && QFileInfo::exists(path())) {
+        AdmFile* node = m_boundFiles.empty() ? nullptr : m_boundFiles.front();
+        AdmProject* project = node ? node->getProject() : nullptr;
+        host().addRecentFile(path() + QStringLiteral(";") + (project ? project->getName() : QString()));
+    }
+    const std::vector<AdmProject*> projects = projectsToReparse();
+    unbindAll(); // the parse workers leave files that are open to their editors
+    // Each project's own parse worker takes its outdated files in one queue.
+    for (AdmProject* p : projects)
+        if (p->parseWorker())
+            p->resumeParserThreads(true);
+}
+
+std::vector<AdmProject*> CGenericEditorDoc::projectsToReparse() const
+{
+    std::vector<AdmProject*> projects;
+    if (m_external)
+        return projects;
+    for (AdmFile* node : m_boundFiles)
+        if (node->getKind() == AdmFile::InSourceFolder || node->getKind() == AdmFile::InWeb)
+            if (AdmProject* p = node->getProject(); p && std::find(projects.begin(), projects.end(), p) == projects.end())
+                projects.push_back(p);
+    return projects;
+}
+
+// ---------------------------------------------------------------- outside changes, backups
+
+void CGenericEditorDoc::CheckExternalChange()
+{
+    if (path().isEmpty() || !QFileInfo::exists(path()))
+        return;
+    const int64_t current = GetFileWriteTime(path());
+    bool changed = m_recordedWriteTime != 0 && std::llabs(current - m_recordedWriteTime) >= 5;
+    if (!changed) {
+        const int64_t created = GetFileCreateTime(path());
+        changed = m_recordedCreateTime != 0 && created != m_recordedCreateTime;
+    }
+    if (!changed)
+        return;
+    const bool silent = CGlobalSetting::hasInstance() && CGlobalSetting::getInstance()->silentReload;
+    // Unsaved edits are never dropped without asking.
+    if (silent && !isModified()) {
+        OnOpenDocument(path());
+    } else if (!(m_reloadDeclined && current == m_askedWriteTime)) {
+        const int answer = PromptService::messageBox(QStringLiteral("Warning: The file has been modified externally."),
+                                                     PromptService::MB_ICONQUESTION,
+                                                     { { PromptService::IDYES, QStringLiteral("Reload") },
+                                                       { PromptService::IDNO, LoadResourceString(StringIds::Cancel) } });
+        if (answer == PromptService::IDYES)
+            OnOpenDocument(path());
+        else
+            m_reloadDeclined = true;
+    }
+    m_askedWriteTime = current;
+}
+
+QString CGenericEditorDoc::backupPath() const
+{
+    if (m_external)
+        return QString();
+    AdmFile* node = GetAdmFile();
+    if (!node || node->getKind() != AdmFile::InSourceFolder)
+        return QString();
+    AdmProject* project = node->getProject();
+    if (!project)
+        return QString();
+    const AdmCustomFile* root = nullptr;
+    for (const auto& source : project->sourceFolders())
+        if (source->findByPath(node->getPath()))
+            root = source.get();
+    if (!root)
+        return QString();
+    QString relative = MakeRelativePath(root->getPath(), node->getPath());
+    if (relative.startsWith(QLatin1String("./")))
+        relative = relative.mid(2);
+    QString folder = project->getProjectFolder();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("backup/") + relative;
+}
+
+bool CGenericEditorDoc::WriteBackup(const QString& target)
+{
+    CreateFolderPath(GetFolderOfPath(target));
+    QString reason;
+    if (!WriteTextTo(target, false, &reason)) {
+        PromptService::messageBox(QStringLiteral("Failed to save document.") + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
+                                  PromptService::MB_OK | PromptService::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void CGenericEditorDoc::RunToCursor(int line)
+{
+    AdmFile* node = GetAdmFile();
+    AdmWorkspace* ws = host().workspace();
+    AdmProject* project = node ? node->getProject() : nullptr;
+    if (!project || !ws || ws->getActiveProject() != project) {
+        PromptService::messageBox(QStringLiteral("Error: This file is not involved in the current active project."),
+                                  PromptService::MB_OK | PromptService::MB_ICONERROR);
+        return;
+    }
+    host().runToCursor(project, path(), line);
+}
+
+// ---------------------------------------------------------------- change ranges
+
+void CGenericEditorDoc::setTokenStream(IncTokenStreamImpl* tokens)
+{
+    if (m_tokenStream)
+        m_tokenStream->setChangeHandler({});
+    m_tokenStream = tokens;
+    if (m_tokenStream)
+        m_tokenStream->setChangeHandler([this](IncTokenStreamImpl&) { onTokensRelexed(); });
+}
+
+void CGenericEditorDoc::AddChangedRange(int position, int insertedLength, int delta, int linesAdded)
+{
+    if (!m_tokenStream)
+        return;
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    const bool fresh = !m_changeRanges;
+    if (fresh)
+        m_changeRanges = std::make_unique<ChangeRangeBlock>();
+    m_changeRanges->addChange(position, insertedLength, delta, linesAdded, fresh);
+}
+
+void CGenericEditorDoc::AddChangedLines(int firstLine, int lastLine)
+{
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    if (!m_changeRanges)
+        m_changeRanges = std::make_unique<ChangeRangeBlock>();
+    m_changeRanges->addLines(firstLine, lastLine);
+}
+
+ChangeRange CGenericEditorDoc::changeRange(int n) const
+{
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    return m_changeRanges ? (*m_changeRanges)[n] : ChangeRange();
+}
+
+CGenericEditorDoc::TakenLines CGenericEditorDoc::TakeChangedRange(int n)
+{
+    ParserLockOwner parserLock;
+    EditorLocks::take(EditorLocks::changeRangeMutex());
+    VemtoView* v = qobject_cast<VemtoView*>(view());
+    TakenLines out;
+    if (m_changeRanges && n == 2 && v) {
+        // Lines left for later (record 4) join record 2 before it is taken.
+        ChangeRange& r2 = (*m_changeRanges)[2];
+        ChangeRange& r4 = (*m_changeRanges)[4];
+        if (!r2.isEmpty() && r4.start >= 0) {
+            if (r2.isWholeDocument()) {
+                r4.reset();
+            } else {
+                int first = r4.start + 1;
+                int last = r4.start + r4.length;
+                ChangeRange copy = r2;
+                EditorLocks::changeRangeMutex().unlock();
+                ClipLineRangeToPositions(first, last, copy, ViewLines(*v));
+                EditorLocks::take(EditorLocks::changeRangeMutex());
+                r2.unite(copy.start, copy.start + copy.length);
+                r4.start = first < 0 ? -1 : first - 1;
+                r4.length = r4.start < 0 ? 0 : last - r4.start;
+            }
+        }
+    }
+    if (v && m_changeRanges && (*m_changeRanges)[n].isPending()) {
+        const ChangeRange taken = (*m_changeRanges)[n];
+        (*m_changeRanges)[n].reset();
+        EditorLocks::changeRangeMutex().unlock();
+        parserLock.release();
+        if (n == 4) {
+            out = { taken.start + 1, taken.start + taken.length, 0 };
+        } else {
+            const ViewLines lines(*v);
+            out = { lines.lineFromPosition(taken.start) + 1, lines.lineFromPosition(taken.start + taken.length) + 1, taken.linesAdded };
+        }
+        return out;
+    }
+    if (!m_changeRanges || (*m_changeRanges)[n].isWholeDocument())
+        out = { 1, ChangeRange::Whole, 0 };
+    if (m_changeRanges)
+        (*m_changeRanges)[n].reset();
+    EditorLocks::changeRangeMutex().unlock();
+    return out;
+}
+
+bool CGenericEditorDoc::HasNoPendingBlockRanges() const
+{
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    return !m_changeRanges || ((*m_changeRanges)[2].start == -1 && (*m_changeRanges)[4].start == -1);
+}
+
+AdmBoundDocument::PendingLines CGenericEditorDoc::takePendingLines(int range)
+{
+    const TakenLines taken = TakeChangedRange(range);
+    return PendingLines{ taken.first, taken.last, taken.linesDelta };
+}
+
+int CGenericEditorDoc::documentLineCount() const
+{
+    auto* v = qobject_cast<VemtoView*>(view());
+    return v ? int(v->SendMessage(QsciScintillaBase::SCI_GETLINECOUNT)) : 0;
+}
+
+void CGenericEditorDoc::ExpandChangedRangeToBlock(int n)
+{
+    ChangeRange copy;
+    {
+        std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+        if (!m_changeRanges || (*m_changeRanges)[n].isWholeDocument())
+            return;
+        copy = (*m_changeRanges)[n];
+    }
+    int32_t begin = 0;
+    int32_t end = ChangeRange::Whole;
+    if (!copy.tokensChanged) {
+        if (copy.start < 0 || copy.noTokenIndex)
+            return;
+        auto* v = qobject_cast<VemtoView*>(view());
+        SourceFileInfo* info = GetSourceFileInfo();
+        const std::vector<antlr::RefToken>* tokens = m_tokenStream ? &m_tokenStream->getTokens() : nullptr;
+        if (v && info && tokens && copy.firstChangedToken < int(tokens->size())) {
+            const antlr::RefToken& token = (*tokens)[size_t(copy.firstChangedToken)];
+            CodeUnit* unit = info->findCodeUnitAt(token->getLine(), token->getColumn());
+            while (unit && !dynamic_cast<JavaStatementBlock*>(unit))
+                unit = unit->getOwnerUnit();
+            if (unit) {
+                int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+                if (const PositionRecord* p = unit->getPositionRecord()) {
+                    startLine = p->startLine, startColumn = p->startColumn, endLine = p->endLine, endColumn = p->endColumn;
+                } else {
+                    unit->getStartPosition(startLine, startColumn);
+                    unit->getEndPosition(endLine, endColumn);
+                }
+                begin = int32_t(v->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, startLine - 1, startColumn));
+                end = int32_t(v->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, endLine - 1, endColumn));
+                if (begin >= end)
+                    return;
+            }
+        }
+    }
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    if (m_changeRanges)
+        (*m_changeRanges)[n].unite(begin, end);
+}
+
+void CGenericEditorDoc::onTokensRelexed()
+{
+    if (!m_tokenStream)
+        return;
+    const IncEdit span = m_tokenStream->getChangedRange();
+    const TokensDelta& delta = m_tokenStream->getDelta();
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    if (!m_changeRanges)
+        return;
+    for (int n = 2; n <= 3; ++n) {
+        ChangeRange& r = (*m_changeRanges)[n];
+        if (r.isWholeDocument())
+            continue;
+        if (!span.isEmpty())
+            r.unite(span.start, span.start + span.length);
+        if (!m_tokenStream->isChangeBalanced())
+            r.tokensChanged = true;
+        if (!delta.noRealChange) {
+            r.firstChangedToken = r.firstChangedToken < 0 ? delta.firstRealChange : std::min(r.firstChangedToken, delta.firstRealChange);
+            r.noTokenIndex = false;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- re-parse
+
+bool CGenericEditorDoc::Reparse(bool directAccess)
+{
+    (void)directAccess; // the text is always taken on the UI thread
+    VemtoView* v = qobject_cast<VemtoView*>(view());
+    SourceFileInfo* info = GetSourceFileInfo();
+    if (!v)
+        return false;
+    if (!info || info->getParseState().lastParseStartTick() >= lastEditTick())
+        return true;
+    const QString filePath = path();
+    const int tabWidth = int(v->SendMessage(QsciScintillaBase::SCI_GETTABWIDTH));
+    const uint32_t tick = lastEditTick();
+    SourceParseInput::StopFlags stops;
+    if (AdmFile* node = GetAdmFile())
+        if (AdmJavaSource* source = node->getJavaSource())
+            if (const std::atomic<bool>* flag = source->getOwnerStopFlag())
+                stops.push_back(flag);
+
+    std::optional<ParserLockOwner> parserLock;
+    if (m_tokenStream)
+        parserLock.emplace(); // held from record 1 to the end of the re-lex
+    ChangeRange record;
+    TextSnapshot snapshot;
+    auto takeTogether = [&]() -> qintptr {
+        {
+            std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+            if (m_changeRanges) {
+                record = (*m_changeRanges)[1];
+                (*m_changeRanges)[1].reset();
+            } else {
+                record.start = 0;
+                record.length = ChangeRange::Whole;
+            }
+        }
+        snapshot = TextSnapshot(v->GetText().toStdString(), tabWidth, tick);
+        return 0;
+    };
+    if (MessageLayer::isUiThread())
+        takeTogether();
+    else
+        MessageLayer::sendCall(takeTogether);
+
+    if (m_tokenStream) {
+        if (record.start < 0)
+            return true;
+        IncEdit edit;
+        if (record.isWholeDocument())
+            m_tokenStream->clear();
+        else
+            edit = IncEdit{ record.start, record.length, record.delta };
+        // The token stream's change handler widens records 2 and 3 during the re-lex.
+        info->parse(SourceParseInput::incremental(filePath, std::move(snapshot), *m_tokenStream, edit, stops));
+    } else {
+        info->parse(SourceParseInput::fromText(filePath, std::move(snapshot), stops));
+    }
+    return true;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "editors/ChangeRange.h"
+#include "editors/VemtoDoc.h"
+#include "project/AdmFile.h"
+
+#include <memory>
+#include <vector>
+
+class AdmProject;
+class IncTokenStreamImpl;
+class SourceFileInfo;
+
+// The document of every language editor: binds the open file to its project file nodes,
+// saves (atomically, keeping the binding in step), closes, reloads on an outside change,
+// writes backups, keeps the pending change ranges and re-parses its text into the code model.
+class CGenericEditorDoc : public VemtoDoc, public AdmBoundDocument
+{
+    Q_OBJECT
+public:
+    CGenericEditorDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent = nullptr);
+    ~CGenericEditorDoc() override;
+
+    // --- open, save, close ---
+    bool OnOpenDocument(const QString& path) override;
+    bool SaveDocument(bool saveAs) override { return SaveFile(saveAs); }
+    bool SaveFile(bool saveAs);
+    bool CanCloseFrame() override;
+    void OnCloseDocument() override;
+    void CheckExternalChange() override;
+    // Writes the text to another file; the save point and the save state stay as they are.
+    bool WriteBackup(const QString& path);
+    // Where the backup of this document goes; empty when it gets none.
+    QString backupPath() const;
+    void RunToCursor(int line);
+
+    // --- binding ---
+    bool hasFileNode() const override { return !m_boundFiles.empty(); }
+    bool AttachProjectFiles();
+    void DetachProjectFiles();
+    AdmFile* GetAdmFile() const;
+    bool isExternal() const { return m_external; }
+    const std::vector<AdmFile*>& boundFiles() const { return m_boundFiles; }
+    SourceFileInfo* GetSourceFileInfo() const;
+    uint32_t GetParseTimeStamp() const;
+
+    // --- AdmBoundDocument ---
+    QString documentPath() const override { return path(); }
+    bool isDocumentModified() const override { return isModified(); }
+    void setDocumentModified() override { SetSaveState(1); }
+    bool saveDocument(bool ask) override;
+    void takePath(const QString& newPath) override;
+    void addBoundNode(AdmFile* node) override;
+    void removeBoundNode(AdmFile* node) override;
+    void expandChangedRangeToBlock(int range) override { ExpandChangedRangeToBlock(range); }
+    PendingLines takePendingLines(int range) override;
+    void addPendingLines(int firstLine, int lastLine) override { AddChangedLines(firstLine, lastLine); }
+    int documentLineCount() const override;
+
+    // --- pending change ranges and the re-parse ---
+    // The incremental token stream of the language (not owned); none: no ranges are kept.
+    // Its change handler reports each re-lex to records 2 and 3.
+    void setTokenStream(IncTokenStreamImpl* tokens);
+    IncTokenStreamImpl* tokenStream() const { return m_tokenStream; }
+    void AddChangedRange(int position, int insertedLength, int delta, int linesAdded);
+    void AddChangedLines(int firstLine, int lastLine);
+    struct TakenLines
+    {
+        int first = -1;
+        int last = -1;
+        int linesDelta = 0;
+    };
+    TakenLines TakeChangedRange(int n);
+    bool HasNoPendingBlockRanges() const;
+    // After a parse: records 2 and 3 widen to the statement block around the first token
+    // the re-lex changed (the whole text when none encloses it).
+    void ExpandChangedRangeToBlock(int n);
+    // A copy of record n (tests and the view's checks).
+    ChangeRange changeRange(int n) const;
+    // Re-parses the text when the parse is older than the last edit: incrementally with a
+    // token stream (record 1 and the text taken together on the UI thread), else in full.
+    bool Reparse(bool directAccess);
+
+signals:
+    // A save under a new name replaced the file that another editor showed.
+    void boundFilesChanged();
+
+protected:
+    VemtoView* makeView() override;
+
+private:
+    bool bindNode(AdmFile* node);
+    void unbindAll();
+    bool saveAs();
+    bool writeSameName();
+    bool confirmLossySave();
+    void reportSaveFailure(const QString& target, const QString& reason);
+    void onTokensRelexed();
+    // The projects whose files this document held (parsed from disk again after a close).
+    std::vector<AdmProject*> projectsToReparse() const;
+
+    std::vector<AdmFile*> m_boundFiles;
+    bool m_external = false;
+    IncTokenStreamImpl* m_tokenStream = nullptr;
+    std::unique_ptr<ChangeRangeBlock> m_changeRanges;
+};

@@ -1,0 +1,137 @@
+#include "editors/CGenericEditorView.h"
+
+#include "editors/CGenericEditorDoc.h"
+#include "editors/EditorHost.h"
+#include "editors/EditorLocks.h"
+#include "platform/TickClock.h"
+#include "project/CGlobalSetting.h"
+#include "shell/kit/PromptService.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+// Typing has paused when no key came for this long.
+constexpr qint64 TypingPauseMs = 1000;
+} // namespace
+
+CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* parent)
+    : VemtoView(document, parent), m_host(document ? document->host() : EditorHost::quiet())
+{
+    m_encoding = EncodingUtf8; // a new document is saved as UTF-8 without a mark
+    m_host.addIdleView(this);
+}
+
+CGenericEditorView::~CGenericEditorView()
+{
+    m_host.removeIdleView(this);
+    if (m_parserLockHeld)
+        EditorLocks::parserMutex().unlock();
+}
+
+CGenericEditorDoc* CGenericEditorView::document() const
+{
+    return static_cast<CGenericEditorDoc*>(GetDocument());
+}
+
+void CGenericEditorView::OnInitialUpdate()
+{
+    if (CGenericEditorDoc* d = document(); d && d->view() == this)
+        d->AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
+    VemtoView::OnInitialUpdate();
+    SendMessage(SCI_SETPROPERTY, reinterpret_cast<unsigned long>("fold.at.else"), "1");
+    SendMessage(SCI_SETLEXER, m_lexerId);
+    SendMessage(SCI_SETSTYLEBITS, m_lexerId == 4 || m_lexerId == 5 ? 8 : 5);
+    if (CGlobalSetting::hasInstance()) {
+        CGlobalSetting* s = CGlobalSetting::getInstance();
+        SendMessage(SCI_SETCARETWIDTH, s->caretWidth);
+        SendMessage(SCI_SETCARETLINEVISIBLE, s->markCurrentLine ? 1 : 0);
+        SendMessage(SCI_SETZOOM, s->zoomlv);
+    }
+    SendMessage(SCI_SETWHITESPACEFORE, 1, 0xAAAAAA);
+    SendMessage(SCI_SETSELBACK, 1, 0xBB5511);
+    SendMessage(SCI_SETSELFORE, 1, 0xFFFFFF);
+    SendMessage(SCI_SETHOTSPOTACTIVEFORE, 1, 0xFF0000);
+    SendMessage(SCI_SETMOUSEDWELLTIME, 500);
+    // Fold markers in the Part's order; 31 with a red background.
+    const int markers[][3] = { { 31, SC_MARK_BOXMINUS, 0xFF0000 }, { 30, SC_MARK_BOXPLUS, 0 }, { 24, 28, 0 }, { 22, 29, 0 },
+                               { 29, SC_MARK_VLINE, 0 },         { 28, SC_MARK_LCORNER, 0 }, { 25, SC_MARK_BOXPLUSCONNECTED, 0 },
+                               { 26, SC_MARK_BOXMINUSCONNECTED, 0 }, { 27, SC_MARK_TCORNER, 0 } };
+    for (const auto& m : markers) {
+        SendMessage(SCI_MARKERDEFINE, m[0], m[1]);
+        SendMessage(SCI_MARKERSETFORE, m[0], 0xFFFFFF);
+        SendMessage(SCI_MARKERSETBACK, m[0], m[2]);
+    }
+    SendMessage(SCI_INDICSETFORE, 8, 0x00FFFF);
+    SendMessage(SCI_INDICSETSTYLE, 8, INDIC_ROUNDBOX);
+    SendMessage(SCI_INDICSETFORE, 9, 0x0000FF);
+    SendMessage(SCI_INDICSETSTYLE, 9, INDIC_SQUIGGLE);
+    SendMessage(SCI_AUTOCSETSEPARATOR, 10);
+    SendMessage(SCI_AUTOCSETIGNORECASE, 1);
+    SendMessage(SCI_USEPOPUP, 0);
+    m_lastChangePosition = -1;
+}
+
+void CGenericEditorView::keyPressEvent(QKeyEvent* event)
+{
+    m_keyPressed = true;
+    m_lastKeyTick = TickClock::now();
+    VemtoView::keyPressEvent(event);
+}
+
+void CGenericEditorView::OnModified(int position, int type, int length, int linesAdded, int line)
+{
+    CGenericEditorDoc* d = document();
+    if (!d || d->view() != this) {
+        VemtoView::OnModified(position, type, length, linesAdded, line);
+        return;
+    }
+    const bool change = type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    if (change)
+        m_textChanged = true;
+    // A text change waits while a re-lex holds the parser lock.
+    if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && d->tokenStream() && !m_parserLockHeld) {
+        EditorLocks::take(EditorLocks::parserMutex());
+        m_parserLockHeld = true;
+    }
+    if (change) {
+        if (m_parserLockHeld) {
+            m_parserLockHeld = false;
+            EditorLocks::parserMutex().unlock();
+        }
+        m_lastChangePosition = position;
+        // An edit in the millisecond a parse started still makes that parse out of date.
+        d->setLastEditTick(std::max(uint32_t(TickClock::now()), d->GetParseTimeStamp() + 1));
+        recordModification({ type, position, length, line, linesAdded, d->lastEditTick() });
+        const int delta = (type & SC_MOD_INSERTTEXT) ? length : -length;
+        d->AddChangedRange(position, qMax(0, delta), delta, linesAdded);
+    }
+    VemtoView::OnModified(position, type, length, linesAdded, line);
+}
+
+void CGenericEditorView::RequestOutlineSync()
+{
+    if (CGenericEditorDoc* d = document(); d && d->GetSourceFileInfo()) {
+        uint32_t tick = uint32_t(TickClock::now());
+        if (tick % 2 == 0)
+            tick -= 1;
+        m_outlineSyncTick = tick;
+    }
+}
+
+void CGenericEditorView::OnIdle()
+{
+    VemtoView::OnIdle();
+    if (m_keyPressed && TickClock::now() - m_lastKeyTick >= TypingPauseMs)
+        m_keyPressed = false;
+    CGenericEditorDoc* d = document();
+    if (!d)
+        return;
+    // One backup after each burst of changes, while this editor has the focus.
+    if (hasFocus() && !m_keyPressed && d->changeState() != 0 && d->changedSinceBackup() && !d->isExternal()) {
+        const QString target = d->backupPath();
+        if (!target.isEmpty() && d->WriteBackup(target))
+            d->clearChangedSinceBackup();
+    }
+}

@@ -1,0 +1,7 @@
+#include "editors/EditorHost.h"
+
+EditorHost& EditorHost::quiet()
+{
+    static EditorHost host;
+    return host;
+}

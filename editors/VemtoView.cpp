@@ -1,0 +1,449 @@
+#include "editors/VemtoView.h"
+
+#include "editors/EditorHost.h"
+#include "editors/LineEnds.h"
+#include "editors/TextDecoder.h"
+#include "editors/TextEncoder.h"
+#include "editors/VemtoDoc.h"
+#include "foundation/TextConversions.h"
+#include "project/CGlobalSetting.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/DlgEOLConversion.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/StringTable.h"
+
+#include <QFileInfo>
+
+namespace {
+CGlobalSetting* settings()
+{
+    return CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+}
+} // namespace
+
+VemtoView::VemtoView(VemtoDoc* document, QWidget* parent)
+    : CScintillaCtrl(parent), m_document(document)
+{
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int linesAdded, int line, int, int, int, int) {
+                if (m_initialised && !m_loading)
+                    OnModified(position, type, length, linesAdded, line);
+            });
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] {
+        if (m_initialised && !m_loading)
+            OnSavePointReached();
+    });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { UpdateLineNumberMargin(); });
+    if (m_document)
+        m_document->ShareEditDocument(this);
+}
+
+VemtoView::~VemtoView() = default;
+
+int VemtoView::codePageOf(int code) const
+{
+    if (code != EncodingAnsi)
+        return SC_CP_UTF8;
+    CGlobalSetting* s = settings();
+    // The edit component knows UTF-8 and single-byte text; "ANSI" is the settings' code page.
+    return s && s->codePage != CodePageUtf8 ? 0 : SC_CP_UTF8;
+}
+
+bool VemtoView::OnBeforeLoad(const char* block, qsizetype length, int encoding)
+{
+    (void)block, (void)length, (void)encoding;
+    return true;
+}
+
+bool VemtoView::LoadText(const QByteArray& bytes, const QString& path)
+{
+    const qsizetype firstLength = qMin<qsizetype>(bytes.size(), TextBlockSize);
+    int encoding = EncodingAnsi;
+    int markLength = 0;
+    if (firstLength >= 2)
+        markLength = DetectTextEncoding(bytes.constData(), firstLength, encoding);
+    if (!m_initialised && !OnBeforeLoad(bytes.constData(), firstLength, encoding))
+        return false;
+    m_encoding = encoding;
+    m_loading = true;
+    SendMessage(SCI_SETREADONLY, 0);
+    SendMessage(SCI_CANCEL);
+    SendMessage(SCI_SETUNDOCOLLECTION, 0);
+    SendMessage(SCI_CLEARALL);
+    SendMessage(SCI_SETCODEPAGE, codePageOf(encoding));
+    TextDecoder decoder;
+    QByteArray text;
+    text.reserve(encoding == EncodingUcs2BE || encoding == EncodingUcs2LE ? bytes.size() * 3 / 2 : bytes.size());
+    for (qsizetype at = 0; at < bytes.size(); at += TextBlockSize)
+        decoder.decode(bytes.constData() + at, qMin<qsizetype>(TextBlockSize, bytes.size() - at), encoding, markLength, text);
+    decoder.finish(text);
+    m_loadReplaced = decoder.replaced();
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+    // Read-only means the file cannot be written here.
+    const QFileInfo info(path);
+    SendMessage(SCI_SETREADONLY, !path.isEmpty() && info.exists() && !info.isWritable() ? 1 : 0);
+    SendMessage(SCI_SETUNDOCOLLECTION, 1);
+    SendMessage(SCI_EMPTYUNDOBUFFER);
+    SendMessage(SCI_SETSAVEPOINT);
+    SendMessage(SCI_GOTOPOS, 0);
+    m_loading = false;
+    return true;
+}
+
+QByteArray VemtoView::SaveText(bool* replaced) const
+{
+    auto* self = const_cast<VemtoView*>(this);
+    const long length = self->SendMessage(SCI_GETLENGTH);
+    QByteArray text(length, Qt::Uninitialized);
+    if (length > 0)
+        copyRange(0, length, text.data());
+    QByteArray out;
+    bool lost = false;
+    if (m_encoding == EncodingAnsi || m_encoding == EncodingUtf8) {
+        out = text;
+    } else {
+        TextEncoder encoder(m_encoding, true);
+        out.reserve(length + 3);
+        for (qsizetype at = 0; at < text.size(); at += TextBlockSize)
+            encoder.write(text.constData() + at, qMin<qsizetype>(TextBlockSize, text.size() - at), out);
+        encoder.finish(out);
+        lost = encoder.replaced();
+    }
+    if (replaced)
+        *replaced = lost || m_loadReplaced;
+    return out;
+}
+
+void VemtoView::SetTextEncoding(int code)
+{
+    if (code == m_encoding || code < 0 || code > 4 || SendMessage(SCI_GETREADONLY) || !m_document)
+        return;
+    if (code == EncodingAnsi || m_encoding == EncodingAnsi) {
+        const int answer = PromptService::messageBox(QStringLiteral("Warning: The Undo Buffer will be cleared. "),
+                                                     PromptService::MB_ICONWARNING,
+                                                     { { PromptService::IDYES, LoadResourceString(StringIds::Continue) },
+                                                       { PromptService::IDNO, LoadResourceString(StringIds::Cancel) } },
+                                                     QStringLiteral("Warning"));
+        if (answer != PromptService::IDYES)
+            return;
+        reencodeInMemory(m_encoding, code);
+    }
+    m_encoding = code;
+    m_document->SetSaveState(1);
+}
+
+void VemtoView::reencodeInMemory(int fromCode, int toCode)
+{
+    // The text changes between the ANSI code page and UTF-8 here, never through the
+    // clipboard. Where both are UTF-8 the bytes stay as they are.
+    const int fromPage = codePageOf(fromCode);
+    const int toPage = codePageOf(toCode);
+    const long caret = SendMessage(SCI_GETCURRENTPOS);
+    if (fromPage != toPage) {
+        const QByteArray text = GetText();
+        QString wide;
+        if (fromPage == SC_CP_UTF8)
+            wide = QString::fromUtf8(text);
+        else
+            wide = MultiByteToCString(text.constData(), int(text.size()), settings() ? settings()->codePage : 0);
+        const QByteArray converted = toPage == SC_CP_UTF8
+            ? wide.toUtf8()
+            : QByteArray::fromStdString(CStringToCodePage(wide, settings() ? settings()->codePage : 0));
+        m_loading = true;
+        SendMessage(SCI_SETCODEPAGE, toPage);
+        SendMessage(SCI_CLEARALL);
+        SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(converted.size()), converted.constData());
+        m_loading = false;
+        if (m_document)
+            m_document->SetSaveState(1);
+    } else {
+        SendMessage(SCI_SETCODEPAGE, toPage);
+    }
+    SendMessage(SCI_SETSEL, caret, caret);
+    SendMessage(SCI_EMPTYUNDOBUFFER);
+}
+
+void VemtoView::DetectLineEndings()
+{
+    if (!m_document || m_document->path().isEmpty() || !QFileInfo::exists(m_document->path()))
+        return;
+    CGlobalSetting* s = settings();
+    const int defaultEol = s ? s->defaultEOL : EolCrLf;
+    const long lines = SendMessage(SCI_GETLINECOUNT);
+    int seen = -1;
+    bool mixed = false;
+    const long scan = qMin<long>(lines, 100);
+    for (long line = 0; line < scan && !mixed; ++line) {
+        const long end = SendMessage(SCI_GETLINEENDPOSITION, line);
+        const int c = int(SendMessage(SCI_GETCHARAT, end));
+        int kind = -1;
+        if (c == '\n')
+            kind = EolLf;
+        else if (c == '\r')
+            kind = SendMessage(SCI_GETCHARAT, end + 1) == '\n' ? EolCrLf : EolCr;
+        if (kind < 0)
+            continue;
+        if (seen >= 0 && kind != seen)
+            mixed = true;
+        else
+            seen = kind;
+    }
+    if (!mixed && seen >= 0) {
+        SendMessage(SCI_SETEOLMODE, seen);
+    } else if (mixed && lines > 1) {
+        if (!s || s->autoConvert) {
+            SendMessage(SCI_SETEOLMODE, defaultEol);
+            SendMessage(SCI_CONVERTEOLS, defaultEol);
+        } else {
+            DlgEOLConversion dialog(defaultEol, [this](int mode, bool convert) {
+                SendMessage(SCI_SETEOLMODE, mode);
+                if (convert)
+                    SendMessage(SCI_CONVERTEOLS, mode);
+            }, this);
+            PromptService::execDialog(&dialog);
+        }
+    } else {
+        SendMessage(SCI_SETEOLMODE, defaultEol);
+    }
+}
+
+void VemtoView::ConvertLineEndsTo(int mode)
+{
+    if (SendMessage(SCI_GETREADONLY))
+        return;
+    SendMessage(SCI_CONVERTEOLS, mode);
+    SendMessage(SCI_SETEOLMODE, mode);
+}
+
+void VemtoView::applyEditorSettings()
+{
+    CGlobalSetting* s = settings();
+    if (!s)
+        return;
+    const CGlobalSetting::TabAndIndent& t = s->tabAndIndent;
+    SendMessage(SCI_SETTABWIDTH, t.tabWidth);
+    SendMessage(SCI_SETINDENT, t.useSpace ? t.indentWidth : t.tabWidth);
+    SendMessage(SCI_SETUSETABS, t.useSpace ? 0 : 1);
+    SendMessage(SCI_SETBACKSPACEUNINDENTS, t.backspaceUnindent);
+    SendMessage(SCI_SETTABINDENTS, t.smartIndent);
+    SendMessage(SCI_ASSIGNCMDKEY, SCK_HOME, t.smartHome ? SCI_VCHOME : SCI_HOME);
+    SendMessage(SCI_ASSIGNCMDKEY, SCK_END, t.smartEnd ? EditMsg::SCI_VCEND : SCI_LINEEND);
+    SendMessage(SCI_SETSELEOLFILLED, s->selEOLFilled);
+    SendMessage(SCI_SETVIEWEOL, s->showLineBreak);
+    SendMessage(SCI_SETVIEWWS, s->showTabsAndSpace ? 1 : 0);
+    SendMessage(SCI_SETINDENTATIONGUIDES, s->indentationGuides ? 3 : 0);
+    SendMessage(SCI_SETWRAPMODE, s->wrapFile);
+}
+
+void VemtoView::OnInitialUpdate()
+{
+    SendMessage(SCI_SETMARGINWIDTHN, 0, 32);
+    SendMessage(SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
+    SendMessage(SCI_SETMARGINSENSITIVEN, 0, 0);
+    if (m_document) {
+        SendMessage(SCI_SETMARGINWIDTHN, 1, 16);
+        SendMessage(SCI_SETMARGINTYPEN, 1, SC_MARGIN_SYMBOL);
+        SendMessage(SCI_SETMARGINSENSITIVEN, 1, 1);
+        SendMessage(SCI_SETMARGINMASKN, 1, 0x00AAAAAA); // odd markers 1..23
+        SendMessage(SCI_SETMARGINWIDTHN, 2, 11);
+        SendMessage(SCI_SETMARGINTYPEN, 2, SC_MARGIN_SYMBOL);
+        SendMessage(SCI_SETMARGINSENSITIVEN, 2, 1);
+        SendMessage(SCI_SETMARGINMASKN, 2, long(SC_MASK_FOLDERS | (1u << 22) | (1u << 24)));
+    }
+    SendMessage(SCI_SETFOLDFLAGS, 16);
+    SendMessage(SCI_INDICSETFORE, 8, 0x00FFFF);
+    SendMessage(SCI_INDICSETSTYLE, 8, INDIC_ROUNDBOX);
+    applyEditorSettings();
+    UpdateLineNumberMargin();
+    m_initialised = true;
+    DetectLineEndings();
+}
+
+void VemtoView::UpdateLineNumberMargin()
+{
+    CGlobalSetting* s = settings();
+    if (s && !s->showLineNumber) {
+        SendMessage(SCI_SETMARGINWIDTHN, 0, 0);
+        return;
+    }
+    int digits = 1;
+    for (long n = SendMessage(SCI_GETLINECOUNT); n >= 10; n /= 10)
+        ++digits;
+    const long nine = SendMessage(SCI_TEXTWIDTH, STYLE_LINENUMBER, "9");
+    const long zoom = SendMessage(SCI_GETZOOM);
+    SendMessage(SCI_SETMARGINWIDTHN, 0, digits * nine + (zoom > 1 ? zoom : 2) + 4);
+}
+
+void VemtoView::GotoLineEnsureVisible(int line, bool direct)
+{
+    (void)direct; // SendMessage reaches the UI thread from any thread
+    SendMessage(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+    SendMessage(SCI_GOTOLINE, line);
+}
+
+void VemtoView::ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct)
+{
+    (void)direct;
+    const long indent = firstLine > 0 ? SendMessage(SCI_GETLINEINDENTATION, firstLine - 1) : 0;
+    for (int line = firstLine; line <= lastLine; ++line)
+        SendMessage(SCI_SETLINEINDENTATION, line, indent);
+    SendMessage(SCI_GOTOPOS, SendMessage(SCI_GETLINEINDENTPOSITION, lastLine));
+}
+
+QByteArray VemtoView::GetText() const
+{
+    QByteArray text(length(), Qt::Uninitialized);
+    if (!text.isEmpty())
+        copyRange(0, text.size(), text.data());
+    return text;
+}
+
+int VemtoView::GetCurrentLine() const
+{
+    auto* self = const_cast<VemtoView*>(this);
+    return int(self->SendMessage(SCI_LINEFROMPOSITION, self->SendMessage(SCI_GETCURRENTPOS)));
+}
+
+void VemtoView::OnModified(int position, int type, int length, int linesAdded, int line)
+{
+    (void)position, (void)length, (void)line;
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+        SendMessage(EditMsg::SCI_SETANCHORMODE, 0);
+        m_lastCaretPosition = -1;
+        if (m_document)
+            m_document->SetSaveState(1);
+        if (linesAdded != 0)
+            UpdateLineNumberMargin();
+    }
+}
+
+void VemtoView::OnSavePointReached()
+{
+    if (m_document)
+        m_document->SetSaveState(0);
+}
+
+void VemtoView::OnIdle()
+{
+    CGlobalSetting* s = settings();
+    if (s && SendMessage(SCI_GETWRAPMODE) != s->wrapFile)
+        SendMessage(SCI_SETWRAPMODE, s->wrapFile);
+}
+
+QString VemtoView::statusPaneText(int paneId) const
+{
+    auto* self = const_cast<VemtoView*>(this);
+    switch (paneId) {
+    case ShellIds::StatusPosition: {
+        const long pos = self->SendMessage(SCI_GETCURRENTPOS);
+        const long line = self->SendMessage(SCI_LINEFROMPOSITION, pos);
+        const long column = self->SendMessage(SCI_GETCOLUMN, pos);
+        QString text = LoadResourceString(StringIds::PositionFormat);
+        for (long value : { line + 1, column + 1, pos })
+            text.replace(text.indexOf(QLatin1String("%ld")), 3, QString::number(value));
+        return text;
+    }
+    case ShellIds::StatusReadOnly: return self->SendMessage(SCI_GETREADONLY) ? QStringLiteral("RO") : QStringLiteral("RW");
+    case ShellIds::StatusLineEnds: return LineEndName(int(self->SendMessage(SCI_GETEOLMODE)));
+    case ShellIds::StatusEncoding: return TextEncodingName(m_encoding);
+    default: return QString();
+    }
+}
+
+bool VemtoView::OnCmdMsg(int id)
+{
+    switch (id) {
+    case EditorIds::ID_EOL_DOS: ConvertLineEndsTo(EolCrLf); return true;
+    case EditorIds::ID_EOL_UNIX: ConvertLineEndsTo(EolLf); return true;
+    case EditorIds::ID_EOL_MAC: ConvertLineEndsTo(EolCr); return true;
+    case EditorIds::ID_ENCODING_ANSI: SetTextEncoding(EncodingAnsi); return true;
+    case EditorIds::ID_ENCODING_UTF8_BOM: SetTextEncoding(EncodingUtf8Bom); return true;
+    case EditorIds::ID_ENCODING_UTF8: SetTextEncoding(EncodingUtf8); return true;
+    case EditorIds::ID_ENCODING_UCS2_BE: SetTextEncoding(EncodingUcs2BE); return true;
+    case EditorIds::ID_ENCODING_UCS2_LE: SetTextEncoding(EncodingUcs2LE); return true;
+    case ShellIds::ID_EDIT_CUT: SendMessage(SCI_CUT); return true;
+    case ShellIds::ID_EDIT_COPY: SendMessage(SCI_COPY); return true;
+    case ShellIds::ID_EDIT_PASTE: SendMessage(SCI_PASTE); return true;
+    case ShellIds::ID_EDIT_SELECT_ALL: SendMessage(SCI_SELECTALL); return true;
+    case ShellIds::ID_EDIT_UNDO: SendMessage(SCI_UNDO); return true;
+    case ShellIds::ID_EDIT_REDO: SendMessage(SCI_REDO); return true;
+    case ShellIds::ID_ZOOM_IN: SendMessage(SCI_ZOOMIN); return true;
+    case ShellIds::ID_ZOOM_OUT: SendMessage(SCI_ZOOMOUT); return true;
+    case ShellIds::ID_ZOOM_RESTORE: SendMessage(SCI_SETZOOM, 0); return true;
+    default: return false;
+    }
+}
+
+int VemtoView::eolMode() const
+{
+    return int(const_cast<VemtoView*>(this)->SendMessage(SCI_GETEOLMODE));
+}
+
+void VemtoView::OnStatusCommand(int id)
+{
+    if (id == KitIds::CmdReadOnlyMode) {
+        SendMessage(SCI_SETREADONLY, SendMessage(SCI_GETREADONLY) ? 0 : 1);
+        return;
+    }
+    OnCmdMsg(id);
+}
+
+int VemtoView::currentLexer() const
+{
+    return int(const_cast<VemtoView*>(this)->SendMessage(SCI_GETLEXER));
+}
+
+void VemtoView::insertSnippet(const QString& code)
+{
+    if (SendMessage(SCI_GETREADONLY))
+        return;
+    // The snippet's line ends follow the document's, as all inserted text does.
+    QString text = code;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const int mode = eolMode();
+    if (mode == EolCrLf)
+        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    else if (mode == EolCr)
+        text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    const QByteArray bytes = text.toUtf8();
+    SendMessage(SCI_BEGINUNDOACTION);
+    SendMessage(SCI_REPLACESEL, 0, reinterpret_cast<long>(bytes.constData()));
+    SendMessage(SCI_ENDUNDOACTION);
+}
+
+bool VemtoView::OnUpdateCmdUI(CmdUI& ui)
+{
+    const bool readOnly = SendMessage(SCI_GETREADONLY) != 0;
+    switch (ui.id) {
+    case ShellIds::StatusPosition:
+    case ShellIds::StatusReadOnly:
+    case ShellIds::StatusLineEnds:
+    case ShellIds::StatusEncoding:
+        ui.SetText(statusPaneText(ui.id));
+        ui.Enable(true);
+        return true;
+    case EditorIds::ID_EOL_DOS:
+    case EditorIds::ID_EOL_UNIX:
+    case EditorIds::ID_EOL_MAC: {
+        const int mode = ui.id == EditorIds::ID_EOL_DOS ? EolCrLf : ui.id == EditorIds::ID_EOL_UNIX ? EolLf : EolCr;
+        ui.Enable(!readOnly);
+        ui.SetCheck(SendMessage(SCI_GETEOLMODE) == mode);
+        return true;
+    }
+    case EditorIds::ID_ENCODING_ANSI:
+    case EditorIds::ID_ENCODING_UTF8_BOM:
+    case EditorIds::ID_ENCODING_UTF8:
+    case EditorIds::ID_ENCODING_UCS2_BE:
+    case EditorIds::ID_ENCODING_UCS2_LE: ui.Enable(!readOnly); return true;
+    case ShellIds::ID_EDIT_CUT:
+    case ShellIds::ID_EDIT_COPY: ui.Enable(SendMessage(SCI_GETSELECTIONSTART) != SendMessage(SCI_GETSELECTIONEND)); return true;
+    case ShellIds::ID_EDIT_PASTE: ui.Enable(!readOnly); return true;
+    case ShellIds::ID_EDIT_SELECT_ALL:
+    case ShellIds::ID_ZOOM_IN:
+    case ShellIds::ID_ZOOM_OUT:
+    case ShellIds::ID_ZOOM_RESTORE: ui.Enable(true); return true;
+    case ShellIds::ID_EDIT_UNDO: ui.Enable(SendMessage(SCI_CANUNDO) != 0); return true;
+    case ShellIds::ID_EDIT_REDO: ui.Enable(SendMessage(SCI_CANREDO) != 0); return true;
+    default: return false;
+    }
+}

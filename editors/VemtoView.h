@@ -1,0 +1,95 @@
+#pragma once
+
+#include "editcontrol/CScintillaCtrl.h"
+#include "editors/DocumentModification.h"
+#include "editors/TextEncoding.h"
+#include "shell/kit/CIdleView.h"
+#include "shell/kit/CommandTarget.h"
+#include "shell/kit/EditorStatusTarget.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class VemtoDoc;
+
+// The base of every editor view, on the project's edit control: reading and writing the
+// text in its encoding, the line ends, the set-up from the settings, the record of text
+// changes, the status panes and the idle step.
+class VemtoView : public CScintillaCtrl, public CommandTarget, public CIdleView, public EditorStatusTarget
+{
+    Q_OBJECT
+public:
+    explicit VemtoView(VemtoDoc* document, QWidget* parent = nullptr);
+    ~VemtoView() override;
+
+    VemtoDoc* GetDocument() const { return m_document; }
+    // The document is going before its view (a frame deletes both).
+    void clearDocument() { m_document = nullptr; }
+
+    // Loading: the file's bytes, in blocks, decoded into the text; false when the load hook
+    // stopped it (the text is then untouched).
+    bool LoadText(const QByteArray& bytes, const QString& path);
+    // Storing: the file's bytes for the text in the view's encoding. replaced (when given)
+    // tells whether bytes of the text could not be written as they are held.
+    QByteArray SaveText(bool* replaced = nullptr) const;
+    // Stops a load before the text is touched when it answers false.
+    virtual bool OnBeforeLoad(const char* block, qsizetype length, int encoding);
+    // True when the last load replaced bytes (a lone surrogate, an odd last byte).
+    bool loadReplacedBytes() const { return m_loadReplaced; }
+
+    int textEncoding() const { return m_encoding; }
+    // The encoding commands: the text is re-encoded in memory between the ANSI code page
+    // and UTF-8 after asking; between the Unicode forms only the next save changes.
+    void SetTextEncoding(int code);
+    // At the end of the initial update: the line-end mode from the first 100 lines.
+    void DetectLineEndings();
+    void ConvertLineEndsTo(int mode);
+
+    virtual void OnInitialUpdate();
+    bool isInitialised() const { return m_initialised; }
+    void UpdateLineNumberMargin();
+    void GotoLineEnsureVisible(int line, bool direct = true);
+    virtual void ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct);
+    QByteArray GetText() const;
+    int GetCurrentLine() const;
+
+    const std::vector<DocumentModification>& modifications() const { return m_modifications; }
+
+    // The idle step (called from the application's idle time).
+    virtual void OnIdle();
+    void OnIdleStep() override { OnIdle(); }
+
+    // Text of an editor status pane; empty for other panes.
+    QString statusPaneText(int paneId) const;
+
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CmdUI& ui) override;
+
+    // What the status bar and the dynamic menus ask of the active editor.
+    int eolMode() const override;
+    void OnStatusCommand(int id) override;
+    int currentLexer() const override;
+    void insertSnippet(const QString& code) override;
+
+protected:
+    // A text change (only once initialised).
+    virtual void OnModified(int position, int type, int length, int linesAdded, int line);
+    virtual void OnSavePointReached();
+    void recordModification(const DocumentModification& modification) { m_modifications.push_back(modification); }
+
+    int m_encoding = 3;
+    bool m_initialised = false;
+    int m_lastCaretPosition = -1;
+
+private:
+    void applyEditorSettings();
+    void reencodeInMemory(int fromCode, int toCode);
+    int codePageOf(int code) const;
+
+    VemtoDoc* m_document;
+    std::vector<DocumentModification> m_modifications;
+    bool m_loading = false;
+    bool m_loadReplaced = false;
+};

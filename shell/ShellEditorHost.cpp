@@ -1,0 +1,39 @@
+#include "shell/ShellEditorHost.h"
+
+#include "shell/CChildFrame.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/kit/ShellDocument.h"
+
+AdmWorkspace* ShellEditorHost::workspace() const
+{
+    return m_app.mainFrame() ? m_app.mainFrame()->workspace() : nullptr;
+}
+
+QWidget* ShellEditorHost::mainWindow() const
+{
+    return m_app.mainFrame();
+}
+
+void ShellEditorHost::addIdleView(CIdleView* view)
+{
+    m_app.AddEditorView(view);
+}
+
+void ShellEditorHost::removeIdleView(CIdleView* view)
+{
+    m_app.RemoveEditorView(view);
+}
+
+void ShellEditorHost::addRecentFile(const QString& entry)
+{
+    m_app.addRecentFile(entry);
+}
+
+void ShellEditorHost::closeDocumentOf(const QString& path)
+{
+    if (CMainFrame* frame = m_app.mainFrame())
+        if (ShellDocument* open = frame->FindOpenDocument(path))
+            if (auto* child = qobject_cast<CChildFrame*>(open->parent()))
+                child->closeWithoutPrompt();
+}

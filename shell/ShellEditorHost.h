@@ -1,0 +1,23 @@
+#pragma once
+
+#include "editors/EditorHost.h"
+
+class CTarnGuiApp;
+
+// The editors' view of the program: the main frame's workspace, the application's idle
+// views and recent files, and closing another editor.
+class ShellEditorHost : public EditorHost
+{
+public:
+    explicit ShellEditorHost(CTarnGuiApp& app) : m_app(app) {}
+
+    AdmWorkspace* workspace() const override;
+    QWidget* mainWindow() const override;
+    void addIdleView(CIdleView* view) override;
+    void removeIdleView(CIdleView* view) override;
+    void addRecentFile(const QString& entry) override;
+    void closeDocumentOf(const QString& path) override;
+
+private:
+    CTarnGuiApp& m_app;
+};

@@ -1,0 +1,71 @@
+// Opens a text file in an editor document (offscreen) and prints what the editor sees:
+//   textfile FILE [--save OUT]
+// prints "encoding=N NAME eol=N NAME lines=N readonly=0|1"; --save writes the text back
+// through the document (its encoding, mark and line ends) to OUT.
+
+#include "editors/CGenericEditorDoc.h"
+#include "editors/EditorHost.h"
+#include "editors/LineEnds.h"
+#include "editors/TextEncoding.h"
+#include "editors/VemtoView.h"
+#include "shell/kit/PromptService.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include <cstdio>
+
+namespace {
+// No modal loop in a command-line tool: questions take their first button, dialogs Esc.
+class ToolPrompts : public PromptService::Backend
+{
+public:
+    int ask(QWidget*, const PromptService::Request& r) override
+    {
+        std::fprintf(stderr, "%s\n", qPrintable(r.text));
+        return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.first().result;
+    }
+    QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return {}; }
+    int exec(QDialog*) override { return QDialog::Rejected; }
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: textfile FILE [--save OUT]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 1 && !(args.size() == 3 && args.at(1) == QLatin1String("--save")))
+        return usage();
+    ToolPrompts prompts;
+    PromptService::setBackend(&prompts);
+
+    CGenericEditorDoc document(nullptr, EditorHost::quiet());
+    if (!document.OnOpenDocument(args.at(0))) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(0)));
+        return 1;
+    }
+    VemtoView* view = document.GetView();
+    const int encoding = view->textEncoding();
+    const int eol = int(view->SendMessage(QsciScintillaBase::SCI_GETEOLMODE));
+    std::printf("encoding=%d %s eol=%d %s lines=%ld readonly=%d\n", encoding, qPrintable(TextEncodingName(encoding)), eol,
+                qPrintable(LineEndName(eol)), view->SendMessage(QsciScintillaBase::SCI_GETLINECOUNT),
+                view->SendMessage(QsciScintillaBase::SCI_GETREADONLY) ? 1 : 0);
+    int result = 0;
+    if (args.size() == 3) {
+        QString error;
+        if (!document.WriteTextTo(args.at(2), false, &error)) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(args.at(2)), qPrintable(error));
+            result = 1;
+        }
+    }
+    PromptService::setBackend(nullptr);
+    return result;
+}
