@@ -37,11 +37,7 @@ QByteArray FrameNavigation::lineBytes(QsciScintillaBase* editor, int line)
     if (start < 0 || end < start)
         return QByteArray();
     QByteArray text(int(end - start) + 1, '\0');
-    QsciScintillaBase::Sci_TextRange range;
-    range.chrg.cpMin = start;
-    range.chrg.cpMax = end;
-    range.lpstrText = text.data();
-    editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, 0UL, &range);
+    editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, text.data());
     text.chop(1);
     return text;
 }

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 
-class QsciScintillaBase;
+#include <Qsci/qsciscintillabase.h>
 
 // The debugger's view of one source editor, on the edit component's messages: marker 5
 // marks breakpoints, marker 7 the execution line; a click in the symbol margin and a

@@ -139,11 +139,7 @@ QByteArray lineBytes(QsciScintillaBase* sci, int line)
     const long start = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     const long end = sci->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
     QByteArray text(int(end - start) + 1, '\0');
-    QsciScintillaBase::Sci_TextRange range;
-    range.chrg.cpMin = start;
-    range.chrg.cpMax = end;
-    range.lpstrText = text.data();
-    sci->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, 0UL, &range);
+    sci->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, text.data());
     text.chop(1);
     return text;
 }
