@@ -3,6 +3,7 @@
 #include "shell/FrameBuildRun.h"
 #include "shell/FrameDocuments.h"
 #include "shell/FrameParseProgress.h"
+#include "shell/FrameProjectManagerHost.h"
 #include "shell/FrameProjectTree.h"
 #include "shell/FrameSession.h"
 #include "shell/ProgramThreadRegistry.h"
@@ -211,6 +212,7 @@ bool CMainFrame::OnCreate()
 
     createPanes();
     createOutputPanes();
+    createProjectPanes();
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();

@@ -31,6 +31,9 @@ class ShellCodeModel;
 class ShellPrompts;
 class DocumentNavigator;
 class OutputPaneLauncher;
+class FrameProjectManagerHost;
+class PanProjectManager;
+class PanProperties;
 class PanError;
 class PanOutputs;
 class QDialog;
@@ -156,6 +159,9 @@ public:
     // The "Outputs" pane's content (build, run, Ant and server output) and the error list.
     PanOutputs* outputsPane() const { return m_outputs; }
     PanError* errorPane() const { return m_errorPane; }
+    // The "Project Manager" and "Properties" panes.
+    PanProjectManager* projectManager() const { return m_projectManager; }
+    PanProperties* propertiesPane() const { return m_properties; }
     // The project whose classes are copied to its "backupBuild" folder when its compile
     // ends without error output; none when no compile is pending.
     AdmProject* pendingBuildBackup() const { return m_compilingProject; }
@@ -220,6 +226,7 @@ private:
     void buildWorkspaceCommands();
     void buildBuildCommands();
     void createOutputPanes();
+    void createProjectPanes();
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);
     void showOutputPage(int kind);
@@ -282,6 +289,9 @@ private:
 
     PanOutputs* m_outputs = nullptr;  // owned by its dock
     PanError* m_errorPane = nullptr;  // owned by its dock
+    PanProjectManager* m_projectManager = nullptr; // owned by its dock
+    PanProperties* m_properties = nullptr;         // owned by its dock
+    std::unique_ptr<FrameProjectManagerHost> m_projectHost;
     std::unique_ptr<OutputPaneLauncher> m_launcher;
     std::unique_ptr<DocumentNavigator> m_navigator;
     // The parse notices of the projects' source files, posted to this window.

@@ -1,0 +1,121 @@
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+
+#include "foundation/FolderCopy.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/PanProperties.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeDump.h"
+#include "projectui/ProjectTreeItem.h"
+#include "projectui/PropertyGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+class ProjectPanesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.setProgramFolder(programDir.path());
+        app.setShowMainWindow(false);
+        ASSERT_TRUE(app.InitInstance({}));
+        frame = app.mainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        app.ExitInstance(0);
+        WaitForFolderCopyThreads(60000);
+        MessageLayer::setThreadMessageTarget(nullptr);
+    }
+
+    // One application project "Demo" with "src/demo/A.java".
+    QString makeWorkspace()
+    {
+        const QString root = work.path();
+        writeFile(root + "/Demo/src/demo/A.java", "package demo;\npublic class A {}\n");
+        auto project = createProjectOfType(0);
+        const QString path = root + "/Demo/Demo.cpj";
+        project->setName("Demo");
+        project->setPath(path);
+        EXPECT_TRUE(project->createFile(path));
+        project->addSourceFolder(root + "/Demo/src");
+        project->setOutputRoot(root + "/Demo/output");
+        EXPECT_TRUE(project->saveProjectFile(false));
+        AdmWorkspace ws;
+        ws.setName("ws");
+        ws.setWorkspacePath(root + "/ws.cws");
+        ws.addProject(std::move(project), true);
+        EXPECT_TRUE(ws.saveWorkspaceFile(false));
+        return root + "/ws.cws";
+    }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(ProjectPanesTest, PanesLiveInTheirDocksAndFollowTheWorkspace)
+{
+    PanProjectManager* pane = frame->projectManager();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(frame->pane(16856)->widget(), pane);
+    EXPECT_EQ(frame->pane(136)->widget(), frame->propertiesPane());
+    EXPECT_EQ(DumpProjectTree(*pane->tree()), "0 No Workspace\n");
+
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    EXPECT_EQ(DumpProjectTree(*pane->tree()).replace(work.path(), "ROOT"),
+              "0 Workspace ws\n  *1 Project Demo\n    12 Source ./src\n    13 Output \n");
+
+    // The model's renames reach the tree through the frame's tree role.
+    ExpandWholeProjectTree(*pane->tree());
+    AdmFile* file = frame->activeProject()->findSourceFile(work.path() + "/Demo/src/demo/A.java");
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->getTreeItem(), 0u);
+
+    // A click shows the node's properties.
+    const QList<QTreeWidgetItem*> hits = pane->tree()->findItems("A.java", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    pane->tree()->selectOnly(hits.first());
+    pane->ShowItemProperties(ProjectManagerTreeCtrl::asItem(hits.first()));
+    EXPECT_EQ(frame->propertiesPane()->grid()->value("File Name"), "A.java");
+    EXPECT_EQ(frame->propertiesPane()->grid()->value("Active"), "Yes");
+
+    // Double click opens the file through the application's thread message.
+    pane->OnDoubleClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->FindOpenDocument(file->getPath()) != nullptr; }, 10000));
+
+    // Error states posted by the model switch the icon.
+    file->roles().tree->postFileErrorState(file->getTreeItem(), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProjectManagerTreeCtrl::asItem(hits.first())->image() == 7; }, 5000));
+
+    ASSERT_TRUE(frame->CloseWorkspace());
+    EXPECT_EQ(DumpProjectTree(*pane->tree()), "0 No Workspace\n");
+    EXPECT_TRUE(frame->propertiesPane()->placeholderShown());
+}
+
+} // namespace
