@@ -1,6 +1,10 @@
 #include "projectui/PanProjectManager.h"
 
 #include "projectui/PanProperties.h"
+#include "projectui/ProjectContextMenu.h"
+#include "projectui/ProjectDirectoryChanges.h"
+#include "projectui/ProjectFileOperations.h"
+#include "projectui/ProjectManagerCommands.h"
 #include "projectui/ProjectManagerHost.h"
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectManagerTreeSink.h"
@@ -26,6 +30,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <tinyxml.h>
@@ -33,8 +38,11 @@
 using namespace ProjectTreeImages;
 
 PanProjectManager::PanProjectManager(ProjectManagerHost& host, QWidget* parent)
-    : QWidget(parent), m_host(host), m_views(&ProjectOutlineViews::none())
+    : QWidget(parent), m_host(host), m_views(&ProjectOutlineViews::none()), m_wizards(&ProjectWizards::none())
 {
+    m_commands = std::make_unique<ProjectManagerCommands>(*this);
+    m_fileOps = std::make_unique<ProjectFileOperations>(*this);
+    m_changes = std::make_unique<ProjectDirectoryChanges>(*this);
     setObjectName(QStringLiteral("PanProjectManager"));
     m_sink = std::make_unique<ProjectManagerTreeSink>(*this);
     m_tree = new ProjectManagerTreeCtrl(this);
@@ -54,6 +62,23 @@ PanProjectManager::PanProjectManager(ProjectManagerHost& host, QWidget* parent)
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { onCurrentItemChanged(current); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
     connect(m_tree, &ProjectManagerTreeCtrl::enterKeyPressed, this, &PanProjectManager::OnEnterKey);
+    connect(m_tree, &ProjectManagerTreeCtrl::deleteKeyPressed, this, [this] { m_fileOps->OnDelete(); });
+    connect(m_tree, &ProjectManagerTreeCtrl::renameKeyPressed, this, [this] { m_fileOps->OnRename(); });
+    connect(m_tree, &ProjectManagerTreeCtrl::labelEditEnded, this, [this](ProjectTreeItem* item, const QString& text, bool cancelled) {
+        m_fileOps->OnEndLabelEdit(item, text, cancelled);
+    });
+    connect(m_tree, &ProjectManagerTreeCtrl::filesDropped, this,
+            [this](const QStringList& paths, ProjectTreeItem* target, Qt::DropAction action, bool fromThisTree) {
+                m_fileOps->onFilesDropped(paths, target, action == Qt::CopyAction, fromThisTree);
+            });
+    m_tree->setDragPaths([this] { return m_fileOps->selectedPaths(); });
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &PanProjectManager::OnRightClick);
+}
+
+void PanProjectManager::setWizards(ProjectWizards* wizards)
+{
+    m_wizards = wizards ? wizards : &ProjectWizards::none();
 }
 
 PanProjectManager::~PanProjectManager() = default;
@@ -154,7 +179,7 @@ void PanProjectManager::RebuildTree()
     m_host.showPane(ProjectTreeTexts::PaneId);
     m_tree->setUpdatesEnabled(false);
     m_rebuilding = true;
-    AdmWorkspace* workspace = m_host.workspace();
+    AdmWorkspace* workspace = m_noWorkspace ? nullptr : m_host.workspace();
     ProjectTreeItem* root = m_tree->rootItem();
     // The same workspace only when it still knows the root: a new one at a freed address
     // has no item yet.
@@ -614,6 +639,12 @@ AdmProject* PanProjectManager::projectOf(AdmBase* object)
     return nullptr;
 }
 
+bool PanProjectManager::CanActOnSelection() const
+{
+    auto* source = dynamic_cast<AdmSource*>(GetSelectedObject());
+    return !source || QFileInfo(source->getPath()).isDir();
+}
+
 AdmProject* PanProjectManager::GetSelectedProject() const
 {
     return projectOf(GetSelectedObject());
@@ -718,14 +749,53 @@ void PanProjectManager::selectItemOfHandle(AdmTreeItem handle)
 
 bool PanProjectManager::OnCmdMsg(int id)
 {
-    (void)id;
-    return false;
+    CmdUI ui;
+    ui.id = id;
+    if (!OnUpdateCmdUI(ui))
+        return false;
+    if (!ui.enabled)
+        return true; // ours, but not now
+    return m_commands->run(id) || m_fileOps->run(id);
 }
 
 bool PanProjectManager::OnUpdateCmdUI(CmdUI& ui)
 {
-    (void)ui;
-    return false;
+    return m_commands->update(ui) || m_fileOps->update(ui);
+}
+
+QMenu* PanProjectManager::buildContextMenu()
+{
+    QList<AdmBase*> selection;
+    for (ProjectTreeItem* item : m_tree->selectedInOrder())
+        selection.append(item->object());
+    const QList<ProjectContextMenu::Entry> entries = ProjectContextMenu::entriesFor(selection);
+    if (entries.isEmpty())
+        return nullptr;
+    auto* menu = new QMenu(this);
+    for (const ProjectContextMenu::Entry& entry : entries) {
+        if (!entry.id) {
+            menu->addSeparator();
+            continue;
+        }
+        CmdUI ui;
+        ui.id = entry.id;
+        const bool answered = OnUpdateCmdUI(ui);
+        QAction* action = menu->addAction(ui.text.isEmpty() ? entry.text : ui.text);
+        action->setData(entry.id);
+        action->setEnabled(!answered || ui.enabled);
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
+    }
+    return menu;
+}
+
+void PanProjectManager::OnRightClick(const QPoint& pos)
+{
+    if (QTreeWidgetItem* item = m_tree->itemAt(pos))
+        ShowItemProperties(ProjectManagerTreeCtrl::asItem(item));
+    std::unique_ptr<QMenu> menu(buildContextMenu());
+    if (menu)
+        menu->exec(m_tree->viewport()->mapToGlobal(pos));
 }
 
 void PanProjectManager::startWatching(AdmFolder* folder)
@@ -736,4 +806,18 @@ void PanProjectManager::startWatching(AdmFolder* folder)
 void PanProjectManager::stopWatching(AdmFolder* folder)
 {
     (void)folder;
+}
+
+int PanProjectManager::sortedIndexOf(AdmCustomFile* node) const
+{
+    AdmFolder* parent = node->getParentFolder();
+    return parent ? sortedItemIndex(parent, node) : 0;
+}
+
+void PanProjectManager::removeNodeItem(AdmBase* node)
+{
+    if (ProjectTreeItem* item = itemOf(node)) {
+        storeHandle(node, 0);
+        dropItem(item);
+    }
 }

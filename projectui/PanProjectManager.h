@@ -16,6 +16,11 @@ class AdmGroup;
 class AdmProject;
 class AdmWorkspace;
 class PanProperties;
+class ProjectDirectoryChanges;
+class ProjectFileOperations;
+class ProjectManagerCommands;
+class ProjectWizards;
+class QMenu;
 class ProjectManagerHost;
 class ProjectManagerTreeCtrl;
 class ProjectOutlineViews;
@@ -39,6 +44,14 @@ public:
     PanProperties* propertiesPane() const { return m_properties; }
     void setOutlineViews(ProjectOutlineViews* views);
     ProjectOutlineViews& outlineViews() const { return *m_views; }
+    void setWizards(ProjectWizards* wizards);
+    ProjectWizards& wizards() const { return *m_wizards; }
+    ProjectManagerCommands& commands() const { return *m_commands; }
+    ProjectFileOperations& fileOperations() const { return *m_fileOps; }
+    // The disk's changes as the directory watcher reports them.
+    ProjectDirectoryChanges& changes() const { return *m_changes; }
+    // While set, rebuilding shows no workspace (Refresh rereads the workspace meanwhile).
+    void setWorkspaceOverride(bool none) { m_noWorkspace = none; }
     // The project model's view of this tree (item texts, deletion, selection, external files).
     ProjectTreeSink& treeSink() const { return *m_sink; }
 
@@ -57,9 +70,13 @@ public:
     // Gives a node the model added after its folder was shown an item at its sorted place
     // (or its folder an expand button while the folder is not filled).
     void showAddedNode(AdmCustomFile* node);
+    // Where the node's item goes among its folder item's children.
+    int sortedIndexOf(AdmCustomFile* node) const;
 
     // --- lookups ---
     AdmBase* GetSelectedObject() const;
+    // False when the first selected node is a source folder whose directory is missing.
+    bool CanActOnSelection() const;
     AdmProject* GetSelectedProject() const;
     AdmFolder* GetSelectedFolder() const;
     static AdmProject* projectOf(AdmBase* object);
@@ -80,7 +97,13 @@ public:
     void deleteItemOfHandle(AdmTreeItem handle);
     void clearItemData(AdmTreeItem handle);
     void selectItemOfHandle(AdmTreeItem handle);
+    // Deletes the item of a node that is about to go, with its subtree.
+    void removeNodeItem(AdmBase* node);
 
+    // The context menu of the present selection, its items' states updated; none when the
+    // selection has no menu. The caller runs and deletes it.
+    QMenu* buildContextMenu();
+    void OnRightClick(const QPoint& pos);
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CmdUI& ui) override;
 
@@ -117,6 +140,11 @@ private:
     PanProperties* m_properties = nullptr;
     ProjectOutlineViews* m_views;
     std::unique_ptr<ProjectTreeSink> m_sink;
+    ProjectWizards* m_wizards;
+    std::unique_ptr<ProjectManagerCommands> m_commands;
+    std::unique_ptr<ProjectFileOperations> m_fileOps;
+    std::unique_ptr<ProjectDirectoryChanges> m_changes;
+    bool m_noWorkspace = false;
     bool m_compatibleFiles = true;
     bool m_rebuilding = false;
 };

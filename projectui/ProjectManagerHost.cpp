@@ -11,3 +11,9 @@ ProjectOutlineViews& ProjectOutlineViews::none()
     static ProjectOutlineViews views;
     return views;
 }
+
+ProjectWizards& ProjectWizards::none()
+{
+    static ProjectWizards wizards;
+    return wizards;
+}

@@ -24,6 +24,32 @@ public:
     // The path of a node the model selects when it adds it.
     virtual void setPathToSelect(const QString& path) { (void)path; }
     virtual QString pathToSelect() const { return QString(); }
+    // The running flags of the build and run output panes.
+    virtual bool isBuildRunning() const { return false; }
+    virtual bool isRunRunning() const { return false; }
+    // Empties an output pane: 0 build, 1 run, 3 Ant.
+    virtual void clearOutput(int kind) { (void)kind; }
+    // Runs a command of the main frame's own (Add New Project, Close Workspace, ...).
+    virtual bool runFrameCommand(int id) { (void)id; return false; }
+    // Opens a path with the desktop's handler (folders in the file manager).
+    virtual void shellOpen(const QString& path) { (void)path; }
+    // Closes the open document of a path, when there is one.
+    virtual void closeDocument(const QString& path) { (void)path; }
+    // Opens a path as a document.
+    virtual void openDocument(const QString& path) { (void)path; }
+    virtual bool hasOpenDocument(const QString& path) const { (void)path; return false; }
+};
+
+// The wizards and project dialogs that some commands open (new class, interface and
+// package, project properties and dependencies, new project). Until they exist, those
+// commands stay disabled.
+class ProjectWizards {
+public:
+    virtual ~ProjectWizards() = default;
+    static ProjectWizards& none();
+
+    virtual bool canRun(int commandId) const { (void)commandId; return false; }
+    virtual void run(int commandId, AdmProject* project, AdmFolder* folder) { (void)commandId; (void)project; (void)folder; }
 };
 
 // The outline and package views as the project manager drives them; they do nothing until

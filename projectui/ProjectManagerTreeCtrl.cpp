@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
@@ -25,9 +26,10 @@ ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(QWidget* parent) : QTreeWidget(pa
     setColumnCount(1);
     setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setEditTriggers(QAbstractItemView::NoEditTriggers); // the pane decides what may be renamed
     setDragEnabled(true);
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     setIconSize(QSize(16, 16));
@@ -51,6 +53,8 @@ void ProjectManagerTreeCtrl::forgetItem(ProjectTreeItem* item)
     m_live.remove(item);
     if (m_dropHighlight == item)
         m_dropHighlight = nullptr;
+    if (m_editing == item)
+        m_editing = nullptr;
 }
 
 ProjectTreeItem* ProjectManagerTreeCtrl::itemFromHandle(AdmTreeItem handle) const
@@ -193,6 +197,10 @@ void ProjectManagerTreeCtrl::keyPressEvent(QKeyEvent* event)
         }
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
             emit enterKeyPressed();
+        if (event->key() == Qt::Key_F2) {
+            emit renameKeyPressed();
+            return;
+        }
     }
     QTreeWidget::keyPressEvent(event);
 }
@@ -277,15 +285,47 @@ void ProjectManagerTreeCtrl::dragLeaveEvent(QDragLeaveEvent* event)
 
 void ProjectManagerTreeCtrl::dropEvent(QDropEvent* event)
 {
-    const Qt::DropAction action = dragOverAt(event->position().toPoint(), event->modifiers());
-    ProjectTreeItem* target = m_dropHighlight;
-    setDropHighlight(nullptr);
-    const QStringList paths = localFiles(event->mimeData());
-    if (action == Qt::IgnoreAction || !target || paths.isEmpty()) {
+    const Qt::DropAction action = dropAt(event->mimeData(), event->position().toPoint(), event->modifiers());
+    if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
     }
     event->setDropAction(action);
     event->accept();
+}
+
+Qt::DropAction ProjectManagerTreeCtrl::dropAt(const QMimeData* data, const QPoint& pos, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::DropAction action = dragOverAt(pos, modifiers);
+    ProjectTreeItem* target = m_dropHighlight;
+    setDropHighlight(nullptr);
+    const QStringList paths = localFiles(data);
+    if (action == Qt::IgnoreAction || !target || paths.isEmpty())
+        return Qt::IgnoreAction;
     emit filesDropped(paths, target, action, m_dragging);
+    return action;
+}
+
+// ---------------------------------------------------------------- label editing
+
+void ProjectManagerTreeCtrl::editLabel(ProjectTreeItem* item)
+{
+    if (!item)
+        return;
+    scrollToItem(item);
+    setCurrentItem(item);
+    m_editing = item;
+    editItem(item, 0);
+}
+
+void ProjectManagerTreeCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    ProjectTreeItem* item = m_editing;
+    m_editing = nullptr;
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        text = line->text();
+    QTreeWidget::closeEditor(editor, hint);
+    if (item && m_live.contains(item))
+        emit labelEditEnded(item, text, hint == QAbstractItemDelegate::RevertModelCache);
 }

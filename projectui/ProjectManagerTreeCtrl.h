@@ -45,6 +45,12 @@ public:
     // it its closed image.
     void resetFolderTreeItem(ProjectTreeItem* item, int closedImage);
 
+    // --- label editing ---
+    // Opens the label editor on the item; its end is reported by labelEditEnded.
+    void editLabel(ProjectTreeItem* item);
+    bool isEditingLabel() const { return m_editing != nullptr; }
+    ProjectTreeItem* labelEditItem() const { return m_editing; }
+
     // --- clipboard ---
     // Puts the paths on the clipboard as a file list; cut marks them to be moved by Paste.
     void copyFilesToClipboard(const QStringList& paths, bool cut);
@@ -65,9 +71,14 @@ public:
     // none off a folder item; scrolls near the edges.
     Qt::DropAction dragOverAt(const QPoint& pos, Qt::KeyboardModifiers modifiers);
     static QStringList localFiles(const QMimeData* data);
+    // A drop of file URLs at a point: what dropping does after the drag loop.
+    Qt::DropAction dropAt(const QMimeData* data, const QPoint& pos, Qt::KeyboardModifiers modifiers);
 
 signals:
     void deleteKeyPressed();
+    void renameKeyPressed();
+    // The label editor closed: its text, and whether it was cancelled (Escape).
+    void labelEditEnded(ProjectTreeItem* item, const QString& text, bool cancelled);
     void enterKeyPressed();
     // Files dropped on a folder item; fromThisTree when they were dragged out of it.
     void filesDropped(const QStringList& paths, ProjectTreeItem* target, Qt::DropAction action, bool fromThisTree);
@@ -80,6 +91,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QStringList mimeTypes() const override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     QSet<const ProjectTreeItem*> m_live;
@@ -87,6 +99,7 @@ private:
     bool m_cut = false;
     QStringList m_cutPaths;
     bool m_dragging = false;
+    ProjectTreeItem* m_editing = nullptr;
     ProjectTreeItem* m_dropHighlight = nullptr;
     std::function<bool(ProjectTreeItem*)> m_isDropFolder;
     std::function<QStringList()> m_dragPaths;

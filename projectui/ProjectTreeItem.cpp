@@ -46,3 +46,10 @@ QVariant ProjectTreeItem::data(int column, int role) const
             return node->getFileName();
     return QTreeWidgetItem::data(column, role);
 }
+
+void ProjectTreeItem::setData(int column, int role, const QVariant& value)
+{
+    if (column == 0 && role == Qt::EditRole && m_tree->isEditingLabel())
+        return;
+    QTreeWidgetItem::setData(column, role, value);
+}

@@ -25,6 +25,8 @@ public:
     AdmTreeItem handle() const { return reinterpret_cast<AdmTreeItem>(this); }
 
     QVariant data(int column, int role) const override;
+    // The label editor's text never lands in the item: the pane renames the node instead.
+    void setData(int column, int role, const QVariant& value) override;
 
 private:
     ProjectManagerTreeCtrl* m_tree;

@@ -15,6 +15,14 @@ public:
     void startBackgroundParse(AdmProject* project) override;
     void setPathToSelect(const QString& path) override;
     QString pathToSelect() const override;
+    bool isBuildRunning() const override;
+    bool isRunRunning() const override;
+    void clearOutput(int kind) override;
+    bool runFrameCommand(int id) override;
+    void shellOpen(const QString& path) override;
+    void closeDocument(const QString& path) override;
+    void openDocument(const QString& path) override;
+    bool hasOpenDocument(const QString& path) const override;
 
 private:
     CMainFrame& m_frame;

@@ -127,7 +127,15 @@ public:
         return ws->loadWorkspaceFile();
     }
 
+    bool hasOpenDocument(const QString& path) const override { return openDocuments.contains(path); }
+    void closeDocument(const QString& path) override { closed.append(path); openDocuments.removeAll(path); }
+    void openDocument(const QString& path) override { openDocuments.append(path); }
+    void shellOpen(const QString& path) override { shellOpened.append(path); }
+
     std::unique_ptr<AdmWorkspace> ws;
+    QStringList openDocuments;
+    QStringList closed;
+    QStringList shellOpened;
     QStringList opened;
     QStringList parsed;
 };
@@ -166,4 +174,27 @@ public:
     QStringList buttons;
     QList<int> answers;
     QStringList files;
+};
+
+// A pane over the loaded fixture workspace, rebuilt and fully expanded.
+class LoadedPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.load(fixture.workspacePath()));
+        pane = std::make_unique<PanProjectManager>(host);
+        pane->RebuildTree();
+        ExpandWholeProjectTree(*pane->tree());
+    }
+    void TearDown() override
+    {
+        host.ws.reset();
+        pane.reset();
+        CGlobalSetting::removeInstance();
+    }
+
+    RecordingPrompts prompts;
+    ProjectFixture fixture;
+    TestHost host;
+    std::unique_ptr<PanProjectManager> pane;
 };

@@ -9,22 +9,13 @@
 
 namespace {
 
-class PropertiesTest : public ::testing::Test {
+class PropertiesTest : public LoadedPaneTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(host.load(fixture.workspacePath()));
-        pane = std::make_unique<PanProjectManager>(host);
+        LoadedPaneTest::SetUp();
         properties = std::make_unique<PanProperties>();
         pane->setPropertiesPane(properties.get());
-        pane->RebuildTree();
-        ExpandWholeProjectTree(*pane->tree());
-    }
-    void TearDown() override
-    {
-        host.ws.reset();
-        pane.reset();
-        CGlobalSetting::removeInstance();
     }
     // The rows of the node shown for a tree text, one "category/caption=value[ro]" a line.
     QString rowsOf(const QString& itemText)
@@ -50,10 +41,6 @@ protected:
         return QFileInfo(path).lastModified().toString("dd-MM-yy HH:mm:ss");
     }
 
-    RecordingPrompts prompts;
-    ProjectFixture fixture;
-    TestHost host;
-    std::unique_ptr<PanProjectManager> pane;
     std::unique_ptr<PanProperties> properties;
 };
 
