@@ -3,6 +3,7 @@
 #include "projectui/PanProperties.h"
 #include "projectui/ProjectContextMenu.h"
 #include "projectui/ProjectDirectoryChanges.h"
+#include "projectui/ProjectDirectoryWatcher.h"
 #include "projectui/ProjectFileOperations.h"
 #include "projectui/ProjectManagerCommands.h"
 #include "projectui/ProjectManagerHost.h"
@@ -43,6 +44,7 @@ PanProjectManager::PanProjectManager(ProjectManagerHost& host, QWidget* parent)
     m_commands = std::make_unique<ProjectManagerCommands>(*this);
     m_fileOps = std::make_unique<ProjectFileOperations>(*this);
     m_changes = std::make_unique<ProjectDirectoryChanges>(*this);
+    m_watcher = new ProjectDirectoryWatcher(*m_changes, this);
     setObjectName(QStringLiteral("PanProjectManager"));
     m_sink = std::make_unique<ProjectManagerTreeSink>(*this);
     m_tree = new ProjectManagerTreeCtrl(this);
@@ -185,6 +187,7 @@ void PanProjectManager::RebuildTree()
     // has no item yet.
     const bool same = root && workspace && root->object() == workspace && workspace->getTreeItem() == root->handle();
     if (!same) {
+        m_watcher->unwatchAll(); // the old workspace's folders
         m_tree->clear();
         if (workspace) {
             root = newItem(nullptr, Workspace, ProjectTreeTexts::workspace(workspace->getName()));
@@ -800,12 +803,12 @@ void PanProjectManager::OnRightClick(const QPoint& pos)
 
 void PanProjectManager::startWatching(AdmFolder* folder)
 {
-    (void)folder;
+    m_watcher->watch(folder->getPath());
 }
 
 void PanProjectManager::stopWatching(AdmFolder* folder)
 {
-    (void)folder;
+    m_watcher->unwatch(folder->getPath());
 }
 
 int PanProjectManager::sortedIndexOf(AdmCustomFile* node) const

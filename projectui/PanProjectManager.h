@@ -17,6 +17,7 @@ class AdmProject;
 class AdmWorkspace;
 class PanProperties;
 class ProjectDirectoryChanges;
+class ProjectDirectoryWatcher;
 class ProjectFileOperations;
 class ProjectManagerCommands;
 class ProjectWizards;
@@ -50,6 +51,7 @@ public:
     ProjectFileOperations& fileOperations() const { return *m_fileOps; }
     // The disk's changes as the directory watcher reports them.
     ProjectDirectoryChanges& changes() const { return *m_changes; }
+    ProjectDirectoryWatcher& watcher() const { return *m_watcher; }
     // While set, rebuilding shows no workspace (Refresh rereads the workspace meanwhile).
     void setWorkspaceOverride(bool none) { m_noWorkspace = none; }
     // The project model's view of this tree (item texts, deletion, selection, external files).
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<ProjectManagerCommands> m_commands;
     std::unique_ptr<ProjectFileOperations> m_fileOps;
     std::unique_ptr<ProjectDirectoryChanges> m_changes;
+    ProjectDirectoryWatcher* m_watcher; // a child
     bool m_noWorkspace = false;
     bool m_compatibleFiles = true;
     bool m_rebuilding = false;

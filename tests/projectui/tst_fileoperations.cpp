@@ -302,3 +302,31 @@ TEST_F(FileOperationsTest, DiskChangesAppearAndVanishAlsoUnderUnexpandedFolders)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileOperationsTest, TheWatcherFollowsFilesOtherProgramsMakeDeleteAndRename)
+{
+    AdmProject* apt = host.ws->findProject("Apt");
+    const QString b = fixture.root + "/Apt/src/a/b";
+    pane->RebuildTree();
+    // Written by another program under a folder the tree has not filled.
+    writeFixtureFile(b + "/Made.java", "package a.b;\nclass Made {}\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apt->findSourceFile(b + "/Made.java") != nullptr; }, 5000));
+    QFile::rename(b + "/Made.java", b + "/Moved.java");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apt->findSourceFile(b + "/Moved.java") != nullptr; }, 5000));
+    EXPECT_EQ(apt->findSourceFile(b + "/Made.java"), nullptr);
+    // A new folder with a file already in it, then the whole folder deleted.
+    QDir().mkpath(b + "/c/d");
+    writeFixtureFile(b + "/c/d/Deep.java", "class Deep {}\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apt->findSourceFile(b + "/c/d/Deep.java") != nullptr; }, 5000));
+    QDir(b + "/c").removeRecursively();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apt->findSourceFile(b + "/c/d/Deep.java") == nullptr; }, 5000));
+    // Shown folders show it: the App source folder is expanded.
+    writeFixtureFile(fixture.root + "/App/src/com/acme/Seen.java", "class Seen {}\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("Seen.java") != nullptr; }, 5000));
+    QFile::remove(fixture.root + "/App/src/com/acme/Seen.java");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("Seen.java") == nullptr; }, 5000));
+}
+
+} // namespace
