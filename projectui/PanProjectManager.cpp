@@ -6,6 +6,7 @@
 #include "projectui/ProjectDirectoryWatcher.h"
 #include "projectui/ProjectFileOperations.h"
 #include "projectui/ProjectManagerCommands.h"
+#include "projectui/ProjectPageCommands.h"
 #include "projectui/ProjectManagerHost.h"
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectManagerTreeSink.h"
@@ -43,6 +44,7 @@ PanProjectManager::PanProjectManager(ProjectManagerHost& host, QWidget* parent)
 {
     m_commands = std::make_unique<ProjectManagerCommands>(*this);
     m_fileOps = std::make_unique<ProjectFileOperations>(*this);
+    m_pageCommands = std::make_unique<ProjectPageCommands>(*this);
     m_changes = std::make_unique<ProjectDirectoryChanges>(*this);
     m_watcher = new ProjectDirectoryWatcher(*m_changes, this);
     setObjectName(QStringLiteral("PanProjectManager"));
@@ -758,12 +760,12 @@ bool PanProjectManager::OnCmdMsg(int id)
         return false;
     if (!ui.enabled)
         return true; // ours, but not now
-    return m_commands->run(id) || m_fileOps->run(id);
+    return m_commands->run(id) || m_fileOps->run(id) || m_pageCommands->run(id);
 }
 
 bool PanProjectManager::OnUpdateCmdUI(CmdUI& ui)
 {
-    return m_commands->update(ui) || m_fileOps->update(ui);
+    return m_commands->update(ui) || m_fileOps->update(ui) || m_pageCommands->update(ui);
 }
 
 QMenu* PanProjectManager::buildContextMenu()

@@ -20,6 +20,7 @@ class ProjectDirectoryChanges;
 class ProjectDirectoryWatcher;
 class ProjectFileOperations;
 class ProjectManagerCommands;
+class ProjectPageCommands;
 class ProjectWizards;
 class QMenu;
 class ProjectManagerHost;
@@ -145,6 +146,7 @@ private:
     ProjectWizards* m_wizards;
     std::unique_ptr<ProjectManagerCommands> m_commands;
     std::unique_ptr<ProjectFileOperations> m_fileOps;
+    std::unique_ptr<ProjectPageCommands> m_pageCommands;
     std::unique_ptr<ProjectDirectoryChanges> m_changes;
     ProjectDirectoryWatcher* m_watcher; // a child
     bool m_noWorkspace = false;

@@ -3,6 +3,7 @@
 #include <QString>
 
 class AdmFile;
+class AdmProcessLauncher;
 class AdmFolder;
 class AdmProject;
 class AdmWorkspace;
@@ -38,6 +39,8 @@ public:
     // Opens a path as a document.
     virtual void openDocument(const QString& path) { (void)path; }
     virtual bool hasOpenDocument(const QString& path) const { (void)path; return false; }
+    // The output panes that run the build, the program and Ant; none without them.
+    virtual AdmProcessLauncher* launcher() const { return nullptr; }
 };
 
 // The wizards and project dialogs that some commands open (new class, interface and

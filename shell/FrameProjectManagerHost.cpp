@@ -99,3 +99,8 @@ bool FrameProjectManagerHost::hasOpenDocument(const QString& path) const
 {
     return m_frame.FindOpenDocument(path) != nullptr;
 }
+
+AdmProcessLauncher* FrameProjectManagerHost::launcher() const
+{
+    return m_frame.processLauncher();
+}

@@ -23,6 +23,7 @@ public:
     void closeDocument(const QString& path) override;
     void openDocument(const QString& path) override;
     bool hasOpenDocument(const QString& path) const override;
+    AdmProcessLauncher* launcher() const override;
 
 private:
     CMainFrame& m_frame;

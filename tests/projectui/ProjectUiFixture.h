@@ -131,6 +131,8 @@ public:
     void closeDocument(const QString& path) override { closed.append(path); openDocuments.removeAll(path); }
     void openDocument(const QString& path) override { openDocuments.append(path); }
     void shellOpen(const QString& path) override { shellOpened.append(path); }
+    AdmProcessLauncher* launcher() const override { return launcherUsed; }
+    AdmProcessLauncher* launcherUsed = nullptr;
 
     std::unique_ptr<AdmWorkspace> ws;
     QStringList openDocuments;
@@ -197,4 +199,22 @@ protected:
     ProjectFixture fixture;
     TestHost host;
     std::unique_ptr<PanProjectManager> pane;
+};
+
+#include "project/AdmProcessLauncher.h"
+
+// Records what goes to the output panes; starts nothing.
+class RecordingLauncher : public AdmProcessLauncher {
+public:
+    bool runCommand(Kind kind, const QString& commandLine, const QString&) override
+    {
+        commands.append(QString::number(kind) + ":" + commandLine);
+        return true;
+    }
+    void appendOutput(Kind kind, const QString& text, int) override { output.append(QString::number(kind) + ":" + text); }
+    void clearOutput(Kind kind) override { output.append(QString::number(kind) + ":<clear>"); }
+    bool isRunning(Kind) const override { return false; }
+
+    QStringList commands;
+    QStringList output;
 };

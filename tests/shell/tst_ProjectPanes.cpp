@@ -13,6 +13,9 @@
 #include "projectui/ProjectTreeDump.h"
 #include "projectui/ProjectTreeItem.h"
 #include "projectui/PropertyGrid.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputAnt.h"
+#include "rundebug/ui/PanOutputs.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,27 @@ TEST_F(ProjectPanesTest, PanesLiveInTheirDocksAndFollowTheWorkspace)
     ASSERT_TRUE(frame->CloseWorkspace());
     EXPECT_EQ(DumpProjectTree(*pane->tree()), "0 No Workspace\n");
     EXPECT_TRUE(frame->propertiesPane()->placeholderShown());
+}
+
+TEST_F(ProjectPanesTest, RunDefaultTargetRunsAntOnTheChosenBuildFile)
+{
+    writeFile(work.path() + "/Demo/src/build.xml",
+              "<project name=\"Demo\" default=\"hello\" basedir=\".\">\n"
+              "  <target name=\"hello\"><echo>default target of the tree</echo></target>\n"
+              "</project>\n");
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    PanProjectManager* pane = frame->projectManager();
+    ExpandWholeProjectTree(*pane->tree());
+    const QList<QTreeWidgetItem*> hits = pane->tree()->findItems("build.xml", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    pane->tree()->selectOnly(hits.first());
+    ASSERT_TRUE(pane->OnCmdMsg(16744));
+    PanOutputAnt* ant = frame->outputsPane()->antPane();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ant->edit()->toPlainText().contains("Execute ant script Completed"); }, 60000))
+        << ant->edit()->toPlainText().toStdString();
+    const QString text = ant->edit()->toPlainText();
+    EXPECT_TRUE(text.contains(">Start executing ant script [build] ...")) << text.toStdString();
+    EXPECT_TRUE(text.contains("default target of the tree")) << text.toStdString();
 }
 
 } // namespace
