@@ -776,6 +776,8 @@ void clipboardCommand(Edit* edit, int id)
 
 void CMainFrame::OnClipboard(int id)
 {
+    if (projectTreeClipboard(id, nullptr))
+        return;
     QWidget* focus = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         clipboardCommand(line, id);
@@ -787,6 +789,8 @@ void CMainFrame::OnClipboard(int id)
 
 void CMainFrame::OnUpdateClipboard(CmdUI& ui)
 {
+    if (projectTreeClipboard(ui.id, &ui))
+        return;
     QWidget* focus = QApplication::focusWidget();
     const bool edit = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
     ui.Enable(edit);

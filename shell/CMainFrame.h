@@ -227,6 +227,9 @@ private:
     void buildBuildCommands();
     void createOutputPanes();
     void createProjectPanes();
+    // The Edit menu's Cut, Copy and Paste while the project tree has the focus: runs the
+    // tree's command (ui null) or answers its update; false when the tree has no focus.
+    bool projectTreeClipboard(int editId, CmdUI* ui);
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);
     void showOutputPage(int kind);

@@ -9,6 +9,10 @@
 
 #include "projectui/PanProjectManager.h"
 #include "projectui/PanProperties.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "resources/ResourceIds.h"
+
+#include <QApplication>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,4 +39,24 @@ void CMainFrame::createProjectPanes()
             return;
         m_properties->ShowDocumentProperties(child->document());
     });
+}
+
+bool CMainFrame::projectTreeClipboard(int editId, CmdUI* ui)
+{
+    if (!m_projectManager || QApplication::focusWidget() != m_projectManager->tree())
+        return false;
+    int treeId = 0;
+    switch (editId) {
+    case ShellIds::ID_EDIT_CUT: treeId = ProjectUiIds::ID_PM_CUT; break;
+    case ShellIds::ID_EDIT_COPY: treeId = ProjectUiIds::ID_PM_COPY; break;
+    case ShellIds::ID_EDIT_PASTE: treeId = ProjectUiIds::ID_PM_PASTE; break;
+    default: return false;
+    }
+    if (!ui)
+        return m_projectManager->OnCmdMsg(treeId);
+    CmdUI tree;
+    tree.id = treeId;
+    m_projectManager->OnUpdateCmdUI(tree);
+    ui->Enable(tree.enabled);
+    return true;
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -58,6 +59,7 @@ protected:
     {
         const QString root = work.path();
         writeFile(root + "/Demo/src/demo/A.java", "package demo;\npublic class A {}\n");
+        writeFile(root + "/Demo/src/notes.txt", "notes\n");
         auto project = createProjectOfType(0);
         const QString path = root + "/Demo/Demo.cpj";
         project->setName("Demo");
@@ -112,13 +114,33 @@ TEST_F(ProjectPanesTest, PanesLiveInTheirDocksAndFollowTheWorkspace)
     pane->OnDoubleClick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame->FindOpenDocument(file->getPath()) != nullptr; }, 10000));
 
-    // Error states posted by the model switch the icon.
-    file->roles().tree->postFileErrorState(file->getTreeItem(), true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ProjectManagerTreeCtrl::asItem(hits.first())->image() == 7; }, 5000));
+    // Error states posted by the model switch the icon (a text file: the background parse
+    // of the Java files posts their own states meanwhile).
+    AdmFile* notes = frame->activeProject()->findSourceFile(work.path() + "/Demo/src/notes.txt");
+    ASSERT_NE(notes, nullptr);
+    ASSERT_NE(notes->getTreeItem(), 0u);
+    notes->roles().tree->postFileErrorState(notes->getTreeItem(), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->tree()->itemFromHandle(notes->getTreeItem())->image() == 11; }, 5000));
 
     ASSERT_TRUE(frame->CloseWorkspace());
     EXPECT_EQ(DumpProjectTree(*pane->tree()), "0 No Workspace\n");
     EXPECT_TRUE(frame->propertiesPane()->placeholderShown());
+}
+
+TEST_F(ProjectPanesTest, EditCopyOfTheFrameCopiesTheTreesFilesWhileTheTreeHasTheFocus)
+{
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    PanProjectManager* pane = frame->projectManager();
+    ExpandWholeProjectTree(*pane->tree());
+    frame->show();
+    frame->activateWindow();
+    const QList<QTreeWidgetItem*> hits = pane->tree()->findItems("A.java", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    pane->tree()->selectOnly(hits.first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pane->tree(); }, 5000));
+    EXPECT_TRUE(frame->queryCommand(16103).enabled);
+    ASSERT_TRUE(frame->routeCommand(16103)); // Edit > Copy
+    EXPECT_EQ(ProjectManagerTreeCtrl::clipboardFiles(), QStringList{ work.path() + "/Demo/src/demo/A.java" });
 }
 
 TEST_F(ProjectPanesTest, RunDefaultTargetRunsAntOnTheChosenBuildFile)
