@@ -13,6 +13,7 @@
 #include "projectui/ProjectTreeImages.h"
 #include "projectui/ProjectTreeItem.h"
 #include "projectui/ProjectTreeTexts.h"
+#include "projectui/PaneHelpKey.h"
 
 #include "foundation/PathUtils.h"
 #include "foundation/XmlDocument.h"
@@ -32,6 +33,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -94,7 +96,7 @@ void PanProjectManager::setOutlineViews(ProjectOutlineViews* views)
 
 bool PanProjectManager::event(QEvent* event)
 {
-    if (event->type() == QEvent::WhatsThis || event->type() == QEvent::QueryWhatsThis)
+    if (HandlePaneHelpKey(event, QStringLiteral("ProManView.html")))
         return true;
     return QWidget::event(event);
 }

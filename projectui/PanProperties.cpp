@@ -1,6 +1,7 @@
 #include "projectui/PanProperties.h"
 
 #include "projectui/NewNameCheck.h"
+#include "projectui/PaneHelpKey.h"
 #include "projectui/PropertyGrid.h"
 
 #include "foundation/PathUtils.h"
@@ -81,6 +82,13 @@ void PanProperties::showGrid(bool on)
 bool PanProperties::placeholderShown() const
 {
     return !m_placeholder->isHidden();
+}
+
+bool PanProperties::event(QEvent* event)
+{
+    if (HandlePaneHelpKey(event, QStringLiteral("Properties.html")))
+        return true;
+    return QWidget::event(event);
 }
 
 void PanProperties::resizeEvent(QResizeEvent* event)

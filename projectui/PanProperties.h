@@ -37,6 +37,7 @@ public:
     void OnValueChanged(const QString& caption, const QString& newValue);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -100,7 +100,12 @@ void VemtoDialog::setHelpOpener(std::function<void(const QString&)> opener)
 
 bool VemtoDialog::Help()
 {
-    const QString page = helpPagePath(m_helpTopic);
+    return OpenHelpPage(m_helpTopic);
+}
+
+bool VemtoDialog::OpenHelpPage(const QString& topic)
+{
+    const QString page = helpPagePath(topic);
     if (g_helpOpener) {
         g_helpOpener(page);
         return true;

@@ -50,6 +50,8 @@ public:
 
     // The help page of a topic: the program folder + "/help/" + topic.
     static QString helpPagePath(const QString& topic);
+    // Opens a help topic page ("ProManView.html"); panes call it for F1 too.
+    static bool OpenHelpPage(const QString& topic);
     // Opens help pages; tests replace it to record the request.
     static void setHelpOpener(std::function<void(const QString& path)> opener);
 

@@ -6,6 +6,7 @@
 #include "project/AdmFile.h"
 #include "project/AdmGroup.h"
 #include "project/AdmSource.h"
+#include "shell/kit/VemtoDialog.h"
 
 #include <QApplication>
 #include <QTest>
@@ -283,6 +284,17 @@ TEST_F(ProjectManagerTest, SelectionLookupsFollowTheNodeKind)
     pane->tree()->clearSelection();
     pane->SelectFileNode(main);
     EXPECT_EQ(pane->GetSelectedObject(), main);
+}
+
+TEST_F(ProjectManagerTest, F1OpensThePanesHelpTopic)
+{
+    QStringList pages;
+    VemtoDialog::setHelpOpener([&](const QString& page) { pages.append(page); });
+    pane->show();
+    QTest::keyClick(pane->tree(), Qt::Key_F1);
+    VemtoDialog::setHelpOpener(nullptr);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].endsWith("/help/ProManView.html")) << pages[0].toStdString();
 }
 
 } // namespace
