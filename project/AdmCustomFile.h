@@ -37,6 +37,8 @@ public:
     const ProjectRoles& roles() const;
     // Moves the file or folder to the desktop's trash; false when it cannot be held or moved.
     bool deleteToRecycleBin();
+    // Follows a move made outside the program: new name, path, tree text and packages.
+    void takeMovedPath(const QString& newPath) { updatePackageAfterMove(newPath); }
 
 protected:
     void updatePackageAfterMove(const QString& newPath);

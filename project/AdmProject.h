@@ -207,6 +207,8 @@ public:
     static bool isReleasingProject();
 
     bool readOnly = false;
+    // Set by the project manager when the project file was valid and its nodes were shown.
+    bool loaded = false;
     QStringList dependencyNames;
     int javadocTree = 1, javadocUsagePage = 1, javadocNavigationBar = 1, javadocIndex = 1, javadocIndexLetter = 1,
         javadocAuthor = 1, javadocVersion = 1;

@@ -10,6 +10,7 @@
 #include "shell/FrameDebugger.h"
 #include "shell/FrameDocuments.h"
 #include "shell/FrameParseProgress.h"
+#include "shell/FrameProjectManagerHost.h"
 #include "shell/FrameProjectTree.h"
 #include "shell/FrameSession.h"
 #include "shell/ProgramThreadRegistry.h"
@@ -222,6 +223,7 @@ bool CMainFrame::OnCreate()
     createSearchPane();
     setStatusBar(new VemtoStatusBar(this));
     createDebugPanes();
+    createProjectPanes();
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();
@@ -801,6 +803,8 @@ void clipboardCommand(Edit* edit, int id)
 
 void CMainFrame::OnClipboard(int id)
 {
+    if (projectTreeClipboard(id, nullptr))
+        return;
     QWidget* focus = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         clipboardCommand(line, id);
@@ -812,6 +816,8 @@ void CMainFrame::OnClipboard(int id)
 
 void CMainFrame::OnUpdateClipboard(CmdUI& ui)
 {
+    if (projectTreeClipboard(ui.id, &ui))
+        return;
     QWidget* focus = QApplication::focusWidget();
     const bool edit = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
     ui.Enable(edit);

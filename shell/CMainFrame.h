@@ -40,6 +40,9 @@ class ShellCodeModel;
 class ShellPrompts;
 class DocumentNavigator;
 class OutputPaneLauncher;
+class FrameProjectManagerHost;
+class PanProjectManager;
+class PanProperties;
 class PanError;
 class PanOutputs;
 class QDialog;
@@ -178,6 +181,9 @@ public:
     // The "Outputs" pane's content (build, run, Ant and server output) and the error list.
     PanOutputs* outputsPane() const { return m_outputs; }
     PanError* errorPane() const { return m_errorPane; }
+    // The "Project Manager" and "Properties" panes.
+    PanProjectManager* projectManager() const { return m_projectManager; }
+    PanProperties* propertiesPane() const { return m_properties; }
     // The project whose classes are copied to its "backupBuild" folder when its compile
     // ends without error output; none when no compile is pending.
     AdmProject* pendingBuildBackup() const { return m_compilingProject; }
@@ -265,6 +271,10 @@ private:
     void createSearchPane();
     void createDebugPanes();
     void buildDebugCommands();
+    void createProjectPanes();
+    // The Edit menu's Cut, Copy and Paste while the project tree has the focus: runs the
+    // tree's command (ui null) or answers its update; false when the tree has no focus.
+    bool projectTreeClipboard(int editId, CmdUI* ui);
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);
     void showOutputPage(int kind);
@@ -327,6 +337,9 @@ private:
 
     PanOutputs* m_outputs = nullptr;  // owned by its dock
     PanError* m_errorPane = nullptr;  // owned by its dock
+    PanProjectManager* m_projectManager = nullptr; // owned by its dock
+    PanProperties* m_properties = nullptr;         // owned by its dock
+    std::unique_ptr<FrameProjectManagerHost> m_projectHost;
     std::unique_ptr<OutputPaneLauncher> m_launcher;
     std::unique_ptr<DocumentNavigator> m_navigator;
     // The parse notices of the projects' source files, posted to this window.

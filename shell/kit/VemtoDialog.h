@@ -52,7 +52,8 @@ public:
     static QString helpPagePath(const QString& topic);
     // Opens help pages; tests replace it to record the request.
     static void setHelpOpener(std::function<void(const QString& path)> opener);
-    // Shows the help page of a topic through the help opener.
+    // Shows the help page of a topic ("ProManView.html") through the help opener; panes
+    // call it for F1 too.
     static void openHelpTopic(const QString& topic);
 
 protected:

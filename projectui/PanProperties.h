@@ -1,0 +1,59 @@
+#pragma once
+
+#include "shell/kit/ShellDocument.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AdmBase;
+class AdmClasspath;
+class AdmFile;
+class AdmFolder;
+class AdmProject;
+class AdmSource;
+class AdmWorkspace;
+class PropertyGrid;
+class QLabel;
+
+
+// The "Properties" pane: the properties of the object chosen in the project manager, else
+// those of the active editor document, else a placeholder. Name rows rename the workspace,
+// a folder or a file.
+class PanProperties : public QWidget {
+    Q_OBJECT
+public:
+    explicit PanProperties(QWidget* parent = nullptr);
+
+    void setSelectedObject(AdmBase* object) { m_object = object; }
+    AdmBase* selectedObject() const { return m_object; }
+    void setDocument(ShellDocument* document) { m_document = document; }
+    ShellDocument* document() const { return m_document; }
+    void ShowProperties();
+    void ShowDocumentProperties(ShellDocument* document);
+
+    PropertyGrid* grid() const { return m_grid; }
+    bool placeholderShown() const;
+    // The edit handler of the name rows.
+    void OnValueChanged(const QString& caption, const QString& newValue);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void addWorkspaceRows(AdmWorkspace* workspace);
+    void addProjectRows(AdmProject* project);
+    void addSourceRows(AdmSource* source);
+    void addFolderRows(AdmFolder* folder);
+    void addClasspathRows(AdmClasspath* entry);
+    void addFileRows(AdmFile* file);
+    // "File Type", "Last Modified Time", "Size" of a path (missing: "Not available.").
+    void addFileFacts(const QString& path, bool available);
+    void showGrid(bool on);
+    bool renameNode(AdmBase* object, const QString& newName);
+
+    PropertyGrid* m_grid;
+    QLabel* m_placeholder;
+    AdmBase* m_object = nullptr;
+    QPointer<ShellDocument> m_document;
+};

@@ -1,0 +1,170 @@
+#include "projectui/ProjectDirectoryChanges.h"
+
+#include "projectui/PanProjectManager.h"
+#include "projectui/PanProperties.h"
+#include "projectui/ProjectManagerHost.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeImages.h"
+#include "projectui/ProjectTreeItem.h"
+
+#include "foundation/PathUtils.h"
+#include "project/AdmFile.h"
+#include "project/AdmFolder.h"
+#include "project/AdmOutput.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "project/AdmWeb.h"
+#include "project/AdmWorkspace.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// True when the path lies below the folder path (a whole component follows it).
+bool below(const QString& path, const QString& folderPath)
+{
+    return path.startsWith(folderPath + QLatin1Char('/'));
+}
+
+} // namespace
+
+void ProjectDirectoryChanges::apply(Action action, const QString& path, const QString& newPath)
+{
+    AdmWorkspace* workspace = m_pane.host().workspace();
+    if (!workspace)
+        return;
+    for (const auto& p : workspace->projects())
+        for (const auto& s : p->sourceFolders())
+            applyToFolder(s.get(), action, path, newPath);
+    for (const auto& p : workspace->projects())
+        if (p->outputFolder())
+            applyToFolder(p->outputFolder(), action, path, newPath);
+    // The web descriptor, tag libraries and library jars of WEB-INF reach the package
+    // manager with the web projects' own work.
+    for (const auto& p : workspace->projects())
+        if (p->getProjectType() == 2 && p->webFolder())
+            applyToFolder(p->webFolder(), action, path, newPath);
+}
+
+void ProjectDirectoryChanges::applyToFolder(AdmFolder* folder, Action action, const QString& path, const QString& newPath)
+{
+    switch (action) {
+    case NameChanged: UpdateProjectNodePaths(folder, path, newPath); break;
+    case Removed: RemoveProjectNodesForPath(folder, path); break;
+    case Added: AddProjectNodeForPath(folder, path); break;
+    case Modified: RefreshProjectNodeByPath(folder, path); break;
+    }
+}
+
+bool ProjectDirectoryChanges::UpdateProjectNodePaths(AdmFolder* folder, const QString& oldPath, const QString& newPath)
+{
+    for (const auto& child : folder->children()) {
+        if (child->getPath() == oldPath) {
+            AdmCustomFile* node = child.get();
+            // A move to another folder is a removal here and an addition there.
+            if (GetFolderOfPath(oldPath) != GetFolderOfPath(newPath)) {
+                RemoveProjectNodesForPath(folder, oldPath);
+                AddProjectNodeForPath(folder, newPath);
+                return true;
+            }
+            node->takeMovedPath(newPath);
+            if (ProjectTreeItem* item = m_pane.itemOf(node)) {
+                if (auto* file = dynamic_cast<AdmFile*>(node))
+                    item->setImage(ProjectTreeImages::forFileName(file->getFileName()));
+                // Keep the item at the node's new sorted place.
+                QTreeWidgetItem* parent = item->parent();
+                const bool expanded = item->isExpanded();
+                const bool selected = item->isSelected();
+                parent->removeChild(item);
+                parent->insertChild(m_pane.sortedIndexOf(node), item);
+                item->setExpanded(expanded);
+                item->setSelected(selected);
+            }
+            return true;
+        }
+        if (auto* sub = dynamic_cast<AdmFolder*>(child.get()); sub && below(oldPath, sub->getPath()))
+            UpdateProjectNodePaths(sub, oldPath, newPath);
+    }
+    return false;
+}
+
+void ProjectDirectoryChanges::beforeRemoving(AdmCustomFile* node)
+{
+    if (PanProperties* properties = m_pane.propertiesPane(); properties && properties->selectedObject()) {
+        // The shown object may be the node or lie below it.
+        for (AdmBase* b = properties->selectedObject(); b;) {
+            if (b == node) {
+                properties->setSelectedObject(nullptr);
+                properties->ShowProperties();
+                break;
+            }
+            auto* f = dynamic_cast<AdmCustomFile*>(b);
+            b = f ? f->getParent() : nullptr;
+        }
+    }
+    if (auto* file = dynamic_cast<AdmFile*>(node))
+        file->deletedOnDisk = true;
+}
+
+bool ProjectDirectoryChanges::RemoveProjectNodesForPath(AdmFolder* folder, const QString& path)
+{
+    if (!QFileInfo(folder->getPath()).isDir())
+        return false;
+    for (const auto& child : folder->children()) {
+        if (child->getPath() == path) {
+            AdmCustomFile* node = child.get();
+            beforeRemoving(node);
+            ProjectTreeItem* parentItem = m_pane.itemOf(folder);
+            m_pane.removeNodeItem(node);
+            node->removeTreeItem(true);
+            std::unique_ptr<AdmCustomFile> taken = folder->takeChild(node);
+            taken.reset();
+            if (parentItem && parentItem->childCount() == 0 && parentItem->isExpanded())
+                m_pane.tree()->resetFolderTreeItem(parentItem, PanProjectManager::folderImage(folder, false));
+            return true;
+        }
+        if (auto* sub = dynamic_cast<AdmFolder*>(child.get()); sub && below(path, sub->getPath())) {
+            RemoveProjectNodesForPath(sub, path);
+            break;
+        }
+    }
+    return false;
+}
+
+AdmCustomFile* ProjectDirectoryChanges::AddProjectNodeForPath(AdmFolder* folder, const QString& path)
+{
+    ProjectTreeItem* item = m_pane.itemOf(folder);
+    if (item && item->childCount() == 0 && folder->hasEntriesOnDisk())
+        ProjectManagerTreeCtrl::setHasChildren(item, true);
+    QString parentPath = GetFolderOfPath(path);
+    if (parentPath.size() > 1)
+        parentPath.chop(1);
+    if (parentPath == folder->getPath()) {
+        if (folder->findByPath(path))
+            return nullptr;
+        QFileInfo entry(path);
+        AdmCustomFile* node = entry.isDir() ? static_cast<AdmCustomFile*>(folder->addFolder(entry.fileName(), nullptr, true))
+                                            : folder->addFile(entry.fileName(), true, false);
+        if (node)
+            m_pane.showAddedNode(node);
+        return node;
+    }
+    if (below(parentPath, folder->getPath()))
+        for (const auto& child : folder->children())
+            if (auto* sub = dynamic_cast<AdmFolder*>(child.get()); sub && (parentPath == sub->getPath() || below(parentPath, sub->getPath())))
+                return AddProjectNodeForPath(sub, path);
+    return nullptr;
+}
+
+bool ProjectDirectoryChanges::RefreshProjectNodeByPath(AdmFolder* folder, const QString& path)
+{
+    for (const auto& child : folder->children()) {
+        if (child->getPath() == path) {
+            child->refresh();
+            return true;
+        }
+        if (auto* sub = dynamic_cast<AdmFolder*>(child.get()); sub && below(path, sub->getPath()))
+            RefreshProjectNodeByPath(sub, path);
+    }
+    return false;
+}

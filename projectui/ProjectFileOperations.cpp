@@ -1,0 +1,524 @@
+#include "projectui/ProjectFileOperations.h"
+
+#include "projectui/NewNameCheck.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectDirectoryChanges.h"
+#include "projectui/ProjectManagerHost.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeImages.h"
+#include "projectui/ProjectTreeItem.h"
+
+#include "foundation/FolderCopy.h"
+#include "foundation/PathUtils.h"
+#include "project/AdmClasspath.h"
+#include "project/AdmFile.h"
+#include "project/AdmGroup.h"
+#include "project/AdmOutput.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "project/AdmWeb.h"
+#include "project/AdmWorkspace.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace ProjectUiIds;
+
+namespace {
+
+constexpr int NoToAll = 100;
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+int askYesNo(const QString& text, const QString& yes, const QString& no)
+{
+    return PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
+                                     { { PromptService::IDYES, yes }, { PromptService::IDNO, no } });
+}
+
+void showError(const QString& text)
+{
+    PromptService::messageBox(text, PromptService::MB_OK | PromptService::MB_ICONERROR);
+}
+
+bool removePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir() && !info.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+} // namespace
+
+bool ProjectFileOperations::isSameOrInside(const QString& target, const QString& source)
+{
+    const QString t = QDir::cleanPath(target);
+    const QString s = QDir::cleanPath(source);
+    return t == s || t.startsWith(s == QLatin1String("/") ? s : s + QLatin1Char('/'));
+}
+
+bool ProjectFileOperations::update(CmdUI& ui) const
+{
+    AdmBase* selected = m_pane.GetSelectedObject();
+    const int count = m_pane.tree()->selectedCount();
+    const bool fileOrFolder = dynamic_cast<AdmCustomFile*>(selected) != nullptr;
+    switch (ui.id) {
+    case ID_PM_NEW_FOLDER: {
+        auto* project = dynamic_cast<AdmProject*>(selected);
+        ui.Enable(count == 1 && dynamic_cast<AdmFolder*>(selected) && (project ? !project->readOnly : m_pane.CanActOnSelection()));
+        return true;
+    }
+    case ID_PM_NEW_FILE:
+        ui.Enable(dynamic_cast<AdmFolder*>(selected) && m_pane.CanActOnSelection());
+        return true;
+    case ID_PM_IMPORT_FILES:
+        ui.Enable(dynamic_cast<AdmFolder*>(selected) && m_pane.CanActOnSelection());
+        return true;
+    case ID_PM_IMPORT_FOLDER:
+        // The folder chooser of the prompt service is not there yet.
+        ui.Enable(false);
+        return true;
+    case ID_PM_RENAME:
+    case ID_PM_EXCLUDE:
+    case ID_PM_COPY_PATH:
+    case ID_PM_EXPLORE:
+        ui.Enable(true);
+        return true;
+    case ID_PM_DELETE:
+    case ID_PM_COPY:
+    case ID_PM_CUT:
+        ui.Enable(count > 0 && fileOrFolder && m_pane.CanActOnSelection());
+        return true;
+    case ID_PM_PASTE:
+        ui.Enable(count == 1 && dynamic_cast<AdmFolder*>(selected) && !ProjectManagerTreeCtrl::clipboardFiles().isEmpty()
+                  && m_pane.CanActOnSelection());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ProjectFileOperations::run(int id)
+{
+    switch (id) {
+    case ID_PM_NEW_FOLDER: OnNewNode(true); break;
+    case ID_PM_NEW_FILE: OnNewNode(false); break;
+    case ID_PM_RENAME: OnRename(); break;
+    case ID_PM_DELETE: OnDelete(); break;
+    case ID_PM_EXCLUDE: OnExclude(); break;
+    case ID_PM_COPY: OnCopy(false); break;
+    case ID_PM_CUT: OnCopy(true); break;
+    case ID_PM_PASTE: OnPaste(); break;
+    case ID_PM_IMPORT_FILES: {
+        auto* folder = dynamic_cast<AdmFolder*>(m_pane.GetSelectedObject());
+        const QStringList files = PromptService::openFileNames(QString(), QStringLiteral("All Files (*.*)|*.*||"), true);
+        for (const QString& file : files) {
+            const QString target = joinPath(folder->getPath(), GetFileName(file));
+            if (QFileInfo::exists(target)) {
+                if (askYesNo(QStringLiteral("Confirmation: Overwrite %1? ").arg(target), QStringLiteral("Overwrite"), QStringLiteral("Cancel"))
+                    != PromptService::IDYES)
+                    continue;
+                QFile::remove(target);
+            }
+            QFile::copy(file, target);
+            showPathInModel(target);
+        }
+        break;
+    }
+    case ID_PM_COPY_PATH:
+        if (auto* folder = dynamic_cast<AdmFolder*>(m_pane.GetSelectedObject()))
+            QApplication::clipboard()->setText(folder->getPath());
+        break;
+    case ID_PM_EXPLORE:
+        if (auto* folder = dynamic_cast<AdmFolder*>(m_pane.GetSelectedObject()))
+            m_pane.host().shellOpen(folder->getPath());
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- model follow-up
+
+void ProjectFileOperations::showPathInModel(const QString& path)
+{
+    m_pane.changes().On_FileAdded(path);
+}
+
+void ProjectFileOperations::forgetPathInModel(const QString& path)
+{
+    m_pane.changes().On_FileRemoved(path);
+}
+
+// ---------------------------------------------------------------- new nodes and renames
+
+QString ProjectFileOperations::proposeName(const QString& folderPath, bool folder)
+{
+    const QString base = folder ? QStringLiteral("NewFolder") : QStringLiteral("NewFile");
+    const QString ext = folder ? QString() : QStringLiteral(".txt");
+    QString name = base + ext;
+    for (int n = 2; n <= 99 && QFileInfo::exists(joinPath(folderPath, name)); ++n)
+        name = base + QString::number(n) + ext;
+    return name;
+}
+
+void ProjectFileOperations::OnNewNode(bool folder)
+{
+    ProjectTreeItem* parent = m_pane.tree()->firstSelected();
+    auto* node = parent ? dynamic_cast<AdmFolder*>(parent->object()) : nullptr;
+    if (!node)
+        return;
+    parent->setExpanded(true);
+    ProjectManagerTreeCtrl::setHasChildren(parent, true);
+    parent->setImage(PanProjectManager::folderImage(node, true));
+    auto* item = new ProjectTreeItem(m_pane.tree(), nullptr, folder ? ProjectTreeImages::ClosedFolder : ProjectTreeImages::TextPage,
+                                     proposeName(node->getPath(), folder));
+    parent->insertChild(0, item);
+    parent->setExpanded(true);
+    m_naming = true;
+    m_pane.tree()->editLabel(item);
+}
+
+void ProjectFileOperations::OnRename()
+{
+    ProjectTreeItem* item = m_pane.tree()->firstSelected();
+    if (item && OnBeginLabelEdit(item))
+        m_pane.tree()->editLabel(item);
+}
+
+bool ProjectFileOperations::OnBeginLabelEdit(ProjectTreeItem* item) const
+{
+    if (!item || item == m_pane.tree()->rootItem())
+        return false;
+    AdmBase* object = item->object();
+    if (!object)
+        return true;
+    if (auto* node = dynamic_cast<AdmCustomFile*>(object))
+        return !dynamic_cast<AdmSource*>(node) && !dynamic_cast<AdmOutput*>(node) && !dynamic_cast<AdmWeb*>(node);
+    return false;
+}
+
+bool ProjectFileOperations::CreateNewNodeOnDisk(ProjectTreeItem* item, const QString& path)
+{
+    const bool file = item->image() == ProjectTreeImages::TextPage;
+    bool created = false;
+    if (file) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        created = fd >= 0;
+        if (created)
+            ::close(fd);
+    } else {
+        created = !QFileInfo::exists(path) && QDir().mkdir(path);
+    }
+    if (!created) {
+        const QString text = file ? QStringLiteral("Error: Cannot create file") : QStringLiteral("Error: Cannot create directory");
+        if (askYesNo(text, QStringLiteral("Retry"), QStringLiteral("Cancel")) == PromptService::IDYES) {
+            m_pane.tree()->editLabel(item);
+            return false;
+        }
+    }
+    m_pane.tree()->deleteItem(item);
+    return true;
+}
+
+void ProjectFileOperations::OnEndLabelEdit(ProjectTreeItem* item, const QString& editedText, bool cancelled)
+{
+    const QString text = cancelled || editedText.isEmpty() ? item->text(0) : editedText;
+    ProjectTreeItem* parentItem = item->parent() ? ProjectManagerTreeCtrl::asItem(item->parent()) : nullptr;
+    auto* parent = parentItem ? dynamic_cast<AdmFolder*>(parentItem->object()) : nullptr;
+    if (!parent) {
+        if (m_naming && !item->object()) {
+            m_naming = false;
+            m_pane.tree()->deleteItem(item);
+        }
+        return;
+    }
+    if (m_naming && !item->object()) {
+        if (!IsAcceptableNewName(text)) {
+            // Nothing may leave the folder: the name is asked again or the item dropped.
+            if (askYesNo(QStringLiteral("Error: Cannot create %1").arg(item->image() == ProjectTreeImages::TextPage ? "file" : "directory"),
+                         QStringLiteral("Retry"), QStringLiteral("Cancel"))
+                == PromptService::IDYES) {
+                m_pane.tree()->editLabel(item);
+                return;
+            }
+            m_naming = false;
+            m_pane.tree()->deleteItem(item);
+            return;
+        }
+        const QString target = joinPath(parent->getPath(), text);
+        if (!CreateNewNodeOnDisk(item, target))
+            return;
+        m_pane.host().setPathToSelect(target);
+        m_pane.tree()->clearSelection();
+        m_naming = false;
+        showPathInModel(target);
+        return;
+    }
+    auto* node = dynamic_cast<AdmCustomFile*>(item->object());
+    if (!node)
+        return;
+    const QString oldPath = node->getPath();
+    const QString target = joinPath(parent->getPath(), text);
+    if (target == oldPath)
+        return;
+    const bool typeChanged = GetFileExtension(target).toLower() != GetFileExtension(oldPath).toLower();
+    bool reopen = false;
+    if (typeChanged && m_pane.host().hasOpenDocument(oldPath))
+        reopen = askYesNo(QStringLiteral("Warning: File type is changed."), QStringLiteral("Reopen"), QStringLiteral("Cancel")) == PromptService::IDYES;
+    const bool ok = IsAcceptableNewName(text) && !QFileInfo::exists(target) && !QFileInfo(target).isSymLink() && node->moveTo(target);
+    if (!ok) {
+        showError(QStringLiteral("Error: Cannot rename Folder"));
+        m_pane.tree()->editLabel(item);
+        return;
+    }
+    m_pane.tree()->clearSelection();
+    if (ProjectTreeItem* own = m_pane.itemOf(node)) {
+        // Keep the item at the node's new sorted place.
+        QTreeWidgetItem* p = own->parent();
+        const bool expanded = own->isExpanded();
+        p->removeChild(own);
+        p->insertChild(m_pane.sortedIndexOf(node), own);
+        own->setExpanded(expanded);
+        own->setSelected(true);
+        if (typeChanged && dynamic_cast<AdmFile*>(node))
+            own->setImage(ProjectTreeImages::forFileName(text));
+    }
+    if (reopen) {
+        m_pane.host().closeDocument(target);
+        m_pane.host().openDocument(target);
+    }
+    if (parentItem->childCount() == 0)
+        m_pane.tree()->resetFolderTreeItem(parentItem, PanProjectManager::folderImage(parent, false));
+}
+
+// ---------------------------------------------------------------- delete and exclude
+
+void ProjectFileOperations::OnDelete()
+{
+    AdmBase* first = m_pane.GetSelectedObject();
+    if (!first || !dynamic_cast<AdmCustomFile*>(first))
+        return;
+    if (askYesNo(QStringLiteral("Confirmation: Delete selected objects?"), QStringLiteral("Delete"), QStringLiteral("Cancel")) != PromptService::IDYES)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    AdmWorkspace* workspace = m_pane.host().workspace();
+    bool groupChanged = false;
+    for (ProjectTreeItem* item : m_pane.tree()->selectedInOrder()) {
+        if (!m_pane.tree()->itemFromHandle(item->handle()))
+            continue; // went with an earlier one
+        auto* node = dynamic_cast<AdmCustomFile*>(item->object());
+        if (!node)
+            continue;
+        if (auto* source = dynamic_cast<AdmSource*>(node)) {
+            if (QFileInfo(source->getPath()).isDir() && !source->deleteToRecycleBin())
+                continue;
+            AdmProject* project = source->getProject();
+            m_pane.removeNodeItem(source);
+            source->removeTreeItem(true);
+            auto& list = project->sourceFolders();
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->get() == source) {
+                    list.erase(it);
+                    break;
+                }
+            project->setModified(true);
+            continue;
+        }
+        const QString path = node->getPath();
+        auto* file = dynamic_cast<AdmFile*>(node);
+        if (!node->deleteToRecycleBin())
+            continue;
+        if (file && file->getKind() == AdmFile::InGroup && workspace) {
+            workspace->otherFiles().removeFile(file);
+            groupChanged = true;
+        } else {
+            forgetPathInModel(path);
+        }
+    }
+    if (groupChanged)
+        m_pane.RefreshExternalFiles();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void ProjectFileOperations::OnExclude()
+{
+    AdmWorkspace* workspace = m_pane.host().workspace();
+    bool groupChanged = false;
+    for (ProjectTreeItem* item : m_pane.tree()->selectedInOrder()) {
+        if (!m_pane.tree()->itemFromHandle(item->handle()))
+            continue;
+        if (auto* source = dynamic_cast<AdmSource*>(item->object())) {
+            const int answer = PromptService::messageBox(QStringLiteral("Exclude %1 ?").arg(item->text(0)), PromptService::MB_ICONQUESTION,
+                                                         { { PromptService::IDYES, QStringLiteral("Exclude") },
+                                                           { PromptService::IDNO, QStringLiteral("Cancel") } });
+            if (answer != PromptService::IDYES)
+                continue;
+            AdmProject* project = source->getProject();
+            bool wasRunning = false;
+            project->pauseParserThreads(&wasRunning);
+            m_pane.removeNodeItem(source);
+            source->removeTreeItem(true);
+            auto& list = project->sourceFolders();
+            std::unique_ptr<AdmSource> taken;
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->get() == source) {
+                    taken = std::move(*it);
+                    list.erase(it);
+                    break;
+                }
+            project->saveProjectFile(false);
+            taken.reset();
+            project->resumeParserThreads(wasRunning);
+        } else if (auto* file = dynamic_cast<AdmFile*>(item->object()); file && file->getKind() == AdmFile::InGroup && workspace) {
+            if (m_pane.host().hasOpenDocument(file->getPath())) {
+                m_pane.host().closeDocument(file->getPath());
+            } else {
+                workspace->otherFiles().removeFile(file);
+                workspace->setModified(true);
+                groupChanged = true;
+            }
+        }
+    }
+    if (groupChanged)
+        m_pane.RefreshExternalFiles();
+}
+
+// ---------------------------------------------------------------- clipboard and drops
+
+QStringList ProjectFileOperations::collectSelectedPaths() const
+{
+    QStringList paths;
+    const QList<ProjectTreeItem*> items = m_pane.tree()->selectedInOrder();
+    if (items.isEmpty() || items.first() == m_pane.tree()->rootItem())
+        return {};
+    for (ProjectTreeItem* item : items) {
+        auto* node = dynamic_cast<AdmCustomFile*>(item->object());
+        if (!node || dynamic_cast<AdmSource*>(node) || dynamic_cast<AdmOutput*>(node))
+            return {};
+        paths.append(node->getPath());
+    }
+    return paths;
+}
+
+void ProjectFileOperations::OnCopy(bool cut)
+{
+    const QStringList paths = collectSelectedPaths();
+    if (paths.isEmpty())
+        return;
+    m_pane.tree()->copyFilesToClipboard(paths, cut);
+    for (ProjectTreeItem* item : m_pane.tree()->selectedInOrder())
+        item->setForeground(0, cut ? m_pane.tree()->palette().color(QPalette::Disabled, QPalette::Text) : QBrush());
+}
+
+void ProjectFileOperations::OnPaste()
+{
+    auto* target = dynamic_cast<AdmFolder*>(m_pane.GetSelectedObject());
+    const QStringList paths = ProjectManagerTreeCtrl::clipboardFiles();
+    if (!target || paths.isEmpty())
+        return;
+    // A move only while the clipboard still holds the list this tree cut.
+    if (m_pane.tree()->clipboardHoldsCutList()) {
+        moveInto(paths, target);
+        m_pane.tree()->clearCutState();
+        QApplication::clipboard()->clear();
+    } else {
+        copyInto(paths, target);
+    }
+}
+
+bool ProjectFileOperations::copyInto(const QStringList& paths, AdmFolder* target)
+{
+    const QString targetPath = target->getPath();
+    for (const QString& path : paths) {
+        if (isSameOrInside(targetPath, path)) {
+            showError(QStringLiteral("Error: Cannot copy folder to subfolder."));
+            return false;
+        }
+        const QString destination = joinPath(targetPath, GetFileName(path));
+        if (QFileInfo::exists(destination)) {
+            if (askYesNo(QStringLiteral("File already existed."), QStringLiteral("Overwrite"), QStringLiteral("Cancel")) != PromptService::IDYES)
+                return false;
+        }
+        if (QFileInfo(path).isDir()) {
+            CopyFolderTreeThread({ path, destination, false });
+            showPathInModel(destination);
+        } else {
+            QFile::remove(destination);
+            QFile::copy(path, destination);
+            showPathInModel(destination);
+        }
+    }
+    return true;
+}
+
+bool ProjectFileOperations::moveInto(const QStringList& paths, AdmFolder* target)
+{
+    const QString targetPath = target->getPath();
+    for (const QString& path : paths) {
+        const QString destination = joinPath(targetPath, GetFileName(path));
+        if (QDir::cleanPath(destination) == QDir::cleanPath(path))
+            return false;
+        if (isSameOrInside(targetPath, path)) {
+            showError(QStringLiteral("Error: Cannot copy folder to subfolder."));
+            return false;
+        }
+        if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
+            if (askYesNo(QStringLiteral("File already existed."), QStringLiteral("Overwrite"), QStringLiteral("Cancel")) != PromptService::IDYES)
+                return false;
+            // Never delete a destination that holds what is being moved.
+            if (isSameOrInside(path, destination) || !removePath(destination)) {
+                showError(QStringLiteral("Error: Unable to overwrite the file."));
+                return false;
+            }
+            forgetPathInModel(destination);
+        }
+        bool moved = QDir().rename(path, destination);
+        if (!moved && !QFileInfo(path).isDir())
+            moved = QFile::copy(path, destination) && QFile::remove(path);
+        if (!moved && QFileInfo(path).isDir())
+            moved = CopyFolderTree({ path, destination, false }) == 0 && QDir(path).removeRecursively();
+        if (!moved)
+            return false;
+        forgetPathInModel(path);
+        showPathInModel(destination);
+    }
+    return true;
+}
+
+void ProjectFileOperations::onFilesDropped(const QStringList& paths, ProjectTreeItem* target, bool copy, bool fromThisTree)
+{
+    auto* folder = target ? dynamic_cast<AdmFolder*>(target->object()) : nullptr;
+    if (!folder)
+        return;
+    if (copy) {
+        copyInto(paths, folder);
+        return;
+    }
+    AdmBase* first = m_pane.GetSelectedObject();
+    const bool fromProjectNode = fromThisTree && (dynamic_cast<AdmProject*>(first) || dynamic_cast<AdmWorkspace*>(first));
+    if (fromProjectNode)
+        return;
+    if (!moveInto(paths, folder))
+        return;
+    auto* file = fromThisTree ? dynamic_cast<AdmFile*>(first) : nullptr;
+    AdmWorkspace* workspace = m_pane.host().workspace();
+    if (file && file->getKind() == AdmFile::InGroup && workspace) {
+        workspace->otherFiles().removeFile(file);
+        m_pane.RefreshExternalFiles();
+    }
+}

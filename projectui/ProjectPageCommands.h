@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shell/kit/CommandTarget.h"
+
+class AdmFile;
+class PanProjectManager;
+
+// The project manager's commands on a single file that open or run something: Shell Open,
+// Run Default Target of a build file and Generate HTML file of an applet class.
+class ProjectPageCommands {
+public:
+    explicit ProjectPageCommands(PanProjectManager& pane) : m_pane(pane) {}
+
+    bool update(CmdUI& ui) const;
+    // Runs an enabled command; false when the id is not one of these.
+    bool run(int id);
+
+    void OnRunDefaultTarget(AdmFile* file);
+    void OnGenerateHtml(AdmFile* file);
+
+private:
+    AdmFile* caretFile() const;
+
+    PanProjectManager& m_pane;
+};

@@ -1,0 +1,106 @@
+#include "shell/FrameProjectManagerHost.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/kit/ShellDocument.h"
+
+#include "project/AdmProcessLauncher.h"
+#include "project/AdmProject.h"
+#include "shell/CChildFrame.h"
+
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+AdmWorkspace* FrameProjectManagerHost::workspace() const
+{
+    return m_frame.workspace();
+}
+
+void FrameProjectManagerHost::showPane(int paneId)
+{
+    if (m_frame.isPaneClosed(paneId))
+        m_frame.showPane(paneId, false);
+}
+
+void FrameProjectManagerHost::activateOrOpenDocument(const QString& path)
+{
+    if (ShellDocument* open = m_frame.FindOpenDocument(path)) {
+        m_frame.activateDocument(open);
+        return;
+    }
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->OpenDocumentFile(path);
+}
+
+void FrameProjectManagerHost::startBackgroundParse(AdmProject* project)
+{
+    parseChildFilesInSeparateThread(project, false);
+}
+
+void FrameProjectManagerHost::setPathToSelect(const QString& path)
+{
+    m_frame.SetNewItemPath(path);
+}
+
+QString FrameProjectManagerHost::pathToSelect() const
+{
+    return m_frame.GetNewItemPath();
+}
+
+bool FrameProjectManagerHost::isBuildRunning() const
+{
+    AdmProcessLauncher* launcher = m_frame.processLauncher();
+    return launcher && launcher->isRunning(AdmProcessLauncher::Build);
+}
+
+bool FrameProjectManagerHost::isRunRunning() const
+{
+    AdmProcessLauncher* launcher = m_frame.processLauncher();
+    return launcher && launcher->isRunning(AdmProcessLauncher::Run);
+}
+
+void FrameProjectManagerHost::clearOutput(int kind)
+{
+    if (AdmProcessLauncher* launcher = m_frame.processLauncher())
+        launcher->clearOutput(AdmProcessLauncher::Kind(kind));
+}
+
+bool FrameProjectManagerHost::runFrameCommand(int id)
+{
+    return m_frame.routeCommand(id);
+}
+
+void FrameProjectManagerHost::shellOpen(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void FrameProjectManagerHost::closeDocument(const QString& path)
+{
+    ShellDocument* document = m_frame.FindOpenDocument(path);
+    if (!document)
+        return;
+    for (QMdiSubWindow* window : m_frame.mdiArea()->subWindowList())
+        if (auto* child = qobject_cast<CChildFrame*>(window); child && child->document() == document) {
+            child->close();
+            return;
+        }
+}
+
+void FrameProjectManagerHost::openDocument(const QString& path)
+{
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->OpenDocumentFile(path);
+}
+
+bool FrameProjectManagerHost::hasOpenDocument(const QString& path) const
+{
+    return m_frame.FindOpenDocument(path) != nullptr;
+}
+
+AdmProcessLauncher* FrameProjectManagerHost::launcher() const
+{
+    return m_frame.processLauncher();
+}

@@ -1,0 +1,332 @@
+#include "ProjectUiFixture.h"
+
+#include "projectui/ProjectDirectoryChanges.h"
+#include "projectui/ProjectFileOperations.h"
+
+#include "foundation/FolderCopy.h"
+#include "project/AdmFile.h"
+#include "project/AdmSource.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class FileOperationsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.load(fixture.workspacePath()));
+        pane = std::make_unique<PanProjectManager>(host);
+        pane->resize(400, 800);
+        pane->show();
+        pane->RebuildTree();
+        ExpandWholeProjectTree(*pane->tree());
+    }
+    void TearDown() override
+    {
+        WaitForFolderCopyThreads(30000);
+        host.ws.reset();
+        pane.reset();
+        CGlobalSetting::removeInstance();
+    }
+    ProjectTreeItem* item(const QString& text) { return findItem(pane->tree(), text); }
+    void select(const QStringList& texts)
+    {
+        pane->tree()->clearSelection();
+        for (const QString& t : texts)
+            item(t)->setSelected(true);
+        pane->tree()->setCurrentItem(item(texts.first()), 0, QItemSelectionModel::NoUpdate);
+    }
+    QLineEdit* editor() const
+    {
+        for (QLineEdit* line : pane->tree()->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    }
+    // Types the name into the open label editor and ends it with the key.
+    void finishEdit(const QString& text, Qt::Key key)
+    {
+        QLineEdit* line = editor();
+        ASSERT_NE(line, nullptr);
+        if (!text.isNull())
+            line->setText(text);
+        QTest::keyClick(line, key);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    RecordingPrompts prompts;
+    ProjectFixture fixture;
+    TestHost host;
+    std::unique_ptr<PanProjectManager> pane;
+};
+
+TEST_F(FileOperationsTest, NewFolderProposesTheNextFreeNameAndEscapeStillCreates)
+{
+    const QString acme = fixture.root + "/App/src/com/acme";
+    QDir().mkpath(acme + "/NewFolder");
+    QDir().mkpath(acme + "/NewFolder2");
+    EXPECT_EQ(ProjectFileOperations::proposeName(acme, true), "NewFolder3");
+    EXPECT_EQ(ProjectFileOperations::proposeName(acme, false), "NewFile.txt");
+    select({ "acme" });
+    pane->OnCmdMsg(16003);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "NewFolder3");
+    finishEdit(QString(), Qt::Key_Escape);
+    EXPECT_TRUE(QFileInfo(acme + "/NewFolder3").isDir());
+    EXPECT_FALSE(pane->fileOperations().isNaming());
+    ProjectTreeItem* made = item("NewFolder3");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->object(), nullptr);
+
+    select({ "acme" });
+    pane->OnCmdMsg(16098);
+    finishEdit("Notes.txt", Qt::Key_Return);
+    EXPECT_TRUE(QFileInfo::exists(acme + "/Notes.txt"));
+    EXPECT_NE(item("Notes.txt"), nullptr);
+}
+
+TEST_F(FileOperationsTest, ATakenNewFileNameOffersRetryAndCancelDropsTheItem)
+{
+    const QString acme = fixture.root + "/App/src/com/acme";
+    select({ "acme" });
+    pane->OnCmdMsg(16098);
+    writeFixtureFile(acme + "/NewFile.txt", "older\n"); // taken meanwhile
+    prompts.answers = { PromptService::IDYES };       // Retry
+    finishEdit(QString(), Qt::Key_Return);
+    EXPECT_EQ(prompts.texts, QStringList{ "Error: Cannot create file" });
+    EXPECT_EQ(prompts.buttons.first(), "Retry|Cancel");
+    ASSERT_NE(editor(), nullptr); // open again
+    prompts.answers = { PromptService::IDNO };         // Cancel
+    finishEdit(QString(), Qt::Key_Return);
+    EXPECT_EQ(readAll(acme + "/NewFile.txt"), "older\n");
+    EXPECT_FALSE(pane->fileOperations().isNaming());
+    const QList<QTreeWidgetItem*> newItems = pane->tree()->findItems("NewFile.txt", Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* i : newItems)
+        EXPECT_NE(ProjectManagerTreeCtrl::asItem(i)->object(), nullptr); // only the node of the file on disk
+}
+
+TEST_F(FileOperationsTest, RefusedNamesLeaveTheDiskUnchanged)
+{
+    const QString acme = fixture.root + "/App/src/com/acme";
+    const QStringList before = QDir(fixture.root + "/App/src/com").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString& name : { QString("../escaped"), QString(".."), QString("a/b") }) {
+        select({ "acme" });
+        pane->OnCmdMsg(16003);
+        prompts.answers = { PromptService::IDNO };
+        finishEdit(name, Qt::Key_Return);
+        select({ "Main.java" });
+        pane->OnCmdMsg(16101);
+        prompts.texts.clear();
+        finishEdit(name, Qt::Key_Return);
+        EXPECT_EQ(prompts.texts, QStringList{ "Error: Cannot rename Folder" }) << name.toStdString();
+        if (editor())
+            finishEdit("Main.java", Qt::Key_Return);
+    }
+    EXPECT_EQ(QDir(fixture.root + "/App/src/com").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(acme).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({ "Main.java", "notes.md" }));
+}
+
+TEST_F(FileOperationsTest, RenamingAnOpenJavaFileToTextAsksAndSwitchesTheIcon)
+{
+    const QString main = fixture.root + "/App/src/com/acme/Main.java";
+    host.openDocuments.append(main);
+    select({ "Main.java" });
+    pane->OnCmdMsg(16101);
+    prompts.answers = { PromptService::IDNO }; // Cancel: rename all the same, document stays
+    finishEdit("Main.txt", Qt::Key_Return);
+    EXPECT_EQ(prompts.texts, QStringList{ "Warning: File type is changed." });
+    EXPECT_EQ(prompts.buttons.first(), "Reopen|Cancel");
+    EXPECT_TRUE(QFileInfo::exists(fixture.root + "/App/src/com/acme/Main.txt"));
+    ProjectTreeItem* renamed = item("Main.txt");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->image(), 4);
+    EXPECT_TRUE(host.closed.isEmpty());
+}
+
+TEST_F(FileOperationsTest, DeleteMovesToTheTrash)
+{
+    // The test's own home for the desktop's trash.
+    QTemporaryDir dataHome;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    struct Restore {
+        QByteArray value;
+        ~Restore() { value.isEmpty() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", value); }
+    } restore{ oldDataHome };
+    const QString readme = fixture.root + "/App/src/readme.txt";
+    select({ "readme.txt" });
+    prompts.answers = { PromptService::IDYES };
+    QTest::keyClick(pane->tree(), Qt::Key_Delete);
+    EXPECT_EQ(prompts.texts, QStringList{ "Confirmation: Delete selected objects?" });
+    EXPECT_FALSE(QFileInfo::exists(readme));
+    EXPECT_EQ(item("readme.txt"), nullptr);
+    // In the desktop's trash of the test's home, or of the temporary folder's volume.
+    EXPECT_EQ(readAll(dataHome.path() + "/Trash/files/readme.txt"), "x\n");
+    // Cancel deletes nothing.
+    select({ "Main.java" });
+    prompts.answers = { PromptService::IDNO };
+    pane->OnCmdMsg(16077);
+    EXPECT_TRUE(QFileInfo::exists(fixture.root + "/App/src/com/acme/Main.java"));
+}
+
+TEST_F(FileOperationsTest, ExcludeKeepsTheFolderAndRewritesTheProjectFile)
+{
+    select({ "Source ./test" });
+    prompts.answers = { PromptService::IDYES };
+    pane->OnCmdMsg(16004);
+    EXPECT_EQ(prompts.texts, QStringList{ "Exclude Source ./test ?" });
+    EXPECT_TRUE(QFileInfo(fixture.root + "/App/test/TestMain.java").exists());
+    EXPECT_EQ(item("Source ./test"), nullptr);
+    EXPECT_EQ(host.ws->findProject("App")->sourceFolders().size(), 1u);
+    EXPECT_FALSE(readAll(fixture.root + "/App/App.cpj").contains("/test"));
+}
+
+TEST_F(FileOperationsTest, CopyAndPasteThroughTheClipboardThenCutMoves)
+{
+    const QString test = fixture.root + "/App/test";
+    select({ "readme.txt" });
+    pane->OnCmdMsg(16075);
+    EXPECT_EQ(ProjectManagerTreeCtrl::clipboardFiles(), QStringList{ fixture.root + "/App/src/readme.txt" });
+    select({ "Source ./test" });
+    pane->OnCmdMsg(16076);
+    EXPECT_TRUE(QFileInfo::exists(test + "/readme.txt"));
+    EXPECT_TRUE(QFileInfo::exists(fixture.root + "/App/src/readme.txt"));
+    EXPECT_NE(findItem(pane->tree(), "readme.txt"), nullptr);
+
+    select({ "lib.JAR" });
+    pane->OnCmdMsg(16081);
+    select({ "Source ./test" });
+    pane->OnCmdMsg(16076);
+    EXPECT_TRUE(QFileInfo::exists(test + "/lib.JAR"));
+    EXPECT_FALSE(QFileInfo::exists(fixture.root + "/App/src/lib.JAR"));
+    EXPECT_TRUE(ProjectManagerTreeCtrl::clipboardFiles().isEmpty());
+
+    // A cut whose list another program replaced copies instead.
+    select({ "Main.java" });
+    pane->OnCmdMsg(16081);
+    auto* other = new QMimeData;
+    other->setUrls({ QUrl::fromLocalFile(fixture.root + "/App/src/com/acme/Main.java") });
+    QApplication::clipboard()->setMimeData(other);
+    select({ "Source ./test" });
+    pane->OnCmdMsg(16076);
+    EXPECT_TRUE(QFileInfo::exists(test + "/Main.java"));
+    EXPECT_TRUE(QFileInfo::exists(fixture.root + "/App/src/com/acme/Main.java"));
+}
+
+TEST_F(FileOperationsTest, AFolderIsNeverCopiedIntoItself)
+{
+    const QString com = fixture.root + "/App/src/com";
+    const QStringList before = QDir(com).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    select({ "com" });
+    pane->OnCmdMsg(16075);
+    select({ "acme" });
+    pane->OnCmdMsg(16076);
+    EXPECT_EQ(prompts.texts, QStringList{ "Error: Cannot copy folder to subfolder." });
+    EXPECT_EQ(QDir(com).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(com + "/acme").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({ "Main.java", "notes.md" }));
+    // A sibling whose name starts alike is no subfolder.
+    EXPECT_FALSE(ProjectFileOperations::isSameOrInside(fixture.root + "/App/src/community", com));
+    EXPECT_TRUE(ProjectFileOperations::isSameOrInside(com + "/acme", com));
+}
+
+TEST_F(FileOperationsTest, AMoveNeverDeletesADestinationHoldingTheMovedPath)
+{
+    // Moving "src/com/acme" into "src/com" would delete "src/com/acme" as the existing destination.
+    AdmFolder* com = dynamic_cast<AdmFolder*>(item("com")->object());
+    prompts.answers = { PromptService::IDYES };
+    EXPECT_FALSE(pane->fileOperations().moveInto({ fixture.root + "/App/src/com/acme" }, com));
+    EXPECT_TRUE(QFileInfo::exists(fixture.root + "/App/src/com/acme/Main.java"));
+}
+
+TEST_F(FileOperationsTest, UrlDropsFromOtherProgramsMoveIntoTheFolder)
+{
+    writeFixtureFile(fixture.root + "/Ext/dropped.txt", "dropped\n");
+    ProjectTreeItem* target = item("acme");
+    pane->tree()->scrollToItem(target);
+    QCoreApplication::processEvents();
+    const QPoint pos = pane->tree()->visualItemRect(target).center();
+    auto* data = new QMimeData;
+    data->setUrls({ QUrl::fromLocalFile(fixture.root + "/Ext/dropped.txt") });
+    ASSERT_EQ(pane->tree()->dragOverAt(pos, Qt::NoModifier), Qt::MoveAction) << pos.x() << "," << pos.y();
+    EXPECT_EQ(pane->tree()->dropAt(data, pos, Qt::NoModifier), Qt::MoveAction);
+    EXPECT_EQ(readAll(fixture.root + "/App/src/com/acme/dropped.txt"), "dropped\n");
+    EXPECT_FALSE(QFileInfo::exists(fixture.root + "/Ext/dropped.txt"));
+    EXPECT_NE(item("dropped.txt"), nullptr);
+    // Dropping on a file answers none.
+    pane->tree()->scrollToItem(item("Main.java"));
+    EXPECT_EQ(pane->tree()->dragOverAt(pane->tree()->visualItemRect(item("Main.java")).center(), Qt::NoModifier), Qt::IgnoreAction);
+    pane->tree()->scrollToItem(target);
+    EXPECT_EQ(pane->tree()->dropHighlight(), nullptr);
+    EXPECT_EQ(pane->tree()->dragOverAt(pos, Qt::ControlModifier), Qt::CopyAction);
+    delete data;
+}
+
+TEST_F(FileOperationsTest, DiskChangesAppearAndVanishAlsoUnderUnexpandedFolders)
+{
+    ProjectDirectoryChanges& changes = pane->changes();
+    const QString acme = fixture.root + "/App/src/com/acme";
+    writeFixtureFile(acme + "/Other.java");
+    changes.On_FileAdded(acme + "/Other.java");
+    ProjectTreeItem* other = item("Other.java");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->parent()->indexOfChild(other), 1); // between Main.java and notes.md
+    QFile::remove(acme + "/Other.java");
+    changes.On_FileRemoved(acme + "/Other.java");
+    EXPECT_EQ(item("Other.java"), nullptr);
+    // Under the Apt project, whose folders were never expanded by the user in this model.
+    pane->RebuildTree();
+    ProjectTreeItem* aptSource = ProjectManagerTreeCtrl::asItem(findItem(pane->tree(), "Project Apt")->child(0));
+    aptSource->setExpanded(false);
+    writeFixtureFile(fixture.root + "/Apt/src/a/b/New.java");
+    changes.On_FileAdded(fixture.root + "/Apt/src/a/b/New.java");
+    EXPECT_NE(host.ws->findProject("Apt")->findSourceFile(fixture.root + "/Apt/src/a/b/New.java"), nullptr);
+    QFile::rename(fixture.root + "/Apt/src/a/b/New.java", fixture.root + "/Apt/src/a/b/Renamed.java");
+    changes.On_FileNameChanged(fixture.root + "/Apt/src/a/b/New.java", fixture.root + "/Apt/src/a/b/Renamed.java");
+    EXPECT_NE(host.ws->findProject("Apt")->findSourceFile(fixture.root + "/Apt/src/a/b/Renamed.java"), nullptr);
+    EXPECT_EQ(host.ws->findProject("Apt")->findSourceFile(fixture.root + "/Apt/src/a/b/New.java"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FileOperationsTest, TheWatcherFollowsFilesOtherProgramsMakeDeleteAndRename)
+{
+    AdmProject* apt = host.ws->findProject("Apt");
+    const QString b = fixture.root + "/Apt/src/a/b";
+    pane->RebuildTree();
+    // Written by another program under a folder the tree has not filled.
+    writeFixtureFile(b + "/Made.java", "package a.b;\nclass Made {}\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apt->findSourceFile(b + "/Made.java") != nullptr; }, 5000));
+    QFile::rename(b + "/Made.java", b + "/Moved.java");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apt->findSourceFile(b + "/Moved.java") != nullptr; }, 5000));
+    EXPECT_EQ(apt->findSourceFile(b + "/Made.java"), nullptr);
+    // A new folder with a file already in it, then the whole folder deleted.
+    QDir().mkpath(b + "/c/d");
+    writeFixtureFile(b + "/c/d/Deep.java", "class Deep {}\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apt->findSourceFile(b + "/c/d/Deep.java") != nullptr; }, 5000));
+    QDir(b + "/c").removeRecursively();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apt->findSourceFile(b + "/c/d/Deep.java") == nullptr; }, 5000));
+    // Shown folders show it: the App source folder is expanded.
+    writeFixtureFile(fixture.root + "/App/src/com/acme/Seen.java", "class Seen {}\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("Seen.java") != nullptr; }, 5000));
+    QFile::remove(fixture.root + "/App/src/com/acme/Seen.java");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item("Seen.java") == nullptr; }, 5000));
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "ProjectUiFixture.h"
+
+#include "project/AdmFile.h"
+
+namespace {
+
+class PageCommandsTest : public LoadedPaneTest {
+protected:
+    void SetUp() override
+    {
+        writeFixtureFile(fixture.root + "/Apt/output/a/b/Applet.class", "\xCA\xFE\xBA\xBE");
+        writeFixtureFile(fixture.root + "/App/src/build.xml", "<project default=\"x\"><target name=\"x\"/></project>\n");
+        LoadedPaneTest::SetUp();
+        host.launcherUsed = &launcher;
+    }
+    void selectCaret(const QString& text, int occurrence = 0)
+    {
+        const QList<QTreeWidgetItem*> hits = pane->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_GT(hits.size(), occurrence);
+        pane->tree()->selectOnly(hits[occurrence]);
+    }
+    RecordingLauncher launcher;
+};
+
+TEST_F(PageCommandsTest, GenerateHtmlWritesThePageOfTheQualifiedClass)
+{
+    selectCaret("Applet.class");
+    ASSERT_TRUE(pane->OnCmdMsg(16279));
+    const QString page = fixture.root + "/Apt/output/Applet.html";
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("a.b.Applet"));
+    EXPECT_TRUE(launcher.output.contains("0:>" + page + " is generated sucessfully.\r\n")) << launcher.output.join("|").toStdString();
+    // A second run asks before overwriting; Cancel keeps the page.
+    prompts.answers = { PromptService::IDNO };
+    pane->OnCmdMsg(16279);
+    EXPECT_EQ(prompts.texts, QStringList{ "Confirmation: Overwrite " + page + "? " });
+}
+
+TEST_F(PageCommandsTest, RunDefaultTargetBuildsTheAntCommandWithTheOptions)
+{
+    CGlobalSetting* settings = CGlobalSetting::getInstance();
+    settings->quiet = true;
+    settings->verbose = false;
+    settings->keepgoing = true;
+    selectCaret("build.xml");
+    ASSERT_TRUE(pane->OnCmdMsg(16744));
+    ASSERT_EQ(launcher.commands.size(), 1);
+    const QString build = fixture.root + "/App/src/build.xml";
+    EXPECT_TRUE(launcher.commands[0].startsWith("3:")) << launcher.commands[0].toStdString();
+    EXPECT_TRUE(launcher.commands[0].endsWith(" -q -k -buildfile \"" + build + "\"")) << launcher.commands[0].toStdString();
+    EXPECT_EQ(launcher.output.value(1), "3:>Start executing ant script [build] ...\r\n");
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+
+#include "foundation/FolderCopy.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/PanProperties.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeDump.h"
+#include "projectui/ProjectTreeItem.h"
+#include "projectui/PropertyGrid.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputAnt.h"
+#include "rundebug/ui/PanOutputs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+class ProjectPanesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.setProgramFolder(programDir.path());
+        app.setShowMainWindow(false);
+        ASSERT_TRUE(app.InitInstance({}));
+        frame = app.mainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        app.ExitInstance(0);
+        WaitForFolderCopyThreads(60000);
+        MessageLayer::setThreadMessageTarget(nullptr);
+    }
+
+    // One application project "Demo" with "src/demo/A.java".
+    QString makeWorkspace()
+    {
+        const QString root = work.path();
+        writeFile(root + "/Demo/src/demo/A.java", "package demo;\npublic class A {}\n");
+        writeFile(root + "/Demo/src/notes.txt", "notes\n");
+        auto project = createProjectOfType(0);
+        const QString path = root + "/Demo/Demo.cpj";
+        project->setName("Demo");
+        project->setPath(path);
+        EXPECT_TRUE(project->createFile(path));
+        project->addSourceFolder(root + "/Demo/src");
+        project->setOutputRoot(root + "/Demo/output");
+        EXPECT_TRUE(project->saveProjectFile(false));
+        AdmWorkspace ws;
+        ws.setName("ws");
+        ws.setWorkspacePath(root + "/ws.cws");
+        ws.addProject(std::move(project), true);
+        EXPECT_TRUE(ws.saveWorkspaceFile(false));
+        return root + "/ws.cws";
+    }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(ProjectPanesTest, PanesLiveInTheirDocksAndFollowTheWorkspace)
+{
+    PanProjectManager* pane = frame->projectManager();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(frame->pane(16856)->widget(), pane);
+    EXPECT_EQ(frame->pane(136)->widget(), frame->propertiesPane());
+    EXPECT_EQ(DumpProjectTree(*pane->tree()), "0 No Workspace\n");
+
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    EXPECT_EQ(DumpProjectTree(*pane->tree()).replace(work.path(), "ROOT"),
+              "0 Workspace ws\n  *1 Project Demo\n    12 Source ./src\n    13 Output \n");
+
+    // The model's renames reach the tree through the frame's tree role.
+    ExpandWholeProjectTree(*pane->tree());
+    AdmFile* file = frame->activeProject()->findSourceFile(work.path() + "/Demo/src/demo/A.java");
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->getTreeItem(), 0u);
+
+    // A click shows the node's properties.
+    const QList<QTreeWidgetItem*> hits = pane->tree()->findItems("A.java", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    pane->tree()->selectOnly(hits.first());
+    pane->ShowItemProperties(ProjectManagerTreeCtrl::asItem(hits.first()));
+    EXPECT_EQ(frame->propertiesPane()->grid()->value("File Name"), "A.java");
+    EXPECT_EQ(frame->propertiesPane()->grid()->value("Active"), "Yes");
+
+    // Double click opens the file through the application's thread message.
+    pane->OnDoubleClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->FindOpenDocument(file->getPath()) != nullptr; }, 10000));
+
+    // Error states posted by the model switch the icon (a text file: the background parse
+    // of the Java files posts their own states meanwhile).
+    AdmFile* notes = frame->activeProject()->findSourceFile(work.path() + "/Demo/src/notes.txt");
+    ASSERT_NE(notes, nullptr);
+    ASSERT_NE(notes->getTreeItem(), 0u);
+    notes->roles().tree->postFileErrorState(notes->getTreeItem(), true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->tree()->itemFromHandle(notes->getTreeItem())->image() == 11; }, 5000));
+
+    ASSERT_TRUE(frame->CloseWorkspace());
+    EXPECT_EQ(DumpProjectTree(*pane->tree()), "0 No Workspace\n");
+    EXPECT_TRUE(frame->propertiesPane()->placeholderShown());
+}
+
+TEST_F(ProjectPanesTest, EditCopyOfTheFrameCopiesTheTreesFilesWhileTheTreeHasTheFocus)
+{
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    PanProjectManager* pane = frame->projectManager();
+    ExpandWholeProjectTree(*pane->tree());
+    frame->show();
+    frame->activateWindow();
+    const QList<QTreeWidgetItem*> hits = pane->tree()->findItems("A.java", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    pane->tree()->selectOnly(hits.first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == pane->tree(); }, 5000));
+    EXPECT_TRUE(frame->queryCommand(16103).enabled);
+    ASSERT_TRUE(frame->routeCommand(16103)); // Edit > Copy
+    EXPECT_EQ(ProjectManagerTreeCtrl::clipboardFiles(), QStringList{ work.path() + "/Demo/src/demo/A.java" });
+}
+
+TEST_F(ProjectPanesTest, RunDefaultTargetRunsAntOnTheChosenBuildFile)
+{
+    writeFile(work.path() + "/Demo/src/build.xml",
+              "<project name=\"Demo\" default=\"hello\" basedir=\".\">\n"
+              "  <target name=\"hello\"><echo>default target of the tree</echo></target>\n"
+              "</project>\n");
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    PanProjectManager* pane = frame->projectManager();
+    ExpandWholeProjectTree(*pane->tree());
+    const QList<QTreeWidgetItem*> hits = pane->tree()->findItems("build.xml", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    pane->tree()->selectOnly(hits.first());
+    ASSERT_TRUE(pane->OnCmdMsg(16744));
+    PanOutputAnt* ant = frame->outputsPane()->antPane();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ant->edit()->toPlainText().contains("Execute ant script Completed"); }, 60000))
+        << ant->edit()->toPlainText().toStdString();
+    const QString text = ant->edit()->toPlainText();
+    EXPECT_TRUE(text.contains(">Start executing ant script [build] ...")) << text.toStdString();
+    EXPECT_TRUE(text.contains("default target of the tree")) << text.toStdString();
+}
+
+} // namespace
