@@ -1,4 +1,5 @@
 #include "shell/CMainFrame.h"
+#include "shell/FrameOutlines.h"
 
 #include "shell/FrameBuildRun.h"
 #include "shell/FrameDocuments.h"
@@ -177,6 +178,7 @@ CMainFrame::~CMainFrame()
         m_errorPane->setNavigator(nullptr);
     // Documents die with their frames; the list must not outlive them.
     m_documents.clear();
+    destroyOutlinePanes();
     deleteWorkspace_();
 }
 
@@ -211,6 +213,7 @@ bool CMainFrame::OnCreate()
 
     createPanes();
     createOutputPanes();
+    createOutlinePanes();
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();

@@ -23,7 +23,10 @@ class CChildFrame;
 class CodeModelMainClassFinder;
 class FrameBuildRun;
 class FrameDocuments;
+class FrameOutlines;
 class FrameParseProgress;
+class PanOutlines;
+class PanPackageView;
 class FrameProjectTree;
 class FrameSession;
 class ProgramThreadRegistry;
@@ -171,6 +174,17 @@ public:
     void OnExecuteAnt();
     void OnStopAnt();
 
+    // --- outline and package panes, code-model changes (CMainFrameOutline.cpp) ---
+    PanOutlines* outlinePane() const;
+    PanPackageView* packageView() const;
+    FrameOutlines* outlineRole() const;
+    // Registers (true) or unregisters and empties (false) the frame's queue of code-model changes.
+    void EnableDeltaQueue(bool enable);
+    // Applies the oldest queued change set to the class and package views.
+    void ProcessCodeModelDeltas();
+    // Records the active editor's place for Back.
+    void AddNavigationPoint();
+
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
     QString GetNewItemPath() const { return m_newItemPath; }
@@ -229,6 +243,9 @@ private:
     bool antRunning() const;
 
     void createPanes();
+    void createOutlinePanes();
+    void destroyOutlinePanes();
+    void OnTimerCodeModelStep();
     void createStatusBar();
     void createMenus();
     void createToolbars();
@@ -298,6 +315,7 @@ private:
     std::unique_ptr<FrameProjectTree> m_tree;
     std::unique_ptr<ShellCodeModel> m_codeModel;
     std::unique_ptr<CodeModelMainClassFinder> m_mainClasses;
+    std::unique_ptr<FrameOutlines> m_outlinePanes;
     ProjectRoles m_roles;
 
     std::function<qint64()> m_clock;

@@ -8,6 +8,7 @@
 #include "analysis/SymbolAtNode.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
+#include "tools/ModelToolExit.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SimplePackageOwner.h"
@@ -148,16 +149,6 @@ bool prepareSet(SourceFileSet& set, QString jdk, const QStringList& classPath, c
     return true;
 }
 
-// The model's background work ends before the process does.
-[[noreturn]] void finish(int status)
-{
-    std::cout.flush();
-    GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
-    db.shutdownSymbolsDatabase();
-    db.getCoreManager().waitForJobs();
-    std::_Exit(status);
-}
-
 int runCheck(const QString& jdk, const QStringList& classPath, const std::vector<std::string>& paths)
 {
     long long errorCount = 0;
@@ -165,7 +156,7 @@ int runCheck(const QString& jdk, const QStringList& classPath, const std::vector
     {
         SourceFileSet set;
         if (!prepareSet(set, jdk, classPath, paths))
-            finish(2);
+            finishModelTool(2);
         const auto start = std::chrono::steady_clock::now();
         set.parseAll();
         set.checkAll();
@@ -191,7 +182,7 @@ int runCheck(const QString& jdk, const QStringList& classPath, const std::vector
         std::cout << "files=" << set.fileCount() << " errors=" << errorCount << " ms=" << ms << '\n';
         status = errorCount > 0 ? 1 : 0;
     }
-    finish(status);
+    finishModelTool(status);
 }
 
 // The file a class read from a class file came from: its archive, or the class file below a
@@ -252,7 +243,7 @@ int runResolve(const std::string& place, const QString& jdk, const QStringList& 
         if (std::find(paths.begin(), paths.end(), path) == paths.end())
             paths.insert(paths.begin(), path);
         if (!prepareSet(set, jdk, classPath, paths))
-            finish(2);
+            finishModelTool(2);
         set.parseAll();
         SourceFileInfo* file = set.file(set.indexOf(target));
         std::string answer = "unresolved";
@@ -265,7 +256,7 @@ int runResolve(const std::string& place, const QString& jdk, const QStringList& 
         }
         std::cout << answer << '\n';
     }
-    finish(0);
+    finishModelTool(0);
 }
 
 } // namespace

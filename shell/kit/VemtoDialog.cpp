@@ -100,18 +100,23 @@ void VemtoDialog::setHelpOpener(std::function<void(const QString&)> opener)
 
 bool VemtoDialog::Help()
 {
-    const QString page = helpPagePath(m_helpTopic);
+    showHelpTopic(m_helpTopic);
+    return true;
+}
+
+void VemtoDialog::showHelpTopic(const QString& topic)
+{
+    const QString page = helpPagePath(topic);
     if (g_helpOpener) {
         g_helpOpener(page);
-        return true;
+        return;
     }
     if (!QFileInfo::exists(page)) {
         PromptService::messageBox(QStringLiteral("The help page %1 is missing.").arg(page),
                                   PromptService::MB_OK | PromptService::MB_ICONWARNING);
-        return true;
+        return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-    return true;
 }
 
 void VemtoDialog::keyPressEvent(QKeyEvent* event)

@@ -50,6 +50,8 @@ public:
 
     // The help page of a topic: the program folder + "/help/" + topic.
     static QString helpPagePath(const QString& topic);
+    // Shows a help topic of the program (also for panes, on F1).
+    static void showHelpTopic(const QString& topic);
     // Opens help pages; tests replace it to record the request.
     static void setHelpOpener(std::function<void(const QString& path)> opener);
 
