@@ -117,7 +117,10 @@ protected:
         ASSERT_TRUE(frame->openWorkspaceOrProject(root + QStringLiteral("/P.cpj")));
         project = frame->activeProject();
         ASSERT_NE(project, nullptr);
-        ASSERT_TRUE(project->waitForBackgroundParsing());
+        // Under load the wait shows its progress dialog, which the scripted prompts cancel;
+        // the parse itself goes on to its end.
+        project->waitForBackgroundParsing();
+        ASSERT_TRUE(waitUntil([&] { return project->parseDoneEvent().isSet(); }));
         outlines = frame->outlinePane();
         ASSERT_NE(outlines, nullptr);
         view = outlines->classView();
