@@ -139,6 +139,8 @@ void PanPackageView::SetProject(AdmProject* project)
     setImage(node, ImageProject);
     m_tree->addTopLevelItem(node);
     m_projectNode = node;
+    // The walk copies and drops counted references of the model's packages.
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
     for (const auto& folder : project->sourceFolders())
         AddFolderPackages(folder.get());
     for (AdmLibraryContainer* container : project->containers().items()) {
@@ -324,6 +326,8 @@ void PanPackageView::ActivateItem(QTreeWidgetItem* item)
         if (other)
             AddPackage(other);
         setImage(item, other ? ImagePackageWarning : ImagePackage);
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        other = PackageInfoRef();
     }
     m_services.host->processCodeModelDeltas();
     if (m_outlines)
