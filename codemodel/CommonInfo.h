@@ -54,4 +54,8 @@ public:
     bool typeParametersRegistered = false;
     bool deprecated = false;
     bool synthetic = false;
+    // The class view's handle of the node that shows this symbol, 0 when none. The view
+    // empties it when it deletes that node and answers only handles it still holds, so a
+    // reader (the editors' caret synchronisation) never reaches a deleted node.
+    quint64 symbolTreeItem = 0;
 };

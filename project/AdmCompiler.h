@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codemodel/PackageInfo.h"
 #include "project/AdmClasspath.h"
 
 #include <QStringList>
@@ -10,6 +11,7 @@ class ProjectPrompts;
 #include <vector>
 
 class AdmCompilerList;
+class AdmProject;
 
 // A JDK profile: home folder, boot class-path entries, optional custom command, documentation.
 class AdmCompiler : public AdmBase {
@@ -35,6 +37,10 @@ public:
     QString getClasspathItem(const AdmClasspath& entry) const;
     QString getBootClasspath() const;
     void openDocumentation(ProjectPrompts& prompts) const;
+    // The package of a folder below a class-folder entry: the path relative to the entry with
+    // "/" turned into ".", found or made in the project's package manager; empty when the
+    // folder is not below the entry or the project has no package manager.
+    static PackageInfoRef findPackageOfClassFolder(AdmProject& project, const QString& entryPath, const QString& folder);
     // A copy without the name (the caller names it).
     std::unique_ptr<AdmCompiler> clone() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codemodel/PackageInfo.h"
 #include "project/AdmCustomFile.h"
 
 #include <QFileInfo>
@@ -58,6 +59,12 @@ public:
     // False when a file operation failed.
     bool processFiles(Operation operation, bool full, bool onlyOutdated, int* counter,
                       const std::vector<const std::atomic<bool>*>& stopFlags = {});
+
+    // The code-model package of this folder in its project's package manager (found or made;
+    // the source root's is the default package); empty without a project.
+    PackageInfoRef getPackage() const;
+    // Parses the outdated Java files directly in this folder (not in its sub-folders).
+    void parseAll();
 
     // Kinds of the nodes this folder creates.
     int childFileKind() const;

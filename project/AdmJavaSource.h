@@ -19,6 +19,7 @@ public:
     void setFilePath(const QString& path) override;
 
     SourceFileInfo& info() const { return *m_info; }
+    AdmFile& fileNode() const { return m_file; }
     // The start time (seconds) of the last parse that produced a model; 0 when none did.
     int64_t lastParseTime() const;
     // Whether the model holds syntax or semantic errors.

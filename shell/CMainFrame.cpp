@@ -4,6 +4,7 @@
 #include "shell/FrameSearchContext.h"
 #include "assist/ui/SearchSybUtil.h"
 #include "rundebug/ui/PanOutputSearch.h"
+#include "shell/FrameOutlines.h"
 
 #include "shell/DynamicMenuControls.h"
 #include "shell/FrameBuildRun.h"
@@ -186,6 +187,7 @@ CMainFrame::~CMainFrame()
         m_errorPane->setNavigator(nullptr);
     // Documents die with their frames; the list must not outlive them.
     m_documents.clear();
+    destroyOutlinePanes();
     deleteWorkspace_();
 }
 
@@ -224,6 +226,7 @@ bool CMainFrame::OnCreate()
     setStatusBar(new VemtoStatusBar(this));
     createDebugPanes();
     createProjectPanes();
+    createOutlinePanes();
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();

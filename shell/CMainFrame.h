@@ -32,7 +32,10 @@ class NavigationHistory;
 class NavigationHost;
 class FrameDebugger;
 class FrameDocuments;
+class FrameOutlines;
 class FrameParseProgress;
+class PanOutlines;
+class PanPackageView;
 class FrameProjectTree;
 class FrameSession;
 class ProgramThreadRegistry;
@@ -217,6 +220,14 @@ public:
     void OnDisconnect();
     // The launched program ended, or its project goes: its debug session is over.
     void endDebugSessionOf(AdmProject* project);
+    // --- outline and package panes, code-model changes (CMainFrameOutline.cpp) ---
+    PanOutlines* outlinePane() const;
+    PanPackageView* packageView() const;
+    FrameOutlines* outlineRole() const;
+    // Registers (true) or unregisters and empties (false) the frame's queue of code-model changes.
+    void EnableDeltaQueue(bool enable);
+    // Applies the oldest queued change set to the class and package views.
+    void ProcessCodeModelDeltas();
 
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
@@ -284,6 +295,9 @@ private:
     bool antRunning() const;
 
     void createPanes();
+    void createOutlinePanes();
+    void destroyOutlinePanes();
+    void OnTimerCodeModelStep();
     void createStatusBar();
     void createMenus();
     void createToolbars();
@@ -363,6 +377,7 @@ private:
     std::unique_ptr<FrameSearchContext> m_searchContext;
     std::unique_ptr<SearchSybUtil> m_searchUtil;
     std::unique_ptr<SymbolQuery> m_symbolQuery;
+    std::unique_ptr<FrameOutlines> m_outlinePanes;
     ProjectRoles m_roles;
 
     std::function<qint64()> m_clock;

@@ -216,6 +216,7 @@ void CMainFrame::OnTimer()
         model.tagLibraryCache().purgeIdle(60000);
         model.scriptIncludeCache().purgeIdle(600000);
     }
+    OnTimerCodeModelStep();
 }
 
 // ---------------------------------------------------------------- File commands

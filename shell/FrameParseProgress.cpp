@@ -21,13 +21,12 @@ FrameParseProgress::~FrameParseProgress()
 
 void FrameParseProgress::sendOutlineRefresh(bool javaScriptView)
 {
-    // The outline pane holds the class view or the JavaScript view, whichever shows the file.
-    (void)javaScriptView;
+    // The outline pane hands the notice to its class view, or to its JavaScript view (wParam 1).
     CMainFrame* frame = &m_frame;
-    MessageLayer::sendCall([frame]() -> qintptr {
+    MessageLayer::sendCall([frame, javaScriptView]() -> qintptr {
         QDockWidget* outline = frame->pane(ShellIds::PaneOutline);
         QWidget* view = outline ? outline->widget() : nullptr;
-        return view ? MessageLayer::send(view, MessageIds::OutlineFileParsed) : 0;
+        return view ? MessageLayer::send(view, MessageIds::OutlineFileParsed, javaScriptView ? 1 : 0) : 0;
     });
 }
 

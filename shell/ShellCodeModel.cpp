@@ -16,5 +16,9 @@ void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
         return;
     // The boot class path loads on the database's own thread; a list equal to the
     // current one starts nothing.
+    if (m_deltaQueueSwitch)
+        m_deltaQueueSwitch(false);
     getGlobalSymbolsDatabase().setBootClassPath(bootClassPathOfJdk(jdk->getHomePath()));
+    if (m_deltaQueueSwitch)
+        m_deltaQueueSwitch(true);
 }

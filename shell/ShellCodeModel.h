@@ -2,6 +2,8 @@
 
 #include "project/CodeModelFactory.h"
 
+#include <functional>
+
 class ParseNotificationSink;
 
 // The code model behind the project model: one package manager per project, the JDK's
@@ -13,7 +15,11 @@ public:
 
     std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override;
     void switchCodeModelJdk(AdmCompiler* jdk, bool webProject) override;
+    // Detaches (false) and re-attaches (true) the main frame's queue of model changes around
+    // a switch, so that the switch's changes never reach the views.
+    void setDeltaQueueSwitch(std::function<void(bool)> enable) { m_deltaQueueSwitch = std::move(enable); }
 
 private:
     ParseNotificationSink* m_parseNotices;
+    std::function<void(bool)> m_deltaQueueSwitch;
 };

@@ -9,6 +9,7 @@
 #include "JavaAssistCommands.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
+#include "tools/ModelToolExit.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SimplePackageOwner.h"
@@ -171,16 +172,6 @@ bool prepareSet(SourceFileSet& set, QString jdk, const QStringList& classPath, c
     return true;
 }
 
-// The model's background work ends before the process does.
-[[noreturn]] void finish(int status)
-{
-    std::cout.flush();
-    GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
-    db.shutdownSymbolsDatabase();
-    db.getCoreManager().waitForJobs();
-    std::_Exit(status);
-}
-
 int runCheck(const QString& jdk, const QStringList& classPath, const std::vector<std::string>& paths)
 {
     long long errorCount = 0;
@@ -188,7 +179,7 @@ int runCheck(const QString& jdk, const QStringList& classPath, const std::vector
     {
         SourceFileSet set;
         if (!prepareSet(set, jdk, classPath, paths))
-            finish(2);
+            finishModelTool(2);
         const auto start = std::chrono::steady_clock::now();
         set.parseAll();
         set.checkAll();
@@ -214,7 +205,7 @@ int runCheck(const QString& jdk, const QStringList& classPath, const std::vector
         std::cout << "files=" << set.fileCount() << " errors=" << errorCount << " ms=" << ms << '\n';
         status = errorCount > 0 ? 1 : 0;
     }
-    finish(status);
+    finishModelTool(status);
 }
 
 // The file a class read from a class file came from: its archive, or the class file below a
@@ -298,11 +289,11 @@ template <typename Work>
         if (std::find(paths.begin(), paths.end(), place.path) == paths.end())
             paths.insert(paths.begin(), place.path);
         if (!prepareSet(set, jdk, classPath, paths))
-            finish(2);
+            finishModelTool(2);
         set.parseAll();
         status = work(set, set.file(set.indexOf(target)));
     }
-    finish(status);
+    finishModelTool(status);
 }
 
 int runResolve(const Place& place, const QString& jdk, const QStringList& classPath, std::vector<std::string> paths)
@@ -333,9 +324,9 @@ int runFindSymbol(const SymbolQuery& query, const QString& jdk, const QStringLis
 {
     SourceFileSet set;
     if (!prepareSet(set, jdk, classPath, paths))
-        finish(2);
+        finishModelTool(2);
     set.parseAll();
-    finish(assistcommands::findSymbol(set, query));
+    finishModelTool(assistcommands::findSymbol(set, query));
 }
 
 int runAssist(const std::string& option, const std::string& text, bool callTip, const QString& jdk, const QStringList& classPath,

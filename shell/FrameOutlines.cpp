@@ -1,0 +1,178 @@
+#include "shell/FrameOutlines.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/FrameNavigation.h"
+#include "shell/kit/ShellDocument.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include "shell/DocumentNavigator.h"
+#include "shell/kit/VemtoDialog.h"
+
+#include "assist/ui/PanClassView.h"
+#include "assist/ui/PanOutlines.h"
+#include "assist/ui/PanPackageView.h"
+#include "project/AdmFile.h"
+#include "project/AdmOutput.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "rundebug/ui/PanOutputAnt.h"
+#include "rundebug/ui/PanOutputs.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+
+FrameOutlines::FrameOutlines(CMainFrame& frame) : m_frame(frame)
+{
+}
+
+FrameOutlines::~FrameOutlines() = default;
+
+void FrameOutlines::createPanes()
+{
+    OutlineServices services;
+    services.host = this;
+    services.editors = this;
+    m_outlines = new PanOutlines(services);
+    m_frame.setPaneWidget(ShellIds::PaneOutline, m_outlines);
+    m_packages = new PanPackageView(services, m_outlines);
+    m_frame.setPaneWidget(ShellIds::PanePackageView, m_packages);
+    QObject::connect(m_outlines->classView(), &PanClassView::showSymbolPackage, m_packages,
+                     [packages = m_packages](LSymbol* cls) { packages->ShowSymbolPackage(cls); });
+}
+
+void FrameOutlines::followActiveProject()
+{
+    if (!m_packages)
+        return;
+    AdmProject* project = activeProject();
+    if (project != m_shownProject || project != m_packages->project()) {
+        m_shownProject = project;
+        m_packages->SetProject(project);
+    }
+}
+
+void FrameOutlines::showOutlineOfDocument(ShellDocument* document)
+{
+    if (!m_outlines || !document)
+        return;
+    const QString path = document->path();
+    AdmFile* file = nullptr;
+    if (AdmWorkspace* workspace = m_frame.workspace())
+        for (const auto& project : workspace->projects()) {
+            file = project->findSourceFile(path);
+            if (!file && project->outputFolder())
+                file = dynamic_cast<AdmFile*>(project->outputFolder()->findByPath(path));
+            if (file)
+                break;
+        }
+    if (!file) {
+        m_outlines->ShowNoOutline();
+        return;
+    }
+    // The mode of a file: Java sources the class view, build files the Ant view, scripts
+    // the JavaScript view, other markup the tag view.
+    const QString name = QFileInfo(path).fileName();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (name == QLatin1String("build.xml"))
+        file->setAntBuildFile(true);
+    int mode = PanOutlines::ModeNone;
+    if (suffix == QLatin1String("java"))
+        mode = PanOutlines::ModeClassView;
+    else if (suffix == QLatin1String("js"))
+        mode = PanOutlines::ModeJsView;
+    else if (suffix == QLatin1String("xml") || suffix == QLatin1String("jsp") || suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        mode = file->isAntBuildFile() ? PanOutlines::ModeAntView : PanOutlines::ModeTagView;
+    if (mode == PanOutlines::ModeNone)
+        m_outlines->ShowNoOutline();
+    else
+        m_outlines->ShowOutline(mode, file);
+}
+
+void FrameOutlines::processCodeModelDeltas()
+{
+    m_frame.ProcessCodeModelDeltas();
+}
+
+void FrameOutlines::addNavigationPoint()
+{
+    m_frame.AddNavigationPoint(-1);
+}
+
+AdmProject* FrameOutlines::activeProject() const
+{
+    return m_frame.activeProject();
+}
+
+bool FrameOutlines::isAntRunning() const
+{
+    PanOutputs* outputs = m_frame.outputsPane();
+    return outputs && outputs->antPane() && outputs->antPane()->isRunning();
+}
+
+void FrameOutlines::showAntOutput()
+{
+    m_frame.showPane(ShellIds::PaneOutputs);
+    if (PanOutputs* outputs = m_frame.outputsPane())
+        outputs->onShowAntOutput();
+}
+
+bool FrameOutlines::isPaneOpen(int paneId) const
+{
+    return !m_frame.isPaneClosed(paneId);
+}
+
+void FrameOutlines::showPane(int paneId)
+{
+    m_frame.showPane(paneId);
+}
+
+void FrameOutlines::setPaneTitle(int paneId, const QString& title)
+{
+    if (QDockWidget* dock = m_frame.pane(paneId))
+        dock->setWindowTitle(title);
+}
+
+void FrameOutlines::showHelp(const QString& topic)
+{
+    VemtoDialog::openHelpTopic(topic);
+}
+
+void FrameOutlines::showWaitCursor(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+bool FrameOutlines::showPosition(const QString& path, int line, int column)
+{
+    DocumentNavigator navigator;
+    return navigator.gotoCompilerPosition(path, line - 1, column - 1, 0);
+}
+
+QString FrameOutlines::openDocumentText(const QString& path) const
+{
+    QsciScintillaBase* editor = FrameNavigation::editorOf(m_frame.FindOpenDocument(path));
+    if (!editor)
+        return QString();
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QByteArray text(int(length) + 1, '\0');
+    editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, length + 1, text.data());
+    text.chop(1);
+    return QString::fromUtf8(text);
+}
+
+bool FrameOutlines::toggleFoldAt(int line, bool collapse)
+{
+    QsciScintillaBase* editor = FrameNavigation::editorOf(m_frame.activeDocument());
+    if (!editor)
+        return false;
+    if (line < 0)
+        line = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
+    const bool expanded = editor->SendScintilla(QsciScintillaBase::SCI_GETFOLDEXPANDED, line) != 0;
+    if (expanded == collapse)
+        editor->SendScintilla(QsciScintillaBase::SCI_TOGGLEFOLD, line);
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "assist/ui/OutlineEditors.h"
+#include "assist/ui/OutlineHost.h"
+#include "assist/ui/OutlineServices.h"
+#include "assist/ui/PanOutlines.h"
+#include "assist/ui/PanPackageView.h"
+#include "codemodel/Delta.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class CMainFrame;
+class ShellDocument;
+
+// The main frame's side of the outline and package panes: makes them in their docks, answers
+// what they ask of the frame and the documents, and keeps the frame's queue of code-model
+// changes with the places Back returns to.
+class FrameOutlines : public OutlineHost, public OutlineEditors
+{
+public:
+    explicit FrameOutlines(CMainFrame& frame);
+    ~FrameOutlines() override;
+
+    // Puts the outline pane into dock 16846 and the package view into dock 16826.
+    void createPanes();
+    PanOutlines* outlines() const { return m_outlines; }
+    PanPackageView* packages() const { return m_packages; }
+    DeltaQueue& deltaQueue() { return m_queue; }
+    // Shows the outline of the active document's file node (by its kind), or none.
+    void showOutlineOfDocument(ShellDocument* document);
+    // After a workspace opened or closed: the package view shows the active project.
+    void followActiveProject();
+
+    // --- OutlineHost ---
+    void processCodeModelDeltas() override;
+    void addNavigationPoint() override;
+    AdmProject* activeProject() const override;
+    bool isAntRunning() const override;
+    void showAntOutput() override;
+    bool isPaneOpen(int paneId) const override;
+    void showPane(int paneId) override;
+    void setPaneTitle(int paneId, const QString& title) override;
+    void showHelp(const QString& topic) override;
+    void showWaitCursor(bool on) override;
+
+    // --- OutlineEditors (over the editor views) ---
+    bool showPosition(const QString& path, int line, int column) override;
+    QString openDocumentText(const QString& path) const override;
+    bool toggleFoldAt(int line, bool collapse) override;
+
+private:
+    CMainFrame& m_frame;
+    DeltaQueue m_queue;
+    QPointer<PanOutlines> m_outlines;
+    QPointer<PanPackageView> m_packages;
+    AdmProject* m_shownProject = nullptr;
+};

@@ -1,0 +1,275 @@
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/FrameNavigation.h"
+#include "shell/NavigationHistory.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include "shell/CTarnGuiApp.h"
+#include "shell/FrameOutlines.h"
+
+#include "assist/ui/OutlineTreeText.h"
+#include "assist/ui/PanAntView.h"
+#include "assist/ui/PanClassView.h"
+#include "assist/ui/PanOutlines.h"
+#include "assist/ui/PanPackageView.h"
+#include "foundation/FolderCopy.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmFile.h"
+#include "project/AdmFolder.h"
+#include "project/AdmOutput.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
+#include "resources/ResourceIds.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputAnt.h"
+#include "rundebug/ui/PanOutputs.h"
+#include "shell/kit/PackageManagerTreeCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QLabel>
+#include <QTextEdit>
+
+namespace {
+
+const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+// Makes the file newer than any parse so far.
+void touchLater(const QString& path, int seconds)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+}
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 60000);
+}
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text)
+{
+    for (QTreeWidgetItem* item = tree->topLevelItemCount() ? tree->topLevelItem(0) : nullptr; item;
+         item = PackageManagerTreeCtrl::nextInDisplayOrder(item))
+        if (item->text(0) == text)
+            return item;
+    return nullptr;
+}
+
+// Sources checked with javac: Main (with a second class Extra) and Other in package demo.
+const char kMain[] = "package demo;\n"
+                     "\n"
+                     "public class Main {\n"
+                     "    private int count;\n"
+                     "\n"
+                     "    public int total() {\n"
+                     "        return count;\n"
+                     "    }\n"
+                     "}\n"
+                     "\n"
+                     "class Extra {\n"
+                     "    void help() {\n"
+                     "    }\n"
+                     "}\n";
+const char kOther[] = "package demo;\n\npublic class Other {\n    void run() {\n    }\n}\n";
+
+class OutlinePanesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.setProgramFolder(programDir.path());
+        app.setShowMainWindow(false);
+        ASSERT_TRUE(app.InitInstance({}));
+        frame = app.mainFrame();
+        ASSERT_NE(frame, nullptr);
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName(QStringLiteral("JDK17"));
+        jdk->setHomePath(kJdkHome);
+        CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
+        root = work.path() + QStringLiteral("/P");
+        writeFile(root + QStringLiteral("/src/demo/Main.java"), kMain);
+        writeFile(root + QStringLiteral("/src/demo/Other.java"), kOther);
+        {
+            auto project = createProjectOfType(0);
+            project->setName(QStringLiteral("P"));
+            project->setPath(root + QStringLiteral("/P.cpj"));
+            ASSERT_TRUE(project->createFile(root + QStringLiteral("/P.cpj")));
+            project->addSourceFolder(root + QStringLiteral("/src"));
+            project->setOutputRoot(root + QStringLiteral("/output"));
+            project->setCompiler(CGlobalSetting::getInstance()->jdkProfiles().defaultProfile());
+            ASSERT_TRUE(project->saveProjectFile(false));
+        }
+        ASSERT_TRUE(frame->openWorkspaceOrProject(root + QStringLiteral("/P.cpj")));
+        project = frame->activeProject();
+        ASSERT_NE(project, nullptr);
+        // Under load the wait shows its progress dialog, which the scripted prompts cancel;
+        // the parse itself goes on to its end.
+        project->waitForBackgroundParsing();
+        ASSERT_TRUE(waitUntil([&] { return project->parseDoneEvent().isSet(); }));
+        outlines = frame->outlinePane();
+        ASSERT_NE(outlines, nullptr);
+        view = outlines->classView();
+        main = project->findSourceFile(root + QStringLiteral("/src/demo/Main.java"));
+        other = project->findSourceFile(root + QStringLiteral("/src/demo/Other.java"));
+        ASSERT_TRUE(main && other);
+    }
+    void TearDown() override
+    {
+        app.ExitInstance(0);
+        WaitForFolderCopyThreads(60000);
+        MessageLayer::setThreadMessageTarget(nullptr);
+    }
+
+    QString treeText() const { return OutlineTreeText::dump(view->tree()); }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+    AdmProject* project = nullptr;
+    PanOutlines* outlines = nullptr;
+    PanClassView* view = nullptr;
+    AdmFile* main = nullptr;
+    AdmFile* other = nullptr;
+    QString root;
+};
+
+TEST_F(OutlinePanesTest, PanesLiveInTheirDocksAndThePackageViewShowsTheActiveProject)
+{
+    EXPECT_EQ(frame->pane(ShellIds::PaneOutline)->widget(), outlines);
+    EXPECT_EQ(frame->pane(ShellIds::PanePackageView)->widget(), frame->packageView());
+    EXPECT_EQ(frame->packageView()->project(), project);
+    EXPECT_EQ(outlines->mode(), PanOutlines::ModeNone);
+    EXPECT_FALSE(outlines->label()->isHidden());
+}
+
+// An outdated file waits for the outline worker's notice; then the model's changes reach
+// the tree on the timer, node by node.
+TEST_F(OutlinePanesTest, OutdatedFileLoadsThroughTheWorkerThenFollowsTheModel)
+{
+    touchLater(main->getPath(), 5);
+    ASSERT_TRUE(main->isParseOutdated());
+    outlines->ShowOutline(PanOutlines::ModeClassView, main);
+    EXPECT_EQ(outlines->caption(), QStringLiteral("Outline - Main.java"));
+    EXPECT_EQ(frame->pane(ShellIds::PaneOutline)->windowTitle(), QStringLiteral("Outline - Main.java"));
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_EQ(view->loadingLabel()->text(), QStringLiteral("(Loading...)"));
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    ASSERT_NE(findItem(view->tree(), QStringLiteral("total()")), nullptr) << treeText().toStdString();
+    QTreeWidgetItem* countNode = findItem(view->tree(), QStringLiteral("count"));
+    ASSERT_NE(countNode, nullptr);
+    frame->ProcessCodeModelDeltas(); // whatever the load queued
+
+    // A method added and re-parsed appears on the next timer tick.
+    QByteArray changed(kMain);
+    changed.replace("    public int total() {", "    public void reset() {\n    }\n\n    public int total() {");
+    changed.truncate(changed.indexOf("class Extra"));
+    writeFile(main->getPath(), changed);
+    touchLater(main->getPath(), 10);
+    ASSERT_TRUE(main->parse(true, true, true));
+    EXPECT_EQ(findItem(view->tree(), QStringLiteral("reset()")), nullptr) << "not before the timer";
+    frame->OnTimer();
+    EXPECT_NE(findItem(view->tree(), QStringLiteral("reset()")), nullptr) << treeText().toStdString();
+    EXPECT_EQ(findItem(view->tree(), QStringLiteral("Extra")), nullptr) << "a removed class disappears";
+    EXPECT_EQ(findItem(view->tree(), QStringLiteral("count")), countNode) << "untouched nodes keep their identity";
+
+    // Another file's symbols change nothing.
+    const QString before = treeText();
+    writeFile(other->getPath(), "package demo;\n\npublic class Other {\n    void run() {\n    }\n\n    void more() {\n    }\n}\n");
+    touchLater(other->getPath(), 10);
+    ASSERT_TRUE(other->parse(true, true, true));
+    frame->OnTimer();
+    frame->OnTimer();
+    EXPECT_EQ(treeText(), before);
+}
+
+// A double click on a method opens its file with the caret on the declaration and records
+// where the editor was.
+TEST_F(OutlinePanesTest, DoubleClickOpensTheDeclarationAndRecordsANavigationPoint)
+{
+    ShellDocument* otherDocument = app.OpenDocumentFile(other->getPath());
+    ASSERT_NE(otherDocument, nullptr);
+    frame->activateDocument(otherDocument);
+    const int points = frame->navigationHistory().size();
+    outlines->ShowOutline(PanOutlines::ModeClassView, main);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+    QTreeWidgetItem* total = findItem(view->tree(), QStringLiteral("total()"));
+    ASSERT_NE(total, nullptr) << treeText().toStdString();
+    emit view->tree()->itemDoubleClicked(total, 0);
+    ShellDocument* document = frame->activeDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(QFileInfo(document->path()).fileName(), QStringLiteral("Main.java"));
+    QsciScintillaBase* editor = FrameNavigation::editorOf(document);
+    ASSERT_NE(editor, nullptr);
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret), 5) << "line 6 of the file, 0-based";
+    // Back leads to where the editor was: the other file.
+    ASSERT_GT(frame->navigationHistory().size(), points);
+    ASSERT_TRUE(frame->NavigateBack(1, false));
+    EXPECT_EQ(QFileInfo(frame->activeDocument()->path()).fileName(), QStringLiteral("Other.java"));
+}
+
+// Run Target runs the real Ant with that target in the Ant output pane; it is disabled while
+// Ant runs and for a build file outside the active project.
+TEST_F(OutlinePanesTest, RunTargetRunsAntInTheAntOutputPane)
+{
+    project->generateBuildXml();
+    const QString buildXml = project->getBuildXmlPath();
+    ASSERT_TRUE(QFileInfo::exists(buildXml));
+    ASSERT_NE(project->outputFolder(), nullptr);
+    auto* buildFile = dynamic_cast<AdmFile*>(project->outputFolder()->findByPath(buildXml));
+    if (!buildFile)
+        buildFile = AddProjectNodeForFile(project->outputFolder(), buildXml);
+    ASSERT_NE(buildFile, nullptr);
+    ASSERT_EQ(buildFile->getProject(), project);
+    buildFile->setAntBuildFile(true);
+    outlines->ShowOutline(PanOutlines::ModeAntView, buildFile);
+    PanAntView* ant = outlines->antView();
+    EXPECT_EQ(outlines->mode(), PanOutlines::ModeAntView);
+    QTreeWidgetItem* compile = findItem(ant->tree(), QStringLiteral("compile"));
+    ASSERT_NE(compile, nullptr) << OutlineTreeText::dump(ant->tree()).toStdString();
+    ant->tree()->selectAndFocus(compile);
+    ASSERT_TRUE(ant->isCommandEnabled(AntViewIds::CmdRunTarget));
+    ASSERT_TRUE(ant->runCommand(AntViewIds::CmdRunTarget));
+    PanOutputAnt* pane = frame->outputsPane()->antPane();
+    ASSERT_TRUE(pane->isRunning()) << pane->edit()->toPlainText().toStdString();
+    EXPECT_FALSE(ant->isCommandEnabled(AntViewIds::CmdRunTarget)) << "not while Ant runs";
+    ASSERT_TRUE(waitUntil([&] { return !pane->isRunning(); }));
+    const QString text = pane->edit()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("compile:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("BUILD SUCCESSFUL"))) << text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(project->getClassesDir() + QStringLiteral("/demo/Main.class")) ||
+                QFileInfo::exists(root + QStringLiteral("/output/classes/demo/Main.class")));
+
+    AdmFile loose(nullptr, AdmFile::Outside);
+    loose.setFileName(buildXml);
+    ant->setFile(&loose);
+    ant->Reload();
+    ant->tree()->selectAndFocus(findItem(ant->tree(), QStringLiteral("compile")));
+    EXPECT_FALSE(ant->isCommandEnabled(AntViewIds::CmdRunTarget)) << "the build file's project is not the active one";
+    outlines->ShowNoOutline();
+    EXPECT_EQ(outlines->caption(), QStringLiteral("Outline"));
+    EXPECT_EQ(outlines->mode(), PanOutlines::ModeNone);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// outlinedump: prints the outline views offscreen, one node a line (two blanks per depth,
+// the text, " [IMAGE]" with -1 for none):
+//   outlinedump [--classified] [--public-only] [--no-static] [--no-fields] [--sort-source] [--jdk HOME] FILE.java
+//       the class view filled from the parsed file with those options set;
+//   outlinedump --ant BUILD.xml
+//       the Ant view of the build file;
+//   outlinedump --packages PROJECT.cpj [--runtime] [--jdk HOME]
+//       the package view of the project (with --runtime its JDK node activated).
+
+#include "assist/ui/PanAntView.h"
+#include "assist/ui/PanClassView.h"
+#include "assist/ui/PanPackageView.h"
+#include "assist/ui/OutlineTreeText.h"
+#include "analysis/SourceFileInfo.h"
+#include "analysis/SourceFileSet.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "tools/ModelToolExit.h"
+#include "codemodel/PackageManager.h"
+#include "codemodel/SimplePackageOwner.h"
+#include "project/AdmFile.h"
+#include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "project/CodeModelFactory.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PackageManagerTreeCtrl.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* const usageText =
+    "usage: outlinedump [--classified] [--public-only] [--no-static] [--no-fields] [--sort-source] [--jdk HOME] FILE.java\n"
+    "       outlinedump --ant BUILD.xml\n"
+    "       outlinedump --packages PROJECT.cpj [--runtime] [--jdk HOME]\n";
+
+bool loadJdk(QString jdk)
+{
+    if (jdk.isEmpty())
+        jdk = SourceFileSet::defaultJdkHome();
+    QString error;
+    if (jdk.isEmpty() || !SourceFileSet::loadJdk(jdk, &error)) {
+        std::cerr << "outlinedump: cannot load the JDK " << error.toStdString() << '\n';
+        return false;
+    }
+    return true;
+}
+
+int dumpClassView(const QStringList& options, const QString& jdk, const QString& path)
+{
+    PanClassView view(OutlineServices::quiet());
+    const std::pair<const char*, int> toggles[] = { { "--classified", ClassViewIds::CmdClassifiedView },
+                                                    { "--public-only", ClassViewIds::CmdPublicOnly },
+                                                    { "--no-static", ClassViewIds::CmdShowStatic },
+                                                    { "--no-fields", ClassViewIds::CmdShowFields } };
+    for (const auto& [name, id] : toggles)
+        if (options.contains(QLatin1String(name)))
+            view.runCommand(id);
+    if (!jdk.isEmpty()) {
+        if (!loadJdk(jdk))
+            finishModelTool(2);
+        SourceFileSet set;
+        if (!set.addFile(path)) {
+            std::cerr << "outlinedump: cannot read " << path.toStdString() << '\n';
+            finishModelTool(2);
+        }
+        set.parseAll();
+        view.FillFromSourceFile(set.file(0));
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::cerr << "outlinedump: cannot read " << path.toStdString() << '\n';
+            return 2;
+        }
+        static SimplePackageOwner owner;
+        SourceFileInfoRef source(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
+        source->setFilePath(String(path));
+        source->parse(SourceParseInput::fromText(path, TextSnapshot(file.readAll().toStdString(), 4)));
+        view.FillFromSourceFile(source.get());
+    }
+    if (options.contains(QLatin1String("--sort-source")))
+        view.runCommand(ClassViewIds::CmdSortBySource);
+    std::cout << OutlineTreeText::dump(view.tree()).toStdString();
+    finishModelTool(0);
+}
+
+int dumpAntView(const QString& path)
+{
+    AdmFile file(nullptr, AdmFile::Outside);
+    file.setFileName(QFileInfo(path).absoluteFilePath());
+    PanAntView view(OutlineServices::quiet());
+    view.setFile(&file);
+    view.Reload();
+    std::cout << OutlineTreeText::dump(view.tree()).toStdString();
+    return 0;
+}
+
+// Projects of the tool get the code model's package managers.
+class ToolCodeModel : public CodeModelFactory
+{
+public:
+    std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
+    {
+        return createCodeModelPackageManager(project);
+    }
+};
+
+int dumpPackageView(const QString& path, bool runtime, const QString& jdk)
+{
+    static ToolCodeModel codeModel;
+    ProjectRoles roles = ProjectRoles::quiet();
+    roles.codeModel = &codeModel;
+    std::unique_ptr<AdmProject> project = openProjectFile(path, roles);
+    if (!project) {
+        std::cerr << "outlinedump: cannot open the project " << path.toStdString() << '\n';
+        finishModelTool(2);
+    }
+    for (const auto& source : project->sourceFolders())
+        if (source->children().empty())
+            source->scanDirectory();
+    if (runtime && !loadJdk(jdk))
+        finishModelTool(2);
+    PanPackageView view(OutlineServices::quiet(), nullptr);
+    view.SetProject(project.get());
+    if (runtime)
+        view.ActivateItem(view.runtimeNode());
+    std::cout << OutlineTreeText::dump(view.tree()).toStdString();
+    finishModelTool(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList options;
+    QString jdk;
+    QString ant;
+    QString packages;
+    QString file;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if ((a == QLatin1String("--jdk") || a == QLatin1String("--ant") || a == QLatin1String("--packages")) && i + 1 < args.size()) {
+            (a == QLatin1String("--jdk") ? jdk : a == QLatin1String("--ant") ? ant : packages) = args[++i];
+        } else if (a.startsWith(QLatin1String("--"))) {
+            options << a;
+        } else if (file.isEmpty()) {
+            file = a;
+        } else {
+            std::cerr << usageText;
+            return 2;
+        }
+    }
+    const QStringList known = { QStringLiteral("--classified"), QStringLiteral("--public-only"), QStringLiteral("--no-static"),
+                                QStringLiteral("--no-fields"), QStringLiteral("--sort-source"), QStringLiteral("--runtime") };
+    for (const QString& o : options)
+        if (!known.contains(o)) {
+            std::cerr << usageText;
+            return 2;
+        }
+    if (!ant.isEmpty())
+        return dumpAntView(ant);
+    if (!packages.isEmpty())
+        return dumpPackageView(packages, options.contains(QStringLiteral("--runtime")), jdk);
+    if (file.isEmpty()) {
+        std::cerr << usageText;
+        return 2;
+    }
+    return dumpClassView(options, jdk, file);
+}
