@@ -9,6 +9,7 @@
 #include "codemodel/MethodInfo.h"
 #include "codemodel/ModelLog.h"
 #include "codemodel/PackageInfo.h"
+#include "codemodel/PrototypeSource.h"
 #include "codemodel/SymbolsLockState.h"
 #include "foundation/LogCategory.h"
 #include "parsers/java/JavaParse.h"
@@ -136,6 +137,52 @@ void searchBlock(const antlr::RefAST& first, const DeclarationKey& key, int dept
     }
 }
 
+// The parser counts a tab to the next stop of 8 columns; the editor's caret counts characters.
+int characterColumn(const QString& text, int line, int column)
+{
+    qsizetype at = 0;
+    for (int l = 1; l < line && at < text.size(); ++l) {
+        while (at < text.size() && text[at] != QLatin1Char('\n') && text[at] != QLatin1Char('\r'))
+            ++at;
+        if (at < text.size() && text[at] == QLatin1Char('\r') && at + 1 < text.size() && text[at + 1] == QLatin1Char('\n'))
+            ++at;
+        ++at;
+    }
+    int visual = 1;
+    int characters = 1;
+    for (; at < text.size() && visual < column; ++at, ++characters) {
+        const QChar c = text[at];
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            break;
+        visual = c == QLatin1Char('\t') ? ((visual - 1) / 8 + 1) * 8 + 1 : visual + 1;
+    }
+    return characters;
+}
+
+// The generated source of the symbol's class, with the caret on the symbol's name in it. The
+// title is the class's entry name, so the editor shows and colours it like a source file.
+DeclarationPlace prototypePlace(const LSymbolRef& symbol, const DeclarationKey& key)
+{
+    DeclarationPlace place;
+    DeclarationKey inText = key;
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        ClassInfo* cls = symbol->getEnclosingClass();
+        if (!cls)
+            return place;
+        modelLog(LogCategories::GotoDefinition, LogLevelPlain, QStringLiteral("Source file is not found, generating a temporary memory file"));
+        place.text = GeneratePrototypeSource(ClassInfoRef(cls));
+        // The prototype declares the symbol's own class alone, under its own name.
+        inText.classNames = QStringList{textOf(cls->name)};
+        place.line = symbol->getLine();
+        place.column = symbol->getColumn();
+    }
+    place.kind = DeclarationPlace::Prototype;
+    place.entry = inText.entryName();
+    DeclarationOpener::findInText(place.text, inText, place.line, place.column);
+    return place;
+}
+
 } // namespace
 
 QString DeclarationKey::entryName() const
@@ -231,7 +278,7 @@ bool findInText(const QString& text, const DeclarationKey& key, int& line, int& 
     if (best.score < 0)
         return false;
     line = best.line;
-    column = best.column;
+    column = characterColumn(text, best.line, best.column);
     return true;
 }
 
@@ -251,13 +298,14 @@ DeclarationPlace locate(const LSymbolRef& symbol, const QString& jdkHome)
         }
     }
     const DeclarationKey key = keyOf(symbol);
+    // Without a JDK the class path is unknown: no archive and no prototype.
+    if (!key.valid || jdkHome.isEmpty())
+        return place;
     const QString archive = sourceArchive(jdkHome);
-    if (!key.valid || archive.isEmpty())
-        return place;
     QString text;
-    const QString entry = findEntryBySuffix(archive, key.entryName(), &text);
+    const QString entry = archive.isEmpty() ? QString() : findEntryBySuffix(archive, key.entryName(), &text);
     if (entry.isEmpty())
-        return place;
+        return key.packageName.isEmpty() ? place : prototypePlace(symbol, key);
     place.kind = DeclarationPlace::ArchiveEntry;
     place.path = archive;
     place.entry = entry;
@@ -285,6 +333,7 @@ bool open(const LSymbolRef& symbol, NavigationHost& host)
     case DeclarationPlace::SourceFile:
         return host.openSourceAt(place.path, place.line, place.column);
     case DeclarationPlace::ArchiveEntry:
+    case DeclarationPlace::Prototype:
         return host.openReadOnlyText(place.entry, place.text, place.line, place.column);
     case DeclarationPlace::None:
         break;

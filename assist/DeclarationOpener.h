@@ -8,15 +8,16 @@
 class NavigationHost;
 
 // Where the declaration of a code-model symbol is: its own source file, an entry of the JDK's
-// source archive, or nowhere. An archive entry is parsed to find the symbol again, so that the
-// caret lands on its name even when the class file gave no position.
+// source archive, a prototype source generated from the class path, or nowhere. An archive
+// entry or a prototype is parsed to find the symbol again, so that the caret lands on its
+// name even when the class file gave no position.
 struct DeclarationPlace
 {
-    enum Kind { None, SourceFile, ArchiveEntry };
+    enum Kind { None, SourceFile, ArchiveEntry, Prototype };
     Kind kind = None;
     QString path;  // the source file, or the archive
-    QString entry; // the archive entry
-    QString text;  // the entry's text
+    QString entry; // the archive entry, or the prototype's title (a/b/C.java)
+    QString text;  // the entry's or the prototype's text
     int line = 0;  // 1-based; 0: not found again
     int column = 0;
 };
@@ -46,9 +47,12 @@ DeclarationKey keyOf(const LSymbolRef& symbol);
 QString sourceArchive(const QString& jdkHome);
 // The archive entry whose name is entry or ends in "/" + entry; empty when none.
 QString findEntryBySuffix(const QString& archive, const QString& entry, QString* text);
-// The 1-based line and column of the declaration's name in a Java text; false when it is not there.
+// The 1-based line and character column of the declaration's name in a Java text (a tab is
+// one character, not a run to the parser's tab stop); false when it is not there.
 bool findInText(const QString& text, const DeclarationKey& key, int& line, int& column);
 // Where the symbol's declaration can be read; the code-model lock is taken only to read the symbol.
+// Without a source, a class-path symbol gets a prototype when there is a JDK (the archive's
+// place); a class of the default package gets none.
 DeclarationPlace locate(const LSymbolRef& symbol, const QString& jdkHome);
 // Opens the declaration through the host; false when nothing opens (a package, a symbol
 // without any source).

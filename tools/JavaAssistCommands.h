@@ -86,7 +86,8 @@ inline int tip(SourceFileInfo* file, const std::string& text, int line, int colu
     return 0;
 }
 
-// Where go to definition at the caret leads: PATH:LINE:COL, ARCHIVE!ENTRY:LINE:COL or none.
+// Where go to definition at the caret leads: PATH:LINE:COL, ARCHIVE!ENTRY:LINE:COL,
+// prototype TITLE:LINE:COL or none.
 inline int definition(SourceFileSet& set, SourceFileInfo* file, const std::string& text, int line, int column, const QString& jdkHome)
 {
     CaretEngine at(file, text, line, column);
@@ -100,6 +101,9 @@ inline int definition(SourceFileSet& set, SourceFileInfo* file, const std::strin
         break;
     case DeclarationPlace::ArchiveEntry:
         std::cout << place.path.toStdString() << '!' << place.entry.toStdString() << ':' << place.line << ':' << place.column << '\n';
+        break;
+    case DeclarationPlace::Prototype:
+        std::cout << "prototype " << place.entry.toStdString() << ':' << place.line << ':' << place.column << '\n';
         break;
     case DeclarationPlace::None:
         std::cout << "none\n";

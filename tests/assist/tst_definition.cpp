@@ -1,5 +1,6 @@
 // Go to definition from the engine: a project member opens its file, a JDK member its entry of
-// the JDK's src.zip read-only with the caret on the name found again, a package nothing.
+// the JDK's src.zip read-only with the caret on the name found again, a jar class without
+// sources a generated prototype, a package nothing.
 
 #include "AssistFixture.h"
 
@@ -168,44 +169,73 @@ TEST_F(DefinitionTest, DeclarationsAreFoundAgainByNameAndParameterTypes)
     }
 }
 
-// Classes of a jar without sources: no prototype generator exists, so nothing opens (and a
-// class of the default package never gets one); a package opens nothing either.
-TEST(DefinitionWithoutSourcesTest, JarAndDefaultPackageClassesOpenNothing)
+// Classes of a jar without sources open a prototype generated from the class file, read-only,
+// with the caret on the member's name in it; a class of the default package without sources
+// and a package open nothing.
+TEST(DefinitionWithoutSourcesTest, JarClassesOpenAPrototypeAndDefaultPackageClassesNothing)
 {
     QTemporaryDir libDir;
     QString messages;
     ASSERT_TRUE(fixtures::compileSources(libDir.path(),
-                                         {{QStringLiteral("lib/Lib.java"), "package lib; public class Lib { public static int twice(int v) { return 2 * v; } }"},
+                                         {{QStringLiteral("lib/Lib.java"), "package lib; public class Lib { public int count;"
+                                                                           " public Lib(int start) { count = start; }"
+                                                                           " public static int twice(int v) { return 2 * v; }"
+                                                                           " public String name(java.io.File f, int n) { return null; } }"},
                                           {QStringLiteral("Dflt.java"), "public class Dflt { public static int one() { return 1; } }"}},
                                          &messages))
         << messages.toStdString();
     const QString jar = libDir.filePath(QStringLiteral("lib.jar"));
     ASSERT_TRUE(fixtures::makeJar(jar, libDir.path() + QStringLiteral("/classes"), {QStringLiteral("lib/Lib.class"), QStringLiteral("Dflt.class")}));
     jdkproject::JdkProject project({}, {jar});
-    project.write(QStringLiteral("Use.java"), "class Use { int f() { return lib.Lib.twice(Dflt.one()); } }");
+    project.write(QStringLiteral("Use.java"), "class Use { int f() { lib.Lib l = new lib.Lib(1); l.name(null, 2);"
+                                              " return lib.Lib.twice(Dflt.one()) + l.count; } }");
     ASSERT_TRUE(project.compile(&messages)) << messages.toStdString();
     project.parseAll();
     const QString use = QStringLiteral("Use.java");
-    for (const char* marked : {"lib.Lib.|twice", "lib.|Lib.twice", "Dflt.|one()", "|Dflt.one()", "|lib.Lib"}) {
-        SCOPED_TRACE(marked);
+    struct Case
+    {
+        const char* marked;
+        const char* opened;  // the prototype's title; "" for nothing
+        const char* atCaret; // the start of the text at the caret
+    };
+    const Case cases[] = {
+        {"lib.Lib.|twice", "lib/Lib.java", "twice(int a1) {"},
+        {"l.|name(", "lib/Lib.java", "name(File a1, int a2) {"},
+        {"l.|count", "lib/Lib.java", "count;"},
+        {"new lib.|Lib(1)", "lib/Lib.java", "Lib(int a1) {"},
+        {"lib.|Lib.twice", "lib/Lib.java", "Lib extends Object {"},
+        {"Dflt.|one()", "", ""},
+        {"|Dflt.one()", "", ""},
+        {"|lib.Lib.twice", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marked);
         TextCompletionHost host(project.text(use), project.file(use));
         EditorAutoCodeCompletion::RequestBlock block;
         EditorAutoCodeCompletion engine(&block, &host);
-        const std::pair<int, int> at = project.position(use, marked);
+        const std::pair<int, int> at = project.position(use, c.marked);
         ASSERT_NE(0, at.first);
         {
             SymbolsLockState::WriteLock lock(getSymbolsLockState());
             const LSymbolRef symbol = engine.symbolAt(at.first - 1, at.second - 1);
-            if (std::string(marked) != "|lib.Lib") {
+            if (std::string(c.marked) != "|lib.Lib.twice") {
                 EXPECT_TRUE(symbol); // resolved, only without a source
             }
-            EXPECT_EQ(DeclarationPlace::None, DeclarationOpener::locate(symbol, jdkproject::jdkHome()).kind);
+            const DeclarationPlace place = DeclarationOpener::locate(symbol, jdkproject::jdkHome());
+            EXPECT_EQ(*c.opened ? DeclarationPlace::Prototype : DeclarationPlace::None, place.kind);
+            // Without a JDK the class path is unknown: no prototype either.
+            EXPECT_EQ(DeclarationPlace::None, DeclarationOpener::locate(symbol, QString()).kind);
         }
         RecordingNavigation navigation;
         engine.setNavigationHost(&navigation);
         engine.goToDefinition(at.first - 1, at.second - 1);
         EXPECT_EQ(1u, navigation.points.size());
-        EXPECT_TRUE(navigation.opened.isEmpty()) << navigation.opened.toStdString();
+        EXPECT_EQ(c.opened, navigation.opened.toStdString());
+        if (*c.opened) {
+            EXPECT_TRUE(navigation.readOnly);
+            EXPECT_TRUE(navigation.text.startsWith(QStringLiteral("/*\r\n * Source file not found\r\n")));
+            EXPECT_EQ(0u, navigation.atCaret().rfind(c.atCaret, 0)) << navigation.atCaret();
+        }
     }
 }
 

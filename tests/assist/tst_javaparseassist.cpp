@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,43 @@ TEST(JavaparseAssistTest, CompleteTipAndDefinitionTable)
     int status = 0;
     run({QStringLiteral("--tip"), QStringLiteral("p/Shapes.java:1:1"), QStringLiteral("--check")}, &status);
     EXPECT_EQ(2, status);
+}
+
+// Classes of a jar without sources: a prototype under its entry name, the place of the name in
+// the generated text (a tab counts one column); the default package gets none.
+TEST(JavaparseAssistTest, DefinitionOfJarClassesWithoutSources)
+{
+    QTemporaryDir dir;
+    QString messages;
+    ASSERT_TRUE(fixtures::compileSources(dir.path(),
+                                         {{QStringLiteral("lib/Lib.java"), "package lib; public class Lib { public static int twice(int v) { return 2 * v; } }"},
+                                          {QStringLiteral("Dflt.java"), "public class Dflt { public static int one() { return 1; } }"}},
+                                         &messages))
+        << messages.toStdString();
+    const QString jar = dir.filePath(QStringLiteral("lib.jar"));
+    ASSERT_TRUE(fixtures::makeJar(jar, dir.path() + QStringLiteral("/classes"), {QStringLiteral("lib/Lib.class"), QStringLiteral("Dflt.class")}));
+    fixtures::writeFile(dir.filePath(QStringLiteral("src/Use.java")), "class Use {\n  int f() { return lib.Lib.twice(Dflt.one()); }\n}\n");
+    struct Case
+    {
+        const char* place;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"src/Use.java:2:28", "prototype lib/Lib.java:14:20"}, // twice
+        {"src/Use.java:2:24", "prototype lib/Lib.java:8:14"},  // Lib
+        {"src/Use.java:2:39", "none"},                         // Dflt.one
+        {"src/Use.java:2:34", "none"},                         // Dflt
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"),
+                      {QStringLiteral("--definition"), QString::fromLatin1(c.place), QStringLiteral("--cp"), jar, QStringLiteral("src/Use.java")});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(0, process.exitCode()) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(std::string(c.expected) + "\n", process.readAllStandardOutput().toStdString());
+    }
 }
 
 TEST(JavaparseAssistTest, ReferencesAndFindSymbolTable)

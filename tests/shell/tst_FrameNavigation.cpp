@@ -1,10 +1,16 @@
-// The main frame's navigation: go to definition's opening of a JDK archive entry read-only with
-// the caret on the name, Back and Forward across real documents, and the Search pane's jump.
+// The main frame's navigation: go to definition's opening of a JDK archive entry and of a
+// generated prototype read-only with the caret on the name, Back and Forward across real
+// documents, and the Search pane's jump.
 
 #include "ShellTestSupport.h"
 
+#include "analysis/JdkProjectFixture.h"
 #include "assist/DeclarationOpener.h"
+#include "assist/EditorAutoCodeCompletion.h"
 #include "assist/NavigationHost.h"
+#include "assist/TextCompletionHost.h"
+#include "project/AdmCompiler.h"
+#include "project/CGlobalSetting.h"
 #include "rundebug/ui/PanOutputSearch.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
@@ -87,6 +93,48 @@ TEST_F(FrameNavigationTest, AJdkEntryOpensReadOnlyWithTheCaretOnTheName)
     const long caretByte = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)
         - editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, caretLine);
     EXPECT_TRUE(lineText.mid(int(caretByte)).startsWith("add(E e)")) << lineText.toStdString();
+}
+
+TEST_F(FrameNavigationTest, AJarClassWithoutSourceOpensItsPrototypeReadOnlyWithTheCaretOnTheName)
+{
+    QTemporaryDir libDir;
+    QString messages;
+    ASSERT_TRUE(fixtures::compileSources(libDir.path(),
+                                         {{QStringLiteral("lib/Lib.java"), "package lib; public class Lib { public static int twice(int v) { return 2 * v; } }"}},
+                                         &messages))
+        << messages.toStdString();
+    const QString jar = libDir.filePath(QStringLiteral("lib.jar"));
+    ASSERT_TRUE(fixtures::makeJar(jar, libDir.path() + QStringLiteral("/classes"), {QStringLiteral("lib/Lib.class")}));
+    jdkproject::JdkProject project({}, {jar});
+    project.write(QStringLiteral("Use.java"), "class Use { int f() { return lib.Lib.twice(1); } }");
+    project.parseAll();
+    // The frame finds the JDK through the default profile.
+    auto jdk = std::make_unique<AdmCompiler>();
+    jdk->setName(QStringLiteral("JDK17"));
+    jdk->setHomePath(jdkproject::jdkHome());
+    AdmCompilerList& profiles = CGlobalSetting::getInstance()->jdkProfiles();
+    profiles.setDefaultProfile(profiles.append(std::move(jdk)));
+    ASSERT_EQ(jdkproject::jdkHome(), frame->navigationHost().jdkHome());
+
+    const QString use = QStringLiteral("Use.java");
+    TextCompletionHost host(project.text(use), project.file(use));
+    EditorAutoCodeCompletion::RequestBlock block;
+    EditorAutoCodeCompletion engine(&block, &host);
+    engine.setNavigationHost(&frame->navigationHost());
+    const std::pair<int, int> at = project.position(use, "lib.Lib.|twice");
+    ASSERT_NE(0, at.first);
+    engine.goToDefinition(at.first - 1, at.second - 1);
+
+    ASSERT_NE(frame->activeDocument(), nullptr);
+    EXPECT_TRUE(frame->activeDocument()->path().endsWith(QStringLiteral("/lib/Lib.java"))) << frame->activeDocument()->path().toStdString();
+    QsciScintilla* editor = activeEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_TRUE(editor->text().startsWith(QStringLiteral("/*\r\n * Source file not found\r\n")));
+    int caretLine = 0;
+    int caretIndex = 0;
+    editor->getCursorPosition(&caretLine, &caretIndex);
+    EXPECT_TRUE(editor->text(caretLine).mid(caretIndex).startsWith(QStringLiteral("twice(int a1) {"))) << editor->text(caretLine).toStdString();
 }
 
 TEST_F(FrameNavigationTest, BackAndForwardWalkRealDocuments)
