@@ -757,6 +757,7 @@ void CMainFrame::buildMessageMap()
     buildWorkspaceCommands();
     buildBuildCommands();
     buildHelpCommands();
+    buildProjectUiCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)

@@ -159,6 +159,8 @@ public:
     void OnBuildProject();
     void OnCleanProject();
     void OnRebuildProject();
+    // The new project wizard; with addToWorkspace the project joins the open workspace.
+    void OnNewProject(bool addToWorkspace);
     void OnCancelBuild();
     void OnRun();
     void OnRunProfile(int id);
@@ -224,6 +226,7 @@ private:
     void buildWorkspaceCommands();
     void buildBuildCommands();
     void buildHelpCommands();
+    void buildProjectUiCommands();
     void createOutputPanes();
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);
