@@ -9,6 +9,7 @@
 #include "project/CGlobalSetting.h"
 #include "projectui/DlgNewClass.h"
 #include "projectui/DlgNewProject.h"
+#include "projectui/DlgProjectDependency.h"
 #include "projectui/NewProjectHost.h"
 #include "projectui/ProjectUiCommands.h"
 #include "shell/kit/PromptService.h"
@@ -65,6 +66,13 @@ void CMainFrame::buildProjectUiCommands()
     });
     on(ID_NEW_PACKAGE, [this] { projectui::RunNewPackageWizard(this, activeProject()); });
     on(ID_NEW_PROJECT, [this] { OnNewProject(false); });
+    on(ID_PROJECT_DEPENDENCY, [this] {
+        if (AdmProject* project = activeProject()) {
+            DlgProjectDependency dialog(project, this);
+            PromptService::execDialog(&dialog);
+        }
+    });
+    onUpdate(ID_PROJECT_DEPENDENCY, [this](CmdUI& ui) { ui.Enable(activeProject() != nullptr); });
     const auto needsSources = [this](CmdUI& ui) { ui.Enable(projectui::DefaultTargetFolder(activeProject()) != nullptr); };
     onUpdate(ID_NEW_CLASS, needsSources);
     onUpdate(ID_NEW_INTERFACE, needsSources);
