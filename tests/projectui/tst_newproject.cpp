@@ -3,6 +3,7 @@
 
 #include "projectui/DlgNewProject.h"
 #include "projectui/DlgProjectGeneral.h"
+#include "projectui/DlgProjectSource.h"
 #include "projectui/DlgProjectTemplate.h"
 #include "projectui/DlgProjectWebServer.h"
 #include "projectui/NewProjectHost.h"
@@ -249,6 +250,26 @@ TEST_F(NewProjectTest, templateMacrosGoOnlyWhereTheyBelong)
     // The subfolder did not exist before its entry: the folder is made, the file is not copied.
     EXPECT_TRUE(QFileInfo(target.webFolder + QStringLiteral("/sub")).isDir());
     EXPECT_FALSE(QFileInfo::exists(target.webFolder + QStringLiteral("/sub/page.jsp")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProjectSourcePageTest, overlapComparesWholeFolderNames)
+{
+    struct Case { const char* a; const char* b; bool overlap; };
+    const Case cases[] = {{"/p/src", "/p/src2", false}, {"/p/src", "/p/src/", true}, {"/p/src", "/p/src/a", true},
+                          {"/p/src/a", "/p", true}, {"/p/src", "/p/srcx/a", false}, {"/p/a", "/p/b", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DlgProjectSource::foldersOverlap(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.overlap) << c.a << " " << c.b;
+    RecordingPrompts prompts;
+    DlgProjectSource page(nullptr);
+    page.setDefaultFolder(QStringLiteral("/p/src"));
+    EXPECT_TRUE(page.addFolder(QStringLiteral("/p/src2")));
+    EXPECT_FALSE(page.addFolder(QStringLiteral("/p/src/inner")));
+    EXPECT_EQ(page.entries(), (QStringList{QStringLiteral("/p/src"), QStringLiteral("/p/src2")}));
+    EXPECT_EQ(prompts.asked, QStringList{QStringLiteral("Error: Cannot add the folder as its content intersect with existing sources.")});
 }
 
 } // namespace
