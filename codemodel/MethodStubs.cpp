@@ -26,9 +26,9 @@ QString typeArgumentText(const TypeArgument& argument, QStringList* importList)
 }
 
 // The type with its type arguments, from a class file's signature when it has one.
-const JavaType& declaredType(const JavaType& erased, const JavaType& generic)
+const JavaType& declaredType(const JavaType& erased, const JavaType& generic, StubTypes types = StubTypes::Declared)
 {
-    return generic.kind == JavaType::NoType ? erased : generic;
+    return generic.kind == JavaType::NoType || types == StubTypes::Erased ? erased : generic;
 }
 
 QString modifierText(const CommonInfo& member, bool withBody)
@@ -82,23 +82,23 @@ QString FormatFieldDeclaration(const FieldInfo& field, QStringList* importList)
            QLatin1Char(' ') + field.name.toCString() + QLatin1Char(';');
 }
 
-QString FormatParameterList(const MethodInfo& method, QStringList* importList)
+QString FormatParameterList(const MethodInfo& method, QStringList* importList, StubTypes types)
 {
     QStringList parameters;
     for (int i = 0; i < method.getParameterCount(); ++i) {
         const FieldInfoRef parameter = method.getParameter(i);
-        parameters << FormatTypeName(declaredType(parameter->type, parameter->genericType), importList) + QStringLiteral(" a") +
+        parameters << FormatTypeName(declaredType(parameter->type, parameter->genericType, types), importList) + QStringLiteral(" a") +
                           QString::number(i + 1);
     }
     return parameters.join(QStringLiteral(", "));
 }
 
-QString GenerateMethodStubs(const MethodInfo& method, QStringList* importList, bool declarationOnly)
+QString GenerateMethodStubs(const MethodInfo& method, QStringList* importList, bool declarationOnly, StubTypes types)
 {
     const bool constructor = method.isConstructor();
     const bool initializer = method.isStaticInitializer();
     QString text = QLatin1Char('\t') + modifierText(method, !declarationOnly);
-    const JavaType& result = declaredType(method.resultType, method.genericResultType);
+    const JavaType& result = declaredType(method.resultType, method.genericResultType, types);
     if (!constructor && !initializer) {
         const QString type = FormatTypeName(result, importList);
         if (!type.isEmpty())
@@ -111,7 +111,7 @@ QString GenerateMethodStubs(const MethodInfo& method, QStringList* importList, b
         text += method.name.toCString();
     }
     if (!initializer) {
-        text += QLatin1Char('(') + FormatParameterList(method, importList);
+        text += QLatin1Char('(') + FormatParameterList(method, importList, types);
         if (declarationOnly)
             return text + QStringLiteral(");");
         text += QStringLiteral(") ");

@@ -15,12 +15,17 @@ class MethodInfo;
 // "\t" + modifiers + type + " " + name + ";".
 QString FormatFieldDeclaration(const FieldInfo& field, QStringList* importList);
 
+// Which types a stub writes: as declared (type variables and arguments), or erased, for a
+// class that names its supertype raw and so knows none of the supertype's type variables.
+enum class StubTypes { Declared, Erased };
+
 // A method or constructor stub; with declarationOnly it ends with ");" and has no body.
 // The body returns the default value of the return type ("null" for arrays and classes).
-QString GenerateMethodStubs(const MethodInfo& method, QStringList* importList, bool declarationOnly);
+QString GenerateMethodStubs(const MethodInfo& method, QStringList* importList, bool declarationOnly,
+                            StubTypes types = StubTypes::Declared);
 
 // "Type1 a1, Type2 a2" (empty for no parameters).
-QString FormatParameterList(const MethodInfo& method, QStringList* importList);
+QString FormatParameterList(const MethodInfo& method, QStringList* importList, StubTypes types = StubTypes::Declared);
 
 // The simple-name text of a type with its type arguments and dimensions, collecting the
 // classes it names into the import list.

@@ -5,6 +5,7 @@
 #include "assist/ui/SearchSybUtil.h"
 #include "rundebug/ui/PanOutputSearch.h"
 #include "shell/FrameOutlines.h"
+#include "shell/FrameProjectWizards.h"
 
 #include "shell/DynamicMenuControls.h"
 #include "shell/FrameBuildRun.h"
@@ -776,6 +777,7 @@ void CMainFrame::buildMessageMap()
     buildBuildCommands();
     buildHelpCommands();
     buildDebugCommands();
+    buildProjectUiCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)

@@ -31,6 +31,7 @@ struct SymbolQuery;
 class NavigationHistory;
 class NavigationHost;
 class FrameDebugger;
+class FrameProjectWizards;
 class FrameDocuments;
 class FrameOutlines;
 class FrameParseProgress;
@@ -193,6 +194,8 @@ public:
     void OnBuildProject();
     void OnCleanProject();
     void OnRebuildProject();
+    // The new project wizard; with addToWorkspace the project joins the open workspace.
+    void OnNewProject(bool addToWorkspace);
     void OnCancelBuild();
     void OnRun();
     void OnRunProfile(int id);
@@ -278,6 +281,7 @@ private:
     void buildWorkspaceCommands();
     void buildBuildCommands();
     void buildHelpCommands();
+    void buildProjectUiCommands();
     void createOutputPanes();
     void createSearchPane();
     void createDebugPanes();
@@ -354,6 +358,7 @@ private:
     PanProjectManager* m_projectManager = nullptr; // owned by its dock
     PanProperties* m_properties = nullptr;         // owned by its dock
     std::unique_ptr<FrameProjectManagerHost> m_projectHost;
+    std::unique_ptr<FrameProjectWizards> m_projectWizards;
     std::unique_ptr<OutputPaneLauncher> m_launcher;
     std::unique_ptr<DocumentNavigator> m_navigator;
     // The parse notices of the projects' source files, posted to this window.

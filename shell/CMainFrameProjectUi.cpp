@@ -5,6 +5,7 @@
 #include "shell/CChildFrame.h"
 #include "shell/FrameProjectManagerHost.h"
 #include "shell/FrameProjectTree.h"
+#include "shell/FrameProjectWizards.h"
 #include "shell/kit/ShellDocument.h"
 
 #include "projectui/PanProjectManager.h"
@@ -23,6 +24,8 @@ void CMainFrame::createProjectPanes()
     m_projectManager = new PanProjectManager(*m_projectHost);
     m_properties = new PanProperties;
     m_projectManager->setPropertiesPane(m_properties);
+    m_projectWizards = std::make_unique<FrameProjectWizards>(*this);
+    m_projectManager->setWizards(m_projectWizards.get());
     setPaneWidget(ShellIds::PaneProjectManager, m_projectManager);
     setPaneWidget(ShellIds::PaneProperties, m_properties);
     m_tree->setPaneSink(&m_projectManager->treeSink());

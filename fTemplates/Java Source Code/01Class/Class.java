@@ -1,0 +1,10 @@
+/*
+ * FileName
+ * Created on FileDate
+ */
+
+public class FileName {
+
+	public FileName() {
+	}
+}

@@ -1,0 +1,7 @@
+/*
+ * FileName
+ * Created on FileDate
+ */
+
+public interface FileName {
+}

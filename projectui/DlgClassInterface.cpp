@@ -1,0 +1,145 @@
+#include "projectui/DlgClassInterface.h"
+
+#include "projectui/CheckBoxTreeCtrl.h"
+#include "projectui/PageControls.h"
+
+#include "codemodel/ClassEntry.h"
+#include "codemodel/ClassInfo.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/PackageManager.h"
+#include "codemodel/SymbolsLockState.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/StringTable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+
+using namespace pagecontrols;
+
+namespace {
+// Item data: the package still to load (a node's first expansion), or the dotted name of
+// an interface.
+const int PackageRole = Qt::UserRole;
+const int InterfaceRole = Qt::UserRole + 1;
+} // namespace
+
+DlgClassInterface::DlgClassInterface(QDialog* owner, PackageManager* manager)
+    : DlgWizardPane(DialogIds::ClassInterface, owner), m_manager(manager)
+{
+    SetClientSize(300, 200);
+    setWindowTitle(LoadResourceString(StringIds::PageInterface));
+    setDescription(LoadResourceString(StringIds::PageInterfaceDescription));
+    setHelpTopic(QStringLiteral("CreateClassInt.html"));
+    m_tree = place(this, new CheckBoxTreeCtrl(this), ControlIds::ClassInterfaceTree, 4, 4, 292, 116);
+    m_inherited = check(this, ControlIds::ClassInheritedAbstract, QStringLiteral("&Create inherited abstract methods"), 4, 124, 200, 8);
+    m_inherited->setChecked(true);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { OnItemExpanding(item); });
+    FillPackageTree();
+}
+
+bool DlgClassInterface::createInheritedAbstract() const
+{
+    return m_inherited->isChecked();
+}
+
+void DlgClassInterface::FillPackageTree()
+{
+    if (!m_manager)
+        return;
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    // The project's own packages, then those of the JDK's class library.
+    QList<PackageManager*> managers{m_manager};
+    if (&getGlobalSymbolsDatabase().getCoreManager() != m_manager)
+        managers << &getGlobalSymbolsDatabase().getCoreManager();
+    for (PackageManager* manager : managers) {
+        for (const auto& entry : *manager->getPackageIndex()) {
+            auto* package = dynamic_cast<PackageInfo*>(entry.second.get());
+            if (!package)
+                continue;
+            QString name = QString(package->name.toCString()).trimmed();
+            if (name.isEmpty())
+                name = QStringLiteral("(Default Package)");
+            if (name.startsWith(QStringLiteral("<JspServlet>")))
+                continue;
+            AddPackageNode(nullptr, name, package);
+        }
+    }
+}
+
+void DlgClassInterface::AddPackageNode(QTreeWidgetItem* parent, const QString& name, PackageInfo* package)
+{
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        const QString segment = name.left(dot);
+        QTreeWidgetItem* child = nullptr;
+        const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+        for (int i = 0; i < count && !child; ++i) {
+            QTreeWidgetItem* candidate = parent ? parent->child(i) : m_tree->topLevelItem(i);
+            if (candidate->text(0) == segment)
+                child = candidate;
+        }
+        if (!child) {
+            child = parent ? new QTreeWidgetItem(parent, {segment}) : new QTreeWidgetItem(m_tree, {segment});
+        }
+        AddPackageNode(child, name.mid(dot + 1), package);
+        return;
+    }
+    QTreeWidgetItem* node = nullptr;
+    const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+    for (int i = 0; i < count && !node; ++i) {
+        QTreeWidgetItem* candidate = parent ? parent->child(i) : m_tree->topLevelItem(i);
+        if (candidate->text(0) == name && !candidate->data(0, PackageRole).isValid())
+            node = candidate;
+    }
+    if (!node)
+        node = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(m_tree, {name});
+    // The same package name may come from the project and from the class library.
+    QList<QVariant> packages = node->data(0, PackageRole).toList();
+    packages.append(QVariant::fromValue(static_cast<void*>(package)));
+    node->setData(0, PackageRole, packages);
+    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+void DlgClassInterface::OnItemExpanding(QTreeWidgetItem* item)
+{
+    const QList<QVariant> packages = item->data(0, PackageRole).toList();
+    if (packages.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const QVariant& package : packages)
+        AddInterfaceNodes(item, static_cast<PackageInfo*>(package.value<void*>()));
+    item->setData(0, PackageRole, QVariant());
+    if (item->childCount() == 0)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    QApplication::restoreOverrideCursor();
+}
+
+void DlgClassInterface::AddInterfaceNodes(QTreeWidgetItem* node, PackageInfo* package)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    const QString packageName = QString(package->name.toCString());
+    for (const auto& entry : package->classes) {
+        auto* classEntry = dynamic_cast<ClassEntry*>(entry.second.get());
+        if (!classEntry)
+            continue;
+        const ClassInfoRef cls = classEntry->getClassInfo();
+        const QString simple = QString(classEntry->getSimpleName().toCString());
+        if (!cls || !(cls->getKind() & 0x10) || simple.isEmpty() || cls->getPackage() != package)
+            continue;
+        auto* child = new QTreeWidgetItem(node, {simple});
+        child->setData(0, InterfaceRole, packageName.isEmpty() ? simple : packageName + QLatin1Char('.') + simple);
+        CheckBoxTreeCtrl::SetCheckable(child);
+    }
+}
+
+QStringList DlgClassInterface::GetSelectedInterfaces()
+{
+    QStringList names;
+    for (QTreeWidgetItem* item : m_tree->GetCheckedItems()) {
+        const QString name = item->data(0, InterfaceRole).toString();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}

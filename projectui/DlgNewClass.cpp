@@ -1,0 +1,100 @@
+#include "projectui/DlgNewClass.h"
+
+#include "projectui/ClassSourceGenerator.h"
+#include "projectui/DlgClassGeneral.h"
+#include "projectui/DlgClassInterface.h"
+
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "foundation/PathUtils.h"
+#include "project/AdmFolder.h"
+#include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/StringTable.h"
+
+#include <QPushButton>
+
+DlgNewClass::DlgNewClass(QWidget* parent)
+    : DlgWizard1(parent)
+{
+}
+
+PackageManager* DlgNewClass::packageManager() const
+{
+    AdmProject* project = m_target ? m_target->getProject() : nullptr;
+    if (!project)
+        return nullptr;
+    if (auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project->packageManager()))
+        return &binding->codeModel();
+    return nullptr;
+}
+
+void DlgNewClass::OnInitDialog()
+{
+    SetClientSize(300, 200);
+    m_general = new DlgClassGeneral(this, m_kind, m_target);
+    AddPage(m_general);
+    if (m_kind == NewClass) {
+        m_interface = new DlgClassInterface(this, packageManager());
+        AddPage(m_interface);
+    }
+    ShowCurrentPage();
+    const bool isClass = m_kind == NewClass;
+    setHelpTopic(isClass ? QStringLiteral("CreateClass.html") : QStringLiteral("CreateInterface.html"));
+    setWindowTitle(LoadResourceString(isClass ? StringIds::NewClassCaption : StringIds::NewInterfaceCaption));
+}
+
+void DlgNewClass::accept()
+{
+    OnOK();
+}
+
+void DlgNewClass::OnOK()
+{
+    ClassSourceGenerator::Request request;
+    request.kind = m_kind == NewClass ? ClassSourceGenerator::Kind::Class : ClassSourceGenerator::Kind::Interface;
+    request.name = m_general->GetClassName();
+    AdmSource* folder = m_general->selectedSourceFolder();
+    request.sourceDirectory = folder ? folder->getPath() : QString();
+    request.packageName = m_general->GetPackageName();
+    request.superclass = m_general->GetSuperclassName();
+    request.isPublic = m_general->isPublic();
+    request.isAbstract = m_general->isAbstract();
+    request.isFinal = m_general->isFinal();
+    request.createMain = m_general->createMain();
+    request.createConstructors = m_general->createConstructors();
+    if (m_interface) {
+        request.interfaces = m_interface->GetSelectedInterfaces();
+        request.createInheritedAbstract = m_interface->createInheritedAbstract();
+    } else {
+        request.interfaces = m_general->superInterfaces();
+    }
+    const QString templates = m_templateFolder.isEmpty() ? GetProgramFolder() + QStringLiteral("/jTemplates") : m_templateFolder;
+    ClassSourceGenerator generator(templates, packageManager());
+    generator.setConfirmOverwrite([](const QString& question) {
+        return PromptService::messageBox(question, PromptService::MB_YESNO | PromptService::MB_ICONQUESTION) == PromptService::IDYES;
+    });
+    QString path, error;
+    switch (generator.generate(request, &path, &error)) {
+    case ClassSourceGenerator::Outcome::InvalidPackage:
+        PromptService::messageBox(LoadResourceString(StringIds::PackageNameNotValid), PromptService::MB_ICONERROR);
+        return; // the wizard stays for a corrected name
+    case ClassSourceGenerator::Outcome::Declined:
+        return;
+    case ClassSourceGenerator::Outcome::Failed:
+        PromptService::messageBox(error, PromptService::MB_ICONERROR);
+        break;
+    case ClassSourceGenerator::Outcome::Written:
+        m_written = path;
+        if (folder)
+            AddProjectNodeForFile(folder, path);
+        if (m_openDocument)
+            m_openDocument(path);
+        break;
+    default:
+        break;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/kit/ClassPathPageRole.h"
+#include "shell/kit/DlgWizardPane.h"
+
+class VemtoQJavaListBox;
+
+// The project's additional class-path entries and libraries, in class-path order. An
+// entry that stands for a library carries it as its data.
+class DlgProjectClasspath : public DlgWizardPane, public ClassPathPageRole
+{
+    Q_OBJECT
+public:
+    explicit DlgProjectClasspath(QDialog* owner);
+
+    Kind classPathPageKind() const override { return ProjectClasspathPage; }
+    VemtoQJavaListBox* list() const { return m_list; }
+    void setBaseFolder(const QString& folder) { m_baseFolder = folder; }
+    QString baseFolder() const { return m_baseFolder; }
+    // Adds a folder or archive unless the list holds it (letter case ignored); true when added.
+    bool addEntry(const QString& path);
+
+private:
+    VemtoQJavaListBox* m_list = nullptr;
+    QString m_baseFolder;
+};

@@ -1,0 +1,37 @@
+#include "projectui/DlgProjectWebServer.h"
+
+#include "projectui/PageControls.h"
+
+#include "resources/ResourceIds.h"
+#include "shell/kit/StringTable.h"
+#include "shell/kit/VemtoComboBox.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+using namespace pagecontrols;
+
+DlgProjectWebServer::DlgProjectWebServer(QDialog* owner)
+    : DlgWizardPane(DialogIds::ProjectWebServerPage, owner)
+{
+    SetClientSize(300, 200);
+    setWindowTitle(QStringLiteral("Web Server"));
+    setDescription(LoadResourceString(StringIds::PageWebServerDescription));
+    setHelpTopic(QStringLiteral("ProPropWeb.html"));
+    m_profileChoice = place(this, new QRadioButton(QStringLiteral("&Server Profile in Quendrail IDE for Java"), this),
+                            ControlIds::ProjectServerProfileChoice, 4, 4, 238, 14);
+    // Server profiles are not built yet: their list and button wait for them.
+    place(this, new VemtoComboBox(this), ControlIds::ProjectServerList, 15, 22, 227, 14)->setEnabled(false);
+    auto* info = place(this, new QPlainTextEdit(this), ControlIds::ProjectServerInfo, 15, 40, 281, 50);
+    info->setReadOnly(true);
+    button(this, ControlIds::ProjectServerProfiles, QStringLiteral("&Profiles"), 246, 22, 50, 14)->setEnabled(false);
+    m_external = place(this, new QRadioButton(QStringLiteral("&External Server "), this), ControlIds::ProjectExternalServer, 4, 94, 292, 14);
+    label(this, ControlIds::ProjectServerAddressLabel, QStringLiteral("&Domain Address:"), 15, 110, 70, 14);
+    m_address = edit(this, ControlIds::ProjectServerAddress, 89, 108, 207, 14);
+    m_profileChoice->setChecked(true);
+}
+
+bool DlgProjectWebServer::isExternalServer() const { return m_external->isChecked(); }
+void DlgProjectWebServer::setExternalServer(bool external) { (external ? m_external : m_profileChoice)->setChecked(true); }
+QString DlgProjectWebServer::address() const { return m_address->text(); }
+void DlgProjectWebServer::setAddress(const QString& address) { m_address->setText(address); }

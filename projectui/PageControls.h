@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shell/kit/VemtoDialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// Controls of the project pages, named by their ids and placed in dialog units.
+namespace pagecontrols {
+
+template <typename T>
+T* place(VemtoDialog* page, T* control, int id, int x, int y, int w, int h, int anchors = VemtoDialog::AnchorLeft | VemtoDialog::AnchorTop)
+{
+    control->setObjectName(QString::number(id));
+    page->AddAnchoredControlDlu(control, x, y, w, h, anchors);
+    return control;
+}
+
+inline QLabel* label(VemtoDialog* page, int id, const QString& text, int x, int y, int w, int h)
+{
+    return place(page, new QLabel(text, page), id, x, y, w, h);
+}
+
+inline QLineEdit* edit(VemtoDialog* page, int id, int x, int y, int w, int h, int anchors = VemtoDialog::AnchorLeft | VemtoDialog::AnchorTop)
+{
+    return place(page, new QLineEdit(page), id, x, y, w, h, anchors);
+}
+
+inline QCheckBox* check(VemtoDialog* page, int id, const QString& text, int x, int y, int w, int h)
+{
+    return place(page, new QCheckBox(text, page), id, x, y, w, h);
+}
+
+inline QPushButton* button(VemtoDialog* page, int id, const QString& text, int x, int y, int w, int h)
+{
+    auto* b = place(page, new QPushButton(text, page), id, x, y, w, h);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A control that the page's kind has no use for.
+inline void retire(QWidget* control)
+{
+    control->hide();
+    control->setEnabled(false);
+}
+
+} // namespace pagecontrols

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class AdmFolder;
+class AdmProject;
+class QWidget;
+
+// The project wizards as the main frame and the project manager open them.
+namespace projectui {
+
+// The new class (kind 1) or new interface (kind 2) wizard on a folder of a project; the
+// written file is opened with openDocument. The written path (empty when none).
+QString RunNewClassWizard(QWidget* parent, AdmFolder* target, int kind, const std::function<void(const QString&)>& openDocument);
+
+// The new package wizard on a project; a project without source folders is refused with
+// a message. The folder made (empty when none).
+QString RunNewPackageWizard(QWidget* parent, AdmProject* project);
+
+// The folder a command without a selected node works in: the project's first source folder.
+AdmFolder* DefaultTargetFolder(AdmProject* project);
+
+} // namespace projectui

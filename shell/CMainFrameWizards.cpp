@@ -1,0 +1,80 @@
+// The project wizards of the main menu: new class, interface and package.
+#include "shell/CMainFrame.h"
+
+#include "shell/CTarnGuiApp.h"
+#include "shell/kit/CommandTarget.h"
+
+#include "foundation/PathUtils.h"
+#include "project/AdmProject.h"
+#include "project/CGlobalSetting.h"
+#include "projectui/DlgNewClass.h"
+#include "projectui/DlgNewProject.h"
+#include "projectui/DlgProjectDependency.h"
+#include "projectui/NewProjectHost.h"
+#include "projectui/ProjectUiCommands.h"
+#include "shell/kit/PromptService.h"
+
+using namespace ShellIds;
+
+namespace {
+
+// The main frame as the new project wizard sees it.
+class FrameNewProjectHost : public NewProjectHost
+{
+public:
+    FrameNewProjectHost(CMainFrame& frame, std::function<void(AdmProject*)> created)
+        : m_frame(frame), m_created(std::move(created)) {}
+    bool closeWorkspace() override { return m_frame.CloseWorkspace(); }
+    AdmWorkspace* workspace() override { return m_frame.workspace(); }
+    AdmWorkspace* createWorkspace() override { return m_frame.CreateWorkspace(); }
+    const ProjectRoles& projectRoles() override { return m_frame.roles(); }
+    AdmCompiler* defaultJdkProfile() override { return m_frame.defaultJdkProfile(); }
+    void projectCreated(AdmProject* project) override { m_created(project); }
+
+private:
+    CMainFrame& m_frame;
+    std::function<void(AdmProject*)> m_created;
+};
+
+} // namespace
+
+void CMainFrame::OnNewProject(bool addToWorkspace)
+{
+    FrameNewProjectHost host(*this, [this](AdmProject*) {
+        readProjectFolders();
+        emit workspaceChanged();
+        updateCommandUI();
+    });
+    CGlobalSetting* settings = CGlobalSetting::getInstance();
+    DlgNewProject wizard(host, GetProgramFolder() + QStringLiteral("/pTemplates"), settings->getDefaultPath(),
+                         &settings->jdkProfiles(), this);
+    wizard.setAddToWorkspace(addToWorkspace);
+    PromptService::execDialog(&wizard);
+}
+
+void CMainFrame::buildProjectUiCommands()
+{
+    auto openDocument = [](const QString& path) {
+        if (CTarnGuiApp* app = CTarnGuiApp::instance())
+            app->OpenDocumentFile(path);
+    };
+    on(ID_NEW_CLASS, [this, openDocument] {
+        projectui::RunNewClassWizard(this, projectui::DefaultTargetFolder(activeProject()), DlgNewClass::NewClass, openDocument);
+    });
+    on(ID_NEW_INTERFACE, [this, openDocument] {
+        projectui::RunNewClassWizard(this, projectui::DefaultTargetFolder(activeProject()), DlgNewClass::NewInterface, openDocument);
+    });
+    on(ID_NEW_PACKAGE, [this] { projectui::RunNewPackageWizard(this, activeProject()); });
+    on(ID_NEW_PROJECT, [this] { OnNewProject(false); });
+    on(ID_PROJECT_DEPENDENCY, [this] {
+        if (AdmProject* project = activeProject()) {
+            DlgProjectDependency dialog(project, this);
+            PromptService::execDialog(&dialog);
+        }
+    });
+    onUpdate(ID_PROJECT_DEPENDENCY, [this](CmdUI& ui) { ui.Enable(activeProject() != nullptr); });
+    const auto needsSources = [this](CmdUI& ui) { ui.Enable(projectui::DefaultTargetFolder(activeProject()) != nullptr); };
+    onUpdate(ID_NEW_CLASS, needsSources);
+    onUpdate(ID_NEW_INTERFACE, needsSources);
+    onUpdate(ID_NEW_PACKAGE, [this](CmdUI& ui) { ui.Enable(activeProject() != nullptr); });
+}

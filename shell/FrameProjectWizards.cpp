@@ -1,0 +1,62 @@
+#include "shell/FrameProjectWizards.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+
+#include "project/AdmFolder.h"
+#include "project/AdmProject.h"
+#include "projectui/DlgNewClass.h"
+#include "projectui/DlgProjectDependency.h"
+#include "projectui/ProjectUiCommands.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
+
+bool FrameProjectWizards::canRun(int commandId) const
+{
+    switch (commandId) {
+    case ProjectUiIds::ID_PM_NEW_CLASS:
+    case ProjectUiIds::ID_PM_NEW_INTERFACE:
+    case ProjectUiIds::ID_PM_NEW_PACKAGE:
+    case ProjectUiIds::ID_PM_ADD_NEW_PROJECT:
+    case ProjectUiIds::ID_PM_DEPENDENCY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FrameProjectWizards::run(int commandId, AdmProject* project, AdmFolder* folder)
+{
+    const auto openDocument = [](const QString& path) {
+        if (CTarnGuiApp* app = CTarnGuiApp::instance())
+            app->OpenDocumentFile(path);
+    };
+    if (!project)
+        project = m_frame.activeProject();
+    switch (commandId) {
+    case ProjectUiIds::ID_PM_NEW_CLASS:
+    case ProjectUiIds::ID_PM_NEW_INTERFACE: {
+        AdmFolder* target = folder ? folder : projectui::DefaultTargetFolder(project);
+        if (target)
+            projectui::RunNewClassWizard(&m_frame, target,
+                                         commandId == ProjectUiIds::ID_PM_NEW_CLASS ? DlgNewClass::NewClass : DlgNewClass::NewInterface,
+                                         openDocument);
+        break;
+    }
+    case ProjectUiIds::ID_PM_NEW_PACKAGE:
+        if (project)
+            projectui::RunNewPackageWizard(&m_frame, project);
+        break;
+    case ProjectUiIds::ID_PM_ADD_NEW_PROJECT:
+        m_frame.OnNewProject(true);
+        break;
+    case ProjectUiIds::ID_PM_DEPENDENCY:
+        if (project) {
+            DlgProjectDependency dialog(project, &m_frame);
+            PromptService::execDialog(&dialog);
+        }
+        break;
+    default:
+        break;
+    }
+}

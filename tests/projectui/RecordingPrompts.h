@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/kit/PromptService.h"
+
+#include <QDialog>
+#include <QStringList>
+
+// Answers every message box with a fixed answer and records its text; dialogs are rejected.
+class RecordingPrompts : public PromptService::Backend
+{
+public:
+    RecordingPrompts() { PromptService::setBackend(this); }
+    ~RecordingPrompts() override { PromptService::setBackend(nullptr); }
+    int ask(QWidget*, const PromptService::Request& r) override
+    {
+        asked << r.text;
+        return answer;
+    }
+    QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return {}; }
+    int exec(QDialog*) override { return QDialog::Rejected; }
+
+    QStringList asked;
+    int answer = PromptService::IDNO;
+};
