@@ -53,6 +53,18 @@ void FrameNavigation::placeCaret(QsciScintillaBase* editor, int line, int column
     editor->setFocus();
 }
 
+void FrameNavigation::placeCaretAtCharacter(QsciScintillaBase* editor, int line, int index)
+{
+    const int lines = int(editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+    const int l = qBound(0, line, qMax(0, lines - 1));
+    const QString text = QString::fromUtf8(lineBytes(editor, l));
+    const long start = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, l);
+    const long pos = start + text.left(qBound(0, index, int(text.size()))).toUtf8().size();
+    editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, l);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, pos);
+    editor->setFocus();
+}
+
 std::optional<NavigationHistory::Place> FrameNavigation::activePlace(int line)
 {
     ShellDocument* document = frame.activeDocument();
@@ -103,11 +115,11 @@ bool FrameNavigation::openReadOnlyText(const QString& title, const QString& text
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     if (ShellDocument* open = frame.FindOpenDocument(path))
-        return openAtPosition(path, line - 1, column - 1, true) || open;
+        return openAtPosition(path, line - 1, column - 1, true, Columns::Characters) || open;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         return false;
-    return openAtPosition(path, line - 1, column - 1, true);
+    return openAtPosition(path, line - 1, column - 1, true, Columns::Characters);
 }
 
 QString FrameNavigation::jdkHome() const
@@ -131,7 +143,7 @@ ShellDocument* FrameNavigation::openOrActivate(CMainFrame& frame, const QString&
     return document;
 }
 
-bool FrameNavigation::openAtPosition(const QString& path, int line, int column, bool readOnly)
+bool FrameNavigation::openAtPosition(const QString& path, int line, int column, bool readOnly, Columns columns)
 {
     ShellDocument* document = openOrActivate(frame, path);
     if (!document)
@@ -141,6 +153,9 @@ bool FrameNavigation::openAtPosition(const QString& path, int line, int column, 
         return true;
     if (readOnly)
         editor->SendScintilla(QsciScintillaBase::SCI_SETREADONLY, 1);
-    placeCaret(editor, line, column);
+    if (columns == Columns::Characters)
+        placeCaretAtCharacter(editor, line, column);
+    else
+        placeCaret(editor, line, column);
     return true;
 }

@@ -34,13 +34,18 @@ public:
     static QByteArray lineBytes(QsciScintillaBase* editor, int line);
     // Caret to a line and a tab-expanded column (both from 0), shown and focused.
     static void placeCaret(QsciScintillaBase* editor, int line, int column);
+    // Caret to a line and a character index in it (both from 0), shown and focused.
+    static void placeCaretAtCharacter(QsciScintillaBase* editor, int line, int index);
     // The file's open document activated, else the file opened; null when it cannot be.
     static ShellDocument* openOrActivate(CMainFrame& frame, const QString& path);
     // Where archive entries are written to be opened read-only.
     static QString entryFolder();
 
 private:
-    bool openAtPosition(const QString& path, int line, int column, bool readOnly);
+    // Generated and archive texts come with character columns, project sources with the code
+    // model's tab-expanded ones.
+    enum class Columns { TabExpanded, Characters };
+    bool openAtPosition(const QString& path, int line, int column, bool readOnly, Columns columns = Columns::TabExpanded);
 
     CMainFrame& frame;
 };

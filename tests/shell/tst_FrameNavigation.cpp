@@ -127,14 +127,16 @@ TEST_F(FrameNavigationTest, AJarClassWithoutSourceOpensItsPrototypeReadOnlyWithT
 
     ASSERT_NE(frame->activeDocument(), nullptr);
     EXPECT_TRUE(frame->activeDocument()->path().endsWith(QStringLiteral("/lib/Lib.java"))) << frame->activeDocument()->path().toStdString();
-    QsciScintilla* editor = activeEditor();
+    QsciScintillaBase* editor = activeEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->isReadOnly());
-    EXPECT_TRUE(editor->text().startsWith(QStringLiteral("/*\r\n * Source file not found\r\n")));
-    int caretLine = 0;
-    int caretIndex = 0;
-    editor->getCursorPosition(&caretLine, &caretIndex);
-    EXPECT_TRUE(editor->text(caretLine).mid(caretIndex).startsWith(QStringLiteral("twice(int a1) {"))) << editor->text(caretLine).toStdString();
+    EXPECT_TRUE(editor->SendScintilla(QsciScintillaBase::SCI_GETREADONLY));
+    EXPECT_TRUE(FrameNavigation::lineBytes(editor, 0).startsWith("/*"));
+    EXPECT_TRUE(FrameNavigation::lineBytes(editor, 1).startsWith(" * Source file not found"));
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const int caretLine = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+    const long caretByte = caret - editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, caretLine);
+    const QByteArray lineText = FrameNavigation::lineBytes(editor, caretLine);
+    EXPECT_TRUE(lineText.mid(int(caretByte)).startsWith("twice(int a1) {")) << lineText.toStdString();
 }
 
 TEST_F(FrameNavigationTest, BackAndForwardWalkRealDocuments)
