@@ -757,6 +757,7 @@ void CMainFrame::buildMessageMap()
     buildWorkspaceCommands();
     buildBuildCommands();
     buildHelpCommands();
+    buildWindowCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)

@@ -175,6 +175,9 @@ public:
     // Starts external tool id - 15001 of the settings; false when there is none or it failed.
     bool OnExternalTool(int id);
 
+    // --- start page and the window itself ---
+    void OnShowStartPage();
+
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
     QString GetNewItemPath() const { return m_newItemPath; }
@@ -224,6 +227,7 @@ private:
     void buildWorkspaceCommands();
     void buildBuildCommands();
     void buildHelpCommands();
+    void buildWindowCommands();
     void createOutputPanes();
     // Writes one line of the frame's own to an output pane (kind as the launcher's).
     void writeOutput(int kind, const QString& text, int colour);

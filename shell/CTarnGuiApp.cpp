@@ -6,6 +6,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CPlainTextDoc.h"
 #include "shell/kit/DocTemplate.h"
+#include "shell/CBrowserDoc.h"
+#include "shell/CSystemBrowserDoc.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QSettings>
 #include <QFile>
@@ -198,23 +201,41 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
         else
             OpenDocumentFile(file);
     }
-    // The start page belongs to the browser views; without them nothing is shown here.
+    if (files.isEmpty() && settings->startupPage)
+        m_mainFrame->OnShowStartPage();
 
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CTarnGuiApp::OnIdle);
     return true;
 }
 
+namespace {
+
+// Copies every file of the source tree that the target lacks; files there are kept.
+void CopyMissingFiles(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isDir())
+        return;
+    const QDir from(source);
+    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = target + QLatin1Char('/') + from.relativeFilePath(file);
+        if (QFileInfo::exists(to))
+            continue;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(file, to);
+    }
+}
+
+} // namespace
+
 void CTarnGuiApp::copyUserFiles()
 {
     const QString user = perUserFolder();
     const QString program = programFolder();
-    FolderCopyTask task;
-    task.source = program + QStringLiteral("/StartPage");
-    task.target = user + QStringLiteral("/StartPage");
-    task.failIfExists = true;
-    if (QFileInfo(task.source).isDir())
-        CopyFolderTree(task); // stops at the first file the user has already
+    // Every missing file of the tree is copied; the user's own files are kept.
+    CopyMissingFiles(program + QStringLiteral("/StartPage"), user + QStringLiteral("/StartPage"));
     const QString names[3] = { QStringLiteral("/layout_") + QLatin1String(VersionText) + QStringLiteral(".xml"),
                                QStringLiteral("/settings.xml"), QStringLiteral("/snippet.xml") };
     for (const QString& name : names)
@@ -227,9 +248,13 @@ void CTarnGuiApp::registerTemplates()
     m_templates.clear();
     for (int id : kTemplateIds) {
         DocTemplate::Factory factory;
-        // Browser pages and the start page need the browser views; every editor kind opens
-        // as plain text until the language editors install their own factories.
-        if (id != 323 && id != 221)
+        // Every editor kind opens as plain text until the language editors install their
+        // own factories.
+        if (id == 323)
+            factory = [](DocTemplate* t) -> ShellDocument* { return new CBrowserDoc(t); };
+        else if (id == 221)
+            factory = [](DocTemplate* t) -> ShellDocument* { return new CSystemBrowserDoc(t); };
+        else
             factory = [](DocTemplate* t) -> ShellDocument* { return new CPlainTextDoc(t); };
         m_templates.push_back(std::make_unique<DocTemplate>(id, factory));
     }
