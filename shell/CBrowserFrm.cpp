@@ -37,7 +37,10 @@ CBrowserFrm::CBrowserFrm(CBrowserView* view, bool withToolbar, QWidget* parent)
         m_address = new QLineEdit(m_toolbar);
         m_address->setObjectName(QStringLiteral("address"));
         m_address->setProperty("controlId", AddressBoxId);
-        m_address->setFixedWidth(500);
+        // A maximum, not a fixed width: the box must never hold the frame wider than it is.
+        m_address->setMinimumWidth(0);
+        m_address->setMaximumWidth(500);
+        m_address->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_toolbar->addWidget(m_address);
         layout->addWidget(m_toolbar);
         connect(m_address, &QLineEdit::returnPressed, view, [this] { m_view->navigate(m_address->text()); });
@@ -56,5 +59,5 @@ void CBrowserFrm::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_address)
-        m_address->setFixedWidth(qMax(0, event->size().width() - 150));
+        m_address->setMaximumWidth(qMax(0, event->size().width() - 150));
 }

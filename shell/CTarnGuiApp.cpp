@@ -421,6 +421,17 @@ ShellDocument* CTarnGuiApp::openWithTemplate(DocTemplate* docTemplate, const QSt
     return document;
 }
 
+ShellDocument* CTarnGuiApp::ViewFileInBrowser(const QString& path)
+{
+    if (CChildFrame* frame = FindDocumentFrame(QFileInfo(path).absoluteFilePath(), ShellDocument::BrowserDocument)) {
+        auto* page = static_cast<CBrowserDoc*>(frame->document());
+        page->OnCmdMsg(ShellIds::ID_REFRESH_PAGE);
+        m_mainFrame->mdiArea()->setActiveSubWindow(frame);
+        return page;
+    }
+    return openWithTemplate(docTemplate(323), path);
+}
+
 ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
 {
     WaitCursor wait;
