@@ -177,6 +177,13 @@ public:
 
     // --- start page and the window itself ---
     void OnShowStartPage();
+    // Full screen hides the bars and covers the screen; Esc (OnLeaveFullScreen) brings them
+    // and the saved placement back.
+    void OnFullScreen();
+    void OnLeaveFullScreen();
+    bool isFullScreenMode() const { return m_fullScreen; }
+    void OnAlwaysOnTop();
+    bool isAlwaysOnTop() const { return m_alwaysOnTop; }
 
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
@@ -284,6 +291,10 @@ private:
     bool m_closing = false;
     bool m_destroying = false;
     bool m_fullScreen = false;
+    bool m_alwaysOnTop = false;
+    // The placement before full screen, and the bars it hid.
+    QRect m_placementBeforeFullScreen;
+    QList<QWidget*> m_barsHiddenByFullScreen;
     QString m_newItemPath;
 
     AdmWorkspace* m_workspace = nullptr; // owned
