@@ -8,6 +8,7 @@
 #include "shell/kit/DocTemplate.h"
 #include "shell/CBrowserDoc.h"
 #include "shell/CSystemBrowserDoc.h"
+#include "shell/CSplashDlg.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -151,6 +152,8 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     if (!settings->loadSettings(startupPrompts))
         return false;
 
+    if (m_showMainWindow && settings->showSplashScreen)
+        CSplashDlg::ShowSplashScreen();
     m_mainFrame = new CMainFrame();
     m_mainFrame->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!m_mainFrame->OnCreate()) {
