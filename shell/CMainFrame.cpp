@@ -778,6 +778,7 @@ void CMainFrame::buildMessageMap()
     buildHelpCommands();
     buildDebugCommands();
     buildProjectUiCommands();
+    buildWindowCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)

@@ -232,6 +232,16 @@ public:
     // Applies the oldest queued change set to the class and package views.
     void ProcessCodeModelDeltas();
 
+    // --- start page and the window itself ---
+    void OnShowStartPage();
+    // Full screen hides the bars and covers the screen; Esc (OnLeaveFullScreen) brings them
+    // and the saved placement back.
+    void OnFullScreen();
+    void OnLeaveFullScreen();
+    bool isFullScreenMode() const { return m_fullScreen; }
+    void OnAlwaysOnTop();
+    bool isAlwaysOnTop() const { return m_alwaysOnTop; }
+
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
     QString GetNewItemPath() const { return m_newItemPath; }
@@ -282,6 +292,7 @@ private:
     void buildBuildCommands();
     void buildHelpCommands();
     void buildProjectUiCommands();
+    void buildWindowCommands();
     void createOutputPanes();
     void createSearchPane();
     void createDebugPanes();
@@ -348,6 +359,10 @@ private:
     bool m_closing = false;
     bool m_destroying = false;
     bool m_fullScreen = false;
+    bool m_alwaysOnTop = false;
+    // The placement before full screen, and the bars it hid.
+    QRect m_placementBeforeFullScreen;
+    QList<QWidget*> m_barsHiddenByFullScreen;
     QString m_newItemPath;
 
     AdmWorkspace* m_workspace = nullptr; // owned

@@ -79,10 +79,7 @@ void CMainFrame::saveLayout()
 
 void CMainFrame::SwitchLayout(int mode)
 {
-    if (m_fullScreen) {
-        m_fullScreen = false;
-        showNormal();
-    }
+    OnLeaveFullScreen();
     saveLayout();
     if (mode == m_layoutMode)
         return;

@@ -8,6 +8,9 @@
 #include "editors/CSharedDocTemplate.h"
 #include "shell/ShellEditorHost.h"
 #include "shell/kit/DocTemplate.h"
+#include "shell/CBrowserDoc.h"
+#include "shell/CSystemBrowserDoc.h"
+#include "shell/CSplashDlg.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
 #include "shell/ShellPrompts.h"
@@ -35,6 +38,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QSettings>
 #include <QFile>
@@ -150,6 +154,8 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     if (!settings->loadSettings(startupPrompts))
         return false;
 
+    if (m_showMainWindow && settings->showSplashScreen)
+        CSplashDlg::ShowSplashScreen();
     m_mainFrame = new CMainFrame();
     m_mainFrame->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!m_mainFrame->OnCreate()) {
@@ -200,23 +206,41 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
         else
             OpenDocumentFile(file);
     }
-    // The start page belongs to the browser views; without them nothing is shown here.
+    if (files.isEmpty() && settings->startupPage)
+        m_mainFrame->OnShowStartPage();
 
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CTarnGuiApp::OnIdle);
     return true;
 }
 
+namespace {
+
+// Copies every file of the source tree that the target lacks; files there are kept.
+void CopyMissingFiles(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isDir())
+        return;
+    const QDir from(source);
+    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = target + QLatin1Char('/') + from.relativeFilePath(file);
+        if (QFileInfo::exists(to))
+            continue;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::copy(file, to);
+    }
+}
+
+} // namespace
+
 void CTarnGuiApp::copyUserFiles()
 {
     const QString user = perUserFolder();
     const QString program = programFolder();
-    FolderCopyTask task;
-    task.source = program + QStringLiteral("/StartPage");
-    task.target = user + QStringLiteral("/StartPage");
-    task.failIfExists = true;
-    if (QFileInfo(task.source).isDir())
-        CopyFolderTree(task); // stops at the first file the user has already
+    // Every missing file of the tree is copied; the user's own files are kept.
+    CopyMissingFiles(program + QStringLiteral("/StartPage"), user + QStringLiteral("/StartPage"));
     const QString names[3] = { QStringLiteral("/layout_") + QLatin1String(VersionText) + QStringLiteral(".xml"),
                                QStringLiteral("/settings.xml"), QStringLiteral("/snippet.xml") };
     for (const QString& name : names)
@@ -230,16 +254,18 @@ void CTarnGuiApp::registerTemplates()
     if (!m_editorHost)
         m_editorHost = std::make_unique<ShellEditorHost>(*this);
     for (int id : kTemplateIds) {
-        // Browser pages and the start page need the browser views; every editor kind opens in
-        // the generic editor until the language editors install their own documents.
-        if (id == 323 || id == 221) {
-            m_templates.push_back(std::make_unique<CSharedDocTemplate>(id, DocTemplate::Factory()));
-            continue;
-        }
+        // Browser pages and the start page are browser views; every editor kind opens in the
+        // generic editor until the language editors install their own documents.
         auto sharedTemplate = std::make_unique<CSharedDocTemplate>(id, DocTemplate::Factory());
         CSharedDocTemplate* t = sharedTemplate.get();
-        t->setFactory([this, t](DocTemplate*) -> ShellDocument* {
-            auto* document = new CGenericEditorDoc(t, *m_editorHost);
+        t->setFactory([this, t, id](DocTemplate*) -> ShellDocument* {
+            ShellDocument* document = nullptr;
+            if (id == 323)
+                document = new CBrowserDoc(t);
+            else if (id == 221)
+                document = new CSystemBrowserDoc(t);
+            else
+                document = new CGenericEditorDoc(t, *m_editorHost);
             t->addDocument(document);
             QObject::connect(document, &QObject::destroyed, [t, document] { t->removeDocument(document); });
             return document;
@@ -409,6 +435,17 @@ ShellDocument* CTarnGuiApp::openWithTemplate(DocTemplate* docTemplate, const QSt
     }
     m_mainFrame->addDocumentFrame(document, visible);
     return document;
+}
+
+ShellDocument* CTarnGuiApp::ViewFileInBrowser(const QString& path)
+{
+    if (CChildFrame* frame = FindDocumentFrame(QFileInfo(path).absoluteFilePath(), ShellDocument::BrowserDocument)) {
+        auto* page = static_cast<CBrowserDoc*>(frame->document());
+        page->OnCmdMsg(ShellIds::ID_REFRESH_PAGE);
+        m_mainFrame->mdiArea()->setActiveSubWindow(frame);
+        return page;
+    }
+    return openWithTemplate(docTemplate(323), path);
 }
 
 ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)

@@ -75,6 +75,8 @@ public:
     // Opens a path through a template; activates the document when it is open already.
     ShellDocument* openWithTemplate(DocTemplate* docTemplate, const QString& path, bool visible = true);
     AdmFile* AddExternalFile(const QString& path);
+    // "View as static page": the file as a browser page, refreshed when it is shown already.
+    ShellDocument* ViewFileInBrowser(const QString& path);
     // Every message box of the program: the prompt service with the style's buttons.
     int DoMessageBox(const QString& prompt, int style, int helpId = 0);
 

@@ -4,6 +4,7 @@
 #include "editors/VemtoView.h"
 #include "shell/AppProfile.h"
 #include "shell/EditorDocumentFunctions.h"
+#include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/DocTemplate.h"
@@ -28,6 +29,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
@@ -86,6 +88,16 @@ protected:
         getGlobalSymbolsDatabase().waitForBootstrap(120000);
     }
 
+    // A start without files shows the start page; these tests look at other documents.
+    void closeStartPage()
+    {
+        for (QMdiSubWindow* sub : app.mainFrame()->mdiArea()->subWindowList())
+            if (auto* f = qobject_cast<CChildFrame*>(sub); f && f->document()->kind() == ShellDocument::SystemBrowserDocument)
+                f->closeWithoutPrompt();
+        QCoreApplication::processEvents();
+        app.mainFrame()->OnUpdateFrameTitle();
+    }
+
     ScratchHome home;
     ScriptedPrompts prompts;
     QTemporaryDir programDir;
@@ -106,6 +118,7 @@ TEST_F(AppTest, StartUpPreparesThePerUserFolder)
     const QString user = home.perUserFolder();
     EXPECT_EQ(readFile(user + "/snippet.xml"), "<snippets/>\n");
     EXPECT_EQ(readFile(user + "/StartPage/startTemplate.htm"), "<html>mine</html>");
+    EXPECT_EQ(readFile(user + "/StartPage/img/logo.txt"), "logo"); // copied past the existing file
     ASSERT_NE(app.mainFrame(), nullptr);
     // The defaults are copied; a JDK found on this machine is added as the default profile.
     if (!settings.isEmpty() && !app.mainFrame()->defaultJdkProfile())
@@ -187,6 +200,7 @@ TEST_F(AppTest, TitleShowsDocumentAndWorkspaceAndOpenedFilesAreRecent)
     writeFile(notes, "hello");
     writeFile(other, "bye");
     ASSERT_TRUE(app.InitInstance({}));
+    closeStartPage();
     CMainFrame* frame = app.mainFrame();
     EXPECT_EQ(frame->windowTitle(), "Quendrail IDE for Java");
     ASSERT_TRUE(frame->openWorkspaceOrProject(ws));
@@ -257,6 +271,7 @@ TEST_F(AppTest, PeriodicSaveWritesTheWorkspaceAfterItsInterval)
 TEST_F(AppTest, DocumentOpeningRules)
 {
     ASSERT_TRUE(app.InitInstance({}));
+    closeStartPage();
     CMainFrame* frame = app.mainFrame();
     const QString java = work.path() + "/A.java";
     const QString page = work.path() + "/p.html";
@@ -353,6 +368,7 @@ TEST_F(AppTest, ArgumentsAndHandOffText)
 TEST_F(AppTest, FileNodeMessageOpensOnTheApplicationThread)
 {
     ASSERT_TRUE(app.InitInstance({}));
+    closeStartPage();
     const QString java = work.path() + "/Node.java";
     writeFile(java, "class Node {}");
     AdmFile* node = app.AddExternalFile(java);
@@ -420,6 +436,7 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
     const QString logPath = LogFilePath();
     ASSERT_EQ(logPath, home.perUserFolder() + "/$log_tmp.txt");
     ASSERT_TRUE(app.InitInstance({}));
+    closeStartPage();
     QLOG_INFO(GuiConsistency) << "first instance marker";
     LogClose();
     const QByteArray logBefore = readFile(logPath);

@@ -99,6 +99,8 @@ protected:
         CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
         outputs = frame->outputsPane();
         ASSERT_NE(outputs, nullptr);
+        // No start page is installed here: its "not found" notice is not what these tests look at.
+        frame->processLauncher()->clearOutput(AdmProcessLauncher::Build);
     }
     void TearDown() override
     {
