@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+#include <vector>
+
 namespace {
 
 // True when the path lies below the folder path (a whole component follows it).
@@ -33,17 +35,33 @@ void ProjectDirectoryChanges::apply(Action action, const QString& path, const QS
     AdmWorkspace* workspace = m_pane.host().workspace();
     if (!workspace)
         return;
-    for (const auto& p : workspace->projects())
+    for (const auto& p : workspace->projects()) {
+        std::vector<AdmFolder*> folders;
         for (const auto& s : p->sourceFolders())
-            applyToFolder(s.get(), action, path, newPath);
-    for (const auto& p : workspace->projects())
+            folders.push_back(s.get());
         if (p->outputFolder())
-            applyToFolder(p->outputFolder(), action, path, newPath);
-    // The web descriptor, tag libraries and library jars of WEB-INF reach the package
-    // manager with the web projects' own work.
-    for (const auto& p : workspace->projects())
+            folders.push_back(p->outputFolder());
+        // The web descriptor, tag libraries and library jars of WEB-INF reach the package
+        // manager with the web projects' own work.
         if (p->getProjectType() == 2 && p->webFolder())
-            applyToFolder(p->webFolder(), action, path, newPath);
+            folders.push_back(p->webFolder());
+        bool concerned = false;
+        for (AdmFolder* folder : folders)
+            concerned = concerned || path == folder->getPath() || below(path, folder->getPath())
+                        || (!newPath.isEmpty() && below(newPath, folder->getPath()));
+        if (!concerned)
+            continue;
+        // The project's parse workers walk these folders' nodes: they wait while nodes come
+        // and go, and go on afterwards.
+        const bool changesNodes = action != Modified;
+        bool wasRunning = false;
+        if (changesNodes)
+            p->pauseParserThreads(&wasRunning);
+        for (AdmFolder* folder : folders)
+            applyToFolder(folder, action, path, newPath);
+        if (changesNodes)
+            p->resumeParserThreads(wasRunning);
+    }
 }
 
 void ProjectDirectoryChanges::applyToFolder(AdmFolder* folder, Action action, const QString& path, const QString& newPath)

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "RecordingPrompts.h"
+#include "AnsweringPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
     QTemporaryDir dir;
     QString src;
     AdmAppProject project;
-    RecordingPrompts prompts;
+    AnsweringPrompts prompts;
 };
 
 TEST_F(ClassWizardTest, newClassInAFolderOfThePackage)

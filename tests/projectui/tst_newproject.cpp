@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "RecordingPrompts.h"
+#include "AnsweringPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ protected:
 
     QTemporaryDir dir;
     Host host;
-    RecordingPrompts prompts;
+    AnsweringPrompts prompts;
 };
 
 TEST_F(NewProjectTest, templatesAreListedWithTheirKinds)
@@ -263,7 +263,7 @@ TEST(ProjectSourcePageTest, overlapComparesWholeFolderNames)
                           {"/p/src/a", "/p", true}, {"/p/src", "/p/srcx/a", false}, {"/p/a", "/p/b", false}};
     for (const Case& c : cases)
         EXPECT_EQ(DlgProjectSource::foldersOverlap(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.overlap) << c.a << " " << c.b;
-    RecordingPrompts prompts;
+    AnsweringPrompts prompts;
     DlgProjectSource page(nullptr);
     page.setDefaultFolder(QStringLiteral("/p/src"));
     EXPECT_TRUE(page.addFolder(QStringLiteral("/p/src2")));

@@ -7,7 +7,7 @@
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
 
-#include "RecordingPrompts.h"
+#include "AnsweringPrompts.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -26,7 +26,7 @@ QListWidgetItem* entry(DlgProjectDependency& dialog, const QString& text)
 TEST(ProjectDependencyTest, cycleIsRefusedAndTheNamesKept)
 {
     QTemporaryDir dir;
-    RecordingPrompts prompts;
+    AnsweringPrompts prompts;
     AdmWorkspace workspace;
     AdmProject* projects[2] = {};
     const char* names[] = {"A", "B"};

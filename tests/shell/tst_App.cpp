@@ -485,6 +485,7 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
 TEST_F(AppTest, EveryEditorExtensionOpensInItsTemplateOnTheEditControl)
 {
     ASSERT_TRUE(app.InitInstance({}));
+    closeStartPage();
     CMainFrame* frame = app.mainFrame();
     struct Case { const char* name; int templateId; };
     const Case cases[] = {

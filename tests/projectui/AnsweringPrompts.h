@@ -6,11 +6,11 @@
 #include <QStringList>
 
 // Answers every message box with a fixed answer and records its text; dialogs are rejected.
-class RecordingPrompts : public PromptService::Backend
+class AnsweringPrompts : public PromptService::Backend
 {
 public:
-    RecordingPrompts() { PromptService::setBackend(this); }
-    ~RecordingPrompts() override { PromptService::setBackend(nullptr); }
+    AnsweringPrompts() { PromptService::setBackend(this); }
+    ~AnsweringPrompts() override { PromptService::setBackend(nullptr); }
     int ask(QWidget*, const PromptService::Request& r) override
     {
         asked << r.text;
