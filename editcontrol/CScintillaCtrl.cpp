@@ -568,7 +568,17 @@ void CScintillaCtrl::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The layer's own key commands are bound with their modifiers, as Scintilla binds keys:
+    // End and Ctrl+End are different keys.
     int modifiers = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        modifiers |= SCMOD_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        modifiers |= SCMOD_CTRL;
+    if (event->modifiers() & Qt::AltModifier)
+        modifiers |= SCMOD_ALT;
+    if (event->modifiers() & Qt::MetaModifier)
+        modifiers |= SCMOD_META;
     const int key = commandKey(event->key(), modifiers);
     if (key) {
         auto it = m_keyCommands.find(key | (modifiers << ScintillaKeyShift));

@@ -840,6 +840,8 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
         m_debugger->editorOf(document); // the breakpoint margin and the debugger's markers
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
+    // Save and its shortcut follow the document's modified state at once.
+    connect(document, &ShellDocument::modifiedChanged, this, [this] { updateCommandUI(); });
     if (visible) {
         frame->show();
         m_mdi->setActiveSubWindow(frame);

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QTest>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
@@ -559,4 +560,29 @@ TEST_F(AppTest, TheStatusBarShowsTheActiveEditorsPositionAccessLineEndsAndEncodi
     EXPECT_EQ(frame->statusPaneText(ShellIds::StatusLineEnds), "Dos");
     EXPECT_EQ(frame->statusPaneText(ShellIds::StatusReadOnly), "RW");
     EXPECT_EQ(frame->statusPaneText(ShellIds::StatusPosition), "ln 1, col 1, pos 0");
+}
+
+// Keys in a focused editor: Ctrl+End goes to the end of the text (End alone to the end of the
+// line), and Ctrl+S saves as soon as the text is changed.
+TEST_F(AppTest, CtrlSInAFocusedEditorSavesTheDocument)
+{
+    app.setShowMainWindow(true);
+    ASSERT_TRUE(app.InitInstance({}));
+    closeStartPage();
+    CMainFrame* frame = app.mainFrame();
+    const QString path = work.path() + "/Keys.java";
+    writeFile(path, "class Keys {}\n");
+    ShellDocument* document = app.OpenDocumentFile(path);
+    ASSERT_NE(document, nullptr);
+    auto* view = qobject_cast<VemtoView*>(document->view());
+    ASSERT_NE(view, nullptr);
+    frame->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, "//k");
+    ASSERT_TRUE(document->isModified());
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_EQ(readFile(path), QByteArray("class Keys {}\n//k"));
 }
