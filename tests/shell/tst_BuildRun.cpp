@@ -1,3 +1,4 @@
+#include "OffscreenApp.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -45,14 +46,6 @@ namespace {
 
 const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 // Runs the event loop until the condition holds; false when the time ran out.
 bool waitUntil(const std::function<bool()>& condition)
 {
@@ -88,15 +81,9 @@ class BuildRunTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app.setProgramFolder(programDir.path());
-        app.setShowMainWindow(false);
-        ASSERT_TRUE(app.InitInstance({}));
-        frame = app.mainFrame();
+        frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
-        auto jdk = std::make_unique<AdmCompiler>();
-        jdk->setName(QStringLiteral("JDK17"));
-        jdk->setHomePath(kJdkHome);
-        CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
+        addDefaultJdkProfile(kJdkHome);
         outputs = frame->outputsPane();
         ASSERT_NE(outputs, nullptr);
         // No start page is installed here: its "not found" notice is not what these tests look at.
@@ -104,9 +91,7 @@ protected:
     }
     void TearDown() override
     {
-        app.ExitInstance(0);
-        WaitForFolderCopyThreads(60000);
-        MessageLayer::setThreadMessageTarget(nullptr);
+        endOffscreen(app);
     }
 
     // The workspace of the fixture: "Broken" (active) whose source has a syntax error on

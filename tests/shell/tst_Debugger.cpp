@@ -1,5 +1,6 @@
 // The debugger in the real main window (offscreen) with real JVMs: breakpoints toggled in
 // the editor, Debug Run, the Debug commands' enabling and captions, the end of a session.
+#include "OffscreenApp.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -58,25 +59,17 @@ class DebuggerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app.setProgramFolder(programDir.path());
-        app.setShowMainWindow(false);
-        ASSERT_TRUE(app.InitInstance({}));
-        frame = app.mainFrame();
+        frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
         CGlobalSetting* settings = CGlobalSetting::getInstance();
-        auto jdk = std::make_unique<AdmCompiler>();
-        jdk->setName(QStringLiteral("JDK17"));
-        jdk->setHomePath(kJdkHome);
-        settings->jdkProfiles().setDefaultProfile(settings->jdkProfiles().append(std::move(jdk)));
+        addDefaultJdkProfile(kJdkHome);
         // Tests run side by side: each debuggee listens on a port of its own.
         settings->port = JdwpDebuggee::freePort();
         settings->connTimeout = 20000;
     }
     void TearDown() override
     {
-        app.ExitInstance(0);
-        WaitForFolderCopyThreads(60000);
-        MessageLayer::setThreadMessageTarget(nullptr);
+        endOffscreen(app);
     }
 
     void openWorkspace()

@@ -29,14 +29,6 @@ namespace {
 
 const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 QString paneText(PanOutputCommandBase* pane)
 {
     return pane->edit()->toPlainText();

@@ -2,6 +2,7 @@
 // generated prototype read-only with the caret on the name, Back and Forward across real
 // documents, and the Search pane's jump.
 
+#include "OffscreenApp.h"
 #include "ShellTestSupport.h"
 
 #include "analysis/JdkProjectFixture.h"
@@ -31,12 +32,10 @@ class FrameNavigationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app.setProgramFolder(programDir.path());
-        app.setShowMainWindow(false);
-        ASSERT_TRUE(app.InitInstance({}));
-        frame = app.mainFrame();
+        frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
     }
+    void TearDown() override { endOffscreen(app); }
     QString write(const QString& name, const QByteArray& text)
     {
         const QString path = work.filePath(name);
@@ -109,11 +108,7 @@ TEST_F(FrameNavigationTest, AJarClassWithoutSourceOpensItsPrototypeReadOnlyWithT
     project.write(QStringLiteral("Use.java"), "class Use { int f() { return lib.Lib.twice(1); } }");
     project.parseAll();
     // The frame finds the JDK through the default profile.
-    auto jdk = std::make_unique<AdmCompiler>();
-    jdk->setName(QStringLiteral("JDK17"));
-    jdk->setHomePath(jdkproject::jdkHome());
-    AdmCompilerList& profiles = CGlobalSetting::getInstance()->jdkProfiles();
-    profiles.setDefaultProfile(profiles.append(std::move(jdk)));
+    addDefaultJdkProfile(jdkproject::jdkHome());
     ASSERT_EQ(jdkproject::jdkHome(), frame->navigationHost().jdkHome());
 
     const QString use = QStringLiteral("Use.java");

@@ -1,3 +1,4 @@
+#include "OffscreenApp.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -43,14 +44,6 @@ namespace {
 
 const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
 // Makes the file newer than any parse so far.
 void touchLater(const QString& path, int seconds)
 {
@@ -95,15 +88,9 @@ class OutlinePanesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app.setProgramFolder(programDir.path());
-        app.setShowMainWindow(false);
-        ASSERT_TRUE(app.InitInstance({}));
-        frame = app.mainFrame();
+        frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
-        auto jdk = std::make_unique<AdmCompiler>();
-        jdk->setName(QStringLiteral("JDK17"));
-        jdk->setHomePath(kJdkHome);
-        CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
+        addDefaultJdkProfile(kJdkHome);
         root = work.path() + QStringLiteral("/P");
         writeFile(root + QStringLiteral("/src/demo/Main.java"), kMain);
         writeFile(root + QStringLiteral("/src/demo/Other.java"), kOther);
@@ -133,9 +120,7 @@ protected:
     }
     void TearDown() override
     {
-        app.ExitInstance(0);
-        WaitForFolderCopyThreads(60000);
-        MessageLayer::setThreadMessageTarget(nullptr);
+        endOffscreen(app);
     }
 
     QString treeText() const { return OutlineTreeText::dump(view->tree()); }

@@ -1,3 +1,4 @@
+#include "OffscreenApp.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -29,29 +30,16 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
 class ProjectPanesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app.setProgramFolder(programDir.path());
-        app.setShowMainWindow(false);
-        ASSERT_TRUE(app.InitInstance({}));
-        frame = app.mainFrame();
+        frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
     }
     void TearDown() override
     {
-        app.ExitInstance(0);
-        WaitForFolderCopyThreads(60000);
-        MessageLayer::setThreadMessageTarget(nullptr);
+        endOffscreen(app);
     }
 
     // One application project "Demo" with "src/demo/A.java".

@@ -33,20 +33,6 @@ namespace {
 const QString kTemplate = QStringLiteral("<html><table>\n<!--RECENT_FILES-->\n</table><table><!--RECENT_PROJECTS--></table>"
                                          "<p><!--SHOW_STARTUPPAGE--></p></html>");
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Links of a page as the text view reads them: (href, text).
 QList<QPair<QString, QString>> links(const QString& html)
 {

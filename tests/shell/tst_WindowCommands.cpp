@@ -1,5 +1,6 @@
 // Full screen and its way back, and keeping the window above others.
 
+#include "OffscreenApp.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -23,10 +24,8 @@ class WindowCommandsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app.setProgramFolder(programDir.path());
-        app.setShowMainWindow(false);
-        ASSERT_TRUE(app.InitInstance({}));
-        frame = app.mainFrame();
+        frame = startOffscreen(app, programDir.path());
+        ASSERT_NE(frame, nullptr);
         frame->setGeometry(placement);
         frame->show();
         QCoreApplication::processEvents();
@@ -34,8 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        app.ExitInstance(0);
-        MessageLayer::setThreadMessageTarget(nullptr);
+        endOffscreen(app);
         getGlobalSymbolsDatabase().waitForBootstrap(120000);
     }
 
