@@ -226,8 +226,8 @@ bool CMainFrame::OnCreate()
     createSearchPane();
     setStatusBar(new VemtoStatusBar(this));
     createDebugPanes();
-    createProjectPanes();
     createOutlinePanes();
+    createProjectPanes(); // its selection shows outlines
     createStatusBar();
 
     m_defaultAccels = AccelTable::defaults();

@@ -2,6 +2,8 @@
 
 #include "shell/CMainFrame.h"
 
+#include "projectui/PanProjectManager.h"
+
 #include "shell/FrameOutlines.h"
 #include "shell/ShellCodeModel.h"
 
@@ -42,6 +44,8 @@ void CMainFrame::destroyOutlinePanes()
         return;
     m_codeModel->setDeltaQueueSwitch(nullptr);
     EnableDeltaQueue(false);
+    if (m_projectManager)
+        m_projectManager->setOutlineViews(nullptr);
     // The panes hold counted references to the model: they go before the frame's members.
     delete m_outlinePanes->outlines();
     delete m_outlinePanes->packages();

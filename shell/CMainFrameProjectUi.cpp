@@ -3,6 +3,7 @@
 #include "shell/CMainFrame.h"
 
 #include "shell/CChildFrame.h"
+#include "shell/FrameOutlines.h"
 #include "shell/FrameProjectManagerHost.h"
 #include "shell/FrameProjectTree.h"
 #include "shell/FrameProjectWizards.h"
@@ -26,6 +27,8 @@ void CMainFrame::createProjectPanes()
     m_projectManager->setPropertiesPane(m_properties);
     m_projectWizards = std::make_unique<FrameProjectWizards>(*this);
     m_projectManager->setWizards(m_projectWizards.get());
+    if (m_outlinePanes)
+        m_projectManager->setOutlineViews(m_outlinePanes.get());
     setPaneWidget(ShellIds::PaneProjectManager, m_projectManager);
     setPaneWidget(ShellIds::PaneProperties, m_properties);
     m_tree->setPaneSink(&m_projectManager->treeSink());

@@ -70,6 +70,15 @@ void FrameOutlines::showOutlineOfDocument(ShellDocument* document)
         m_outlines->ShowNoOutline();
         return;
     }
+    showOutlineForFile(*file);
+}
+
+void FrameOutlines::showOutlineForFile(AdmFile& fileNode)
+{
+    if (!m_outlines)
+        return;
+    AdmFile* file = &fileNode;
+    const QString path = file->getPath();
     // The mode of a file: Java sources the class view, build files the Ant view, scripts
     // the JavaScript view, other markup the tag view.
     const QString name = QFileInfo(path).fileName();
@@ -87,6 +96,20 @@ void FrameOutlines::showOutlineOfDocument(ShellDocument* document)
         m_outlines->ShowNoOutline();
     else
         m_outlines->ShowOutline(mode, file);
+}
+
+void FrameOutlines::showNoOutline()
+{
+    if (m_outlines)
+        m_outlines->ShowNoOutline();
+}
+
+void FrameOutlines::setPackageViewProject(AdmProject* project)
+{
+    if (m_packages && project && project != m_packages->project()) {
+        m_shownProject = project;
+        m_packages->SetProject(project);
+    }
 }
 
 void FrameOutlines::processCodeModelDeltas()

@@ -6,6 +6,7 @@
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanPackageView.h"
 #include "codemodel/Delta.h"
+#include "projectui/ProjectManagerHost.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,7 +19,7 @@ class ShellDocument;
 // The main frame's side of the outline and package panes: makes them in their docks, answers
 // what they ask of the frame and the documents, and keeps the frame's queue of code-model
 // changes with the places Back returns to.
-class FrameOutlines : public OutlineHost, public OutlineEditors
+class FrameOutlines : public OutlineHost, public OutlineEditors, public ProjectOutlineViews
 {
 public:
     explicit FrameOutlines(CMainFrame& frame);
@@ -33,6 +34,11 @@ public:
     void showOutlineOfDocument(ShellDocument* document);
     // After a workspace opened or closed: the package view shows the active project.
     void followActiveProject();
+
+    // --- ProjectOutlineViews (the project tree's selection) ---
+    void showOutlineForFile(AdmFile& file) override;
+    void showNoOutline() override;
+    void setPackageViewProject(AdmProject* project) override;
 
     // --- OutlineHost ---
     void processCodeModelDeltas() override;

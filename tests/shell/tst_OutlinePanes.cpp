@@ -28,11 +28,15 @@
 #include "rundebug/ui/PanOutputAnt.h"
 #include "rundebug/ui/PanOutputs.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeItem.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDockWidget>
+#include <QTreeWidgetItemIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -258,3 +262,22 @@ TEST_F(OutlinePanesTest, RunTargetRunsAntInTheAntOutputPane)
 }
 
 } // namespace
+
+// Choosing a Java file in the project tree shows its classes in the outline.
+TEST_F(OutlinePanesTest, AFileChosenInTheProjectTreeShowsItsOutline)
+{
+    outlines->ShowNoOutline();
+    ASSERT_EQ(outlines->mode(), PanOutlines::ModeNone);
+    PanProjectManager* tree = frame->projectManager();
+    ASSERT_NE(tree, nullptr);
+    // Folders fill as they open.
+    for (int round = 0; round < 6 && !tree->itemOf(main); ++round)
+        for (QTreeWidgetItemIterator it(tree->tree()); *it; ++it)
+            (*it)->setExpanded(true);
+    ProjectTreeItem* item = tree->itemOf(main);
+    ASSERT_NE(item, nullptr);
+    tree->ShowItemProperties(item);
+    EXPECT_EQ(outlines->mode(), PanOutlines::ModeClassView);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && findItem(view->tree(), QStringLiteral("total()")); }))
+        << treeText().toStdString();
+}
