@@ -54,7 +54,7 @@ void CGenericEditorView::OnInitialUpdate()
     SendMessage(SCI_SETSELFORE, 1, 0xFFFFFF);
     SendMessage(SCI_SETHOTSPOTACTIVEFORE, 1, 0xFF0000);
     SendMessage(SCI_SETMOUSEDWELLTIME, 500);
-    // Fold markers in the Part's order; 31 with a red background.
+    // Fold markers in their fixed order; 31 with a red background.
     const int markers[][3] = { { 31, SC_MARK_BOXMINUS, 0xFF0000 }, { 30, SC_MARK_BOXPLUS, 0 }, { 24, 28, 0 }, { 22, 29, 0 },
                                { 29, SC_MARK_VLINE, 0 },         { 28, SC_MARK_LCORNER, 0 }, { 25, SC_MARK_BOXPLUSCONNECTED, 0 },
                                { 26, SC_MARK_BOXMINUSCONNECTED, 0 }, { 27, SC_MARK_TCORNER, 0 } };

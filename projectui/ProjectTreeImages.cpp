@@ -13,14 +13,14 @@ namespace ProjectTreeImages {
 
 namespace {
 
-struct ImageSpec {
+struct ImageEntry {
     const char* name;
     const char* themeIcon;
     QStyle::StandardPixmap fallback;
     bool warning; // drawn with a warning mark in its corner
 };
 
-const std::array<ImageSpec, Count> kImages = { {
+const std::array<ImageEntry, Count> kImages = { {
     { "workspace", "view-dual", QStyle::SP_DesktopIcon, false },
     { "app", "utilities-terminal", QStyle::SP_ComputerIcon, false },
     { "folder", "folder", QStyle::SP_DirClosedIcon, false },
@@ -41,13 +41,13 @@ const std::array<ImageSpec, Count> kImages = { {
     { "classpath-jar", "application-x-addon", QStyle::SP_DriveCDIcon, false },
 } };
 
-QIcon themeIcon(const ImageSpec& spec)
+QIcon themeIcon(const ImageEntry& entry)
 {
-    const QString name = QString::fromLatin1(spec.themeIcon);
+    const QString name = QString::fromLatin1(entry.themeIcon);
     for (const QString& candidate : { name, name + QStringLiteral("-symbolic") })
         if (QIcon::hasThemeIcon(candidate))
             return QIcon::fromTheme(candidate);
-    return QApplication::style() ? QApplication::style()->standardIcon(spec.fallback) : QIcon();
+    return QApplication::style() ? QApplication::style()->standardIcon(entry.fallback) : QIcon();
 }
 
 QIcon withWarningMark(const QIcon& base)
@@ -76,8 +76,8 @@ QIcon icon(int index)
     static std::array<QIcon, Count> cache;
     QIcon& icon = cache[size_t(index)];
     if (icon.isNull()) {
-        const ImageSpec& spec = kImages[size_t(index)];
-        icon = spec.warning ? withWarningMark(themeIcon(spec)) : themeIcon(spec);
+        const ImageEntry& entry = kImages[size_t(index)];
+        icon = entry.warning ? withWarningMark(themeIcon(entry)) : themeIcon(entry);
     }
     return icon;
 }
