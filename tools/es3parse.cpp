@@ -5,6 +5,7 @@
 #include "parsers/web/ES3Lexer.h"
 #include "parsers/web/ES3Parse.h"
 #include "parsers/web/ES3TreeDump.h"
+#include "tools/ToolFiles.h"
 
 #include <antlr/CharInputBuffer.hpp>
 #include <antlr/TokenStreamException.hpp>
@@ -44,29 +45,6 @@ struct Totals
     long filesWithErrors = 0;
     double ms = 0;
 };
-
-bool readFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
-void addListedFiles(const std::string& listPath, std::vector<std::string>& files)
-{
-    std::ifstream in(listPath);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            files.push_back(line);
-    }
-}
 
 long countLines(const std::string& text)
 {
@@ -222,7 +200,10 @@ int main(int argc, char** argv)
             std::cerr << "es3parse: unknown option " << a << "\n" << usageText;
             return 2;
         } else if (!a.empty() && a[0] == '@') {
-            addListedFiles(a.substr(1), options.files);
+            if (!readPathList(a.substr(1), options.files)) {
+                std::cerr << "es3parse: cannot read " << a.substr(1) << '\n';
+                return 2;
+            }
         } else {
             options.files.push_back(a);
         }

@@ -10,6 +10,7 @@
 #include "codemodel/ClassInfo.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "tools/ModelToolExit.h"
+#include "tools/ToolFiles.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SimplePackageOwner.h"
@@ -38,17 +39,6 @@
 #include <vector>
 
 namespace {
-
-bool readFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
 
 void printTokens(const std::string& text, const std::string& path)
 {
@@ -432,16 +422,9 @@ int main(int argc, char** argv)
         } else if (arg == "--model") {
             model = true;
         } else if (!arg.empty() && arg[0] == '@') {
-            std::ifstream list(arg.substr(1));
-            if (!list) {
+            if (!readPathList(arg.substr(1), paths)) {
                 std::cerr << "javaparse: cannot read " << arg.substr(1) << '\n';
                 return 2;
-            }
-            for (std::string line; std::getline(list, line);) {
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                if (!line.empty())
-                    paths.push_back(line);
             }
         } else if (!arg.empty() && arg[0] == '-') {
             return usageError("unknown option " + arg);
@@ -485,18 +468,11 @@ int main(int argc, char** argv)
         return runCheck(jdk, classPath, paths);
 
     // Files are read before the clock starts, so that the figure is the parse alone.
-    std::vector<std::string> texts(paths.size());
+    std::vector<std::string> texts;
     long long lines = 0;
     long long bytes = 0;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (!readFile(paths[i], texts[i])) {
-            std::cerr << "javaparse: cannot read " << paths[i] << '\n';
-            return 2;
-        }
-        bytes += static_cast<long long>(texts[i].size());
-        for (char c : texts[i])
-            lines += c == '\n';
-    }
+    if (!readAllFiles("javaparse", paths, texts, lines, bytes))
+        return 2;
 
     long long errors = 0;
     long long filesWithErrors = 0;

@@ -5,6 +5,7 @@
 #include "parsers/java/JavaTreeDump.h"
 #include "parsers/jsp/JspParse.h"
 #include "parsers/jsp/RecordingJspElementIndex.h"
+#include "tools/ToolFiles.h"
 
 #include <chrono>
 #include <fstream>
@@ -30,31 +31,6 @@ int usageError(const std::string& message)
         std::cerr << "jspparse: " << message << '\n';
     std::cerr << usageText;
     return 2;
-}
-
-bool readFile(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
-bool readList(const std::string& listPath, std::vector<std::string>& paths)
-{
-    std::ifstream list(listPath);
-    if (!list)
-        return false;
-    for (std::string line; std::getline(list, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            paths.push_back(line);
-    }
-    return true;
 }
 
 void printErrors(const std::string& path, const std::vector<ParseErrorRecord>& errors)
@@ -120,7 +96,7 @@ int main(int argc, char** argv)
         } else if (arg == "--stats") {
             stats = true;
         } else if (!arg.empty() && arg[0] == '@') {
-            if (!readList(arg.substr(1), paths)) {
+            if (!readPathList(arg.substr(1), paths)) {
                 std::cerr << "jspparse: cannot read " << arg.substr(1) << '\n';
                 return 2;
             }
@@ -134,18 +110,11 @@ int main(int argc, char** argv)
         return usageError({});
 
     // Pages are read before the clock starts, so that the figure is the parse alone.
-    std::vector<std::string> texts(paths.size());
+    std::vector<std::string> texts;
     long long lines = 0;
     long long bytes = 0;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (!readFile(paths[i], texts[i])) {
-            std::cerr << "jspparse: cannot read " << paths[i] << '\n';
-            return 2;
-        }
-        bytes += static_cast<long long>(texts[i].size());
-        for (char c : texts[i])
-            lines += c == '\n';
-    }
+    if (!readAllFiles("jspparse", paths, texts, lines, bytes))
+        return 2;
 
     long long errors = 0;
     long long filesWithErrors = 0;

@@ -126,11 +126,9 @@ protected:
     ProjectRoles m_roles;
 };
 
-// Copies a folder of the test data into a fresh temporary folder.
-inline QString copyTestData(const QTemporaryDir& tmp, const QString& relative)
+// Copies a test-data file or folder tree to a path, every copy writable; the path.
+inline QString copyTestTree(const QString& from, const QString& to)
 {
-    const QString from = QStringLiteral(QUENDRAIL_TEST_DATA) + QLatin1Char('/') + relative;
-    const QString to = tmp.path() + QLatin1Char('/') + QFileInfo(from).fileName();
     if (QFileInfo(from).isFile()) {
         QFile::copy(from, to);
         QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -149,6 +147,13 @@ inline QString copyTestData(const QTemporaryDir& tmp, const QString& relative)
         }
     }
     return to;
+}
+
+// Copies a file or folder of the test data into a fresh temporary folder.
+inline QString copyTestData(const QTemporaryDir& tmp, const QString& relative)
+{
+    const QString from = QStringLiteral(QUENDRAIL_TEST_DATA) + QLatin1Char('/') + relative;
+    return copyTestTree(from, tmp.path() + QLatin1Char('/') + QFileInfo(from).fileName());
 }
 
 inline QByteArray readAll(const QString& path)

@@ -31,21 +31,8 @@ protected:
 
     QString copyInto(const QString& relative)
     {
-        const QString from = QStringLiteral(QUENDRAIL_TEST_DATA) + QLatin1Char('/') + relative;
-        const QString to = small + QLatin1Char('/') + relative;
-        QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        QDir().mkpath(to);
-        while (it.hasNext()) {
-            const QString src = it.next();
-            const QString dst = to + src.mid(from.size());
-            if (QFileInfo(src).isDir()) {
-                QDir().mkpath(dst);
-            } else {
-                QFile::copy(src, dst);
-                QFile(dst).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-            }
-        }
-        return to;
+        QDir().mkpath(small);
+        return copyTestTree(QStringLiteral(QUENDRAIL_TEST_DATA) + QLatin1Char('/') + relative, small + QLatin1Char('/') + relative);
     }
 
     void fill() { ASSERT_TRUE(disk.fill()); }
