@@ -23,17 +23,6 @@
 
 namespace assistcommands {
 
-inline bool readText(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return true;
-}
-
 // The engine over the file's text as a view with the caret at a place (line and column from
 // 1) holds it.
 struct CaretEngine

@@ -328,7 +328,7 @@ int runAssist(const std::string& option, const std::string& text, bool callTip, 
     if (!parsePlace(option, text, place, status))
         return status;
     std::string source;
-    if (!assistcommands::readText(place.path, source)) {
+    if (!readFile(place.path, source)) {
         std::cerr << "javaparse: cannot read " << place.path << '\n';
         return 2;
     }
