@@ -26,6 +26,12 @@ public:
     virtual void closeDocumentOf(const QString& path) { (void)path; }
     // The project manager rebuilds its external-files node.
     virtual void refreshExternalFiles() {}
+    // The main window selects all in another text that has the focus; false when none has.
+    virtual bool selectAllInFocus() { return false; }
+    // Text in the main window's first status pane.
+    virtual void showStatusText(const QString& text) { (void)text; }
+    // The keyboard shortcut of a command as the user reads it; empty when it has none.
+    virtual QString shortcutText(int command) const { (void)command; return QString(); }
     // Runs the project to the line in the debugger; false when the debugger cannot.
     virtual bool runToCursor(AdmProject* project, const QString& path, int line)
     {

@@ -4,8 +4,13 @@
 #include "editors/LineEnds.h"
 #include "editors/TextDecoder.h"
 #include "editors/TextEncoder.h"
+#include "editors/OccurrenceMarks.h"
 #include "editors/VemtoDoc.h"
+#include "editors/ViewEditCommands.h"
+#include "editors/ViewFolding.h"
+#include "editors/ViewMatching.h"
 #include "foundation/TextConversions.h"
+#include "platform/TickClock.h"
 #include "project/CGlobalSetting.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/DlgEOLConversion.h"
@@ -36,6 +41,7 @@ VemtoView::VemtoView(VemtoDoc* document, QWidget* parent)
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { UpdateLineNumberMargin(); });
     if (m_document)
         m_document->ShareEditDocument(this);
+    setUpEditing();
 }
 
 VemtoView::~VemtoView() = default;
@@ -255,6 +261,8 @@ void VemtoView::OnInitialUpdate()
     SendMessage(SCI_INDICSETSTYLE, 8, INDIC_ROUNDBOX);
     applyEditorSettings();
     UpdateLineNumberMargin();
+    if (!settings() || !settings()->showOccurrenceMarker)
+        ClearOccurrenceMarks();
     m_initialised = true;
     DetectLineEndings();
 }
@@ -309,6 +317,8 @@ void VemtoView::OnModified(int position, int type, int length, int linesAdded, i
     (void)position, (void)length, (void)line;
     if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
         SendMessage(EditMsg::SCI_SETANCHORMODE, 0);
+        m_matching->OnTextChanged();
+        m_occurrences->noteEdit(TickClock::now());
         m_lastCaretPosition = -1;
         if (m_document)
             m_document->SetSaveState(1);
@@ -328,6 +338,7 @@ void VemtoView::OnIdle()
     CGlobalSetting* s = settings();
     if (s && SendMessage(SCI_GETWRAPMODE) != s->wrapFile)
         SendMessage(SCI_SETWRAPMODE, s->wrapFile);
+    m_occurrences->OnIdle();
 }
 
 QString VemtoView::statusPaneText(int paneId) const
@@ -352,6 +363,8 @@ QString VemtoView::statusPaneText(int paneId) const
 
 bool VemtoView::OnCmdMsg(int id)
 {
+    if (ViewEditCommands(*this).OnCommand(id) || ViewFolding(*this).OnCommand(id) || m_matching->OnCommand(id))
+        return true;
     switch (id) {
     case EditorIds::ID_EOL_DOS: ConvertLineEndsTo(EolCrLf); return true;
     case EditorIds::ID_EOL_UNIX: ConvertLineEndsTo(EolLf); return true;
@@ -364,7 +377,6 @@ bool VemtoView::OnCmdMsg(int id)
     case ShellIds::ID_EDIT_CUT: SendMessage(SCI_CUT); return true;
     case ShellIds::ID_EDIT_COPY: SendMessage(SCI_COPY); return true;
     case ShellIds::ID_EDIT_PASTE: SendMessage(SCI_PASTE); return true;
-    case ShellIds::ID_EDIT_SELECT_ALL: SendMessage(SCI_SELECTALL); return true;
     case ShellIds::ID_EDIT_UNDO: SendMessage(SCI_UNDO); return true;
     case ShellIds::ID_EDIT_REDO: SendMessage(SCI_REDO); return true;
     case ShellIds::ID_ZOOM_IN: SendMessage(SCI_ZOOMIN); return true;
@@ -381,10 +393,6 @@ int VemtoView::eolMode() const
 
 void VemtoView::OnStatusCommand(int id)
 {
-    if (id == KitIds::CmdReadOnlyMode) {
-        SendMessage(SCI_SETREADONLY, SendMessage(SCI_GETREADONLY) ? 0 : 1);
-        return;
-    }
     OnCmdMsg(id);
 }
 
@@ -413,6 +421,8 @@ void VemtoView::insertSnippet(const QString& code)
 
 bool VemtoView::OnUpdateCmdUI(CmdUI& ui)
 {
+    if (ViewEditCommands(*this).OnUpdate(ui) || m_matching->OnUpdate(ui))
+        return true;
     const bool readOnly = SendMessage(SCI_GETREADONLY) != 0;
     switch (ui.id) {
     case ShellIds::StatusPosition:

@@ -10,9 +10,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class OccurrenceMarks;
 class VemtoDoc;
+class ViewMatching;
+struct SearchOptions;
 
 // The base of every editor view, on the project's edit control: reading and writing the
 // text in its encoding, the line ends, the set-up from the settings, the record of text
@@ -73,6 +77,28 @@ public:
     int currentLexer() const override;
     void insertSnippet(const QString& code) override;
 
+    // Finding, marking and replacing in this view (ViewSearch does the work).
+    long FindInRange(const QString& text, long from, long to, int flags);
+    int MarkOccurrences(long start, const QString& text, int flags, long end);
+    int MarkAllMatches(const SearchOptions& options);
+    void ClearOccurrenceMarks();
+    void MarkRange(long start, long length);
+    bool ReplaceNext(SearchOptions& options);
+    int ReplaceAllInView(const SearchOptions& options, const QString& caption = QString());
+
+    // Folding, matching, anchor mode and occurrence marks (ViewFolding, ViewMatching and
+    // OccurrenceMarks do the work; the editing commands are ViewEditCommands').
+    virtual void ToggleFoldAt(int line, bool expandOnly, bool collapseOnly);
+    void ExpandOrCollapseAll(int firstLine, int lastLine, bool expand, bool collapse);
+    void ToggleFoldsBelow(int line);
+    long FindFoldEdge(bool up);
+    // Styles whose brackets are not matched (comments, strings); none by default.
+    virtual BraceStyleFilter GetSkipStyleFilter() const { return nullptr; }
+    void SelectWordAt(long position);
+    void RefreshOccurrenceMarks();
+    ViewMatching& matching() const { return *m_matching; }
+    OccurrenceMarks& occurrenceMarks() const { return *m_occurrences; }
+
 protected:
     // A text change (only once initialised).
     virtual void OnModified(int position, int type, int length, int linesAdded, int line);
@@ -84,6 +110,7 @@ protected:
     int m_lastCaretPosition = -1;
 
 private:
+    void setUpEditing();
     void applyEditorSettings();
     void reencodeInMemory(int fromCode, int toCode);
     int codePageOf(int code) const;
@@ -92,4 +119,6 @@ private:
     std::vector<DocumentModification> m_modifications;
     bool m_loading = false;
     bool m_loadReplaced = false;
+    std::unique_ptr<ViewMatching> m_matching;
+    std::unique_ptr<OccurrenceMarks> m_occurrences;
 };

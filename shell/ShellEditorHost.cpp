@@ -1,9 +1,16 @@
 #include "shell/ShellEditorHost.h"
 
+#include "shell/AccelTable.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/ShellDocument.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextEdit>
 
 AdmWorkspace* ShellEditorHost::workspace() const
 {
@@ -36,4 +43,36 @@ void ShellEditorHost::closeDocumentOf(const QString& path)
         if (ShellDocument* open = frame->FindOpenDocument(path))
             if (auto* child = qobject_cast<CChildFrame*>(open->parent()))
                 child->closeWithoutPrompt();
+}
+
+bool ShellEditorHost::selectAllInFocus()
+{
+    // An output pane's or a box's text with the focus takes Select All; an editor view does not.
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        line->selectAll();
+    else if (auto* text = qobject_cast<QTextEdit*>(focus))
+        text->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        plain->selectAll();
+    else
+        return false;
+    return true;
+}
+
+void ShellEditorHost::showStatusText(const QString& text)
+{
+    if (CMainFrame* frame = m_app.mainFrame())
+        frame->statusBar()->showMessage(text);
+}
+
+QString ShellEditorHost::shortcutText(int command) const
+{
+    CMainFrame* frame = m_app.mainFrame();
+    if (!frame)
+        return QString();
+    for (const Accel& accel : frame->accelerators())
+        if (accel.command == command)
+            return AccelTable::toKeySequence(accel).toString(QKeySequence::NativeText);
+    return QString();
 }

@@ -17,6 +17,9 @@ public:
     void removeIdleView(CIdleView* view) override;
     void addRecentFile(const QString& entry) override;
     void closeDocumentOf(const QString& path) override;
+    bool selectAllInFocus() override;
+    void showStatusText(const QString& text) override;
+    QString shortcutText(int command) const override;
 
 private:
     CTarnGuiApp& m_app;

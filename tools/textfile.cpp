@@ -8,27 +8,13 @@
 #include "editors/LineEnds.h"
 #include "editors/TextEncoding.h"
 #include "editors/VemtoView.h"
-#include "shell/kit/PromptService.h"
+#include "tools/ToolPrompts.h"
 
 #include <QApplication>
-#include <QDialog>
 
 #include <cstdio>
 
 namespace {
-// No modal loop in a command-line tool: questions take their first button, dialogs Esc.
-class ToolPrompts : public PromptService::Backend
-{
-public:
-    int ask(QWidget*, const PromptService::Request& r) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(r.text));
-        return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.first().result;
-    }
-    QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return {}; }
-    int exec(QDialog*) override { return QDialog::Rejected; }
-};
-
 int usage()
 {
     std::fprintf(stderr, "usage: textfile FILE [--save OUT]\n");
@@ -45,7 +31,6 @@ int main(int argc, char** argv)
     if (args.size() != 1 && !(args.size() == 3 && args.at(1) == QLatin1String("--save")))
         return usage();
     ToolPrompts prompts;
-    PromptService::setBackend(&prompts);
 
     CGenericEditorDoc document(nullptr, EditorHost::quiet());
     if (!document.OnOpenDocument(args.at(0))) {
@@ -66,6 +51,5 @@ int main(int argc, char** argv)
             result = 1;
         }
     }
-    PromptService::setBackend(nullptr);
     return result;
 }

@@ -34,6 +34,16 @@ inline std::unique_ptr<CGenericEditorDoc> openDocument(const QString& path, Edit
     return document;
 }
 
+// A data file (relative to the tests' data folder) copied into dir and opened, so that no
+// test changes the data file.
+inline std::unique_ptr<CGenericEditorDoc> openDataCopy(const QTemporaryDir& dir, const QString& relative,
+                                                       EditorHost& host = EditorHost::quiet())
+{
+    const QString path = dir.path() + QLatin1Char('/') + relative.section(QLatin1Char('/'), -1);
+    writeBytes(path, bytesOf(QStringLiteral(QUENDRAIL_TEST_DATA "/") + relative));
+    return openDocument(path, host);
+}
+
 inline QByteArray textOf(CGenericEditorDoc& document)
 {
     return document.GetView()->GetText();

@@ -1,0 +1,10 @@
+class A {
+    void f() {
+        int x;
+    }
+    void g() {
+        int y;
+    }
+    void h() {
+    }
+}

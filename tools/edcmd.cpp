@@ -1,0 +1,78 @@
+// Runs editing commands on a file in an offscreen editor view and prints the resulting text:
+//   edcmd [--lexer N] [--tab N] [--spaces] FILE ID...
+// Each ID is a command id of the view's command map (35004 Upper Case, 35014 Tab to Spaces,
+// ...); with nothing selected the commands work on the whole text, and their questions take
+// the first button. The file itself is not changed.
+
+#include "editors/CGenericEditorDoc.h"
+#include "editors/EditorHost.h"
+#include "editors/VemtoView.h"
+#include "tools/ToolPrompts.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+int usage()
+{
+    std::fprintf(stderr, "usage: edcmd [--lexer N] [--tab N] [--spaces] FILE ID...\n");
+    return 2;
+}
+
+bool number(const QString& text, int& value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int lexer = -1;
+    int tab = -1;
+    bool spaces = false;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--spaces"))
+            spaces = true;
+        else if (args.isEmpty() || !number(args.takeFirst(), option == QLatin1String("--lexer") ? lexer : tab)
+                 || (option != QLatin1String("--lexer") && option != QLatin1String("--tab")))
+            return usage();
+    }
+    if (args.size() < 2)
+        return usage();
+    ToolPrompts prompts;
+
+    CGenericEditorDoc document(nullptr, EditorHost::quiet());
+    if (!document.OnOpenDocument(args.at(0))) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(0)));
+        return 1;
+    }
+    VemtoView* view = document.GetView();
+    if (lexer >= 0) {
+        view->SendMessage(QsciScintillaBase::SCI_SETLEXER, lexer);
+        view->SendMessage(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    }
+    if (tab > 0)
+        view->SendMessage(QsciScintillaBase::SCI_SETTABWIDTH, tab);
+    if (spaces)
+        view->SendMessage(QsciScintillaBase::SCI_SETUSETABS, 0);
+    for (const QString& arg : args.mid(1)) {
+        int id = 0;
+        if (!number(arg, id))
+            return usage();
+        if (!view->OnCmdMsg(id)) {
+            std::fprintf(stderr, "command %d is not one of the view's\n", id);
+            return 1;
+        }
+    }
+    const QByteArray text = view->GetText();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    return 0;
+}
