@@ -12,9 +12,27 @@ namespace {
 using Sci = QsciScintillaBase;
 using namespace EditorIds;
 
+struct Selection { long start; long end; };
+constexpr Selection NoSelection { -1, -1 };
+// A command run on a data file, with a selection or none, and the text it leaves.
+struct CommandCase { const char* file; Selection selection; int command; QByteArray text; };
+
 class ViewEditCommandsTest : public ::testing::Test
 {
 protected:
+    // Runs the case and checks the text; the view, for further checks.
+    VemtoView* run(const CommandCase& c)
+    {
+        VemtoView* view = open(c.file);
+        EXPECT_TRUE(view) << c.file;
+        if (!view)
+            return nullptr;
+        if (c.selection.start >= 0)
+            view->SendMessage(Sci::SCI_SETSEL, c.selection.start, c.selection.end);
+        EXPECT_TRUE(view->OnCmdMsg(c.command)) << c.command;
+        EXPECT_EQ(view->GetText(), c.text) << c.file << " " << c.command;
+        return view;
+    }
     VemtoView* open(const char* name, EditorHost& host = EditorHost::quiet())
     {
         document = openDataCopy(dir, QStringLiteral("commands/") + QLatin1String(name), host);
@@ -40,14 +58,11 @@ protected:
     std::unique_ptr<CGenericEditorDoc> document;
 };
 
-struct Selection { long start; long end; };
-constexpr Selection NoSelection { -1, -1 };
 } // namespace
 
 TEST_F(ViewEditCommandsTest, CaseCommandsOnTheSelectionOrTheWholeText)
 {
-    struct Case { const char* file; Selection selection; int command; QByteArray text; };
-    const Case cases[] = {
+    const CommandCase cases[] = {
         { "capitalize.txt", NoSelection, ID_EDIT_CAPITALIZE, "Hello World" },
         // A selection that starts inside a word: its first character is upper-cased.
         { "capitalize.txt", { 2, 11 }, ID_EDIT_CAPITALIZE, "hELlo World" },
@@ -60,13 +75,9 @@ TEST_F(ViewEditCommandsTest, CaseCommandsOnTheSelectionOrTheWholeText)
         // A full stop just before the selection starts a sentence in it.
         { "sentences.txt", { 5, 9 }, ID_EDIT_SENTENSIZE, "one. Two. Three" },
     };
-    for (const Case& c : cases) {
-        VemtoView* view = open(c.file);
+    for (const CommandCase& c : cases) {
+        VemtoView* view = run(c);
         ASSERT_TRUE(view);
-        if (c.selection.start >= 0)
-            view->SendMessage(Sci::SCI_SETSEL, c.selection.start, c.selection.end);
-        ASSERT_TRUE(view->OnCmdMsg(c.command));
-        EXPECT_EQ(view->GetText(), c.text) << c.file << " " << c.command;
         // The range ends up selected.
         if (c.selection.start >= 0)
             EXPECT_EQ(view->SendMessage(Sci::SCI_GETSELECTIONEND), c.selection.end) << c.command;
@@ -119,8 +130,7 @@ TEST_F(ViewEditCommandsTest, InvertCaseOnARectangleChangesEachCharacterInsideOnc
 
 TEST_F(ViewEditCommandsTest, LineCommandsOnTheWholeTextOrTheSelectedLines)
 {
-    struct Case { const char* file; Selection selection; int command; QByteArray text; };
-    const Case cases[] = {
+    const CommandCase cases[] = {
         // Only the named kind goes: trimming spaces stops at a tab, and the other way round.
         { "trailing.txt", NoSelection, ID_EDIT_TRIM_TRAILING_SPACES, "a \t\nb\t \t\nc\n" },
         { "trailing.txt", NoSelection, ID_EDIT_TRIM_TRAILING_TABS, "a \t  \nb\t \nc  \n" },
@@ -140,13 +150,9 @@ TEST_F(ViewEditCommandsTest, LineCommandsOnTheWholeTextOrTheSelectedLines)
     };
     settings->duplicateLineNum = 1;
     settings->includeTabSpace = true;
-    for (const Case& c : cases) {
-        VemtoView* view = open(c.file);
+    for (const CommandCase& c : cases) {
+        VemtoView* view = run(c);
         ASSERT_TRUE(view);
-        if (c.selection.start >= 0)
-            view->SendMessage(Sci::SCI_SETSEL, c.selection.start, c.selection.end);
-        ASSERT_TRUE(view->OnCmdMsg(c.command));
-        EXPECT_EQ(view->GetText(), c.text) << c.file << " " << c.command;
         // Each command is one undo step.
         if (view->SendMessage(Sci::SCI_CANUNDO)) {
             view->SendMessage(Sci::SCI_UNDO);

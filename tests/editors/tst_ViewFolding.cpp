@@ -22,9 +22,9 @@ protected:
         TickClock::resetSource();
         settings->showOccurrenceMarker = showOccurrenceMarker;
     }
-    VemtoView* open(const char* name)
+    VemtoView* open(const char* name, EditorHost& host = EditorHost::quiet())
     {
-        document = openDataCopy(dir, QStringLiteral("commands/") + QLatin1String(name));
+        document = openDataCopy(dir, QStringLiteral("commands/") + QLatin1String(name), host);
         return document ? document->GetView() : nullptr;
     }
     // The Java-like file with the stock C-like folder.
@@ -179,12 +179,31 @@ TEST_F(ViewFoldingTest, ABracketOfASkippedStyleGivesWayToTheOneBehindIt)
     EXPECT_EQ(view.matching().braceMatch(), 0);
 }
 
+namespace {
+class StatusHost : public EditorHost
+{
+public:
+    QStringList texts;
+    QString key;
+    void showStatusText(const QString& text) override { texts << text; }
+    QString shortcutText(int command) const override { return command == ID_EDIT_ANCHOR_MODE ? key : QString(); }
+};
+} // namespace
+
 TEST_F(ViewFoldingTest, AnchorModeExtendsFromTheAnchorUntilTheTextChanges)
 {
-    VemtoView* view = open("braces.txt");
+    StatusHost host;
+    VemtoView* view = open("braces.txt", host);
     ASSERT_TRUE(view);
+    view->SendMessage(Sci::SCI_GOTOPOS, 3);
+    host.key = QStringLiteral("Ctrl+Q");
+    ASSERT_TRUE(view->OnCmdMsg(ID_EDIT_ANCHOR_MODE));
+    ASSERT_TRUE(view->OnCmdMsg(ID_EDIT_ANCHOR_MODE));
+    host.key.clear();
     view->SendMessage(Sci::SCI_GOTOPOS, 2);
     ASSERT_TRUE(view->OnCmdMsg(ID_EDIT_ANCHOR_MODE));
+    EXPECT_EQ(host.texts, (QStringList{ "Anchor position at 3. Press Ctrl+Q or access main menu to quit.", "Anchor mode is disabled.",
+                                        "Anchor position at 2. Access main menu to quit." }));
     CmdUI ui;
     ui.id = ID_EDIT_ANCHOR_MODE;
     view->OnUpdateCmdUI(ui);
