@@ -214,7 +214,7 @@ TEST_F(ViewEditCommandsTest, SelectAllAsksTheMainWindowFirst)
     host.answer = false;
     ASSERT_TRUE(view->OnCmdMsg(ShellIds::ID_EDIT_SELECT_ALL));
     EXPECT_EQ(view->SendMessage(Sci::SCI_GETSELECTIONEND), 11);
-    EXPECT_EQ(view->SendMessage(Sci::SCI_GETSELECTIONSTART), 0);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_GETSELECTIONSTART), 0);    document.reset(); // before its host
 }
 
 TEST_F(ViewEditCommandsTest, ReadOnlyModeRefusesEditsAndShowsItsCheck)

@@ -217,7 +217,7 @@ TEST_F(ViewFoldingTest, AnchorModeExtendsFromTheAnchorUntilTheTextChanges)
     EXPECT_FALSE(view->matching().anchorMode());
     view->SendMessage(Sci::SCI_GOTOPOS, 5);
     view->matching().OnUpdateUI();
-    EXPECT_EQ(view->SendMessage(Sci::SCI_GETSELECTIONSTART), view->SendMessage(Sci::SCI_GETSELECTIONEND));
+    EXPECT_EQ(view->SendMessage(Sci::SCI_GETSELECTIONSTART), view->SendMessage(Sci::SCI_GETSELECTIONEND));    document.reset(); // before its host
 }
 
 TEST_F(ViewFoldingTest, OccurrencesAreMarkedWithinOneAndAHalfSecondsOnlyWhenSeenTwice)
