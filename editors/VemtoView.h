@@ -2,6 +2,7 @@
 
 #include "editcontrol/CScintillaCtrl.h"
 #include "editors/DocumentModification.h"
+#include "editors/Reindenter.h"
 #include "editors/TextEncoding.h"
 #include "shell/kit/CIdleView.h"
 #include "shell/kit/CommandTarget.h"
@@ -12,6 +13,7 @@
 
 #include <vector>
 
+class VemtoPrinter;
 class VemtoDoc;
 
 // The base of every editor view, on the project's edit control: reading and writing the
@@ -54,6 +56,19 @@ public:
     virtual void ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct);
     QByteArray GetText() const;
     int GetCurrentLine() const;
+
+    // Re-indentation from the fold levels (editors/Reindenter); a last line of -1 is the text's last.
+    virtual void ReindentRange(int firstLine, int lastLine, bool skipBlankReference, bool keepBlank);
+    // Re-indents what was inserted between the two positions: the lines after the start's line.
+    void ReindentPositions(int start, int end);
+    // The block and documentation comment styles of the view's lexer.
+    virtual CommentStyles GetCommentStyles() const { return {}; }
+    // Bracket searches pass over the styles this filter answers true for; null: none.
+    virtual BraceStyleFilter GetSkipStyleFilter() const { return nullptr; }
+    // Printing with the header and footer of the settings (editors/VemtoPrinter).
+    void PrintTo(VemtoPrinter& printer);
+    // The print command: the print dialog, then the pages.
+    void OnFilePrint();
 
     const std::vector<DocumentModification>& modifications() const { return m_modifications; }
 
