@@ -1,5 +1,6 @@
-// Re-indenting 10,000 flush-left Java lines from the Java lexer's fold levels, on the real
-// (offscreen) edit control. Target: at most 100 ms.
+// Re-indenting 10,000 Java lines from the Java lexer's fold levels, on the real (offscreen)
+// edit control. Target: at most 100 ms. Each changed line costs a modification notification,
+// which the edit control's library handles in time growing with the change's position.
 
 #include "editcontrol/CScintillaCtrl.h"
 #include "editcontrol/LexDump.h"
@@ -37,6 +38,7 @@ QByteArray flushLeftJava(int lines)
     return text + "}\n";
 }
 
+// range(0): 0 every line flush left (every line changes), 1 already indented (none changes).
 void BM_ReindentJava10000Lines(benchmark::State& state)
 {
     application();
@@ -44,7 +46,14 @@ void BM_ReindentJava10000Lines(benchmark::State& state)
     LexDump::selectLexer(control, QStringLiteral("java"));
     LexDump::applyViewDefaults(control, QStringLiteral("java"));
     control.SendMessage(Sci::SCI_SETUNDOCOLLECTION, 0);
-    const QByteArray text = flushLeftJava(10000);
+    QByteArray text = flushLeftJava(10000);
+    if (state.range(0) == 1) {
+        control.SendMessage(Sci::SCI_SETTEXT, 0, text.constData());
+        control.SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        ReindentRange(control, 0, -1, false, false, CommentStyles{ 1, 3 });
+        text = QByteArray(int(control.length()), Qt::Uninitialized);
+        control.copyRange(0, text.size(), text.data());
+    }
     for (auto _ : state) {
         state.PauseTiming();
         control.SendMessage(Sci::SCI_SETTEXT, 0, text.constData());
@@ -54,6 +63,7 @@ void BM_ReindentJava10000Lines(benchmark::State& state)
     }
     state.counters["lines"] = double(control.SendMessage(Sci::SCI_GETLINECOUNT));
 }
-BENCHMARK(BM_ReindentJava10000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReindentJava10000Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+

@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,12 @@ bool replaceIndentation(CScintillaCtrl& control, int line, const QByteArray& ind
     if (start < 0 || start > send(control, Sci::SCI_GETLENGTH) || line >= send(control, Sci::SCI_GETLINECOUNT))
         return false;
     const long end = send(control, Sci::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(line));
+    // Every change costs a notification; a line already right is left untouched.
+    if (end - start == indentation.size()) {
+        QByteArray current(indentation.size(), Qt::Uninitialized);
+        if (current.isEmpty() || (control.copyRange(start, end, current.data()), current == indentation))
+            return true;
+    }
     send(control, Sci::SCI_SETTARGETSTART, static_cast<unsigned long>(start));
     send(control, Sci::SCI_SETTARGETEND, static_cast<unsigned long>(end));
     send(control, Sci::SCI_REPLACETARGET, static_cast<unsigned long>(indentation.size()), reinterpret_cast<long>(indentation.constData()));
@@ -143,12 +151,14 @@ void ReindentRange(CScintillaCtrl& control, int firstLine, int lastLine, bool sk
                                                                : QByteArray(int(std::max(1L, send(control, Sci::SCI_GETTABWIDTH))), ' ');
     const int offset = firstLine == 0 ? 0 : GetIndentOffset(firstLine - 1, control, styles, skipBlankReference);
 
-    for (int line = firstLine; line <= lastLine; ++line) {
-        if (keepBlank && isBlankLine(control, line))
-            continue;
-        if (!replaceIndentation(control, line, unitsFor(GetIndentLevel(line, control) + offset, unit)))
-            break;
-    }
+    // Both passes only read fold levels, line kinds and the line above the range, which the
+    // new indentation leaves as they are: the indentation of each line is worked out first
+    // and each line is changed once at most.
+    std::vector<std::optional<QByteArray>> target(size_t(lastLine - firstLine + 1));
+    const auto at = [&](int line) -> std::optional<QByteArray>& { return target[size_t(line - firstLine)]; };
+    for (int line = firstLine; line <= lastLine; ++line)
+        if (!keepBlank || !isBlankLine(control, line))
+            at(line) = unitsFor(GetIndentLevel(line, control) + offset, unit);
 
     if (styles.both()) {
         int blockLevel = Undefined;
@@ -175,9 +185,12 @@ void ReindentRange(CScintillaCtrl& control, int firstLine, int lastLine, bool sk
             // The leading "*" of a documentation comment stands under the first "*" of its opening line.
             if (kind == DocCommentLine)
                 indentation += ' ';
-            if (!replaceIndentation(control, line, indentation))
-                break;
+            at(line) = indentation;
         }
     }
+
+    for (int line = firstLine; line <= lastLine; ++line)
+        if (at(line) && !replaceIndentation(control, line, *at(line)))
+            break;
     send(control, Sci::SCI_ENDUNDOACTION);
 }
