@@ -135,3 +135,13 @@ void CGenericEditorView::OnIdle()
             d->clearChangedSinceBackup();
     }
 }
+
+CommentStyles CGenericEditorView::GetCommentStyles() const
+{
+    switch (lexerId()) {
+    case EditMsg::SCLEX_JAVA:
+    case EditMsg::SCLEX_JS: return { 1, 3 };
+    case EditMsg::SCLEX_JSP: return { 42, 44 };
+    default: return {};
+    }
+}

@@ -23,6 +23,11 @@ public:
     uint32_t outlineSyncTick() const { return m_outlineSyncTick; }
     // Set on every key the view passes on; cleared by the idle step once typing pauses.
     bool keyPressed() const { return m_keyPressed; }
+    // By the current lexer: Java and JavaScript 1 and 3, JSP 42 and 44.
+    CommentStyles GetCommentStyles() const override;
+    // The comment commands of the language views; plain text has none.
+    virtual void Comment() {}
+    virtual void Uncomment() {}
 
 protected:
     void OnModified(int position, int type, int length, int linesAdded, int line) override;

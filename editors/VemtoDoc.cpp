@@ -3,6 +3,7 @@
 #include "editors/VemtoView.h"
 #include "foundation/FileUtils.h"
 #include "platform/TickClock.h"
+#include "resources/ResourceIds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -118,4 +119,26 @@ int64_t VemtoDoc::GetFileCreateTime(const QString& path)
     if (sx.stx_mask & STATX_BTIME)
         stamp = stamp * 1000003 ^ (int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec);
     return stamp;
+}
+
+void VemtoDoc::PrintView()
+{
+    if (VemtoView* v = m_view.data())
+        v->OnFilePrint();
+}
+
+bool VemtoDoc::OnCmdMsg(int id)
+{
+    if (id != ShellIds::ID_FILE_PRINT || !m_view)
+        return false;
+    PrintView();
+    return true;
+}
+
+bool VemtoDoc::OnUpdateCmdUI(CmdUI& ui)
+{
+    if (ui.id != ShellIds::ID_FILE_PRINT || !m_view)
+        return false;
+    ui.Enable(true);
+    return true;
 }

@@ -52,6 +52,11 @@ public:
     static int64_t GetFileWriteTime(const QString& path);
     static int64_t GetFileCreateTime(const QString& path);
 
+    // The print command (57607) reaches the editor view here.
+    void PrintView();
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CmdUI& ui) override;
+
 protected:
     // Makes the document's view (the language documents make their own).
     virtual VemtoView* makeView() = 0;

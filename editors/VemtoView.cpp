@@ -9,6 +9,7 @@
 #include "editors/ViewEditCommands.h"
 #include "editors/ViewFolding.h"
 #include "editors/ViewMatching.h"
+#include "editors/VemtoPrinter.h"
 #include "foundation/TextConversions.h"
 #include "platform/TickClock.h"
 #include "project/CGlobalSetting.h"
@@ -18,6 +19,7 @@
 #include "shell/kit/StringTable.h"
 
 #include <QFileInfo>
+#include <QPrintDialog>
 
 namespace {
 CGlobalSetting* settings()
@@ -456,4 +458,33 @@ bool VemtoView::OnUpdateCmdUI(CmdUI& ui)
     case ShellIds::ID_EDIT_REDO: ui.Enable(SendMessage(SCI_CANREDO) != 0); return true;
     default: return false;
     }
+}
+
+void VemtoView::ReindentRange(int firstLine, int lastLine, bool skipBlankReference, bool keepBlank)
+{
+    ::ReindentRange(*this, firstLine, lastLine, skipBlankReference, keepBlank, GetCommentStyles());
+}
+
+void VemtoView::ReindentPositions(int start, int end)
+{
+    const int first = int(SendMessage(SCI_LINEFROMPOSITION, start)) + 1;
+    const int last = int(SendMessage(SCI_LINEFROMPOSITION, end));
+    if (first <= last)
+        ReindentRange(first, last, false, false);
+}
+
+void VemtoView::PrintTo(VemtoPrinter& printer)
+{
+    printer.LoadMarginSettings();
+    printer.LoadSectionSettings();
+    printer.setDocumentNames(m_document ? m_document->path() : QString(), m_document ? m_document->title() : QString());
+    printer.printRange(this);
+}
+
+void VemtoView::OnFilePrint()
+{
+    VemtoPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (PromptService::execDialog(&dialog) == QDialog::Accepted)
+        PrintTo(printer);
 }

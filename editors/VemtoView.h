@@ -2,6 +2,7 @@
 
 #include "editcontrol/CScintillaCtrl.h"
 #include "editors/DocumentModification.h"
+#include "editors/Reindenter.h"
 #include "editors/TextEncoding.h"
 #include "shell/kit/CIdleView.h"
 #include "shell/kit/CommandTarget.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 class OccurrenceMarks;
+class VemtoPrinter;
 class VemtoDoc;
 class ViewMatching;
 struct SearchOptions;
@@ -59,6 +61,19 @@ public:
     QByteArray GetText() const;
     int GetCurrentLine() const;
 
+    // Re-indentation from the fold levels (editors/Reindenter); a last line of -1 is the text's last.
+    virtual void ReindentRange(int firstLine, int lastLine, bool skipBlankReference, bool keepBlank);
+    // Re-indents what was inserted between the two positions: the lines after the start's line.
+    void ReindentPositions(int start, int end);
+    // The block and documentation comment styles of the view's lexer.
+    virtual CommentStyles GetCommentStyles() const { return {}; }
+    // Bracket searches pass over the styles this filter answers true for; null: none.
+    virtual BraceStyleFilter GetSkipStyleFilter() const { return nullptr; }
+    // Printing with the header and footer of the settings (editors/VemtoPrinter).
+    void PrintTo(VemtoPrinter& printer);
+    // The print command: the print dialog, then the pages.
+    void OnFilePrint();
+
     const std::vector<DocumentModification>& modifications() const { return m_modifications; }
 
     // The idle step (called from the application's idle time).
@@ -92,8 +107,6 @@ public:
     void ExpandOrCollapseAll(int firstLine, int lastLine, bool expand, bool collapse);
     void ToggleFoldsBelow(int line);
     long FindFoldEdge(bool up);
-    // Styles whose brackets are not matched (comments, strings); none by default.
-    virtual BraceStyleFilter GetSkipStyleFilter() const { return nullptr; }
     void SelectWordAt(long position);
     void RefreshOccurrenceMarks();
     ViewMatching& matching() const { return *m_matching; }

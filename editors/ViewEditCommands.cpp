@@ -400,6 +400,10 @@ bool ViewEditCommands::OnCommand(int id)
     case ID_EDIT_INVERT_CASE: InvertCase(); return true;
     case ID_EDIT_INCREASE_INDENT: Indent(true); return true;
     case ID_EDIT_DECREASE_INDENT: Indent(false); return true;
+    case ID_EDIT_REINDENT:
+        takeLines(first, last, whole);
+        m_view.ReindentRange(first, last, true, true);
+        return true;
     case ID_EDIT_TRIM_TRAILING_SPACES:
     case ID_EDIT_TRIM_TRAILING_TABS:
         takeLines(first, last, whole);
@@ -447,7 +451,7 @@ bool ViewEditCommands::OnUpdate(CmdUI& ui)
     case ID_EDIT_DUPLICATE_SELECTION: ui.Enable(send(Sci::SCI_GETSELECTIONSTART) != send(Sci::SCI_GETSELECTIONEND)); return true;
     case KitIds::CmdReadOnlyMode: ui.Enable(true); ui.SetCheck(send(Sci::SCI_GETREADONLY) != 0); return true;
     case ID_EDIT_UPPERCASE: case ID_EDIT_LOWERCASE: case ID_EDIT_CAPITALIZE: case ID_EDIT_SENTENSIZE:
-    case ID_EDIT_INVERT_CASE: case ID_EDIT_INCREASE_INDENT: case ID_EDIT_DECREASE_INDENT:
+    case ID_EDIT_INVERT_CASE: case ID_EDIT_INCREASE_INDENT: case ID_EDIT_DECREASE_INDENT: case ID_EDIT_REINDENT:
     case ID_EDIT_TRIM_TRAILING_SPACES: case ID_EDIT_TRIM_TRAILING_TABS: case ID_EDIT_TABS_TO_SPACES:
     case ID_EDIT_SPACES_TO_TABS: case ID_EDIT_SPACES_TO_LEADING_TABS: case ID_EDIT_REMOVE_BLANK_LINES:
     case ID_EDIT_REMOVE_DUPLICATE_BLANK_LINES: case ID_EDIT_LINE_UP: case ID_EDIT_LINE_DOWN:

@@ -6,6 +6,7 @@
 #include "shell/CMainFrame.h"
 #include "editors/CGenericEditorDoc.h"
 #include "editors/CSharedDocTemplate.h"
+#include "editors/LanguageDocuments.h"
 #include "shell/ShellEditorHost.h"
 #include "shell/kit/DocTemplate.h"
 #include "shell/CBrowserDoc.h"
@@ -254,8 +255,8 @@ void CTarnGuiApp::registerTemplates()
     if (!m_editorHost)
         m_editorHost = std::make_unique<ShellEditorHost>(*this);
     for (int id : kTemplateIds) {
-        // Browser pages and the start page are browser views; every editor kind opens in the
-        // generic editor until the language editors install their own documents.
+        // Browser pages and the start page are browser views; an editor kind opens in its
+        // language's document where there is one, else in the generic editor.
         auto sharedTemplate = std::make_unique<CSharedDocTemplate>(id, DocTemplate::Factory());
         CSharedDocTemplate* t = sharedTemplate.get();
         t->setFactory([this, t, id](DocTemplate*) -> ShellDocument* {
@@ -265,7 +266,7 @@ void CTarnGuiApp::registerTemplates()
             else if (id == 221)
                 document = new CSystemBrowserDoc(t);
             else
-                document = new CGenericEditorDoc(t, *m_editorHost);
+                document = MakeEditorDocument(id, t, *m_editorHost);
             t->addDocument(document);
             QObject::connect(document, &QObject::destroyed, [t, document] { t->removeDocument(document); });
             return document;

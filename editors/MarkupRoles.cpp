@@ -1,0 +1,14 @@
+#include "editors/DocumentModelRefresher.h"
+#include "editors/OutlineRefresher.h"
+
+DocumentModelRefresher& DocumentModelRefresher::quiet()
+{
+    static DocumentModelRefresher none;
+    return none;
+}
+
+OutlineRefresher& OutlineRefresher::quiet()
+{
+    static OutlineRefresher none;
+    return none;
+}

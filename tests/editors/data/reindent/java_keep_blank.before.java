@@ -1,0 +1,8 @@
+class Blank {
+void one() {
+int a = 1;
+   
+
+int b = 2;
+}
+}

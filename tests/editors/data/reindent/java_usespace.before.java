@@ -1,0 +1,7 @@
+class Spaces {
+void run() {
+	if (true) {
+		return;
+	}
+}
+}
