@@ -38,7 +38,10 @@ VemtoView::VemtoView(VemtoDoc* document, QWidget* parent)
         m_document->ShareEditDocument(this);
 }
 
-VemtoView::~VemtoView() = default;
+VemtoView::~VemtoView()
+{
+    DetachMarkerRecords();
+}
 
 int VemtoView::codePageOf(int code) const
 {

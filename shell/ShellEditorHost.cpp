@@ -1,7 +1,9 @@
 #include "shell/ShellEditorHost.h"
 
 #include "shell/CChildFrame.h"
+#include "editors/VemtoPanBookmark.h"
 #include "shell/CMainFrame.h"
+#include "shell/FrameDebugger.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/ShellDocument.h"
 
@@ -36,4 +38,21 @@ void ShellEditorHost::closeDocumentOf(const QString& path)
         if (ShellDocument* open = frame->FindOpenDocument(path))
             if (auto* child = qobject_cast<CChildFrame*>(open->parent()))
                 child->closeWithoutPrompt();
+}
+
+bool ShellEditorHost::runCommand(int id)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    return frame && frame->routeCommand(id);
+}
+
+BookmarkKeeper* ShellEditorHost::bookmarkKeeper() const
+{
+    return m_app.mainFrame() ? m_app.mainFrame()->bookmarkPane() : nullptr;
+}
+
+void ShellEditorHost::toggleBreakpoint(const QString& path, int line)
+{
+    if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger())
+        frame->debugger()->toggleBreakpoint(path, line - 1);
 }

@@ -17,6 +17,9 @@ public:
     void removeIdleView(CIdleView* view) override;
     void addRecentFile(const QString& entry) override;
     void closeDocumentOf(const QString& path) override;
+    bool runCommand(int id) override;
+    BookmarkKeeper* bookmarkKeeper() const override;
+    void toggleBreakpoint(const QString& path, int line) override;
 
 private:
     CTarnGuiApp& m_app;
