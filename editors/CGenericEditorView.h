@@ -32,6 +32,8 @@ public:
     // The margin click: symbol margin (Ctrl: bookmark, plain: breakpoint), fold margin.
     void OnMarginClick(int position, int modifiers, int margin);
     void OnToggleBookmark() override;
+    // Refused for documents without a project file node and for loose external files.
+    bool ToggleBookmarkAt(int line, ADMBOOKMARK* record) override;
     bool CanToggleBookmark() const;
     // Breakpoints need a project file and a Java-family view.
     bool TakesBreakpoints() const;

@@ -101,6 +101,15 @@ void CGenericEditorView::OnMarginClick(int position, int modifiers, int margin)
     }
 }
 
+bool CGenericEditorView::ToggleBookmarkAt(int line, ADMBOOKMARK* record)
+{
+    CGenericEditorDoc* d = document();
+    AdmFile* file = d ? d->GetAdmFile() : nullptr;
+    if (!file || file->getKind() == LooseExternalKind)
+        return false;
+    return VemtoView::ToggleBookmarkAt(line, record);
+}
+
 bool CGenericEditorView::CanToggleBookmark() const
 {
     return m_host.workspace() != nullptr;

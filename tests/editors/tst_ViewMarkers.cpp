@@ -42,7 +42,13 @@ protected:
 
 TEST_F(ViewMarkersTest, TogglingABookmarkTwiceLeavesNone)
 {
-    CGenericEditorDoc* d = env.open(env.addSource(QStringLiteral("notes.txt"), TenLines));
+    const QString path = env.addSource(QStringLiteral("Notes.java"), TenLines);
+    // Without a project file behind the document the toggle is refused.
+    VemtoView* unbound = env.open(path)->GetView();
+    EXPECT_FALSE(unbound->ToggleBookmarkAt(3, nullptr));
+    EXPECT_FALSE(unbound->HasBookmark(4));
+    env.openWorkspace();
+    CGenericEditorDoc* d = env.open(path);
     ASSERT_TRUE(d);
     VemtoView* v = d->GetView();
     ADMBOOKMARK record;
@@ -58,7 +64,9 @@ TEST_F(ViewMarkersTest, TogglingABookmarkTwiceLeavesNone)
 
 TEST_F(ViewMarkersTest, NextAndPreviousBookmarkStopAtTheEndsWithoutWrapping)
 {
-    CGenericEditorDoc* d = env.open(env.addSource(QStringLiteral("notes.txt"), TenLines));
+    const QString path = env.addSource(QStringLiteral("Marks.java"), TenLines);
+    env.openWorkspace();
+    CGenericEditorDoc* d = env.open(path);
     VemtoView* v = d->GetView();
     v->ToggleBookmarkAt(2, nullptr);
     v->ToggleBookmarkAt(6, nullptr);
