@@ -71,6 +71,7 @@ void CGenericEditorView::OnInitialUpdate()
     SendMessage(SCI_AUTOCSETIGNORECASE, 1);
     SendMessage(SCI_USEPOPUP, 0);
     m_lastChangePosition = -1;
+    SetUpMarkers();
 }
 
 void CGenericEditorView::keyPressEvent(QKeyEvent* event)
@@ -103,7 +104,12 @@ void CGenericEditorView::OnModified(int position, int type, int length, int line
         m_lastChangePosition = position;
         // An edit in the millisecond a parse started still makes that parse out of date.
         d->setLastEditTick(std::max(uint32_t(TickClock::now()), d->GetParseTimeStamp() + 1));
-        recordModification({ type, position, length, line, linesAdded, d->lastEditTick() });
+        // The notification gives no line for text changes.
+        (void)line;
+        const int changeLine = int(SendMessage(SCI_LINEFROMPOSITION, position));
+        recordModification({ type, position, length, changeLine, linesAdded, d->lastEditTick() });
+        if (linesAdded != 0)
+            FollowBookmarks();
         const int delta = (type & SC_MOD_INSERTTEXT) ? length : -length;
         d->AddChangedRange(position, qMax(0, delta), delta, linesAdded);
     }

@@ -2,8 +2,12 @@
 
 #include "editors/VemtoView.h"
 
+#include <memory>
+
+class AdmSnippetsList;
 class CGenericEditorDoc;
 class EditorHost;
+class QMenu;
 
 // The plain-text editor's view and the base of every language view: the set-up of the
 // edit component for a language, recording every change for the document, and the idle
@@ -29,8 +33,50 @@ public:
     virtual void Comment() {}
     virtual void Uncomment() {}
 
+    // --- markers and margin clicks ---
+    // The margin click: symbol margin (Ctrl: bookmark, plain: breakpoint), fold margin.
+    void OnMarginClick(int position, int modifiers, int margin);
+    void OnToggleBookmark() override;
+    // Refused for documents without a project file node and for loose external files.
+    bool ToggleBookmarkAt(int line, ADMBOOKMARK* record) override;
+    bool CanToggleBookmark() const;
+    // Breakpoints need a project file and a Java-family view.
+    bool TakesBreakpoints() const;
+    void OnToggleBreakpoint();
+    // The workspace's bookmarks of the file that no view shows get their markers here.
+    void ReattachBookmarks();
+    int lastChangePosition() const { return m_lastChangePosition; }
+    EditorHost& host() const { return m_host; }
+
+    // --- commands, menus and snippets ---
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CmdUI& ui) override;
+    void OnEditCut();
+    void OnEditCopy();
+    void OnGotoLine();
+    // The context menu at a point of the viewport (a negative x: at the caret).
+    std::unique_ptr<QMenu> BuildContextMenu(QPoint point);
+    // The current language's snippets: "(Not Available)" without any, else at most 30.
+    void FillSnippetMenu(QMenu* menu);
+    void InsertSnippet(int index);
+    void OnSnippetSuggestion();
+    void OnSnippetCompletion();
+    // Comment helpers of the language views.
+    bool AllLinesIndented(int firstLine, int lastLine);
+    void InsertLineComment(int line, bool atIndentation);
+    bool RemoveLineComment(int line);
+
 protected:
+    // Marker pictures, the margin click, and the stored bookmarks of the file.
+    void SetUpMarkers();
+    // Bookmarks take the lines of their markers again after lines came or went.
+    void FollowBookmarks();
     void OnModified(int position, int type, int length, int linesAdded, int line) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // The language view's entries of the text and margin menus.
+    virtual void AddContextMenuItems(QMenu* menu, QMenu* snippetMenu) { (void)menu, (void)snippetMenu; }
+    virtual void AddMarginMenuItems(QMenu* menu) { (void)menu; }
+    void OnSnippetChosen(int startPosition);
     void keyPressEvent(QKeyEvent* event) override;
 
     int m_lexerId = 1;
@@ -43,5 +89,6 @@ private:
     bool m_keyPressed = false;
     qint64 m_lastKeyTick = 0;
     bool m_parserLockHeld = false;
+    bool m_marginClickConnected = false;
     EditorHost& m_host;
 };

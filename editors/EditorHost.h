@@ -4,6 +4,7 @@
 
 class AdmProject;
 class AdmWorkspace;
+class BookmarkKeeper;
 class CIdleView;
 class QWidget;
 
@@ -38,4 +39,10 @@ public:
         (void)project, (void)path, (void)line;
         return false;
     }
+    // A command of the main window (the margin menu's line-number toggle).
+    virtual bool runCommand(int id) { (void)id; return false; }
+    // Bookmarks and breakpoints of the workspace: their panes keep the records.
+    virtual BookmarkKeeper* bookmarkKeeper() const { return nullptr; }
+    // Inserts or deletes the breakpoint of a line (from 1) through the breakpoint pane.
+    virtual void toggleBreakpoint(const QString& path, int line) { (void)path, (void)line; }
 };

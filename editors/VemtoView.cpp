@@ -46,7 +46,10 @@ VemtoView::VemtoView(VemtoDoc* document, QWidget* parent)
     setUpEditing();
 }
 
-VemtoView::~VemtoView() = default;
+VemtoView::~VemtoView()
+{
+    DetachMarkerRecords();
+}
 
 int VemtoView::codePageOf(int code) const
 {

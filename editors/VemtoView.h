@@ -19,6 +19,8 @@ class VemtoPrinter;
 class VemtoDoc;
 class ViewMatching;
 struct SearchOptions;
+struct ADMBOOKMARK;
+struct ADMBREAKPOINT;
 
 // The base of every editor view, on the project's edit control: reading and writing the
 // text in its encoding, the line ends, the set-up from the settings, the record of text
@@ -111,8 +113,58 @@ public:
     void RefreshOccurrenceMarks();
     ViewMatching& matching() const { return *m_matching; }
     OccurrenceMarks& occurrenceMarks() const { return *m_occurrences; }
+    // --- bookmarks (marker 1), breakpoints (marker 5), execution line (marker 7) ---
+    static constexpr int BookmarkMarker = 1;
+    static constexpr int BreakpointMarker = 5;
+    static constexpr int ExecutionMarker = 7;
+    // Toggles marker 1 on a line from 0 (-1: the caret line, whose column the record then
+    // gets); true when a marker was added. The record receives path, line from 1 and handle.
+    virtual bool ToggleBookmarkAt(int line, ADMBOOKMARK* record);
+    // The caret line's bookmark on or off (through the bookmarks pane).
+    virtual void OnToggleBookmark() {}
+    bool ToggleMarkerAt(int line, int marker, int* handle);
+    void AttachBookmark(int line, ADMBOOKMARK* record);
+    void AddBookmark(ADMBOOKMARK* record);
+    void RemoveBookmark(ADMBOOKMARK* record);
+    bool HasBookmark(int line) const;
+    const std::vector<ADMBOOKMARK*>& bookmarks() const { return m_bookmarkRecords; }
+    // No wrap-around: past the last (first) bookmark the view beeps and stays.
+    bool GotoNextBookmark(int line);
+    bool GotoPreviousBookmark(int line);
+    bool HasBreakpoint(int line) const;
+    void AddBreakpointMarker(ADMBREAKPOINT* record, int line);
+    void RemoveBreakpointMarker(int line, ADMBREAKPOINT* record);
+    const std::vector<ADMBREAKPOINT*>& breakpoints() const { return m_breakpointRecords; }
+    void ShowExecutionLine(int line);
+    void DefineMarker(int marker, int symbol, int foreground, int background);
+    // The records outlive the view: they forget it when it goes.
+    void DetachMarkerRecords();
+    // The path bookmarks and breakpoints are filed under: the path, else the title.
+    QString markerPath() const;
+
+    // --- positions reported against an older text (ticks of the document's edits) ---
+    int TranslatePosition(int position, qint64 tick);
+    int TranslateLine(int line, qint64 tick) const;
+    void GotoLineColumn(qint64 tick, int line, int column, bool selectWord);
+    // Line from 0, column counting tab stops of 8 (-1: none).
+    void GotoCompilerPosition(int line, int column, qint64 tick);
+    void MoveCaretOrDefer(int position, bool selectWord);
+    // A view not laid out yet keeps the caret request until its first sizing.
+    bool isLaidOut() const;
+    void setPendingCaretLine(int line) { pendingCaretLine = line; }
+    void setPendingSelection(int start, int end, bool selectWord);
+    void ApplyDeferredCaret();
+    int pendingCaretPosition = -1;
+    int pendingCaretLine = -1;
+    int pendingSelectionEnd = -1;
+    bool pendingSelectWord = false;
+
+    // The line under the last context-menu click (the margin menu's commands use it).
+    int contextLine() const { return m_contextLine; }
+    void setContextLine(int line) { m_contextLine = line; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     // A text change (only once initialised).
     virtual void OnModified(int position, int type, int length, int linesAdded, int line);
     virtual void OnSavePointReached();
@@ -134,4 +186,7 @@ private:
     bool m_loadReplaced = false;
     std::unique_ptr<ViewMatching> m_matching;
     std::unique_ptr<OccurrenceMarks> m_occurrences;
+    std::vector<ADMBOOKMARK*> m_bookmarkRecords;
+    std::vector<ADMBREAKPOINT*> m_breakpointRecords;
+    int m_contextLine = -1;
 };

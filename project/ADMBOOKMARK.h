@@ -8,7 +8,7 @@ struct ADMBOOKMARK {
     QString fileLocation;
     int line = -1;
     int col = 0;
-    int editorIndex = -1;   // kept by the editors, not stored
+    int editorIndex = -1;   // marker handle, kept by the editors, not stored
     QString editorText;     // kept by the editors, not stored
     void* editor = nullptr; // kept by the editors, not stored
 };
@@ -19,4 +19,6 @@ struct ADMBREAKPOINT {
     int line = -1;
     QString debuggerText;   // kept by the debugger, not stored
     int debuggerIndex = -1; // kept by the debugger, not stored
+    int editorIndex = -1;   // marker handle, kept by the editors, not stored
+    void* editor = nullptr; // the editor view showing it, not stored
 };

@@ -26,6 +26,7 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentNavigator.h"
+#include "shell/FrameBookmarks.h"
 #include "shell/OutputPaneLauncher.h"
 #include "shell/kit/PromptService.h"
 #include "shell/VemtoDlgSave.h"
@@ -226,6 +227,7 @@ bool CMainFrame::OnCreate()
     createSearchPane();
     setStatusBar(new VemtoStatusBar(this));
     createDebugPanes();
+    createBookmarkPane();
     createOutlinePanes();
     createProjectPanes(); // its selection shows outlines
     createStatusBar();
@@ -777,6 +779,7 @@ void CMainFrame::buildMessageMap()
     buildBuildCommands();
     buildHelpCommands();
     buildDebugCommands();
+    buildBookmarkCommands();
     buildProjectUiCommands();
     buildWindowCommands();
 }

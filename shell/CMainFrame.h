@@ -43,6 +43,8 @@ class ProgramThreadRegistry;
 class ShellCodeModel;
 class ShellPrompts;
 class DocumentNavigator;
+class BookmarkPaneHost;
+class VemtoPanBookmark;
 class OutputPaneLauncher;
 class FrameProjectManagerHost;
 class PanProjectManager;
@@ -213,6 +215,7 @@ public:
     bool OnExternalTool(int id);
     // --- debugging (CMainFrameDebug.cpp) ---
     FrameDebugger* debugger() const { return m_debugger.get(); }
+    VemtoPanBookmark* bookmarkPane() const { return m_bookmarkPane; }
     DebugSession* activeDebugSession() const;
     int activeDebugState() const;
     void OnDebugRun();
@@ -297,6 +300,10 @@ private:
     void createSearchPane();
     void createDebugPanes();
     void buildDebugCommands();
+    void createBookmarkPane();
+    void buildBookmarkCommands();
+    // The bookmarks pane lets go of the workspace's records before they are deleted.
+    void forgetBookmarks();
     void createProjectPanes();
     // The Edit menu's Cut, Copy and Paste while the project tree has the focus: runs the
     // tree's command (ui null) or answers its update; false when the tree has no focus.
@@ -383,6 +390,8 @@ private:
 
     // The role objects handed to the project model, and their bundle.
     std::unique_ptr<FrameDebugger> m_debugger;
+    VemtoPanBookmark* m_bookmarkPane = nullptr;
+    std::unique_ptr<BookmarkPaneHost> m_bookmarkHost;
     std::unique_ptr<ShellPrompts> m_prompts;
     std::unique_ptr<FrameDocuments> m_documentRole;
     std::unique_ptr<FrameSession> m_session;

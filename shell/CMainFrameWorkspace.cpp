@@ -63,6 +63,7 @@ void CMainFrame::deleteWorkspace_()
     m_compilingProject = nullptr;
     if (m_debugger)
         m_debugger->forgetAllProjects();
+    forgetBookmarks();
     delete m_workspace;
     m_workspace = nullptr;
 }

@@ -4,8 +4,7 @@
 
 // Jumps from compiler messages to their source through the application's document
 // opening: the file's open document is activated (else the file is opened) and its caret
-// put on the message's position. Until the editors track edits made after a build, the
-// position is taken as the compiler saw it.
+// put on the message's position as the text stands now.
 class DocumentNavigator : public CompilerPositionNavigator
 {
 public:

@@ -177,8 +177,6 @@ ScintillaDebugEditor* FrameDebugger::editorOf(ShellDocument* document)
 
 void FrameDebugger::attachEditor(ScintillaDebugEditor* editor)
 {
-    connect(editor, &ScintillaDebugEditor::breakpointMarginClicked, this,
-            [this, editor](int line) { toggleBreakpoint(editor->filePath(), line); });
     connect(editor, &ScintillaDebugEditor::valueHover, this, [this](const QString& expression, const QPoint& at) {
         DebugSession* s = activeSession();
         if (s && s->isSuspended())

@@ -5,7 +5,6 @@
 #include "shell/kit/ShellDocument.h"
 
 #include <Qsci/qsciscintillabase.h>
-#include "shell/DocumentNavigator.h"
 #include "shell/kit/VemtoDialog.h"
 
 #include "assist/ui/PanClassView.h"
@@ -171,8 +170,13 @@ void FrameOutlines::showWaitCursor(bool on)
 
 bool FrameOutlines::showPosition(const QString& path, int line, int column)
 {
-    DocumentNavigator navigator;
-    return navigator.gotoCompilerPosition(path, line - 1, column - 1, 0);
+    // Outline positions count columns as the editor does (no compiler tab stops).
+    ShellDocument* document = FrameNavigation::openOrActivate(m_frame, path);
+    if (!document)
+        return false;
+    if (QsciScintillaBase* editor = FrameNavigation::editorOf(document))
+        FrameNavigation::placeCaret(editor, line - 1, column - 1);
+    return true;
 }
 
 QString FrameOutlines::openDocumentText(const QString& path) const

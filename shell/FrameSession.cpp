@@ -1,5 +1,7 @@
 #include "shell/FrameSession.h"
 
+#include "editors/VemtoPanBookmark.h"
+
 #include "shell/FrameDebugger.h"
 #include "rundebug/ui/DebugPaneSet.h"
 #include "rundebug/ui/PanBreakpoint.h"
@@ -29,6 +31,11 @@ void FrameSession::clearWorkspacePanes()
             launcher->clearOutput(kind);
     if (PanError* errors = m_frame.errorPane())
         errors->clearErrors();
+    // The workspace's bookmark records are gone: the grid must not keep their rows.
+    if (VemtoPanBookmark* bookmarks = m_frame.bookmarkPane()) {
+        bookmarks->SetList(nullptr);
+        bookmarks->RefreshList();
+    }
 }
 
 bool FrameSession::isDebugging() const

@@ -1,5 +1,7 @@
 #include "shell/ScintillaDebugEditor.h"
 
+#include "editors/VemtoView.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <QEvent>
@@ -19,10 +21,7 @@ ScintillaDebugEditor::ScintillaDebugEditor(QsciScintillaBase* editor, const QStr
         send(QsciScintillaBase::SCI_SETMARGINWIDTHN, SymbolMargin, 16);
     send(QsciScintillaBase::SCI_SETMARGINSENSITIVEN, SymbolMargin, 1);
     send(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500);
-    connect(editor, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int, int margin) {
-        if (margin == SymbolMargin)
-            emit breakpointMarginClicked(int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, position)));
-    });
+    // Margin clicks are the editor view's: it asks the breakpoint pane through the editor host.
     connect(editor, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
         if (position < 0 || !editor_)
             return;
@@ -56,8 +55,12 @@ void ScintillaDebugEditor::RemoveBreakpointMarker(int line)
 
 void ScintillaDebugEditor::ShowExecutionLine(int line)
 {
-    ClearExecutionMarkers();
     gotoLine(line);
+    if (auto* view = qobject_cast<VemtoView*>(editor_.data())) {
+        view->ShowExecutionLine(line);
+        return;
+    }
+    ClearExecutionMarkers();
     send(QsciScintillaBase::SCI_MARKERADD, line, ExecutionMarker);
 }
 
@@ -68,12 +71,18 @@ void ScintillaDebugEditor::ClearExecutionMarkers()
 
 bool ScintillaDebugEditor::isSized() const
 {
+    if (auto* view = qobject_cast<VemtoView*>(editor_.data()))
+        return view->isLaidOut();
     return editor_ && !editor_->rect().isEmpty() && editor_->testAttribute(Qt::WA_Resized);
 }
 
 void ScintillaDebugEditor::setPendingCaretLine(int line)
 {
-    pendingCaret_ = line;
+    // Editor views keep a deferred caret of their own.
+    if (auto* view = qobject_cast<VemtoView*>(editor_.data()))
+        view->setPendingCaretLine(line);
+    else
+        pendingCaret_ = line;
 }
 
 void ScintillaDebugEditor::gotoLine(int line)

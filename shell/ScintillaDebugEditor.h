@@ -10,8 +10,8 @@
 #include <Qsci/qsciscintillabase.h>
 
 // The debugger's view of one source editor, on the edit component's messages: marker 5
-// marks breakpoints, marker 7 the execution line; a click in the symbol margin and a
-// resting mouse are reported, and breakpoint markers that moved with edited lines too.
+// marks breakpoints, marker 7 the execution line; a resting mouse is reported, and
+// breakpoint markers that moved with edited lines too.
 class ScintillaDebugEditor : public QObject, public DebugEditorView
 {
     Q_OBJECT
@@ -40,7 +40,6 @@ public:
     QString expressionAt(long position) const;
 
 signals:
-    void breakpointMarginClicked(int line);
     void valueHover(const QString& expression, const QPoint& globalPos);
     // A breakpoint marker moved with inserted or deleted lines (lines from 0).
     void breakpointMoved(int oldLine, int newLine);

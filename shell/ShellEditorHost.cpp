@@ -2,7 +2,9 @@
 
 #include "shell/AccelTable.h"
 #include "shell/CChildFrame.h"
+#include "editors/VemtoPanBookmark.h"
 #include "shell/CMainFrame.h"
+#include "shell/FrameDebugger.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/ShellDocument.h"
 
@@ -75,4 +77,21 @@ QString ShellEditorHost::shortcutText(int command) const
         if (accel.command == command)
             return AccelTable::toKeySequence(accel).toString(QKeySequence::NativeText);
     return QString();
+}
+
+bool ShellEditorHost::runCommand(int id)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    return frame && frame->routeCommand(id);
+}
+
+BookmarkKeeper* ShellEditorHost::bookmarkKeeper() const
+{
+    return m_app.mainFrame() ? m_app.mainFrame()->bookmarkPane() : nullptr;
+}
+
+void ShellEditorHost::toggleBreakpoint(const QString& path, int line)
+{
+    if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger())
+        frame->debugger()->toggleBreakpoint(path, line - 1);
 }

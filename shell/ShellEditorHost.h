@@ -20,6 +20,9 @@ public:
     bool selectAllInFocus() override;
     void showStatusText(const QString& text) override;
     QString shortcutText(int command) const override;
+    bool runCommand(int id) override;
+    BookmarkKeeper* bookmarkKeeper() const override;
+    void toggleBreakpoint(const QString& path, int line) override;
 
 private:
     CTarnGuiApp& m_app;
