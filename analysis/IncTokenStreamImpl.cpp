@@ -447,8 +447,8 @@ const IncBlockRecord* IncTokenStreamImpl::findPreviousBlock(int oldStartIndex, i
     // looks as the block parsed anew would, so the block is parsed again.
     const IncBlockRecord& block = it->second;
     if (const TNode* root = asTNode(block.root)) {
-        const IncToken* start = asIncToken(root->getStartToken());
-        const IncToken* end = asIncToken(root->getEndToken());
+        const IncToken* start = dynamic_cast<const IncToken*>(root->getHeldStartToken());
+        const IncToken* end = dynamic_cast<const IncToken*>(root->getHeldEndToken());
         if ((start && start->index != block.startIndex + tailIndexShift)
             || (end && end->index >= 0 && end->index != block.endIndex - 1 + tailIndexShift))
             return nullptr;

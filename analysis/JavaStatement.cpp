@@ -31,7 +31,7 @@ QString hexAddress(const void* p)
 bool hasTokenRange(const antlr::RefAST& node)
 {
     TNode* t = asTNode(node);
-    return t && t->getStartToken() && t->getEndToken();
+    return t && t->hasTokenRange();
 }
 
 JavaStatement::~JavaStatement()

@@ -12,7 +12,7 @@ TreeNodeHandle::~TreeNodeHandle()
 bool TreeNodeHandle::getStart(int& line, int& column) const
 {
     TNode* t = getTNode();
-    if (!t || !t->getStartToken() || !t->getEndToken())
+    if (!t || !t->hasTokenRange())
         return false;
     line = t->getStartLine();
     column = t->getStartColumn();
@@ -22,7 +22,7 @@ bool TreeNodeHandle::getStart(int& line, int& column) const
 bool TreeNodeHandle::getEnd(int& line, int& column) const
 {
     TNode* t = getTNode();
-    if (!t || !t->getStartToken() || !t->getEndToken())
+    if (!t || !t->hasTokenRange())
         return false;
     line = t->getEndLine();
     column = t->getEndColumn(true);

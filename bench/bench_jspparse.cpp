@@ -55,12 +55,17 @@ const Corpus& generatedPage()
     static const Corpus c = [] {
         Corpus result;
         std::string page = "<%@ page import=\"java.util.*\" %>\n<%! int counter; %>\n";
-        for (int i = 0; countLines(page) < 20000; ++i) {
+        // Lines counted as the page grows: counting the whole page each round made the set-up
+        // quadratic.
+        long long lines = countLines(page);
+        for (int i = 0; lines < 20000; ++i) {
+            const size_t before = page.size();
             page += "<tr><td>row</td>\n<% for (int i" + std::to_string(i) + " = 0; i" + std::to_string(i)
                     + " < 10; i" + std::to_string(i) + "++) {\n"
                     + "     String s = \"value\" + counter++;\n"
                     + "     if (s.length() > 3 && counter % 2 == 0) { out.println(s); } %>\n"
                     + "<td><%= counter * 2 %></td>\n<% } %></tr>\n";
+            lines += countLines(page.substr(before));
         }
         result.lines = countLines(page);
         result.texts.push_back(page);

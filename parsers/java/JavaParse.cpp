@@ -1,6 +1,7 @@
 #include "parsers/java/JavaParse.h"
 
 #include "parsers/java/IncTokenStream.h"
+#include "parsers/java/TNode.h"
 #include "parsers/java/JavaParserASTFactory.h"
 
 #include "grammars/JavaLexer.hpp"
@@ -80,6 +81,7 @@ JavaParseResult parseJavaIncremental(IncTokenStream& stream, const JavaParseOpti
     parser.setErrorList(&result.errors);
     parser.setStopFlags(options.stopFlags);
     parser.setIncrementalStream(&stream);
+    TNode::SectionTokensKept keptTokens;
     runParse(parser, result);
     return result;
 }

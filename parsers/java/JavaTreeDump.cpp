@@ -193,9 +193,14 @@ const char* const tokenSymbols[] = {
 
 void appendTokenPosition(std::string& out, const antlr::RefToken& token)
 {
-    out += std::to_string(token->getLine());
+    appendPosition(out, token->getLine(), token->getColumn());
+}
+
+void appendPosition(std::string& out, int line, int column)
+{
+    out += std::to_string(line);
     out += ':';
-    out += std::to_string(token->getColumn());
+    out += std::to_string(column);
 }
 
 void appendQuotedDumpText(std::string& out, const std::string& text, TabInDump tabs)
@@ -229,17 +234,15 @@ void appendNode(std::string& out, const antlr::RefAST& node, TokenSymbol symbolO
         appendQuotedDumpText(out, text, tabs);
     }
     if (TNode* t = asTNode(node)) {
-        if (t->getStartToken() || t->getEndToken()) {
+        if (t->hasRangeStart() || t->hasRangeEnd()) {
             out += " [";
-            if (t->getStartToken())
-                appendTokenPosition(out, t->getStartToken());
+            if (t->hasRangeStart())
+                appendPosition(out, t->getStartLine(), t->getStartColumn());
             out += "..";
-            if (t->getEndToken()) {
-                if (isEmptyRangeToken(t->getEndToken()))
-                    out += "empty";
-                else
-                    appendTokenPosition(out, t->getEndToken());
-            }
+            if (t->isRangeEndEmpty())
+                out += "empty";
+            else if (t->hasRangeEnd())
+                appendPosition(out, t->getEndLine(), t->getEndColumn());
             out += ']';
         }
     }

@@ -20,4 +20,5 @@ using TokenSymbol = std::string (*)(int type);
 enum class TabInDump { Kept, Escaped };
 std::string dumpTree(const antlr::RefAST& first, TokenSymbol symbolOf, TabInDump tabs);
 void appendTokenPosition(std::string& out, const antlr::RefToken& token);
+void appendPosition(std::string& out, int line, int column);
 void appendQuotedDumpText(std::string& out, const std::string& text, TabInDump tabs);

@@ -25,6 +25,13 @@ ParenthesesTable& parenthesesTable()
 }
 
 TNode::SourceTokenTest sourceTokenTest = nullptr;
+thread_local bool sectionTokensKept = false;
+
+// Whether a section end keeps the token itself rather than its position.
+inline bool keepsSectionToken(const antlr::Token* token)
+{
+    return sectionTokensKept || (sourceTokenTest && sourceTokenTest(token));
+}
 
 // Links of dying nodes that the outermost dying node of this thread releases one by one, so that
 // a long sibling chain or a deep tree is freed without one stack frame per node.
@@ -42,8 +49,10 @@ inline TNode* linked(const antlr::RefAST& node)
 TNode::TNode() = default;
 
 TNode::TNode(const TNode& other)
-    : antlr::CommonAST(other)
+    : antlr::BaseAST(other)
+    , ttype(other.ttype)
     , flags(other.flags & MarkedFlag)
+    , text(other.text)
 {
     if (other.flags & SourceTokenFlag)
         setSourceToken(other.position.token);
@@ -65,8 +74,7 @@ TNode::~TNode()
             }
         }
     }
-    endToken = antlr::RefToken();
-    startToken = antlr::RefToken();
+    clearRange();
     releaseLinks();
     if (flags & SourceTokenFlag)
         std::destroy_at(&position.token);
@@ -92,6 +100,98 @@ void TNode::setPosition(int l, int c)
 {
     setSourceToken(antlr::RefToken());
     position.at = {l, c};
+}
+
+void TNode::setRangeStart(const antlr::RefToken& token)
+{
+    if (rangeFlags & StartHeld) {
+        if (token && keepsSectionToken(token.get())) {
+            rangeStart.token = token;
+            return;
+        }
+        std::destroy_at(&rangeStart.token);
+    }
+    rangeFlags &= ~(StartHeld | StartAt);
+    rangeStart.at = {0, 0};
+    if (!token)
+        return;
+    if (keepsSectionToken(token.get())) {
+        new (&rangeStart.token) antlr::RefToken(token);
+        rangeFlags |= StartHeld;
+    } else {
+        rangeStart.at = {token->getLine(), token->getColumn()};
+        rangeFlags |= StartAt;
+    }
+}
+
+void TNode::setRangeEnd(const antlr::RefToken& token)
+{
+    const bool held = token && !isEmptyRangeToken(token) && keepsSectionToken(token.get());
+    if (rangeFlags & EndHeld) {
+        if (held) {
+            rangeEnd.token = token;
+            return;
+        }
+        std::destroy_at(&rangeEnd.token);
+    }
+    rangeFlags &= ~(EndHeld | EndAt | EndEmpty);
+    rangeEnd.at = {0, 0};
+    endTextLength = 0;
+    if (!token)
+        return;
+    if (held) {
+        new (&rangeEnd.token) antlr::RefToken(token);
+        rangeFlags |= EndHeld;
+        return;
+    }
+    if (isEmptyRangeToken(token)) {
+        rangeFlags |= EndEmpty;
+        return;
+    }
+    const size_t length = token->getText().size();
+    if (length > 0xFFFF) {
+        // Too long to note beside the position: the token itself is kept.
+        new (&rangeEnd.token) antlr::RefToken(token);
+        rangeFlags |= EndHeld;
+        return;
+    }
+    rangeEnd.at = {token->getLine(), token->getColumn()};
+    endTextLength = static_cast<unsigned short>(length);
+    rangeFlags |= EndAt;
+}
+
+void TNode::setRangeEndAt(int l, int c)
+{
+    setRangeEnd(antlr::RefToken());
+    rangeEnd.at = {l, c};
+    rangeFlags |= EndAt;
+}
+
+void TNode::copyRange(const TNode& other)
+{
+    clearRange();
+    rangeFlags = other.rangeFlags;
+    endTextLength = other.endTextLength;
+    if (rangeFlags & StartHeld)
+        new (&rangeStart.token) antlr::RefToken(other.rangeStart.token);
+    else
+        rangeStart.at = other.rangeStart.at;
+    if (rangeFlags & EndHeld)
+        new (&rangeEnd.token) antlr::RefToken(other.rangeEnd.token);
+    else
+        rangeEnd.at = other.rangeEnd.at;
+}
+
+void TNode::clearRange()
+{
+    if (rangeFlags & StartHeld)
+        std::destroy_at(&rangeStart.token);
+    if (rangeFlags & EndHeld)
+        std::destroy_at(&rangeEnd.token);
+    rangeFlags = 0;
+    endTextLength = 0;
+    rangeStart.at = {0, 0};
+    rangeEnd.at = {0, 0};
 }
 
 void TNode::releaseLinks() noexcept
@@ -126,8 +226,8 @@ antlr::RefAST TNode::factory()
 antlr::RefAST TNode::clone() const
 {
     TNode* copy = new TNode(*this);
-    if (startToken && endToken)
-        copy->setTokenRange(startToken, endToken);
+    if (hasTokenRange())
+        copy->copyRange(*this);
     return antlr::RefAST(copy);
 }
 
@@ -147,7 +247,8 @@ void TNode::addChild(antlr::RefAST c)
 
 void TNode::initialize(antlr::RefToken t)
 {
-    antlr::CommonAST::initialize(t);
+    setType(t->getType());
+    setText(t->getText());
     if (sourceTokenTest && sourceTokenTest(t.get()))
         setSourceToken(t);
     else
@@ -156,7 +257,8 @@ void TNode::initialize(antlr::RefToken t)
 
 void TNode::initialize(antlr::RefAST t)
 {
-    antlr::CommonAST::initialize(t);
+    setType(t->getType());
+    setText(t->getText());
     if (TNode* other = asTNode(t)) {
         if (other->flags & SourceTokenFlag)
             setSourceToken(other->position.token);
@@ -176,7 +278,7 @@ void TNode::setFirstChild(antlr::RefAST c)
 {
     for (TNode* old = static_cast<TNode*>(down.get()); old; old = static_cast<TNode*>(old->right.get()))
         old->parent = nullptr;
-    antlr::CommonAST::setFirstChild(c);
+    antlr::BaseAST::setFirstChild(c);
     if (TNode* first = linked(c)) {
         first->previousSibling = nullptr;
         for (TNode* n = first; n; n = static_cast<TNode*>(n->right.get()))
@@ -188,7 +290,7 @@ void TNode::setNextSibling(antlr::RefAST n)
 {
     for (TNode* old = static_cast<TNode*>(right.get()); old; old = static_cast<TNode*>(old->right.get()))
         old->parent = nullptr;
-    antlr::CommonAST::setNextSibling(n);
+    antlr::BaseAST::setNextSibling(n);
     if (TNode* next = linked(n)) {
         next->previousSibling = this;
         for (TNode* s = next; s; s = static_cast<TNode*>(s->right.get()))
@@ -247,33 +349,40 @@ void TNode::setColumn(int c)
 
 int TNode::getStartLine() const
 {
-    return startToken ? startToken->getLine() : 0;
+    if (rangeFlags & StartHeld)
+        return rangeStart.token->getLine();
+    return rangeStart.at.line;
 }
 
 int TNode::getStartColumn() const
 {
-    return startToken ? startToken->getColumn() : 0;
+    if (rangeFlags & StartHeld)
+        return rangeStart.token->getColumn();
+    return rangeStart.at.column;
 }
 
 int TNode::getEndLine() const
 {
-    if (!endToken)
-        return 0;
-    if (isEmptyRangeToken(endToken))
-        return startToken ? startToken->getLine() : 0;
-    return endToken->getLine();
+    if (rangeFlags & EndEmpty)
+        return getStartLine();
+    if (rangeFlags & EndHeld)
+        return rangeEnd.token->getLine();
+    return rangeEnd.at.line;
 }
 
 int TNode::getEndColumn(bool withText) const
 {
-    if (!endToken)
+    if (rangeFlags & EndEmpty)
+        return getStartColumn();
+    if (rangeFlags & EndHeld) {
+        int c = rangeEnd.token->getColumn();
+        if (withText)
+            c += static_cast<int>(rangeEnd.token->getText().size());
+        return c;
+    }
+    if (!(rangeFlags & EndAt))
         return 0;
-    if (isEmptyRangeToken(endToken))
-        return startToken ? startToken->getColumn() : 0;
-    int c = endToken->getColumn();
-    if (withText)
-        c += static_cast<int>(endToken->getText().size());
-    return c;
+    return rangeEnd.at.column + (withText ? endTextLength : 0);
 }
 
 void TNode::setSectionStart(antlr::RefToken)
@@ -286,8 +395,8 @@ void TNode::setSectionStop(antlr::RefToken)
 
 void TNode::setTokenRange(antlr::RefToken start, antlr::RefToken end)
 {
-    startToken = start;
-    endToken = end;
+    setRangeStart(start);
+    setRangeEnd(end);
 }
 
 void TNode::markSubtree(bool on)
@@ -307,7 +416,7 @@ void TNode::detachNextSibling()
 {
     if (TNode* next = static_cast<TNode*>(right.get()))
         next->previousSibling = nullptr;
-    antlr::CommonAST::setNextSibling(antlr::nullAST);
+    antlr::BaseAST::setNextSibling(antlr::nullAST);
 }
 
 void TNode::resetSubtreeLinks()
@@ -425,6 +534,17 @@ TreeCodeUnit* TNode::getEnclosingCodeUnit(TNode* node)
 void TNode::setSourceTokenTest(SourceTokenTest test)
 {
     sourceTokenTest = test;
+}
+
+TNode::SectionTokensKept::SectionTokensKept()
+    : outer(sectionTokensKept)
+{
+    sectionTokensKept = true;
+}
+
+TNode::SectionTokensKept::~SectionTokensKept()
+{
+    sectionTokensKept = outer;
 }
 
 antlr::RefAST getLastSibling(antlr::RefAST node)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "parsers/java/NodeText.h"
 #include "parsers/java/SmallObjectCache.h"
 
 #include <antlr/ASTRefCount.hpp>
-#include <antlr/CommonAST.hpp>
+#include <antlr/BaseAST.hpp>
 #include <antlr/TokenRefCount.hpp>
 #include <antlr/Token.hpp>
 
@@ -14,15 +15,17 @@ class TreeCodeUnit;
 class TNode;
 typedef antlr::ASTRefCount<TNode> RefTNode;
 
-// The node of every syntax tree: a common AST with back links, a token range, a position that
-// follows its source token, the code unit the tree walker built from it and two flag bits.
-class TNode : public antlr::CommonAST
+// The node of every syntax tree: type and text with back links, a token range, a position that
+// follows its source token, the code unit the tree walker built from it and a few flag bits.
+class TNode : public antlr::BaseAST
 {
     struct NodeBlocksTag;
-    // The block fits the largest node class (TSpNode) and no more: a syntax tree holds more
+    struct PartnerNodeBlocksTag;
+    // Two block sizes: TNode and TAdvNode, and TSpNode with its partner. A syntax tree holds more
     // than a million nodes per few thousand files, and every spare byte of a block is kept
-    // (136 bytes take a 144-byte heap chunk, 144 bytes a 160-byte one).
-    typedef SmallObjectCache<136, NodeBlocksTag> NodeBlocks;
+    // (104 bytes take a 112-byte heap chunk, 112 bytes a 128-byte one).
+    typedef SmallObjectCache<104, NodeBlocksTag> NodeBlocks;
+    typedef SmallObjectCache<112, PartnerNodeBlocksTag> PartnerNodeBlocks;
 
 public:
     TNode();
@@ -30,8 +33,17 @@ public:
     ~TNode() override;
 
     // Nodes (and the derived node classes) come from a per-thread block cache.
-    static void* operator new(std::size_t size) { return NodeBlocks::allocate(size); }
-    static void operator delete(void* p, std::size_t size) { NodeBlocks::release(p, size); }
+    static void* operator new(std::size_t size)
+    {
+        return size <= 104 ? NodeBlocks::allocate(size) : PartnerNodeBlocks::allocate(size);
+    }
+    static void operator delete(void* p, std::size_t size)
+    {
+        if (size <= 104)
+            NodeBlocks::release(p, size);
+        else
+            PartnerNodeBlocks::release(p, size);
+    }
 
     // antlr::AST
     antlr::RefAST clone() const override;
@@ -39,6 +51,10 @@ public:
     void initialize(antlr::RefToken t) override;
     void initialize(antlr::RefAST t) override;
     void initialize(int t, const std::string& txt) override;
+    std::string getText() const override { return text.str(); }
+    int getType() const override { return ttype; }
+    void setText(const std::string& txt) override { text.assign(txt); }
+    void setType(int type) override { ttype = type; }
     void setFirstChild(antlr::RefAST c) override;
     void setNextSibling(antlr::RefAST n) override;
     std::string toString() const override;
@@ -57,8 +73,16 @@ public:
     virtual void setSectionStop(antlr::RefToken token);
     virtual void setTokenRange(antlr::RefToken start, antlr::RefToken end);
 
-    const antlr::RefToken& getStartToken() const { return startToken; }
-    const antlr::RefToken& getEndToken() const { return endToken; }
+    // Whether the node has both ends of a source section.
+    bool hasTokenRange() const { return hasRangeStart() && hasRangeEnd(); }
+    bool hasRangeStart() const { return (rangeFlags & (StartHeld | StartAt)) != 0; }
+    bool hasRangeEnd() const { return (rangeFlags & (EndHeld | EndAt | EndEmpty)) != 0; }
+    // Whether the section is empty (its end reports the start position).
+    bool isRangeEndEmpty() const { return (rangeFlags & EndEmpty) != 0; }
+    // The end tokens themselves, kept only for source tokens (whose positions move with edits);
+    // other ends keep just their positions, so the tokens of a parse die with the parse.
+    antlr::Token* getHeldStartToken() const { return (rangeFlags & StartHeld) ? rangeStart.token.get() : nullptr; }
+    antlr::Token* getHeldEndToken() const { return (rangeFlags & EndHeld) ? rangeEnd.token.get() : nullptr; }
 
     TNode* getParent() const { return parent; }
     TNode* getPreviousSibling() const { return previousSibling; }
@@ -93,6 +117,20 @@ public:
     typedef bool (*SourceTokenTest)(const antlr::Token*);
     static void setSourceTokenTest(SourceTokenTest test);
 
+    // While one lives on this thread, section ends keep their tokens whatever their kind: the
+    // tokens of an incremental token stream move when an edit shifts them.
+    class SectionTokensKept
+    {
+    public:
+        SectionTokensKept();
+        ~SectionTokensKept();
+        SectionTokensKept(const SectionTokensKept&) = delete;
+        SectionTokensKept& operator=(const SectionTokensKept&) = delete;
+
+    private:
+        bool outer;
+    };
+
 protected:
     enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4 };
 
@@ -101,33 +139,48 @@ private:
     // Follows the token (null: stops following and keeps line and column 0).
     void setSourceToken(const antlr::RefToken& token);
     void setPosition(int line, int column);
+    void copyRange(const TNode& other);
+    void clearRange();
 
 protected:
+    enum : unsigned char { StartHeld = 1, StartAt = 2, EndHeld = 4, EndAt = 8, EndEmpty = 16 };
 
+    int ttype = antlr::Token::INVALID_TYPE;
+    unsigned char flags = 0;
+
+private:
+    unsigned char rangeFlags = 0;
+    // Text length of the end token when only its position is kept.
+    unsigned short endTextLength = 0;
+    NodeText text;
+
+protected:
     TreeCodeUnit* codeUnit = nullptr;
     TNode* parent = nullptr;
     TNode* previousSibling = nullptr;
-    antlr::RefToken startToken;
-    antlr::RefToken endToken;
+
+    void setRangeStart(const antlr::RefToken& token);
+    void setRangeEnd(const antlr::RefToken& token);
+    // Makes the end a bare line and column (for nodes whose end is known only as a position).
+    void setRangeEndAt(int line, int column);
 
 private:
     // A node follows its source token or keeps its own line and column, never both: the token
-    // is held so that a node of an old tree never points at a token a re-lex dropped.
+    // is held so that a node of an old tree never points at a token a re-lex dropped. The ends of
+    // the source section are kept the same way.
     union Position
     {
         Position() : at{0, 0} {}
         ~Position() {}
-        antlr::RefToken token; // while SourceTokenFlag is set
+        antlr::RefToken token; // while the slot's token flag is set
         struct
         {
             int line;
             int column;
         } at;
     } position;
-
-protected:
-    unsigned char flags = 0;
-
+    Position rangeStart;
+    Position rangeEnd;
 };
 
 inline TNode* asTNode(const antlr::RefAST& node)

@@ -1,9 +1,7 @@
 #include "parsers/java/TSpNode.h"
 
-// Every node class fits one block of the node cache (a larger one would bypass the cache).
-static_assert(sizeof(TSpNode) <= 136 && sizeof(TAdvNode) <= 136 && sizeof(TNode) <= 136);
-
-static_assert(sizeof(TSpNode) <= 192, "node block size of the node cache");
+// Every node class fits a block of the node caches (a larger one would bypass the caches).
+static_assert(sizeof(TNode) <= 104 && sizeof(TAdvNode) <= 104 && sizeof(TSpNode) <= 112);
 
 antlr::RefAST TSpNode::clone() const
 {

@@ -4,6 +4,7 @@
 #include "parsers/web/ES3ParserASTFactory.h"
 
 #include "parsers/java/IncTokenStream.h"
+#include "parsers/java/TNode.h"
 
 #include "grammars/ES3Parser.hpp"
 
@@ -81,6 +82,7 @@ Es3ParseResult parseEs3Incremental(IncTokenStream& stream, const Es3ParseOptions
     parser.setFilename(options.fileName);
     parser.setErrorList(&result.errors);
     parser.setIncrementalStream(&stream);
+    TNode::SectionTokensKept keptTokens;
     runParse(parser, false, result);
     return result;
 }

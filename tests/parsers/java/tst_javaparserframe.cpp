@@ -190,6 +190,93 @@ TEST(JavaNodeTest, SourceTokenOrOwnPosition)
     EXPECT_EQ(asTNode(followsCopy)->getLine(), 8);
 }
 
+// A token that reports its end, to see which nodes still hold it.
+class WatchedToken : public antlr::CommonToken
+{
+public:
+    WatchedToken(int type, const std::string& text, int line, int column, bool* alive)
+        : antlr::CommonToken(type, text)
+        , aliveFlag(alive)
+    {
+        setLine(line);
+        setColumn(column);
+        *aliveFlag = true;
+    }
+    ~WatchedToken() override { *aliveFlag = false; }
+
+private:
+    bool* aliveFlag;
+};
+
+// The section of a full parse keeps the positions of its end tokens and lets the tokens go; an
+// incremental parse (whose tokens move with edits) keeps the tokens and follows them.
+TEST(JavaNodeTest, SectionEndsKeepPositionsOrTheirTokens)
+{
+    for (const bool incremental : {false, true}) {
+        SCOPED_TRACE(incremental ? "incremental" : "full");
+        std::unique_ptr<TNode::SectionTokensKept> kept;
+        if (incremental)
+            kept = std::make_unique<TNode::SectionTokensKept>();
+        bool startAlive = false, endAlive = false;
+        antlr::RefToken start(new WatchedToken(JavaTokenTypes::LCURLY, "{", 3, 5, &startAlive));
+        antlr::RefToken end(new WatchedToken(JavaTokenTypes::RCURLY, "}", 7, 2, &endAlive));
+        antlr::RefAST block = node(JavaTokenTypes::SLIST, "{");
+        setNodeSection(block, start, end);
+        TNode* n = asTNode(block);
+        ASSERT_TRUE(n->hasTokenRange());
+        start->setLine(4);
+        end->setColumn(6);
+        const int expectedStartLine = incremental ? 4 : 3;
+        const int expectedEndColumn = incremental ? 6 : 2;
+        start = antlr::RefToken();
+        end = antlr::RefToken();
+        EXPECT_EQ(startAlive, incremental);
+        EXPECT_EQ(endAlive, incremental);
+        EXPECT_EQ(std::make_pair(n->getStartLine(), n->getStartColumn()), std::make_pair(expectedStartLine, 5));
+        EXPECT_EQ(std::make_pair(n->getEndLine(), n->getEndColumn(false)), std::make_pair(7, expectedEndColumn));
+        EXPECT_EQ(n->getEndColumn(true), expectedEndColumn + 1);
+        EXPECT_EQ(n->getHeldStartToken() != nullptr, incremental);
+        // A clone of a plain node takes the section along.
+        antlr::RefAST plain = node(JavaTokenTypes::IDENT, "x");
+        asTNode(plain)->setTokenRange(
+            antlr::RefToken(new antlr::CommonToken(JavaTokenTypes::IDENT, "x")), emptyRangeToken());
+        antlr::RefAST copy = plain->clone();
+        EXPECT_TRUE(asTNode(copy)->hasRangeStart());
+        EXPECT_TRUE(asTNode(copy)->isRangeEndEmpty());
+    }
+    {
+        // An end token too long to note its length beside the position is kept.
+        antlr::RefToken start(new antlr::CommonToken(JavaTokenTypes::IDENT, "s"));
+        start->setLine(1);
+        antlr::RefToken literal(new antlr::CommonToken(JavaTokenTypes::STRING_LITERAL, std::string(70000, 'a')));
+        literal->setLine(1);
+        literal->setColumn(9);
+        antlr::RefAST e = node(JavaTokenTypes::EXPR, "EXPR");
+        asTNode(e)->setTokenRange(start, literal);
+        EXPECT_EQ(asTNode(e)->getEndColumn(true), 9 + 70000);
+        EXPECT_EQ(asTNode(e)->getEndColumn(false), 9);
+    }
+}
+
+// Node texts short enough to stay in the node and long ones kept apart read back whole, through
+// copies and replacements.
+TEST(JavaNodeTest, TextsOfEveryLengthReadBack)
+{
+    const std::string texts[] = {"", "x", std::string(13, 'a'), std::string(14, 'b'), std::string(15, 'c'),
+                                 std::string(16, 'd'), std::string(300, 'e'), std::string("a\0b", 3)};
+    for (const std::string& text : texts) {
+        antlr::RefAST n = node(JavaTokenTypes::IDENT, text);
+        EXPECT_EQ(n->getText(), text);
+        EXPECT_EQ(n->clone()->getText(), text);
+        for (const std::string& other : texts) {
+            antlr::RefAST m = n->clone();
+            m->setText(other);
+            EXPECT_EQ(m->getText(), other);
+            EXPECT_EQ(n->getText(), text);
+        }
+    }
+}
+
 TEST(JavaNodeTest, MarkSubtreeMarksFollowingSiblingsOnly)
 {
     antlr::RefAST parent = node(JavaTokenTypes::SLIST, "{");
