@@ -420,7 +420,10 @@ void VemtoView::insertSnippet(const QString& code)
         text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
     const QByteArray bytes = text.toUtf8();
     SendMessage(SCI_BEGINUNDOACTION);
+    const long start = SendMessage(SCI_GETSELECTIONSTART);
     SendMessage(SCI_REPLACESEL, 0, reinterpret_cast<long>(bytes.constData()));
+    // The lines the snippet brought take the indentation of where they landed.
+    ReindentPositions(int(start), int(start + bytes.size()));
     SendMessage(SCI_ENDUNDOACTION);
 }
 

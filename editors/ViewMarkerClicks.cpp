@@ -88,16 +88,10 @@ void CGenericEditorView::OnMarginClick(int position, int modifiers, int margin)
     } else if (margin == FoldMargin) {
         if (!(SendMessage(SCI_GETFOLDLEVEL, line) & FoldHeaderFlag))
             return;
-        const bool expand = !SendMessage(SCI_GETFOLDEXPANDED, line);
-        SendMessage(SCI_TOGGLEFOLD, line);
-        if (modifiers & CtrlModifier) {
-            // The blocks inside follow the header's new state.
-            const long last = SendMessage(SCI_GETLASTCHILD, line, -1);
-            for (long l = line + 1; l <= last; ++l) {
-                if ((SendMessage(SCI_GETFOLDLEVEL, l) & FoldHeaderFlag) && bool(SendMessage(SCI_GETFOLDEXPANDED, l)) != expand)
-                    SendMessage(SCI_TOGGLEFOLD, l);
-            }
-        }
+        if (modifiers & CtrlModifier)
+            ToggleFoldsBelow(line);
+        else
+            ToggleFoldAt(line, false, false);
     }
 }
 

@@ -62,7 +62,12 @@ bool CGenericEditorView::OnCmdMsg(int id)
     case ID_MARGIN_TOGGLE_BOOKMARK: OnToggleBookmark(); return true;
     case ID_MARGIN_TOGGLE_LINE_NUMBER: m_host.runCommand(ShellIds::ID_VIEW_LINE_NUMBERS); return true;
     case ID_MARGIN_TOGGLE_BREAKPOINT: OnToggleBreakpoint(); return true;
-    case ID_MARGIN_TOGGLE_FOLD: SendMessage(SCI_TOGGLEFOLD, contextLine()); return true;
+    case ID_MARGIN_TOGGLE_FOLD: ToggleFoldAt(contextLine(), false, false); return true;
+    case ID_PREVIOUS_FOLD_EDGE:
+    case ID_NEXT_FOLD_EDGE:
+        if (const long edge = FindFoldEdge(id == ID_PREVIOUS_FOLD_EDGE); edge >= 0)
+            matching().SelectRangeShowingEnd(edge, edge);
+        return true;
     case ID_MARGIN_NEXT_BOOKMARK: GotoNextBookmark(contextLine()); return true;
     case ID_MARGIN_PREVIOUS_BOOKMARK: GotoPreviousBookmark(contextLine()); return true;
     case ID_SNIPPET_COMPLETION: OnSnippetCompletion(); return true;
@@ -80,6 +85,8 @@ bool CGenericEditorView::OnUpdateCmdUI(CmdUI& ui)
     case ID_EDIT_CLEAR: ui.Enable(SendMessage(SCI_GETSELECTIONSTART) != SendMessage(SCI_GETSELECTIONEND)); return true;
     case ID_GOTO_LINE: ui.Enable(SendMessage(SCI_GETTEXTLENGTH) != 0); return true;
     case ID_GOTO_LAST_CHANGE: ui.Enable(m_lastChangePosition >= 0); return true;
+    case ID_PREVIOUS_FOLD_EDGE:
+    case ID_NEXT_FOLD_EDGE: ui.Enable(SendMessage(SCI_GETTEXTLENGTH) != 0); return true;
     case ID_TOGGLE_BOOKMARK:
     case ID_MARGIN_TOGGLE_BOOKMARK: ui.Enable(CanToggleBookmark()); return true;
     case ID_MARGIN_TOGGLE_BREAKPOINT: ui.Enable(TakesBreakpoints() && m_host.workspace()); return true;
