@@ -5,6 +5,7 @@
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "editors/CGenericEditorDoc.h"
+#include "editors/CJavaEditorDoc.h"
 #include "editors/CSharedDocTemplate.h"
 #include "shell/ShellEditorHost.h"
 #include "shell/kit/DocTemplate.h"
@@ -264,6 +265,8 @@ void CTarnGuiApp::registerTemplates()
                 document = new CBrowserDoc(t);
             else if (id == 221)
                 document = new CSystemBrowserDoc(t);
+            else if (id == 322)
+                document = new CJavaEditorDoc(t, *m_editorHost);
             else
                 document = new CGenericEditorDoc(t, *m_editorHost);
             t->addDocument(document);
