@@ -373,30 +373,70 @@ TEST_F(JavaTriggerTest, ACommaInAStringOpensNoTip)
     EXPECT_FALSE(v->callTipShown());
 }
 
-TEST_F(JavaTriggerTest, ADotAfterAStringListsItsMembers)
+namespace {
+// Shows the view in a window with the keyboard focus; false when the platform gives none.
+bool focusView(QWidget& window, CJavaEditorView* v)
 {
-    QWidget window;
     v->setParent(&window);
     window.show();
     QApplication::setActiveWindow(&window);
     v->setFocus();
     QApplication::processEvents();
-    if (!v->hasFocus()) {
+    return v->hasFocus();
+}
+
+// Idle steps until the list task's list is shown.
+bool waitForList(CJavaEditorView* v)
+{
+    for (int i = 0; i < 500; ++i) {
+        v->OnIdle();
+        MessageLayer::serveSendQueue();
+        QCoreApplication::processEvents();
+        if (v->SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE))
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(JavaTriggerTest, ADotAfterAStringListsItsMembers)
+{
+    QWidget window;
+    if (!focusView(window, v)) {
         v->setParent(nullptr);
         GTEST_SKIP() << "no keyboard focus on this platform";
     }
     typeKeys("s.");
-    bool shown = false;
-    for (int i = 0; i < 500 && !shown; ++i) {
-        v->OnIdle();
-        MessageLayer::serveSendQueue();
-        QCoreApplication::processEvents();
-        shown = v->SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE) != 0;
-        if (!shown)
-            QThread::msleep(5);
-    }
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(waitForList(v));
     EXPECT_NE(v->engine().getListText().find("length"), std::string::npos);
+    v->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
+    v->OnDestroy();
+    v->setParent(nullptr);
+}
+
+TEST_F(JavaTriggerTest, APackageChosenWithADotIsInsertedWithItAndListsItsMembers)
+{
+    QWidget window;
+    if (!focusView(window, v)) {
+        v->setParent(nullptr);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    typeKeys("jav");
+    const int start = int(v->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS)) - 3;
+    v->OnCmdMsg(JavaEditorIds::ID_SHOW_MEMBER_LIST); // Alt+/
+    ASSERT_TRUE(waitForList(v));
+    ASSERT_NE(v->engine().getListText().find("java"), std::string::npos);
+    v->SendMessage(QsciScintillaBase::SCI_AUTOCSELECT, 0, "java");
+    int handled = 0;
+    v->OnAutoCSelection(start, '.', &handled); // the list's notification for a typed '.'
+    EXPECT_EQ(handled, 1) << "the '.' is inserted by the view";
+    EXPECT_NE(text().indexOf("java."), -1);
+    EXPECT_EQ(text().indexOf("java.."), -1);
+    EXPECT_EQ(v->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), start + 5);
+    // The member list of the chosen item is asked for at once, after its '.'.
+    EXPECT_EQ(v->engine().getListLine(), v->GetCurrentLine());
+    EXPECT_EQ(v->engine().getListColumn(), int(v->SendMessage(QsciScintillaBase::SCI_GETCOLUMN, start + 4)));
     v->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
     v->OnDestroy();
     v->setParent(nullptr);
