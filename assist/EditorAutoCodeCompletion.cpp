@@ -324,3 +324,10 @@ void EditorAutoCodeCompletion::addSuggestion(const QString& displayText, int cod
     suggestion.extra = extra;
     suggestions.push_back(std::move(suggestion));
 }
+
+void EditorAutoCodeCompletion::resetOverloads()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    currentOverload = 0;
+    overloadCount = 0;
+}

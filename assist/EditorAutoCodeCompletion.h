@@ -62,6 +62,8 @@ public:
     std::vector<std::string> getOverloadTips() const;
     void splitOverloadTips();
     void nextOverload();
+    // The shown tip is gone: no overload is current.
+    void resetOverloads();
     bool isModelCurrent() const;
     void clearSuggestions();
     // The insert text of an item; empty when there is none.

@@ -62,10 +62,7 @@ void LexDump::applyViewDefaults(CScintillaCtrl& control, const QString& name)
         setProperty(control, "fold.at.else", "1");
         setProperty(control, "fold.innerclass", "1");
         setProperty(control, "fold.method", "1");
-        setKeywords(control, 0, joined(first(JavaLanguage), first(GenericLanguage)));
-        setKeywords(control, 1, JavaModifierWords);
-        setKeywords(control, 2, joined(second(JavaLanguage), second(GenericLanguage)));
-        setKeywords(control, 3, "");
+        applyJavaKeywords(control, styles);
     } else if (name == QLatin1String("js") || name == QLatin1String("cpp")) {
         setProperty(control, "fold.at.else", "1");
         setKeywords(control, 0, joined(first(JsLanguage), first(GenericLanguage)));
@@ -78,6 +75,14 @@ void LexDump::applyViewDefaults(CScintillaCtrl& control, const QString& name)
         setKeywords(control, 0, joined(first(name == QLatin1String("jsp") ? JspLanguage : HtmlLanguage), first(GenericLanguage)));
         setKeywords(control, 1, joined(first(JsLanguage), first(GenericLanguage)));
     }
+}
+
+void LexDump::applyJavaKeywords(CScintillaCtrl& control, const EditorTextStylesInDocuments& styles)
+{
+    setKeywords(control, 0, joined(styles.getKeywords(JavaLanguage), styles.getKeywords(GenericLanguage)));
+    setKeywords(control, 1, JavaModifierWords);
+    setKeywords(control, 2, joined(styles.getCommentKeywords(JavaLanguage), styles.getCommentKeywords(GenericLanguage)));
+    setKeywords(control, 3, "");
 }
 
 void LexDump::applyProperties(CScintillaCtrl& control, const Properties& properties)

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CScintillaCtrl;
+class EditorTextStylesInDocuments;
 
 // The text forms of what a lexer wrote, shared by the lexdump tool, the golden tests and the
 // re-lex checks: ".styled" (the text with "{N}" before each run of style N) and ".folded"
@@ -20,6 +21,8 @@ public:
     static bool selectLexer(CScintillaCtrl& control, const QString& name);
     // The properties and keyword lists that the view of the lexer's language sets.
     static void applyViewDefaults(CScintillaCtrl& control, const QString& name);
+    // The Java view's keyword sets 0 to 3 from the text styles of the settings.
+    static void applyJavaKeywords(CScintillaCtrl& control, const EditorTextStylesInDocuments& styles);
     static void applyProperties(CScintillaCtrl& control, const Properties& properties);
     // Sets the text and styles and folds all of it.
     static void lexWhole(CScintillaCtrl& control, const QByteArray& text);

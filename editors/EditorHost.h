@@ -3,6 +3,7 @@
 #include <QString>
 
 class AdmProject;
+class BuildOutputTarget;
 class AdmWorkspace;
 class BookmarkKeeper;
 class CIdleView;
@@ -25,6 +26,8 @@ public:
     virtual void addRecentFile(const QString& entry) { (void)entry; }
     // Closes the editor of that path without asking (its file is about to be replaced).
     virtual void closeDocumentOf(const QString& path) { (void)path; }
+    // The build output pane and JDK of the Java editor's commands; null: none.
+    virtual BuildOutputTarget* buildOutput() const { return nullptr; }
     // The project manager rebuilds its external-files node.
     virtual void refreshExternalFiles() {}
     // The main window selects all in another text that has the focus; false when none has.

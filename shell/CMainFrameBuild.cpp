@@ -3,6 +3,8 @@
 // workspace's build queue on.
 #include "shell/CMainFrame.h"
 
+#include "editors/CJavaEditorDoc.h"
+
 #include "shell/DocumentNavigator.h"
 #include "shell/OutputPaneLauncher.h"
 #include "shell/kit/PromptService.h"
@@ -126,11 +128,14 @@ void CMainFrame::buildBuildCommands()
     onUpdate(ID_CLEAN_PROJECT, withProjectIdle);
     on(ID_REBUILD_PROJECT, [this] { OnRebuildProject(); });
     onUpdate(ID_REBUILD_PROJECT, withProjectIdle);
-    // Compiling one file needs a Java editor document bound to its project's file node;
-    // the stand-in text document is neither.
-    onUpdate(ID_COMPILE_FILE, [](CmdUI& ui) {
+    // Compiling one file: the active Java editor's file, saved first.
+    on(ID_COMPILE_FILE, [this] {
+        if (auto* java = qobject_cast<CJavaEditorDoc*>(activeDocument()); java && (!java->isModified() || java->SaveDocument(false)))
+            java->CompileFile();
+    });
+    onUpdate(ID_COMPILE_FILE, [this](CmdUI& ui) {
         ui.SetText(QStringLiteral("Compile File"));
-        ui.Enable(false);
+        ui.Enable(qobject_cast<CJavaEditorDoc*>(activeDocument()) && !buildRunning());
     });
     on(ID_CANCEL_BUILD, [this] { OnCancelBuild(); });
     onUpdate(ID_CANCEL_BUILD, [this](CmdUI& ui) { ui.Enable(buildRunning()); });

@@ -5,6 +5,7 @@
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "editors/CGenericEditorDoc.h"
+#include "editors/CJavaEditorDoc.h"
 #include "editors/CSharedDocTemplate.h"
 #include "editors/LanguageDocuments.h"
 #include "shell/ShellEditorHost.h"
@@ -265,6 +266,8 @@ void CTarnGuiApp::registerTemplates()
                 document = new CBrowserDoc(t);
             else if (id == 221)
                 document = new CSystemBrowserDoc(t);
+            else if (id == 322)
+                document = new CJavaEditorDoc(t, *m_editorHost);
             else
                 document = MakeEditorDocument(id, t, *m_editorHost);
             t->addDocument(document);

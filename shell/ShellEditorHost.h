@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EditorHost.h"
+#include "shell/ShellBuildOutput.h"
 
 class CTarnGuiApp;
 
@@ -9,7 +10,7 @@ class CTarnGuiApp;
 class ShellEditorHost : public EditorHost
 {
 public:
-    explicit ShellEditorHost(CTarnGuiApp& app) : m_app(app) {}
+    explicit ShellEditorHost(CTarnGuiApp& app) : m_app(app), m_buildOutput(app) {}
 
     AdmWorkspace* workspace() const override;
     QWidget* mainWindow() const override;
@@ -23,7 +24,9 @@ public:
     bool runCommand(int id) override;
     BookmarkKeeper* bookmarkKeeper() const override;
     void toggleBreakpoint(const QString& path, int line) override;
+    BuildOutputTarget* buildOutput() const override { return const_cast<ShellBuildOutput*>(&m_buildOutput); }
 
 private:
     CTarnGuiApp& m_app;
+    ShellBuildOutput m_buildOutput;
 };

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "editors/CGenericEditorDoc.h"
+#include "editors/CJavaEditorDoc.h"
 #include "editors/VemtoView.h"
 #include "shell/AppProfile.h"
 #include "shell/EditorDocumentFunctions.h"
@@ -487,6 +488,7 @@ TEST_F(AppTest, EveryEditorExtensionOpensInItsTemplateOnTheEditControl)
         EXPECT_EQ(document->docTemplate()->resourceId(), c.templateId) << c.name;
         EXPECT_NE(dynamic_cast<CGenericEditorDoc*>(document), nullptr) << c.name;
         EXPECT_NE(qobject_cast<VemtoView*>(document->view()), nullptr) << c.name;
+        EXPECT_EQ(qobject_cast<CJavaEditorDoc*>(document) != nullptr, c.templateId == 322) << c.name;
         if (c.templateId != 304)
             EXPECT_EQ(app.OpenDocumentFile(path), document) << c.name; // activated, not opened twice
     }

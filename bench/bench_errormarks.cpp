@@ -1,0 +1,94 @@
+// A keystroke in a 10,000-line Java file until its error marks are up to date again: the
+// incremental re-parse, the checks of the changed lines and the marking, with the views'
+// waits skipped by the rig's clock. Counters: work per keystroke and the user-interface
+// thread's share of it (the idle steps and the marking slices it serves).
+
+#include "tools/JavaEditorRig.h"
+
+#include "analysis/IncTokenStreamImpl.h"
+#include "project/CGlobalSetting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_errormarks";
+    static char* argv[] = { name, nullptr };
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+QString jdkHome()
+{
+    const QString env = qEnvironmentVariable("JAVA_HOME");
+    return env.isEmpty() ? QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64") : env;
+}
+
+// 10,000 lines: methods of ten statements, one of them using an undeclared name.
+QByteArray largeFile()
+{
+    QByteArray text = "package app;\n\npublic class Big {\n    int total;\n";
+    int lines = 4;
+    for (int m = 0; lines < 9990; ++m) {
+        text += "    int method" + QByteArray::number(m) + "(int a) {\n";
+        for (int s = 0; s < 8; ++s)
+            text += "        total = total + a * " + QByteArray::number(s) + ";\n";
+        text += m == 500 ? "        return missing;\n" : "        return total;\n";
+        text += "    }\n";
+        lines += 11;
+    }
+    return text + "}\n";
+}
+
+void BM_KeystrokeToMarks(benchmark::State& state)
+{
+    application();
+    if (!JavaEditorRig::bootJdk(jdkHome())) {
+        state.SkipWithError("no JDK");
+        return;
+    }
+    CGlobalSetting::getInstance();
+    IncTokenStreamImpl::setTraceSink({});
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/app/Big.java");
+    QDir().mkpath(dir.path() + QStringLiteral("/app"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(largeFile());
+    f.close();
+    JavaEditorRig rig(dir.path(), dir.path());
+    std::unique_ptr<CJavaEditorDoc> doc = rig.openJava(path);
+    CJavaEditorView* view = JavaEditorRig::view(*doc);
+    if (!rig.settle(*view, 2000)) {
+        state.SkipWithError("did not settle");
+        return;
+    }
+    const int at = int(view->GetText().indexOf("total = total + a * 3;")) + 8;
+    qint64 uiNs = 0;
+    for (auto _ : state) {
+        QElapsedTimer ui;
+        ui.start();
+        view->SendMessage(QsciScintillaBase::SCI_INSERTTEXT, at, "x");
+        view->SendMessage(QsciScintillaBase::SCI_DELETERANGE, at, 1);
+        uiNs += ui.nsecsElapsed();
+        rig.advance(10);
+        rig.settle(*view, 200);
+    }
+    state.counters["marks"] = double(doc->errorList().size());
+    state.counters["ui_ms_per_key"] = benchmark::Counter(double(uiNs) / 1e6, benchmark::Counter::kAvgIterations);
+    rig.close(doc);
+}
+BENCHMARK(BM_KeystrokeToMarks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace

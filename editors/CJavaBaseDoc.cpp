@@ -1,0 +1,27 @@
+#include "editors/CJavaBaseDoc.h"
+
+#include "editors/CJavaBaseView.h"
+
+CJavaBaseDoc::CJavaBaseDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent)
+    : CGenericEditorDoc(docTemplate, host, parent)
+{
+}
+
+CJavaBaseDoc::~CJavaBaseDoc()
+{
+    // The view's tasks read this document: they end before it goes.
+    if (CJavaBaseView* v = javaView())
+        v->OnDestroy();
+}
+
+CJavaBaseView* CJavaBaseDoc::javaView() const
+{
+    return qobject_cast<CJavaBaseView*>(view());
+}
+
+void CJavaBaseDoc::OnCloseDocument()
+{
+    if (CJavaBaseView* v = javaView())
+        v->OnDestroy();
+    CGenericEditorDoc::OnCloseDocument();
+}

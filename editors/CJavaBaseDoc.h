@@ -1,0 +1,25 @@
+#pragma once
+
+#include "editors/CGenericEditorDoc.h"
+#include "editors/EditorSyntaxError.h"
+
+class CJavaBaseView;
+
+// The document of the editors that work on parsed source code: it owns the error list its
+// view shows, and makes sure no task of its view outlives it.
+class CJavaBaseDoc : public CGenericEditorDoc
+{
+    Q_OBJECT
+public:
+    CJavaBaseDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent = nullptr);
+    ~CJavaBaseDoc() override;
+
+    EditorErrorList& errorList() { return m_errors; }
+    const EditorErrorList& errorList() const { return m_errors; }
+    void OnCloseDocument() override;
+
+    CJavaBaseView* javaView() const;
+
+private:
+    EditorErrorList m_errors;
+};

@@ -1,0 +1,952 @@
+#include "editors/CJavaBaseView.h"
+
+#include "analysis/IncToken.h"
+#include "analysis/SourceFileInfo.h"
+#include "codemodel/SymbolsLockState.h"
+#include "editors/CJavaBaseDoc.h"
+#include "editors/CLikeIndenter.h"
+#include "editors/CallTipText.h"
+#include "editors/EditorLocks.h"
+#include "editors/JavaListImages.h"
+#include "platform/MessageEvent.h"
+#include "platform/MessageIds.h"
+#include "platform/MessageLayer.h"
+#include "platform/ThreadPriority.h"
+#include "platform/TickClock.h"
+#include "project/AdmFile.h"
+#include "project/AdmJavaSource.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+// The re-check looks for a stale parse at most this often, and only after typing paused.
+constexpr qint64 RecheckIntervalMs = 3000;
+constexpr qint64 TypingPauseMs = 1000;
+// The UI thread marks errors in slices of about this length.
+constexpr qint64 MarkSliceMs = 100;
+constexpr int ErrorIndicator = 9;
+// The notification code of a chosen completion item (user lists have their own).
+constexpr int AutoCSelectionCode = 2022;
+
+// Serialises the refresh tasks of every view.
+RecursiveTimedMutex& refreshMutex()
+{
+    static RecursiveTimedMutex mutex;
+    return mutex;
+}
+
+bool isWordByte(int c)
+{
+    return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+}
+} // namespace
+
+// What the error-mark task hands to each slice of marking on the UI thread.
+struct ErrorMarkBatch
+{
+    int firstLine = 1; // 1-based region to re-mark
+    int lastLine = ChangeRange::Whole;
+    int caretLine = 0; // 0-based
+    int textLength = 0;
+    SourceErrorList errors;
+    size_t next = 0;
+};
+
+CJavaBaseView::CJavaBaseView(CJavaBaseDoc* document, QWidget* parent)
+    : CGenericEditorView(document, parent), m_engine(std::make_unique<EditorAutoCodeCompletion>(&m_requests, this))
+{
+    m_lexerId = 3;
+    m_styleKind = 0;
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int, int) { OnDwellStart(position); });
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { OnDwellEnd(); });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
+        const char* triggers = GetReindentTriggers();
+        if (ch > 0 && ch < 128 && triggers && std::strchr(triggers, ch)) {
+            const int line = GetCurrentLine();
+            ReindentLinesLikePrevious(line, line, true);
+        }
+    });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { OnUpdateUI(); });
+    connect(this, &QsciScintillaBase::SCN_CALLTIPCLICK, this, [this](int direction) {
+        if (direction == 1)
+            PreviousOverload();
+        else if (direction == 2)
+            NextOverload();
+    });
+    connect(this, &CScintillaCtrl::listSelection, this, [this](int code, const char*, int position, int ch, int, int* handled) {
+        if (code == AutoCSelectionCode)
+            OnAutoCSelection(position, ch, handled);
+    });
+}
+
+CJavaBaseView::~CJavaBaseView()
+{
+    OnDestroy();
+}
+
+void CJavaBaseView::OnDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    m_stopFlag = true;
+    m_monThreads.stopThreading(true);
+}
+
+CJavaBaseDoc* CJavaBaseView::javaDocument() const
+{
+    return qobject_cast<CJavaBaseDoc*>(document());
+}
+
+const EditorErrorList* CJavaBaseView::errorList() const
+{
+    CJavaBaseDoc* d = javaDocument();
+    return d ? &d->errorList() : nullptr;
+}
+
+bool CJavaBaseView::boundToProjectFile() const
+{
+    CGenericEditorDoc* d = document();
+    AdmFile* node = d ? d->GetAdmFile() : nullptr;
+    return node && node->getProject();
+}
+
+bool CJavaBaseView::isLooseFile() const
+{
+    CGenericEditorDoc* d = document();
+    AdmFile* node = d ? d->GetAdmFile() : nullptr;
+    return !node || node->getKind() == AdmFile::Outside;
+}
+
+bool CJavaBaseView::parseIsStale() const
+{
+    CGenericEditorDoc* d = document();
+    return d && d->GetParseTimeStamp() < d->lastEditTick();
+}
+
+void CJavaBaseView::OnInitialUpdate()
+{
+    CGenericEditorView::OnInitialUpdate();
+    SendMessage(SCI_CLEARREGISTEREDIMAGES);
+    for (int image = 1; image <= JavaListImages::Count; ++image)
+        SendMessage(SCI_REGISTERIMAGE, image, JavaListImages::xpm(image));
+    SendMessage(SCI_CALLTIPSETFOREHLT, 0x0000F0);
+    SendMessage(SCI_USEPOPUP, 0);
+    m_requests.listState = EditorAutoCodeCompletion::RequestNone;
+    m_requests.tipState = EditorAutoCodeCompletion::RequestNone;
+    m_requests.refreshState = EditorAutoCodeCompletion::RequestNone;
+    m_lastIdleCheck = 0;
+}
+
+bool CJavaBaseView::startTask(void (CJavaBaseView::*task)())
+{
+    if (!m_monThreads.enter())
+        return false;
+    std::thread([this, task] {
+        (this->*task)();
+        m_monThreads.leave(); // the last touch of the view
+    }).detach();
+    return true;
+}
+
+// ---------------------------------------------------------------- idle step
+
+void CJavaBaseView::OnIdle()
+{
+    CGenericEditorView::OnIdle();
+    const qint64 now = TickClock::now();
+    CGenericEditorDoc* d = document();
+    if (!d || isLooseFile())
+        return;
+
+    if (m_requests.listState == EditorAutoCodeCompletion::RequestReady) {
+        const std::string list = m_engine->getListText();
+        SendMessage(SCI_AUTOCSETSEPARATOR, 10);
+        int oldSeparator = -1;
+        if (!list.empty()) {
+            oldSeparator = int(SendMessage(SCI_AUTOCGETTYPESEPARATOR));
+            SendMessage(SCI_AUTOCSETTYPESEPARATOR, (unsigned char)m_engine->getTypeSeparator());
+        }
+        SendMessage(SCI_AUTOCSETAUTOHIDE, 1);
+        const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+        SendMessage(SCI_AUTOCSHOW, std::max(0, caret - m_requests.wordStart), list.c_str());
+        if (oldSeparator >= 0)
+            SendMessage(SCI_AUTOCSETTYPESEPARATOR, oldSeparator);
+        m_requests.listState = EditorAutoCodeCompletion::RequestNone;
+    }
+    if (m_requests.tipState == EditorAutoCodeCompletion::RequestReady) {
+        m_requests.tipState = EditorAutoCodeCompletion::RequestNone;
+        const std::string tip = m_engine->getTipText();
+        if (!tip.empty() && !SendMessage(SCI_AUTOCACTIVE) && (m_engine->getOverloadCount() < 1 || m_engine->getCurrentOverload() < 1))
+            ShowCallTip(m_requests.tipShowPosition, QByteArray::fromStdString(tip));
+    }
+    if (!m_errorCheckOn)
+        return;
+
+    // Re-check: a newer edit or parse result since the last look starts a refresh.
+    if (d->view() == this && now - m_lastIdleCheck > RecheckIntervalMs && now - qint64(d->lastEditTick()) > TypingPauseMs) {
+        if (SourceFileInfo* info = d->GetSourceFileInfo()) {
+            if (info->claimParseTick(d->lastEditTick()) || info->hasNewParseResult()) {
+                m_requests.refreshState = EditorAutoCodeCompletion::RequestPending;
+                if (boundToProjectFile())
+                    startTask(&CJavaBaseView::RefreshTask);
+            }
+        }
+        m_lastIdleCheck = now;
+    }
+    if (m_requests.refreshState == EditorAutoCodeCompletion::RequestReady)
+        RebuildErrorList();
+    MarkDeferredErrors();
+}
+
+// ---------------------------------------------------------------- tasks
+
+void CJavaBaseView::ListTask()
+{
+    if (!boundToProjectFile() || m_requests.listState != EditorAutoCodeCompletion::RequestPending)
+        return;
+    m_engine->computeMemberList();
+    if (!m_engine->getListText().empty()) {
+        int pending = EditorAutoCodeCompletion::RequestPending;
+        m_requests.listState.compare_exchange_strong(pending, EditorAutoCodeCompletion::RequestReady);
+    }
+}
+
+void CJavaBaseView::HoverTipTask()
+{
+    if (!boundToProjectFile() || m_requests.tipState != EditorAutoCodeCompletion::RequestPending)
+        return;
+    m_engine->computeSymbolTip(false);
+    m_requests.tipState = EditorAutoCodeCompletion::RequestReady;
+}
+
+void CJavaBaseView::RefreshTask()
+{
+    ThreadPriority::setCurrent(ThreadPriority::BelowNormal);
+    RecursiveTimedMutex& mutex = refreshMutex();
+    bool locked = false;
+    while (!(locked = mutex.tryLockFor(100)))
+        if (m_monThreads.isStopping())
+            break;
+    if (!locked)
+        return;
+    if (boundToProjectFile() && m_requests.refreshState == EditorAutoCodeCompletion::RequestPending) {
+        m_engine->refreshModel();
+        CGenericEditorDoc* d = document();
+        AdmFile* node = d->GetAdmFile();
+        bool checked = false;
+        if (node && node->getKind() != AdmFile::InGroup) {
+            if (AdmJavaSource* source = node->getJavaSource()) {
+                SourceFileInfo& info = source->info();
+                info.hasNewParseResult();
+                source->setFilePath(node->getPath());
+                SourceFileInfo::StopFlags flags{ &m_stopFlag };
+                checked = info.checkSemantics(flags, true);
+            }
+        }
+        if (checked && d->HasNoPendingBlockRanges() && !m_monThreads.isStopping())
+            m_requests.refreshState = EditorAutoCodeCompletion::RequestReady;
+    }
+    mutex.unlock();
+}
+
+// ---------------------------------------------------------------- error marks
+
+bool CJavaBaseView::isDroppedToken(const antlr::RefToken& token) const
+{
+    const IncToken* t = asIncToken(token);
+    return t && t->index < 0;
+}
+
+CJavaBaseView::Placement CJavaBaseView::placeError(const antlr::RefToken& token, int textLength, bool endOfFileCorrection)
+{
+    Placement p;
+    const int line = token->getLine() - 1;
+    const int column = token->getColumn() - 1;
+    p.position = int(SendMessage(SCI_FINDCOLUMN, std::max(0, line), std::max(0, column)));
+    p.length = std::max<int>(1, int(token->getText().size()));
+    if (endOfFileCorrection && p.position >= textLength && textLength > 0) {
+        // Reported at the end of the file: drawn from the last character that shows.
+        int at = p.position;
+        while (at > 0) {
+            const int style = styleAt(at) & 0x1F;
+            if (style != 0 && style != 8)
+                break;
+            --at;
+            ++p.length;
+        }
+        p.position = at;
+        p.lineOffset = int(SendMessage(SCI_LINEFROMPOSITION, at)) - line;
+        p.columnOffset = int(SendMessage(SCI_GETCOLUMN, at)) - column;
+    }
+    return p;
+}
+
+void CJavaBaseView::FillErrorIndicator(int position, int length)
+{
+    // A range past the end of the text would not be drawn at all.
+    length = std::min<int>(length, int(SendMessage(SCI_GETLENGTH)) - position);
+    if (length <= 0)
+        return;
+    SendMessage(SCI_SETINDICATORCURRENT, ErrorIndicator);
+    SendMessage(SCI_INDICATORFILLRANGE, position, length);
+}
+
+void CJavaBaseView::ClearErrorIndicators()
+{
+    SendMessage(SCI_SETINDICATORCURRENT, ErrorIndicator);
+    SendMessage(SCI_INDICATORCLEARRANGE, 0, SendMessage(SCI_GETLENGTH));
+}
+
+void CJavaBaseView::ErrorMarkTask()
+{
+    CGenericEditorDoc* d = document();
+    SourceFileInfo* info = d ? d->GetSourceFileInfo() : nullptr;
+    if (!info)
+        return;
+    ErrorMarkBatch batch;
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        if (!lock.isLocked())
+            return;
+        batch.caretLine = int(SendMessage(SCI_LINEFROMPOSITION, SendMessage(SCI_GETCURRENTPOS)));
+        batch.errors = info->getErrorLists().combined();
+    }
+    const CGenericEditorDoc::TakenLines region = d->TakeChangedRange(3);
+    if (region.last == -1)
+        return;
+    batch.firstLine = region.first < 1 ? 1 : region.first;
+    batch.lastLine = region.last;
+    if (region.last == ChangeRange::Whole) {
+        ClearErrorIndicators();
+    } else {
+        const int from = int(SendMessage(SCI_POSITIONFROMLINE, std::max(0, batch.firstLine - 1)));
+        const int to = int(SendMessage(SCI_GETLINEENDPOSITION, batch.lastLine - 1));
+        SendMessage(SCI_SETINDICATORCURRENT, ErrorIndicator);
+        SendMessage(SCI_INDICATORCLEARRANGE, from, std::max(0, to - from));
+    }
+    batch.textLength = int(SendMessage(SCI_GETLENGTH));
+    while (MessageLayer::send(this, MessageIds::MarkErrorsSlice, 0, reinterpret_cast<qintptr>(&batch)) == 1) {
+        const bool stale = d->GetParseTimeStamp() < d->lastEditTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(stale ? 500 : 20));
+    }
+}
+
+bool CJavaBaseView::event(QEvent* e)
+{
+    if (e->type() == MessageEvent::eventType()) {
+        auto* message = static_cast<MessageEvent*>(e);
+        if (message->message() == MessageIds::MarkErrorsSlice) {
+            message->setResult(OnMarkErrorsSlice(reinterpret_cast<void*>(message->lParam())));
+            return true;
+        }
+    }
+    return CGenericEditorView::event(e);
+}
+
+qintptr CJavaBaseView::OnMarkErrorsSlice(void* data)
+{
+    auto* batch = static_cast<ErrorMarkBatch*>(data);
+    CGenericEditorDoc* d = document();
+    if (!batch || !d)
+        return 0;
+    ParserLockOwner parserLock;
+    if (parseIsStale() || m_monThreads.isStopping())
+        return d->tokenStream() && !m_monThreads.isStopping() ? 1 : 0;
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    if (!lock.isLocked())
+        return 0;
+    QElapsedTimer slice;
+    slice.start();
+    const bool modified = d->isModified();
+    while (batch->next < batch->errors.size() && !m_monThreads.isStopping()) {
+        const SourceError& error = batch->errors[batch->next++];
+        if (!error.token || isDroppedToken(error.token) || error.token->getLine() > batch->lastLine)
+            continue;
+        const Placement p = placeError(error.token, batch->textLength, true);
+        const int line = int(SendMessage(SCI_LINEFROMPOSITION, p.position));
+        const int lastCharLine = int(SendMessage(SCI_LINEFROMPOSITION, p.position + p.length - 1)) + 1;
+        if (lastCharLine >= batch->firstLine && (line != batch->caretLine || !modified) && SendMessage(SCI_GETLINEVISIBLE, line))
+            FillErrorIndicator(p.position, p.length);
+        if (slice.elapsed() > MarkSliceMs)
+            return batch->next < batch->errors.size() ? 1 : 0;
+    }
+    return 0;
+}
+
+void CJavaBaseView::RebuildErrorList()
+{
+    CJavaBaseDoc* d = javaDocument();
+    if (!d)
+        return;
+    EditorErrorList& list = d->errorList();
+    list.clear();
+    AdmFile* node = d->GetAdmFile();
+    SourceFileInfo* info = d->GetSourceFileInfo();
+    if (node && node->getKind() != AdmFile::InGroup && info) {
+        {
+            ParserLockOwner parserLock;
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            const int caretLine = GetCurrentLine();
+            const int textLength = int(SendMessage(SCI_GETLENGTH));
+            const bool modified = d->isModified();
+            const SourceErrorList errors = info->getErrorLists().combined();
+            for (const SourceError& error : errors) {
+                if (m_monThreads.isStopping() || parseIsStale())
+                    break;
+                if (!error.token || isDroppedToken(error.token))
+                    continue;
+                const Placement p = placeError(error.token, textLength, true);
+                if (int(SendMessage(SCI_LINEFROMPOSITION, p.position)) == caretLine && modified) {
+                    m_deferredLine = caretLine;
+                    m_deferredErrors.push_back(error);
+                }
+                list.push_back(std::make_unique<EditorSyntaxError>(error.token, error.message, p.lineOffset, p.columnOffset));
+            }
+        }
+        if (boundToProjectFile())
+            startTask(&CJavaBaseView::ErrorMarkTask);
+        emit errorListChanged();
+        for (AdmFile* bound : d->boundFiles())
+            bound->postErrorState();
+    }
+    m_requests.refreshState = EditorAutoCodeCompletion::RequestNone;
+}
+
+void CJavaBaseView::markErrorNow(const SourceError& error)
+{
+    const Placement p = placeError(error.token, int(SendMessage(SCI_GETLENGTH)), false);
+    if (SendMessage(SCI_GETLINEVISIBLE, SendMessage(SCI_LINEFROMPOSITION, p.position)))
+        FillErrorIndicator(p.position, p.length);
+}
+
+void CJavaBaseView::MarkDeferredErrors()
+{
+    if (m_requests.refreshState != EditorAutoCodeCompletion::RequestNone || isLooseFile() || m_deferredLine == -1
+        || GetCurrentLine() == m_deferredLine)
+        return;
+    ParserLockOwner parserLock;
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    for (const SourceError& error : m_deferredErrors)
+        if (!isDroppedToken(error.token))
+            markErrorNow(error);
+    m_deferredErrors.clear();
+    m_deferredLine = -1;
+}
+
+void CJavaBaseView::OnModified(int position, int type, int length, int linesAdded, int line)
+{
+    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+        m_deferredLine = -1;
+        m_deferredErrors.clear();
+    }
+    CGenericEditorView::OnModified(position, type, length, linesAdded, line);
+}
+
+void CJavaBaseView::ToggleFoldAt(int line, bool expandOnly, bool collapseOnly)
+{
+    if (expandOnly && collapseOnly)
+        return;
+    if (line < 0)
+        line = GetCurrentLine();
+    if (!(SendMessage(SCI_GETFOLDLEVEL, line) & SC_FOLDLEVELHEADERFLAG)) {
+        line = int(SendMessage(SCI_GETFOLDPARENT, line));
+        if (line < 0)
+            return;
+    }
+    CGenericEditorView::ToggleFoldAt(line, expandOnly, collapseOnly);
+
+    // The marks inside the block follow what is shown.
+    const int lastChild = int(SendMessage(SCI_GETLASTCHILD, line, -1));
+    const int from = int(SendMessage(SCI_POSITIONFROMLINE, line));
+    const int to = int(SendMessage(SCI_GETLINEENDPOSITION, lastChild));
+    SendMessage(SCI_SETINDICATORCURRENT, ErrorIndicator);
+    SendMessage(SCI_INDICATORCLEARRANGE, from, std::max(0, to - from));
+    SourceFileInfo* info = sourceFile();
+    if (!info)
+        return;
+    const bool nowExpanded = SendMessage(SCI_GETFOLDEXPANDED, line) != 0;
+    const int labelPosition = int(SendMessage(EditMsg::SCI_GETLABELPOS, line));
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    const SourceErrorList errors = info->getErrorLists().combined();
+    for (const SourceError& error : errors) {
+        if (m_monThreads.isStopping())
+            break;
+        if (!error.token || isDroppedToken(error.token))
+            continue;
+        const int errorLine = error.token->getLine();
+        if (errorLine < line + 1 || errorLine > lastChild + 1)
+            continue;
+        const Placement p = placeError(error.token, int(SendMessage(SCI_GETLENGTH)), false);
+        const bool beforeLabel = errorLine == line + 1 && (labelPosition < 0 || p.position < labelPosition);
+        if (beforeLabel || nowExpanded)
+            FillErrorIndicator(p.position, p.length);
+    }
+}
+
+QString CJavaBaseView::errorMessageAt(int position) const
+{
+    const EditorErrorList* list = errorList();
+    if (!list || position <= 0)
+        return {};
+    auto* self = const_cast<CJavaBaseView*>(this);
+    const int line = int(self->SendMessage(SCI_LINEFROMPOSITION, position));
+    const int column = int(self->SendMessage(SCI_GETCOLUMN, position));
+    for (const auto& error : *list)
+        if (error->covers(line, column))
+            return QString::fromStdString(error->getMessage());
+    return {};
+}
+
+void CJavaBaseView::OnDwellStart(int position)
+{
+    m_dwellEnded = false;
+    if (!hasFocus() || position < 0 || !m_errorCheckOn || !document())
+        return;
+    int lookup = position;
+    if (position > 0 && SendMessage(SCI_INDICATORVALUEAT, ErrorIndicator, position - 1))
+        lookup = position - 1;
+    const QString message = errorMessageAt(lookup);
+    if (!message.isEmpty())
+        ShowCallTip(position, message.toUtf8());
+}
+
+void CJavaBaseView::OnDwellEnd()
+{
+    m_dwellEnded = true;
+    m_requests.tipState = EditorAutoCodeCompletion::RequestNone;
+    if (m_callTipShown) {
+        SendMessage(SCI_CALLTIPCANCEL);
+        m_callTipShown = false;
+    }
+}
+
+void CJavaBaseView::ShowCallTip(int position, const QByteArray& text)
+{
+    SendMessage(SCI_CALLTIPCANCEL);
+    SendMessage(SCI_CALLTIPSHOW, position, text.constData());
+    m_callTipShown = true;
+}
+
+void CJavaBaseView::CancelCallTip()
+{
+    if (m_callTipShown || SendMessage(SCI_CALLTIPACTIVE))
+        SendMessage(SCI_CALLTIPCANCEL);
+    m_callTipShown = false;
+    m_engine->resetOverloads();
+    m_requests.tipState = EditorAutoCodeCompletion::RequestNone;
+}
+
+// ---------------------------------------------------------------- navigation
+
+bool CJavaBaseView::IsCommentAt(int position)
+{
+    const int style = styleAt(position) & 0x1F;
+    return style == 1 || style == 2;
+}
+
+void CJavaBaseView::ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct)
+{
+    (void)direct; // SendMessage reaches the UI thread from anywhere
+    CLikeIndenter(*this, [this](int p) { return IsCommentAt(p); }).reindentLines(firstLine, lastLine);
+}
+
+void CJavaBaseView::Comment()
+{
+    CLikeIndenter(*this, [this](int p) { return IsCommentAt(p); }).comment();
+}
+
+void CJavaBaseView::Uncomment()
+{
+    CLikeIndenter(*this, [this](int p) { return IsCommentAt(p); }).uncomment();
+}
+
+void CJavaBaseView::ShowParameterTipNow()
+{
+    if (m_completionOn)
+        TriggerParameterTip(true, ' ', false);
+}
+
+void CJavaBaseView::GoToDefinitionAt(int position, int style)
+{
+    if (position < 0)
+        position = int(SendMessage(SCI_GETCURRENTPOS));
+    if (position > 0 && (styleAt(position) & 0x1F) != style)
+        --position;
+    m_engine->goToDefinition(lineOf(position, true), columnOf(position, true));
+}
+
+QString CJavaBaseView::GetQualifiedWordAt(int position)
+{
+    int start = int(SendMessage(SCI_WORDSTARTPOSITION, position, 1));
+    const int end = int(SendMessage(SCI_WORDENDPOSITION, position, 1));
+    while (start > 0 && charAt(start - 1, true) == '.') {
+        int before = start - 2;
+        while (before >= 0 && charAt(before, true) == ']') {
+            // Skip a balanced index, on this line only.
+            int depth = 0;
+            for (; before >= 0; --before) {
+                const int c = charAt(before, true);
+                if (c == '\n' || c == '\r')
+                    break;
+                if (c == ']')
+                    ++depth;
+                else if (c == '[' && --depth == 0)
+                    break;
+            }
+            if (before < 0 || charAt(before, true) != '[')
+                break;
+            --before;
+        }
+        if (before < 0 || !isWordByte(charAt(before, true)))
+            break;
+        start = int(SendMessage(SCI_WORDSTARTPOSITION, before, 1));
+    }
+    if (end <= start)
+        return {};
+    QByteArray buffer(end - start + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, start, end, buffer.data());
+    return QString::fromUtf8(buffer.constData(), end - start);
+}
+
+// ---------------------------------------------------------------- completion host
+
+SourceFileInfo* CJavaBaseView::sourceFile()
+{
+    CGenericEditorDoc* d = document();
+    return d ? d->GetSourceFileInfo() : nullptr;
+}
+
+int64_t CJavaBaseView::parseStamp() const
+{
+    CGenericEditorDoc* d = document();
+    return d ? d->GetParseTimeStamp() : 0;
+}
+
+int64_t CJavaBaseView::lastEditTick() const
+{
+    CGenericEditorDoc* d = document();
+    return d ? d->lastEditTick() : 0;
+}
+
+void CJavaBaseView::reparse(bool directCall)
+{
+    if (CGenericEditorDoc* d = document())
+        d->Reparse(directCall);
+}
+
+int CJavaBaseView::codePage(bool) { return int(SendMessage(SCI_GETCODEPAGE)); }
+int CJavaBaseView::positionOf(int line, int column, bool) { return int(SendMessage(SCI_FINDCOLUMN, line, column)); }
+int CJavaBaseView::lineOf(int position, bool) { return int(SendMessage(SCI_LINEFROMPOSITION, position)); }
+int CJavaBaseView::columnOf(int position, bool) { return int(SendMessage(SCI_GETCOLUMN, position)); }
+int CJavaBaseView::charAt(int position, bool)
+{
+    if (position < 0 || position >= SendMessage(SCI_GETLENGTH))
+        return 0;
+    return int(SendMessage(SCI_GETCHARAT, position)) & 0xFF;
+}
+int CJavaBaseView::braceMatch(int position, bool) { return int(SendMessage(SCI_BRACEMATCH, position)); }
+
+// ---------------------------------------------------------------- triggers
+
+bool CJavaBaseView::overloadTipShown() const
+{
+    return m_engine->getOverloadCount() >= 1 && m_engine->getCurrentOverload() >= 1;
+}
+
+std::string CJavaBaseView::CurrentOverloadTip()
+{
+    if (!overloadTipShown())
+        return {};
+    const std::vector<std::string> tips = m_engine->getOverloadTips();
+    const int current = m_engine->getCurrentOverload();
+    return current <= int(tips.size()) ? tips[size_t(current - 1)] : std::string();
+}
+
+void CJavaBaseView::PreviousOverload()
+{
+    // The engine only steps forwards: count - 1 steps go one back, cyclically.
+    const int count = m_engine->getOverloadCount();
+    for (int i = 1; i < count; ++i)
+        m_engine->nextOverload();
+    ShowParameterTip(0, false);
+}
+
+void CJavaBaseView::NextOverload()
+{
+    m_engine->nextOverload();
+    ShowParameterTip(0, false);
+}
+
+int CJavaBaseView::StepBackToCodeCharacter(int position, int stringStyle)
+{
+    SendMessage(SCI_SETWORDCHARS, 0, " \t\r\n");
+    const int ch = charAt(position, true);
+    int p = int(SendMessage(SCI_WORDSTARTPOSITION, position, 1)) - 1;
+    int c = charAt(p, true);
+    if (ch == '.' && c == '.') {
+        SendMessage(SCI_SETCHARSDEFAULT);
+        return position;
+    }
+    while (true) {
+        const int d = p >= 0 ? styleAt(p) & 0x1F : -1;
+        const bool stepOn = (stringStyle == 6 && d == 0) || (stringStyle == 63 && d == 56);
+        if (!stepOn && (d == stringStyle || IsCodeStyle(d) || IsStopStyle(d) || (stringStyle == 63 && d == 15 && c == '<')))
+            break;
+        if (p <= 0)
+            break;
+        p = int(SendMessage(SCI_WORDSTARTPOSITION, p, 1)) - 1;
+        c = charAt(p, true);
+    }
+    SendMessage(SCI_SETCHARSDEFAULT);
+    return c == ';' || c == '<' || c == '(' ? position : p;
+}
+
+void CJavaBaseView::TriggerMemberList(bool atCaret, bool isJavaScript)
+{
+    if (!hasFocus())
+        return;
+    const int c = int(SendMessage(SCI_GETCURRENTPOS));
+    const int before = c > 0 ? styleAt(c - 1) & 0x1F : 0;
+    const int after = atCaret ? before : styleAt(c + 1) & 0x1F;
+    auto isString = [](int s) { return s == 6 || s == 12; };
+    auto isServerString = [](int s) { return s == 63 || s == 64 || s == 66; };
+    auto isComment = [](int s) { return (s >= 1 && s <= 3) || (s >= 42 && s <= 44) || (s >= 57 && s <= 59); };
+    if ((isString(before) && isString(after)) || (isServerString(before) && isServerString(after)) || isComment(before))
+        return;
+    m_requests.listAnchor = atCaret ? c : c + 1;
+    m_requests.wordStart = int(SendMessage(SCI_WORDSTARTPOSITION, m_requests.listAnchor, 1));
+    int p = m_requests.wordStart;
+    bool member = false;
+    if (!atCaret && charAt(c, true) == '.') {
+        p = FindCompletionAnchor(c);
+        member = true;
+    } else if (charAt(c - 1, true) == '.') {
+        p = FindCompletionAnchor(c - 1);
+        member = true;
+    } else {
+        const int q = FindCompletionAnchor(m_requests.wordStart);
+        if (charAt(q, true) == '.') {
+            p = FindCompletionAnchor(q);
+            member = true;
+        }
+    }
+    SendMessage(SCI_AUTOCSETFILLUPS, 0, " ([.");
+    m_engine->requestList(lineOf(p, true), columnOf(p, true), isJavaScript, !member, member, -1);
+    startTask(&CJavaBaseView::ListTask);
+}
+
+void CJavaBaseView::TriggerParameterTip(bool forced, char character, bool isJavaScript)
+{
+    CGenericEditorDoc* d = document();
+    if (!d || !d->GetAdmFile() || !d->GetSourceFileInfo())
+        return;
+    if (!forced && overloadTipShown())
+        return;
+    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    const int before = caret > 0 ? styleAt(caret - 1) & 0x1F : 0;
+    const int after = styleAt(caret + 1) & 0x1F;
+    if (character == ',' && !IsCodeStyle(before) && !IsCodeStyle(after))
+        return;
+    CancelCallTip();
+    m_requests.tipAnchor = caret;
+    if (forced || character == ',') {
+        int count = 0;
+        int depth = 0;
+        int p = caret - 1;
+        for (; p > 0; --p) {
+            const int style = styleAt(p) & 0x1F;
+            if (count > 255 || IsStopStyle(style))
+                return;
+            if (IsCodeStyle(style)) {
+                const int ch = charAt(p, true);
+                if (ch == '(' && depth == 0)
+                    break;
+                if (ch == ')')
+                    --depth;
+                else if (ch == '(')
+                    ++depth;
+                else if (ch == ';' || ch == '{' || ch == '}')
+                    count = 255;
+            }
+            ++count;
+        }
+        if (count > 255 || p < 0)
+            return;
+        m_requests.tipAnchor = std::max(0, p);
+    }
+    if (!SendMessage(SCI_AUTOCACTIVE))
+        SendMessage(SCI_AUTOCSETFILLUPS, 0, " ([.");
+    m_engine->requestTip(lineOf(m_requests.tipAnchor, true), columnOf(m_requests.tipAnchor, true), isJavaScript);
+    m_engine->computeCallTip();
+    m_engine->splitOverloadTips();
+    m_requests.tipShowPosition = caret;
+    ShowParameterTip(character == ',' ? 1 : 0, true);
+}
+
+void CJavaBaseView::ShowParameterTip(int argumentOffset, bool pick)
+{
+    if (SendMessage(SCI_AUTOCACTIVE) || !overloadTipShown())
+        return;
+    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    if (SendMessage(SCI_CALLTIPACTIVE) && m_requests.tipAnchor >= caret) {
+        SendMessage(SCI_CALLTIPCANCEL);
+        m_callTipShown = false;
+        return;
+    }
+    // The argument the caret is in.
+    int index = 0, count = 0, saved = 0, depth = 0;
+    for (int p = caret - 1; p > m_requests.tipAnchor; --p) {
+        if (!IsCodeStyle(styleAt(p) & 0x1F))
+            continue;
+        const int ch = charAt(p, true);
+        if (ch == ')') {
+            --depth;
+            saved = count;
+        } else if (ch == '(') {
+            if (depth < 0)
+                ++depth;
+            count = index = saved;
+        } else if (ch == ',' && depth == 0) {
+            index = ++count;
+        }
+    }
+    std::string text = CurrentOverloadTip();
+    if (pick && m_engine->getOverloadCount() > 1) {
+        const int needed = argumentOffset + index;
+        const int first = m_engine->getCurrentOverload();
+        while (CallTipText::commaCount(text) < needed) {
+            m_engine->nextOverload();
+            if (m_engine->getCurrentOverload() == first)
+                break;
+            text = CurrentOverloadTip();
+        }
+        text = CurrentOverloadTip();
+    }
+    if (viewKind() != ViewKind::JavaScript)
+        text = CallTipText::dropQualifiers(text);
+    const std::pair<int, int> range = CallTipText::argumentRange(text, index);
+    SendMessage(SCI_CALLTIPCANCEL);
+    SendMessage(SCI_CALLTIPSHOW, m_requests.tipShowPosition, text.c_str());
+    if (range.first >= 1)
+        SendMessage(SCI_CALLTIPSETHLT, range.first, range.second);
+    m_tipHighlight = range;
+    m_shownTip = QByteArray::fromStdString(text);
+    m_callTipShown = true;
+}
+
+void CJavaBaseView::OnUpdateUI()
+{
+    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    if (caret == m_lastUiCaret)
+        return;
+    m_lastUiCaret = caret;
+    if (caret != m_requests.listAnchor)
+        m_requests.listState = EditorAutoCodeCompletion::RequestNone;
+    if (!overloadTipShown()) {
+        m_requests.tipState = EditorAutoCodeCompletion::RequestNone;
+        return;
+    }
+    const int anchor = m_requests.tipAnchor;
+    if (caret <= anchor) {
+        CancelCallTip();
+        return;
+    }
+    const int match = int(SendMessage(SCI_BRACEMATCH, anchor));
+    if (match >= 0) {
+        if (caret > match) {
+            CancelCallTip();
+            return;
+        }
+        if (lineOf(caret, true) != lineOf(m_requests.tipShowPosition, true))
+            m_requests.tipShowPosition = caret;
+        ShowParameterTip(0, true);
+        return;
+    }
+    for (int p = caret - 1; p > anchor; --p) {
+        const int ch = charAt(p, true);
+        if ((ch == ';' || ch == '{' || ch == '}') && IsCodeStyle(styleAt(p) & 0x1F)) {
+            CancelCallTip();
+            return;
+        }
+    }
+    ShowParameterTip(0, true);
+}
+
+void CJavaBaseView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_engine->resetOverloads();
+        if (SendMessage(SCI_CALLTIPACTIVE)) {
+            CancelCallTip();
+            return;
+        }
+        if (SendMessage(SCI_AUTOCACTIVE)) {
+            SendMessage(SCI_AUTOCCANCEL);
+            return;
+        }
+    }
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && SendMessage(SCI_CALLTIPACTIVE) && overloadTipShown()
+        && m_engine->getOverloadCount() > 1) {
+        if (event->key() == Qt::Key_Up)
+            PreviousOverload();
+        else
+            NextOverload();
+        return;
+    }
+    CGenericEditorView::keyPressEvent(event);
+}
+
+void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
+{
+    if (SendMessage(SCI_AUTOCGETSEPARATOR) == 11)
+        return;
+    const int index = int(SendMessage(SCI_AUTOCGETCURRENT));
+    SendMessage(SCI_AUTOCCANCEL);
+    if (index < 0 || index >= m_engine->suggestionCount())
+        return;
+    const QByteArray insert = m_engine->suggestionInsertText(index).toUtf8();
+    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    const int typedLength = caret - start;
+    bool same = false;
+    if (typedLength == insert.size() && typedLength <= 100) {
+        QByteArray typed(typedLength + 1, '\0');
+        SendScintilla(SCI_GETTEXTRANGE, start, caret, typed.data());
+        same = typed.left(typedLength) == insert;
+    }
+    if (!same) {
+        SendMessage(SCI_BEGINUNDOACTION);
+        if (typedLength > 0) {
+            SendMessage(SCI_SETSELECTIONSTART, start);
+            SendMessage(SCI_SETSELECTIONEND, caret);
+            SendMessage(SCI_REPLACESEL, 0, "");
+        }
+        if (ch == '.') {
+            if (handled)
+                *handled = 1;
+            const qsizetype dot = insert.indexOf('.', typedLength);
+            const QByteArray text = dot >= 0 ? insert.left(dot + 1) : insert + '.';
+            SendMessage(SCI_INSERTTEXT, start, text.constData());
+            const int at = start + int(text.size());
+            SendMessage(SCI_GOTOPOS, at);
+            m_requests.listAnchor = m_requests.wordStart = at;
+            m_requests.listState = EditorAutoCodeCompletion::RequestNone;
+            m_engine->requestList(lineOf(at - 1, true), columnOf(at - 1, true), m_engine->isJavaScriptRequest(), false, true, 0);
+            startTask(&CJavaBaseView::ListTask);
+        } else {
+            if (handled && ch == '>' && insert.endsWith('>'))
+                *handled = 1;
+            SendMessage(SCI_INSERTTEXT, start, insert.constData());
+            SendMessage(SCI_GOTOPOS, start + int(insert.size()));
+        }
+        SendMessage(SCI_ENDUNDOACTION);
+    }
+    if (charAt(int(SendMessage(SCI_GETCURRENTPOS)), true) == ')')
+        TriggerParameterTip(true, ' ', false);
+}

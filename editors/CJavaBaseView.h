@@ -1,0 +1,178 @@
+#pragma once
+
+#include "analysis/SourceErrorLists.h"
+#include "assist/CompletionHost.h"
+#include "assist/EditorAutoCodeCompletion.h"
+#include "editors/CGenericEditorView.h"
+#include "editors/EditorSyntaxError.h"
+#include "foundation/ThreadsMonitor.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class CJavaBaseDoc;
+class QEvent;
+
+// The base of the views on parsed source code: the completion engine and its request block,
+// list, tip, refresh and error-mark tasks on short worker threads counted by the view's
+// monitor, the idle step that shows their results, the document's error marks and tips.
+class CJavaBaseView : public CGenericEditorView, public CompletionHost
+{
+    Q_OBJECT
+public:
+    // The request block the view and the engine's workers share.
+    struct Requests : EditorAutoCodeCompletion::RequestBlock
+    {
+        int tipShowPosition = -1;
+        int tipAnchor = -1;
+        int listAnchor = -1;
+        int wordStart = -1;
+    };
+
+    explicit CJavaBaseView(CJavaBaseDoc* document, QWidget* parent = nullptr);
+    ~CJavaBaseView() override;
+
+    CJavaBaseDoc* javaDocument() const;
+    EditorAutoCodeCompletion& engine() { return *m_engine; }
+    Requests& requests() { return m_requests; }
+    ThreadsMonitor& threadsMonitor() { return m_monThreads; }
+    const EditorErrorList* errorList() const;
+
+    void OnInitialUpdate() override;
+    void OnIdle() override;
+    // Stops the tasks and waits (serving their sends) until each has left; idempotent.
+    void OnDestroy();
+
+    // --- virtual operations of the language views ---
+    virtual int FindCompletionAnchor(int position) { (void)position; return 0; }
+    virtual void FoldAllOfKinds(bool collapse, int kinds, bool nested) { (void)collapse, (void)kinds, (void)nested; }
+    virtual bool IsCodeStyle(int style) const { (void)style; return false; }
+    virtual bool IsStopStyle(int style) const { (void)style; return false; }
+    virtual void ShowMemberListNow() {}
+    virtual void ShowParameterTipNow();
+    virtual void GotoDefinition(int position) { (void)position; }
+    virtual bool IsCommentAt(int position);
+
+    // --- indentation and comments ---
+    void ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct) override;
+    // Typing one of these re-indents the line.
+    virtual const char* GetReindentTriggers() const { return "\n}"; }
+    void Comment() override;
+    void Uncomment() override;
+
+    // Go to the declaration at a position (-1: the caret); a position just after an
+    // identifier of the given style still counts.
+    void GoToDefinitionAt(int position, int style);
+    // The dotted name around a position (a[i].b gives a.b's text as written).
+    QString GetQualifiedWordAt(int position);
+
+    // --- error marks ---
+    void RebuildErrorList();
+    void MarkDeferredErrors();
+    void ToggleFoldAt(int line, bool expandOnly, bool collapseOnly) override;
+    void FillErrorIndicator(int position, int length);
+    void ClearErrorIndicators();
+    // The error message under a position; empty when none.
+    QString errorMessageAt(int position) const;
+    int deferredLine() const { return m_deferredLine; }
+    // Dwell: the error tip (the language views add theirs first).
+    virtual void OnDwellStart(int position);
+    virtual void OnDwellEnd();
+
+    // --- CompletionHost ---
+    SourceFileInfo* sourceFile() override;
+    int64_t parseStamp() const override;
+    int64_t lastEditTick() const override;
+    void reparse(bool directCall) override;
+    int codePage(bool directCall) override;
+    int positionOf(int line, int column, bool directCall) override;
+    int lineOf(int position, bool directCall) override;
+    int columnOf(int position, bool directCall) override;
+    int charAt(int position, bool directCall) override;
+    int braceMatch(int position, bool directCall) override;
+    ViewKind viewKind() const override { return ViewKind::Java; }
+    int importHeaderEnd() const override { return 0; }
+    bool isStopping() const override { return m_monThreads.isStopping(); }
+
+    // Task bodies (run on the workers; public for the tests that drive one directly).
+    void ListTask();
+    void HoverTipTask();
+    void RefreshTask();
+    void ErrorMarkTask();
+    // The handler of the error-mark task's slice request: 1 asks to be called again.
+    qintptr OnMarkErrorsSlice(void* batch);
+
+    // --- list and tip triggers ---
+    void TriggerMemberList(bool atCaret, bool isJavaScript);
+    void TriggerParameterTip(bool forced, char character, bool isJavaScript);
+    void ShowParameterTip(int argumentOffset, bool pickByArgumentCount);
+    // The overload tip numbered currentOverload; empty without overloads.
+    std::string CurrentOverloadTip();
+    void PreviousOverload();
+    void NextOverload();
+    int StepBackToCodeCharacter(int position, int stringStyle);
+    // The highlighted part of the shown parameter tip (start, end); -1 when none.
+    std::pair<int, int> tipHighlight() const { return m_tipHighlight; }
+    QByteArray shownTipText() const { return m_shownTip; }
+    // An item of the shown list was chosen with the character ch (0 double click, 9 Tab,
+    // 10 Enter); handled keeps a typed fill-up character out.
+    void OnAutoCSelection(int start, int ch, int* handled);
+    // The caret or the selection changed (the edit component's notification).
+    void OnUpdateUI();
+
+    bool callTipShown() const { return m_callTipShown; }
+signals:
+    // The error list was rebuilt (the overview ruler repaints).
+    void errorListChanged();
+
+public:
+    void ShowCallTip(int position, const QByteArray& text);
+    void CancelCallTip();
+
+protected:
+    void OnModified(int position, int type, int length, int linesAdded, int line) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool overloadTipShown() const;
+    // Starts a task when the monitor admits a thread; false otherwise.
+    bool startTask(void (CJavaBaseView::*task)());
+    bool boundToProjectFile() const;
+    // The document's file node is a loose file outside every project.
+    bool isLooseFile() const;
+    int styleAt(int position) { return int(SendMessage(SCI_GETSTYLEAT, position)); }
+    // Where an error is drawn: its position, length and (for an error at the end of the text)
+    // the offsets of the drawn place from the token's.
+    struct Placement
+    {
+        int position = 0;
+        int length = 1;
+        int lineOffset = 0;
+        int columnOffset = 0;
+    };
+    Placement placeError(const antlr::RefToken& token, int textLength, bool endOfFileCorrection);
+    bool isDroppedToken(const antlr::RefToken& token) const;
+
+    Requests m_requests;
+    bool m_completionOn = true;
+    bool m_errorCheckOn = true;
+    bool m_initialStylingPending = true;
+    bool m_dwellEnded = true;
+
+private:
+    bool parseIsStale() const;
+    void markErrorNow(const SourceError& error);
+
+    qint64 m_lastIdleCheck = 0;
+    int m_deferredLine = -1;
+    SourceErrorList m_deferredErrors;
+    std::unique_ptr<EditorAutoCodeCompletion> m_engine;
+    ThreadsMonitor m_monThreads;
+    std::atomic<bool> m_stopFlag{false};
+    bool m_destroyed = false;
+    bool m_callTipShown = false;
+    int m_lastUiCaret = -1;
+    std::pair<int, int> m_tipHighlight{ -1, -1 };
+    QByteArray m_shownTip;
+};

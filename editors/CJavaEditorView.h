@@ -1,0 +1,73 @@
+#pragma once
+
+#include "editors/CJavaBaseView.h"
+
+#include <atomic>
+
+class CJavaEditorDoc;
+
+// The editor of Java files: the control's own Java lexer and folder with labels on every kind
+// of block, an idle styling pass for large files, the list and tip triggers, and the scan of
+// the file's header (package, imports, first class).
+class CJavaEditorView : public CJavaBaseView
+{
+    Q_OBJECT
+public:
+    // Lines styled per idle step while a file is first styled.
+    static constexpr int StylingLinesPerStep = 2000;
+
+    explicit CJavaEditorView(CJavaEditorDoc* document, QWidget* parent = nullptr);
+    ~CJavaEditorView() override;
+
+    void OnInitialUpdate() override;
+    void OnIdle() override;
+    bool initialStylingPending() const { return m_initialStylingPending; }
+
+    int FindCompletionAnchor(int position) override;
+    void FoldAllOfKinds(bool collapse, int kinds, bool nested) override;
+    bool IsCodeStyle(int style) const override;
+    bool IsStopStyle(int style) const override;
+    void GotoDefinition(int position) override;
+    int importHeaderEnd() const override { return m_importHeaderEnd.load(); }
+
+    // The header lines (0-based, -1 when not found).
+    struct HeaderLines
+    {
+        int firstImportLine = -1;
+        int lastImportLine = -1;
+        int firstImportPosition = -1;
+        int importEndPosition = -1;
+        int classLine = -1;
+        int firstBlankAfterPackage = -1;
+        int lastBlankLine = -1;
+        int packageLine = -1;
+    };
+    void ScanFileHeader();
+    void ShowMemberListNow() override;
+    // Moves the caret to the next (or previous) method of the class at the caret.
+    void GotoMethod(bool next);
+    // Replaces the import block by the imports the file's class names need, and reports
+    // in the build output.
+    void OrganizeImports();
+
+    // A resting mouse: the code model's tip of the identifier there, else the error tip.
+    void OnDwellStart(int position) override;
+
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CmdUI& ui) override;
+    const HeaderLines& headerLines() const { return m_header; }
+
+protected:
+    void OnModified(int position, int type, int length, int linesAdded, int line) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void setupKeywords();
+    QByteArray lineText(int line);
+    // Whether the word occurs in the line in keyword style.
+    bool hasKeyword(int lineStart, const QByteArray& text, const char* word);
+
+    HeaderLines m_header;
+    std::atomic<int> m_importHeaderEnd{0};
+    bool m_armed = true; // one automatic trigger per key release
+};

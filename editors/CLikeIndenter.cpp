@@ -1,0 +1,231 @@
+#include "editors/CLikeIndenter.h"
+
+#include "editcontrol/CScintillaCtrl.h"
+
+#include <algorithm>
+
+namespace {
+using Sci = QsciScintillaBase;
+constexpr int StyleBlockComment = 1;
+constexpr int StyleLineComment = 2;
+constexpr int StyleDocComment = 3;
+constexpr int StyleOperator = 10;
+constexpr int StyleUnterminatedString = 12;
+constexpr int StyleDocKeyword = 17;
+constexpr int StyleDocKeywordError = 18;
+// How far back the previous line is searched for its last brace.
+constexpr int BraceLookBack = 51;
+
+bool inBlockComment(int style)
+{
+    return style == StyleBlockComment || style == StyleDocComment || style == StyleDocKeyword || style == StyleDocKeywordError;
+}
+} // namespace
+
+long CLikeIndenter::send(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return m_control.SendMessage(message, wParam, lParam);
+}
+
+int CLikeIndenter::indentWidth() const
+{
+    const int indent = int(send(Sci::SCI_GETINDENT));
+    return indent > 0 ? indent : std::max(1, int(send(Sci::SCI_GETTABWIDTH)));
+}
+
+int CLikeIndenter::lineIndentation(int line) const
+{
+    return int(send(Sci::SCI_GETLINEINDENTATION, line));
+}
+
+int CLikeIndenter::styleAt(int position) const
+{
+    return int(send(Sci::SCI_GETSTYLEAT, position)) & 0x1F;
+}
+
+int CLikeIndenter::charAt(int position) const
+{
+    return int(send(Sci::SCI_GETCHARAT, position)) & 0xFF;
+}
+
+bool CLikeIndenter::lineBlank(int line) const
+{
+    return send(Sci::SCI_GETLINEINDENTPOSITION, line) == send(Sci::SCI_GETLINEENDPOSITION, line);
+}
+
+int CLikeIndenter::reindentLines(int first, int last)
+{
+    const int width = indentWidth();
+    const int caret = int(send(Sci::SCI_GETCURRENTPOS));
+    const int caretLine = int(send(Sci::SCI_LINEFROMPOSITION, caret));
+    int caretColumn = 0;
+    int oldIndent = 0;
+    if (caretLine == last) {
+        caretColumn = int(send(Sci::SCI_GETCOLUMN, caret));
+        oldIndent = lineIndentation(last);
+    }
+    send(Sci::SCI_COLOURISE, 0, std::max<long>(send(Sci::SCI_POSITIONFROMLINE, last), caret));
+    int indent = first > 0 ? lineIndentation(first - 1) : 0;
+    bool continuesComment = false;
+    for (int i = first; i <= last; ++i) {
+        bool afterComment = false;
+        continuesComment = false;
+        if (i > 0) {
+            const int start = int(send(Sci::SCI_POSITIONFROMLINE, i - 1));
+            const int end = int(send(Sci::SCI_GETLINEENDPOSITION, i - 1));
+            const int endStyle = styleAt(std::max(start, end - 1));
+            const int startStyle = styleAt(start);
+            if (end > start && inBlockComment(endStyle)) {
+                const int label = int(send(EditMsg::SCI_GETLABELPOS, i - 1));
+                if ((send(Sci::SCI_GETFOLDLEVEL, i - 1) & Sci::SC_FOLDLEVELHEADERFLAG) && label >= 0) {
+                    int p = label;
+                    while (p < end && !inBlockComment(styleAt(p)))
+                        ++p;
+                    indent = int(send(Sci::SCI_GETCOLUMN, p)) + 1;
+                }
+                continuesComment = true;
+                afterComment = true;
+            } else if (inBlockComment(startStyle)) {
+                indent = lineIndentation(i - 1) / width * width;
+                afterComment = true;
+            } else {
+                for (int p = end - 1; p >= start && p >= end - BraceLookBack; --p) {
+                    const int c = charAt(p);
+                    if ((c == '{' || c == '}') && styleAt(p) == StyleOperator) {
+                        if (c == '{')
+                            indent += width;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!afterComment) {
+            const int at = int(send(Sci::SCI_GETLINEINDENTPOSITION, i));
+            if (charAt(at) == '}' && styleAt(at) == StyleOperator) {
+                const int partner = int(send(Sci::SCI_BRACEMATCH, at));
+                if (partner >= 0)
+                    indent = lineIndentation(int(send(Sci::SCI_LINEFROMPOSITION, partner)));
+            }
+        }
+        send(Sci::SCI_SETLINEINDENTATION, i, std::max(0, indent));
+    }
+    if (first == last && caretLine == last) {
+        const int indentPosition = int(send(Sci::SCI_GETLINEINDENTPOSITION, last));
+        const int prevStart = last > 0 ? int(send(Sci::SCI_POSITIONFROMLINE, last - 1)) : 0;
+        const int prevEnd = last > 0 ? int(send(Sci::SCI_GETLINEENDPOSITION, last - 1)) : 0;
+        if (continuesComment && lineBlank(last)) {
+            send(Sci::SCI_INSERTTEXT, indentPosition, reinterpret_cast<long>("*"));
+            send(Sci::SCI_GOTOPOS, indentPosition + 1);
+        } else if (last > 0 && prevEnd > prevStart && styleAt(prevEnd - 1) == StyleUnterminatedString) {
+            int open = prevEnd - 1;
+            while (open > prevStart && styleAt(open - 1) == StyleUnterminatedString)
+                --open;
+            if (charAt(open) == '\'') {
+                send(Sci::SCI_INSERTTEXT, prevEnd, reinterpret_cast<long>("'"));
+                send(Sci::SCI_GOTOPOS, send(Sci::SCI_GETLINEINDENTPOSITION, last));
+            } else {
+                send(Sci::SCI_INSERTTEXT, indentPosition, reinterpret_cast<long>("\""));
+                send(Sci::SCI_INSERTTEXT, prevEnd, reinterpret_cast<long>("\" +"));
+                send(Sci::SCI_GOTOPOS, send(Sci::SCI_GETLINEINDENTPOSITION, last) + 1);
+            }
+        } else {
+            const int beyond = std::max(0, caretColumn - oldIndent);
+            send(Sci::SCI_GOTOPOS, send(Sci::SCI_FINDCOLUMN, last, lineIndentation(last) + beyond));
+        }
+    }
+    return last + 1;
+}
+
+void CLikeIndenter::comment()
+{
+    int s = int(send(Sci::SCI_GETSELECTIONSTART));
+    int e = int(send(Sci::SCI_GETSELECTIONEND));
+    if (s == e) {
+        const int line = int(send(Sci::SCI_LINEFROMPOSITION, s));
+        if (!lineBlank(line))
+            send(Sci::SCI_INSERTTEXT, send(Sci::SCI_GETLINEINDENTPOSITION, line), reinterpret_cast<long>("//"));
+        return;
+    }
+    int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, e));
+    if (lastLine > 0 && e == send(Sci::SCI_POSITIONFROMLINE, lastLine) && e >= 2 && charAt(e - 2) == '\r' && charAt(e - 1) == '\n') {
+        --lastLine;
+        e -= 2;
+    }
+    if (m_isCommentAt(s) || m_isCommentAt(e))
+        return;
+    const int firstLine = int(send(Sci::SCI_LINEFROMPOSITION, s));
+    const bool wholeLines = e == send(Sci::SCI_GETLINEENDPOSITION, lastLine)
+                            && (s == send(Sci::SCI_POSITIONFROMLINE, firstLine) || s == send(Sci::SCI_GETLINEINDENTPOSITION, firstLine));
+    send(Sci::SCI_BEGINUNDOACTION);
+    if (!wholeLines) {
+        send(Sci::SCI_INSERTTEXT, e, reinterpret_cast<long>("*/"));
+        send(Sci::SCI_INSERTTEXT, s, reinterpret_cast<long>("/*"));
+        send(Sci::SCI_SETSEL, s + 2, e + 2);
+    } else {
+        bool allIndented = true;
+        for (int line = firstLine; line <= lastLine; ++line)
+            if (lineBlank(line) || lineIndentation(line) == 0)
+                allIndented = false;
+        for (int line = firstLine; line <= lastLine; ++line) {
+            if (lineBlank(line))
+                continue;
+            const long at = allIndented ? send(Sci::SCI_GETLINEINDENTPOSITION, line) : send(Sci::SCI_POSITIONFROMLINE, line);
+            send(Sci::SCI_INSERTTEXT, at, reinterpret_cast<long>("//"));
+        }
+        send(Sci::SCI_SETSEL, s, send(Sci::SCI_GETLINEENDPOSITION, lastLine));
+    }
+    send(Sci::SCI_ENDUNDOACTION);
+}
+
+bool CLikeIndenter::uncommentLine(int line)
+{
+    for (const long at : { send(Sci::SCI_POSITIONFROMLINE, line), send(Sci::SCI_GETLINEINDENTPOSITION, line) })
+        if (charAt(int(at)) == '/' && charAt(int(at) + 1) == '/') {
+            send(Sci::SCI_DELETERANGE, at, 2);
+            return true;
+        }
+    return false;
+}
+
+void CLikeIndenter::uncomment()
+{
+    const int s = int(send(Sci::SCI_GETSELECTIONSTART));
+    const int e = int(send(Sci::SCI_GETSELECTIONEND));
+    if (s == e) {
+        uncommentLine(int(send(Sci::SCI_LINEFROMPOSITION, s)));
+        return;
+    }
+    // A block comment around the selection: its brackets go.
+    int open = -1;
+    for (int p = s; p >= 1; --p)
+        if (charAt(p - 1) == '/' && charAt(p) == '*') {
+            open = p - 1;
+            break;
+        }
+    const int length = int(send(Sci::SCI_GETLENGTH));
+    int close = -1;
+    for (int p = std::max(0, e - 2); p + 1 < length; ++p)
+        if (charAt(p) == '*' && charAt(p + 1) == '/') {
+            close = p;
+            break;
+        }
+    if (open >= 0 && close > open + 1 && m_isCommentAt(open) && m_isCommentAt(close)) {
+        if (charAt(open + 2) == '*')
+            return; // a documentation comment stays
+        send(Sci::SCI_BEGINUNDOACTION);
+        send(Sci::SCI_DELETERANGE, close, 2);
+        send(Sci::SCI_DELETERANGE, open, 2);
+        send(Sci::SCI_SETSEL, open, close - 2);
+        send(Sci::SCI_ENDUNDOACTION);
+        return;
+    }
+    const int firstLine = int(send(Sci::SCI_LINEFROMPOSITION, s));
+    const int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, e));
+    send(Sci::SCI_BEGINUNDOACTION);
+    bool changed = false;
+    for (int line = firstLine; line <= lastLine; ++line)
+        changed = uncommentLine(line) || changed;
+    if (changed)
+        send(Sci::SCI_SETSEL, s, send(Sci::SCI_GETLINEENDPOSITION, lastLine));
+    send(Sci::SCI_ENDUNDOACTION);
+}

@@ -1,0 +1,547 @@
+// The Java editor on a one-project workspace with the JDK's class library: opening binds the
+// file to the editor, edits re-parse incrementally in the background on an injected clock,
+// and the errors of the parse and the checks are marked, held back and explained.
+#include "tools/JavaEditorRig.h"
+
+#include "analysis/IncTokenStreamImpl.h"
+#include "codemodel/CodeModelFixtures.h"
+#include "editcontrol/WordList.h"
+#include "editors/BuildOutputTarget.h"
+#include "project/AdmCompiler.h"
+#include "shell/ShellTestSupport.h"
+#include "parsers/java/JavaTreeDump.h"
+#include "project/AdmFile.h"
+#include "project/AdmJavaSource.h"
+#include "project/CGlobalSetting.h"
+#include "resources/ResourceIds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* AJava = "package app;\n"
+                    "\n"
+                    "public class A {\n"
+                    "    int count;\n"
+                    "\n"
+                    "    int first(String s) {\n"
+                    "        count = s.length();\n"
+                    "        return count;\n"
+                    "    }\n"
+                    "\n"
+                    "    void second() {\n"
+                    "        count = 2;\n"
+                    "    }\n"
+                    "}\n";
+
+class JavaEditorTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { booted = JavaEditorRig::bootJdk(fixtures::jdkHome()); }
+
+    void SetUp() override
+    {
+        if (!booted)
+            GTEST_SKIP() << "no JDK 17 at " << qPrintable(fixtures::jdkHome());
+        ASSERT_TRUE(dir.isValid());
+        IncTokenStreamImpl::setTraceSink({});
+        CGlobalSetting::getInstance();
+        root = dir.path() + QStringLiteral("/Demo");
+        src = root + QStringLiteral("/src");
+        aPath = src + QStringLiteral("/app/A.java");
+        writeFile(aPath, AJava);
+        rig = std::make_unique<JavaEditorRig>(root, src);
+    }
+    void TearDown() override
+    {
+        if (rig)
+            rig->close(doc);
+        rig.reset();
+        IncTokenStreamImpl::setTraceToStandardOutput();
+    }
+
+    CJavaEditorView* openA()
+    {
+        doc = rig->openJava(aPath);
+        if (!doc)
+            return nullptr;
+        return JavaEditorRig::view(*doc);
+    }
+    QByteArray text() const { return doc->GetView()->GetText(); }
+    int positionOf(const char* needle, int occurrence = 1) const
+    {
+        const QByteArray t = text();
+        qsizetype at = -1;
+        for (int i = 0; i < occurrence; ++i)
+            at = t.indexOf(needle, at + 1);
+        return int(at);
+    }
+    bool markedAt(CJavaEditorView* v, int position) { return v->SendMessage(QsciScintillaBase::SCI_INDICATORVALUEAT, 9, position) != 0; }
+    int markCount(CJavaEditorView* v)
+    {
+        int runs = 0;
+        const int length = int(v->SendMessage(QsciScintillaBase::SCI_GETLENGTH));
+        for (int p = 0; p < length;) {
+            const int end = int(v->SendMessage(QsciScintillaBase::SCI_INDICATOREND, 9, p));
+            if (markedAt(v, p))
+                ++runs;
+            if (end <= p)
+                break;
+            p = end;
+        }
+        return runs;
+    }
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : doc->errorList())
+            out.push_back(e->getMessage());
+        return out;
+    }
+    void type(CJavaEditorView* v, int position, const char* t)
+    {
+        v->SendMessage(QsciScintillaBase::SCI_INSERTTEXT, position, t);
+        rig->advance(10);
+    }
+    std::string fullParseDump()
+    {
+        IncTokenStreamImpl fresh;
+        const JavaParseResult full = fresh.reparse(TextSnapshot(text().toStdString(), 4), IncEdit{});
+        return dumpJavaTree(full.tree);
+    }
+
+    static bool booted;
+    QTemporaryDir dir;
+    QString root, src, aPath;
+    std::unique_ptr<JavaEditorRig> rig;
+    std::unique_ptr<CJavaEditorDoc> doc;
+};
+bool JavaEditorTest::booted = false;
+
+} // namespace
+
+TEST_F(JavaEditorTest, JavaFilesOpenInTheJavaEditorWithItsLexerAndKeywords)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->SendMessage(QsciScintillaBase::SCI_GETLEXER), 89);
+    EXPECT_TRUE(v->keywordList(0).contains("class"));
+    EXPECT_TRUE(v->keywordList(1).contains("synchronized"));
+    EXPECT_FALSE(v->keywordList(1).contains("class"));
+    EXPECT_EQ(v->SendMessage(EditMsg::SCI_GETFOLDLABELMODE), 1);
+    ASSERT_NE(doc->GetSourceFileInfo(), nullptr);
+    EXPECT_TRUE(doc->GetSourceFileInfo()->getParseState().isOwnedByEditor());
+    ASSERT_TRUE(rig->settle(*v));
+    EXPECT_FALSE(v->initialStylingPending());
+    EXPECT_EQ(v->headerLines().packageLine, 0);
+    EXPECT_EQ(v->headerLines().classLine, 2);
+    EXPECT_EQ(v->importHeaderEnd(), 1);
+    EXPECT_TRUE(doc->errorList().empty()) << messages().front();
+    EXPECT_EQ(markCount(v), 0);
+}
+
+TEST_F(JavaEditorTest, TypedPastedAndUndoneEditsEndWithBlocksReusedAndAModelEqualToAFullParse)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    // Typed one key at a time, with idle steps between.
+    int at = positionOf("count = 2;") + 9;
+    for (const char* key : { "0", "0", "1" }) {
+        type(v, at++, key);
+        v->OnIdle();
+    }
+    // Pasted: a whole method.
+    type(v, positionOf("    void second()"), "    void pasted() {\n        count = 7;\n    }\n\n");
+    v->OnIdle();
+    // Undone: the paste goes again.
+    v->SendMessage(QsciScintillaBase::SCI_UNDO);
+    rig->advance(10);
+    ASSERT_TRUE(rig->settle(*v));
+    EXPECT_NE(text().indexOf("count = 2001;"), -1);
+    EXPECT_EQ(text().indexOf("pasted"), -1);
+    EXPECT_GT(doc->tokenStream()->getReuseCount(), 0);
+    SourceFileInfo* info = doc->GetSourceFileInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(info->astRoots.empty());
+    EXPECT_EQ(dumpJavaTree(info->astRoots.front()), fullParseDump());
+    EXPECT_TRUE(doc->errorList().empty());
+}
+
+TEST_F(JavaEditorTest, ALaterProjectParseFromDiskKeepsTheEditorsModel)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    type(v, positionOf("    void second()"), "    void onlyInTheEditor() {}\n");
+    ASSERT_TRUE(rig->settle(*v));
+    AdmFile* node = doc->GetAdmFile();
+    ASSERT_NE(node, nullptr);
+    node->parse(true, false, true);
+    SourceFileInfo* info = doc->GetSourceFileInfo();
+    const std::string dump = dumpJavaTree(info->astRoots.front());
+    EXPECT_NE(dump.find("onlyInTheEditor"), std::string::npos);
+    EXPECT_EQ(dump, fullParseDump());
+}
+
+TEST_F(JavaEditorTest, SyntaxAndSemanticErrorsAreMarkedAtTheirTokensAndExplainedOnDwell)
+{
+    writeFile(aPath, "package app;\n\npublic class A {\n    int f() {\n        int x = y;\n        return x\n    }\n}\n");
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    const std::vector<std::string> all = messages();
+    ASSERT_EQ(all.size(), 2u) << ::testing::PrintToString(all);
+    const int y = positionOf("y;");
+    EXPECT_TRUE(markedAt(v, y));
+    EXPECT_FALSE(markedAt(v, y - 2)) << "only the token";
+    EXPECT_FALSE(markedAt(v, y + 1));
+    EXPECT_EQ(v->errorMessageAt(y), QStringLiteral("undeclared identifier: y"));
+    EXPECT_EQ(markCount(v), 2);
+    // The syntax error (the missing ';') sits at the token after "return x".
+    bool syntaxMarked = false;
+    for (const auto& e : doc->errorList())
+        if (e->getMessage() != "undeclared identifier: y") {
+            const int p = int(v->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, e->GetLine(), e->GetColumn()));
+            syntaxMarked = markedAt(v, p);
+            EXPECT_EQ(v->errorMessageAt(p), QString::fromStdString(e->getMessage()));
+        }
+    EXPECT_TRUE(syntaxMarked);
+    EXPECT_TRUE(v->errorMessageAt(positionOf("package")).isEmpty());
+}
+
+TEST_F(JavaEditorTest, AnErrorOnTheCaretLineWaitsUntilTheCaretLeaves)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    const int at = positionOf("count = 2;") + 8;
+    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, at);
+    type(v, at, "zz + ");
+    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, at + 2);
+    ASSERT_TRUE(rig->settle(*v));
+    ASSERT_EQ(messages(), std::vector<std::string>{ "undeclared identifier: zz" });
+    EXPECT_EQ(v->deferredLine(), v->GetCurrentLine());
+    EXPECT_FALSE(markedAt(v, at)) << "held back on the caret line";
+    // The caret leaves the line: the next idle step marks it.
+    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, 0);
+    v->OnIdle();
+    EXPECT_TRUE(markedAt(v, at));
+    EXPECT_EQ(v->deferredLine(), -1);
+}
+
+TEST_F(JavaEditorTest, AnErrorAtTheEndOfTheFileIsDrawnOnTheLastCharacterThatShows)
+{
+    writeFile(aPath, "package app;\n\npublic class A {\n    void f() {\n    }\n\n\n");
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    ASSERT_FALSE(doc->errorList().empty());
+    const EditorSyntaxError& e = *doc->errorList().front();
+    // The last '}' (line 5) is where the mark starts; the tip covers it.
+    const int brace = int(text().lastIndexOf('}'));
+    EXPECT_EQ(e.GetLine(), 4);
+    EXPECT_EQ(e.GetColumn(), 4);
+    EXPECT_NE(e.getLineOffset(), 0);
+    EXPECT_TRUE(markedAt(v, brace)) << markCount(v) << " " << e.getMessage() << " " << doc->errorList().size() << " " << brace << " " << v->SendMessage(QsciScintillaBase::SCI_INDICATOREND, 9, 0);
+    EXPECT_FALSE(v->errorMessageAt(brace + 1).isEmpty() && v->errorMessageAt(brace).isEmpty());
+}
+
+TEST_F(JavaEditorTest, CollapsingHidesTheMarksInsideAndExpandingRestoresThem)
+{
+    writeFile(aPath, "package app;\n\npublic class A {\n    int f() {\n        return y;\n    }\n}\n");
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    const int y = positionOf("y;");
+    ASSERT_TRUE(markedAt(v, y));
+    const int header = 3; // int f() {
+    v->ToggleFoldAt(header, false, true);
+    EXPECT_FALSE(v->SendMessage(QsciScintillaBase::SCI_GETFOLDEXPANDED, header));
+    EXPECT_FALSE(markedAt(v, y));
+    v->ToggleFoldAt(header, true, false);
+    EXPECT_TRUE(v->SendMessage(QsciScintillaBase::SCI_GETFOLDEXPANDED, header));
+    EXPECT_TRUE(markedAt(v, y));
+}
+
+TEST_F(JavaEditorTest, ClosingTheViewWhileItsTasksRunWaitsForThem)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    type(v, positionOf("count = 2;") + 8, "q + ");
+    rig->advance(5000);
+    v->OnIdle(); // starts the refresh task
+    EXPECT_EQ(v->requests().refreshState, 1);
+    EXPECT_EQ(v->threadsMonitor().liveCount(), 1);
+    v->OnDestroy(); // waits for the task, serving its sends
+    EXPECT_EQ(v->threadsMonitor().liveCount(), 0);
+    EXPECT_TRUE(v->isStopping());
+    v->OnIdle(); // no new task once stopping
+    EXPECT_EQ(v->threadsMonitor().liveCount(), 0);
+}
+
+// ---------------------------------------------------------------- triggers
+
+namespace {
+const char* CallsJava = "package app;\n"
+                        "\n"
+                        "public class A {\n"
+                        "    void foo(int a, int b) {}\n"
+                        "    int bar(int c, int d) { return c; }\n"
+                        "    void f(int x) {}\n"
+                        "    void f(int x, int y) {}\n"
+                        "\n"
+                        "    void use(String s) {\n"
+                        "        int k = 0;\n"
+                        "    }\n"
+                        "}\n";
+
+class JavaTriggerTest : public JavaEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        JavaEditorTest::SetUp();
+        if (IsSkipped())
+            return;
+        writeFile(aPath, CallsJava);
+        v = openA();
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(rig->settle(*v));
+        v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, positionOf("int k = 0;") + 10);
+        v->SendMessage(QsciScintillaBase::SCI_NEWLINE);
+    }
+    // Types the characters one key at a time, as the keyboard does (release between keys).
+    void typeKeys(const char* keys)
+    {
+        for (const char* k = keys; *k; ++k) {
+            const char one[2] = { *k, 0 };
+            v->SendMessage(QsciScintillaBase::SCI_REPLACESEL, 0, one);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QString::fromLatin1(one));
+            QCoreApplication::sendEvent(v, &release);
+            v->OnUpdateUI(); // as the control's caret notification does after painting
+            rig->advance(10);
+        }
+    }
+    std::string highlighted() const
+    {
+        const auto [start, end] = v->tipHighlight();
+        if (start < 0)
+            return {};
+        return v->shownTipText().mid(start, end - start).trimmed().toStdString();
+    }
+    CJavaEditorView* v = nullptr;
+};
+} // namespace
+
+TEST_F(JavaTriggerTest, ACommaHighlightsTheArgumentTheCaretIsIn)
+{
+    typeKeys("foo(1, 2");
+    ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    EXPECT_EQ(highlighted(), "int b") << v->shownTipText().toStdString();
+    EXPECT_NE(v->shownTipText().indexOf("foo("), -1);
+}
+
+TEST_F(JavaTriggerTest, ANestedCallShowsItsOwnTipWhenAskedFor)
+{
+    typeKeys("foo(1, bar(3, 4");
+    EXPECT_EQ(highlighted(), "int b") << "the open tip stays the outer call's";
+    v->ShowParameterTipNow(); // Alt+X
+    ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    EXPECT_NE(v->shownTipText().indexOf("bar("), -1) << v->shownTipText().toStdString();
+    EXPECT_EQ(highlighted(), "int d");
+}
+
+TEST_F(JavaTriggerTest, TheCommaCountPicksTheOverload)
+{
+    typeKeys("f(1,");
+    ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    EXPECT_NE(v->shownTipText().indexOf("int y"), -1) << v->shownTipText().toStdString();
+    EXPECT_EQ(highlighted(), "int y");
+}
+
+TEST_F(JavaTriggerTest, ACommaInAStringOpensNoTip)
+{
+    typeKeys("String t = \"a,");
+    EXPECT_FALSE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    EXPECT_FALSE(v->callTipShown());
+}
+
+namespace {
+// Shows the view in a window with the keyboard focus; false when the platform gives none.
+bool focusView(QWidget& window, CJavaEditorView* v)
+{
+    v->setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    v->setFocus();
+    QApplication::processEvents();
+    return v->hasFocus();
+}
+
+// Idle steps until the list task's list is shown.
+bool waitForList(CJavaEditorView* v)
+{
+    for (int i = 0; i < 500; ++i) {
+        v->OnIdle();
+        MessageLayer::serveSendQueue();
+        QCoreApplication::processEvents();
+        if (v->SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE))
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
+}
+} // namespace
+
+TEST_F(JavaTriggerTest, ADotAfterAStringListsItsMembers)
+{
+    QWidget window;
+    if (!focusView(window, v)) {
+        v->setParent(nullptr);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    typeKeys("s.");
+    EXPECT_TRUE(waitForList(v));
+    EXPECT_NE(v->engine().getListText().find("length"), std::string::npos);
+    v->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
+    v->OnDestroy();
+    v->setParent(nullptr);
+}
+
+TEST_F(JavaTriggerTest, APackageChosenWithADotIsInsertedWithItAndListsItsMembers)
+{
+    QWidget window;
+    if (!focusView(window, v)) {
+        v->setParent(nullptr);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    typeKeys("jav");
+    const int start = int(v->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS)) - 3;
+    v->OnCmdMsg(JavaEditorIds::ID_SHOW_MEMBER_LIST); // Alt+/
+    ASSERT_TRUE(waitForList(v));
+    ASSERT_NE(v->engine().getListText().find("java"), std::string::npos);
+    v->SendMessage(QsciScintillaBase::SCI_AUTOCSELECT, 0, "java");
+    int handled = 0;
+    v->OnAutoCSelection(start, '.', &handled); // the list's notification for a typed '.'
+    EXPECT_EQ(handled, 1) << "the '.' is inserted by the view";
+    EXPECT_NE(text().indexOf("java."), -1);
+    EXPECT_EQ(text().indexOf("java.."), -1);
+    EXPECT_EQ(v->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), start + 5);
+    // The member list of the chosen item is asked for at once, after its '.'.
+    EXPECT_EQ(v->engine().getListLine(), v->GetCurrentLine());
+    EXPECT_EQ(v->engine().getListColumn(), int(v->SendMessage(QsciScintillaBase::SCI_GETCOLUMN, start + 4)));
+    v->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
+    v->OnDestroy();
+    v->setParent(nullptr);
+}
+
+TEST_F(JavaEditorTest, MethodNavigationStepsThroughTheClassesMethods)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, positionOf("int count;"));
+    v->OnCmdMsg(JavaEditorIds::ID_NEXT_METHOD);
+    EXPECT_EQ(v->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), positionOf("first("));
+    v->OnCmdMsg(JavaEditorIds::ID_NEXT_METHOD);
+    EXPECT_EQ(v->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), positionOf("second("));
+    v->OnCmdMsg(JavaEditorIds::ID_NEXT_METHOD); // no further method: back to its own name
+    EXPECT_EQ(v->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), positionOf("second("));
+    // From inside a body, Previous goes to the method before the current one.
+    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, positionOf("count = 2;"));
+    v->OnCmdMsg(JavaEditorIds::ID_PREVIOUS_METHOD);
+    EXPECT_EQ(v->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), positionOf("first("));
+}
+
+// ---------------------------------------------------------------- commands
+
+namespace {
+// The build output of the tests: lines kept, command lines run by the shell to their end.
+class RecordingBuildOutput : public BuildOutputTarget
+{
+public:
+    const AdmCompiler* currentJdk() const override { return jdk; }
+    void showBuildOutput() override { ++shown; }
+    void appendBuildOutput(const QString& line) override { lines.append(line); }
+    bool runBuildCommand(const QString& commandLine) override
+    {
+        commands.append(commandLine);
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), commandLine });
+        return p.waitForFinished(120000) && p.exitCode() == 0;
+    }
+    const AdmCompiler* jdk = nullptr;
+    int shown = 0;
+    QStringList lines;
+    QStringList commands;
+};
+} // namespace
+
+TEST_F(JavaEditorTest, OrganizeImportsWritesTheImportsTheClassNamesNeed)
+{
+    struct Case
+    {
+        const char* text;
+        const char* expected;
+        const char* report;
+    };
+    const Case cases[] = {
+        // After the package line and its blank line; List has two candidates.
+        { "package app;\n\npublic class A {\n    List<String> a = new ArrayList<String>();\n    Map<String, String> m;\n}\n",
+          "package app;\n\nimport java.awt.List;\n  import java.util.List;\nimport java.util.ArrayList;\nimport java.util.Map;\n\npublic class A {\n",
+          ">Organize Imports done.\r\n>Warning: some packages may be duplicated.\r\n" },
+        // An old import block is replaced.
+        { "package app;\n\nimport java.io.File;\nimport java.util.ArrayList;\n\npublic class A {\n    ArrayList<String> a;\n    HashMap<String, String> m;\n}\n",
+          "package app;\n\nimport java.util.ArrayList;\nimport java.util.HashMap;\n\npublic class A {\n", ">Organize Imports done.\r\n" },
+        // Nothing to import.
+        { "package app;\n\npublic class A {\n    int a;\n}\n", "package app;\n\npublic class A {\n", ">No package is imported.\r\n" },
+    };
+    RecordingBuildOutput output;
+    rig->output = &output;
+    for (const Case& c : cases) {
+        writeFile(aPath, c.text);
+        CJavaEditorView* v = openA();
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(rig->settle(*v));
+        output.lines.clear();
+        v->OnCmdMsg(JavaEditorIds::ID_ORGANIZE_IMPORTS);
+        EXPECT_TRUE(text().startsWith(c.expected)) << text().toStdString();
+        EXPECT_EQ(output.lines.join(QString()).toStdString(), c.report);
+        rig->close(doc);
+    }
+    rig->output = nullptr;
+}
+
+TEST_F(JavaEditorTest, CompileFileRunsTheRealJavacOnTheFile)
+{
+    AdmCompiler jdk;
+    jdk.setHomePath(fixtures::jdkHome());
+    RecordingBuildOutput output;
+    output.jdk = &jdk;
+    rig->output = &output;
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(doc->CompileFile());
+    ASSERT_EQ(output.commands.size(), 1);
+    EXPECT_EQ(output.commands.front(), QLatin1Char('"') + fixtures::jdkHome() + QStringLiteral("/bin/javac\" -g \"") + aPath + QLatin1Char('"'));
+    EXPECT_TRUE(QFileInfo::exists(src + QStringLiteral("/app/A.class")));
+    // A custom command replaces javac and its option; the path is quoted all the same.
+    jdk.setCustomCommand(QStringLiteral("echo"));
+    EXPECT_EQ(CJavaEditorDoc::compileCommandLine(jdk, QStringLiteral("/x/A.java")), QStringLiteral("echo \"/x/A.java\""));
+    // No compiler: nothing runs.
+    jdk.setHomePath(dir.path() + QStringLiteral("/nojdk"));
+    ScriptedPrompts prompts;
+    prompts.answers = { PromptService::IDOK };
+    EXPECT_FALSE(doc->CompileFile());
+    EXPECT_EQ(output.commands.size(), 1);
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.front().text, QStringLiteral("Error: Compiler is not found in the specific location"));
+    rig->output = nullptr;
+}
