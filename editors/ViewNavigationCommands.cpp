@@ -3,6 +3,7 @@
 #include "editors/CGenericEditorView.h"
 
 #include "editors/EditorHost.h"
+#include "editors/ViewMatching.h"
 #include "project/CGlobalSetting.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/DlgGotoLine.h"
