@@ -1,3 +1,5 @@
+#include "shell/EditorViewSwitches.h"
+#include "shell/FrameTextSearch.h"
 #include "shell/CMainFrame.h"
 #include "shell/FrameNavigation.h"
 #include "shell/NavigationHistory.h"
@@ -779,6 +781,7 @@ void CMainFrame::buildMessageMap()
     buildDebugCommands();
     buildProjectUiCommands();
     buildWindowCommands();
+    buildSearchCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -809,7 +812,7 @@ void clipboardCommand(Edit* edit, int id)
 
 void CMainFrame::OnClipboard(int id)
 {
-    if (projectTreeClipboard(id, nullptr))
+    if (editorClipboard(id, nullptr) || projectTreeClipboard(id, nullptr))
         return;
     QWidget* focus = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
@@ -822,7 +825,7 @@ void CMainFrame::OnClipboard(int id)
 
 void CMainFrame::OnUpdateClipboard(CmdUI& ui)
 {
-    if (projectTreeClipboard(ui.id, &ui))
+    if (editorClipboard(ui.id, &ui) || projectTreeClipboard(ui.id, &ui))
         return;
     QWidget* focus = QApplication::focusWidget();
     const bool edit = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
