@@ -221,7 +221,24 @@ QString SearchTxtUtil::getFileName(int index) const
     return m_closedFiles[m_options.searchBackward ? index : index - open];
 }
 
-bool SearchTxtUtil::getDocument(int index, Entry& entry)
+bool SearchTxtUtil::mayMatch(const QByteArray& text) const
+{
+    if (m_options.regularExpression == 1 || m_options.inStringLiterals != 0 || m_options.findText.isEmpty())
+        return true;
+    const QByteArray needle = m_options.findText.toUtf8();
+    if (m_options.matchCase == 1)
+        return text.contains(needle);
+    // Without case, only ASCII on both sides is decided here: the edit component folds the
+    // case of other characters its own way.
+    const auto ascii = [](const QByteArray& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+    };
+    if (!ascii(needle) || !ascii(text))
+        return true;
+    return text.toLower().contains(needle.toLower());
+}
+
+bool SearchTxtUtil::getDocument(int index, Entry& entry, bool skipHopeless)
 {
     for (;;) {
         const int open = openCount();
@@ -244,6 +261,10 @@ bool SearchTxtUtil::getDocument(int index, Entry& entry)
         const std::optional<ClosedFileText> text = ClosedFileText::load(path);
         if (!text)
             qDebug().noquote() << QStringLiteral("%1(%2)").arg(QStringLiteral("Cannot open file"), path);
+        if (skipHopeless && (!text || !mayMatch(text->text()))) {
+            entry = Entry{nullptr, nullptr, at};
+            return true;
+        }
         entry = Entry{nullptr, m_surface->load(text ? text->text() : QByteArray(), m_options.tabWidth), at};
         return true;
     }
@@ -538,8 +559,13 @@ void SearchTxtUtil::findInFiles()
     int matches = 0;
     for (int index = 0; index < n; ++index) {
         Entry entry;
-        if (!getDocument(index, entry))
+        if (!getDocument(index, entry, true))
             break;
+        if (!entry.document) { // a closed file without the text
+            m_options.rangeStart = -1;
+            m_options.rangeEnd = -1;
+            continue;
+        }
         const QString path = getFileName(index);
         // Only the selection scope reads the view's selection: elsewhere a selection must
         // not hide the match at its start.
@@ -586,12 +612,11 @@ void SearchTxtUtil::findInFiles()
 
 int SearchTxtUtil::replaceInClosedFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (readOnlyOnDisk(info))
-        return -1;
     const std::optional<ClosedFileText> file = ClosedFileText::load(path);
-    if (!file || file->lossy())
-        return -1; // writing back would not give the file's other bytes as they are
+    if (!file)
+        return -1;
+    if (!mayMatch(file->text()))
+        return 0;
     QsciScintillaBase* document = m_surface->load(file->text(), m_options.tabWidth);
     const bool regularExpression = m_options.regularExpression == 1 && m_options.inStringLiterals == 0;
     const QByteArray replacement = m_options.replaceText.toUtf8();
@@ -617,7 +642,8 @@ int SearchTxtUtil::replaceInClosedFile(const QString& path)
     }
     if (replaced == 0)
         return 0;
-    if (!writeFileAtomically(path, file->encode(m_surface->text())))
+    // Writing back would lose bytes the decoding replaced; a read-only file stays as it is.
+    if (file->lossy() || readOnlyOnDisk(QFileInfo(path)) || !writeFileAtomically(path, file->encode(m_surface->text())))
         return -1;
     return replaced;
 }

@@ -73,7 +73,10 @@ private:
         int closedIndex = -1;
     };
 
-    bool getDocument(int index, Entry& entry);
+    // skipHopeless: a closed file that cannot hold a match is not loaded (no document).
+    bool getDocument(int index, Entry& entry, bool skipHopeless = false);
+    // False only when the text surely holds no match of a plain find text.
+    bool mayMatch(const QByteArray& text) const;
     int findOnce(QsciScintillaBase* document, const SearchOptions& options, int& length, VemtoView* view,
                  int startPos, int& nextStart) const;
     bool checkStringLiteral(QsciScintillaBase* document, int& pos, const SearchOptions& options, int& length,

@@ -126,6 +126,33 @@ TEST_F(FindReplaceAllTest, RegularExpressionsThatMatchNothingStillEnd)
     EXPECT_FALSE(pane.lineInfos().empty());
 }
 
+TEST_F(FindReplaceAllTest, ClosedFilesAreSkippedOnlyWhenTheyCannotHoldAMatch)
+{
+    struct Case
+    {
+        const char* text;
+        const char* find;
+        int matchCase;
+        int expected;
+    };
+    // Text other than ASCII is left to the edit component's own search.
+    const Case cases[] = {
+        {"A CAFE\n", "cafe", 0, 1},  {"A CAFE\n", "cafe", 1, 0}, {"A cafe\n", "cafe", 1, 1},
+        {"A CAF\xC3\x89\n", "CAF\xC3\x89", 0, 1}, {"A cafe \xC3\xA9\n", "CAFE", 0, 1}, {"plain\n", "other", 0, 0},
+    };
+    for (const Case& c : cases) {
+        PanOutputSearch pane;
+        SearchTxtUtil search(editors);
+        search.setOutputPane(&pane);
+        SearchOptions o = options(QString::fromUtf8(c.find));
+        o.matchCase = c.matchCase;
+        search.setOptions(o);
+        search.addFile(file(QStringLiteral("case.txt"), c.text));
+        search.findInFiles();
+        EXPECT_EQ(size_t(1 + c.expected + 2), pane.lineInfos().size()) << c.text << " / " << c.find;
+    }
+}
+
 TEST_F(FindReplaceAllTest, TheToolPrintsThePaneText)
 {
     QProcess tool;
