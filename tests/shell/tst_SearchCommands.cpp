@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,11 +134,10 @@ TEST_F(SearchCommandsTest, TheFocusedEditorTakesTheClipboardCommands)
 {
     VemtoView* view = open(QStringLiteral("e.txt"), "copy me\n");
     ASSERT_NE(nullptr, view);
-    frame->activateWindow();
+    frame->show();
+    QApplication::setActiveWindow(frame);
     view->setFocus();
-    QApplication::processEvents();
-    if (QApplication::focusWidget() != view)
-        GTEST_SKIP() << "the offscreen platform gave the focus elsewhere";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }, 5000));
     view->SendMessage(QsciScintillaBase::SCI_SETSEL, 0, 4);
     frame->routeCommand(ShellIds::ID_EDIT_COPY);
     EXPECT_EQ(QStringLiteral("copy"), QApplication::clipboard()->text());
