@@ -1,3 +1,5 @@
+#include "shell/EditorViewSwitches.h"
+#include "shell/FrameTextSearch.h"
 #include "shell/CMainFrame.h"
 #include "shell/FrameNavigation.h"
 #include "shell/NavigationHistory.h"
@@ -782,6 +784,7 @@ void CMainFrame::buildMessageMap()
     buildBookmarkCommands();
     buildProjectUiCommands();
     buildWindowCommands();
+    buildSearchCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -812,7 +815,7 @@ void clipboardCommand(Edit* edit, int id)
 
 void CMainFrame::OnClipboard(int id)
 {
-    if (projectTreeClipboard(id, nullptr))
+    if (editorClipboard(id, nullptr) || projectTreeClipboard(id, nullptr))
         return;
     QWidget* focus = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
@@ -825,7 +828,7 @@ void CMainFrame::OnClipboard(int id)
 
 void CMainFrame::OnUpdateClipboard(CmdUI& ui)
 {
-    if (projectTreeClipboard(ui.id, &ui))
+    if (editorClipboard(ui.id, &ui) || projectTreeClipboard(ui.id, &ui))
         return;
     QWidget* focus = QApplication::focusWidget();
     const bool edit = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);

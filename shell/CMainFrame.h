@@ -25,6 +25,8 @@ class DebugSession;
 class FrameBuildRun;
 class FrameNavigation;
 class FrameSearchContext;
+class FrameTextSearch;
+class EditorViewSwitches;
 class PanOutputSearch;
 class SearchSybUtil;
 struct SymbolQuery;
@@ -162,6 +164,12 @@ public:
     // --- symbol searches (find symbol, find all references) in the Search pane ---
     SearchSybUtil* searchUtil() const { return m_searchUtil.get(); }
     PanOutputSearch* searchPane() const { return m_searchPane; }
+    // --- text search (find and replace dialog, Find Next family) and the editors' view switches ---
+    FrameTextSearch& textSearch() { return *m_textSearch; }
+    EditorViewSwitches& viewSwitches() { return *m_viewSwitches; }
+    // An editor control with the focus takes the clipboard commands; false for other windows.
+    bool editorClipboard(int id, CmdUI* ui);
+    void ResetSearchToActiveDocument();
     SymbolQuery& symbolQuery() { return *m_symbolQuery; }
 
     // --- timer and messages ---
@@ -296,6 +304,7 @@ private:
     void buildHelpCommands();
     void buildProjectUiCommands();
     void buildWindowCommands();
+    void buildSearchCommands();
     void createOutputPanes();
     void createSearchPane();
     void createDebugPanes();
@@ -404,6 +413,8 @@ private:
     std::unique_ptr<NavigationHistory> m_navigationHistory;
     PanOutputSearch* m_searchPane = nullptr;
     std::unique_ptr<FrameSearchContext> m_searchContext;
+    std::unique_ptr<FrameTextSearch> m_textSearch;
+    std::unique_ptr<EditorViewSwitches> m_viewSwitches;
     std::unique_ptr<SearchSybUtil> m_searchUtil;
     std::unique_ptr<SymbolQuery> m_symbolQuery;
     std::unique_ptr<FrameOutlines> m_outlinePanes;

@@ -49,12 +49,20 @@ PanOutputSearch::PanOutputSearch(QWidget* parent) : PanOutputBase(parent)
 
 void PanOutputSearch::clearLineInfos()
 {
+    QMutexLocker guard(&m_lock);
     m_lines.clear();
+}
+
+std::vector<OutputSearchLine> PanOutputSearch::lineInfos() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_lines;
 }
 
 bool PanOutputSearch::setLineInfo(int kind, const QString& file, int n, int position)
 {
     OutputSearchLine record{kind, file, position, quint32(TickClock::now())};
+    QMutexLocker guard(&m_lock);
     const int count = int(m_lines.size());
     if (n == count)
         return false;
@@ -67,32 +75,48 @@ bool PanOutputSearch::setLineInfo(int kind, const QString& file, int n, int posi
 
 void PanOutputSearch::beginText()
 {
+    QMutexLocker guard(&m_lock);
     m_pending = QString();
 }
 
 void PanOutputSearch::appendText(const QString& text)
 {
-    if (!m_pending)
-        m_pending = QString();
-    *m_pending += text;
-    if (m_pending->size() > PendingLimit) {
-        appendOutput(*m_pending, 0);
-        m_pending->clear();
+    QString block;
+    {
+        QMutexLocker guard(&m_lock);
+        if (!m_pending)
+            m_pending = QString();
+        *m_pending += text;
+        if (m_pending->size() <= PendingLimit)
+            return;
+        block.swap(*m_pending);
     }
+    // The append queues itself to the UI thread in call order; no need to hold the lock.
+    appendOutput(block, 0);
 }
 
 void PanOutputSearch::flushText()
 {
-    if (m_pending && !m_pending->isEmpty())
-        appendOutput(*m_pending, 0);
-    m_pending.reset();
+    QString block;
+    {
+        QMutexLocker guard(&m_lock);
+        if (m_pending)
+            block.swap(*m_pending);
+        m_pending.reset();
+    }
+    if (!block.isEmpty())
+        appendOutput(block, 0);
 }
 
 bool PanOutputSearch::jumpFromLine(int line)
 {
-    if (line < 0 || size_t(line) >= m_lines.size())
-        return false;
-    const OutputSearchLine& record = m_lines[size_t(line)];
+    OutputSearchLine record;
+    {
+        QMutexLocker guard(&m_lock);
+        if (line < 0 || size_t(line) >= m_lines.size())
+            return false;
+        record = m_lines[size_t(line)];
+    }
     if (record.kind != 1 || !m_navigator)
         return false;
     m_navigator->gotoSearchResult(record.file, record.position, record.tickCount);

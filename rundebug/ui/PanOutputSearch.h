@@ -3,6 +3,7 @@
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanOutputBase.h"
 
+#include <QMutex>
 #include <QPointer>
 
 #include <optional>
@@ -60,13 +61,17 @@ public:
     void appendText(const QString& text);
     void flushText();
 
-    const std::vector<OutputSearchLine>& lineInfos() const { return m_lines; }
+    // A copy: symbol searches write the records from worker threads.
+    std::vector<OutputSearchLine> lineInfos() const;
     COutputSearchEdit* searchEdit() const { return m_searchEdit; }
     // The jump of a double click on an output line; false when the line leads nowhere.
     bool jumpFromLine(int line);
 
 private:
     COutputSearchEdit* m_searchEdit = nullptr;
+    // Guards the records and the pending text, which worker threads fill while the UI
+    // thread follows a double click.
+    mutable QMutex m_lock;
     std::vector<OutputSearchLine> m_lines;
     std::optional<QString> m_pending;
     SearchResultNavigator* m_navigator = nullptr;

@@ -1,0 +1,156 @@
+#include "editors/search/SearchSetCollector.h"
+
+#include "editors/SearchOptions.h"
+#include "editors/VemtoView.h"
+#include "editors/search/SearchEditors.h"
+#include "editors/search/SearchPageOwner.h"
+#include "editors/search/SearchTxtUtil.h"
+#include "foundation/FileUtils.h"
+#include "foundation/NameChecks.h"
+#include "foundation/PathUtils.h"
+#include "project/AdmFile.h"
+#include "project/AdmFolder.h"
+#include "project/AdmOutput.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "project/AdmWeb.h"
+#include "project/AdmWorkspace.h"
+#include "shell/kit/PromptService.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+
+void SearchSetCollector::FillLookIn(QComboBox* lookIn, QComboBox* types)
+{
+    lookIn->clear();
+    lookIn->addItem(QStringLiteral("Current Workspace"), 0);
+    lookIn->addItem(QStringLiteral("Current Project"), 1);
+    lookIn->addItem(QStringLiteral("Opened Documents"), 3);
+    lookIn->addItem(QStringLiteral("Current Document"), 4);
+    lookIn->addItem(QStringLiteral("Current Selection"), 5);
+    lookIn->setCurrentIndex(1);
+    types->clear();
+    for (const char* masks : {"*.*", "*.html;*.htm;*.dhtml", "*.java", "*.jsp", "*.xml", "*.txt", "*.java;*.jsp;*.xml;*.txt"})
+        types->addItem(QLatin1String(masks));
+    types->setCurrentIndex(0);
+}
+
+void SearchSetCollector::UpdateMethodScope(QComboBox* lookIn)
+{
+    const int method = lookIn->findData(2);
+    if (m_owner.activeIsJavaDocument()) {
+        if (method < 0)
+            lookIn->insertItem(qMax(0, lookIn->findData(1)), QStringLiteral("Current Method"), 2);
+    } else if (method >= 0) {
+        lookIn->removeItem(method);
+    }
+}
+
+void SearchSetCollector::CollectSearchSet(SearchTxtUtil& engine)
+{
+    if (engine.searchRan())
+        return; // the running walk keeps its set
+    engine.clearSet();
+    const SearchOptions& options = engine.options();
+    switch (options.scope) {
+    case 0:
+    case 1:
+        if (AdmWorkspace* workspace = m_owner.workspace()) {
+            if (options.scope == 0) {
+                for (const auto& project : workspace->projects())
+                    addProject(engine, *project);
+            } else if (AdmProject* project = workspace->getActiveProject()) {
+                addProject(engine, *project);
+            }
+        }
+        engine.setRange(-1, -1);
+        engine.resetDocumentIndex();
+        break;
+    case 2:
+        if (VemtoView* view = m_editors.activeView()) {
+            engine.addDocument(view);
+            int start = -1;
+            int end = -1;
+            if (m_owner.methodRange(view, start, end))
+                engine.setRange(start, end);
+        }
+        break;
+    case 3:
+        engine.addOpenDocuments(m_owner.allViews());
+        engine.setRange(-1, -1);
+        break;
+    case 4:
+        engine.addDocument(m_editors.activeView());
+        engine.setRange(-1, -1);
+        break;
+    case 5:
+        if (VemtoView* view = m_editors.activeView()) {
+            // The range is fixed when the set is first built and survives further searches.
+            const int start = options.rangeStart == -1 ? int(view->SendMessage(QsciScintillaBase::SCI_GETSELECTIONSTART)) : options.rangeStart;
+            const int end = options.rangeEnd == -1 ? int(view->SendMessage(QsciScintillaBase::SCI_GETSELECTIONEND)) : options.rangeEnd;
+            engine.setRange(start, end);
+            engine.addDocument(view);
+        }
+        break;
+    case 8: {
+        const QString path = options.folder.trimmed();
+        if (!FileExists(path))
+            PromptService::messageBox(QStringLiteral("Error: Seraching path does not exist."), PromptService::MB_OK);
+        else if (QFileInfo(path).isDir())
+            engine.addFolder(path, options.includeSubfolders != 0);
+        else
+            engine.addFile(path);
+        engine.resetDocumentIndex();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SearchSetCollector::addProject(SearchTxtUtil& engine, AdmProject& project)
+{
+    for (const auto& source : project.sourceFolders()) {
+        if (!source->hasEntriesOnDisk())
+            source->scanDirectory();
+        AddProjectFolder(engine, *source);
+    }
+    if (AdmOutput* output = project.outputFolder())
+        AddProjectFolder(engine, *output);
+    if (project.getProjectType() == 2)
+        if (AdmWeb* web = project.webFolder())
+            AddProjectFolder(engine, *web);
+}
+
+void SearchSetCollector::AddProjectFolder(SearchTxtUtil& engine, const AdmFolder& folder)
+{
+    for (const auto& child : folder.children())
+        addChild(engine, *child);
+}
+
+void SearchSetCollector::addChild(SearchTxtUtil& engine, AdmCustomFile& child)
+{
+    if (auto* folder = dynamic_cast<AdmFolder*>(&child)) {
+        if (!folder->hasEntriesOnDisk())
+            folder->scanDirectory();
+        AddProjectFolder(engine, *folder);
+        return;
+    }
+    auto* file = dynamic_cast<AdmFile*>(&child);
+    if (!file)
+        return;
+    const QString path = file->getPath();
+    const QString masks = engine.options().fileMasks;
+    if (masks.compare(QLatin1String(";"), Qt::CaseInsensitive) != 0 && masks.compare(QLatin1String("*.*;"), Qt::CaseInsensitive) != 0
+        && !masks.contains(GetFileExtension(path).toLower() + QLatin1Char(';')))
+        return;
+    if (VemtoView* view = m_editors.openViewFor(path)) {
+        engine.addDocument(view);
+        return;
+    }
+    if (!IsKnownFileType(GetFileExtension(file->getFileName())))
+        return;
+    // The replace page too takes text files only: replacing inside a binary file corrupts it.
+    if (file->isTextFile())
+        engine.addFile(path);
+}
