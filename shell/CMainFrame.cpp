@@ -23,6 +23,7 @@
 #include "project/CodeModelMainClassFinder.h"
 
 #include "shell/CChildFrame.h"
+#include "shell/DocumentTabBar.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentNavigator.h"
@@ -779,6 +780,7 @@ void CMainFrame::buildMessageMap()
     buildDebugCommands();
     buildProjectUiCommands();
     buildWindowCommands();
+    buildDocumentCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -834,6 +836,7 @@ void CMainFrame::OnUpdateClipboard(CmdUI& ui)
 CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
 {
     auto* frame = new CChildFrame(document);
+    frame->buildToolbar([this](int id) { return action(id); }, &navigationHistory());
     m_mdi->addSubWindow(frame);
     m_documents.prepend(document);
     if (m_debugger)
