@@ -3,6 +3,7 @@
 
 #include "shell/CChildFrame.h"
 #include "shell/CTarnGuiApp.h"
+#include "shell/DlgAboutBox.h"
 #include "shell/DocumentTabBar.h"
 #include "shell/VemtoDlgSave.h"
 #include "shell/kit/CVemtoPageSetupDialog.h"
@@ -15,6 +16,7 @@
 #include "editors/CGenericEditorDoc.h"
 #include "editors/VemtoDoc.h"
 #include "foundation/PathUtils.h"
+#include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
@@ -73,6 +75,12 @@ void CMainFrame::buildDocumentCommands()
         onUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
     on(ID_TILE_VERTICAL, [] {});
     on(ID_TILE_HORIZONTAL, [] {});
+    on(ID_APP_ABOUT, [this] {
+        AdmCompiler* jdk = defaultJdkProfile();
+        CTarnGuiApp* app = CTarnGuiApp::instance();
+        DlgAboutBox about(jdk ? jdk->getName() : QString(), app ? app->programFolder() : QString(), this);
+        PromptService::execDialog(&about);
+    });
     m_tabMenu = std::make_unique<DocumentTabBar>(*this);
 }
 
