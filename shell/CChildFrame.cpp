@@ -115,7 +115,7 @@ void CChildFrame::buildToolbar(const std::function<QAction*(int)>& actionFor, Na
         if (!a)
             continue;
         if (a->icon().isNull() && a->text().isEmpty())
-            a->setText(QString::number(id));
+            continue; // a command nothing names yet
         m_toolbar->addAction(a);
         if (id == ID_NAVIGATE_BACK || id == ID_NAVIGATE_FORWARD) {
             // Split buttons: the drop-down lists the places one click would walk through.

@@ -39,7 +39,8 @@ ChildFrameSearch::ChildFrameSearch(QComboBox* box, std::function<QsciScintillaBa
 {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->installEventFilter(this);
+    // The box hands focus and keys to its line edit directly: they are watched on the box.
+    box->installEventFilter(this);
     connect(box, &QComboBox::editTextChanged, this, [this] {
         if (m_searchStart >= 0)
             quickSearch(true, m_searchStart);
@@ -56,7 +57,7 @@ bool ChildFrameSearch::hasText() const
 
 bool ChildFrameSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_box && watched == m_box->lineEdit()) {
+    if (m_box && watched == m_box) {
         switch (event->type()) {
         case QEvent::FocusIn:
             if (QsciScintillaBase* editor = m_activeEditor())
@@ -98,7 +99,7 @@ void ChildFrameSearch::searchNext(bool forward)
     if (!m_box)
         return;
     // While the box is being edited it runs its entry, from where the typing started.
-    if (m_box->lineEdit()->hasFocus()) {
+    if (m_box->hasFocus()) {
         quickSearch(forward, m_searchStart);
         return;
     }

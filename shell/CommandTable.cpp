@@ -56,6 +56,8 @@ const QHash<int, QString>& toolTips()
         { ID_UNCOMMENT_SELECTION, QStringLiteral("Uncomment") },
         { ID_COLLAPSE_ALL_COMMENTS, QStringLiteral("Collapse All Comment") },
         { ID_EXPAND_ALL_COMMENTS, QStringLiteral("Expand All Comment") },
+        { ID_TOGGLE_BREAKPOINT, QStringLiteral("Toggle Breakpoint") },
+        { ID_FIND_IN_FILES, QStringLiteral("Find in Files") },
     };
     return tips;
 }

@@ -138,6 +138,30 @@ TEST_F(ChildFrameTest, QuickSearchFollowsCaseAndWrapAndMarksNotFound)
     EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 11);
 }
 
+TEST_F(ChildFrameTest, TypingInTheBoxSearchesFromWhereTheSelectionWasAndEnterGoesOn)
+{
+    CChildFrame* child = open("one two\ntwo three\ntwo\n");
+    ASSERT_NE(child, nullptr);
+    S* editor = editorOf(child->GetActiveSplitterPane());
+    editor->SendScintilla(S::SCI_SETSEL, 4UL, 4L);
+    QComboBox* box = child->searchBox();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(box, &in);
+    EXPECT_EQ(child->quickSearch()->searchStart(), 4);
+    QTest::keyClicks(box, QStringLiteral("tw"));
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 4);
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONEND), 6);
+    QTest::keyClicks(box, QStringLiteral("o t"));
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 8); // "two t" first starts on line 2
+    QTest::keyClicks(box, QStringLiteral("x"));
+    EXPECT_FALSE(child->quickSearch()->lastFound());
+    // Leaving the box keeps the text in the history and forgets the start.
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(child->quickSearch()->searchStart(), -1);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("two tx"));
+}
+
 TEST_F(ChildFrameTest, TheSearchHistoryKeepsOneEntryPerTextNewestFirst)
 {
     CChildFrame* child = open("x\n");
