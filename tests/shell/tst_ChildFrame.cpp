@@ -253,3 +253,21 @@ TEST_F(ChildFrameTest, TheRulerColumnTakesSevenPixelsUnlessHiddenOrTooNarrow)
     child->setOverviewRuler(new QWidget);
     EXPECT_TRUE(first.isNull());
 }
+
+TEST_F(ChildFrameTest, ShowChildFrameToolbarsFollowsTheSettingInEveryEditorFrame)
+{
+    CChildFrame* first = open("1\n");
+    CChildFrame* second = open("2\n");
+    ASSERT_TRUE(first && second);
+    CGlobalSetting::getInstance()->showChildFrameToolbar = false;
+    frame->ShowChildFrameToolbars();
+    EXPECT_TRUE(first->toolbar()->isHidden());
+    EXPECT_TRUE(second->toolbar()->isHidden());
+    // A frame made while it is off starts without its toolbar.
+    CChildFrame* third = open("3\n");
+    EXPECT_TRUE(third->toolbar()->isHidden());
+    CGlobalSetting::getInstance()->showChildFrameToolbar = true;
+    frame->ShowChildFrameToolbars();
+    EXPECT_FALSE(first->toolbar()->isHidden());
+    EXPECT_FALSE(third->toolbar()->isHidden());
+}
