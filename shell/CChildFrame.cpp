@@ -110,6 +110,7 @@ void CChildFrame::buildToolbar(const std::function<QAction*(int)>& actionFor, Na
             box->setMinimumWidth(160);
             m_toolbar->addWidget(box);
             m_search = new ChildFrameSearch(box, [this] { return qobject_cast<QsciScintillaBase*>(GetActiveSplitterPane()); }, this);
+            connect(box, &QComboBox::editTextChanged, this, &CChildFrame::commandStateChanged);
         }
         QAction* a = actionFor(id);
         if (!a)

@@ -71,6 +71,8 @@ public:
 
 signals:
     void documentClosing(ShellDocument* document);
+    // The frame's own commands may have changed state (the search box's text changed).
+    void commandStateChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

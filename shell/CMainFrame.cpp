@@ -842,6 +842,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     if (m_debugger)
         m_debugger->editorOf(document); // the breakpoint margin and the debugger's markers
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
+    connect(frame, &CChildFrame::commandStateChanged, this, [this] { updateCommandUI(); });
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
     // Save and its shortcut follow the document's modified state at once.
     connect(document, &ShellDocument::modifiedChanged, this, [this] { updateCommandUI(); });

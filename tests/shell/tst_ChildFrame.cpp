@@ -10,6 +10,7 @@
 #include "shell/ShellIds.h"
 #include "shell/kit/VemtoDialog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -97,6 +98,11 @@ TEST_F(ChildFrameTest, SearchNextTakesSelectionsUpTo255CharactersAndIsDisabledWh
     EXPECT_FALSE(frame->queryCommand(ShellIds::ID_SEARCH_NEXT).enabled);
     EXPECT_FALSE(frame->queryCommand(ShellIds::ID_SEARCH_PREVIOUS).enabled);
     EXPECT_FALSE(frame->routeCommand(ShellIds::ID_SEARCH_NEXT));
+    // The toolbar's button follows the box's text at once.
+    child->searchBox()->setEditText(QStringLiteral("find"));
+    EXPECT_TRUE(frame->action(ShellIds::ID_SEARCH_NEXT)->isEnabled());
+    child->searchBox()->setEditText(QString());
+    EXPECT_FALSE(frame->action(ShellIds::ID_SEARCH_NEXT)->isEnabled());
 
     child->searchBox()->setEditText(QStringLiteral("x"));
     editor->SendScintilla(S::SCI_SETSEL, 0UL, 255L);
