@@ -285,17 +285,16 @@ bool CGenericEditorDoc::saveAs()
         reportSaveFailure(target, reason);
         return false;
     }
-    if (QFileInfo::exists(target)) {
+    if (QFileInfo::exists(target))
         host().closeDocumentOf(target);
-        QFile old(target);
-        if (!old.moveToTrash())
-            PromptService::messageBox(FormatText(QStringLiteral("%1\ncould not be moved to the trash; it is replaced."), { target }),
-                                      PromptService::MB_OK | PromptService::MB_ICONWARNING);
-    }
-    if (!file.commit()) {
+    bool notTrashed = false;
+    if (!ReplaceThroughTrash(target, [&file] { return file.commit(); }, &notTrashed)) {
         reportSaveFailure(target, file.errorString());
         return false;
     }
+    if (notTrashed)
+        PromptService::messageBox(FormatText(QStringLiteral("%1\ncould not be moved to the trash; it is replaced."), { target }),
+                                  PromptService::MB_OK | PromptService::MB_ICONWARNING);
     GetView()->SendMessage(QsciScintillaBase::SCI_SETSAVEPOINT);
     unbindAll();
     m_external = false;

@@ -23,6 +23,9 @@ VemtoDoc::~VemtoDoc()
         delete m_view.data();
     else if (m_view)
         m_view->clearDocument();
+    for (const QPointer<VemtoView>& v : std::as_const(m_splitViews))
+        if (v)
+            v->clearDocument();
 }
 
 VemtoView* VemtoDoc::GetView()
@@ -44,6 +47,15 @@ QWidget* VemtoDoc::createView(QWidget* parent)
 QWidget* VemtoDoc::view() const
 {
     return m_view;
+}
+
+QWidget* VemtoDoc::createSplitView(QWidget* parent)
+{
+    VemtoView* v = makeView(); // shares the text as it is made
+    m_splitViews.append(v);
+    v->setParent(parent);
+    v->OnInitialUpdate();
+    return v;
 }
 
 void VemtoDoc::ShareEditDocument(VemtoView* control)

@@ -2,6 +2,7 @@
 
 #include "shell/kit/ShellDocument.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     VemtoView* GetView();
     QWidget* createView(QWidget* parent) override;
     QWidget* view() const override;
+    // A second view sharing the text (the split frame's lower pane).
+    QWidget* createSplitView(QWidget* parent) override;
     // Called by each view when it is made: the views of one document show one text.
     void ShareEditDocument(VemtoView* control);
 
@@ -70,6 +73,7 @@ protected:
 private:
     EditorHost& m_host;
     QPointer<VemtoView> m_view;
+    QList<QPointer<VemtoView>> m_splitViews;
     void* m_editDocument = nullptr;
     int m_saveState = 0;
     bool m_changedSinceBackup = false;

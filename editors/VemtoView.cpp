@@ -178,6 +178,9 @@ void VemtoView::DetectLineEndings()
 {
     if (!m_document || m_document->path().isEmpty() || !QFileInfo::exists(m_document->path()))
         return;
+    // A further view of a split frame shows a text whose line ends were settled already.
+    if (m_document->view() != this)
+        return;
     CGlobalSetting* s = settings();
     const int defaultEol = s ? s->defaultEOL : EolCrLf;
     const long lines = SendMessage(SCI_GETLINECOUNT);

@@ -228,7 +228,10 @@ bool RenamePath(const QString& oldPath, const QString& newPath, QString* error)
     return false;
 }
 
-bool MoveToRecycleBin(const QString& path, QString* error)
+namespace {
+
+// Moves a path to the home trash; trashedPath gets where it lies now.
+bool moveToHomeTrash(const QString& path, QString* trashedPath, QString* error)
 {
     // Qt falls back to "files/" and "info/" below the current folder when the home
     // trash does not exist yet, scattering the user's file into whatever folder the
@@ -242,8 +245,11 @@ bool MoveToRecycleBin(const QString& path, QString* error)
     }
     QFile file(path);
     if (file.moveToTrash()) {
-        if (QFileInfo(file.fileName()).isAbsolute())
+        if (QFileInfo(file.fileName()).isAbsolute()) {
+            if (trashedPath)
+                *trashedPath = file.fileName();
             return true;
+        }
         // Trashed somewhere relative after all: put it back rather than lose track of it.
         QFile::rename(file.fileName(), path);
         if (error)
@@ -252,5 +258,36 @@ bool MoveToRecycleBin(const QString& path, QString* error)
     }
     if (error)
         *error = file.errorString().isEmpty() ? QStringLiteral("Failed to delete") : file.errorString();
+    return false;
+}
+
+} // namespace
+
+bool MoveToRecycleBin(const QString& path, QString* error)
+{
+    return moveToHomeTrash(path, nullptr, error);
+}
+
+bool ReplaceThroughTrash(const QString& target, const std::function<bool()>& commit, bool* notTrashed)
+{
+    QString trashed;
+    if (notTrashed)
+        *notTrashed = false;
+    if (QFileInfo::exists(target)) {
+        if (!moveToHomeTrash(target, &trashed, nullptr) && notTrashed)
+            *notTrashed = true;
+    }
+    if (commit())
+        return true;
+    if (!trashed.isEmpty() && !QFileInfo::exists(target)) {
+        if (!QFile::rename(trashed, target)) {
+            // Another file system: copy back, and only then let the trash's copy go.
+            if (!QFile::copy(trashed, target))
+                return false;
+            QFile::remove(trashed);
+        }
+        const QFileInfo entry(trashed);
+        QFile::remove(entry.dir().absolutePath() + QStringLiteral("/../info/") + entry.fileName() + QStringLiteral(".trashinfo"));
+    }
     return false;
 }

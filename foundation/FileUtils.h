@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Small tests and operations on files and folders.
 
 // Writes the bytes to the path atomically: a temporary file in the same folder is
@@ -48,3 +50,9 @@ bool RenamePath(const QString& oldPath, const QString& newPath, QString* error =
 // Moves a file or folder with its contents to the user's trash. False, with the reason
 // in error, when that failed.
 bool MoveToRecycleBin(const QString& path, QString* error = nullptr);
+
+// Replaces a file, keeping the old one in the trash: an existing file at the target goes
+// to the trash, then commit puts the new file in place. When commit fails the old file
+// comes back from the trash, so the target is never left empty. commit's result;
+// notTrashed (when given) tells that an old file could not go to the trash and was replaced.
+bool ReplaceThroughTrash(const QString& target, const std::function<bool()>& commit, bool* notTrashed = nullptr);

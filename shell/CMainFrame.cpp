@@ -25,6 +25,7 @@
 #include "project/CodeModelMainClassFinder.h"
 
 #include "shell/CChildFrame.h"
+#include "shell/DocumentTabBar.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/CommandTable.h"
 #include "shell/DocumentNavigator.h"
@@ -785,6 +786,7 @@ void CMainFrame::buildMessageMap()
     buildProjectUiCommands();
     buildWindowCommands();
     buildSearchCommands();
+    buildDocumentCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -840,11 +842,13 @@ void CMainFrame::OnUpdateClipboard(CmdUI& ui)
 CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
 {
     auto* frame = new CChildFrame(document);
+    frame->buildToolbar([this](int id) { return action(id); }, &navigationHistory());
     m_mdi->addSubWindow(frame);
     m_documents.prepend(document);
     if (m_debugger)
         m_debugger->editorOf(document); // the breakpoint margin and the debugger's markers
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
+    connect(frame, &CChildFrame::commandStateChanged, this, [this] { updateCommandUI(); });
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
     // Save and its shortcut follow the document's modified state at once.
     connect(document, &ShellDocument::modifiedChanged, this, [this] { updateCommandUI(); });

@@ -16,7 +16,9 @@
 #include <memory>
 #include <mutex>
 
+class AdmBase;
 class AdmCompiler;
+class DocumentTabBar;
 class AdmProject;
 class AdmWorkspace;
 class CChildFrame;
@@ -253,6 +255,24 @@ public:
     void OnAlwaysOnTop();
     bool isAlwaysOnTop() const { return m_alwaysOnTop; }
 
+    // --- document tab and file commands (CMainFrameDocuments.cpp) ---
+    void OnSelectInProjectTree();
+    void OnCloseActiveDocument();
+    void OnCloseAllDocuments();
+    void OnCloseOtherDocuments();
+    void OnCloseItem();
+    void OnUpdateCloseItem(CmdUI& ui);
+    void OnReloadFromDisk();
+    void OnRenameFile();
+    void OnDeleteFile();
+    void OnOpenContainingFolder();
+    void OnCopyFilePath();
+    void OnPageSetup();
+    void ReloadDocumentKeepMarks(ShellDocument* document);
+    // Shows or hides the toolbar of every editor frame by the settings.
+    void ShowChildFrameToolbars();
+    DocumentTabBar* documentTabBar() const { return m_tabMenu.get(); }
+
     bool isClosing() const { return m_closing; }
     void SetNewItemPath(const QString& path) { m_newItemPath = path; }
     QString GetNewItemPath() const { return m_newItemPath; }
@@ -305,6 +325,9 @@ private:
     void buildProjectUiCommands();
     void buildWindowCommands();
     void buildSearchCommands();
+    void buildDocumentCommands();
+    void closeDocuments(bool keepActive);
+    AdmBase* focusedTreeObject() const;
     void createOutputPanes();
     void createSearchPane();
     void createDebugPanes();
@@ -418,6 +441,7 @@ private:
     std::unique_ptr<SearchSybUtil> m_searchUtil;
     std::unique_ptr<SymbolQuery> m_symbolQuery;
     std::unique_ptr<FrameOutlines> m_outlinePanes;
+    std::unique_ptr<DocumentTabBar> m_tabMenu;
     ProjectRoles m_roles;
 
     std::function<qint64()> m_clock;

@@ -44,6 +44,20 @@ const QHash<int, QString>& toolTips()
         { ID_SHOW_PACKAGE_VIEW, QStringLiteral("Package View") },
         { ID_FULL_SCREEN_TOGGLE, QStringLiteral("Full Screen Mode") },
         { ID_DEBUG_RUN_NO_MENU, QStringLiteral("Debug Run") },
+        // the editor frame's toolbar
+        { ID_SEARCH_NEXT, QStringLiteral("Search Next") },
+        { ID_SEARCH_PREVIOUS, QStringLiteral("Search Previous") },
+        { ID_QUICK_MATCH_CASE, QStringLiteral("Match Case") },
+        { ID_QUICK_WRAP_FILE, QStringLiteral("Wrap File") },
+        { ID_INCREMENTAL_SEARCH, QStringLiteral("Incremental Search") },
+        { ID_NAVIGATE_BACK, QStringLiteral("Back") },
+        { ID_NAVIGATE_FORWARD, QStringLiteral("Forward") },
+        { ID_COMMENT_SELECTION, QStringLiteral("Comment") },
+        { ID_UNCOMMENT_SELECTION, QStringLiteral("Uncomment") },
+        { ID_COLLAPSE_ALL_COMMENTS, QStringLiteral("Collapse All Comment") },
+        { ID_EXPAND_ALL_COMMENTS, QStringLiteral("Expand All Comment") },
+        { ID_TOGGLE_BREAKPOINT, QStringLiteral("Toggle Breakpoint") },
+        { ID_FIND_IN_FILES, QStringLiteral("Find in Files") },
     };
     return tips;
 }
@@ -139,6 +153,10 @@ QString CommandTable::iconName(int id)
         { ID_EDIT_REDO, QStringLiteral("edit-redo") },
         { ID_EDIT_FIND, QStringLiteral("edit-find") },
         { ID_EDIT_REPLACE, QStringLiteral("edit-find-replace") },
+        { ID_NAVIGATE_BACK, QStringLiteral("go-previous") },
+        { ID_NAVIGATE_FORWARD, QStringLiteral("go-next") },
+        { ID_SEARCH_NEXT, QStringLiteral("go-down") },
+        { ID_SEARCH_PREVIOUS, QStringLiteral("go-up") },
         // View
         { ID_VIEW_ALWAYS_ON_TOP, QStringLiteral("go-top") },
         { ID_VIEW_FULL_SCREEN, QStringLiteral("view-fullscreen") },

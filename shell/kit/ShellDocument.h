@@ -52,6 +52,8 @@ public:
     // The view widget shown in the document's child frame (owned by the frame).
     virtual QWidget* createView(QWidget* parent) = 0;
     virtual QWidget* view() const = 0;
+    // A further view of the same text for a split frame; null when the document has none.
+    virtual QWidget* createSplitView(QWidget* parent) { (void)parent; return nullptr; }
 
 signals:
     void titleChanged();

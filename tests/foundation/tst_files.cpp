@@ -423,6 +423,42 @@ TEST(FileUtilsTest, MoveToRecycleBinTakesAFolderWithItsContents)
     EXPECT_FALSE(MoveToRecycleBin(dir.filePath(QStringLiteral("missing")), &error));
 }
 
+TEST(FileUtilsTest, ReplaceThroughTrashPutsTheOldFileBackWhenTheReplaceFails)
+{
+    QTemporaryDir home;
+    QTemporaryDir dir;
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    const QString target = dir.filePath(QStringLiteral("target.txt"));
+    const QString trash = home.path() + QStringLiteral("/data/Trash");
+    writeBytes(target, "old");
+    bool oldGoneDuringCommit = false;
+    bool notTrashed = true;
+    const bool failed = ReplaceThroughTrash(target, [&] {
+        oldGoneDuringCommit = !QFileInfo::exists(target);
+        return false;
+    }, &notTrashed);
+    const QStringList leftFiles = QDir(trash + QStringLiteral("/files")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList leftInfo = QDir(trash + QStringLiteral("/info")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QByteArray afterFailure = readBytes(target);
+    // A commit that works: the old file stays in the trash.
+    const bool replaced = ReplaceThroughTrash(target, [&] { writeBytes(target, "new"); return true; });
+    const QStringList kept = QDir(trash + QStringLiteral("/files")).entryList(QDir::Files);
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(notTrashed);
+    EXPECT_TRUE(oldGoneDuringCommit);
+    EXPECT_EQ(afterFailure, QByteArray("old"));
+    EXPECT_TRUE(leftFiles.isEmpty()) << leftFiles.join(u',').toStdString();
+    EXPECT_TRUE(leftInfo.isEmpty()) << leftInfo.join(u',').toStdString();
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(readBytes(target), QByteArray("new"));
+    EXPECT_EQ(kept, QStringList{ QStringLiteral("target.txt") });
+}
+
 TEST(FolderCopyTest, CopyIntoAFolderBelowTheSourceCopiesOnce)
 {
     QTemporaryDir dir;

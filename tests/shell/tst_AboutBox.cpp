@@ -1,0 +1,66 @@
+// The About box: its seven lines of system information, the copy and the log export.
+
+#include "OffscreenProgramTest.h"
+
+#include "shell/DlgAboutBox.h"
+#include "shell/ShellIds.h"
+
+#include "foundation/Log.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+
+TEST(AboutBox, SystemInformationHasSevenLabelledLinesWithThePathAndProgramFolder)
+{
+    const QString text = DlgAboutBox::GetSystemInformationText(QStringLiteral("JDK17"), QStringLiteral("/opt/quendrail"));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 7) << text.toStdString();
+    EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(lines[0], QStringLiteral("Build:\t\t\t3.0.1"));
+    EXPECT_EQ(lines[1], QStringLiteral("OS:\t\t\t") + DlgAboutBox::GetOsDisplayName());
+    EXPECT_EQ(lines[2], QStringLiteral("Default JDK Profile:\tJDK17"));
+    EXPECT_EQ(lines[3], QStringLiteral("JAVA_HOME:\t\t") + qEnvironmentVariable("JAVA_HOME"));
+    EXPECT_EQ(lines[4], QStringLiteral("Environment Path:\t") + qEnvironmentVariable("PATH"));
+    EXPECT_EQ(lines[5], QStringLiteral("Installation Path:\t/opt/quendrail/"));
+    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("System locale:\t\t")));
+    EXPECT_FALSE(DlgAboutBox::GetOsDisplayName().isEmpty());
+}
+
+class AboutBoxTest : public OffscreenProgramTest
+{
+};
+
+TEST_F(AboutBoxTest, TheCommandShowsTheBoxWhichCopiesItsTextAndExportsTheLog)
+{
+    QString shown;
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (auto* about = qobject_cast<DlgAboutBox*>(dialog)) {
+            shown = about->informationBox()->toPlainText();
+            about->OnCopyToClipboard();
+        }
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_APP_ABOUT));
+    ASSERT_EQ(prompts.dialogs, QStringList{ QStringLiteral("DlgAboutBox") });
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Build:\t\t\t3.0.1\n")));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\r\nEnvironment Path:\t")));
+
+    // The log is copied from where it lives; no name, nothing written; an unwritable place is reported.
+    LogOpenIn(work.path());
+    QFile log(LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::Append));
+    log.write("a line of the log\n");
+    log.close();
+    DlgAboutBox about{ QString(), QString() };
+    prompts.files = { work.filePath(QStringLiteral("exported")) };
+    ASSERT_TRUE(about.OnLogExport());
+    EXPECT_TRUE(readFile(work.filePath(QStringLiteral("exported.log"))).contains("a line of the log"));
+    EXPECT_FALSE(about.OnLogExport());
+    prompts.files = { work.filePath(QStringLiteral("no/such/folder/x.log")) };
+    prompts.asked.clear();
+    EXPECT_FALSE(about.OnLogExport());
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Error: Cannot create log file"));
+    LogClose();
+}

@@ -1,0 +1,279 @@
+// The editor's child frame: the tab colour, the quick search of its toolbar, F1, the split
+// into two views of one text and the overview ruler's column.
+
+#include "OffscreenProgramTest.h"
+
+#include "shell/CChildFrame.h"
+#include "shell/CMyDynSplitterWnd.h"
+#include "shell/CMyMainSplitterWnd.h"
+#include "shell/ChildFrameSearch.h"
+#include "shell/ShellIds.h"
+#include "shell/kit/VemtoDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <gtest/gtest.h>
+
+using S = QsciScintillaBase;
+
+TEST(ChildFrameTabColor, ChannelsMoveDownBy20AndStayInRange)
+{
+    const struct { int in; int out; } cases[] = { { 0, 0 }, { 10, 0 }, { 19, 0 }, { 20, 0 }, { 100, 80 }, { 235, 215 }, { 250, 215 }, { 255, 215 } };
+    for (const auto& c : cases) {
+        const QColor got = CChildFrame::tabColorOf(QColor(c.in, 100, 250));
+        EXPECT_EQ(got.red(), c.out) << c.in;
+        EXPECT_EQ(got.green(), 80);
+        EXPECT_EQ(got.blue(), 215);
+    }
+}
+
+namespace {
+
+class ChildFrameTest : public OffscreenProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenProgramTest::SetUp();
+        frame->resize(1000, 700);
+        frame->show();
+    }
+    void TearDown() override
+    {
+        VemtoDialog::setHelpOpener(nullptr);
+        OffscreenProgramTest::TearDown();
+    }
+    CChildFrame* open(const QByteArray& text)
+    {
+        if (!openFile(QStringLiteral("Text%1.txt").arg(++files), text))
+            return nullptr;
+        CChildFrame* child = frame->activeChildFrame();
+        if (child)
+            child->resize(800, 600);
+        QApplication::processEvents();
+        return child;
+    }
+    static S* editorOf(QWidget* w) { return qobject_cast<S*>(w); }
+    static QByteArray lines(int count)
+    {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += "line " + QByteArray::number(i) + "\n";
+        return text;
+    }
+
+    int files = 0;
+};
+
+} // namespace
+
+TEST_F(ChildFrameTest, AnEditorFrameHasTheToolbarTheSplittersAndTheFullPathAsTabTip)
+{
+    CChildFrame* child = open("hello\n");
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->isEditorFrame());
+    ASSERT_NE(child->toolbar(), nullptr);
+    EXPECT_EQ(child->toolbar()->objectName(), QStringLiteral("ChildFrame Toolbar"));
+    EXPECT_EQ(child->searchBox()->property("controlId").toInt(), 1264);
+    EXPECT_EQ(child->GetActiveSplitterPane(), child->document()->view());
+    EXPECT_EQ(child->tabToolTip(), child->document()->path());
+    EXPECT_EQ(child->dynamicSplitter()->rowCount(), 1);
+}
+
+TEST_F(ChildFrameTest, SearchNextTakesSelectionsUpTo255CharactersAndIsDisabledWhileEmpty)
+{
+    CChildFrame* child = open(QByteArray(300, 'a') + "\nfind me\n");
+    ASSERT_NE(child, nullptr);
+    S* editor = editorOf(child->GetActiveSplitterPane());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(frame->queryCommand(ShellIds::ID_SEARCH_NEXT).enabled);
+    EXPECT_FALSE(frame->queryCommand(ShellIds::ID_SEARCH_PREVIOUS).enabled);
+    EXPECT_FALSE(frame->routeCommand(ShellIds::ID_SEARCH_NEXT));
+    // The toolbar's button follows the box's text at once.
+    child->searchBox()->setEditText(QStringLiteral("find"));
+    EXPECT_TRUE(frame->action(ShellIds::ID_SEARCH_NEXT)->isEnabled());
+    child->searchBox()->setEditText(QString());
+    EXPECT_FALSE(frame->action(ShellIds::ID_SEARCH_NEXT)->isEnabled());
+
+    child->searchBox()->setEditText(QStringLiteral("x"));
+    editor->SendScintilla(S::SCI_SETSEL, 0UL, 255L);
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_SEARCH_NEXT));
+    EXPECT_EQ(child->searchBox()->currentText(), QString(255, QLatin1Char('a')));
+    EXPECT_TRUE(frame->queryCommand(ShellIds::ID_SEARCH_NEXT).enabled);
+
+    child->searchBox()->setEditText(QStringLiteral("find"));
+    editor->SendScintilla(S::SCI_SETSEL, 0UL, 256L);
+    frame->routeCommand(ShellIds::ID_SEARCH_NEXT);
+    EXPECT_EQ(child->searchBox()->currentText(), QStringLiteral("find")); // 256: left out
+    // and the box's text was searched: "find" of line 2 is selected
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 301);
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONEND), 305);
+}
+
+TEST_F(ChildFrameTest, QuickSearchFollowsCaseAndWrapAndMarksNotFound)
+{
+    CChildFrame* child = open("Alpha beta\nalpha gamma\n");
+    ASSERT_NE(child, nullptr);
+    S* editor = editorOf(child->GetActiveSplitterPane());
+    ChildFrameSearch* search = child->quickSearch();
+    search->box()->setEditText(QStringLiteral("alpha"));
+    editor->SendScintilla(S::SCI_SETSEL, 0UL, 0L);
+    EXPECT_TRUE(search->quickSearch(true, -1));
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 0); // case ignored
+    frame->routeCommand(ShellIds::ID_QUICK_MATCH_CASE);
+    EXPECT_TRUE(frame->queryCommand(ShellIds::ID_QUICK_MATCH_CASE).checked);
+    EXPECT_TRUE(search->quickSearch(true, 0));
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 11);
+    // From past the last match: wrap finds it again, without wrap nothing is found.
+    EXPECT_TRUE(search->quickSearch(true, 12));
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 11);
+    frame->routeCommand(ShellIds::ID_QUICK_WRAP_FILE);
+    EXPECT_FALSE(search->quickSearch(true, 12));
+    EXPECT_FALSE(search->lastFound());
+    // Backward from the end finds the last match.
+    EXPECT_TRUE(search->quickSearch(false, 23));
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 11);
+}
+
+TEST_F(ChildFrameTest, TypingInTheBoxSearchesFromWhereTheSelectionWasAndEnterGoesOn)
+{
+    CChildFrame* child = open("one two\ntwo three\ntwo\n");
+    ASSERT_NE(child, nullptr);
+    S* editor = editorOf(child->GetActiveSplitterPane());
+    editor->SendScintilla(S::SCI_SETSEL, 4UL, 4L);
+    QComboBox* box = child->searchBox();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(box, &in);
+    EXPECT_EQ(child->quickSearch()->searchStart(), 4);
+    QTest::keyClicks(box, QStringLiteral("tw"));
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 4);
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONEND), 6);
+    QTest::keyClicks(box, QStringLiteral("o t"));
+    EXPECT_EQ(editor->SendScintilla(S::SCI_GETSELECTIONSTART), 8); // "two t" first starts on line 2
+    QTest::keyClicks(box, QStringLiteral("x"));
+    EXPECT_FALSE(child->quickSearch()->lastFound());
+    // Leaving the box keeps the text in the history and forgets the start.
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(box, &out);
+    EXPECT_EQ(child->quickSearch()->searchStart(), -1);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("two tx"));
+}
+
+TEST_F(ChildFrameTest, TheSearchHistoryKeepsOneEntryPerTextNewestFirst)
+{
+    CChildFrame* child = open("x\n");
+    ASSERT_NE(child, nullptr);
+    ChildFrameSearch* search = child->quickSearch();
+    search->addToHistory(QStringLiteral("one"));
+    search->addToHistory(QStringLiteral("two"));
+    search->addToHistory(QString());
+    search->addToHistory(QStringLiteral("one"));
+    QComboBox* box = child->searchBox();
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("one"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("two"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("one"));
+}
+
+TEST_F(ChildFrameTest, F1OpensTheEditingHelpButCtrlF1DoesNot)
+{
+    CChildFrame* child = open("x\n");
+    ASSERT_NE(child, nullptr);
+    QStringList pages;
+    VemtoDialog::setHelpOpener([&](const QString& page) { pages << page; });
+    QWidget* view = child->GetActiveSplitterPane();
+    QTest::keyClick(view, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_TRUE(pages.isEmpty());
+    QTest::keyClick(view, Qt::Key_F1);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.first().endsWith(QStringLiteral("CodeEditing.html"))) << pages.first().toStdString();
+}
+
+TEST_F(ChildFrameTest, ASplitAtLine500ShowsItInBothViewsWhichShareTheText)
+{
+    CChildFrame* child = open(lines(1000));
+    ASSERT_NE(child, nullptr);
+    S* upper = editorOf(child->GetActiveSplitterPane());
+    upper->SendScintilla(S::SCI_SETFIRSTVISIBLELINE, 500);
+    upper->SendScintilla(S::SCI_GOTOPOS, upper->SendScintilla(S::SCI_POSITIONFROMLINE, 510));
+    ASSERT_EQ(upper->SendScintilla(S::SCI_GETFIRSTVISIBLELINE), 500);
+    CMyDynSplitterWnd* dyn = child->dynamicSplitter();
+    ASSERT_TRUE(dyn->SplitRow(200));
+    ASSERT_EQ(dyn->rowCount(), 2);
+    S* lower = editorOf(dyn->pane(1));
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(dyn->pane(0), upper);
+    EXPECT_EQ(lower->SendScintilla(S::SCI_GETFIRSTVISIBLELINE), 500);
+    EXPECT_EQ(upper->SendScintilla(S::SCI_GETFIRSTVISIBLELINE), 500);
+    EXPECT_EQ(child->GetActiveSplitterPane(), upper); // the caret stays above
+    EXPECT_FALSE(dyn->SplitRow(100));                  // two rows at most
+    // One text: an edit in the lower view shows in the upper one and modifies the document.
+    lower->SendScintilla(S::SCI_INSERTTEXT, 0UL, "new ");
+    EXPECT_EQ(upper->SendScintilla(S::SCI_GETLENGTH), lower->SendScintilla(S::SCI_GETLENGTH));
+    EXPECT_TRUE(child->document()->isModified());
+    // The lower pane takes the commands once it has the focus.
+    lower->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(child->GetActiveSplitterPane(), lower);
+    dyn->Unsplit();
+    EXPECT_EQ(dyn->rowCount(), 1);
+    EXPECT_EQ(child->GetActiveSplitterPane(), upper);
+    // The document closes cleanly after its second view went (and with one still there).
+    ASSERT_TRUE(dyn->SplitRow(150));
+    child->closeWithoutPrompt();
+    QApplication::processEvents();
+}
+
+TEST_F(ChildFrameTest, TheRulerColumnTakesSevenPixelsUnlessHiddenOrTooNarrow)
+{
+    CChildFrame* child = open("x\n");
+    ASSERT_NE(child, nullptr);
+    auto* ruler = new QWidget;
+    child->setOverviewRuler(ruler);
+    EXPECT_EQ(child->overviewRuler(), ruler);
+    CMyMainSplitterWnd* main = child->mainSplitter();
+    QApplication::processEvents();
+    const int width = main->width();
+    ASSERT_GT(width, 100);
+    EXPECT_EQ(main->sizes().value(1), CChildFrame::RulerWidth);
+    EXPECT_EQ(main->sizes().value(0), width - CChildFrame::RulerWidth);
+    EXPECT_EQ(ruler->parentWidget()->width(), CChildFrame::RulerWidth);
+    child->setRulerShown(false);
+    EXPECT_EQ(main->sizes().value(0), width);
+    EXPECT_EQ(child->dynamicSplitter()->width(), width);
+    child->setRulerShown(true);
+    EXPECT_EQ(main->editingWidthFor(5), 0);
+    EXPECT_EQ(main->editingWidthFor(CChildFrame::RulerWidth), 0);
+    EXPECT_EQ(main->editingWidthFor(CChildFrame::RulerWidth + 1), 1);
+    // A second ruler replaces the first.
+    QPointer<QWidget> first = ruler;
+    child->setOverviewRuler(new QWidget);
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(ChildFrameTest, ShowChildFrameToolbarsFollowsTheSettingInEveryEditorFrame)
+{
+    CChildFrame* first = open("1\n");
+    CChildFrame* second = open("2\n");
+    ASSERT_TRUE(first && second);
+    CGlobalSetting::getInstance()->showChildFrameToolbar = false;
+    frame->ShowChildFrameToolbars();
+    EXPECT_TRUE(first->toolbar()->isHidden());
+    EXPECT_TRUE(second->toolbar()->isHidden());
+    // A frame made while it is off starts without its toolbar.
+    CChildFrame* third = open("3\n");
+    EXPECT_TRUE(third->toolbar()->isHidden());
+    CGlobalSetting::getInstance()->showChildFrameToolbar = true;
+    frame->ShowChildFrameToolbars();
+    EXPECT_FALSE(first->toolbar()->isHidden());
+    EXPECT_FALSE(third->toolbar()->isHidden());
+}
