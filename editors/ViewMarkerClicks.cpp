@@ -17,7 +17,6 @@ constexpr int SymbolMargin = 1;
 constexpr int FoldMargin = 2;
 constexpr int CtrlModifier = 2;
 constexpr int FoldHeaderFlag = 0x2000;
-constexpr int LooseExternalKind = 2;
 
 // Templates of the Java-family views (Java, HTML, JavaScript, JSP).
 bool isJavaFamilyTemplate(int id)
@@ -63,7 +62,7 @@ bool CGenericEditorView::TakesBreakpoints() const
     if (!d || !d->docTemplate() || !isJavaFamilyTemplate(d->docTemplate()->resourceId()))
         return false;
     AdmFile* file = d->GetAdmFile();
-    return file && file->getKind() != LooseExternalKind;
+    return file && file->getKind() != AdmFile::Outside;
 }
 
 void CGenericEditorView::OnMarginClick(int position, int modifiers, int margin)
@@ -99,7 +98,7 @@ bool CGenericEditorView::ToggleBookmarkAt(int line, ADMBOOKMARK* record)
 {
     CGenericEditorDoc* d = document();
     AdmFile* file = d ? d->GetAdmFile() : nullptr;
-    if (!file || file->getKind() == LooseExternalKind)
+    if (!file || file->getKind() == AdmFile::Outside)
         return false;
     return VemtoView::ToggleBookmarkAt(line, record);
 }

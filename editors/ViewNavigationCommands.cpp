@@ -4,6 +4,8 @@
 
 #include "editors/EditorHost.h"
 #include "editors/ViewMatching.h"
+#include "editors/CGenericEditorDoc.h"
+#include "project/AdmFile.h"
 #include "project/CGlobalSetting.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/DlgGotoLine.h"
@@ -74,6 +76,8 @@ bool CGenericEditorView::OnCmdMsg(int id)
     case ID_SNIPPET_COMPLETION: OnSnippetCompletion(); return true;
     case ID_SNIPPET_SUGGESTION: OnSnippetSuggestion(); return true;
     case ID_SNIPPET_NOT_AVAILABLE: return true;
+    case ShellIds::ID_COMMENT_SELECTION: Comment(); return true;
+    case ShellIds::ID_UNCOMMENT_SELECTION: Uncomment(); return true;
     default: return VemtoView::OnCmdMsg(id);
     }
 }
@@ -92,6 +96,13 @@ bool CGenericEditorView::OnUpdateCmdUI(CmdUI& ui)
     case ID_MARGIN_TOGGLE_BOOKMARK: ui.Enable(CanToggleBookmark()); return true;
     case ID_MARGIN_TOGGLE_BREAKPOINT: ui.Enable(TakesBreakpoints() && m_host.workspace()); return true;
     case ID_SNIPPET_NOT_AVAILABLE: ui.Enable(false); return true;
+    case ShellIds::ID_COMMENT_SELECTION:
+    case ShellIds::ID_UNCOMMENT_SELECTION: {
+        // Loose files outside every project are only looked at, not commented.
+        const AdmFile* file = document() ? document()->GetAdmFile() : nullptr;
+        ui.Enable(!file || file->getKind() != AdmFile::Outside);
+        return true;
+    }
     default: return VemtoView::OnUpdateCmdUI(ui);
     }
 }

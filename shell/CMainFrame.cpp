@@ -1,6 +1,7 @@
 #include "shell/EditorViewSwitches.h"
 #include "shell/FrameTextSearch.h"
 #include "shell/CMainFrame.h"
+#include "shell/FrameOverviewRuler.h"
 #include "shell/FrameNavigation.h"
 #include "shell/NavigationHistory.h"
 #include "shell/FrameSearchContext.h"
@@ -843,6 +844,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
 {
     auto* frame = new CChildFrame(document);
     frame->buildToolbar([this](int id) { return action(id); }, &navigationHistory());
+    attachOverviewRuler(frame);
     m_mdi->addSubWindow(frame);
     m_documents.prepend(document);
     if (m_debugger)

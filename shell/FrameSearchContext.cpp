@@ -1,5 +1,7 @@
 #include "shell/FrameSearchContext.h"
 
+#include "editors/VemtoView.h"
+
 #include "project/AdmProject.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "refactor/ReferenceLocations.h"
@@ -56,7 +58,6 @@ std::optional<std::vector<std::string>> FrameSearchContext::fileLines(const QStr
 
 bool FrameSearchContext::gotoSearchResult(const QString& path, int position, quint32 tickCount)
 {
-    (void)tickCount; // the editors do not translate positions across edits yet
     ShellDocument* document = FrameNavigation::openOrActivate(frame, path);
     if (!document)
         return false;
@@ -66,7 +67,13 @@ bool FrameSearchContext::gotoSearchResult(const QString& path, int position, qui
         QByteArray all(int(length) + 1, '\0');
         editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, length + 1, all.data());
         all.chop(1);
-        const long bytes = QString::fromUtf8(all).left(position).toUtf8().size();
+        long bytes = QString::fromUtf8(all).left(position).toUtf8().size();
+        // Edits made since the search moved the match: follow them.
+        if (auto* view = qobject_cast<VemtoView*>(editor); view && tickCount != 0) {
+            const int moved = view->TranslatePosition(int(bytes), tickCount);
+            if (moved >= 0)
+                bytes = moved;
+        }
         const int line = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, bytes));
         editor->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, line);
         editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, bytes);
