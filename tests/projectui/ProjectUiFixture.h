@@ -170,8 +170,15 @@ public:
         return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.first().result;
     }
     QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return files; }
+    QString chooseFolder(QWidget*, const QString&, const QString& start, bool) override
+    {
+        folderStarts.append(start);
+        return folder;
+    }
     int exec(QDialog*) override { return 0; }
 
+    QString folder;
+    QStringList folderStarts;
     QStringList texts;
     QStringList buttons;
     QList<int> answers;
