@@ -51,7 +51,7 @@ DlgEditProject::DlgEditProject(AdmProject* project, int initialPage, const AdmCo
     : DlgWizard2(parent), m_project(project), m_host(host)
 {
     setHelpTopic(QStringLiteral("ProjectProp.html"));
-    SetClientSize(400, 178);
+    // The page dialog's own size: its buttons stand below 178 dialog units.
     const bool web = project->getProjectType() == 2;
     const QString folder = GetFolderOfPath(project->getPath());
     m_general = new DlgProjectGeneral(this, QString(), project);
