@@ -866,6 +866,9 @@ int PanProjectManager::sortedIndexOf(AdmCustomFile* node) const
 
 void PanProjectManager::removeNodeItem(AdmBase* node)
 {
+    // A root folder that leaves the tree is no longer followed on disk.
+    if (auto* folder = dynamic_cast<AdmFolder*>(node); folder && m_watcher->isWatching(folder->getPath()))
+        stopWatching(folder);
     if (ProjectTreeItem* item = itemOf(node)) {
         storeHandle(node, 0);
         dropItem(item);

@@ -189,9 +189,11 @@ TEST_F(FileOperationsTest, DeleteMovesToTheTrash)
 TEST_F(FileOperationsTest, ExcludeKeepsTheFolderAndRewritesTheProjectFile)
 {
     select({ "Source ./test" });
+    EXPECT_TRUE(pane->watcher().isWatching(fixture.root + "/App/test"));
     prompts.answers = { PromptService::IDYES };
     pane->OnCmdMsg(16004);
     EXPECT_EQ(prompts.texts, QStringList{ "Exclude Source ./test ?" });
+    EXPECT_FALSE(pane->watcher().isWatching(fixture.root + "/App/test"));
     EXPECT_TRUE(QFileInfo(fixture.root + "/App/test/TestMain.java").exists());
     EXPECT_EQ(item("Source ./test"), nullptr);
     EXPECT_EQ(host.ws->findProject("App")->sourceFolders().size(), 1u);
