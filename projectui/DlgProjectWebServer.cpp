@@ -30,6 +30,7 @@ DlgProjectWebServer::DlgProjectWebServer(QDialog* owner)
     label(this, ControlIds::ProjectServerAddressLabel, QStringLiteral("&Domain Address:"), 15, 110, 70, 14);
     m_address = edit(this, ControlIds::ProjectServerAddress, 89, 108, 207, 14);
     m_profileChoice->setChecked(true);
+    pairLabels(this);
 }
 
 bool DlgProjectWebServer::isExternalServer() const { return m_external->isChecked(); }

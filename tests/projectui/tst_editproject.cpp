@@ -16,6 +16,7 @@
 #include "shell/kit/VemtoQJavaListBox.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -102,6 +103,10 @@ TEST_F(EditProjectTest, pagesShowTheProject)
     EXPECT_EQ(captions, (QStringList{"General", "Source", "Libraries", "JDK", "Javadoc"}));
     EXPECT_EQ(dialog.tree()->currentItem()->text(0), QStringLiteral("Source"));
     EXPECT_EQ(dialog.generalPage()->getName(), QStringLiteral("App"));
+    // "&Name" marks its key (shown with the ampersand otherwise) and leads to the name box.
+    auto* nameLabel = dialog.generalPage()->findChild<QLabel*>(QString::number(ControlIds::ProjectNameLabel));
+    ASSERT_NE(nameLabel, nullptr);
+    EXPECT_EQ(nameLabel->buddy(), dialog.generalPage()->findChild<QLineEdit*>(QString::number(ControlIds::ProjectName)));
     EXPECT_EQ(dialog.generalPage()->getPath(), fixture.root + "/App/");
     EXPECT_EQ(listTexts(dialog.sourcePage()->list()), (QStringList{"./src", "./test"}));
     EXPECT_EQ(listTexts(dialog.classpathPage()->list()), (QStringList{"./libs/a.jar", "./libs/classes"}));
