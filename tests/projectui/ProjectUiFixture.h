@@ -131,6 +131,9 @@ public:
     void closeDocument(const QString& path) override { closed.append(path); openDocuments.removeAll(path); }
     void openDocument(const QString& path) override { openDocuments.append(path); }
     void shellOpen(const QString& path) override { shellOpened.append(path); }
+    bool canViewInBrowser() const override { return true; }
+    void viewFileInBrowser(const QString& path) override { browsed.append(path); }
+    QStringList browsed;
     AdmProcessLauncher* launcher() const override { return launcherUsed; }
     AdmProcessLauncher* launcherUsed = nullptr;
 
