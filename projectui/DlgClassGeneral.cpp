@@ -62,6 +62,7 @@ DlgClassGeneral::DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target)
                            static_cast<QWidget*>(m_constructors)})
             retire(w);
     }
+    pairLabels(this);
     // At most one of Abstract and Final is ticked.
     connect(m_abstract, &QCheckBox::clicked, this, [this] { m_final->setChecked(false); });
     connect(m_final, &QCheckBox::clicked, this, [this] { m_abstract->setChecked(false); });

@@ -30,8 +30,6 @@
 #include <QPushButton>
 
 namespace {
-const int LibraryRole = Qt::UserRole + 9;
-
 AdmLibrary* servletLibrary()
 {
     return CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance()->getServletLibrary() : nullptr;
@@ -78,10 +76,8 @@ void DlgNewProject::OnNext()
             m_webServer = new DlgProjectWebServer(this);
             m_webServer->setHelpTopic(QStringLiteral("CreateProjectWebServer.html"));
             AddPage(m_webServer);
-            if (AdmLibrary* library = servletLibrary()) {
-                auto* item = new QListWidgetItem(library->getName(), m_classpath->list());
-                item->setData(LibraryRole, QVariant::fromValue(static_cast<void*>(library)));
-            }
+            if (AdmLibrary* library = servletLibrary())
+                m_classpath->addContainer(library->getName(), library);
         }
     } else if (m_webServer) {
         RemovePage(m_webServer);
@@ -156,8 +152,8 @@ void DlgNewProject::OnOK()
     project->containers().clear();
     for (int i = 0; i < m_classpath->list()->count(); ++i) {
         QListWidgetItem* item = m_classpath->list()->item(i);
-        if (void* library = item->data(LibraryRole).value<void*>()) {
-            project->containers().append(static_cast<AdmLibrary*>(library));
+        if (AdmLibraryContainer* library = DlgProjectClasspath::containerOf(item)) {
+            project->containers().append(library);
             continue;
         }
         auto* entry = new AdmClasspath(project.get());

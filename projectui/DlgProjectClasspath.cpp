@@ -2,11 +2,16 @@
 
 #include "projectui/PageControls.h"
 
+#include "project/AdmLibraryContainer.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 #include "shell/kit/CLBEditorWnd.h"
 #include "shell/kit/VemtoQJavaListBox.h"
+
+namespace {
+const int ContainerRole = Qt::UserRole + 9;
+}
 
 DlgProjectClasspath::DlgProjectClasspath(QDialog* owner)
     : DlgWizardPane(DialogIds::ProjectClasspathPage, owner)
@@ -52,4 +57,19 @@ bool DlgProjectClasspath::addEntry(const QString& path)
         }
     m_list->addItem(path);
     return true;
+}
+
+void DlgProjectClasspath::addContainer(const QString& text, AdmLibraryContainer* container)
+{
+    setContainerOf(new QListWidgetItem(text, m_list), container);
+}
+
+void DlgProjectClasspath::setContainerOf(QListWidgetItem* item, AdmLibraryContainer* container)
+{
+    item->setData(ContainerRole, QVariant::fromValue(static_cast<void*>(container)));
+}
+
+AdmLibraryContainer* DlgProjectClasspath::containerOf(const QListWidgetItem* item)
+{
+    return static_cast<AdmLibraryContainer*>(item->data(ContainerRole).value<void*>());
 }

@@ -26,7 +26,10 @@ DlgProjectCompiler::DlgProjectCompiler(QDialog* owner, const AdmCompilerList* pr
     if (profiles)
         for (const auto& profile : profiles->profiles())
             m_list->addItem(profile->getName(), QVariant::fromValue(profile.get()));
-    m_list->setCurrentIndex(m_list->findData(QVariant::fromValue(preselected)));
+    int index = m_list->findData(QVariant::fromValue(preselected));
+    if (index < 0 && profiles && profiles->defaultProfile())
+        index = m_list->findData(QVariant::fromValue(profiles->defaultProfile()));
+    m_list->setCurrentIndex(index);
     connect(m_list, &QComboBox::currentIndexChanged, this, [this] { showInformation(); });
     showInformation();
 }

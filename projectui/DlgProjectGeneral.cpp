@@ -44,6 +44,7 @@ DlgProjectGeneral::DlgProjectGeneral(QDialog* owner, const QString& defaultPath,
     connect(m_web, &QLineEdit::textChanged, this, [this] { if (!m_updating) m_webFollowsPath = false; });
     connect(browsePath, &QPushButton::clicked, this, [this] { browse(m_path); });
     connect(browseWeb, &QPushButton::clicked, this, [this] { browse(m_web); });
+    pairLabels(this);
 }
 
 void DlgProjectGeneral::showWebControls(bool show)

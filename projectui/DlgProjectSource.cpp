@@ -61,6 +61,13 @@ void DlgProjectSource::setDefaultFolder(const QString& text)
             m_list->item(i)->setText(text);
 }
 
+void DlgProjectSource::removeDefaultEntry()
+{
+    for (int i = m_list->count() - 1; i >= 0; --i)
+        if (m_list->item(i)->data(DefaultEntryRole).toBool())
+            delete m_list->takeItem(i);
+}
+
 QStringList DlgProjectSource::entries() const
 {
     QStringList texts;

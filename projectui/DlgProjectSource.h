@@ -16,6 +16,8 @@ public:
     Kind classPathPageKind() const override { return ProjectSourcePage; }
     VemtoQJavaListBox* list() const { return m_list; }
     void setDefaultFolder(const QString& text);
+    // Takes out the entry that stands for the default folder (the project has its own list).
+    void removeDefaultEntry();
     QStringList entries() const;
     // Adds a folder unless it lies in or holds a listed one (a message then); true when added.
     bool addFolder(const QString& folder);

@@ -21,7 +21,8 @@ DlgProjectWebServer::DlgProjectWebServer(QDialog* owner)
     m_profileChoice = place(this, new QRadioButton(QStringLiteral("&Server Profile in Quendrail IDE for Java"), this),
                             ControlIds::ProjectServerProfileChoice, 4, 4, 238, 14);
     // Server profiles are not built yet: their list and button wait for them.
-    place(this, new VemtoComboBox(this), ControlIds::ProjectServerList, 15, 22, 227, 14)->setEnabled(false);
+    m_servers = place(this, new VemtoComboBox(this), ControlIds::ProjectServerList, 15, 22, 227, 14);
+    m_servers->setEnabled(false);
     auto* info = place(this, new QPlainTextEdit(this), ControlIds::ProjectServerInfo, 15, 40, 281, 50);
     info->setReadOnly(true);
     button(this, ControlIds::ProjectServerProfiles, QStringLiteral("&Profiles"), 246, 22, 50, 14)->setEnabled(false);
@@ -29,9 +30,11 @@ DlgProjectWebServer::DlgProjectWebServer(QDialog* owner)
     label(this, ControlIds::ProjectServerAddressLabel, QStringLiteral("&Domain Address:"), 15, 110, 70, 14);
     m_address = edit(this, ControlIds::ProjectServerAddress, 89, 108, 207, 14);
     m_profileChoice->setChecked(true);
+    pairLabels(this);
 }
 
 bool DlgProjectWebServer::isExternalServer() const { return m_external->isChecked(); }
 void DlgProjectWebServer::setExternalServer(bool external) { (external ? m_external : m_profileChoice)->setChecked(true); }
 QString DlgProjectWebServer::address() const { return m_address->text(); }
 void DlgProjectWebServer::setAddress(const QString& address) { m_address->setText(address); }
+bool DlgProjectWebServer::hasServerProfiles() const { return m_servers->count() > 0; }

@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QRadioButton;
+class VemtoComboBox;
 
 // The server a web project runs on: a server profile of the IDE, or an external server at
 // an address.
@@ -17,9 +18,12 @@ public:
     void setExternalServer(bool external);
     QString address() const;
     void setAddress(const QString& address);
+    // Whether the program offers server profiles to choose from.
+    bool hasServerProfiles() const;
 
 private:
     QRadioButton* m_profileChoice = nullptr;
     QRadioButton* m_external = nullptr;
     QLineEdit* m_address = nullptr;
+    VemtoComboBox* m_servers = nullptr;
 };

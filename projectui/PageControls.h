@@ -40,6 +40,26 @@ inline QPushButton* button(VemtoDialog* page, int id, const QString& text, int x
     return b;
 }
 
+// Gives each label with a mnemonic the next focusable control made after it as its buddy,
+// so that the "&" underlines its key (shown as written otherwise) and the key reaches the control.
+inline void pairLabels(QWidget* page)
+{
+    QLabel* pending = nullptr;
+    for (QObject* child : page->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            pending = label->text().contains(QLatin1Char('&')) && !label->buddy() ? label : nullptr;
+            continue;
+        }
+        if (pending && widget->focusPolicy() != Qt::NoFocus) {
+            pending->setBuddy(widget);
+            pending = nullptr;
+        }
+    }
+}
+
 // A control that the page's kind has no use for.
 inline void retire(QWidget* control)
 {

@@ -148,15 +148,14 @@ void PanProjectManager::dropItem(QTreeWidgetItem* item)
 void PanProjectManager::deleteItemAndHandles(QTreeWidgetItem* item)
 {
     // Children first: their objects belong to the item's object and are alive with it.
-    for (int i = 0; i < item->childCount(); ++i) {
-        ProjectTreeItem* child = ProjectManagerTreeCtrl::asItem(item->child(i));
-        if (AdmBase* object = child->object()) {
-            if (auto* library = dynamic_cast<AdmLibrary*>(object))
-                library->treeItems().removeAll(child->handle());
-            else if (storedHandle(object) == child->handle())
-                storeHandle(object, 0);
-        }
-    }
+    for (int i = 0; i < item->childCount(); ++i)
+        forgetItemHandle(item->child(i));
+    forgetItemHandle(item);
+    m_tree->deleteItem(item);
+}
+
+void PanProjectManager::forgetItemHandle(QTreeWidgetItem* item)
+{
     ProjectTreeItem* own = ProjectManagerTreeCtrl::asItem(item);
     if (AdmBase* object = own->object()) {
         if (auto* library = dynamic_cast<AdmLibrary*>(object))
@@ -164,7 +163,50 @@ void PanProjectManager::deleteItemAndHandles(QTreeWidgetItem* item)
         else if (storedHandle(object) == own->handle())
             storeHandle(object, 0);
     }
-    m_tree->deleteItem(item);
+}
+
+void PanProjectManager::clearSubtreeHandles(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        clearSubtreeHandles(item->child(i));
+    forgetItemHandle(item);
+}
+
+void PanProjectManager::RefillProject(AdmProject* project)
+{
+    if (ProjectTreeItem* item = itemOf(project)) {
+        const bool expanded = item->isExpanded();
+        for (int i = item->childCount() - 1; i >= 0; --i) {
+            QTreeWidgetItem* child = item->child(i);
+            clearSubtreeHandles(child);
+            if (auto* folder = dynamic_cast<AdmFolder*>(ProjectManagerTreeCtrl::asItem(child)->object()))
+                stopWatching(folder);
+            m_tree->deleteItem(child);
+        }
+        fillNewProject(item, project);
+        item->setExpanded(expanded);
+    }
+    RebuildTree();
+}
+
+void PanProjectManager::ReviveMissingSources()
+{
+    AdmWorkspace* workspace = m_noWorkspace ? nullptr : m_host.workspace();
+    if (!workspace)
+        return;
+    for (const auto& project : workspace->projects())
+        for (const auto& s : project->sourceFolders()) {
+            AdmSource* source = s.get();
+            ProjectTreeItem* item = itemOf(source);
+            // Only a folder that was missing when it was shown is not watched.
+            if (!item || m_watcher->isWatching(source->getPath()) || !QFileInfo(source->getPath()).isDir())
+                continue;
+            item->setImage(SourceFolder);
+            source->scanDirectory();
+            if (!source->children().empty())
+                ProjectManagerTreeCtrl::setHasChildren(item, true);
+            startWatching(source);
+        }
 }
 
 int PanProjectManager::folderImage(const AdmFolder* folder, bool expanded)
@@ -211,6 +253,7 @@ void PanProjectManager::RebuildTree()
     root->setExpanded(true);
     m_host.enableDeltaQueue(true);
     m_rebuilding = false;
+    ReviveMissingSources();
     m_tree->setUpdatesEnabled(true);
 }
 
@@ -823,6 +866,9 @@ int PanProjectManager::sortedIndexOf(AdmCustomFile* node) const
 
 void PanProjectManager::removeNodeItem(AdmBase* node)
 {
+    // A root folder that leaves the tree is no longer followed on disk.
+    if (auto* folder = dynamic_cast<AdmFolder*>(node); folder && m_watcher->isWatching(folder->getPath()))
+        stopWatching(folder);
     if (ProjectTreeItem* item = itemOf(node)) {
         storeHandle(node, 0);
         dropItem(item);

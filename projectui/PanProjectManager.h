@@ -60,6 +60,10 @@ public:
 
     // --- filling ---
     void RebuildTree();
+    // Shows a project's nodes anew in its place (after its folders or class path changed).
+    void RefillProject(AdmProject* project);
+    // A source folder that was missing when it was shown and exists now takes its files.
+    void ReviveMissingSources();
     void RefreshExternalFiles();
     bool PopulateFolderNode(AdmFolder* folder, ProjectTreeItem* item);
     void ApplyCompatibleFilesOption();
@@ -126,6 +130,10 @@ private:
     void dropItem(QTreeWidgetItem* item);
     // Deletes an item after clearing the handles its living objects keep.
     void deleteItemAndHandles(QTreeWidgetItem* item);
+    // Forgets the item handle that the item's living object keeps.
+    static void forgetItemHandle(QTreeWidgetItem* item);
+    // Forgets the item handles that the living objects of a subtree keep.
+    void clearSubtreeHandles(QTreeWidgetItem* item);
     ProjectTreeItem* insertFileItem(ProjectTreeItem* parent, int index, AdmFile* file);
     ProjectTreeItem* insertFolderItem(ProjectTreeItem* parent, int index, AdmFolder* folder);
     bool showsFile(const AdmFile* file) const;

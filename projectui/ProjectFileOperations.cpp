@@ -18,8 +18,10 @@
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
 #include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
+#include "shell/kit/StringTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,11 +87,8 @@ bool ProjectFileOperations::update(CmdUI& ui) const
         ui.Enable(dynamic_cast<AdmFolder*>(selected) && m_pane.CanActOnSelection());
         return true;
     case ID_PM_IMPORT_FILES:
-        ui.Enable(dynamic_cast<AdmFolder*>(selected) && m_pane.CanActOnSelection());
-        return true;
     case ID_PM_IMPORT_FOLDER:
-        // The folder chooser of the prompt service is not there yet.
-        ui.Enable(false);
+        ui.Enable(dynamic_cast<AdmFolder*>(selected) && m_pane.CanActOnSelection());
         return true;
     case ID_PM_RENAME:
     case ID_PM_EXCLUDE:
@@ -138,6 +137,10 @@ bool ProjectFileOperations::run(int id)
         }
         break;
     }
+    case ID_PM_IMPORT_FOLDER:
+        if (auto* folder = dynamic_cast<AdmFolder*>(m_pane.GetSelectedObject()))
+            importFolder(folder);
+        break;
     case ID_PM_COPY_PATH:
         if (auto* folder = dynamic_cast<AdmFolder*>(m_pane.GetSelectedObject()))
             QApplication::clipboard()->setText(folder->getPath());
@@ -439,6 +442,30 @@ void ProjectFileOperations::OnPaste()
     } else {
         copyInto(paths, target);
     }
+}
+
+void ProjectFileOperations::importFolder(AdmFolder* target)
+{
+    CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+    QString chosen = PromptService::chooseFolder(LoadResourceString(StringIds::SelectTheFolder),
+                                                 settings ? settings->getLastVisitPath() : QString());
+    if (chosen.isEmpty())
+        return;
+    chosen = QDir::cleanPath(chosen); // a trailing separator would leave no name to take
+    if (!QFileInfo(chosen).isDir())
+        return;
+    if (isSameOrInside(target->getPath(), chosen)) {
+        showError(QStringLiteral("Error: Cannot copy folder to subfolder."));
+        return;
+    }
+    if (settings)
+        settings->setLastBrowseFolder(chosen);
+    const QString destination = joinPath(target->getPath(), GetFileName(chosen));
+    // The folder is shown at once; the copy runs on its own threads and the directory
+    // watcher shows what it writes.
+    QDir().mkpath(destination);
+    showPathInModel(destination);
+    CopyFolderTreeThread({ chosen, destination, false });
 }
 
 bool ProjectFileOperations::copyInto(const QStringList& paths, AdmFolder* target)

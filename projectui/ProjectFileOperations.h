@@ -30,6 +30,8 @@ public:
     void OnEndLabelEdit(ProjectTreeItem* item, const QString& editedText, bool cancelled);
     bool CreateNewNodeOnDisk(ProjectTreeItem* item, const QString& path);
     // Copies or moves files into a folder; false when stopped (refused or cancelled).
+    // Copies a chosen folder into the target on worker threads.
+    void importFolder(AdmFolder* target);
     bool copyInto(const QStringList& paths, AdmFolder* target);
     bool moveInto(const QStringList& paths, AdmFolder* target);
     void onFilesDropped(const QStringList& paths, ProjectTreeItem* target, bool copy, bool fromThisTree);

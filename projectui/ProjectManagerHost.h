@@ -39,6 +39,9 @@ public:
     // Opens a path as a document.
     virtual void openDocument(const QString& path) { (void)path; }
     virtual bool hasOpenDocument(const QString& path) const { (void)path; return false; }
+    // Shows a file as a static page in the browser view; disabled without one.
+    virtual bool canViewInBrowser() const { return false; }
+    virtual void viewFileInBrowser(const QString& path) { (void)path; }
     // The output panes that run the build, the program and Ant; none without them.
     virtual AdmProcessLauncher* launcher() const { return nullptr; }
 };

@@ -36,8 +36,10 @@ bool ProjectPageCommands::update(CmdUI& ui) const
         ui.Enable(true);
         return true;
     case ID_PM_VIEW_STATIC_PAGE:
+        ui.Enable(m_pane.host().canViewInBrowser());
+        return true;
     case ID_PM_VIEW_DYNAMIC_PAGE:
-        // The browser view and the web runs come with the web projects' work.
+        // A web run of a chosen page comes with the web projects' work.
         ui.Enable(false);
         return true;
     default:
@@ -55,6 +57,10 @@ bool ProjectPageCommands::run(int id)
         return true;
     case ID_PM_RUN_DEFAULT_TARGET:
         OnRunDefaultTarget(file);
+        return true;
+    case ID_PM_VIEW_STATIC_PAGE:
+        if (file && m_pane.host().canViewInBrowser())
+            m_pane.host().viewFileInBrowser(file->getPath());
         return true;
     case ID_PM_GENERATE_HTML:
         OnGenerateHtml(file);

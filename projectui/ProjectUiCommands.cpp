@@ -1,7 +1,10 @@
 #include "projectui/ProjectUiCommands.h"
 
+#include "projectui/DlgEditProject.h"
 #include "projectui/DlgNewClass.h"
 #include "projectui/DlgNewPackage.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectPropertiesHost.h"
 
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
@@ -10,6 +13,34 @@
 #include "shell/kit/StringTable.h"
 
 namespace projectui {
+
+namespace {
+
+// The project manager's tree as the properties dialog changes it.
+class PaneTreeUpdates : public ProjectPropertiesHost
+{
+public:
+    explicit PaneTreeUpdates(PanProjectManager& pane) : m_pane(pane) {}
+    void removeNodeItem(AdmBase* node) override { m_pane.removeNodeItem(node); }
+    void projectChanged(AdmProject& project) override { m_pane.RefillProject(&project); }
+
+private:
+    PanProjectManager& m_pane;
+};
+
+} // namespace
+
+bool RunProjectProperties(QWidget* parent, AdmProject* project, int initialPage, PanProjectManager* pane,
+                          const AdmCompilerList* jdkProfiles)
+{
+    if (!project)
+        return false;
+    std::unique_ptr<PaneTreeUpdates> updates;
+    if (pane)
+        updates = std::make_unique<PaneTreeUpdates>(*pane);
+    DlgEditProject dialog(project, initialPage, jdkProfiles, updates ? *updates : ProjectPropertiesHost::none(), parent);
+    return PromptService::execDialog(&dialog) == QDialog::Accepted;
+}
 
 QString RunNewClassWizard(QWidget* parent, AdmFolder* target, int kind, const std::function<void(const QString&)>& openDocument)
 {

@@ -4,8 +4,10 @@
 
 #include <functional>
 
+class AdmCompilerList;
 class AdmFolder;
 class AdmProject;
+class PanProjectManager;
 class QWidget;
 
 // The project wizards as the main frame and the project manager open them.
@@ -18,6 +20,11 @@ QString RunNewClassWizard(QWidget* parent, AdmFolder* target, int kind, const st
 // The new package wizard on a project; a project without source folders is refused with
 // a message. The folder made (empty when none).
 QString RunNewPackageWizard(QWidget* parent, AdmProject* project);
+
+// The properties dialog of a project on a page (a dialog id; the General page when it is
+// none of the others); the pane's tree follows the changes. True when closed with OK.
+bool RunProjectProperties(QWidget* parent, AdmProject* project, int initialPage, PanProjectManager* pane,
+                          const AdmCompilerList* jdkProfiles);
 
 // The folder a command without a selected node works in: the project's first source folder.
 AdmFolder* DefaultTargetFolder(AdmProject* project);

@@ -1,7 +1,7 @@
 // The project wizards of the main menu: new class, interface and package.
 #include "shell/CMainFrame.h"
 
-#include "shell/CTarnGuiApp.h"
+#include "shell/FrameProjectWizards.h"
 #include "shell/kit/CommandTarget.h"
 
 #include "foundation/PathUtils.h"
@@ -54,10 +54,7 @@ void CMainFrame::OnNewProject(bool addToWorkspace)
 
 void CMainFrame::buildProjectUiCommands()
 {
-    auto openDocument = [](const QString& path) {
-        if (CTarnGuiApp* app = CTarnGuiApp::instance())
-            app->OpenDocumentFile(path);
-    };
+    auto openDocument = [this](const QString& path) { FrameProjectWizards::openCreatedFile(*this, path); };
     on(ID_NEW_CLASS, [this, openDocument] {
         projectui::RunNewClassWizard(this, projectui::DefaultTargetFolder(activeProject()), DlgNewClass::NewClass, openDocument);
     });

@@ -316,6 +316,8 @@ int CTarnGuiApp::ExitInstance(int code)
     if (!m_started)
         return code; // a second instance leaves the running one's files alone
     QLOG_INFO(GuiConsistency) << "Exiting application...";
+    // Folders still being imported are copied whole before the program ends.
+    WaitForFolderCopyThreads(60000);
     qDeleteAll(m_externalFiles);
     m_externalFiles.clear();
     // A start that ended before the main frame (the user left at the question about a newer

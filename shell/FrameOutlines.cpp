@@ -2,6 +2,7 @@
 
 #include "shell/CMainFrame.h"
 #include "shell/FrameNavigation.h"
+#include "shell/FrameProjectManagerLink.h"
 #include "shell/kit/ShellDocument.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -21,7 +22,8 @@
 #include <QDockWidget>
 #include <QFileInfo>
 
-FrameOutlines::FrameOutlines(CMainFrame& frame) : m_frame(frame)
+FrameOutlines::FrameOutlines(CMainFrame& frame)
+    : m_frame(frame), m_projectManagerLink(std::make_unique<FrameProjectManagerLink>(frame))
 {
 }
 
@@ -32,6 +34,7 @@ void FrameOutlines::createPanes()
     OutlineServices services;
     services.host = this;
     services.editors = this;
+    services.projectManager = m_projectManagerLink.get();
     m_outlines = new PanOutlines(services);
     m_frame.setPaneWidget(ShellIds::PaneOutline, m_outlines);
     m_packages = new PanPackageView(services, m_outlines);

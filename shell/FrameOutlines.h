@@ -9,11 +9,14 @@
 #include "projectui/ProjectManagerHost.h"
 
 #include <QPointer>
+
+#include <memory>
 #include <QString>
 
 #include <vector>
 
 class CMainFrame;
+class FrameProjectManagerLink;
 class ShellDocument;
 
 // The main frame's side of the outline and package panes: makes them in their docks, answers
@@ -63,4 +66,5 @@ private:
     QPointer<PanOutlines> m_outlines;
     QPointer<PanPackageView> m_packages;
     AdmProject* m_shownProject = nullptr;
+    std::unique_ptr<FrameProjectManagerLink> m_projectManagerLink;
 };

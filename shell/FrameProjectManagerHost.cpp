@@ -77,6 +77,12 @@ void FrameProjectManagerHost::shellOpen(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+void FrameProjectManagerHost::viewFileInBrowser(const QString& path)
+{
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->ViewFileInBrowser(path);
+}
+
 void FrameProjectManagerHost::closeDocument(const QString& path)
 {
     ShellDocument* document = m_frame.FindOpenDocument(path);

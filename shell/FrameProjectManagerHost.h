@@ -23,6 +23,8 @@ public:
     void closeDocument(const QString& path) override;
     void openDocument(const QString& path) override;
     bool hasOpenDocument(const QString& path) const override;
+    bool canViewInBrowser() const override { return true; }
+    void viewFileInBrowser(const QString& path) override;
     AdmProcessLauncher* launcher() const override;
 
 private:

@@ -5,11 +5,21 @@
 
 #include "project/AdmFolder.h"
 #include "project/AdmProject.h"
+#include "project/CGlobalSetting.h"
 #include "projectui/DlgNewClass.h"
 #include "projectui/DlgProjectDependency.h"
+#include "projectui/PanProjectManager.h"
 #include "projectui/ProjectUiCommands.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
+
+void FrameProjectWizards::openCreatedFile(CMainFrame& frame, const QString& path)
+{
+    if (PanProjectManager* pane = frame.projectManager())
+        pane->ReviveMissingSources();
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->OpenDocumentFile(path);
+}
 
 bool FrameProjectWizards::canRun(int commandId) const
 {
@@ -19,6 +29,7 @@ bool FrameProjectWizards::canRun(int commandId) const
     case ProjectUiIds::ID_PM_NEW_PACKAGE:
     case ProjectUiIds::ID_PM_ADD_NEW_PROJECT:
     case ProjectUiIds::ID_PM_DEPENDENCY:
+    case ProjectUiIds::ID_PM_PROJECT_PROPERTIES:
         return true;
     default:
         return false;
@@ -27,10 +38,7 @@ bool FrameProjectWizards::canRun(int commandId) const
 
 void FrameProjectWizards::run(int commandId, AdmProject* project, AdmFolder* folder)
 {
-    const auto openDocument = [](const QString& path) {
-        if (CTarnGuiApp* app = CTarnGuiApp::instance())
-            app->OpenDocumentFile(path);
-    };
+    const auto openDocument = [this](const QString& path) { openCreatedFile(m_frame, path); };
     if (!project)
         project = m_frame.activeProject();
     switch (commandId) {
@@ -55,6 +63,10 @@ void FrameProjectWizards::run(int commandId, AdmProject* project, AdmFolder* fol
             DlgProjectDependency dialog(project, &m_frame);
             PromptService::execDialog(&dialog);
         }
+        break;
+    case ProjectUiIds::ID_PM_PROJECT_PROPERTIES:
+        projectui::RunProjectProperties(&m_frame, project, DialogIds::ProjectGeneralPage, m_frame.projectManager(),
+                                        &CGlobalSetting::getInstance()->jdkProfiles());
         break;
     default:
         break;

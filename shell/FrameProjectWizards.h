@@ -2,11 +2,13 @@
 
 #include "projectui/ProjectManagerHost.h"
 
+#include <QString>
+
 class CMainFrame;
 
 // The project manager's wizard commands, opened by the main frame: new class, interface and
 // package on the chosen folder, a new project added to the workspace, the project's
-// dependencies. Project properties are not there yet, so that command stays disabled.
+// dependencies and properties.
 class FrameProjectWizards : public ProjectWizards
 {
 public:
@@ -14,6 +16,8 @@ public:
 
     bool canRun(int commandId) const override;
     void run(int commandId, AdmProject* project, AdmFolder* folder) override;
+    // Opens a file a wizard wrote; a source folder the wizard made first takes it.
+    static void openCreatedFile(CMainFrame& frame, const QString& path);
 
 private:
     CMainFrame& m_frame;

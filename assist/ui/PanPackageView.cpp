@@ -380,7 +380,7 @@ bool PanPackageView::isCommandEnabled(int id) const
     switch (id) {
     case PackageViewIds::CmdNewClass:
     case PackageViewIds::CmdNewInterface:
-        return false; // the new-class wizard does not exist yet
+        return m_project && m_services.projectManager->canCreateClass();
     case PackageViewIds::CmdRefresh:
         return true;
     case PackageViewIds::CmdShowProjectManager:
@@ -398,6 +398,12 @@ bool PanPackageView::runCommand(int id)
         SetProject(m_project);
         if (m_outlines)
             m_outlines->ShowNoOutline();
+        return true;
+    }
+    if (id == PackageViewIds::CmdNewClass || id == PackageViewIds::CmdNewInterface) {
+        PackageViewItem* node = itemOf(m_tree->firstSelectedItem());
+        AdmFolder* folder = node && node->package() ? sourceFolderOf(node->package()) : nullptr;
+        m_services.projectManager->createClass(m_project, folder, id == PackageViewIds::CmdNewInterface);
         return true;
     }
     if (id == PackageViewIds::CmdShowProjectManager) {

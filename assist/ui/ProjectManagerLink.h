@@ -1,6 +1,7 @@
 #pragma once
 
 class AdmCustomFile;
+class AdmFolder;
 class AdmProject;
 
 // The project manager pane as the outline and package views use it. "Show Project Manager"
@@ -15,4 +16,11 @@ public:
     virtual void selectProject(AdmProject* project) { (void)project; }
     // Makes the selected project the active one (the package view is rebuilt then).
     virtual void setSelectedProjectActive() {}
+    // The new class or interface wizard on a folder of the project (its first source folder
+    // when none); disabled until the wizards are handed in.
+    virtual bool canCreateClass() const { return false; }
+    virtual void createClass(AdmProject* project, AdmFolder* folder, bool isInterface)
+    {
+        (void)project; (void)folder; (void)isInterface;
+    }
 };

@@ -131,6 +131,9 @@ public:
     void closeDocument(const QString& path) override { closed.append(path); openDocuments.removeAll(path); }
     void openDocument(const QString& path) override { openDocuments.append(path); }
     void shellOpen(const QString& path) override { shellOpened.append(path); }
+    bool canViewInBrowser() const override { return true; }
+    void viewFileInBrowser(const QString& path) override { browsed.append(path); }
+    QStringList browsed;
     AdmProcessLauncher* launcher() const override { return launcherUsed; }
     AdmProcessLauncher* launcherUsed = nullptr;
 
@@ -170,8 +173,15 @@ public:
         return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.first().result;
     }
     QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return files; }
+    QString chooseFolder(QWidget*, const QString&, const QString& start, bool) override
+    {
+        folderStarts.append(start);
+        return folder;
+    }
     int exec(QDialog*) override { return 0; }
 
+    QString folder;
+    QStringList folderStarts;
     QStringList texts;
     QStringList buttons;
     QList<int> answers;

@@ -1,7 +1,9 @@
 #include "ProjectUiFixture.h"
 
 #include "projectui/ProjectDirectoryChanges.h"
+#include "projectui/ProjectDirectoryWatcher.h"
 #include "projectui/ProjectFileOperations.h"
+#include "projectui/ProjectTreeImages.h"
 
 #include "foundation/FolderCopy.h"
 #include "project/AdmFile.h"
@@ -187,9 +189,11 @@ TEST_F(FileOperationsTest, DeleteMovesToTheTrash)
 TEST_F(FileOperationsTest, ExcludeKeepsTheFolderAndRewritesTheProjectFile)
 {
     select({ "Source ./test" });
+    EXPECT_TRUE(pane->watcher().isWatching(fixture.root + "/App/test"));
     prompts.answers = { PromptService::IDYES };
     pane->OnCmdMsg(16004);
     EXPECT_EQ(prompts.texts, QStringList{ "Exclude Source ./test ?" });
+    EXPECT_FALSE(pane->watcher().isWatching(fixture.root + "/App/test"));
     EXPECT_TRUE(QFileInfo(fixture.root + "/App/test/TestMain.java").exists());
     EXPECT_EQ(item("Source ./test"), nullptr);
     EXPECT_EQ(host.ws->findProject("App")->sourceFolders().size(), 1u);
@@ -242,6 +246,50 @@ TEST_F(FileOperationsTest, AFolderIsNeverCopiedIntoItself)
     // A sibling whose name starts alike is no subfolder.
     EXPECT_FALSE(ProjectFileOperations::isSameOrInside(fixture.root + "/App/src/community", com));
     EXPECT_TRUE(ProjectFileOperations::isSameOrInside(com + "/acme", com));
+}
+
+TEST_F(FileOperationsTest, ImportFolderCopiesTheChosenTreeAndRefusesItsOwnSubfolder)
+{
+    writeFixtureFile(fixture.root + "/Ext/tree/a/One.java", "class One {}\n");
+    writeFixtureFile(fixture.root + "/Ext/tree/Two.txt", "two\n");
+    prompts.folder = fixture.root + "/Ext/tree/"; // a trailing separator still gives the name
+    select({ "Source ./test" });
+    CmdUI ui;
+    ui.id = 16110;
+    ASSERT_TRUE(pane->OnUpdateCmdUI(ui));
+    EXPECT_TRUE(ui.enabled);
+    pane->OnCmdMsg(16110);
+    ASSERT_TRUE(WaitForFolderCopyThreads(10000));
+    EXPECT_EQ(readAll(fixture.root + "/App/test/tree/a/One.java"), "class One {}\n");
+    EXPECT_EQ(readAll(fixture.root + "/App/test/tree/Two.txt"), "two\n");
+    EXPECT_NE(host.ws->findProject("App")->findSourceSubfolder(fixture.root + "/App/test/tree"), nullptr);
+    EXPECT_TRUE(prompts.texts.isEmpty());
+
+    // The folder that holds the target is never copied into it.
+    const QStringList before = QDir(fixture.root + "/App/src/com/acme").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    prompts.folder = fixture.root + "/App/src/com";
+    select({ "acme" });
+    pane->OnCmdMsg(16110);
+    ASSERT_TRUE(WaitForFolderCopyThreads(10000));
+    EXPECT_EQ(prompts.texts, QStringList{ "Error: Cannot copy folder to subfolder." });
+    EXPECT_EQ(QDir(fixture.root + "/App/src/com/acme").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(FileOperationsTest, AMissingSourceFolderTakesFilesOnceItExists)
+{
+    AdmProject* gone = host.ws->findProject("Gone");
+    AdmSource* source = gone->sourceFolders().front().get();
+    ProjectTreeItem* sourceItem = pane->itemOf(source);
+    ASSERT_NE(sourceItem, nullptr);
+    writeFixtureFile(source->getPath() + "/p/Made.java", "package p;\nclass Made {}\n");
+    pane->ReviveMissingSources();
+    EXPECT_NE(gone->findSourceFile(source->getPath() + "/p/Made.java"), nullptr);
+    EXPECT_EQ(sourceItem->image(), int(ProjectTreeImages::SourceFolder));
+    EXPECT_TRUE(pane->watcher().isWatching(source->getPath()));
+    sourceItem->setExpanded(true);
+    ASSERT_NE(item("p"), nullptr);
+    item("p")->setExpanded(true);
+    EXPECT_NE(item("Made.java"), nullptr);
 }
 
 TEST_F(FileOperationsTest, AMoveNeverDeletesADestinationHoldingTheMovedPath)

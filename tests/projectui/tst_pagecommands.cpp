@@ -10,6 +10,7 @@ protected:
     {
         writeFixtureFile(fixture.root + "/Apt/output/a/b/Applet.class", "\xCA\xFE\xBA\xBE");
         writeFixtureFile(fixture.root + "/App/src/build.xml", "<project default=\"x\"><target name=\"x\"/></project>\n");
+        writeFixtureFile(fixture.root + "/App/src/page.html", "<html/>\n");
         LoadedPaneTest::SetUp();
         host.launcherUsed = &launcher;
     }
@@ -35,6 +36,17 @@ TEST_F(PageCommandsTest, GenerateHtmlWritesThePageOfTheQualifiedClass)
     prompts.answers = { PromptService::IDNO };
     pane->OnCmdMsg(16279);
     EXPECT_EQ(prompts.texts, QStringList{ "Confirmation: Overwrite " + page + "? " });
+}
+
+TEST_F(PageCommandsTest, ViewAsStaticPageShowsTheFileInTheBrowser)
+{
+    selectCaret("page.html");
+    CmdUI ui;
+    ui.id = 16277;
+    ASSERT_TRUE(pane->OnUpdateCmdUI(ui));
+    EXPECT_TRUE(ui.enabled);
+    ASSERT_TRUE(pane->OnCmdMsg(16277));
+    EXPECT_EQ(host.browsed, QStringList{ fixture.root + "/App/src/page.html" });
 }
 
 TEST_F(PageCommandsTest, RunDefaultTargetBuildsTheAntCommandWithTheOptions)

@@ -3,6 +3,9 @@
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanPackageView.h"
+#include "assist/ui/OutlineServices.h"
+#include "assist/ui/ProjectManagerLink.h"
+#include "resources/ResourceIds.h"
 #include "analysis/SourceFileSet.h"
 #include "codemodel/Delta.h"
 #include "codemodel/SymbolsLockState.h"
@@ -184,6 +187,46 @@ TEST_F(PackageViewTest, RuntimePackagesAppearOnceOnFirstActivation)
     }
     EXPECT_TRUE(javaUtil);
     EXPECT_FALSE(hidden);
+}
+
+} // namespace
+
+namespace {
+
+// The class wizards as the package view asks for them.
+class RecordingWizards : public ProjectManagerLink
+{
+public:
+    bool canCreateClass() const override { return true; }
+    void createClass(AdmProject* p, AdmFolder* folder, bool isInterface) override
+    {
+        calls << QStringLiteral("%1 %2 %3").arg(p ? p->getName() : QString(), folder ? folder->getPath() : QStringLiteral("-"),
+                                              isInterface ? QStringLiteral("interface") : QStringLiteral("class"));
+    }
+    QStringList calls;
+};
+
+TEST_F(PackageViewTest, NewClassAndInterfaceOpenTheWizardOnThePackagesFolder)
+{
+    makeView();
+    EXPECT_FALSE(view->isCommandEnabled(PackageViewIds::CmdNewClass)); // no wizards handed in
+    RecordingWizards wizards;
+    OutlineServices services;
+    services.projectManager = &wizards;
+    PanPackageView withWizards(services, outlines.get());
+    withWizards.SetProject(project.get());
+    EXPECT_TRUE(withWizards.isCommandEnabled(PackageViewIds::CmdNewClass));
+    QTreeWidgetItem* package = nullptr;
+    QTreeWidgetItem* node = withWizards.projectNode();
+    for (int i = 0; node && i < node->childCount(); ++i)
+        if (node->child(i)->text(0) == QStringLiteral("a.b"))
+            package = node->child(i);
+    ASSERT_NE(package, nullptr);
+    withWizards.tree()->setCurrentItem(package);
+    EXPECT_TRUE(withWizards.runCommand(PackageViewIds::CmdNewInterface));
+    withWizards.tree()->setCurrentItem(withWizards.projectNode());
+    EXPECT_TRUE(withWizards.runCommand(PackageViewIds::CmdNewClass));
+    EXPECT_EQ(wizards.calls, (QStringList{"P " + root + "/src/a/b interface", "P - class"}));
 }
 
 } // namespace
