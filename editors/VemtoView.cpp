@@ -471,6 +471,9 @@ bool VemtoView::OnUpdateCmdUI(CmdUI& ui)
 
 void VemtoView::ReindentRange(int firstLine, int lastLine, bool skipBlankReference, bool keepBlank)
 {
+    // Plain text has no fold levels: re-indenting it would strip every indentation.
+    if (SendMessage(SCI_GETLEXER) == SCLEX_NULL)
+        return;
     ::ReindentRange(*this, firstLine, lastLine, skipBlankReference, keepBlank, GetCommentStyles());
 }
 

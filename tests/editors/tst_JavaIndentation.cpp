@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "resources/ResourceIds.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,10 +113,8 @@ TEST_F(JavaIndentationTest, CommentAndUncommentLinesAndPartialSelections)
             view->SendMessage(Sci::SCI_GOTOPOS, c.selectionStart);
         else
             view->SendMessage(Sci::SCI_SETSEL, c.selectionStart, c.selectionEnd);
-        if (c.comment)
-            view->Comment();
-        else
-            view->Uncomment();
+        // Through the commands, as the menu and toolbar send them.
+        EXPECT_TRUE(view->OnCmdMsg(c.comment ? ShellIds::ID_COMMENT_SELECTION : ShellIds::ID_UNCOMMENT_SELECTION));
         EXPECT_EQ(view->GetText(), QByteArray(c.result)) << c.text << (c.comment ? " comment" : " uncomment");
     }
 }

@@ -3,6 +3,7 @@
 #include "editors/CGenericEditorView.h"
 #include "editors/LanguageDocuments.h"
 #include "editors/Reindenter.h"
+#include "resources/ResourceIds.h"
 #include "support/GoldenFile.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,35 @@ TEST_F(ReindentFixture, PositionsReindentTheLinesAfterTheStartLine)
     EXPECT_EQ(lines[7], "}");
     EXPECT_EQ(lines[8], "") << "nothing below the end line";
     EXPECT_EQ(lines[9], "public String greet(int times) {");
+}
+
+TEST_F(ReindentFixture, TheReindentCommandTakesTheWholeTextOrTheSelectedLines)
+{
+    CGenericEditorView* view = open(Cases[6]);
+    ASSERT_NE(view, nullptr);
+    // No selection: the whole text, blank lines kept as they are.
+    ASSERT_TRUE(view->OnCmdMsg(EditorIds::ID_EDIT_REINDENT));
+    const std::string expected = QUENDRAIL_TEST_DATA "/reindent/java_keep_blank.after.java";
+    EXPECT_TRUE(golden::matchesFile(expected, view->GetText().toStdString()));
+
+    // A selection: only its lines move, keeping their place relative to the line above.
+    view->SendMessage(Sci::SCI_SETTEXT, 0, reinterpret_cast<long>("class A {\nvoid f() {\nint x;\nint y;\n}\n}\n"));
+    view->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+    view->SendMessage(Sci::SCI_SETSEL, view->SendMessage(Sci::SCI_POSITIONFROMLINE, 2), view->SendMessage(Sci::SCI_POSITIONFROMLINE, 3) + 1);
+    ASSERT_TRUE(view->OnCmdMsg(EditorIds::ID_EDIT_REINDENT));
+    EXPECT_EQ(view->GetText(), QByteArray("class A {\nvoid f() {\n\tint x;\n\tint y;\n}\n}\n"));
+}
+
+TEST_F(ReindentFixture, PlainTextKeepsItsIndentation)
+{
+    CGenericEditorView* view = open(Cases[0]);
+    ASSERT_NE(view, nullptr);
+    // Without a lexer there are no fold levels to re-indent from.
+    view->SendMessage(Sci::SCI_SETLEXER, Sci::SCLEX_NULL);
+    view->SendMessage(Sci::SCI_SETTEXT, 0, reinterpret_cast<long>("notes\n    indented\n\tdeeper\n"));
+    view->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+    view->OnCmdMsg(EditorIds::ID_EDIT_REINDENT);
+    EXPECT_EQ(view->GetText(), QByteArray("notes\n    indented\n\tdeeper\n"));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "OffscreenProgramTest.h"
 
+#include "editors/COverviewRuler.h"
+#include "editors/CJavaBaseView.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMyDynSplitterWnd.h"
 #include "shell/CMyMainSplitterWnd.h"
@@ -276,4 +278,18 @@ TEST_F(ChildFrameTest, ShowChildFrameToolbarsFollowsTheSettingInEveryEditorFrame
     frame->ShowChildFrameToolbars();
     EXPECT_FALSE(first->toolbar()->isHidden());
     EXPECT_FALSE(third->toolbar()->isHidden());
+}
+
+TEST_F(ChildFrameTest, OnlyJavaEditorsGetAnOverviewRulerOnTheirDocumentsView)
+{
+    CChildFrame* text = open("plain\n");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->overviewRuler(), nullptr);
+
+    ASSERT_NE(openFile(QStringLiteral("A.java"), "class A {}\n"), nullptr);
+    CChildFrame* java = frame->activeChildFrame();
+    ASSERT_NE(java, nullptr);
+    auto* ruler = qobject_cast<COverviewRuler*>(java->overviewRuler());
+    ASSERT_NE(ruler, nullptr);
+    EXPECT_EQ(static_cast<QWidget*>(ruler->editor()), java->document()->view());
 }

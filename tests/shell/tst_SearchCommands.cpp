@@ -6,6 +6,8 @@
 #include "ShellTestSupport.h"
 
 #include "editors/VemtoView.h"
+#include "platform/TickClock.h"
+#include "rundebug/ui/PanOutputSearch.h"
 #include "editors/search/VemtoDlgFindBase.h"
 #include "project/CGlobalSetting.h"
 #include "shell/CMainFrame.h"
@@ -143,6 +145,25 @@ TEST_F(SearchCommandsTest, TheFocusedEditorTakesTheClipboardCommands)
     EXPECT_EQ(QStringLiteral("copy"), QApplication::clipboard()->text());
     frame->routeCommand(ShellIds::ID_EDIT_SELECT_ALL);
     EXPECT_EQ(8, view->SendMessage(QsciScintillaBase::SCI_GETSELECTIONEND));
+}
+
+TEST_F(SearchCommandsTest, ASearchResultFollowsEditsMadeAfterTheSearch)
+{
+    qint64 now = 1000;
+    TickClock::setSource([&now] { return now; });
+    const QString path = work.filePath(QStringLiteral("moved.txt"));
+    VemtoView* view = open(QStringLiteral("moved.txt"), "alpha beta\ngamma target\n");
+    ASSERT_NE(nullptr, view);
+    PanOutputSearch* pane = frame->searchPane();
+    pane->clearLineInfos();
+    pane->setLineInfo(1, path, -1, 17); // "target" as the search found it
+    // Later, a line is typed above it.
+    now = 2000;
+    view->SendMessage(QsciScintillaBase::SCI_INSERTTEXT, 0, reinterpret_cast<long>("new line\n"));
+    view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, 0);
+    EXPECT_TRUE(pane->jumpFromLine(0));
+    EXPECT_EQ(17 + 9, view->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS));
+    TickClock::resetSource();
 }
 
 } // namespace
