@@ -2,8 +2,7 @@
 // and Find Next, the dialog's tabs, the view switches reaching every editor, the wrap choice,
 // the date captions with a fixed clock and the clipboard of a focused editor.
 
-#include "OffscreenApp.h"
-#include "ShellTestSupport.h"
+#include "OffscreenProgramTest.h"
 
 #include "editors/VemtoView.h"
 #include "platform/TickClock.h"
@@ -28,30 +27,15 @@
 
 namespace {
 
-class SearchCommandsTest : public ::testing::Test
+class SearchCommandsTest : public OffscreenProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        frame = startOffscreen(app, programDir.path());
-        ASSERT_NE(frame, nullptr);
-    }
-    void TearDown() override { endOffscreen(app); }
     VemtoView* open(const QString& name, const QByteArray& text)
     {
-        const QString path = work.filePath(name);
-        writeFile(path, text);
-        ShellDocument* document = app.OpenDocumentFile(path);
+        ShellDocument* document = openFile(name, text);
         return document ? dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document)) : nullptr;
     }
     static long selectionStart(VemtoView* view) { return view->SendMessage(QsciScintillaBase::SCI_GETSELECTIONSTART); }
-
-    ScratchHome home;
-    ScriptedPrompts prompts;
-    QTemporaryDir programDir;
-    QTemporaryDir work;
-    CTarnGuiApp app;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(SearchCommandsTest, FindSelectedNextTakesTheWordAtTheCaretAndFindNextRepeatsIt)
