@@ -163,12 +163,15 @@ LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table
         symbol->parent = nullptr;
     if (!*slot)
         *slot = stored;
+    enum class Record { None, Added, Changed } record = Record::None;
     if (symbol->generation == GenerationTemplate) {
-        if (!symbol->systemFlag) {
+        // Deltas tell of classes and members; a statement's locals and local classes come
+        // and go with every parse of the body (and their scopes with them).
+        if (!symbol->systemFlag && self) {
             if (created)
-                recordAdded(stored.get());
+                record = Record::Added;
             else if (!stored->equals(*symbol))
-                recordChanged(stored.get());
+                record = Record::Changed;
         }
         stored->copyFrom(*symbol);
         stored->generation = GenerationDeclared;
@@ -176,6 +179,11 @@ LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table
     if (systemScope)
         stored->systemFlag = true;
     stored->parent = this;
+    // Recorded once the symbol knows its parent, so the delta can keep its class alive.
+    if (record == Record::Added)
+        recordAdded(stored.get());
+    else if (record == Record::Changed)
+        recordChanged(stored.get());
     if (slot->get() != before)
         table.replaceInChain(*slot);
     return stored;

@@ -2,6 +2,8 @@
 
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ClassInfo.h"
+#include "codemodel/FieldInfo.h"
+#include "codemodel/MethodInfo.h"
 #include "codemodel/SymbolsLockState.h"
 
 #include <algorithm>
@@ -21,6 +23,7 @@ DeltaRef Delta::cloneDelta() const
     copy->removed = removed;
     copy->changed = changed;
     copy->detached = detached;
+    copy->owners = owners;
     return copy;
 }
 
@@ -37,7 +40,9 @@ void Delta::merge(Delta& older, const Delta& newer)
             LSymbol* s = it->get();
             if (s && !dynamic_cast<ClassEntry*>(s)) {
                 ClassInfo* c = s->getEnclosingClass();
-                if (c && c->generation != GenerationDeclared) {
+                // A member whose class is gone altogether went with it.
+                const bool orphan = !c && !s->parent && (dynamic_cast<FieldInfo*>(s) || dynamic_cast<MethodInfo*>(s));
+                if (orphan || (c && c->generation != GenerationDeclared)) {
                     if (static_cast<LSymbol*>(c) == s)
                         older.detached.push_back(*it);
                     it = set->erase(it);
@@ -51,6 +56,7 @@ void Delta::merge(Delta& older, const Delta& newer)
     older.added.insert(newer.added.begin(), newer.added.end());
     older.changed.insert(newer.changed.begin(), newer.changed.end());
     older.detached.insert(older.detached.end(), newer.detached.begin(), newer.detached.end());
+    older.owners.insert(newer.owners.begin(), newer.owners.end());
 }
 
 DeltaQueue::~DeltaQueue() = default;
@@ -161,9 +167,21 @@ bool isDeltaOpen()
     return bool(pendingSlot());
 }
 
+namespace {
+void keepOwner(Delta& d, LSymbol* symbol)
+{
+    ClassInfo* owner = symbol ? symbol->getEnclosingClass() : nullptr;
+    if (owner && static_cast<LSymbol*>(owner) != symbol)
+        d.owners.insert(LSymbolRef(owner));
+}
+}
+
 void recordAdded(LSymbol* symbol)
 {
-    withPending([&](Delta& d) { d.added.insert(LSymbolRef(symbol)); });
+    withPending([&](Delta& d) {
+        d.added.insert(LSymbolRef(symbol));
+        keepOwner(d, symbol);
+    });
 }
 
 void recordRemoved(LSymbol* symbol)
@@ -173,7 +191,10 @@ void recordRemoved(LSymbol* symbol)
 
 void recordChanged(LSymbol* symbol)
 {
-    withPending([&](Delta& d) { d.changed.insert(LSymbolRef(symbol)); });
+    withPending([&](Delta& d) {
+        d.changed.insert(LSymbolRef(symbol));
+        keepOwner(d, symbol);
+    });
 }
 
 void recordDetached(LSymbol* symbol)

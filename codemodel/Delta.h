@@ -30,6 +30,9 @@ struct Delta : public Object
     SymbolSet removed;
     SymbolSet changed;
     std::vector<LSymbolRef> detached;
+    // The classes of the recorded members, kept alive while the delta waits: merging and
+    // the delta's readers ask a member for its class after a re-parse replaced it.
+    SymbolSet owners;
 };
 
 using DeltaRef = antlr_improved::RefCount<Delta>;

@@ -447,3 +447,23 @@ TEST(SourceFileTest, LongOperatorChainIsWalkedWithoutDeepRecursion)
         identifiers += entry.second.size();
     EXPECT_GE(identifiers, 5000u);
 }
+
+TEST(SourceFileTest, DeltasTellOfMembersNotOfLocalVariables)
+{
+    ParsedFile parsed;
+    DeltaQueue queue;
+    addDeltaListener(&queue);
+    parsed.parseText("class L {\n    int count;\n    void f() {\n        String s = \"x\";\n        int n = s.length();\n    }\n}\n");
+    parsed.parseText("class L {\n    int count;\n    void f() {\n        String s = \"y\";\n    }\n    void g() {}\n}\n");
+    removeDeltaListener(&queue);
+    DeltaRef delta = queue.pop();
+    ASSERT_TRUE(delta);
+    QStringList added;
+    for (const Delta::SymbolSet* set : {&delta->added, &delta->changed, &delta->removed})
+        for (const LSymbolRef& symbol : *set)
+            added << symbol->getSymbolName().toCString();
+    EXPECT_TRUE(added.contains(QStringLiteral("count")));
+    EXPECT_TRUE(added.contains(QStringLiteral("g")));
+    EXPECT_FALSE(added.contains(QStringLiteral("s")));
+    EXPECT_FALSE(added.contains(QStringLiteral("n")));
+}
