@@ -34,15 +34,7 @@ ClassDef::ClassDef() : fields(&getGlobalMemberIndex()), methods(&getGlobalMember
     superclass = QualifiedName(String("java.lang.Object"));
 }
 
-ClassDef::~ClassDef()
-{
-    // A member can outlive its class (a pending delta or an outline node holds it): it must
-    // not keep pointing at the class that is going.
-    for (SymbolsTable* table : {&fields, &methods})
-        for (auto& entry : *table)
-            if (entry.second && entry.second->parent == this)
-                entry.second->parent = nullptr;
-}
+ClassDef::~ClassDef() = default;
 
 LSymbolRef ClassDef::addField(const LSymbolRef& field)
 {

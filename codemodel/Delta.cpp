@@ -2,8 +2,6 @@
 
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ClassInfo.h"
-#include "codemodel/FieldInfo.h"
-#include "codemodel/MethodInfo.h"
 #include "codemodel/SymbolsLockState.h"
 
 #include <algorithm>
@@ -40,9 +38,7 @@ void Delta::merge(Delta& older, const Delta& newer)
             LSymbol* s = it->get();
             if (s && !dynamic_cast<ClassEntry*>(s)) {
                 ClassInfo* c = s->getEnclosingClass();
-                // A member whose class is gone altogether went with it.
-                const bool orphan = !c && !s->parent && (dynamic_cast<FieldInfo*>(s) || dynamic_cast<MethodInfo*>(s));
-                if (orphan || (c && c->generation != GenerationDeclared)) {
+                if (c && c->generation != GenerationDeclared) {
                     if (static_cast<LSymbol*>(c) == s)
                         older.detached.push_back(*it);
                     it = set->erase(it);

@@ -530,23 +530,6 @@ TEST(Classes, AMissInTheClassScopeIsNull)
 
 } // namespace
 
-TEST(Symbols, MembersThatOutliveTheirClassForgetItAndLeaveLaterDeltas)
-{
-    // A pending delta holds a field; its class is then dropped (a re-parse replaced it).
-    ClassInfoRef cls = makeClass("p.Gone");
-    const LSymbolRef count = cls->addField(LSymbolRef(field("count")));
-    ASSERT_EQ(count->getEnclosingClass(), cls.get());
-    Delta older;
-    older.added.insert(LSymbolRef(count));
-    cls = ClassInfoRef();
-    EXPECT_EQ(count->parent, nullptr);
-    EXPECT_EQ(count->getEnclosingClass(), nullptr);
-    // Merging a later delta neither follows the dead class nor reports the orphan.
-    Delta newer;
-    Delta::merge(older, newer);
-    EXPECT_TRUE(older.added.empty());
-}
-
 TEST(Symbols, APendingDeltaKeepsTheClassesOfItsMembersAlive)
 {
     ClassInfoRef cls = makeClass("p.Replaced");
@@ -566,6 +549,4 @@ TEST(Symbols, APendingDeltaKeepsTheClassesOfItsMembersAlive)
     DeltaRef delta = queue.pop();
     ASSERT_TRUE(delta);
     EXPECT_TRUE(delta->added.count(count));
-    delta = DeltaRef();
-    EXPECT_EQ(count->parent, nullptr) << "once the delta is read, the class goes and the member forgets it";
 }
