@@ -9,6 +9,7 @@
 #include "editors/ViewEditCommands.h"
 #include "editors/ViewFolding.h"
 #include "editors/ViewMatching.h"
+#include "editors/ViewSearch.h"
 #include "editors/VemtoPrinter.h"
 #include "foundation/TextConversions.h"
 #include "platform/TickClock.h"
@@ -421,7 +422,7 @@ void VemtoView::insertSnippet(const QString& code)
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     else if (mode == EolCr)
         text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = ViewSearch::encodedFor(*this, text);
     SendMessage(SCI_BEGINUNDOACTION);
     const long start = SendMessage(SCI_GETSELECTIONSTART);
     SendMessage(SCI_REPLACESEL, 0, reinterpret_cast<long>(bytes.constData()));

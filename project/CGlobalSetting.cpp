@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "project/AdmCompiler.h"
 #include "project/ProjectRoles.h"
+#include "foundation/NameChecks.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmXml.h"
 #include "project/ProjectFileFrame.h"
@@ -18,6 +19,19 @@
 namespace {
 
 CGlobalSetting* g_instance = nullptr;
+
+// The name checks of the lower layers ask the settings' file-type table. The keyword list
+// stays the language's own: the text styles' list is for colouring and lacks keywords.
+class SettingsNameChecks : public NameCheckSource
+{
+public:
+    QString javaKeywords() const override { return defaultJavaKeywords(); }
+    bool isKnownExtension(const QString& lowerCaseExtension) const override
+    {
+        return g_instance && g_instance->fileTypes().isKnownExtension(lowerCaseExtension);
+    }
+};
+SettingsNameChecks g_nameChecks;
 QString g_settingsPath;
 QString g_snippetUserFolder;
 QString g_snippetProgramFolder;
@@ -76,8 +90,10 @@ CGlobalSetting::~CGlobalSetting() = default;
 
 CGlobalSetting* CGlobalSetting::getInstance()
 {
-    if (!g_instance)
+    if (!g_instance) {
         g_instance = new CGlobalSetting;
+        setNameCheckSource(&g_nameChecks);
+    }
     return g_instance;
 }
 
@@ -90,6 +106,7 @@ void CGlobalSetting::removeInstance()
 {
     AdmXml::log("LoadFile", 2,
                 QStringLiteral("CGlobalSetting::removeInstance() called(It should be called ONLY when exiting the whole application)"));
+    setNameCheckSource(nullptr);
     delete g_instance;
     g_instance = nullptr;
 }

@@ -467,6 +467,11 @@ void CMainFrame::onUpdateRange(int first, int last, UpdateHandler handler)
     m_updates.append({ first, last, std::move(handler) });
 }
 
+void CMainFrame::onCaption(int id, std::function<QString()> caption)
+{
+    m_captions.insert(id, std::move(caption));
+}
+
 bool CMainFrame::hasCommandHandler(int id) const
 {
     for (const CommandEntry& e : m_commands)
@@ -500,12 +505,18 @@ CmdUI CMainFrame::queryCommand(int id)
 {
     CmdUI ui;
     ui.id = id;
+    const auto caption = m_captions.constFind(id);
     if (CChildFrame* child = activeChildFrame())
-        if (child->OnUpdateCmdUI(ui))
+        if (child->OnUpdateCmdUI(ui)) {
+            if (ui.text.isEmpty() && caption != m_captions.constEnd())
+                ui.SetText((*caption)());
             return ui;
+        }
     if (OnUpdateCmdUI(ui))
         return ui;
     ui.enabled = hasCommandHandler(id);
+    if (caption != m_captions.constEnd())
+        ui.text = (*caption)();
     return ui;
 }
 

@@ -172,6 +172,8 @@ public:
     // An editor control with the focus takes the clipboard commands; false for other windows.
     bool editorClipboard(int id, CmdUI* ui);
     void ResetSearchToActiveDocument();
+    // Inserts a snippet's code into the active editor view; the notification's result (1).
+    int OnInsertSnippet(const QString& code);
     SymbolQuery& symbolQuery() { return *m_symbolQuery; }
 
     // --- timer and messages ---
@@ -315,6 +317,8 @@ private:
     void onRange(int first, int last, Handler handler);
     void onUpdate(int id, UpdateHandler handler);
     void onUpdateRange(int first, int last, UpdateHandler handler);
+    // A caption the frame gives the command even when a view answered its update.
+    void onCaption(int id, std::function<QString()> caption);
     void buildMessageMap();
     // One recent list into a popup: items firstId.. with "&n caption", or one disabled item.
     void fillRecentMenu(QMenu* menu, int firstId, const QStringList& entries, int limit, const QString& emptyText,
@@ -388,6 +392,7 @@ private:
 
     QList<CommandEntry> m_commands;
     QList<UpdateEntry> m_updates;
+    QHash<int, std::function<QString()>> m_captions;
     QList<Accel> m_accels;
     QList<Accel> m_defaultAccels;
 

@@ -1,11 +1,13 @@
-// The Edit menu's find commands, the editor's share of the clipboard routing and the View
-// menu's editor switches.
+// The Edit menu's find commands, the editor's share of the clipboard routing, snippet
+// insertion and the View menu's editor switches.
 #include "shell/CMainFrame.h"
 
 #include "editors/VemtoView.h"
+#include "shell/DynamicMenuControls.h"
 #include "shell/EditorViewSwitches.h"
 #include "shell/FrameTextSearch.h"
 #include "shell/ShellIds.h"
+#include "shell/kit/EditorStatusTarget.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -37,7 +39,7 @@ void CMainFrame::buildSearchCommands()
         onUpdate(id, [this, id](CmdUI& ui) { ui.SetCheck(m_viewSwitches->wrap() == id - ID_WRAP_NONE); });
     }
     for (int id = EditorIds::ID_EDIT_DATE_TIME0; id <= EditorIds::ID_EDIT_DATE_TIME5; ++id)
-        onUpdate(id, [this, id](CmdUI& ui) { ui.SetText(m_viewSwitches->dateCaption(id)); });
+        onCaption(id, [this, id] { return m_viewSwitches->dateCaption(id); });
 
     // A search of the current document or method follows the active editor.
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { ResetSearchToActiveDocument(); });
@@ -47,6 +49,13 @@ void CMainFrame::ResetSearchToActiveDocument()
 {
     if (m_textSearch)
         m_textSearch->ResetSearchToActiveDocument();
+}
+
+int CMainFrame::OnInsertSnippet(const QString& code)
+{
+    if (EditorStatusTarget* view = DynamicMenuControl::activeEditorView(this))
+        view->insertSnippet(code);
+    return 1;
 }
 
 bool CMainFrame::editorClipboard(int id, CmdUI* ui)

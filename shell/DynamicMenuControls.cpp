@@ -255,10 +255,7 @@ QList<QAction*> CControlSnippet::MakeItems()
                 item->setData(ID_INSERT_SNIPPET);
                 QString tip = snippet->getCode();
                 item->setToolTip(tip.replace(QLatin1Char('\t'), QStringLiteral("  ")));
-                connect(item, &QAction::triggered, m_frame, [frame = m_frame, code = snippet->getCode()] {
-                    if (EditorStatusTarget* target = activeEditorView(frame))
-                        target->insertSnippet(code);
-                });
+                connect(item, &QAction::triggered, m_frame, [frame = m_frame, code = snippet->getCode()] { frame->OnInsertSnippet(code); });
             }
             // The active editor's language comes first, the others after it in list order.
             if (group->language == activeLexer && !activeGroup) {

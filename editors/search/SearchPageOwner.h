@@ -8,8 +8,7 @@ class AdmWorkspace;
 class VemtoView;
 
 // What the find and replace pages ask of the main frame beyond the engine: storing the last
-// search, the Search pane, the workspace for the project scopes and the Java view's method
-// around the caret. The defaults answer for a frame without any of them.
+// search, the Search pane and the workspace for the project scopes. The defaults answer for a frame without any of them.
 class SearchPageOwner
 {
 public:
@@ -22,6 +21,4 @@ public:
     virtual std::vector<VemtoView*> allViews() { return {}; }
     // True while the active document is a Java document (the "Current Method" scope).
     virtual bool activeIsJavaDocument() { return false; }
-    // The method around the view's caret; false outside a method or for another view.
-    virtual bool methodRange(VemtoView*, int&, int&) { return false; }
 };

@@ -1,5 +1,10 @@
 #include "editors/search/SearchSetCollector.h"
 
+#include "analysis/SourceFileInfo.h"
+#include "codemodel/ClassInfo.h"
+#include "codemodel/MethodInfo.h"
+#include "codemodel/SymbolsLockState.h"
+#include "editors/CJavaBaseView.h"
 #include "editors/SearchOptions.h"
 #include "editors/VemtoView.h"
 #include "editors/search/SearchEditors.h"
@@ -67,11 +72,11 @@ void SearchSetCollector::CollectSearchSet(SearchTxtUtil& engine)
         engine.resetDocumentIndex();
         break;
     case 2:
-        if (VemtoView* view = m_editors.activeView()) {
+        if (auto* view = dynamic_cast<CJavaBaseView*>(m_editors.activeView())) {
             engine.addDocument(view);
             int start = -1;
             int end = -1;
-            if (m_owner.methodRange(view, start, end))
+            if (GetMethodRange(view, start, end))
                 engine.setRange(start, end);
         }
         break;
@@ -108,11 +113,38 @@ void SearchSetCollector::CollectSearchSet(SearchTxtUtil& engine)
     }
 }
 
+bool SearchSetCollector::GetMethodRange(VemtoView* view, int& rangeStart, int& rangeEnd)
+{
+    auto* javaView = dynamic_cast<CJavaBaseView*>(view);
+    SourceFileInfo* info = javaView ? javaView->sourceFile() : nullptr;
+    if (!info)
+        return false;
+    const int caret = int(view->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const int line = int(view->SendMessage(QsciScintillaBase::SCI_LINEFROMPOSITION, caret)) + 1;
+    const int column = int(view->SendMessage(QsciScintillaBase::SCI_GETCOLUMN, caret)) + 1;
+    int startLine = 0, startColumn = 0, endLine = 0, endColumn = 0;
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        MethodInfo* method = nullptr;
+        for (CodeUnit* unit = info->findCodeUnitAt(line, column); unit && !method; unit = unit->parent) {
+            if (dynamic_cast<ClassInfo*>(unit))
+                break;
+            method = dynamic_cast<MethodInfo*>(unit);
+        }
+        if (!method)
+            return false;
+        method->getStartPosition(startLine, startColumn);
+        method->getEndPosition(endLine, endColumn);
+    }
+    rangeStart = int(view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, qMax(0, startLine - 1), startColumn));
+    rangeEnd = int(view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, qMax(0, endLine - 1), qMax(0, endColumn - 1)));
+    return true;
+}
+
 void SearchSetCollector::addProject(SearchTxtUtil& engine, AdmProject& project)
 {
     for (const auto& source : project.sourceFolders()) {
-        if (!source->hasEntriesOnDisk())
-            source->scanDirectory();
+        scanIfUnread(*source);
         AddProjectFolder(engine, *source);
     }
     if (AdmOutput* output = project.outputFolder())
@@ -120,6 +152,14 @@ void SearchSetCollector::addProject(SearchTxtUtil& engine, AdmProject& project)
     if (project.getProjectType() == 2)
         if (AdmWeb* web = project.webFolder())
             AddProjectFolder(engine, *web);
+}
+
+void SearchSetCollector::scanIfUnread(AdmFolder& folder)
+{
+    // A folder the project model has not read yet (nothing shown or parsed there) is read
+    // from disk now; one already read keeps its nodes.
+    if (folder.children().empty() && folder.hasEntriesOnDisk())
+        folder.scanDirectory();
 }
 
 void SearchSetCollector::AddProjectFolder(SearchTxtUtil& engine, const AdmFolder& folder)
@@ -131,8 +171,7 @@ void SearchSetCollector::AddProjectFolder(SearchTxtUtil& engine, const AdmFolder
 void SearchSetCollector::addChild(SearchTxtUtil& engine, AdmCustomFile& child)
 {
     if (auto* folder = dynamic_cast<AdmFolder*>(&child)) {
-        if (!folder->hasEntriesOnDisk())
-            folder->scanDirectory();
+        scanIfUnread(*folder);
         AddProjectFolder(engine, *folder);
         return;
     }

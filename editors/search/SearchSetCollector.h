@@ -9,6 +9,7 @@ class QComboBox;
 class SearchEditors;
 class SearchPageOwner;
 class SearchTxtUtil;
+class VemtoView;
 struct SearchOptions;
 
 // Builds the engine's search set for the scope the find or replace page chose, and keeps
@@ -24,10 +25,14 @@ public:
     void UpdateMethodScope(QComboBox* lookIn);
     void CollectSearchSet(SearchTxtUtil& engine);
     void AddProjectFolder(SearchTxtUtil& engine, const AdmFolder& folder);
+    // The method around the caret of a Java view, from the code model: false (range kept)
+    // for any other view, outside a method or without a parse.
+    static bool GetMethodRange(VemtoView* view, int& rangeStart, int& rangeEnd);
 
 private:
     void addProject(SearchTxtUtil& engine, AdmProject& project);
     void addChild(SearchTxtUtil& engine, AdmCustomFile& child);
+    static void scanIfUnread(AdmFolder& folder);
 
     SearchEditors& m_editors;
     SearchPageOwner& m_owner;

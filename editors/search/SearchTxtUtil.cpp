@@ -471,7 +471,9 @@ void SearchTxtUtil::findNext()
             const int textLength = int(send(entry.document, Sci::SCI_GETLENGTH));
             const int again = backward ? (m_options.rangeEnd == -1 ? textLength : m_options.rangeEnd)
                                        : (m_options.rangeStart == -1 ? 0 : m_options.rangeStart);
-            pos = find(entry.document, m_options, length, entry.view, again);
+            // The whole range again: outside the selection scope the range just selected must
+            // not count as a match to step over.
+            pos = find(entry.document, m_options, length, scope == 5 ? entry.view : nullptr, again);
         } else if (hadStart) {
             forgetStart();
             message(QStringLiteral("No more match found"));

@@ -5,6 +5,7 @@
 #include "OffscreenProgramTest.h"
 
 #include "editors/VemtoView.h"
+#include "editors/ViewSearch.h"
 #include "platform/TickClock.h"
 #include "rundebug/ui/PanOutputSearch.h"
 #include "editors/search/VemtoDlgFindBase.h"
@@ -114,6 +115,29 @@ TEST_F(SearchCommandsTest, DateCaptionsFollowTheClock)
     };
     for (const auto& [id, caption] : table)
         EXPECT_EQ(caption, frame->queryCommand(id).text) << id;
+    // An active editor answers the update itself (it inserts the text); the caption stays.
+    ASSERT_NE(nullptr, open(QStringLiteral("d.txt"), "x\n"));
+    for (const auto& [id, caption] : table) {
+        const CmdUI ui = frame->queryCommand(id);
+        EXPECT_EQ(caption, ui.text) << id;
+        EXPECT_TRUE(ui.enabled) << id;
+    }
+}
+
+TEST_F(SearchCommandsTest, ASnippetGoesIntoTheActiveEditorAsOneUndoStep)
+{
+    EXPECT_EQ(1, frame->OnInsertSnippet(QStringLiteral("int x;\n"))); // no editor: nothing to do
+    VemtoView* view = open(QStringLiteral("S.java"), "class S {\r\n\r\n}\r\n");
+    ASSERT_NE(nullptr, view);
+    const QByteArray before = view->GetText();
+    view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, 11); // the empty line
+    EXPECT_EQ(1, frame->OnInsertSnippet(QStringLiteral("int x;\nint \u00e9;\n")));
+    const QByteArray after = view->GetText();
+    EXPECT_TRUE(after.contains("int x;\r\n")) << after.constData();
+    EXPECT_FALSE(after.contains("x;\n")) << after.constData();
+    EXPECT_TRUE(after.contains(ViewSearch::encodedFor(*view, QStringLiteral("int \u00e9;")))) << after.constData();
+    view->SendMessage(QsciScintillaBase::SCI_UNDO);
+    EXPECT_EQ(before, view->GetText());
 }
 
 TEST_F(SearchCommandsTest, TheFocusedEditorTakesTheClipboardCommands)

@@ -4,6 +4,7 @@
 #include "editors/EditorHost.h"
 #include "editors/VemtoView.h"
 #include "editors/search/SearchEditors.h"
+#include "editors/search/SearchSetCollector.h"
 #include "editors/search/SearchTxtUtil.h"
 #include "shell/ShellTestSupport.h"
 
@@ -73,6 +74,19 @@ inline QByteArray utf16le(const QString& text, bool mark = true)
         bytes.append(char(c.unicode() >> 8));
     }
     return bytes;
+}
+
+// Starts a search of text in a scope and builds its set as the find page does.
+inline void collectScope(SearchTxtUtil& engine, SearchEditors& editors, SearchPageOwner& owner, const QString& text, int scope,
+                         int wrapAround = 0, const QString& masks = QStringLiteral("*.*"))
+{
+    SearchOptions o;
+    o.findText = text;
+    o.scope = scope;
+    o.wrapAround = wrapAround;
+    o.fileMasks = masks;
+    engine.setOptions(o);
+    SearchSetCollector(editors, owner).CollectSearchSet(engine);
 }
 
 // A scratch folder, scripted prompts, the open editors and the engine over them.

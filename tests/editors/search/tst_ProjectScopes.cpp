@@ -1,0 +1,148 @@
+// The workspace and project scopes over a real workspace on disk: which projects and files
+// each scope takes, in which order, through the masks, the text test and the open views.
+#include "SearchTestSupport.h"
+
+#include "editors/search/SearchPageOwner.h"
+#include "editors/search/SearchSetCollector.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
+#include "project/ProjectRoles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+namespace {
+
+class WorkspaceOwner : public SearchPageOwner
+{
+public:
+    AdmWorkspace* workspace() override { return ws; }
+    AdmWorkspace* ws = nullptr;
+};
+
+class ProjectScopesTest : public SearchFixture
+{
+protected:
+    void SetUp() override
+    {
+        CGlobalSetting::getInstance(); // its file-type table tells the known files
+        // The project tests' workspace: Calc (sources in src), Lib (the active project, sources
+        // in src/main) and a project file that is missing.
+        const QString from = QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/project/data/ws");
+        root = dir.filePath(QStringLiteral("ws"));
+        QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = root + source.mid(from.size());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+            ASSERT_TRUE(QFile::copy(source, target));
+        }
+        add(QStringLiteral("Calc/src/calc/Util.java"), "class Util { int total; }\n");
+        add(QStringLiteral("Calc/src/readme.txt"), "total\n");
+        add(QStringLiteral("Calc/src/broken.txt"), QByteArray("total\0\0", 7)); // not text
+        add(QStringLiteral("Calc/src/picture.png"), "total\n");                  // not a known type
+        add(QStringLiteral("Lib/src/main/lib/Sum.java"), "class Sum { int total; }\n");
+        add(QStringLiteral("Lib/src/main/lib/Sum.xml"), "<total/>\n");
+        workspace = std::make_unique<AdmWorkspace>(roles);
+        workspace->setWorkspacePath(root + QStringLiteral("/Main.cws"));
+        ASSERT_TRUE(workspace->loadWorkspaceFile());
+        ASSERT_EQ(2u, workspace->projects().size());
+        owner.ws = workspace.get();
+    }
+    void add(const QString& relative, const QByteArray& bytes)
+    {
+        const QString path = root + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        writeFile(path, bytes);
+    }
+    // The files of the set, relative to the workspace; open views as "view:" and the path.
+    QStringList collect(int scope, const QString& masks)
+    {
+        collectScope(engine, editors, owner, QStringLiteral("total"), scope, 0, masks);
+        QStringList set;
+        for (int i = 0; i < engine.openCount() + engine.closedCount(); ++i) {
+            const QString name = engine.getFileName(i);
+            set.append((i < engine.openCount() ? QStringLiteral("view:") : QString()) + QDir(root).relativeFilePath(name));
+        }
+        return set;
+    }
+
+    ProjectRoles roles = ProjectRoles::quiet();
+    std::unique_ptr<AdmWorkspace> workspace;
+    WorkspaceOwner owner;
+    QString root;
+};
+
+} // namespace
+
+TEST_F(ProjectScopesTest, EachScopeTakesItsProjectsTextFilesThroughTheMasks)
+{
+    struct Case
+    {
+        int scope;
+        const char* masks;
+        QStringList files;
+    };
+    const std::vector<Case> cases = {
+        {ScopeProject, "*.*", {"Lib/src/main/lib/Sum.java", "Lib/src/main/lib/Sum.xml"}},
+        {ScopeProject, "*.java", {"Lib/src/main/lib/Sum.java"}},
+        {ScopeWorkspace, "*.*",
+         {"Calc/src/Main.java", "Calc/src/calc/Util.java", "Calc/src/readme.txt", "Lib/src/main/lib/Sum.java", "Lib/src/main/lib/Sum.xml"}},
+        {ScopeWorkspace, "*.java;*.jsp;*.xml;*.txt",
+         {"Calc/src/Main.java", "Calc/src/calc/Util.java", "Calc/src/readme.txt", "Lib/src/main/lib/Sum.java", "Lib/src/main/lib/Sum.xml"}},
+        {ScopeWorkspace, "*.txt", {"Calc/src/readme.txt"}},
+        {ScopeWorkspace, "*.jsp", {}},
+    };
+    for (const Case& c : cases) {
+        QStringList got = collect(c.scope, QLatin1String(c.masks));
+        QStringList expected = c.files;
+        // The folder order of a project follows its model; the set of files is what counts
+        // across projects, and the projects keep their order.
+        const auto projectOf = [](const QString& f) { return f.section(QLatin1Char('/'), 0, 0); };
+        QStringList gotProjects, expectedProjects;
+        for (const QString& f : got)
+            if (gotProjects.isEmpty() || gotProjects.last() != projectOf(f))
+                gotProjects.append(projectOf(f));
+        for (const QString& f : expected)
+            if (expectedProjects.isEmpty() || expectedProjects.last() != projectOf(f))
+                expectedProjects.append(projectOf(f));
+        EXPECT_EQ(expectedProjects, gotProjects) << c.scope << " " << c.masks;
+        got.sort();
+        expected.sort();
+        EXPECT_EQ(expected, got) << c.scope << " " << c.masks;
+    }
+}
+
+TEST_F(ProjectScopesTest, AnOpenFileIsSearchedInItsView)
+{
+    VemtoView* view = editors.open(root + QStringLiteral("/Lib/src/main/lib/Sum.java"));
+    ASSERT_NE(nullptr, view);
+    const QStringList set = collect(ScopeProject, QStringLiteral("*.*"));
+    EXPECT_EQ((QStringList{"view:Lib/src/main/lib/Sum.java", "Lib/src/main/lib/Sum.xml"}), set);
+}
+
+TEST_F(ProjectScopesTest, FindNextGoesFromFileToFileOfTheProject)
+{
+    collect(ScopeProject, QStringLiteral("*.*"));
+    engine.findNext();
+    ASSERT_NE(nullptr, editors.active);
+    EXPECT_TRUE(editors.active->GetDocument()->path().endsWith(QStringLiteral("Sum.java")));
+    EXPECT_EQ(QByteArray("total"), selectedText(editors.active));
+    engine.findNext();
+    EXPECT_TRUE(editors.active->GetDocument()->path().endsWith(QStringLiteral("Sum.xml")));
+    EXPECT_EQ(QByteArray("total"), selectedText(editors.active));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ProjectScopesTest, WithoutAWorkspaceTheProjectScopesAreEmpty)
+{
+    owner.ws = nullptr;
+    for (int scope : {ScopeWorkspace, ScopeProject}) {
+        EXPECT_TRUE(collect(scope, QStringLiteral("*.*")).isEmpty()) << scope;
+        engine.findNext();
+    }
+    EXPECT_EQ((QStringList{"No available document found", "No available document found"}), messages());
+}
+
