@@ -1,6 +1,9 @@
 #include "editors/CGenericEditorView.h"
 
 #include "editors/CGenericEditorDoc.h"
+#include "editors/ClassViewSelection.h"
+#include "editors/OutlineCaretSync.h"
+#include "codemodel/SymbolsLockState.h"
 #include "editors/EditorHost.h"
 #include "editors/EditorLocks.h"
 #include "platform/TickClock.h"
@@ -10,6 +13,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // Typing has paused when no key came for this long.
@@ -21,6 +25,14 @@ CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* par
 {
     m_encoding = EncodingUtf8; // a new document is saved as UTF-8 without a mark
     m_host.addIdleView(this);
+    // A caret move asks the idle step to follow it in the class view.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+        if (caret != m_lastOutlineCaret) {
+            m_lastOutlineCaret = caret;
+            RequestOutlineSync();
+        }
+    });
 }
 
 CGenericEditorView::~CGenericEditorView()
@@ -140,6 +152,41 @@ void CGenericEditorView::OnIdle()
         if (!target.isEmpty() && d->WriteBackup(target))
             d->clearChangedSinceBackup();
     }
+    SyncOutlineWithCaret();
+}
+
+void CGenericEditorView::SyncOutlineWithCaret()
+{
+    const uint32_t t = m_outlineSyncTick;
+    if (t == 0)
+        return;
+    const uint32_t elapsed = uint32_t(TickClock::now()) - t;
+    // After a second the sync waits for the code model; before that an odd tick allows one
+    // quick attempt that gives way to a busy model.
+    std::optional<SymbolsLockState::WriteLock> lock;
+    if (elapsed >= 1000) {
+        m_outlineSyncTick = 0;
+        lock.emplace(getSymbolsLockState());
+    } else if (t % 2 == 1 && elapsed >= 200) {
+        lock.emplace(getSymbolsLockState(), 0);
+        if (!lock->isLocked()) {
+            m_outlineSyncTick = t - 1 == 0 ? 0xFFFFFFFEu : t - 1;
+            return;
+        }
+        m_outlineSyncTick = 0;
+    } else {
+        return;
+    }
+    CGenericEditorDoc* d = document();
+    ClassViewSelection* classView = m_host.classViewSelection();
+    SourceFileInfo* file = d ? d->GetSourceFileInfo() : nullptr;
+    if (!file || !classView || !classView->showsClassView())
+        return;
+    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    const int line = int(SendMessage(SCI_LINEFROMPOSITION, caret)) + 1;
+    const int column = int(SendMessage(SCI_GETCOLUMN, caret)) + 1;
+    if (const quint64 handle = classViewItemAt(*file, line, column))
+        classView->selectClassViewItem(handle);
 }
 
 CommentStyles CGenericEditorView::GetCommentStyles() const

@@ -25,6 +25,8 @@ public:
     // Asks the idle step to select the caret's code unit in the class view.
     void RequestOutlineSync();
     uint32_t outlineSyncTick() const { return m_outlineSyncTick; }
+    // The idle step's part that selects the caret's code unit in the class view when asked.
+    void SyncOutlineWithCaret();
     // Set on every key the view passes on; cleared by the idle step once typing pauses.
     bool keyPressed() const { return m_keyPressed; }
     // By the current lexer: Java and JavaScript 1 and 3, JSP 42 and 44.
@@ -86,6 +88,7 @@ private:
     bool m_textChanged = false;
     int m_lastChangePosition = -1;
     uint32_t m_outlineSyncTick = 0;
+    int m_lastOutlineCaret = -1;
     bool m_keyPressed = false;
     qint64 m_lastKeyTick = 0;
     bool m_parserLockHeld = false;

@@ -6,6 +6,7 @@
 #include "editors/CJavaBaseDoc.h"
 #include "editors/CLikeIndenter.h"
 #include "editors/CallTipText.h"
+#include "editors/EditorHost.h"
 #include "editors/EditorLocks.h"
 #include "editors/JavaListImages.h"
 #include "platform/MessageEvent.h"
@@ -63,6 +64,7 @@ CJavaBaseView::CJavaBaseView(CJavaBaseDoc* document, QWidget* parent)
 {
     m_lexerId = 3;
     m_styleKind = 0;
+    m_engine->setNavigationHost(host().navigationHost());
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int, int) { OnDwellStart(position); });
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { OnDwellEnd(); });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {

@@ -7,6 +7,8 @@ class BuildOutputTarget;
 class AdmWorkspace;
 class BookmarkKeeper;
 class CIdleView;
+class ClassViewSelection;
+class NavigationHost;
 class QWidget;
 
 // What the editors need of the program around them: the open workspace, the idle step of
@@ -48,4 +50,8 @@ public:
     virtual BookmarkKeeper* bookmarkKeeper() const { return nullptr; }
     // Inserts or deletes the breakpoint of a line (from 1) through the breakpoint pane.
     virtual void toggleBreakpoint(const QString& path, int line) { (void)path, (void)line; }
+    // The outline's class view that follows the caret; null: none.
+    virtual ClassViewSelection* classViewSelection() const { return nullptr; }
+    // Where go to definition opens declarations and records the place it leaves; null: none.
+    virtual NavigationHost* navigationHost() const { return nullptr; }
 };

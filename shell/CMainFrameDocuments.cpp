@@ -1,5 +1,6 @@
 // The commands on one open document and on the document tabs.
 #include "shell/CMainFrame.h"
+#include "shell/FrameOutlines.h"
 
 #include "shell/CChildFrame.h"
 #include "shell/CTarnGuiApp.h"
@@ -106,6 +107,8 @@ void CMainFrame::closeDocuments(bool keepActive)
         return;
     ShellDocument* active = activeDocument();
     const QList<ShellDocument*> documents = m_documents;
+    if (FrameOutlines* outlines = outlineRole())
+        outlines->suspendClassViewFill();
     for (ShellDocument* d : documents) {
         if (keepActive && d == active)
             continue;
@@ -115,6 +118,8 @@ void CMainFrame::closeDocuments(bool keepActive)
             if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && frame->document() == d)
                 frame->close();
     }
+    if (FrameOutlines* outlines = outlineRole())
+        outlines->resumeClassViewFill();
 }
 
 void CMainFrame::OnCloseAllDocuments()

@@ -4,6 +4,7 @@
 #include "shell/FrameNavigation.h"
 #include "shell/FrameProjectManagerLink.h"
 #include "shell/kit/ShellDocument.h"
+#include "editors/CGenericEditorView.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include "shell/kit/VemtoDialog.h"
@@ -11,6 +12,9 @@
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanPackageView.h"
+#include "codemodel/ClassFileParser.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/SymbolsLockState.h"
 #include "project/AdmFile.h"
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
@@ -85,6 +89,10 @@ void FrameOutlines::showOutlineForFile(AdmFile& fileNode)
     // the JavaScript view, other markup the tag view.
     const QString name = QFileInfo(path).fileName();
     const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("class")) {
+        showClassFile(path);
+        return;
+    }
     if (name == QLatin1String("build.xml"))
         file->setAntBuildFile(true);
     int mode = PanOutlines::ModeNone;
@@ -205,4 +213,73 @@ bool FrameOutlines::toggleFoldAt(int line, bool collapse)
     if (expanded == collapse)
         editor->SendScintilla(QsciScintillaBase::SCI_TOGGLEFOLD, line);
     return true;
+}
+
+void FrameOutlines::requestOutlineSync()
+{
+    if (auto* view = dynamic_cast<CGenericEditorView*>(FrameNavigation::editorOf(m_frame.activeDocument())))
+        view->RequestOutlineSync();
+}
+
+bool FrameOutlines::showsClassView() const
+{
+    return m_outlines && m_outlines->mode() == PanOutlines::ModeClassView;
+}
+
+void FrameOutlines::selectClassViewItem(quint64 handle)
+{
+    if (!m_outlines)
+        return;
+    PanClassView* view = m_outlines->classView();
+    if (QTreeWidgetItem* item = view->itemOfHandle(handle))
+        view->SelectItem(item);
+}
+
+void FrameOutlines::suspendClassViewFill()
+{
+    if (!m_outlines)
+        return;
+    m_fileBeforeSuspend = m_outlines->classView()->shownFile();
+    m_outlines->classView()->setFillEnabled(false);
+}
+
+void FrameOutlines::resumeClassViewFill()
+{
+    if (!m_outlines)
+        return;
+    PanClassView* view = m_outlines->classView();
+    view->setFillEnabled(true);
+    AdmFile* file = view->shownFile();
+    if (file && file != m_fileBeforeSuspend && !view->isLoading())
+        view->RefillFromFile(file);
+    m_fileBeforeSuspend = nullptr;
+}
+
+void FrameOutlines::showClassFile(const QString& path)
+{
+    ClassInfoRef cls;
+    QString sourceRelative;
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        loadClassFileFromDisk(cls, String(path));
+        if (cls) {
+            const QString packageName = cls->package && !cls->package->name.isNull() ? cls->package->name.toCString() : QString();
+            QString sourceName = cls->getSourceFileName().toCString();
+            if (sourceName.isEmpty())
+                sourceName = QFileInfo(path).completeBaseName().section(QLatin1Char('$'), 0, 0) + QStringLiteral(".java");
+            sourceRelative = packageName.isEmpty() ? sourceName : QString(packageName).replace(QLatin1Char('.'), QLatin1Char('/')) + QLatin1Char('/') + sourceName;
+        }
+    }
+    if (!cls) {
+        m_outlines->ShowNoOutline();
+        return;
+    }
+    // A class with its source in the workspace shows that source's outline.
+    if (AdmWorkspace* workspace = m_frame.workspace())
+        for (const auto& project : workspace->projects())
+            if (AdmFile* source = project->findSourceByPackagePath(sourceRelative, true)) {
+                showOutlineForFile(*source);
+                return;
+            }
+    m_outlines->ShowClassFileOutline(cls);
 }

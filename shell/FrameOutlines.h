@@ -6,6 +6,7 @@
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanPackageView.h"
 #include "codemodel/Delta.h"
+#include "editors/ClassViewSelection.h"
 #include "projectui/ProjectManagerHost.h"
 
 #include <QPointer>
@@ -22,7 +23,7 @@ class ShellDocument;
 // The main frame's side of the outline and package panes: makes them in their docks, answers
 // what they ask of the frame and the documents, and keeps the frame's queue of code-model
 // changes with the places Back returns to.
-class FrameOutlines : public OutlineHost, public OutlineEditors, public ProjectOutlineViews
+class FrameOutlines : public OutlineHost, public OutlineEditors, public ProjectOutlineViews, public ClassViewSelection
 {
 public:
     explicit FrameOutlines(CMainFrame& frame);
@@ -35,6 +36,10 @@ public:
     DeltaQueue& deltaQueue() { return m_queue; }
     // Shows the outline of the active document's file node (by its kind), or none.
     void showOutlineOfDocument(ShellDocument* document);
+    // Close All and Close Others: the class view makes no nodes while the documents close,
+    // and shows its subject in full again afterwards when that subject changed meanwhile.
+    void suspendClassViewFill();
+    void resumeClassViewFill();
     // After a workspace opened or closed: the package view shows the active project.
     void followActiveProject();
 
@@ -59,12 +64,22 @@ public:
     bool showPosition(const QString& path, int line, int column) override;
     QString openDocumentText(const QString& path) const override;
     bool toggleFoldAt(int line, bool collapse) override;
+    // The active editor view follows its caret in the class view at its next idle step.
+    void requestOutlineSync() override;
+
+    // --- ClassViewSelection (the editors' caret) ---
+    bool showsClassView() const override;
+    void selectClassViewItem(quint64 handle) override;
 
 private:
+    // A class file: the outline of its source when the workspace has it, else of the class.
+    void showClassFile(const QString& path);
+
     CMainFrame& m_frame;
     DeltaQueue m_queue;
     QPointer<PanOutlines> m_outlines;
     QPointer<PanPackageView> m_packages;
     AdmProject* m_shownProject = nullptr;
+    AdmFile* m_fileBeforeSuspend = nullptr;
     std::unique_ptr<FrameProjectManagerLink> m_projectManagerLink;
 };

@@ -5,6 +5,7 @@
 #include "editors/VemtoPanBookmark.h"
 #include "shell/CMainFrame.h"
 #include "shell/FrameDebugger.h"
+#include "shell/FrameOutlines.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/ShellDocument.h"
 
@@ -88,6 +89,16 @@ bool ShellEditorHost::runCommand(int id)
 BookmarkKeeper* ShellEditorHost::bookmarkKeeper() const
 {
     return m_app.mainFrame() ? m_app.mainFrame()->bookmarkPane() : nullptr;
+}
+
+ClassViewSelection* ShellEditorHost::classViewSelection() const
+{
+    return m_app.mainFrame() ? m_app.mainFrame()->outlineRole() : nullptr;
+}
+
+NavigationHost* ShellEditorHost::navigationHost() const
+{
+    return m_app.mainFrame() ? &m_app.mainFrame()->navigationHost() : nullptr;
 }
 
 void ShellEditorHost::toggleBreakpoint(const QString& path, int line)

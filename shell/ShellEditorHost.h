@@ -24,6 +24,8 @@ public:
     bool runCommand(int id) override;
     BookmarkKeeper* bookmarkKeeper() const override;
     void toggleBreakpoint(const QString& path, int line) override;
+    ClassViewSelection* classViewSelection() const override;
+    NavigationHost* navigationHost() const override;
     BuildOutputTarget* buildOutput() const override { return const_cast<ShellBuildOutput*>(&m_buildOutput); }
 
 private:

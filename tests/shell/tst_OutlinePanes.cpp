@@ -1,4 +1,5 @@
 #include "OffscreenApp.h"
+#include "analysis/JdkProjectFixture.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -8,8 +9,12 @@
 #include <Qsci/qsciscintillabase.h>
 #include "shell/CTarnGuiApp.h"
 #include "shell/FrameOutlines.h"
+#include "editors/CGenericEditorView.h"
+#include "platform/TickClock.h"
 
 #include "assist/ui/OutlineTreeText.h"
+#include "assist/ui/SearchSybUtil.h"
+#include "rundebug/ui/PanOutputSearch.h"
 #include "assist/ui/PanAntView.h"
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
@@ -259,6 +264,185 @@ TEST_F(OutlinePanesTest, RunTargetRunsAntInTheAntOutputPane)
     outlines->ShowNoOutline();
     EXPECT_EQ(outlines->caption(), QStringLiteral("Outline"));
     EXPECT_EQ(outlines->mode(), PanOutlines::ModeNone);
+}
+
+// The class view follows the editor's caret at the idle step: a statement selects its
+// method, a method itself, a field's line its class; after a rebuild of the nodes the
+// new node is reached.
+TEST_F(OutlinePanesTest, TheClassViewFollowsTheEditorCaret)
+{
+    ShellDocument* document = app.OpenDocumentFile(main->getPath());
+    ASSERT_NE(document, nullptr);
+    frame->activateDocument(document);
+    outlines->ShowOutline(PanOutlines::ModeClassView, main);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && findItem(view->tree(), QStringLiteral("total()")); }))
+        << treeText().toStdString() << " mode " << outlines->mode();
+    qint64 now = 5000000;
+    TickClock::setSource([&now] { return now; });
+    struct RestoreClock { ~RestoreClock() { TickClock::resetSource(); } } restore;
+    auto* editor = dynamic_cast<CGenericEditorView*>(FrameNavigation::editorOf(document));
+    ASSERT_NE(editor, nullptr);
+    auto selected = [&]() -> QString {
+        QTreeWidgetItem* item = view->tree()->currentItem();
+        return item && item->isSelected() ? item->text(0) : QString();
+    };
+    auto moveCaret = [&](int line, int column) {
+        FrameNavigation::placeCaret(editor, line, column);
+        emit editor->SCN_UPDATEUI(1);
+    };
+
+    struct Case { int line; int column; const char* expected; };
+    const Case cases[] = {
+        { 6, 16, "total()" }, // "return count;" in total
+        { 3, 18, "Main" },    // a field's declaration is no code unit: its class
+        { 11, 10, "help()" }, // Extra's method
+        { 12, 4, "help()" },  // its closing brace
+    };
+    for (const Case& c : cases) {
+        moveCaret(c.line, c.column);
+        now += 1000;
+        editor->OnIdle();
+        EXPECT_EQ(selected(), QString::fromLatin1(c.expected)) << "line " << c.line;
+        EXPECT_EQ(editor->outlineSyncTick(), 0u);
+    }
+
+    // The quick attempt comes 200 ms after the caret moved, not before.
+    moveCaret(6, 16);
+    now += 100;
+    editor->OnIdle();
+    EXPECT_EQ(selected(), QStringLiteral("help()"));
+    now += 100;
+    editor->OnIdle();
+    EXPECT_EQ(selected(), QStringLiteral("total()"));
+
+    // The classified view rebuilds every node: the caret reaches the new node of help(),
+    // never the deleted one.
+    ASSERT_TRUE(view->runCommand(ClassViewIds::CmdClassifiedView));
+    moveCaret(11, 10);
+    now += 1000;
+    editor->OnIdle();
+    EXPECT_EQ(selected(), QStringLiteral("help()"));
+    EXPECT_EQ(view->tree()->currentItem(), findItem(view->tree(), QStringLiteral("help()")));
+
+    // Without the class view nothing is selected and the request is spent.
+    outlines->ShowNoOutline();
+    moveCaret(6, 16);
+    now += 1000;
+    editor->OnIdle();
+    EXPECT_EQ(editor->outlineSyncTick(), 0u);
+}
+
+// Go to definition, run as a command of the main frame, reaches the active Java view and
+// jumps through the frame: the caret lands on the declaration and Back returns.
+TEST_F(OutlinePanesTest, GoToDefinitionReachesTheJavaViewThroughTheFrame)
+{
+    ShellDocument* document = app.OpenDocumentFile(main->getPath());
+    ASSERT_NE(document, nullptr);
+    frame->activateDocument(document);
+    QsciScintillaBase* editor = FrameNavigation::editorOf(document);
+    ASSERT_NE(editor, nullptr);
+    editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1); // the command asks for an identifier's style
+    FrameNavigation::placeCaret(editor, 6, 16); // on "count" of "return count;"
+    const int points = frame->navigationHistory().size();
+    ASSERT_TRUE(frame->routeCommand(JavaEditorIds::ID_GOTO_DEFINITION));
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret), 3) << "the field's line";
+    EXPECT_GT(frame->navigationHistory().size(), points);
+    ASSERT_TRUE(frame->NavigateBack(1, false));
+    const long back = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    EXPECT_EQ(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, back), 6);
+}
+
+// Close Others makes no class-view nodes while the other documents close; the class view
+// then shows its subject whole.
+TEST_F(OutlinePanesTest, CloseOthersKeepsTheClassViewWhole)
+{
+    ShellDocument* otherDocument = app.OpenDocumentFile(other->getPath());
+    ShellDocument* mainDocument = app.OpenDocumentFile(main->getPath());
+    ASSERT_TRUE(otherDocument && mainDocument);
+    frame->activateDocument(mainDocument);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && findItem(view->tree(), QStringLiteral("total()")); }))
+        << treeText().toStdString();
+    QTreeWidgetItem* total = findItem(view->tree(), QStringLiteral("total()"));
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_CLOSE_OTHER_DOCUMENTS));
+    EXPECT_EQ(frame->FindOpenDocument(other->getPath()), nullptr);
+    EXPECT_TRUE(view->fillEnabled());
+    EXPECT_EQ(findItem(view->tree(), QStringLiteral("total()")), total) << "the shown file's nodes stay";
+
+    // Close All: the view fills again afterwards.
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_CLOSE_ALL_DOCUMENTS));
+    EXPECT_EQ(frame->FindOpenDocument(main->getPath()), nullptr);
+    EXPECT_TRUE(view->fillEnabled());
+    outlines->ShowOutline(PanOutlines::ModeClassView, other);
+    EXPECT_NE(findItem(view->tree(), QStringLiteral("run()")), nullptr) << treeText().toStdString();
+}
+
+// A class file chosen in the tree shows the outline of its source when the workspace has
+// it, else the class read from the file.
+TEST_F(OutlinePanesTest, AClassFileShowsItsSourceOrItsClassOutline)
+{
+    QTemporaryDir classes;
+    QString messages;
+    ASSERT_TRUE(fixtures::compileSources(classes.path(),
+                                         {{QStringLiteral("demo/Main.java"), kMain},
+                                          {QStringLiteral("lib/Lib.java"), "package lib; public class Lib { public static int twice(int v) { return 2 * v; } }"}},
+                                         &messages))
+        << messages.toStdString();
+    AdmFile mainClass(nullptr, AdmFile::Outside);
+    mainClass.setFileName(classes.path() + QStringLiteral("/classes/demo/Main.class"));
+    frame->outlineRole()->showOutlineForFile(mainClass);
+    EXPECT_EQ(outlines->mode(), PanOutlines::ModeClassView);
+    EXPECT_EQ(outlines->GetOutlinedFile(), main) << "the project's source";
+
+    AdmFile libClass(nullptr, AdmFile::Outside);
+    libClass.setFileName(classes.path() + QStringLiteral("/classes/lib/Lib.class"));
+    frame->outlineRole()->showOutlineForFile(libClass);
+    EXPECT_EQ(outlines->mode(), PanOutlines::ModeClassView);
+    EXPECT_EQ(outlines->GetOutlinedFile(), nullptr);
+    EXPECT_NE(findItem(view->tree(), QStringLiteral("Lib")), nullptr) << treeText().toStdString();
+    EXPECT_NE(findItem(view->tree(), QStringLiteral("twice(int)")), nullptr) << treeText().toStdString();
+
+    AdmFile broken(nullptr, AdmFile::Outside);
+    writeFile(work.path() + QStringLiteral("/Broken.class"), "not a class");
+    broken.setFileName(work.path() + QStringLiteral("/Broken.class"));
+    frame->outlineRole()->showOutlineForFile(broken);
+    EXPECT_EQ(outlines->mode(), PanOutlines::ModeNone);
+}
+
+// A symbol found by Find Symbol is reached after lines were typed above it in its open
+// document: the record's tick lets the jump follow the edits.
+TEST_F(OutlinePanesTest, ASymbolSearchResultFollowsLaterEdits)
+{
+    qint64 now = 7000000;
+    TickClock::setSource([&now] { return now; });
+    struct RestoreClock { ~RestoreClock() { TickClock::resetSource(); } } restore;
+    ShellDocument* document = app.OpenDocumentFile(main->getPath());
+    ASSERT_NE(document, nullptr);
+    QsciScintillaBase* editor = FrameNavigation::editorOf(document);
+    ASSERT_NE(editor, nullptr);
+    SymbolQuery query;
+    query.text = QStringLiteral("total");
+    query.scope = SymbolQuery::CurrentProject;
+    frame->searchUtil()->setQuery(query);
+    frame->searchUtil()->findSymbol();
+    PanOutputSearch* pane = frame->searchPane();
+    const QStringList lines = pane->searchEdit()->toPlainText().split(QLatin1Char('\n'));
+    int hit = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QStringLiteral("Main.total()")))
+            hit = i;
+    ASSERT_GE(hit, 0) << lines.join(QLatin1Char('\n')).toStdString();
+
+    now += 5000;
+    editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, uintptr_t(0), "// one\n// two\n");
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    ASSERT_TRUE(pane->jumpFromLine(hit));
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const int line = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+    EXPECT_EQ(line, 7) << "declared on line 6 (0-based 5), two lines typed above";
+    const QByteArray text = FrameNavigation::lineBytes(static_cast<QsciScintillaBase*>(editor), line);
+    const long column = caret - editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+    EXPECT_TRUE(text.mid(int(column)).startsWith("total()")) << text.toStdString();
 }
 
 } // namespace
