@@ -264,6 +264,9 @@ bool CGenericEditorDoc::saveAs()
     QString folder = path().isEmpty() ? QString() : GetFolderOfPath(path());
     if (folder.isEmpty() && CGlobalSetting::hasInstance())
         folder = CGlobalSetting::getInstance()->getDefaultPath();
+    // A new document proposes its title ("Untitled1.java") as the file name.
+    if (path().isEmpty())
+        folder = folder.isEmpty() ? title() : folder + QLatin1Char('/') + title();
     const QString chosen = PromptService::saveFileName(folder, QStringLiteral("(*.*)|*.*||"));
     if (chosen.isEmpty())
         return false;

@@ -1,11 +1,13 @@
 #include "projectui/DlgClassGeneral.h"
 
+#include "projectui/DlgPackageBrowser.h"
 #include "projectui/PageControls.h"
 
 #include "project/AdmFolder.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 #include "shell/kit/VemtoComboBox.h"
 
@@ -15,8 +17,8 @@ using namespace pagecontrols;
 
 Q_DECLARE_METATYPE(AdmSource*)
 
-DlgClassGeneral::DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target)
-    : DlgWizardPane(DialogIds::ClassGeneral, owner), m_kind(kind), m_target(target)
+DlgClassGeneral::DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target, PackageManager* manager)
+    : DlgWizardPane(DialogIds::ClassGeneral, owner), m_kind(kind), m_target(target), m_manager(manager)
 {
     const bool isClass = kind == 1;
     SetClientSize(300, 200);
@@ -49,10 +51,9 @@ DlgClassGeneral::DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target)
     QLabel* methods = label(this, ControlIds::ClassMethodsLabel, QStringLiteral("&Methods"), 4, 94, 76, 14);
     m_main = check(this, ControlIds::ClassCreateMain, QStringLiteral("Create public &static void main(String[] args)"), 80, 94, 212, 14);
     m_constructors = check(this, ControlIds::ClassCreateConstructors, QStringLiteral("Create con&structors from superclass"), 80, 108, 212, 14);
-    // The package browser is not built yet: its buttons stay disabled.
-    browseSuper->setEnabled(false);
-    browsePackage->setEnabled(false);
-    add->setEnabled(false);
+    connect(browseSuper, &QPushButton::clicked, this, [this] { OnBrowseSuperclass(); });
+    connect(browsePackage, &QPushButton::clicked, this, [this] { OnBrowsePackage(); });
+    connect(add, &QPushButton::clicked, this, [this] { OnAddSuperInterface(); });
     if (isClass) {
         for (QWidget* w : {static_cast<QWidget*>(m_interfaces), static_cast<QWidget*>(add), static_cast<QWidget*>(remove)})
             retire(w);
@@ -105,6 +106,43 @@ void DlgClassGeneral::AddPackagesOf(const AdmFolder& folder)
             m_package->AddString(sub->getRelativePath());
             AddPackagesOf(*sub);
         }
+}
+
+QString DlgClassGeneral::browse(int mode, const QString& selection, bool* picked)
+{
+    DlgPackageBrowser browser(this);
+    browser.setPackageManager(m_manager);
+    browser.setMode(DlgPackageBrowser::Mode(mode));
+    browser.SetSelection(selection);
+    browser.OnInitDialog();
+    *picked = PromptService::execDialog(&browser) == QDialog::Accepted;
+    return browser.GetSelection();
+}
+
+void DlgClassGeneral::OnBrowseSuperclass()
+{
+    bool picked = false;
+    const QString name = browse(DlgPackageBrowser::PickClass, m_superclass->text(), &picked);
+    if (picked)
+        m_superclass->setText(name);
+}
+
+void DlgClassGeneral::OnBrowsePackage()
+{
+    bool picked = false;
+    const QString name = browse(DlgPackageBrowser::PickPackage, m_package->currentText(), &picked);
+    if (picked)
+        m_package->setEditText(name);
+}
+
+void DlgClassGeneral::OnAddSuperInterface()
+{
+    DlgPackageBrowser browser(this);
+    browser.setPackageManager(m_manager);
+    browser.setMode(DlgPackageBrowser::AddInterface);
+    browser.setTargetList(m_interfaces);
+    browser.OnInitDialog();
+    PromptService::execDialog(&browser);
 }
 
 void DlgClassGeneral::OnRemoveSuperInterface()

@@ -4,6 +4,7 @@
 
 class AdmFolder;
 class AdmSource;
+class PackageManager;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -15,7 +16,8 @@ class DlgClassGeneral : public DlgWizardPane
 {
     Q_OBJECT
 public:
-    DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target);
+    // manager: the package manager of the target's project, which the browse buttons show.
+    DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target, PackageManager* manager = nullptr);
 
     QString GetClassName() const;
     QString GetSuperclassName() const;
@@ -32,12 +34,18 @@ public:
 
     void OnSourceFolderChanged();
     void OnRemoveSuperInterface();
+    void OnBrowseSuperclass();
+    void OnBrowsePackage();
+    void OnAddSuperInterface();
 
 private:
     void AddPackagesOf(const AdmFolder& folder);
+    // Runs the package browser in a mode on a preselection; its selection, picked: OK.
+    QString browse(int mode, const QString& selection, bool* picked);
 
     int m_kind;
     AdmFolder* m_target;
+    PackageManager* m_manager;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_superclass = nullptr;
     VemtoComboBox* m_sourceFolder = nullptr;

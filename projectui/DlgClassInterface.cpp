@@ -1,6 +1,7 @@
 #include "projectui/DlgClassInterface.h"
 
 #include "projectui/CheckBoxTreeCtrl.h"
+#include "projectui/PackageTreeSource.h"
 #include "projectui/PageControls.h"
 
 #include "codemodel/ClassEntry.h"
@@ -45,26 +46,10 @@ bool DlgClassInterface::createInheritedAbstract() const
 
 void DlgClassInterface::FillPackageTree()
 {
-    if (!m_manager)
-        return;
-    SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    // The project's own packages, then those of the JDK's class library.
-    QList<PackageManager*> managers{m_manager};
-    if (&getGlobalSymbolsDatabase().getCoreManager() != m_manager)
-        managers << &getGlobalSymbolsDatabase().getCoreManager();
-    for (PackageManager* manager : managers) {
-        for (const auto& entry : *manager->getPackageIndex()) {
-            auto* package = dynamic_cast<PackageInfo*>(entry.second.get());
-            if (!package)
-                continue;
-            QString name = QString(package->name.toCString()).trimmed();
-            if (name.isEmpty())
-                name = QStringLiteral("(Default Package)");
-            if (name.startsWith(QStringLiteral("<JspServlet>")))
-                continue;
+    PackageTreeSource::forEachPackage(m_manager, [this](const QString& name, PackageInfo* package) {
+        if (!name.startsWith(QStringLiteral("<JspServlet>")))
             AddPackageNode(nullptr, name, package);
-        }
-    }
+    });
 }
 
 void DlgClassInterface::AddPackageNode(QTreeWidgetItem* parent, const QString& name, PackageInfo* package)

@@ -34,7 +34,7 @@ PackageManager* DlgNewClass::packageManager() const
 void DlgNewClass::OnInitDialog()
 {
     SetClientSize(300, 200);
-    m_general = new DlgClassGeneral(this, m_kind, m_target);
+    m_general = new DlgClassGeneral(this, m_kind, m_target, packageManager());
     AddPage(m_general);
     if (m_kind == NewClass) {
         m_interface = new DlgClassInterface(this, packageManager());

@@ -2,6 +2,7 @@
 
 #include "projectui/PanProjectManager.h"
 #include "projectui/PanProperties.h"
+#include "projectui/ProjectFileCompiler.h"
 #include "projectui/ProjectManagerHost.h"
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectTreeItem.h"
@@ -12,6 +13,7 @@
 #include "project/AdmFile.h"
 #include "project/AdmLibrary.h"
 #include "project/AdmOutput.h"
+#include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWorkspace.h"
@@ -113,8 +115,7 @@ bool ProjectManagerCommands::update(CmdUI& ui) const
         ui.Enable(project && workspace && workspace->getActiveProject() != project);
         return true;
     case ID_PM_COMPILE:
-        // The build queue has no task that compiles a single file or folder yet.
-        ui.Enable(false);
+        ui.Enable(m_pane.CanActOnSelection() && m_pane.host().launcher() && !m_pane.host().isBuildRunning());
         return true;
     case ID_PM_SHOW_OUTLINE: {
         ProjectTreeItem* caret = m_pane.tree()->currentItem() ? ProjectManagerTreeCtrl::asItem(m_pane.tree()->currentItem()) : nullptr;
@@ -222,6 +223,9 @@ bool ProjectManagerCommands::run(int id)
     case ID_PM_SHOW_OUTLINE:
         m_pane.host().showPane(OutlinePane);
         break;
+    case ID_PM_COMPILE:
+        OnCompile();
+        break;
     case ID_PM_FILE_DIALOG:
         m_pane.host().runFrameCommand(id);
         break;
@@ -235,6 +239,26 @@ bool ProjectManagerCommands::run(int id)
         return false;
     }
     return true;
+}
+
+void ProjectManagerCommands::OnCompile()
+{
+    AdmProcessLauncher* launcher = m_pane.host().launcher();
+    AdmProject* project = m_pane.GetSelectedProject();
+    if (!launcher || !project)
+        return;
+    // One compile runs at a time in the build pane: the files of the caret's project, with
+    // that project's settings.
+    QList<AdmBase*> selection;
+    for (ProjectTreeItem* item : m_pane.tree()->selectedInOrder()) {
+        AdmBase* object = item->object();
+        auto* file = dynamic_cast<AdmFile*>(object);
+        auto* folder = dynamic_cast<AdmFolder*>(object);
+        if ((file && file->getProject() == project) || (folder && folder->getProject() == project))
+            selection << object;
+    }
+    launcher->clearOutput(AdmProcessLauncher::Build);
+    ProjectFileCompiler::compile(*project, ProjectFileCompiler::javaFilesOf(selection), *launcher);
 }
 
 void ProjectManagerCommands::OnSetAsActive()

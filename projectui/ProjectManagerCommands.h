@@ -19,6 +19,8 @@ public:
     void OnSetAsActive();
     void OnRefresh();
     void OnClearDependency();
+    // Compiles the selected Java files and the Java files below the selected folders.
+    void OnCompile();
     // Exclude Classpath and Exclude Library over the selection, with "No to all".
     void OnExcludeContainers();
 

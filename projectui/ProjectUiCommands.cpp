@@ -3,9 +3,13 @@
 #include "projectui/DlgEditProject.h"
 #include "projectui/DlgNewClass.h"
 #include "projectui/DlgNewPackage.h"
+#include "projectui/DlgProjectList.h"
 #include "projectui/PanProjectManager.h"
+#include "projectui/ProjectFileCompiler.h"
 #include "projectui/ProjectPropertiesHost.h"
 
+#include "project/AdmFile.h"
+#include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "resources/ResourceIds.h"
@@ -62,6 +66,24 @@ QString RunNewPackageWizard(QWidget* parent, AdmProject* project)
     DlgNewPackage dialog(project, parent);
     PromptService::execDialog(&dialog);
     return dialog.createdFolder();
+}
+
+bool RunProjectListCompile(QWidget* parent, const std::vector<AdmFile*>& nodes, AdmProcessLauncher* launcher)
+{
+    QList<AdmProject*> projects;
+    for (AdmFile* node : nodes)
+        if (AdmProject* project = node ? node->getProject() : nullptr; project && !projects.contains(project))
+            projects << project;
+    if (projects.size() < 2 || !launcher)
+        return false;
+    DlgProjectList dialog(nodes, [launcher](AdmFile* node) {
+        if (AdmProject* project = node ? node->getProject() : nullptr) {
+            launcher->clearOutput(AdmProcessLauncher::Build);
+            ProjectFileCompiler::compile(*project, { node->getPath() }, *launcher);
+        }
+    }, parent);
+    PromptService::execDialog(&dialog);
+    return true;
 }
 
 AdmFolder* DefaultTargetFolder(AdmProject* project)

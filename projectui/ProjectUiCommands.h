@@ -3,8 +3,11 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class AdmCompilerList;
+class AdmFile;
+class AdmProcessLauncher;
 class AdmFolder;
 class AdmProject;
 class PanProjectManager;
@@ -25,6 +28,10 @@ QString RunNewPackageWizard(QWidget* parent, AdmProject* project);
 // none of the others); the pane's tree follows the changes. True when closed with OK.
 bool RunProjectProperties(QWidget* parent, AdmProject* project, int initialPage, PanProjectManager* pane,
                           const AdmCompilerList* jdkProfiles);
+
+// Compile File of a file that nodes of several projects hold: the project list chooses whose
+// settings compile it. False (nothing shown) when the nodes name fewer than two projects.
+bool RunProjectListCompile(QWidget* parent, const std::vector<AdmFile*>& nodes, AdmProcessLauncher* launcher);
 
 // The folder a command without a selected node works in: the project's first source folder.
 AdmFolder* DefaultTargetFolder(AdmProject* project);

@@ -17,6 +17,7 @@
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
+#include "projectui/ProjectUiCommands.h"
 #include "rundebug/process/ProcessRunner.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanError.h"
@@ -130,7 +131,11 @@ void CMainFrame::buildBuildCommands()
     onUpdate(ID_REBUILD_PROJECT, withProjectIdle);
     // Compiling one file: the active Java editor's file, saved first.
     on(ID_COMPILE_FILE, [this] {
-        if (auto* java = qobject_cast<CJavaEditorDoc*>(activeDocument()); java && (!java->isModified() || java->SaveDocument(false)))
+        auto* java = qobject_cast<CJavaEditorDoc*>(activeDocument());
+        if (!java || (java->isModified() && !java->SaveDocument(false)))
+            return;
+        // A file of several projects compiles with the settings of the project chosen.
+        if (!projectui::RunProjectListCompile(this, java->boundFiles(), roles().launcher))
             java->CompileFile();
     });
     onUpdate(ID_COMPILE_FILE, [this](CmdUI& ui) {

@@ -1,6 +1,8 @@
 // The project wizards of the main menu: new class, interface and package.
 #include "shell/CMainFrame.h"
 
+#include "shell/CTarnGuiApp.h"
+#include "shell/FrameNewDocuments.h"
 #include "shell/FrameProjectWizards.h"
 #include "shell/kit/CommandTarget.h"
 
@@ -8,6 +10,7 @@
 #include "project/AdmProject.h"
 #include "project/CGlobalSetting.h"
 #include "projectui/DlgNewClass.h"
+#include "projectui/DlgNewFile.h"
 #include "projectui/DlgNewProject.h"
 #include "projectui/DlgProjectDependency.h"
 #include "projectui/NewProjectHost.h"
@@ -63,6 +66,21 @@ void CMainFrame::buildProjectUiCommands()
     });
     on(ID_NEW_PACKAGE, [this] { projectui::RunNewPackageWizard(this, activeProject()); });
     on(ID_NEW_PROJECT, [this] { OnNewProject(false); });
+    const auto newFile = [this] {
+        CTarnGuiApp* app = CTarnGuiApp::instance();
+        FrameNewDocuments documents(*app);
+        DlgNewFile wizard(app->programFolder() + QStringLiteral("/fTemplates"), documents, this);
+        PromptService::execDialog(&wizard);
+    };
+    on(ID_NEW_FILE, newFile);
+    on(ID_NEW_FILE_MENU, newFile);
+    const QList<std::tuple<int, NewDocumentHost::Kind, QString>> typed = {
+        { ID_NEW_JAVA, NewDocumentHost::Kind::Java, QStringLiteral(".java") },
+        { ID_NEW_TEXT, NewDocumentHost::Kind::PlainText, QStringLiteral(".txt") },
+        { ID_NEW_HTML, NewDocumentHost::Kind::Html, QStringLiteral(".html") },
+    };
+    for (const auto& [id, kind, extension] : typed)
+        on(id, [kind, extension] { FrameNewDocuments(*CTarnGuiApp::instance()).openTyped(kind, extension); });
     on(ID_PROJECT_DEPENDENCY, [this] {
         if (AdmProject* project = activeProject()) {
             DlgProjectDependency dialog(project, this);

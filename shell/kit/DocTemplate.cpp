@@ -36,3 +36,11 @@ ShellDocument* DocTemplate::createDocument()
 {
     return m_factory ? m_factory(this) : nullptr;
 }
+
+QString DocTemplate::nextUntitledTitle()
+{
+    QString name = docString(DocName);
+    if (name.isEmpty())
+        name = QStringLiteral("Untitled");
+    return name + QString::number(++m_untitledCount);
+}

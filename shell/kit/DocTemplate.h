@@ -30,8 +30,12 @@ public:
     bool canCreate() const { return bool(m_factory); }
     // A new document of this kind, not yet shown; nullptr without a factory.
     ShellDocument* createDocument();
+    // The title of the next new, untitled document of this kind: the document name and a
+    // count of this kind's new documents ("Untitled1", "Untitled2", ...).
+    QString nextUntitledTitle();
 
 private:
     int m_resourceId;
     Factory m_factory;
+    int m_untitledCount = 0;
 };

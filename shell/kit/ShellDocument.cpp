@@ -9,7 +9,7 @@
 QString ShellDocument::title() const
 {
     if (m_path.isEmpty())
-        return QStringLiteral("Untitled");
+        return m_title.isEmpty() ? QStringLiteral("Untitled") : m_title;
     return QFileInfo(m_path).fileName();
 }
 

@@ -27,6 +27,8 @@ public:
 
     QString path() const { return m_path; }
     virtual QString title() const;
+    // The title of a document without a path (a new, untitled one).
+    void setTitle(const QString& title) { m_title = title; emit titleChanged(); }
     // Bound to a project file node (the editors fill this in).
     virtual bool hasFileNode() const { return false; }
     virtual bool isTitled() const { return hasFileNode() || !m_path.isEmpty(); }
@@ -67,4 +69,5 @@ protected:
 private:
     DocTemplate* m_template;
     QString m_path;
+    QString m_title;
 };

@@ -1,0 +1,164 @@
+#include "projectui/DlgPackageBrowser.h"
+
+#include "projectui/PackageTreeSource.h"
+#include "projectui/PageControls.h"
+
+#include "codemodel/ClassEntry.h"
+#include "codemodel/ClassInfo.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/SymbolsLockState.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PackageManagerTreeCtrl.h"
+#include "shell/kit/PromptService.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace pagecontrols;
+
+namespace {
+
+const int PackageRole = Qt::UserRole;     // packages whose classes are still to be added
+const int ClassRole = Qt::UserRole + 1;   // the dotted name of a class node
+const QString DefaultPackage = QStringLiteral("(Default Package)");
+
+QTreeWidgetItem* childNamed(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text)
+{
+    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* candidate = parent ? parent->child(i) : tree->topLevelItem(i);
+        if (candidate->text(0) == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DlgPackageBrowser::DlgPackageBrowser(QWidget* parent)
+    : VemtoDialog(DialogIds::PackageBrowser, parent)
+{
+    setWindowTitle(QStringLiteral("Package Browser"));
+}
+
+void DlgPackageBrowser::OnInitDialog()
+{
+    SetClientSize(220, 250);
+    label(this, ControlIds::PackageBrowserLabel, QString(), 4, 4, 212, 14);
+    m_tree = place(this, new PackageManagerTreeCtrl(this), ControlIds::PackageBrowserTree, 4, 18, 212, 206,
+                   AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+    m_tree->setHeaderHidden(true);
+    const bool adding = m_mode == AddInterface;
+    auto* cancel = place(this, new QPushButton(adding ? QStringLiteral("&Close") : QStringLiteral("&Cancel"), this), PromptService::IDCANCEL,
+                         166, 232, 50, 14, AnchorRight | AnchorBottom);
+    auto* ok = place(this, new QPushButton(adding ? QStringLiteral("&Add") : QStringLiteral("&OK"), this), PromptService::IDOK, 112, 232, 50,
+                     14, AnchorRight | AnchorBottom);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { OnItemExpanding(item); });
+    FillPackageTree();
+    QString selection = m_selection;
+    if (!selection.contains(QLatin1Char('.')))
+        selection = DefaultPackage + QLatin1Char('.') + selection;
+    SelectPath(nullptr, selection);
+}
+
+void DlgPackageBrowser::FillPackageTree()
+{
+    PackageTreeSource::forEachPackage(m_manager, [this](const QString& name, PackageInfo* package) { AddPackageNode(nullptr, name, package); });
+}
+
+void DlgPackageBrowser::AddPackageNode(QTreeWidgetItem* parent, const QString& name, PackageInfo* package)
+{
+    const int dot = name.indexOf(QLatin1Char('.'));
+    const QString segment = dot >= 0 ? name.left(dot) : name;
+    QTreeWidgetItem* node = childNamed(m_tree, parent, segment);
+    if (!node)
+        node = parent ? new QTreeWidgetItem(parent, { segment }) : new QTreeWidgetItem(m_tree, { segment });
+    if (dot >= 0) {
+        AddPackageNode(node, name.mid(dot + 1), package);
+        return;
+    }
+    if (m_mode == PickPackage)
+        return;
+    // The same package may come from the project and from the class library.
+    QList<QVariant> packages = node->data(0, PackageRole).toList();
+    packages.append(QVariant::fromValue(static_cast<void*>(package)));
+    node->setData(0, PackageRole, packages);
+    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+}
+
+void DlgPackageBrowser::OnItemExpanding(QTreeWidgetItem* item)
+{
+    const QList<QVariant> packages = item->data(0, PackageRole).toList();
+    if (packages.isEmpty() || m_mode == PickPackage)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    item->setData(0, PackageRole, QVariant());
+    for (const QVariant& package : packages)
+        AddClassNodes(item, static_cast<PackageInfo*>(package.value<void*>()));
+    if (item->childCount() == 0)
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    QApplication::restoreOverrideCursor();
+}
+
+void DlgPackageBrowser::AddClassNodes(QTreeWidgetItem* node, PackageInfo* package)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    const QString packageName = QString(package->name.toCString()).trimmed();
+    for (const auto& entry : package->classes) {
+        auto* classEntry = dynamic_cast<ClassEntry*>(entry.second.get());
+        if (!classEntry)
+            continue;
+        const ClassInfoRef cls = classEntry->getClassInfo();
+        const QString simple = QString(classEntry->getSimpleName().toCString());
+        if (!cls || simple.isEmpty() || cls->getPackage() != package)
+            continue;
+        const bool isInterface = cls->getKind() & 0x10;
+        if ((m_mode == PickClass && cls->getKind() >= 16) || (m_mode == AddInterface && !isInterface))
+            continue;
+        if (childNamed(m_tree, node, simple))
+            continue;
+        auto* child = new QTreeWidgetItem(node, { simple });
+        child->setData(0, ClassRole, packageName.isEmpty() ? simple : packageName + QLatin1Char('.') + simple);
+    }
+}
+
+bool DlgPackageBrowser::SelectPath(QTreeWidgetItem* node, const QString& path)
+{
+    const int dot = path.indexOf(QLatin1Char('.'));
+    const QString segment = dot >= 0 ? path.left(dot) : path;
+    const QString rest = dot >= 0 ? path.mid(dot + 1) : QString();
+    if (dot < 0 && node)
+        OnItemExpanding(node);
+    QTreeWidgetItem* child = childNamed(m_tree, node, segment);
+    if (!child)
+        return false;
+    if (rest.isEmpty()) {
+        m_tree->selectAndFocus(child);
+        return true;
+    }
+    return SelectPath(child, rest);
+}
+
+void DlgPackageBrowser::OnOK()
+{
+    m_selection.clear();
+    QTreeWidgetItem* node = m_tree ? m_tree->firstSelectedItem() : nullptr;
+    if (node) {
+        const QString className = node->data(0, ClassRole).toString();
+        if (m_mode == PickClass) {
+            m_selection = className;
+        } else if (m_mode == PickPackage) {
+            QStringList segments;
+            for (QTreeWidgetItem* n = node; n; n = n->parent())
+                segments.prepend(n->text(0));
+            m_selection = segments.join(QLatin1Char('.'));
+        } else if (m_target && !className.isEmpty() && m_target->findItems(className, Qt::MatchExactly).isEmpty()) {
+            m_target->addItem(className);
+        }
+    }
+    accept();
+}
