@@ -25,9 +25,6 @@ CCSSEditorView::CCSSEditorView(CCSSEditorDoc* document, QWidget* parent) : CGene
 void CCSSEditorView::OnInitialUpdate()
 {
     CGenericEditorView::OnInitialUpdate();
-    SendMessage(SCI_STYLECLEARALL);
-    SetupStyles();
-    SetupKeywords();
     m_foldLabelsOn = true;
     SendMessage(SCI_SETFOLDFLAGS, 0);
     SendMessage(EditMsg::SCI_SETFOLDLABELMODE, 1);

@@ -19,8 +19,8 @@ public:
     bool foldLabelsOn() const { return m_foldLabelsOn; }
 
 protected:
-    void SetupStyles();
-    void SetupKeywords();
+    void SetupStyles() override;
+    void SetupKeywords() override;
 
 private:
     void OnDoubleClick(int position);

@@ -6,8 +6,10 @@
 #include "codemodel/SymbolsLockState.h"
 #include "editors/EditorHost.h"
 #include "editors/EditorLocks.h"
+#include "editors/LanguageStyles.h"
 #include "platform/TickClock.h"
 #include "project/CGlobalSetting.h"
+#include "project/EditorTextStyles.h"
 #include "shell/kit/PromptService.h"
 
 #include <QKeyEvent>
@@ -18,6 +20,18 @@
 namespace {
 // Typing has paused when no key came for this long.
 constexpr qint64 TypingPauseMs = 1000;
+constexpr int LineNumberStyle = 33;
+constexpr int CallTipStyle = 38;
+constexpr int FirstFoldLabelStyles[] = { 39, 129, 130 };
+constexpr int LaterFoldLabelStyles[] = { 131, 132, 133, 137, 138 };
+
+// The fixed looks of the margin's numbers and of the fold labels: grey on white.
+EditorTextStyle marginTextStyle(int size)
+{
+    EditorTextStyle style(0x808080, 0xFFFFFF, QByteArrayLiteral("Courier New"), false, false, false, false);
+    style.size = size;
+    return style;
+}
 } // namespace
 
 CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* parent)
@@ -53,19 +67,31 @@ void CGenericEditorView::OnInitialUpdate()
         d->AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
     VemtoView::OnInitialUpdate();
     SendMessage(SCI_SETPROPERTY, reinterpret_cast<unsigned long>("fold.at.else"), "1");
+    CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+    const EditorTextStylesInDocuments* styles = settings ? &settings->textStyles : nullptr;
     SendMessage(SCI_SETLEXER, m_lexerId);
     SendMessage(SCI_SETSTYLEBITS, m_lexerId == 4 || m_lexerId == 5 ? 8 : 5);
-    if (CGlobalSetting::hasInstance()) {
-        CGlobalSetting* s = CGlobalSetting::getInstance();
-        SendMessage(SCI_SETCARETWIDTH, s->caretWidth);
-        SendMessage(SCI_SETCARETLINEVISIBLE, s->markCurrentLine ? 1 : 0);
-        SendMessage(SCI_SETZOOM, s->zoomlv);
-    }
+    SendMessage(SCI_STYLECLEARALL);
+    SetupStyles();
+    SetupKeywords();
+    ApplyCaretSettings();
     SendMessage(SCI_SETWHITESPACEFORE, 1, 0xAAAAAA);
     SendMessage(SCI_SETSELBACK, 1, 0xBB5511);
     SendMessage(SCI_SETSELFORE, 1, 0xFFFFFF);
+    const int baseSize = styles && styles->at(0).size() > 0 ? styles->at(0).at(0)->size : 11;
+    const EditorTextStyle labels = marginTextStyle(11);
+    if (styles)
+        LanguageStyles::ApplyTextStyle(*this, LineNumberStyle, marginTextStyle(baseSize), *styles);
     SendMessage(SCI_SETHOTSPOTACTIVEFORE, 1, 0xFF0000);
     SendMessage(SCI_SETMOUSEDWELLTIME, 500);
+    // Call tips keep the editor's tab stops.
+    const long blank = SendMessage(SCI_TEXTWIDTH, LineNumberStyle, " ");
+    SendMessage(SCI_CALLTIPUSESTYLE, static_cast<unsigned long>(blank * SendMessage(SCI_GETTABWIDTH)));
+    SendMessage(SCI_STYLESETFORE, CallTipStyle, 0x555555);
+    SendMessage(SCI_STYLESETBACK, CallTipStyle, 0xCCFFFF);
+    if (styles)
+        for (int style : FirstFoldLabelStyles)
+            LanguageStyles::ApplyTextStyle(*this, style, labels, *styles);
     // Fold markers in their fixed order; 31 with a red background.
     const int markers[][3] = { { 31, SC_MARK_BOXMINUS, 0xFF0000 }, { 30, SC_MARK_BOXPLUS, 0 }, { 24, 28, 0 }, { 22, 29, 0 },
                                { 29, SC_MARK_VLINE, 0 },         { 28, SC_MARK_LCORNER, 0 }, { 25, SC_MARK_BOXPLUSCONNECTED, 0 },
@@ -75,15 +101,57 @@ void CGenericEditorView::OnInitialUpdate()
         SendMessage(SCI_MARKERSETFORE, m[0], 0xFFFFFF);
         SendMessage(SCI_MARKERSETBACK, m[0], m[2]);
     }
+    if (settings) {
+        SendMessage(SCI_SETCARETLINEVISIBLE, settings->markCurrentLine ? 1 : 0);
+        SendMessage(SCI_SETCARETLINEBACK, static_cast<unsigned long>(settings->curlineHighlight));
+        SendMessage(SCI_SETCARETLINEBACKALPHA, 50);
+    }
     SendMessage(SCI_INDICSETFORE, 8, 0x00FFFF);
     SendMessage(SCI_INDICSETSTYLE, 8, INDIC_ROUNDBOX);
     SendMessage(SCI_INDICSETFORE, 9, 0x0000FF);
     SendMessage(SCI_INDICSETSTYLE, 9, INDIC_SQUIGGLE);
+    if (styles)
+        for (int style : LaterFoldLabelStyles)
+            LanguageStyles::ApplyTextStyle(*this, style, labels, *styles);
     SendMessage(SCI_AUTOCSETSEPARATOR, 10);
     SendMessage(SCI_AUTOCSETIGNORECASE, 1);
     SendMessage(SCI_USEPOPUP, 0);
+    if (settings)
+        SendMessage(SCI_SETZOOM, settings->zoomlv);
     m_lastChangePosition = -1;
     SetUpMarkers();
+}
+
+void CGenericEditorView::ApplyCaretSettings()
+{
+    if (!CGlobalSetting::hasInstance())
+        return;
+    const CGlobalSetting* s = CGlobalSetting::getInstance();
+    SendMessage(SCI_SETCARETFORE, static_cast<unsigned long>(s->caretColor));
+    SendMessage(SCI_SETCARETWIDTH, s->caretWidth);
+    SendMessage(SCI_SETCARETPERIOD, s->caretBlinkingPeriod);
+    SendMessage(SCI_SETSELEOLFILLED, s->selEOLFilled ? 1 : 0);
+}
+
+void CGenericEditorView::SetupStyles()
+{
+    if (!CGlobalSetting::hasInstance())
+        return;
+    const EditorTextStylesInDocuments& all = CGlobalSetting::getInstance()->textStyles;
+    LanguageStyles::ApplyStylesOfKind(*this, 0, all);
+    const EditorTextStyles& own = all.at(m_styleKind);
+    if (own.size() > 0)
+        for (int style : { 11, 9 })
+            LanguageStyles::ApplyTextStyle(*this, style, *own.at(0), all);
+}
+
+void CGenericEditorView::SetupKeywords()
+{
+    if (!CGlobalSetting::hasInstance())
+        return;
+    const EditorTextStylesInDocuments& all = CGlobalSetting::getInstance()->textStyles;
+    SendMessage(SCI_SETKEYWORDS, 0, all.getKeywords(m_styleKind).constData());
+    SendMessage(SCI_SETKEYWORDS, 2, all.getCommentKeywords(m_styleKind).constData());
 }
 
 void CGenericEditorView::keyPressEvent(QKeyEvent* event)

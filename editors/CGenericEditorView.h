@@ -21,6 +21,9 @@ public:
 
     CGenericEditorDoc* document() const;
     void OnInitialUpdate() override;
+    // The caret's colour, width and blink period and the selection's fill to the line end, from
+    // the settings; the options dialog applies them to every open view.
+    void ApplyCaretSettings();
     void OnIdle() override;
     // Asks the idle step to select the caret's code unit in the class view.
     void RequestOutlineSync();
@@ -80,6 +83,10 @@ protected:
     virtual void AddMarginMenuItems(QMenu* menu) { (void)menu; }
     void OnSnippetChosen(int startPosition);
     void keyPressEvent(QKeyEvent* event) override;
+    // The language's colours and fonts from the settings' text styles (all styles were
+    // cleared just before), then its keyword lists.
+    virtual void SetupStyles();
+    virtual void SetupKeywords();
 
     int m_lexerId = 1;
     int m_styleKind = 0;

@@ -53,9 +53,6 @@ void CXmlEditorView::closeEvent(QCloseEvent* event)
 void CXmlEditorView::OnInitialUpdate()
 {
     CGenericEditorView::OnInitialUpdate();
-    SendMessage(SCI_STYLECLEARALL);
-    SetupStyles();
-    SetupKeywords();
     m_foldLabelsOn = true;
     SendMessage(SCI_SETFOLDFLAGS, 0);
     SendMessage(EditMsg::SCI_SETFOLDLABELMODE, 1);

@@ -37,8 +37,8 @@ public:
     void StopTasks();
 
 protected:
-    void SetupStyles();
-    void SetupKeywords();
+    void SetupStyles() override;
+    void SetupKeywords() override;
     void OnDwellStart(int position);
     void OnCharAdded(int ch);
     void focusInEvent(QFocusEvent* event) override;

@@ -24,6 +24,10 @@ bool RestartableWorker::start(bool force)
     if (m_closing.load())
         return false;
     Lock lock(m_mutex);
+    // Tested again under the lock: a release between the two would otherwise still see a
+    // new run begin, with the job reaching an owner that is closing.
+    if (m_closing.load())
+        return false;
     if (force)
         m_enabled = true;
     else if (!m_enabled)
@@ -48,6 +52,7 @@ bool RestartableWorker::start(bool force)
         m_wake.set();
         if (m_state == FinishedStopped)
             m_state = Finished;
+        m_done.reset();  // the rerun is pending: a wait must not end before it has run
         break;
     }
     m_completed = false;
@@ -75,6 +80,9 @@ bool RestartableWorker::requestStop(bool disable)
     if (m_state != Started && !m_noLinger)
         m_wake.reset();  // a parked thread stays parked
     m_stop = true;
+    // A rerun that had not begun is withdrawn: nothing runs any more.
+    if (m_restart && (m_state == Finished || m_state == FinishedStopped))
+        m_done.set();
     m_restart = false;
     if (m_state == Finished)
         m_state = FinishedStopped;
@@ -119,6 +127,14 @@ void RestartableWorker::release()
         Lock lock(m_mutex);
         m_closing = true;
         m_noLinger = true;
+        // A rerun asked for before the release must not begin: the owner is going away and
+        // the job would run on it.
+        if (m_restart) {
+            m_restart = false;
+            m_stop = true;
+            if (m_state == Finished || m_state == FinishedStopped)
+                m_done.set();
+        }
         if (m_state == Finished || m_state == FinishedStopped)
             m_wake.set();
         if (m_state != Idle) {
@@ -246,7 +262,6 @@ void RestartableWorker::threadMain()
         m_state = runNow ? Running : Finished;
     }
 
-    bool rerun = false;
     bool releaseWhenDone = false;
     for (;;) {
         if (runNow) {
@@ -254,18 +269,17 @@ void RestartableWorker::threadMain()
             Lock lock(m_mutex);
             if (!m_stop && ranToEnd)
                 m_completed = true;
-            rerun = m_restart;
             m_state = Finished;
         }
         runNow = true;
 
         std::unique_lock<std::recursive_mutex> lock(m_mutex, std::defer_lock);
         for (;;) {
-            if (rerun)
-                rerun = false;  // the done event waits for the rerun's end
-            else
-                m_done.set();
             lock.lock();
+            // Under the lock, so a start that comes meanwhile (and resets the event for its
+            // rerun) is never overtaken: the done event waits for the rerun's end.
+            if (!m_restart)
+                m_done.set();
             const bool park = !m_noLinger;
             lock.unlock();
             if (park)
@@ -279,7 +293,7 @@ void RestartableWorker::threadMain()
             break;  // keeping the lock
         }
 
-        if (m_restart) {
+        if (m_restart && !m_closing.load()) {
             clearForNewRun();
             m_wake.reset();
             m_state = Running;

@@ -4,6 +4,7 @@
 
 #include "editors/VemtoView.h"
 #include "shell/DynamicMenuControls.h"
+#include "shell/EditorDocumentFunctions.h"
 #include "shell/EditorViewSwitches.h"
 #include "shell/FrameTextSearch.h"
 #include "shell/ShellIds.h"
@@ -18,7 +19,7 @@ using namespace ShellIds;
 void CMainFrame::buildSearchCommands()
 {
     m_textSearch = std::make_unique<FrameTextSearch>(*this);
-    m_viewSwitches = std::make_unique<EditorViewSwitches>([this] { return m_textSearch->allViews(); });
+    m_viewSwitches = std::make_unique<EditorViewSwitches>([this] { return CollectAllViews(*this); });
 
     on(ID_EDIT_FIND, [this] { m_textSearch->OnFindReplace(ID_EDIT_FIND); });
     on(ID_EDIT_REPLACE, [this] { m_textSearch->OnFindReplace(ID_EDIT_REPLACE); });

@@ -2,8 +2,13 @@
 
 #include "codemodel/JarReader.h"
 #include "editors/CSharedDocTemplate.h"
+#include "editors/VemtoDoc.h"
+#include "editors/VemtoView.h"
+#include "foundation/PathUtils.h"
+#include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
+#include "shell/FrameNavigation.h"
 #include "shell/kit/ShellDocument.h"
 
 #include <vector>
@@ -65,4 +70,27 @@ ShellDocument* OpenZipEntryAsDocument(const QString& archivePath, const QString&
         return nullptr;
     return OpenDocumentFromMemory(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
                                   QString::fromStdString(stored));
+}
+
+VemtoView* GetActiveEditorView(const CMainFrame& frame)
+{
+    CChildFrame* child = frame.activeChildFrame();
+    return child ? dynamic_cast<VemtoView*>(child->GetActiveSplitterPane()) : nullptr;
+}
+
+std::vector<VemtoView*> CollectAllViews(const CMainFrame& frame)
+{
+    std::vector<VemtoView*> views;
+    for (ShellDocument* document : frame.documentList())
+        if (auto* view = dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document)))
+            views.push_back(view);
+    return views;
+}
+
+VemtoView* FindEditorViewByPath(const CMainFrame& frame, const QString& path)
+{
+    for (VemtoView* view : CollectAllViews(frame))
+        if (view->GetDocument() && pathsEqual(view->GetDocument()->path(), path))
+            return view;
+    return nullptr;
 }

@@ -44,17 +44,46 @@ bool EditorViewSwitches::toggle(int id)
     const bool on = *setting;
     // A copy of the list: applying a setting never changes it, but a view may go meanwhile.
     const std::vector<VemtoView*> views = m_views();
-    for (VemtoView* view : views) {
-        switch (id) {
-        case ID_VIEW_TABS_AND_SPACES: view->SendMessage(QsciScintillaBase::SCI_SETVIEWWS, on ? 1 : 0); break;
-        case ID_VIEW_LINE_BREAKS: view->SendMessage(QsciScintillaBase::SCI_SETVIEWEOL, on ? 1 : 0); break;
-        case ID_VIEW_LINE_NUMBERS: view->UpdateLineNumberMargin(); break;
-        case ID_VIEW_INDENT_GUIDE: view->SendMessage(QsciScintillaBase::SCI_SETINDENTATIONGUIDES, on ? 3 : 0); break;
-        case ID_VIEW_CURRENT_LINE: view->SendMessage(QsciScintillaBase::SCI_SETCARETLINEVISIBLE, on ? 1 : 0); break;
-        default: break; // the occurrence marks are read by the editors as they mark
-        }
+    switch (id) {
+    case ID_VIEW_TABS_AND_SPACES: ShowWhitespaceInAllEditors(views, on); break;
+    case ID_VIEW_LINE_BREAKS: ShowEolInAllEditors(views, on); break;
+    case ID_VIEW_LINE_NUMBERS: ShowLineNumbersInAllEditors(views, on); break;
+    case ID_VIEW_INDENT_GUIDE: ShowIndentGuidesInAllEditors(views, on); break;
+    case ID_VIEW_CURRENT_LINE:
+        for (VemtoView* view : views)
+            view->SendMessage(QsciScintillaBase::SCI_SETCARETLINEVISIBLE, on ? 1 : 0);
+        break;
+    default: break; // the occurrence marks are read by the editors as they mark
     }
     return true;
+}
+
+void ShowLineNumbersInAllEditors(const std::vector<VemtoView*>& views, bool on)
+{
+    for (VemtoView* view : views) {
+        if (on)
+            view->UpdateLineNumberMargin();
+        else
+            view->SendMessage(QsciScintillaBase::SCI_SETMARGINWIDTHN, 0, 0);
+    }
+}
+
+void ShowEolInAllEditors(const std::vector<VemtoView*>& views, bool on)
+{
+    for (VemtoView* view : views)
+        view->SendMessage(QsciScintillaBase::SCI_SETVIEWEOL, on ? 1 : 0);
+}
+
+void ShowWhitespaceInAllEditors(const std::vector<VemtoView*>& views, bool on)
+{
+    for (VemtoView* view : views)
+        view->SendMessage(QsciScintillaBase::SCI_SETVIEWWS, on ? 1 : 0);
+}
+
+void ShowIndentGuidesInAllEditors(const std::vector<VemtoView*>& views, bool on)
+{
+    for (VemtoView* view : views)
+        view->SendMessage(QsciScintillaBase::SCI_SETINDENTATIONGUIDES, on ? 3 : 0);
 }
 
 void EditorViewSwitches::setWrap(int id)

@@ -8,6 +8,13 @@
 
 class VemtoView;
 
+// Each applies one view option to the given editors (the callers pass every open editor). The
+// line-number margin is measured by each view from the shared setting, so that is set first.
+void ShowLineNumbersInAllEditors(const std::vector<VemtoView*>& views, bool on);
+void ShowEolInAllEditors(const std::vector<VemtoView*>& views, bool on);
+void ShowWhitespaceInAllEditors(const std::vector<VemtoView*>& views, bool on);
+void ShowIndentGuidesInAllEditors(const std::vector<VemtoView*>& views, bool on);
+
 // The View menu's switches that apply to every open editor (white space, line ends, line
 // numbers, occurrence marks, indentation guides, the current-line marker, word wrap) and the
 // captions of the Insert Date/Time entries.

@@ -3,13 +3,13 @@
 #include "editors/VemtoDoc.h"
 #include "editors/VemtoView.h"
 #include "shell/CMainFrame.h"
+#include "shell/EditorDocumentFunctions.h"
 #include "shell/FrameNavigation.h"
 #include "shell/kit/ShellDocument.h"
 
 VemtoView* FrameBookmarks::activeEditorView()
 {
-    ShellDocument* document = m_frame.activeDocument();
-    return document ? qobject_cast<VemtoView*>(document->view()) : nullptr;
+    return GetActiveEditorView(m_frame);
 }
 
 VemtoView* FrameBookmarks::openEditorView(const QString& path)

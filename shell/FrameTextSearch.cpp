@@ -10,6 +10,7 @@
 #include "foundation/PathUtils.h"
 #include "project/CGlobalSetting.h"
 #include "shell/CMainFrame.h"
+#include "shell/EditorDocumentFunctions.h"
 #include "shell/FrameNavigation.h"
 #include "shell/ShellIds.h"
 
@@ -163,7 +164,7 @@ void FrameTextSearch::ResetSearchToActiveDocument()
 
 VemtoView* FrameTextSearch::activeView()
 {
-    return viewOf(frame.activeDocument());
+    return GetActiveEditorView(frame);
 }
 
 VemtoView* FrameTextSearch::openViewFor(const QString& path)
@@ -201,11 +202,7 @@ AdmWorkspace* FrameTextSearch::workspace()
 
 std::vector<VemtoView*> FrameTextSearch::allViews()
 {
-    std::vector<VemtoView*> views;
-    for (ShellDocument* document : frame.documentList())
-        if (VemtoView* view = viewOf(document))
-            views.push_back(view);
-    return views;
+    return CollectAllViews(frame);
 }
 
 bool FrameTextSearch::activeIsJavaDocument()

@@ -304,6 +304,53 @@ TEST_F(RestartableWorkerThreadTest, ReleaseOfARunningWorkerLeavesTheDeleteToItsT
     EXPECT_EQ(probe.ranToEnd.load(), 1);
 }
 
+TEST_F(RestartableWorkerThreadTest, AReleaseWithARerunPendingRunsTheJobNoMore)
+{
+    // The killed run is held until the release is done, so the rerun is still pending then.
+    ManualResetEvent released;
+    probe.extra = [&released] { released.wait(GenerousMs); };
+    startAndEnter();
+    ASSERT_TRUE(worker->start());
+    ASSERT_TRUE(pollUntil([&] { return probe.killed.load() == 1; }));
+    worker->release();
+    EXPECT_FALSE(worker->isActive());
+    released.set();
+    EXPECT_TRUE(pollUntil([&] { return probe.deleted.load(); }));
+    EXPECT_EQ(probe.runs.load(), 1) << "the job ran again on a released worker";
+}
+
+TEST_F(RestartableWorkerThreadTest, ARerunOfAParkedThreadHoldsTheDoneEventUntilItRunsOrIsWithdrawn)
+{
+    worker->setLingering(true);
+    startAndEnter();
+    probe.proceed.set();
+    ASSERT_TRUE(worker->waitDone(GenerousMs));
+    ASSERT_EQ(worker->state(), RestartableWorker::Finished);
+
+    // Asked again: the wait lasts until the rerun's end, not only until the thread wakes.
+    probe.proceed.reset();
+    probe.entered.reset();
+    ASSERT_TRUE(worker->start());
+    EXPECT_FALSE(worker->waitDone(0));
+    ASSERT_TRUE(probe.entered.wait(GenerousMs));
+    EXPECT_FALSE(worker->waitDone(0));
+    probe.proceed.set();
+    ASSERT_TRUE(worker->waitDone(GenerousMs));
+    EXPECT_EQ(probe.ranToEnd.load(), 2);
+
+    // A pause that withdraws the rerun before the parked thread takes it up ends the wait.
+    {
+        std::lock_guard<std::recursive_mutex> lock(worker->mutex());
+        ASSERT_TRUE(worker->start());
+        EXPECT_TRUE(worker->requestStop(true));
+    }
+    EXPECT_TRUE(worker->waitDone(GenerousMs));
+    QThread::msleep(20);
+    EXPECT_EQ(probe.runs.load(), 2);
+    worker->setLingering(false);
+    EXPECT_TRUE(waitIdle());
+}
+
 TEST_F(RestartableWorkerThreadTest, AFailingJobIsLoggedAndTheWorkerStaysUsable)
 {
     QTemporaryDir dir;

@@ -268,6 +268,19 @@ TEST_F(BackgroundParseThreadTest, ReleaseDuringTheParseEndsTheWorkers)
     EXPECT_EQ(host.stoppedOwners.front(), project.get());
 }
 
+TEST_F(BackgroundParseThreadTest, ReleaseRightAfterARestartOfTheParseEndsTheWorkers)
+{
+    // Closing documents restarts the parse, and the project may be closed just then.
+    ASSERT_TRUE(parseChildFilesInSeparateThread(project.get(), false));
+    RestartableWorker* worker = project->parseWorker();
+    ASSERT_TRUE(parseChildFilesInSeparateThread(project.get(), false));
+    project->resumeParserThreads(true);
+    EXPECT_TRUE(worker->isActive());
+    project->releaseProject();
+    EXPECT_EQ(project->parseWorker(), nullptr);
+    EXPECT_EQ(project->threadsMonitor().liveCount(), 0);
+}
+
 TEST_F(BackgroundParseThreadTest, DestroyingAProjectWhileItParsesEndsCleanly)
 {
     ASSERT_TRUE(parseChildFilesInSeparateThread(project.get(), false));

@@ -6,6 +6,9 @@
 #include "OffscreenApp.h"
 #include "ShellTestSupport.h"
 
+#include "editors/VemtoView.h"
+#include "shell/FrameNavigation.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,6 +28,12 @@ protected:
         const QString path = work.filePath(name);
         writeFile(path, text);
         return app.OpenDocumentFile(path);
+    }
+    // The same, for a file that opens in an editor: its view, or null.
+    VemtoView* openEditor(const QString& name, const QByteArray& text)
+    {
+        ShellDocument* document = openFile(name, text);
+        return document ? dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document)) : nullptr;
     }
 
     ScratchHome home;

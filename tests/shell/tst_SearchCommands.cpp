@@ -31,11 +31,7 @@ namespace {
 class SearchCommandsTest : public OffscreenProgramTest
 {
 protected:
-    VemtoView* open(const QString& name, const QByteArray& text)
-    {
-        ShellDocument* document = openFile(name, text);
-        return document ? dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document)) : nullptr;
-    }
+    VemtoView* open(const QString& name, const QByteArray& text) { return openEditor(name, text); }
     static long selectionStart(VemtoView* view) { return view->SendMessage(QsciScintillaBase::SCI_GETSELECTIONSTART); }
 };
 

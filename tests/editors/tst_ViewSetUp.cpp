@@ -1,0 +1,115 @@
+// The set-up of an editor's edit control from the settings: the language's colours and fonts,
+// the fixed looks of line numbers, call tips and fold labels, and the caret.
+#include "EditorTestSupport.h"
+
+#include "editors/CGenericEditorDoc.h"
+#include "editors/LanguageDocuments.h"
+#include "editors/VemtoView.h"
+#include "project/CGlobalSetting.h"
+#include "project/EditorTextStyles.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Changes a few settings for one test and puts them back.
+class ChangedSettings
+{
+public:
+    ChangedSettings()
+        : m_styles(*settings()->textStyles.at(0).at(0)), m_comment(*settings()->textStyles.at(0).at(6)),
+          m_period(settings()->caretBlinkingPeriod), m_line(settings()->curlineHighlight)
+    {
+    }
+    ~ChangedSettings()
+    {
+        *settings()->textStyles.at(0).at(0) = m_styles;
+        *settings()->textStyles.at(0).at(6) = m_comment;
+        settings()->caretBlinkingPeriod = m_period;
+        settings()->curlineHighlight = m_line;
+    }
+    static CGlobalSetting* settings() { return CGlobalSetting::getInstance(); }
+
+private:
+    EditorTextStyle m_styles;
+    EditorTextStyle m_comment;
+    int m_period;
+    AdmColor m_line;
+};
+
+class ViewSetUpTest : public ::testing::TestWithParam<int>
+{
+protected:
+    VemtoView* open(const char* name, const QByteArray& text)
+    {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        writeBytes(path, text);
+        m_document.reset(MakeEditorDocument(GetParam(), nullptr, EditorHost::quiet()));
+        if (!m_document || !m_document->OnOpenDocument(path))
+            return nullptr;
+        return m_document->GetView();
+    }
+    static const char* fileName()
+    {
+        switch (GetParam()) {
+        case 302: return "build.xml";
+        case 307: return "style.css";
+        default: return "notes.txt";
+        }
+    }
+
+    QTemporaryDir m_dir;
+    SettingsScope m_scope;
+    ChangedSettings m_changed;
+    std::unique_ptr<CGenericEditorDoc> m_document;
+};
+
+TEST_P(ViewSetUpTest, LineNumbersCallTipsAndFoldLabelsKeepTheirLooksInEveryLanguage)
+{
+    CGlobalSetting* s = ChangedSettings::settings();
+    s->textStyles.at(0).at(0)->size = 13;
+    s->caretBlinkingPeriod = 730;
+    s->curlineHighlight = 0x336699;
+    VemtoView* view = open(fileName(), "text\n");
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, 33), 0x808080);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETBACK, 33), 0xFFFFFF);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETSIZE, 33), 13) << "line numbers follow the default text's size";
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, 38), 0x555555);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETBACK, 38), 0xCCFFFF);
+    for (int label : {39, 129, 130, 131, 132, 133, 137, 138})
+        EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, label), 0x808080) << "fold label style " << label;
+    EXPECT_EQ(view->SendMessage(Sci::SCI_GETCARETPERIOD), 730);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_GETCARETLINEBACK), 0x336699);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT), 13);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ViewSetUpTest, ::testing::Values(300, 302, 307));
+
+class PlainViewSetUpTest : public ViewSetUpTest
+{
+};
+
+TEST_P(PlainViewSetUpTest, PlainTextTakesTheSharedStylesOfTheSettings)
+{
+    CGlobalSetting* s = ChangedSettings::settings();
+    s->textStyles.at(0).at(6)->fore = 0x123456; // "comment"
+    s->textStyles.at(0).at(0)->fore = 0x0A0B0C; // "default"
+    VemtoView* view = open(fileName(), "text\n");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, 1), 0x123456);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, Sci::STYLE_DEFAULT), 0x0A0B0C);
+    // The plain text's own default entry also shows the styles 9 and 11.
+    const long own = long(s->textStyles.at(0).at(0)->fore);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, 9), own);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, 11), own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plain, PlainViewSetUpTest, ::testing::Values(300));
+
+} // namespace
