@@ -167,7 +167,7 @@ ScintillaDebugEditor* FrameDebugger::editorOf(ShellDocument* document)
         if (AdmWorkspace* ws = frame_.workspace()) {
             for (const auto& record : ws->breakpoints()) {
                 if (pathsEqual(record->fileLocation, document->path()))
-                    slot->AddBreakpointMarker(record->line - 1);
+                    slot->AddBreakpointMarker(record.get());
             }
         }
     }
@@ -202,12 +202,9 @@ void FrameDebugger::attachEditor(ScintillaDebugEditor* editor)
             }
         });
     });
-    connect(editor, &ScintillaDebugEditor::breakpointMoved, this, [this, editor](int oldLine, int newLine) {
-        PanBreakpoint* bp = panes_->breakpoints();
-        if (ADMBREAKPOINT* record = bp->findRecord(editor->filePath(), oldLine + 1)) {
-            record->line = newLine + 1;
-            bp->updateBreakpointRow(record);
-        }
+    connect(editor, &ScintillaDebugEditor::breakpointMoved, this, [this](ADMBREAKPOINT* record, int newLine) {
+        record->line = newLine + 1;
+        panes_->breakpoints()->updateBreakpointRow(record);
     });
 }
 

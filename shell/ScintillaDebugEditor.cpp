@@ -1,6 +1,7 @@
 #include "shell/ScintillaDebugEditor.h"
 
 #include "editors/VemtoView.h"
+#include "project/ADMBOOKMARK.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -41,16 +42,16 @@ long ScintillaDebugEditor::send(unsigned int message, unsigned long wParam, long
     return editor_ ? editor_->SendScintilla(message, wParam, lParam) : 0;
 }
 
-void ScintillaDebugEditor::AddBreakpointMarker(int line)
+void ScintillaDebugEditor::AddBreakpointMarker(ADMBREAKPOINT* record)
 {
-    if (!hasMarker(line, BreakpointMarker))
-        markerHandles_.insert(line, int(send(QsciScintillaBase::SCI_MARKERADD, line, BreakpointMarker)));
+    if (auto* view = qobject_cast<VemtoView*>(editor_.data()))
+        view->AddBreakpointMarker(record, record->line);
 }
 
-void ScintillaDebugEditor::RemoveBreakpointMarker(int line)
+void ScintillaDebugEditor::RemoveBreakpointMarker(ADMBREAKPOINT* record)
 {
-    send(QsciScintillaBase::SCI_MARKERDELETE, line, BreakpointMarker);
-    markerHandles_.remove(line);
+    if (auto* view = qobject_cast<VemtoView*>(editor_.data()))
+        view->RemoveBreakpointMarker(record->line, record);
 }
 
 void ScintillaDebugEditor::ShowExecutionLine(int line)
@@ -141,14 +142,16 @@ void ScintillaDebugEditor::onModified(int position, int type, const char* text, 
     emit textChanged();
     if (linesAdded == 0)
         return;
-    QHash<int, int> moved;
-    for (auto it = markerHandles_.cbegin(); it != markerHandles_.cend(); ++it) {
-        const int now = int(send(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, it.value()));
-        if (now < 0)
-            continue; // deleted with its line
-        moved.insert(now, it.value());
-        if (now != it.key())
-            emit breakpointMoved(it.key(), now);
+    auto* view = qobject_cast<VemtoView*>(editor_.data());
+    if (!view)
+        return;
+    // The records the view shows carry their marker handles.
+    const std::vector<ADMBREAKPOINT*> shown = view->breakpoints();
+    for (ADMBREAKPOINT* record : shown) {
+        if (record->editorIndex < 0)
+            continue;
+        const int now = int(send(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, record->editorIndex));
+        if (now >= 0 && now + 1 != record->line) // a marker deleted with its line stays put
+            emit breakpointMoved(record, now);
     }
-    markerHandles_ = moved;
 }

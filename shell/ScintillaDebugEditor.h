@@ -2,7 +2,6 @@
 
 #include "rundebug/session/DebugRoles.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -10,8 +9,8 @@
 #include <Qsci/qsciscintillabase.h>
 
 // The debugger's view of one source editor, on the edit component's messages: marker 5
-// marks breakpoints, marker 7 the execution line; a resting mouse is reported, and
-// breakpoint markers that moved with edited lines too.
+// marks breakpoints (placed and kept by the editor view), marker 7 the execution line; a
+// resting mouse is reported, and breakpoint markers that moved with edited lines too.
 class ScintillaDebugEditor : public QObject, public DebugEditorView
 {
     Q_OBJECT
@@ -25,8 +24,8 @@ public:
     QsciScintillaBase* editor() const { return editor_; }
     void setFilePath(const QString& path) { path_ = path; }
     QString filePath() const override { return path_; }
-    void AddBreakpointMarker(int line) override;
-    void RemoveBreakpointMarker(int line) override;
+    void AddBreakpointMarker(ADMBREAKPOINT* record) override;
+    void RemoveBreakpointMarker(ADMBREAKPOINT* record) override;
     void ShowExecutionLine(int line) override;
     void ClearExecutionMarkers() override;
     bool isSized() const override;
@@ -41,8 +40,8 @@ public:
 
 signals:
     void valueHover(const QString& expression, const QPoint& globalPos);
-    // A breakpoint marker moved with inserted or deleted lines (lines from 0).
-    void breakpointMoved(int oldLine, int newLine);
+    // A breakpoint's marker moved with inserted or deleted lines (the new line from 0).
+    void breakpointMoved(ADMBREAKPOINT* record, int newLine);
     // Text was inserted or deleted.
     void textChanged();
 
@@ -56,5 +55,4 @@ private:
     QPointer<QsciScintillaBase> editor_;
     QString path_;
     int pendingCaret_ = -1;
-    QHash<int, int> markerHandles_; // breakpoint line -> marker handle
 };

@@ -197,10 +197,9 @@ int JdwpTransport::methodLineTable(Method* method)
     });
 }
 
-int JdwpTransport::methodVariableTable(Method* method, StackFrame* frame)
+int JdwpTransport::methodVariableTable(Method* method)
 {
-    struct Entry { quint64 codeIndex; QString name, signature; int length, slot; };
-    std::vector<Entry> entries;
+    std::vector<VariableSlot> entries;
     ByteStreamWriter w = writer();
     w.writeReferenceTypeId(method->declaringType()->id());
     w.writeMethodId(method->id());
@@ -208,7 +207,7 @@ int JdwpTransport::methodVariableTable(Method* method, StackFrame* frame)
         r.readInt(); // argument count
         const qint32 count = r.readInt();
         for (qint32 i = 0; i < count && !r.failed(); ++i) {
-            Entry e;
+            VariableSlot e;
             e.codeIndex = quint64(r.readLong());
             e.name = r.readString();
             e.signature = r.readString();
@@ -218,8 +217,8 @@ int JdwpTransport::methodVariableTable(Method* method, StackFrame* frame)
                 entries.push_back(std::move(e));
         }
     });
-    for (const Entry& e : entries)
-        frame->addVariable(std::make_unique<LocalVariable>(vm_, e.codeIndex, e.name, e.signature, e.length, e.slot));
+    if (code == 0)
+        method->setVariableTable(std::move(entries));
     return code;
 }
 
@@ -284,13 +283,11 @@ int JdwpTransport::threadFrames(ThreadReference* thread)
                 frames.emplace_back(frameId, loc);
         }
     });
-    // Frames whose location does not resolve are left out.
+    // Frames whose location does not resolve are left out. A frame's values are read
+    // when it is first shown, not here: a deep stack would cost a round trip per frame.
     for (const auto& [frameId, wire] : frames) {
-        if (Location* location = vm_->resolveLocation(wire)) {
-            auto frame = std::make_unique<StackFrame>(vm_, thread->id(), frameId, location, wire.codeIndex);
-            frame->load();
-            thread->addFrame(std::move(frame));
-        }
+        if (Location* location = vm_->resolveLocation(wire))
+            thread->addFrame(std::make_unique<StackFrame>(vm_, thread->id(), frameId, location, wire.codeIndex));
     }
     return code;
 }

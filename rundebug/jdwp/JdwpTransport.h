@@ -119,7 +119,7 @@ public:
     int referenceTypeSourceFile(ReferenceType* type);
     int classTypeSuperclass(ClassType* type);
     int methodLineTable(Method* method);
-    int methodVariableTable(Method* method, StackFrame* frame);
+    int methodVariableTable(Method* method);
     int objectReferenceType(ObjectReference* object);
     int objectGetValues(Fields* part);
     int stringValue(StringReference* string);
@@ -133,6 +133,7 @@ public:
 
     // Counters for tests and diagnostics.
     int discardedReplies() const { return discardedReplies_; }
+    quint32 packetsNumbered() const { return packetCounter_; }
     std::size_t pendingCommandPackets() const { return commands_.size(); }
 
 private:

@@ -13,6 +13,16 @@ class Location;
 class ReferenceType;
 class Type;
 
+// One entry of a method's variable table.
+struct VariableSlot
+{
+    quint64 codeIndex = 0;
+    QString name;
+    QString signature;
+    int length = 0;
+    int slot = 0;
+};
+
 // A method of a debuggee type with its line table.
 class Method
 {
@@ -46,6 +56,14 @@ public:
     // method loses them, not the other methods of its class.
     bool variablesAbsent() const { return variablesAbsent_; }
     void setVariablesAbsent() { variablesAbsent_ = true; }
+    // The variable table is asked for once per method, however many frames run it.
+    bool hasVariableTable() const { return variableTableRead_; }
+    const std::vector<VariableSlot>& variableTable() const { return variables_; }
+    void setVariableTable(std::vector<VariableSlot> table)
+    {
+        variables_ = std::move(table);
+        variableTableRead_ = true;
+    }
     bool lineTableAbsent() const { return lineTableAbsent_; }
     void setLineTableAbsent() { lineTableAbsent_ = true; }
 
@@ -59,6 +77,8 @@ private:
     std::map<quint64, Location*> byCodeIndex_;
     Location* first_ = nullptr;
     Location* last_ = nullptr;
+    std::vector<VariableSlot> variables_;
+    bool variableTableRead_ = false;
     bool variablesAbsent_ = false;
     bool lineTableAbsent_ = false;
 };

@@ -129,8 +129,9 @@ StackFrame::StackFrame(VirtualMachine* vm, quint64 threadId, quint64 frameId, Lo
 
 StackFrame::~StackFrame() = default;
 
-void StackFrame::variables(QList<LocalVariable*>& list) const
+void StackFrame::variables(QList<LocalVariable*>& list)
 {
+    load();
     for (const auto& v : vars_)
         list.append(v.get());
 }
@@ -138,22 +139,40 @@ void StackFrame::variables(QList<LocalVariable*>& list) const
 void StackFrame::addVariable(std::unique_ptr<LocalVariable> variable)
 {
     vars_.push_back(std::move(variable));
+    variablesBuilt_ = true;
+}
+
+void StackFrame::buildVariables()
+{
+    if (variablesBuilt_)
+        return;
+    variablesBuilt_ = true;
+    Method* method = location_ ? location_->method() : nullptr;
+    if (!method || !vm_ || method->variablesAbsent())
+        return;
+    // A refused variable table costs only this method its variables.
+    if (!method->hasVariableTable() && vm_->transport().methodVariableTable(method) != 0) {
+        method->setVariablesAbsent();
+        return;
+    }
+    for (const VariableSlot& e : method->variableTable())
+        vars_.push_back(std::make_unique<LocalVariable>(vm_, e.codeIndex, e.name, e.signature, e.length, e.slot));
 }
 
 void StackFrame::load()
 {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    buildVariables();
     Method* method = location_ ? location_->method() : nullptr;
     if (!method || !vm_)
         return;
     ReferenceType* declaring = method->declaringType();
     JdwpTransport& t = vm_->transport();
-    // A refused variable table costs only this method its variables; refused values only
-    // this frame its values.
+    // Refused values cost only this frame its values.
     if (!method->variablesAbsent()) {
-        if (t.methodVariableTable(method, this) != 0) {
-            method->setVariablesAbsent();
-            vars_.clear();
-        } else if (t.stackFrameGetValues(this) != 0) {
+        if (t.stackFrameGetValues(this) != 0) {
             valuesAbsent_ = true;
             vars_.clear();
         } else if (declaring) {
@@ -190,6 +209,7 @@ QString StackFrame::methodText()
 {
     if (methodTextBuilt_)
         return methodText_;
+    buildVariables();
     Method* method = location_ ? location_->method() : nullptr;
     if (!method)
         return QString();

@@ -132,10 +132,11 @@ public:
     ObjectReference* thisObject() const { return this_; }
     void setThisObject(ObjectReference* object) { this_ = object; }
 
-    void variables(QList<LocalVariable*>& list) const;
+    // The frame's variables with their values, read on the first call.
+    void variables(QList<LocalVariable*>& list);
     const std::vector<std::unique_ptr<LocalVariable>>& variableList() const { return vars_; }
     void addVariable(std::unique_ptr<LocalVariable> variable);
-    // Reads the variable table and the values of the live variables, and "this".
+    // Reads the values of the live variables, and "this"; once per frame.
     void load();
     // A frame whose values the debuggee refused shows only "this"; only this frame.
     bool valuesAbsent() const { return valuesAbsent_; }
@@ -145,6 +146,8 @@ public:
 
 private:
     const LocalVariable* parameterAt(int slot) const;
+    // The variables of the method's table, without values; the table is read once per method.
+    void buildVariables();
 
     VirtualMachine* vm_;
     quint64 threadId_;
@@ -156,6 +159,8 @@ private:
     QString methodText_;
     bool methodTextBuilt_ = false;
     bool valuesAbsent_ = false;
+    bool variablesBuilt_ = false;
+    bool loaded_ = false;
 };
 
 // A thread of the debuggee as one event saw it; its frames are asked for once.

@@ -3,6 +3,7 @@
 #include <QString>
 
 class AdmProject;
+struct ADMBREAKPOINT;
 
 namespace jdwp {
 class StackFrame;
@@ -46,8 +47,9 @@ class DebugEditorView
 public:
     virtual ~DebugEditorView() = default;
     virtual QString filePath() const = 0;
-    virtual void AddBreakpointMarker(int line) = 0;
-    virtual void RemoveBreakpointMarker(int line) = 0;
+    // Marker 5 on the record's line; the view notes the marker handle and itself on the record.
+    virtual void AddBreakpointMarker(ADMBREAKPOINT* record) = 0;
+    virtual void RemoveBreakpointMarker(ADMBREAKPOINT* record) = 0;
     // Makes the line visible, puts the caret on it and marks it as the execution line.
     virtual void ShowExecutionLine(int line) = 0;
     virtual void ClearExecutionMarkers() = 0;

@@ -69,7 +69,7 @@ int PanBreakpoint::addBreakpointRow(ADMBREAKPOINT* record)
     record->debuggerText = item->text(0);
     record->debuggerIndex = grid_->topLevelItemCount();
     if (DebugEditorView* view = editorOf(record->fileLocation))
-        view->AddBreakpointMarker(record->line - 1);
+        view->AddBreakpointMarker(record);
     return record->debuggerIndex;
 }
 
@@ -147,7 +147,7 @@ void PanBreakpoint::removeBreakpointRecord(const QString& file, int line)
     if (!record)
         return;
     if (DebugEditorView* view = editorOf(record->fileLocation))
-        view->RemoveBreakpointMarker(record->line - 1);
+        view->RemoveBreakpointMarker(record);
     removeBreakpointRow(record);
     requests_.forget(record);
     auto& list = context_.workspace()->breakpoints();
@@ -202,10 +202,8 @@ void PanBreakpoint::removeAllBreakpoints()
         ADMBREAKPOINT* record = ws->breakpoints().front().get();
         if (requests_.isDebugging())
             requests_.setBreakpointInVM(record->fileLocation, record->line, BreakpointRequests::Clear);
-        const QString file = record->fileLocation;
-        const int line = record->line;
-        if (DebugEditorView* view = editorOf(file))
-            view->RemoveBreakpointMarker(line - 1);
+        if (DebugEditorView* view = editorOf(record->fileLocation))
+            view->RemoveBreakpointMarker(record);
         removeBreakpointRow(record);
         requests_.forget(record);
         ws->breakpoints().erase(ws->breakpoints().begin());

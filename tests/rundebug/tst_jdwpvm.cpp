@@ -105,6 +105,42 @@ TEST(JdwpJvmTest, FramesOfAThreeDeepCallWithTheirMethodTexts)
     EXPECT_EQ(s.frames(stop), frames);
 }
 
+// A deep stop reads its frames in one command and each method's variable table once; a
+// frame's values are read only when its variables are first asked for.
+TEST(JdwpJvmTest, ADeepStopReadsValuesOnlyOfTheFramesAskedFor)
+{
+    JvmSession s;
+    ASSERT_TRUE(s.start(QStringLiteral("Deep"), {QStringLiteral("120"), QStringLiteral("1")}));
+    s.breakAt(QStringLiteral("Deep"), markerLine(QStringLiteral("Deep.java"), QStringLiteral("deep-stop")));
+    LocatableEvent* stop = s.resumeToStop();
+    ASSERT_NE(stop, nullptr);
+    const JdwpTransport& t = s.vm->transport();
+    quint32 before = t.packetsNumbered();
+    const QList<StackFrame*> frames = s.frames(stop);
+    ASSERT_EQ(frames.size(), 123); // stop, 121 times down, main
+    QStringList texts;
+    for (StackFrame* f : frames)
+        texts.append(f->methodText());
+    EXPECT_EQ(texts.first(), QStringLiteral("stop(int n)"));
+    EXPECT_EQ(texts[60], QStringLiteral("down(int n, java.lang.String tag)"));
+    EXPECT_EQ(texts.last(), QStringLiteral("main(java.lang.String[] args)"));
+    // Frames, then one variable table per method; line tables may come with the types.
+    EXPECT_LT(t.packetsNumbered() - before, 20u);
+
+    before = t.packetsNumbered();
+    const auto deepest = JvmSession::locals(frames[1]);
+    const auto upper = JvmSession::locals(frames[100]);
+    EXPECT_EQ(deepest.value("n"), QStringLiteral("0"));
+    EXPECT_EQ(deepest.value("tag"), QStringLiteral("\"t\""));
+    EXPECT_EQ(upper.value("n"), QStringLiteral("99"));
+    EXPECT_EQ(upper.value("local"), QStringLiteral("297"));
+    EXPECT_LT(t.packetsNumbered() - before, 20u);
+    // Asked again: nothing more is read.
+    before = t.packetsNumbered();
+    JvmSession::locals(frames[100]);
+    EXPECT_EQ(t.packetsNumbered(), before);
+}
+
 TEST(JdwpJvmTest, LocalsAndFieldsShowTheirDisplayTexts)
 {
     JvmSession s;
@@ -217,8 +253,8 @@ TEST(JdwpJvmTest, FrameOfAClassWithoutVariableTablesCostsOnlyItsMethodTheVariabl
     }
     ASSERT_NE(noVars, nullptr);
     Method* twice = noVars->location()->method();
-    EXPECT_TRUE(twice->variablesAbsent());
     EXPECT_EQ(noVars->methodText(), QStringLiteral("twice(java.lang.Runnable)"));
+    EXPECT_TRUE(twice->variablesAbsent());
     const auto noVarsLocals = JvmSession::locals(noVars);
     EXPECT_EQ(noVarsLocals.keys(), QStringList({"this"}));
     EXPECT_TRUE(noVarsLocals.value("this").startsWith(QStringLiteral("NoVars(id = ")));

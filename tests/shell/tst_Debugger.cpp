@@ -12,8 +12,11 @@
 
 #include "foundation/FolderCopy.h"
 #include "platform/MessageLayer.h"
+#include "editors/VemtoView.h"
+#include "project/ADMBOOKMARK.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
+#include "project/AdmRemoteDebugProfile.h"
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
@@ -40,6 +43,9 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -207,6 +213,10 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     ASSERT_EQ(breakpoints()->rowCount(), 1);
     EXPECT_EQ(breakpoints()->rowText(1), QStringLiteral("Main.java:12"));
     EXPECT_TRUE(editor->hasMarker(11, ScintillaDebugEditor::BreakpointMarker));
+    // The editor view keeps the marker handle and itself on the record.
+    const ADMBREAKPOINT* record = frame->workspace()->breakpoints().front().get();
+    EXPECT_EQ(record->editor, static_cast<void*>(qobject_cast<VemtoView*>(editor->editor())));
+    EXPECT_EQ(editor->editor()->SendScintilla(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, record->editorIndex), 11);
     // A margin click on another line toggles there, a second click removes it again.
     emit editor->editor()->SCN_MARGINCLICK(int(editor->editor()->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 16)), 0, 1);
     EXPECT_EQ(breakpoints()->rowCount(), 2);
@@ -306,4 +316,90 @@ TEST_F(DebuggerTest, DebugTerminateEndsTheSessionAndTheProgram)
         << run->edit()->toPlainText().toStdString();
     EXPECT_FALSE(run->edit()->toPlainText().contains(QStringLiteral("total ")));
     EXPECT_EQ(frame->layoutMode(), 0);
+}
+
+namespace {
+QMenu* debugSubMenu(CMainFrame* frame, const QString& title)
+{
+    for (QAction* top : frame->menuBar()->actions()) {
+        if (!top->menu() || top->menu()->objectName() != QLatin1String("Debug"))
+            continue;
+        for (QAction* a : top->menu()->actions())
+            if (a->menu() && a->text() == title)
+                return a->menu();
+    }
+    return nullptr;
+}
+
+// "id caption [off] [on]" of the visible command items.
+QStringList menuItems(QMenu* menu)
+{
+    emit menu->aboutToShow();
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator())
+            out << QStringLiteral("%1 %2%3%4").arg(a->data().toInt()).arg(a->text(), a->isEnabled() ? "" : " off",
+                                                                           a->isChecked() ? " on" : "");
+    return out;
+}
+
+bool triggerItem(QMenu* menu, int id)
+{
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && a->data().toInt() == id) {
+            a->trigger();
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+TEST_F(DebuggerTest, TheDebugAndRemoteDebugDropDownsStartSessionsWithTheChosenProfile)
+{
+    openWorkspace();
+    AdmProject* p = frame->activeProject();
+    auto second = p->createRunProfile();
+    second->setName(QStringLiteral("Second"));
+    second->setMainClass(QStringLiteral("Main"));
+    p->appendRunProfile(std::move(second));
+    ASSERT_EQ(breakpoints()->insertBreakpoint(mainJava(), 12), 12);
+
+    QMenu* debug = debugSubMenu(frame, QStringLiteral("Execute as"));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(menuItems(debug), QStringList({"13000 Run on", "13001 Second"}));
+    ASSERT_TRUE(triggerItem(debug, 13001));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 90000)) << p->debugState;
+    EXPECT_EQ(p->getLastRunProfile()->getName(), QStringLiteral("Second"));
+    EXPECT_EQ(callStack()->rowText(0), QStringLiteral("Main.java: f(int x) Line 12"));
+    // In a session the profiles cannot be started again.
+    EXPECT_EQ(menuItems(debug), QStringList({"13000 Run off on", "13001 Second off"}));
+    ASSERT_TRUE(frame->routeCommand(16233));
+    ASSERT_EQ(p->debugState, 0);
+    PanRun* run = frame->outputsPane()->runPane();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->isRunning(); }, 20000));
+
+    // A remote-debug profile attaches to a JVM that listens already; Disconnect leaves it running.
+    breakpoints()->removeAllBreakpoints();
+    QTemporaryDir classes;
+    ASSERT_TRUE(JdwpDebuggee::compile({mainJava(), work.path() + "/Dbg/src/Later.java"}, classes.path()));
+    JdwpDebuggee debuggee;
+    ASSERT_TRUE(debuggee.start(classes.path(), QStringLiteral("Main")));
+    auto remote = std::make_unique<AdmRemoteDebugProfile>();
+    remote->setName(QStringLiteral("There"));
+    remote->host = QStringLiteral("127.0.0.1");
+    remote->port = debuggee.port();
+    p->remoteDebugProfiles().push_back(std::move(remote));
+    QMenu* remoteMenu = debugSubMenu(frame, QStringLiteral("Remote Debug"));
+    ASSERT_NE(remoteMenu, nullptr);
+    EXPECT_EQ(menuItems(remoteMenu), QStringList({"14000 There"}));
+    ASSERT_TRUE(triggerItem(remoteMenu, 14000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 4; }, 20000)) << p->debugState;
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: 127.0.0.1:%1").arg(debuggee.port()));
+    EXPECT_EQ(menuItems(remoteMenu), QStringList({"14000 There off"}));
+    EXPECT_TRUE(frame->queryCommand(16156).enabled);
+    ASSERT_TRUE(frame->routeCommand(16156));
+    EXPECT_EQ(p->debugState, 0);
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: -"));
+    ASSERT_TRUE(debuggee.process().waitForFinished(20000));
+    EXPECT_TRUE(debuggee.output().contains("total ")) << debuggee.output().toStdString();
 }

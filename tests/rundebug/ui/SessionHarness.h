@@ -31,8 +31,8 @@ struct FakeEditorView : DebugEditorView
 {
     explicit FakeEditorView(const QString& path) : path(path) {}
     QString filePath() const override { return path; }
-    void AddBreakpointMarker(int line) override { breakpoints.insert(line); }
-    void RemoveBreakpointMarker(int line) override { breakpoints.remove(line); }
+    void AddBreakpointMarker(ADMBREAKPOINT* record) override { breakpoints.insert(record->line - 1); }
+    void RemoveBreakpointMarker(ADMBREAKPOINT* record) override { breakpoints.remove(record->line - 1); }
     void ShowExecutionLine(int line) override { executionLine = line; caret = line; }
     void ClearExecutionMarkers() override { executionLine = -1; }
     bool isSized() const override { return sized; }
