@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codemodel/LSymbol.h"
+
 #include <QString>
 
 class AdmProject;
@@ -48,4 +50,12 @@ public:
     virtual BookmarkKeeper* bookmarkKeeper() const { return nullptr; }
     // Inserts or deletes the breakpoint of a line (from 1) through the breakpoint pane.
     virtual void toggleBreakpoint(const QString& path, int line) { (void)path, (void)line; }
+    // A watch expression for the debugger's watch pane.
+    virtual void addWatch(const QString& expression) { (void)expression; }
+    // Lists the references to the symbol in the search output; the start time is when the
+    // command began (before it waited for the parsers).
+    virtual void findAllReferences(AdmProject* project, const LSymbolRef& symbol, qint64 startSeconds)
+    {
+        (void)project, (void)symbol, (void)startSeconds;
+    }
 };

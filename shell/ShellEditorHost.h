@@ -24,6 +24,9 @@ public:
     bool runCommand(int id) override;
     BookmarkKeeper* bookmarkKeeper() const override;
     void toggleBreakpoint(const QString& path, int line) override;
+    bool runToCursor(AdmProject* project, const QString& path, int line) override;
+    void addWatch(const QString& expression) override;
+    void findAllReferences(AdmProject* project, const LSymbolRef& symbol, qint64 startSeconds) override;
     BuildOutputTarget* buildOutput() const override { return const_cast<ShellBuildOutput*>(&m_buildOutput); }
 
 private:
