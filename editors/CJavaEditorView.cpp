@@ -10,6 +10,7 @@
 #include "codemodel/ClassInfo.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/SymbolsLockState.h"
+#include "platform/TickClock.h"
 #include "project/AdmFile.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/CommandTarget.h"
@@ -41,6 +42,10 @@ CJavaEditorView::CJavaEditorView(CJavaEditorDoc* document, QWidget* parent) : CJ
 {
     m_lexerId = EditMsg::SCLEX_JAVA;
     m_styleKind = 1;
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int line, int levelNow, int levelPrev, int, int) {
+                OnFoldNotification(position, type, length, line, levelNow, levelPrev);
+            });
 }
 
 CJavaEditorView::~CJavaEditorView()
@@ -51,6 +56,7 @@ CJavaEditorView::~CJavaEditorView()
 void CJavaEditorView::OnInitialUpdate()
 {
     CJavaBaseView::OnInitialUpdate();
+    m_foldTracking = true;
     SendMessage(SCI_SETFOLDFLAGS, 0);
     SendMessage(EditMsg::SCI_SETFOLDLABELMODE, 1);
     setLexerProperty(*this, "fold", "1");
@@ -97,6 +103,7 @@ void CJavaEditorView::OnIdle()
             ScanFileHeader();
         }
     }
+    ProcessFoldChanges();
     CJavaBaseView::OnIdle();
 }
 
@@ -128,6 +135,7 @@ void CJavaEditorView::OnModified(int position, int type, int length, int linesAd
     CGenericEditorDoc* d = document();
     if (!change || !d || d->view() != this)
         return;
+    m_foldChanges.noteEdit(TickClock::now());
     if (m_completionOn && m_armed) {
         m_requests.listState = EditorAutoCodeCompletion::RequestNone;
         if (!boundToProjectFile() || !(type & SC_PERFORMED_USER)) {
@@ -265,18 +273,14 @@ bool CJavaEditorView::OnCmdMsg(int id)
     case JavaEditorIds::ID_PREVIOUS_METHOD: GotoMethod(false); return true;
     case JavaEditorIds::ID_NEXT_METHOD: GotoMethod(true); return true;
     case JavaEditorIds::ID_ORGANIZE_IMPORTS: OrganizeImports(); return true;
-    default: return CJavaBaseView::OnCmdMsg(id);
+    default: return OnReferenceCommand(id) || CJavaBaseView::OnCmdMsg(id);
     }
 }
 
 bool CJavaEditorView::OnUpdateCmdUI(CmdUI& ui)
 {
     switch (ui.id) {
-    case JavaEditorIds::ID_GOTO_DEFINITION: {
-        const int caret = int(SendMessage(SCI_GETCURRENTPOS));
-        ui.Enable(sourceFile() && ((styleAt(caret) & 0x1F) == StyleIdentifier || (caret > 0 && (styleAt(caret - 1) & 0x1F) == StyleIdentifier)));
-        return true;
-    }
+    case JavaEditorIds::ID_GOTO_DEFINITION: ui.Enable(sourceFile() && identifierAtCaret()); return true;
     case JavaEditorIds::ID_ORGANIZE_IMPORTS: {
         AdmFile* node = document() ? document()->GetAdmFile() : nullptr;
         ui.Enable(!SendMessage(SCI_GETREADONLY) && node && node->getKind() == AdmFile::InSourceFolder);
@@ -286,7 +290,7 @@ bool CJavaEditorView::OnUpdateCmdUI(CmdUI& ui)
     case JavaEditorIds::ID_NEXT_METHOD:
         ui.Enable(sourceFile() != nullptr);
         return true;
-    default: return CJavaBaseView::OnUpdateCmdUI(ui);
+    default: return OnUpdateReferenceCommand(ui) || CJavaBaseView::OnUpdateCmdUI(ui);
     }
 }
 

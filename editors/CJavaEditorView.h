@@ -1,9 +1,11 @@
 #pragma once
 
 #include "editors/CJavaBaseView.h"
+#include "editors/FoldChangeMap.h"
 
 #include <atomic>
 
+class AdmProject;
 class CJavaEditorDoc;
 
 // The editor of Java files: the control's own Java lexer and folder with labels on every kind
@@ -55,14 +57,28 @@ public:
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CmdUI& ui) override;
+    // Lists the references to the symbol at the caret in the search output.
+    void OnFindAllReferences();
+    // The selection, or else the dotted name at the caret.
+    QString WatchExpression();
     const HeaderLines& headerLines() const { return m_header; }
 
 protected:
+    void AddContextMenuItems(QMenu* menu, QMenu* snippetMenu) override;
     void OnModified(int position, int type, int length, int linesAdded, int line) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void setupKeywords();
+    // Fold-level changes and deletions, from the control's modification notices.
+    void OnFoldNotification(int position, int type, int length, int line, int levelNow, int levelPrev);
+    // Shows what the batched fold changes would otherwise leave hidden.
+    void ProcessFoldChanges();
+    bool OnReferenceCommand(int id);
+    bool OnUpdateReferenceCommand(CmdUI& ui);
+    bool identifierAtCaret();
+    // The project of a source-folder file when it is the workspace's active one.
+    AdmProject* activeProjectOfSource() const;
     QByteArray lineText(int line);
     // Whether the word occurs in the line in keyword style.
     bool hasKeyword(int lineStart, const QByteArray& text, const char* word);
@@ -70,4 +86,6 @@ private:
     HeaderLines m_header;
     std::atomic<int> m_importHeaderEnd{0};
     bool m_armed = true; // one automatic trigger per key release
+    bool m_foldTracking = false;
+    FoldChangeMap m_foldChanges;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codemodel/LSymbol.h"
+
 #include <QString>
 
 class AdmProject;
@@ -54,4 +56,12 @@ public:
     virtual ClassViewSelection* classViewSelection() const { return nullptr; }
     // Where go to definition opens declarations and records the place it leaves; null: none.
     virtual NavigationHost* navigationHost() const { return nullptr; }
+    // A watch expression for the debugger's watch pane.
+    virtual void addWatch(const QString& expression) { (void)expression; }
+    // Lists the references to the symbol in the search output; the start time is when the
+    // command began (before it waited for the parsers).
+    virtual void findAllReferences(AdmProject* project, const LSymbolRef& symbol, qint64 startSeconds)
+    {
+        (void)project, (void)symbol, (void)startSeconds;
+    }
 };

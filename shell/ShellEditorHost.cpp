@@ -6,6 +6,11 @@
 #include "shell/CMainFrame.h"
 #include "shell/FrameDebugger.h"
 #include "shell/FrameOutlines.h"
+#include "assist/ui/SearchSybUtil.h"
+#include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProject.h"
+#include "rundebug/ui/DebugPaneSet.h"
+#include "rundebug/ui/PanWatch.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/ShellDocument.h"
 
@@ -105,4 +110,31 @@ void ShellEditorHost::toggleBreakpoint(const QString& path, int line)
 {
     if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger())
         frame->debugger()->toggleBreakpoint(path, line - 1);
+}
+
+bool ShellEditorHost::runToCursor(AdmProject* project, const QString& path, int line)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    if (!frame || !frame->debugger() || !project)
+        return false;
+    frame->debugger()->runToCursor(path, line - 1);
+    return true;
+}
+
+void ShellEditorHost::addWatch(const QString& expression)
+{
+    if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger() && !expression.isEmpty())
+        frame->debugger()->panes().watch()->addWatch(expression, nullptr);
+}
+
+void ShellEditorHost::findAllReferences(AdmProject* project, const LSymbolRef& symbol, qint64 startSeconds)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    if (!frame || !frame->searchUtil() || !project)
+        return;
+    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project->packageManager());
+    if (!binding)
+        return;
+    frame->showPane(ShellIds::PaneSearch);
+    frame->searchUtil()->findAllReferences(&binding->codeModel(), symbol, startSeconds);
 }

@@ -26,6 +26,9 @@ public:
     void toggleBreakpoint(const QString& path, int line) override;
     ClassViewSelection* classViewSelection() const override;
     NavigationHost* navigationHost() const override;
+    bool runToCursor(AdmProject* project, const QString& path, int line) override;
+    void addWatch(const QString& expression) override;
+    void findAllReferences(AdmProject* project, const LSymbolRef& symbol, qint64 startSeconds) override;
     BuildOutputTarget* buildOutput() const override { return const_cast<ShellBuildOutput*>(&m_buildOutput); }
 
 private:

@@ -1,0 +1,124 @@
+// The Java view's context menu and its commands that reach other parts of the program:
+// find all references, add watch, run to cursor.
+#include "editors/CJavaEditorView.h"
+
+#include "editors/CJavaEditorDoc.h"
+#include "editors/EditorHost.h"
+#include "project/AdmFile.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/CommandTarget.h"
+#include "shell/kit/StringTable.h"
+
+#include <QDateTime>
+#include <QMenu>
+
+namespace {
+
+constexpr int StyleIdentifier = 11;
+// The Debug menu's run to cursor (the debugger's drop-down shares the id).
+constexpr int RunToCursorCommand = ShellIds::ID_REMOTE_DEBUG;
+
+QAction* addCommand(QMenu* menu, const QString& text, int id)
+{
+    QAction* action = menu->addAction(text);
+    action->setData(id);
+    return action;
+}
+
+bool isSuspended(const AdmProject* project)
+{
+    return project->debugState == 1 || project->debugState == 3;
+}
+
+} // namespace
+
+void CJavaEditorView::AddContextMenuItems(QMenu* menu, QMenu* snippetMenu)
+{
+    (void)snippetMenu;
+    menu->addSeparator();
+    addCommand(menu, LoadResourceString(OutlineStrings::GoToDefinition), JavaEditorIds::ID_GOTO_DEFINITION);
+    addCommand(menu, QStringLiteral("Organize Imports"), JavaEditorIds::ID_ORGANIZE_IMPORTS);
+    addCommand(menu, QStringLiteral("Find All Reference"), JavaEditorIds::ID_FIND_ALL_REFERENCES);
+    menu->addSeparator();
+    addCommand(menu, QStringLiteral("Run to Cursor"), RunToCursorCommand);
+    addCommand(menu, QStringLiteral("Add Watch"), JavaEditorIds::ID_ADD_WATCH);
+}
+
+bool CJavaEditorView::identifierAtCaret()
+{
+    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    return (styleAt(caret) & 0x1F) == StyleIdentifier || (caret > 0 && (styleAt(caret - 1) & 0x1F) == StyleIdentifier);
+}
+
+AdmProject* CJavaEditorView::activeProjectOfSource() const
+{
+    AdmFile* node = document() ? document()->GetAdmFile() : nullptr;
+    AdmWorkspace* ws = host().workspace();
+    if (!node || node->getKind() != AdmFile::InSourceFolder || !ws)
+        return nullptr;
+    AdmProject* project = node->getProject();
+    return project && project == ws->getActiveProject() ? project : nullptr;
+}
+
+void CJavaEditorView::OnFindAllReferences()
+{
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
+    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    AdmFile* node = document() ? document()->GetAdmFile() : nullptr;
+    AdmProject* project = node ? node->getProject() : nullptr;
+    if (!project && node && node->getKind() == AdmFile::Outside && host().workspace())
+        project = host().workspace()->getActiveProject();
+    if (!project || !project->waitForBackgroundParsing())
+        return;
+    int position = caret;
+    if (position > 0 && (styleAt(position) & 0x1F) != StyleIdentifier)
+        --position;
+    const LSymbolRef symbol = engine().symbolAt(lineOf(position, true), columnOf(position, true));
+    host().findAllReferences(project, symbol, started);
+}
+
+QString CJavaEditorView::WatchExpression()
+{
+    const int start = int(SendMessage(SCI_GETSELECTIONSTART));
+    const int end = int(SendMessage(SCI_GETSELECTIONEND));
+    if (end > start) {
+        QByteArray buffer(end - start + 1, '\0');
+        SendScintilla(SCI_GETTEXTRANGE, start, end, buffer.data());
+        return QString::fromUtf8(buffer.constData(), end - start);
+    }
+    return GetQualifiedWordAt(int(SendMessage(SCI_GETCURRENTPOS)));
+}
+
+bool CJavaEditorView::OnReferenceCommand(int id)
+{
+    switch (id) {
+    case JavaEditorIds::ID_FIND_ALL_REFERENCES: OnFindAllReferences(); return true;
+    case JavaEditorIds::ID_ADD_WATCH: host().addWatch(WatchExpression()); return true;
+    case RunToCursorCommand:
+        if (!document())
+            return false;
+        document()->RunToCursor(GetCurrentLine() + 1);
+        return true;
+    default: return false;
+    }
+}
+
+bool CJavaEditorView::OnUpdateReferenceCommand(CmdUI& ui)
+{
+    switch (ui.id) {
+    case JavaEditorIds::ID_FIND_ALL_REFERENCES: ui.Enable(sourceFile() && identifierAtCaret()); return true;
+    case JavaEditorIds::ID_ADD_WATCH: {
+        AdmProject* project = activeProjectOfSource();
+        ui.Enable(project && isSuspended(project) && identifierAtCaret());
+        return true;
+    }
+    case RunToCursorCommand: {
+        AdmProject* project = activeProjectOfSource();
+        ui.Enable(project && (project->debugState == 0 || isSuspended(project)));
+        return true;
+    }
+    default: return false;
+    }
+}
