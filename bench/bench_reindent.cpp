@@ -1,6 +1,6 @@
 // Re-indenting 10,000 Java lines from the Java lexer's fold levels, on the real (offscreen)
-// edit control. Target: at most 100 ms. Each changed line costs a modification notification,
-// which the edit control's library handles in time growing with the change's position.
+// edit control. Target: at most 100 ms. Each changed line sends its modification
+// notifications; the control keeps their cost the same wherever the line is.
 
 #include "editcontrol/CScintillaCtrl.h"
 #include "editcontrol/LexDump.h"

@@ -13,6 +13,7 @@
 #include "editcontrol/TagHighlight.h"
 #include "platform/MessageLayer.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -378,6 +379,40 @@ void CScintillaCtrl::ensureLabels()
     m_labelling = false;
 }
 
+void CScintillaCtrl::replaceInLine(qint64 start, qint64 end, const QByteArray& text)
+{
+    send(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+    send(SCI_SETTARGETEND, static_cast<unsigned long>(end));
+    const long mask = send(SCI_GETMODEVENTMASK);
+    const long textChanges = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT;
+    const bool quiet = !QAccessible::isActive() && (mask & textChanges) && !text.contains('\n') && !text.contains('\r')
+        && lineFromPosition(static_cast<int>(start)) == lineFromPosition(static_cast<int>(end));
+    if (!quiet) {
+        send(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), reinterpret_cast<long>(text.constData()));
+        return;
+    }
+    QByteArray removed(static_cast<qsizetype>(end - start), Qt::Uninitialized);
+    copyRange(start, end, removed.data());
+    // The notifications before a change still come from the component: their receivers may
+    // have to wait for the text.
+    // The mask is matched against every flag of a notification: the text changes go
+    // with the flags that say who made them; the other kinds keep their own flag.
+    const long madeBy = SC_PERFORMED_USER | SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO | SC_LASTSTEPINUNDOREDO
+        | SC_STARTACTION | SC_MULTILINEUNDOREDO;
+    send(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask & ~(textChanges | madeBy)));
+    send(SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), reinterpret_cast<long>(text.constData()));
+    send(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+    const int at = static_cast<int>(start);
+    if (!removed.isEmpty() && (mask & SC_MOD_DELETETEXT)) {
+        emit SCEN_CHANGE();
+        emit SCN_MODIFIED(at, SC_MOD_DELETETEXT | SC_PERFORMED_USER, removed.constData(), int(removed.size()), 0, 0, 0, 0, 0, 0);
+    }
+    if (!text.isEmpty() && (mask & SC_MOD_INSERTTEXT)) {
+        emit SCEN_CHANGE();
+        emit SCN_MODIFIED(at, SC_MOD_INSERTTEXT | SC_PERFORMED_USER, text.constData(), int(text.size()), 0, 0, 0, 0, 0, 0);
+    }
+}
+
 void CScintillaCtrl::attachDocument(void* document)
 {
     m_document = document;
@@ -397,9 +432,10 @@ qint64 CScintillaCtrl::copyRange(qint64 start, qint64 end, char* destination) co
         const qint64 total = send(SCI_GETLENGTH);
         const qint64 from = std::clamp<qint64>(start, 0, total);
         const qint64 to = std::clamp<qint64>(end, from, total);
-        const char* text = reinterpret_cast<const char*>(send(SCI_GETCHARACTERPOINTER));
+        // The range alone: the whole text's pointer would move the gap of the buffer to its end.
         if (to > from)
-            std::memcpy(destination, text + from, static_cast<size_t>(to - from));
+            std::memcpy(destination, reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from))),
+                        static_cast<size_t>(to - from));
         return to - from;
     };
     if (!MessageLayer::isUiThread())

@@ -55,6 +55,13 @@ public:
     // The completion list box (shown while a list is active).
     VemtoListBoxX* listBox() const;
 
+    // Replaces [start, end) of one line with text that holds no line end, as a target
+    // replacement does. The edit component's own notification of a text change costs time
+    // growing with the change's position (its accessibility event counts every character
+    // before it), so while no accessibility client listens the control sends the same
+    // notifications itself: each line of a re-indented file costs the same.
+    void replaceInLine(qint64 start, qint64 end, const QByteArray& text);
+
     // TextSource: the document's bytes.
     qint64 length() const override;
     qint64 copyRange(qint64 start, qint64 end, char* destination) const override;

@@ -18,4 +18,6 @@ public:
     virtual void RefreshRow(ADMBOOKMARK* bookmark) = 0;
     // The record's marker went with deleted text: the record goes too.
     virtual void DropBookmark(ADMBOOKMARK* bookmark) = 0;
+    // The view's document closed on a file that is gone: its bookmarks go too.
+    virtual void RemoveBookmarksOfView(VemtoView* view) = 0;
 };

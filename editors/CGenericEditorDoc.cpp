@@ -4,6 +4,7 @@
 #include "analysis/JavaStatement.h"
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SourceParseInput.h"
+#include "editors/BookmarkKeeper.h"
 #include "editors/CGenericEditorView.h"
 #include "editors/CSharedDocTemplate.h"
 #include "editors/EditorHost.h"
@@ -349,6 +350,10 @@ void CGenericEditorDoc::OnCloseDocument()
         AdmFile* node = m_boundFiles.empty() ? nullptr : m_boundFiles.front();
         AdmProject* project = node ? node->getProject() : nullptr;
         host().addRecentFile(path() + QStringLiteral(";") + (project ? project->getName() : QString()));
+    } else if (BookmarkKeeper* keeper = host().bookmarkKeeper(); keeper && host().workspace()) {
+        // Nothing could show these bookmarks again. Those of a file that is still there stay
+        // in the workspace and only lose this view when it goes.
+        keeper->RemoveBookmarksOfView(GetView());
     }
     const std::vector<AdmProject*> projects = projectsToReparse();
     unbindAll(); // the parse workers leave files that are open to their editors

@@ -80,9 +80,7 @@ bool replaceIndentation(CScintillaCtrl& control, int line, const QByteArray& ind
         if (current.isEmpty() || (control.copyRange(start, end, current.data()), current == indentation))
             return true;
     }
-    send(control, Sci::SCI_SETTARGETSTART, static_cast<unsigned long>(start));
-    send(control, Sci::SCI_SETTARGETEND, static_cast<unsigned long>(end));
-    send(control, Sci::SCI_REPLACETARGET, static_cast<unsigned long>(indentation.size()), reinterpret_cast<long>(indentation.constData()));
+    control.replaceInLine(start, end, indentation);
     return true;
 }
 

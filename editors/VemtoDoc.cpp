@@ -139,17 +139,28 @@ void VemtoDoc::PrintView()
         v->OnFilePrint();
 }
 
+void VemtoDoc::PrintPreviewView()
+{
+    if (VemtoView* v = m_view.data())
+        v->OnFilePrintPreview();
+}
+
 bool VemtoDoc::OnCmdMsg(int id)
 {
-    if (id != ShellIds::ID_FILE_PRINT || !m_view)
+    if (!m_view)
         return false;
-    PrintView();
+    if (id == ShellIds::ID_FILE_PRINT)
+        PrintView();
+    else if (id == ShellIds::ID_FILE_PRINT_PREVIEW)
+        PrintPreviewView();
+    else
+        return false;
     return true;
 }
 
 bool VemtoDoc::OnUpdateCmdUI(CmdUI& ui)
 {
-    if (ui.id != ShellIds::ID_FILE_PRINT || !m_view)
+    if ((ui.id != ShellIds::ID_FILE_PRINT && ui.id != ShellIds::ID_FILE_PRINT_PREVIEW) || !m_view)
         return false;
     ui.Enable(true);
     return true;

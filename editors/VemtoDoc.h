@@ -55,8 +55,9 @@ public:
     static int64_t GetFileWriteTime(const QString& path);
     static int64_t GetFileCreateTime(const QString& path);
 
-    // The print command (57607) reaches the editor view here.
+    // The print and print preview commands (57607, 57609) reach the editor view here.
     void PrintView();
+    void PrintPreviewView();
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CmdUI& ui) override;
 

@@ -35,10 +35,10 @@ public:
     void RemoveBookmark(int line, const QString& path) override;
     void RefreshRow(ADMBOOKMARK* bookmark) override;
     void DropBookmark(ADMBOOKMARK* bookmark) override;
+    void RemoveBookmarksOfView(VemtoView* view) override;
 
     // A stored record (a reopened document's); a null view means the active editor view.
     void AddBookmark(std::unique_ptr<ADMBOOKMARK> bookmark, VemtoView* view);
-    void RemoveBookmarksOfView(VemtoView* view);
     void DeleteSelected();
     void DeleteAll();
     void GotoBookmark(ADMBOOKMARK* bookmark);

@@ -21,6 +21,7 @@
 
 #include <QFileInfo>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 
 namespace {
 CGlobalSetting* settings()
@@ -500,4 +501,13 @@ void VemtoView::OnFilePrint()
     QPrintDialog dialog(&printer, this);
     if (PromptService::execDialog(&dialog) == QDialog::Accepted)
         PrintTo(printer);
+}
+
+void VemtoView::OnFilePrintPreview()
+{
+    VemtoPrinter printer;
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintPreview"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &printer](QPrinter*) { PrintTo(printer); });
+    PromptService::execDialog(&dialog);
 }

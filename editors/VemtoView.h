@@ -75,6 +75,8 @@ public:
     void PrintTo(VemtoPrinter& printer);
     // The print command: the print dialog, then the pages.
     void OnFilePrint();
+    // The print preview: the pages as PrintTo draws them, printed from there on request.
+    void OnFilePrintPreview();
 
     const std::vector<DocumentModification>& modifications() const { return m_modifications; }
 

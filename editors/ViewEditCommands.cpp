@@ -233,9 +233,7 @@ void ViewEditCommands::InvertCase()
         }
         if (!changed)
             continue;
-        send(Sci::SCI_SETTARGETSTART, a);
-        send(Sci::SCI_SETTARGETEND, b);
-        send(Sci::SCI_REPLACETARGET, text.size(), reinterpret_cast<long>(text.constData()));
+        m_view.replaceInLine(a, b, text);
     }
     reselect(start, end, rectangle);
     send(Sci::SCI_ENDUNDOACTION);
@@ -256,9 +254,7 @@ void ViewEditCommands::TrimTrailing(long lastLine, long firstLine, bool tabs, bo
                 break;
         }
         if (end < lineEnd) {
-            send(Sci::SCI_SETTARGETSTART, end);
-            send(Sci::SCI_SETTARGETEND, lineEnd);
-            send(Sci::SCI_REPLACETARGET, 0, reinterpret_cast<long>(""));
+            m_view.replaceInLine(end, lineEnd, QByteArray());
         }
     }
     send(Sci::SCI_ENDUNDOACTION);
@@ -289,9 +285,7 @@ void ViewEditCommands::SpacesToLeadingTabs(long firstLine, long lastLine)
         while (at < end && send(Sci::SCI_GETCHARAT, at) == ' ') {
             ++at;
             if (at - group == tabWidth) {
-                send(Sci::SCI_SETTARGETSTART, group);
-                send(Sci::SCI_SETTARGETEND, at);
-                send(Sci::SCI_REPLACETARGET, 1, reinterpret_cast<long>("\t"));
+                m_view.replaceInLine(group, at, QByteArrayLiteral("\t"));
                 group += 1;
                 at = group;
             }

@@ -265,4 +265,25 @@ TEST_F(BookmarkPaneTest, AnotherWorkspaceListLeavesTheOldRecordsUnmarked)
     pane().SetList(&env.ws->bookmarks());
 }
 
+TEST_F(BookmarkPaneTest, ClosingAFileThatIsGoneDropsItsBookmarksAndOnlyThose)
+{
+    VemtoView* kept = bookmarkFirst(2);
+    CGenericEditorDoc* gone = env.open(second);
+    pane().NewBookmark(second, 3, gone->GetView());
+    pane().NewBookmark(second, 5, gone->GetView());
+    ASSERT_EQ(grid()->GetRowCount(), 4);
+    ASSERT_TRUE(QFile::remove(second));
+    gone->OnCloseDocument();
+    ASSERT_EQ(env.ws->bookmarks().size(), 2u);
+    EXPECT_EQ(grid()->GetRowCount(), 2);
+    for (const auto& record : env.ws->bookmarks()) {
+        EXPECT_EQ(record->fileLocation, first);
+        EXPECT_EQ(record->editor, kept);
+    }
+    // A file still on disk keeps its bookmarks when it closes.
+    env.docs.front()->OnCloseDocument();
+    EXPECT_EQ(env.ws->bookmarks().size(), 2u);
+    EXPECT_EQ(grid()->GetRowCount(), 2);
+}
+
 } // namespace

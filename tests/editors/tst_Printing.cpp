@@ -1,11 +1,13 @@
 #include "EditorTestSupport.h"
 #include "editors/PrintTemplate.h"
 #include "editors/VemtoPrinter.h"
+#include "resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -167,14 +169,19 @@ class PrintToPdf : public ::testing::Test
 {
 protected:
     // Prints a file of n numbered lines; the number of page objects in the PDF.
-    int print(int lines, int* drawn = nullptr)
+    // A file of n numbered lines.
+    QString source(int lines)
     {
         QByteArray text;
         for (int i = 1; i <= lines; ++i)
             text += "line " + QByteArray::number(i) + " of the printed file\n";
-        const QString source = m_dir.filePath(QStringLiteral("printed%1.txt").arg(lines));
-        writeBytes(source, text);
-        auto document = openDocument(source);
+        const QString path = m_dir.filePath(QStringLiteral("printed%1.txt").arg(lines));
+        writeBytes(path, text);
+        return path;
+    }
+    int print(int lines, int* drawn = nullptr)
+    {
+        auto document = openDocument(source(lines));
         if (!document)
             return -1;
         CountingPrinter printer(QPrinter::HighResolution);
@@ -215,6 +222,27 @@ TEST_F(PrintToPdf, HeaderAndFooterTakeRoomFromTheText)
     s->printHeader[1] = header;
     s->printFooter[1] = footer;
     EXPECT_GT(banded, plain);
+}
+
+TEST_F(PrintToPdf, PreviewShowsThePagesOfThePrint)
+{
+    ScriptedPrompts prompts;
+    int previewed = -1;
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            preview->updatePreview();
+            previewed = preview->pageCount();
+        }
+        return int(QDialog::Rejected);
+    };
+    auto document = openDocument(source(300));
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->OnCmdMsg(ShellIds::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(prompts.dialogs, QStringList{ QStringLiteral("PrintPreview") });
+    EXPECT_GT(previewed, 1);
+    document = openDocument(source(1));
+    ASSERT_TRUE(document->OnCmdMsg(ShellIds::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(previewed, 1);
 }
 
 } // namespace

@@ -171,6 +171,29 @@ TEST_F(ReindentFixture, TheReindentCommandTakesTheWholeTextOrTheSelectedLines)
     EXPECT_EQ(view->GetText(), QByteArray("class A {\nvoid f() {\n\tint x;\n\tint y;\n}\n}\n"));
 }
 
+TEST_F(ReindentFixture, PositionsReportedBeforeTheReindentFollowTheMovedText)
+{
+    CGenericEditorView* view = open(Cases[0]);
+    ASSERT_NE(view, nullptr);
+    const QByteArray before = view->GetText();
+    const QList<QByteArray> words{ "this.name", "return", "}\n}" };
+    QList<int> reported;
+    for (const QByteArray& w : words)
+        reported << int(before.lastIndexOf(w));
+    ASSERT_TRUE(view->OnCmdMsg(EditorIds::ID_EDIT_REINDENT));
+    const QByteArray after = view->GetText();
+    ASSERT_NE(after, before);
+    // Every changed line was recorded as the user's edit: the positions land on the same text.
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const int now = view->TranslatePosition(reported[i], 0);
+        EXPECT_EQ(after.mid(now, words[i].size()), words[i]) << words[i].constData();
+        EXPECT_EQ(int(view->SendMessage(Sci::SCI_GETCURRENTPOS)), now);
+    }
+    for (const DocumentModification& m : view->modifications())
+        EXPECT_TRUE(m.type & Sci::SC_PERFORMED_USER);
+    EXPECT_FALSE(view->modifications().empty());
+}
+
 TEST_F(ReindentFixture, PlainTextKeepsItsIndentation)
 {
     CGenericEditorView* view = open(Cases[0]);
