@@ -56,7 +56,9 @@ TextSearchPage::TextSearchPage(const Layout& layout, SearchOptions& options, Sea
     m_findBox = named(new QComboBox(this), layout.findBox);
     m_findBox->setEditable(true);
     m_findBox->setInsertPolicy(QComboBox::NoInsert);
-    m_grid->addWidget(named(new QLabel(layout.findLabelText, this), layout.findLabel), 0, 0);
+    auto* findLabel = named(new QLabel(layout.findLabelText, this), layout.findLabel);
+    findLabel->setBuddy(m_findBox); // the label's '&' key leads to the box
+    m_grid->addWidget(findLabel, 0, 0);
     m_grid->addWidget(m_findBox, 0, 1, 1, 2);
 
     m_lookIn = named(new QComboBox(this), layout.lookIn);

@@ -58,6 +58,8 @@ VemtoDlgFindText::VemtoDlgFindText(SearchOptions& options, SearchTxtUtil& engine
     lookInLabel->setObjectName(QStringLiteral("36036"));
     auto* typesLabel = new QLabel(QStringLiteral("File &Types"), this);
     typesLabel->setObjectName(QStringLiteral("36051"));
+    lookInLabel->setBuddy(m_lookIn);
+    typesLabel->setBuddy(m_types);
     grid()->addWidget(lookInLabel, 1, 0);
     grid()->addWidget(m_lookIn, 1, 1);
     grid()->addWidget(m_browse, 1, 2);

@@ -64,8 +64,11 @@ VemtoDlgReplace::VemtoDlgReplace(SearchOptions& options, SearchTxtUtil& engine, 
     lookInLabel->setObjectName(QStringLiteral("36070"));
     auto* typesLabel = new QLabel(QStringLiteral("File &Types"), this);
     typesLabel->setObjectName(QStringLiteral("36071"));
+    replaceLabel->setBuddy(m_replace);
     grid()->addWidget(replaceLabel, 1, 0);
     grid()->addWidget(m_replace, 1, 1, 1, 2);
+    lookInLabel->setBuddy(m_lookIn);
+    typesLabel->setBuddy(m_types);
     grid()->addWidget(lookInLabel, 2, 0);
     grid()->addWidget(m_lookIn, 2, 1);
     grid()->addWidget(m_browse, 2, 2);

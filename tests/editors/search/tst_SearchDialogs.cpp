@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +73,11 @@ TEST_F(SearchDialogTest, TheHostHasThreeTabsWithThePagesTitlesAndTheControlIds)
     EXPECT_EQ(QStringLiteral("&String only"), control<QCheckBox>(findPage, 36047)->text());
     EXPECT_EQ(QStringLiteral("Regular e&xpression"), control<QCheckBox>(replacePage, 36053)->text());
     EXPECT_NE(nullptr, control<QLineEdit>(replacePage, 36058));
+    // Labels with an access key lead to their control (else the '&' would show as it is).
+    for (QWidget* page : {static_cast<QWidget*>(findPage), static_cast<QWidget*>(replacePage)})
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->text().contains(QLatin1Char('&')))
+                EXPECT_NE(nullptr, label->buddy()) << label->text().toStdString();
 }
 
 TEST_F(SearchDialogTest, SwitchingTabsCarriesTheFindTextAndTheScope)
