@@ -70,6 +70,10 @@ TextSearchPage::TextSearchPage(const Layout& layout, SearchOptions& options, Sea
     m_types = named(new QComboBox(this), layout.types);
     m_types->setEditable(true);
     m_types->setInsertPolicy(QComboBox::NoInsert);
+    m_lookInLabel = named(new QLabel(QStringLiteral("&Look in:"), this), layout.lookInLabel);
+    m_lookInLabel->setBuddy(m_lookIn);
+    m_typesLabel = named(new QLabel(QStringLiteral("File &Types"), this), layout.typesLabel);
+    m_typesLabel->setBuddy(m_types);
     m_grid->setColumnStretch(1, 1);
 
     m_optionGroup = named(new QGroupBox(layout.optionText, this), layout.optionGroup);
@@ -331,4 +335,14 @@ void TextSearchPage::pageHidden()
     if (!m_options.findText.isEmpty() && dialog->GetSearchText().isEmpty())
         dialog->SetSearchText(m_options.findText);
     dialog->setLastScope(m_options.scope);
+}
+
+void TextSearchPage::placeScopeRows(int row)
+{
+    m_grid->addWidget(m_lookInLabel, row, 0);
+    m_grid->addWidget(m_lookIn, row, 1);
+    m_grid->addWidget(m_browse, row, 2);
+    m_grid->addWidget(m_include, row + 1, 1, 1, 2);
+    m_grid->addWidget(m_typesLabel, row + 2, 0);
+    m_grid->addWidget(m_types, row + 2, 1, 1, 2);
 }

@@ -74,6 +74,8 @@ protected:
     void closeHost();
     // Adds a row to the layout (label, control spanning the rest).
     QGridLayout* grid() const { return m_grid; }
+    // Places Look in, its browse button, Include sub-directory and File Types from a row on.
+    void placeScopeRows(int row);
 
     SearchOptions& m_options;
     SearchTxtUtil& m_engine;
@@ -95,4 +97,6 @@ protected:
 
 private:
     QGridLayout* m_grid;
+    QLabel* m_lookInLabel;
+    QLabel* m_typesLabel;
 };

@@ -54,18 +54,7 @@ VemtoDlgFindText::VemtoDlgFindText(SearchOptions& options, SearchTxtUtil& engine
                                    SearchPageOwner& owner, QWidget* parent)
     : TextSearchPage(findLayout(), options, engine, editors, owner, parent)
 {
-    auto* lookInLabel = new QLabel(QStringLiteral("&Look in:"), this);
-    lookInLabel->setObjectName(QStringLiteral("36036"));
-    auto* typesLabel = new QLabel(QStringLiteral("File &Types"), this);
-    typesLabel->setObjectName(QStringLiteral("36051"));
-    lookInLabel->setBuddy(m_lookIn);
-    typesLabel->setBuddy(m_types);
-    grid()->addWidget(lookInLabel, 1, 0);
-    grid()->addWidget(m_lookIn, 1, 1);
-    grid()->addWidget(m_browse, 1, 2);
-    grid()->addWidget(m_include, 2, 1, 1, 2);
-    grid()->addWidget(typesLabel, 3, 0);
-    grid()->addWidget(m_types, 3, 1, 1, 2);
+    placeScopeRows(1);
 
     auto* literal = new QHBoxLayout;
     m_stringOnly = new QCheckBox(QStringLiteral("&String only"), m_optionGroup);

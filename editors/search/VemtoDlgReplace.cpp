@@ -60,21 +60,10 @@ VemtoDlgReplace::VemtoDlgReplace(SearchOptions& options, SearchTxtUtil& engine, 
     replaceLabel->setObjectName(QStringLiteral("36069"));
     m_replace = new QLineEdit(this);
     m_replace->setObjectName(QStringLiteral("36058"));
-    auto* lookInLabel = new QLabel(QStringLiteral("&Look in:"), this);
-    lookInLabel->setObjectName(QStringLiteral("36070"));
-    auto* typesLabel = new QLabel(QStringLiteral("File &Types"), this);
-    typesLabel->setObjectName(QStringLiteral("36071"));
     replaceLabel->setBuddy(m_replace);
     grid()->addWidget(replaceLabel, 1, 0);
     grid()->addWidget(m_replace, 1, 1, 1, 2);
-    lookInLabel->setBuddy(m_lookIn);
-    typesLabel->setBuddy(m_types);
-    grid()->addWidget(lookInLabel, 2, 0);
-    grid()->addWidget(m_lookIn, 2, 1);
-    grid()->addWidget(m_browse, 2, 2);
-    grid()->addWidget(m_include, 3, 1, 1, 2);
-    grid()->addWidget(typesLabel, 4, 0);
-    grid()->addWidget(m_types, 4, 1, 1, 2);
+    placeScopeRows(2);
 
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { onFindNext(); });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] { OnReplace(); });
