@@ -245,7 +245,10 @@ TEST_F(BackgroundParseThreadTest, WaitOnAnUnparsedProjectWaitsForTheWholeParse)
     EXPECT_TRUE(project->waitForBackgroundParsing());
     EXPECT_TRUE(project->parseDoneEvent().isSet());
     ASSERT_EQ(host.progressStarts.size(), 1u);
-    EXPECT_EQ(host.progressStarts.front(), 0);
+    // The worker may have finished a few files before the wait counted them: the dialog
+    // starts from those, never from a complete count.
+    EXPECT_GE(host.progressStarts.front(), 0);
+    EXPECT_LT(host.progressStarts.front(), project->getFileTotal());
     ASSERT_TRUE(waitIdle(project->parseWorker()));
     EXPECT_EQ(filesWithoutModel(), 0);
 }
