@@ -26,11 +26,17 @@ public:
     TiXmlElement writeServerProfiles() const override;
     bool readServerProfile(const TiXmlElement* section) override;
 
+    // The page the next web run opens, relative to the web folder ("./" and the rest); empty
+    // for a run of the whole application.
+    void setPageToRun(const QString& relativePath) { m_pageToRun = relativePath; }
+    QString pageToRun() const { return m_pageToRun; }
+
     bool isExternalServer = false;
     QString externalServerAddress;
 
 private:
     std::unique_ptr<AdmWeb> m_web;
+    QString m_pageToRun;
     // The server profile belongs to the server subsystem; until it takes the section, it is kept as read.
     std::unique_ptr<TiXmlElement> m_serverSection;
 };

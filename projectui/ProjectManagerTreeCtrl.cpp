@@ -2,16 +2,23 @@
 
 #include "projectui/ProjectTreeItem.h"
 
+#include "resources/ResourceIds.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 // Set on the clipboard's data while it holds a list this program cut.
@@ -214,15 +221,119 @@ QStringList ProjectManagerTreeCtrl::mimeTypes() const
 
 void ProjectManagerTreeCtrl::startDrag(Qt::DropActions supportedActions)
 {
+    runDrag(supportedActions, false);
+}
+
+void ProjectManagerTreeCtrl::runDrag(Qt::DropActions supportedActions, bool rightButton)
+{
     const QStringList paths = m_dragPaths ? m_dragPaths() : QStringList();
     if (paths.isEmpty())
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(fileListData(paths));
     m_dragging = true;
+    m_rightDragging = rightButton;
     drag->exec(supportedActions | Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     m_dragging = false;
+    m_rightDragging = false;
+    if (rightButton && hasPendingDrop())
+        showDragDropMenu();
+    else
+        setDropHighlight(nullptr);
+}
+
+// ---------------------------------------------------------------- right-button drags
+
+void ProjectManagerTreeCtrl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        clearPendingDrop();
+    if (event->button() == Qt::RightButton) {
+        m_rightPressed = itemAt(event->position().toPoint()) != nullptr;
+        m_menuOnRelease = false;
+        m_rightPressPos = event->position().toPoint();
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void ProjectManagerTreeCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_rightPressed && (event->buttons() & Qt::RightButton)) {
+        if ((event->position().toPoint() - m_rightPressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            m_rightPressed = false;
+            m_menuOnRelease = false; // a drag, not a click: no context menu
+            runDrag(Qt::CopyAction | Qt::MoveAction, true);
+        }
+        return;
+    }
+    QTreeWidget::mouseMoveEvent(event);
+}
+
+void ProjectManagerTreeCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool menu = event->button() == Qt::RightButton && m_menuOnRelease;
+    if (event->button() == Qt::RightButton) {
+        m_rightPressed = false;
+        m_menuOnRelease = false;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+    if (menu) {
+        QContextMenuEvent context(QContextMenuEvent::Mouse, event->position().toPoint(), event->globalPosition().toPoint(),
+                                  event->modifiers());
+        QTreeWidget::viewportEvent(&context);
+    }
+}
+
+bool ProjectManagerTreeCtrl::viewportEvent(QEvent* event)
+{
+    // The context menu of a right press waits for the release, so that the press can still
+    // become a right-button drag.
+    if (event->type() == QEvent::ContextMenu && m_rightPressed
+        && static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse) {
+        m_menuOnRelease = true;
+        event->accept();
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+void ProjectManagerTreeCtrl::clearPendingDrop()
+{
+    m_pendingDrop.clear();
+    m_pendingFromThisTree = false;
     setDropHighlight(nullptr);
+}
+
+void ProjectManagerTreeCtrl::showDragDropMenu()
+{
+    if (!m_dropHighlight || !hasPendingDrop()) {
+        clearPendingDrop();
+        return;
+    }
+    QMenu menu(this);
+    menu.setObjectName(QString::number(ProjectUiIds::MenuDragDrop));
+    for (const auto& [id, text] : { std::pair{ ProjectUiIds::ID_DND_MOVE_HERE, "Move here" },
+                                    std::pair{ ProjectUiIds::ID_DND_COPY_HERE, "Copy here" },
+                                    std::pair{ ProjectUiIds::ID_DND_CANCEL, "Cancel" } }) {
+        QAction* action = menu.addAction(QString::fromLatin1(text));
+        action->setData(int(id));
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    OnDragDropCommand(chosen ? chosen->data().toInt() : int(ProjectUiIds::ID_DND_CANCEL));
+}
+
+void ProjectManagerTreeCtrl::OnDragDropCommand(int id)
+{
+    const QStringList paths = m_pendingDrop;
+    const bool fromThisTree = m_pendingFromThisTree;
+    ProjectTreeItem* target = m_dropHighlight;
+    clearPendingDrop();
+    if (!target || paths.isEmpty())
+        return;
+    if (id == ProjectUiIds::ID_DND_MOVE_HERE)
+        emit filesDropped(paths, target, Qt::MoveAction, fromThisTree);
+    else if (id == ProjectUiIds::ID_DND_COPY_HERE)
+        emit filesDropped(paths, target, Qt::CopyAction, fromThisTree);
 }
 
 void ProjectManagerTreeCtrl::setDropHighlight(ProjectTreeItem* item)
@@ -285,23 +396,35 @@ void ProjectManagerTreeCtrl::dragLeaveEvent(QDragLeaveEvent* event)
 
 void ProjectManagerTreeCtrl::dropEvent(QDropEvent* event)
 {
-    const Qt::DropAction action = dropAt(event->mimeData(), event->position().toPoint(), event->modifiers());
+    const Qt::DropAction action = dropAt(event->mimeData(), event->position().toPoint(), event->modifiers(), event->buttons());
     if (action == Qt::IgnoreAction) {
         event->ignore();
         return;
     }
     event->setDropAction(action);
     event->accept();
+    // A right-button drop from another program: its menu comes once the drop has ended.
+    if (hasPendingDrop() && !m_dragging)
+        QMetaObject::invokeMethod(this, &ProjectManagerTreeCtrl::showDragDropMenu, Qt::QueuedConnection);
 }
 
-Qt::DropAction ProjectManagerTreeCtrl::dropAt(const QMimeData* data, const QPoint& pos, Qt::KeyboardModifiers modifiers)
+Qt::DropAction ProjectManagerTreeCtrl::dropAt(const QMimeData* data, const QPoint& pos, Qt::KeyboardModifiers modifiers,
+                                              Qt::MouseButtons buttons)
 {
     const Qt::DropAction action = dragOverAt(pos, modifiers);
     ProjectTreeItem* target = m_dropHighlight;
-    setDropHighlight(nullptr);
     const QStringList paths = localFiles(data);
-    if (action == Qt::IgnoreAction || !target || paths.isEmpty())
+    if (action == Qt::IgnoreAction || !target || paths.isEmpty()) {
+        setDropHighlight(nullptr);
         return Qt::IgnoreAction;
+    }
+    if (m_rightDragging || (buttons & Qt::RightButton)) {
+        // The highlight stays: the menu acts on it.
+        m_pendingDrop = paths;
+        m_pendingFromThisTree = m_dragging;
+        return Qt::CopyAction;
+    }
+    setDropHighlight(nullptr);
     emit filesDropped(paths, target, action, m_dragging);
     return action;
 }

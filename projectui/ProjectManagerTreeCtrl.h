@@ -71,8 +71,18 @@ public:
     // none off a folder item; scrolls near the edges.
     Qt::DropAction dragOverAt(const QPoint& pos, Qt::KeyboardModifiers modifiers);
     static QStringList localFiles(const QMimeData* data);
-    // A drop of file URLs at a point: what dropping does after the drag loop.
-    Qt::DropAction dropAt(const QMimeData* data, const QPoint& pos, Qt::KeyboardModifiers modifiers);
+    // A drop of file URLs at a point: what dropping does after the drag loop. A drop with the
+    // right button (or ending a right-button drag of this tree) only keeps the files for the
+    // drag-and-drop menu and answers "copy", so that no source deletes its files.
+    Qt::DropAction dropAt(const QMimeData* data, const QPoint& pos, Qt::KeyboardModifiers modifiers,
+                          Qt::MouseButtons buttons = Qt::LeftButton);
+    bool hasPendingDrop() const { return !m_pendingDrop.isEmpty(); }
+    // Shows the drag-and-drop menu ("Move here", "Copy here", "Cancel") at the cursor for the
+    // kept drop while a folder item is drop-highlighted, and runs the choice.
+    void showDragDropMenu();
+    // One command of that menu: move or copy the kept files into the highlighted folder, or
+    // drop them; either way the kept drop and the highlight are cleared.
+    void OnDragDropCommand(int id);
 
 signals:
     void deleteKeyPressed();
@@ -85,6 +95,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -94,11 +108,21 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void runDrag(Qt::DropActions supportedActions, bool rightButton);
+    void clearPendingDrop();
+
     QSet<const ProjectTreeItem*> m_live;
     bool m_dying = false;
     bool m_cut = false;
     QStringList m_cutPaths;
     bool m_dragging = false;
+    // A right-button press that may become a drag; its context menu waits for the release.
+    bool m_rightPressed = false;
+    bool m_menuOnRelease = false;
+    QPoint m_rightPressPos;
+    bool m_rightDragging = false;
+    QStringList m_pendingDrop;
+    bool m_pendingFromThisTree = false;
     ProjectTreeItem* m_editing = nullptr;
     ProjectTreeItem* m_dropHighlight = nullptr;
     std::function<bool(ProjectTreeItem*)> m_isDropFolder;

@@ -8,6 +8,7 @@
 #include "foundation/PathUtils.h"
 #include "project/AdmAptProject.h"
 #include "project/AdmFile.h"
+#include "project/AdmJspProject.h"
 #include "project/AdmOutput.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
@@ -33,14 +34,11 @@ bool ProjectPageCommands::update(CmdUI& ui) const
     case ID_PM_SHELL_OPEN:
     case ID_PM_RUN_DEFAULT_TARGET:
     case ID_PM_GENERATE_HTML:
+    case ID_PM_VIEW_DYNAMIC_PAGE:
         ui.Enable(true);
         return true;
     case ID_PM_VIEW_STATIC_PAGE:
         ui.Enable(m_pane.host().canViewInBrowser());
-        return true;
-    case ID_PM_VIEW_DYNAMIC_PAGE:
-        // A web run of a chosen page comes with the web projects' work.
-        ui.Enable(false);
         return true;
     default:
         return false;
@@ -65,9 +63,21 @@ bool ProjectPageCommands::run(int id)
     case ID_PM_GENERATE_HTML:
         OnGenerateHtml(file);
         return true;
+    case ID_PM_VIEW_DYNAMIC_PAGE:
+        OnViewDynamicPage(file);
+        return true;
     default:
         return false;
     }
+}
+
+void ProjectPageCommands::OnViewDynamicPage(AdmFile* file)
+{
+    auto* project = dynamic_cast<AdmJspProject*>(file ? file->getProject() : nullptr);
+    if (!project || !project->webFolder())
+        return;
+    project->setPageToRun(MakeRelativePath(project->webFolder()->getPath(), file->getPath()));
+    project->execute(false, project->getDefaultRunProfile(), false);
 }
 
 void ProjectPageCommands::OnRunDefaultTarget(AdmFile* file)

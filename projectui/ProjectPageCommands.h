@@ -6,7 +6,8 @@ class AdmFile;
 class PanProjectManager;
 
 // The project manager's commands on a single file that open or run something: Shell Open,
-// Run Default Target of a build file and Generate HTML file of an applet class.
+// the static and dynamic page views, Run Default Target of a build file and Generate HTML
+// file of an applet class.
 class ProjectPageCommands {
 public:
     explicit ProjectPageCommands(PanProjectManager& pane) : m_pane(pane) {}
@@ -16,6 +17,8 @@ public:
     bool run(int id);
 
     void OnRunDefaultTarget(AdmFile* file);
+    // Runs the file's web project with the file as the page its run opens.
+    void OnViewDynamicPage(AdmFile* file);
     void OnGenerateHtml(AdmFile* file);
 
 private:

@@ -597,5 +597,5 @@ void CTarnGuiApp::OnOpenFileNode(quintptr node)
         m_mainFrame->activateDocument(open);
         return;
     }
-    OpenDocumentFile(path);
+    OpenFileOfNode(path);
 }

@@ -77,6 +77,12 @@ public:
     AdmFile* AddExternalFile(const QString& path);
     // "View as static page": the file as a browser page, refreshed when it is shown already.
     ShellDocument* ViewFileInBrowser(const QString& path);
+    // A class file: the source of its class when a project holds it, else what go to
+    // definition shows for the class (a JDK source entry or a prototype, read-only). False
+    // when nothing opens.
+    bool OpenClassFile(const QString& path);
+    // A file node's path: class files as above, any other file as a document.
+    void OpenFileOfNode(const QString& path);
     // Every message box of the program: the prompt service with the style's buttons.
     int DoMessageBox(const QString& prompt, int style, int helpId = 0);
 

@@ -1,6 +1,7 @@
 #include "shell/FrameOutlines.h"
 
 #include "shell/CMainFrame.h"
+#include "shell/ClassFileRead.h"
 #include "shell/FrameNavigation.h"
 #include "shell/FrameProjectManagerLink.h"
 #include "shell/kit/ShellDocument.h"
@@ -12,9 +13,6 @@
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanPackageView.h"
-#include "codemodel/ClassFileParser.h"
-#include "codemodel/PackageInfo.h"
-#include "codemodel/SymbolsLockState.h"
 #include "project/AdmFile.h"
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
@@ -257,29 +255,11 @@ void FrameOutlines::resumeClassViewFill()
 
 void FrameOutlines::showClassFile(const QString& path)
 {
-    ClassInfoRef cls;
-    QString sourceRelative;
-    {
-        SymbolsLockState::WriteLock lock(getSymbolsLockState());
-        loadClassFileFromDisk(cls, String(path));
-        if (cls) {
-            const QString packageName = cls->package && !cls->package->name.isNull() ? cls->package->name.toCString() : QString();
-            QString sourceName = cls->getSourceFileName().toCString();
-            if (sourceName.isEmpty())
-                sourceName = QFileInfo(path).completeBaseName().section(QLatin1Char('$'), 0, 0) + QStringLiteral(".java");
-            sourceRelative = packageName.isEmpty() ? sourceName : QString(packageName).replace(QLatin1Char('.'), QLatin1Char('/')) + QLatin1Char('/') + sourceName;
-        }
-    }
-    if (!cls) {
+    const ClassFileRead read = ReadClassFile(path, m_frame.workspace());
+    if (!read.cls)
         m_outlines->ShowNoOutline();
-        return;
-    }
-    // A class with its source in the workspace shows that source's outline.
-    if (AdmWorkspace* workspace = m_frame.workspace())
-        for (const auto& project : workspace->projects())
-            if (AdmFile* source = project->findSourceByPackagePath(sourceRelative, true)) {
-                showOutlineForFile(*source);
-                return;
-            }
-    m_outlines->ShowClassFileOutline(cls);
+    else if (read.source) // a class with its source in the workspace shows that source's outline
+        showOutlineForFile(*read.source);
+    else
+        m_outlines->ShowClassFileOutline(read.cls);
 }

@@ -31,7 +31,7 @@ void FrameProjectManagerHost::activateOrOpenDocument(const QString& path)
         return;
     }
     if (CTarnGuiApp* app = CTarnGuiApp::instance())
-        app->OpenDocumentFile(path);
+        app->OpenFileOfNode(path);
 }
 
 void FrameProjectManagerHost::startBackgroundParse(AdmProject* project)
@@ -98,7 +98,7 @@ void FrameProjectManagerHost::closeDocument(const QString& path)
 void FrameProjectManagerHost::openDocument(const QString& path)
 {
     if (CTarnGuiApp* app = CTarnGuiApp::instance())
-        app->OpenDocumentFile(path);
+        app->OpenFileOfNode(path);
 }
 
 bool FrameProjectManagerHost::hasOpenDocument(const QString& path) const

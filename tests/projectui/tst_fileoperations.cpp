@@ -12,10 +12,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -322,6 +325,98 @@ TEST_F(FileOperationsTest, UrlDropsFromOtherProgramsMoveIntoTheFolder)
     EXPECT_EQ(pane->tree()->dropHighlight(), nullptr);
     EXPECT_EQ(pane->tree()->dragOverAt(pos, Qt::ControlModifier), Qt::CopyAction);
     delete data;
+}
+
+TEST_F(FileOperationsTest, RightButtonDropsOfferMoveCopyAndCancel)
+{
+    struct Case {
+        const char* choice;
+        bool copied;
+        bool sourceStays;
+    };
+    const Case cases[] = {
+        { "Copy here", true, true },
+        { "Move here", true, false },
+        { "Cancel", false, true },
+        { nullptr, false, true }, // the menu closed without a choice
+    };
+    const QString source = fixture.root + "/Ext/right.txt";
+    const QString destination = fixture.root + "/App/src/com/acme/right.txt";
+    ProjectTreeItem* target = item("acme");
+    pane->tree()->scrollToItem(target);
+    QCoreApplication::processEvents();
+    const QPoint pos = pane->tree()->visualItemRect(target).center();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice ? c.choice : "(closed)");
+        QFile::remove(destination);
+        writeFixtureFile(source, "right\n");
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(source) });
+        // The drop itself only keeps the files and leaves the highlight for the menu.
+        EXPECT_EQ(pane->tree()->dropAt(&data, pos, Qt::NoModifier, Qt::RightButton), Qt::CopyAction);
+        EXPECT_TRUE(pane->tree()->hasPendingDrop());
+        EXPECT_EQ(pane->tree()->dropHighlight(), target);
+        EXPECT_FALSE(QFileInfo::exists(destination));
+
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* pick = nullptr;
+            for (QAction* a : menu->actions()) {
+                texts << a->text() + "=" + a->data().toString();
+                if (c.choice && a->text() == c.choice)
+                    pick = a;
+            }
+            if (pick) {
+                menu->setActiveAction(pick);
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        pane->tree()->showDragDropMenu();
+        EXPECT_EQ(texts, (QStringList{ "Move here=16084", "Copy here=16083", "Cancel=16085" }));
+        EXPECT_EQ(QFileInfo::exists(destination), c.copied);
+        EXPECT_EQ(QFileInfo::exists(source), c.sourceStays);
+        EXPECT_FALSE(pane->tree()->hasPendingDrop());
+        EXPECT_EQ(pane->tree()->dropHighlight(), nullptr);
+    }
+    // A left-button press forgets a kept drop.
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(source) });
+    pane->tree()->dropAt(&data, pos, Qt::NoModifier, Qt::RightButton);
+    ASSERT_TRUE(pane->tree()->hasPendingDrop());
+    QTest::mouseClick(pane->tree()->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    EXPECT_FALSE(pane->tree()->hasPendingDrop());
+    EXPECT_EQ(pane->tree()->dropHighlight(), nullptr);
+}
+
+TEST_F(FileOperationsTest, ARightClickShowsTheContextMenuWhenTheButtonIsReleased)
+{
+    ProjectTreeItem* file = item("Main.java");
+    pane->tree()->scrollToItem(file);
+    QCoreApplication::processEvents();
+    const QPoint pos = pane->tree()->visualItemRect(file).center();
+    QWidget* viewport = pane->tree()->viewport();
+    bool shownWhilePressed = false;
+    QStringList texts;
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, pos);
+    // The platform's press-time context menu request waits for the release.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    QCoreApplication::sendEvent(viewport, &request);
+    shownWhilePressed = QApplication::activePopupWidget() != nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    texts << a->text();
+            menu->close();
+        }
+    });
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, pos);
+    EXPECT_FALSE(shownWhilePressed);
+    EXPECT_EQ(texts, (QStringList{ "Compile", "Copy", "Cut", "Delete", "Rename", "Show Outline View" }));
 }
 
 TEST_F(FileOperationsTest, DiskChangesAppearAndVanishAlsoUnderUnexpandedFolders)

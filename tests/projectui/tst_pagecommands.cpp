@@ -11,6 +11,7 @@ protected:
         writeFixtureFile(fixture.root + "/Apt/output/a/b/Applet.class", "\xCA\xFE\xBA\xBE");
         writeFixtureFile(fixture.root + "/App/src/build.xml", "<project default=\"x\"><target name=\"x\"/></project>\n");
         writeFixtureFile(fixture.root + "/App/src/page.html", "<html/>\n");
+        writeFixtureFile(fixture.root + "/Web/web/shop/cart.jsp", "<html/>\n");
         LoadedPaneTest::SetUp();
         host.launcherUsed = &launcher;
     }
@@ -47,6 +48,26 @@ TEST_F(PageCommandsTest, ViewAsStaticPageShowsTheFileInTheBrowser)
     EXPECT_TRUE(ui.enabled);
     ASSERT_TRUE(pane->OnCmdMsg(16277));
     EXPECT_EQ(host.browsed, QStringList{ fixture.root + "/App/src/page.html" });
+}
+
+TEST_F(PageCommandsTest, ViewAsDynamicPageRunsTheWebProjectWithThePageRelativeToTheWebFolder)
+{
+    auto* web = dynamic_cast<AdmJspProject*>(host.ws->findProject("Web"));
+    ASSERT_NE(web, nullptr);
+    const struct {
+        const char* item;
+        const char* page;
+    } cases[] = { { "index.jsp", "./index.jsp" }, { "cart.jsp", "./shop/cart.jsp" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        selectCaret(c.item);
+        CmdUI ui;
+        ui.id = 16746;
+        ASSERT_TRUE(pane->OnUpdateCmdUI(ui));
+        EXPECT_TRUE(ui.enabled);
+        ASSERT_TRUE(pane->OnCmdMsg(16746));
+        EXPECT_EQ(web->pageToRun(), QString::fromLatin1(c.page));
+    }
 }
 
 TEST_F(PageCommandsTest, RunDefaultTargetBuildsTheAntCommandWithTheOptions)

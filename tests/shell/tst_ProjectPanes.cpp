@@ -1,8 +1,11 @@
 #include "OffscreenApp.h"
+#include "analysis/JdkProjectFixture.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
+#include "shell/FrameNavigation.h"
+#include "shell/kit/ShellDocument.h"
 
 #include "foundation/FolderCopy.h"
 #include "platform/MessageLayer.h"
@@ -27,6 +30,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QTest>
+
+#include <Qsci/qsciscintillabase.h>
 
 namespace {
 
@@ -150,6 +155,53 @@ TEST_F(ProjectPanesTest, RunDefaultTargetRunsAntOnTheChosenBuildFile)
     const QString text = ant->edit()->toPlainText();
     EXPECT_TRUE(text.contains(">Start executing ant script [build] ...")) << text.toStdString();
     EXPECT_TRUE(text.contains("default target of the tree")) << text.toStdString();
+}
+
+TEST_F(ProjectPanesTest, ClassFilesOpenTheirSourceOrAReadOnlyPrototype)
+{
+    QTemporaryDir compiled;
+    QString messages;
+    ASSERT_TRUE(fixtures::compileSources(compiled.path(),
+                                         { { "demo/A.java", "package demo;\npublic class A {}\n" },
+                                           { "p/Lone.java", "package p;\npublic class Lone { public int size() { return 0; } }\n" } },
+                                         &messages))
+        << messages.toStdString();
+    for (const QString& name : { QStringLiteral("demo/A.class"), QStringLiteral("p/Lone.class") }) {
+        QDir().mkpath(QFileInfo(work.path() + "/Demo/output/" + name).absolutePath());
+        ASSERT_TRUE(QFile::copy(compiled.path() + "/classes/" + name, work.path() + "/Demo/output/" + name));
+    }
+    // A prototype needs the JDK the class path comes from.
+    addDefaultJdkProfile(jdkproject::jdkHome());
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    PanProjectManager* pane = frame->projectManager();
+    ExpandWholeProjectTree(*pane->tree());
+    auto open = [&](const QString& text) {
+        const QList<QTreeWidgetItem*> hits = pane->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(hits.size(), 1) << text.toStdString();
+        pane->tree()->selectOnly(hits.first());
+        pane->OnDoubleClick();
+    };
+
+    // A class whose source a project holds opens that source.
+    open("A.class");
+    const QString source = work.path() + "/Demo/src/demo/A.java";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->FindOpenDocument(source) != nullptr; }, 10000));
+    EXPECT_EQ(frame->activeDocument(), frame->FindOpenDocument(source));
+
+    // Any other class shows its members as a read-only prototype.
+    open("Lone.class");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return frame->activeDocument() && frame->activeDocument()->path().endsWith("/p/Lone.java");
+    }, 10000));
+    QsciScintillaBase* editor = FrameNavigation::editorOf(frame->activeDocument());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->SendScintilla(QsciScintillaBase::SCI_GETREADONLY));
+    QByteArray text;
+    for (int line = 0; line < int(editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)); ++line)
+        text += FrameNavigation::lineBytes(editor, line) + "\n";
+    EXPECT_TRUE(text.contains("Source file not found")) << text.toStdString();
+    EXPECT_TRUE(text.contains("size()")) << text.toStdString();
+    EXPECT_FALSE(QFileInfo(frame->activeDocument()->path()).absolutePath().startsWith(work.path()));
 }
 
 } // namespace
