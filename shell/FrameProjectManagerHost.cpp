@@ -2,6 +2,7 @@
 
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
+#include "shell/EditorDocumentFunctions.h"
 #include "shell/kit/ShellDocument.h"
 
 #include "project/AdmProcessLauncher.h"
@@ -26,12 +27,7 @@ void FrameProjectManagerHost::showPane(int paneId)
 
 void FrameProjectManagerHost::activateOrOpenDocument(const QString& path)
 {
-    if (ShellDocument* open = m_frame.FindOpenDocument(path)) {
-        m_frame.activateDocument(open);
-        return;
-    }
-    if (CTarnGuiApp* app = CTarnGuiApp::instance())
-        app->OpenDocumentFile(path);
+    ActivateOrOpenDocument(m_frame, path, false, false);
 }
 
 void FrameProjectManagerHost::startBackgroundParse(AdmProject* project)
