@@ -18,6 +18,7 @@
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
+#include "project/AdmWeb.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 #include "resources/ResourceIds.h"
@@ -30,6 +31,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -45,6 +47,74 @@ public:
 
 private:
     VemtoView& m_view;
+};
+
+bool isBelow(const QString& path, const QString& folder)
+{
+    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The watched folder trees that hold the bound nodes: a source file's source folder, the
+// output folder, a web project's web folder; loose and group files lie in none.
+std::vector<QString> foldersHolding(const std::vector<AdmFile*>& nodes)
+{
+    std::vector<QString> folders;
+    for (AdmFile* node : nodes) {
+        AdmProject* project = node->getProject();
+        AdmFolder* folder = nullptr;
+        switch (node->getKind()) {
+        case AdmFile::InSourceFolder: folder = node->getSourceFolder(); break;
+        case AdmFile::InOutput: folder = project ? project->outputFolder() : nullptr; break;
+        case AdmFile::InWeb: folder = project && project->getProjectType() == 2 ? project->webFolder() : nullptr; break;
+        default: break;
+        }
+        if (folder)
+            folders.push_back(folder->getPath());
+    }
+    return folders;
+}
+
+// The same for a path that has no node yet (a save under a new name).
+std::vector<QString> foldersHolding(AdmWorkspace* workspace, const QString& path)
+{
+    std::vector<QString> folders;
+    if (!workspace)
+        return folders;
+    for (const auto& project : workspace->projects()) {
+        for (const auto& source : project->sourceFolders())
+            if (isBelow(path, source->getPath()))
+                folders.push_back(source->getPath());
+        if (AdmFolder* output = project->outputFolder(); output && isBelow(path, output->getPath()))
+            folders.push_back(output->getPath());
+        if (AdmFolder* web = project->getProjectType() == 2 ? project->webFolder() : nullptr; web && isBelow(path, web->getPath()))
+            folders.push_back(web->getPath());
+    }
+    return folders;
+}
+
+// The project tree does not follow these folders while the editor writes into them, so
+// that its own save never comes back as an outside change; it follows them again whatever
+// the outcome.
+class FolderWatchPause
+{
+public:
+    FolderWatchPause(EditorHost& host, const std::vector<QString>& folders) : m_host(host)
+    {
+        for (const QString& folder : folders)
+            if (std::find(m_paused.begin(), m_paused.end(), folder) == m_paused.end() && m_host.unwatchFolder(folder))
+                m_paused.push_back(folder);
+    }
+    ~FolderWatchPause()
+    {
+        for (const QString& folder : m_paused)
+            m_host.watchFolder(folder);
+    }
+    FolderWatchPause(const FolderWatchPause&) = delete;
+    FolderWatchPause& operator=(const FolderWatchPause&) = delete;
+
+private:
+    EditorHost& m_host;
+    std::vector<QString> m_paused;
 };
 } // namespace
 
@@ -76,10 +146,17 @@ bool CGenericEditorDoc::bindNode(AdmFile* node)
 
 void CGenericEditorDoc::unbindAll()
 {
-    for (AdmFile* node : m_boundFiles)
+    std::vector<AdmFile*> loose;
+    for (AdmFile* node : m_boundFiles) {
         if (node->getDocument() == this)
             node->setDocument(nullptr);
+        if (node->getKind() == AdmFile::Outside)
+            loose.push_back(node);
+    }
     m_boundFiles.clear();
+    // Loose nodes live only as long as their document's binding.
+    for (AdmFile* node : loose)
+        host().removeExternalFile(node);
 }
 
 bool CGenericEditorDoc::AttachProjectFiles()
@@ -181,13 +258,16 @@ void CGenericEditorDoc::removeBoundNode(AdmFile* node)
 
 bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
 {
-    // An archive's entry handed over through the template: read from memory, bound to nothing.
+    // An archive's entry handed over through the template: read from memory.
     if (auto* shared = dynamic_cast<CSharedDocTemplate*>(docTemplate()); shared && shared->hasPendingSource()) {
         if (!GetView()->LoadText(shared->pendingSource(), QString())) {
             PromptService::messageBox(QStringLiteral("Failed to open document."), PromptService::MB_OK | PromptService::MB_ICONERROR);
             return false;
         }
         setPath(filePath);
+        // A node of the program's own list of loose files stands for the text while it is open.
+        if (m_boundFiles.empty())
+            bindNode(host().addExternalFile(filePath));
         SetSaveState(0);
         if (!GetView()->isInitialised())
             GetView()->OnInitialUpdate();
@@ -195,6 +275,13 @@ bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
     }
     bool ok = false;
     if (QFileInfo::exists(filePath)) {
+        // A reload: the marks keep the lines of their records instead of following the old
+        // text out (its removal would gather every marker on the first line).
+        if (VemtoView* view = GetView(); view->isInitialised()) {
+            view->DetachMarkerRecords();
+            for (int marker : { VemtoView::BookmarkMarker, VemtoView::BreakpointMarker })
+                view->SendMessage(QsciScintillaBase::SCI_MARKERDELETEALL, marker);
+        }
         ok = VemtoDoc::OnOpenDocument(filePath);
         if (ok) {
             if (AdmWorkspace* ws = host().workspace(); ws && m_boundFiles.empty() && !AttachProjectFiles()) {
@@ -209,6 +296,8 @@ bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
             // A reload: every record covers the whole text again.
             if (GetView()->isInitialised())
                 AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
+            if (auto* view = qobject_cast<CGenericEditorView*>(GetView()))
+                host().reattachMarkers(view);
         }
     }
     if (m_recordedCreateTime == 0 && !path().isEmpty())
@@ -241,7 +330,12 @@ bool CGenericEditorDoc::writeSameName()
         return false;
     const bool readOnly = GetView()->SendMessage(QsciScintillaBase::SCI_GETREADONLY) != 0;
     QString reason;
-    if (!WriteTextTo(path(), true, &reason)) {
+    bool written = false;
+    {
+        FolderWatchPause pause(host(), foldersHolding(m_boundFiles));
+        written = WriteTextTo(path(), true, &reason);
+    }
+    if (!written) {
         reportSaveFailure(path(), reason);
         return false;
     }
@@ -291,6 +385,8 @@ bool CGenericEditorDoc::saveAs()
     }
     if (QFileInfo::exists(target))
         host().closeDocumentOf(target);
+    // Until the new file has its nodes, the tree must not see it come (nor the old one go).
+    FolderWatchPause pause(host(), foldersHolding(host().workspace(), target));
     bool notTrashed = false;
     if (!ReplaceThroughTrash(target, [&file] { return file.commit(); }, &notTrashed)) {
         reportSaveFailure(target, file.errorString());

@@ -115,11 +115,54 @@ void CGenericEditorView::OnInitialUpdate()
             LanguageStyles::ApplyTextStyle(*this, style, labels, *styles);
     SendMessage(SCI_AUTOCSETSEPARATOR, 10);
     SendMessage(SCI_AUTOCSETIGNORECASE, 1);
+    SetUpKeys();
+    if (!StartsWithText())
+        m_host.reportUnexpectedCharacters();
     SendMessage(SCI_USEPOPUP, 0);
     if (settings)
         SendMessage(SCI_SETZOOM, settings->zoomlv);
     m_lastChangePosition = -1;
     SetUpMarkers();
+}
+
+void CGenericEditorView::SetUpKeys()
+{
+    constexpr int ctrl = SCMOD_CTRL << 16;
+    constexpr int ctrlShift = (SCMOD_CTRL | SCMOD_SHIFT) << 16;
+    // The paragraph keys of the component make way for the main window's commands.
+    for (int key : { '[', ']' }) {
+        SendMessage(SCI_CLEARCMDKEY, static_cast<unsigned long>(key | ctrl));
+        SendMessage(SCI_CLEARCMDKEY, static_cast<unsigned long>(key | ctrlShift));
+    }
+    // These keys do nothing in the editor, so that the main window's shortcuts get them
+    // instead of the component's own line and case commands.
+    const auto silence = [this](int key, int modifiers) {
+        SendMessage(SCI_ASSIGNCMDKEY, static_cast<unsigned long>(key | modifiers), SCI_NULL);
+    };
+    for (char key : QByteArrayLiteral("QWERTDGKB"))
+        silence(key, ctrl);
+    for (int key : { int('2'), int('6'), int(SCK_SUBTRACT) })
+        silence(key, ctrlShift);
+    for (char key : QByteArrayLiteral("QWERYOPASDFGHKZXCVBN"))
+        silence(key, ctrlShift);
+}
+
+bool CGenericEditorView::StartsWithText()
+{
+    const long end = std::min<long>(4096, SendMessage(SCI_GETLENGTH));
+    for (long position = 0; position < end;) {
+        const long next = SendMessage(SCI_POSITIONAFTER, static_cast<unsigned long>(position));
+        const int c = int(SendMessage(SCI_GETCHARAT, static_cast<unsigned long>(position))) & 0xFF;
+        // A character of several bytes (UTF-8) is text; a single byte must be tab, a line
+        // end or printable ASCII.
+        const bool text = c == '\t' || c == '\n' || c == '\r' || (c >= 32 && c <= 127);
+        if (next == position + 1 && !text)
+            return false;
+        if (next <= position)
+            break;
+        position = next;
+    }
+    return true;
 }
 
 void CGenericEditorView::ApplyCaretSettings()

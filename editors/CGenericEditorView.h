@@ -83,6 +83,12 @@ protected:
     virtual void AddMarginMenuItems(QMenu* menu) { (void)menu; }
     void OnSnippetChosen(int startPosition);
     void keyPressEvent(QKeyEvent* event) override;
+    // Keys of the component that would hide the main window's shortcuts are cleared or made
+    // to do nothing.
+    void SetUpKeys();
+    // False when the first 4096 characters hold a single-byte character that is no text
+    // (neither tab, line end nor printable ASCII).
+    bool StartsWithText();
     // The language's colours and fonts from the settings' text styles (all styles were
     // cleared just before), then its keyword lists.
     virtual void SetupStyles();

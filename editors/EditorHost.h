@@ -4,11 +4,13 @@
 
 #include <QString>
 
+class AdmFile;
 class AdmProject;
 class BuildOutputTarget;
 class AdmWorkspace;
 class BookmarkKeeper;
 class CIdleView;
+class CGenericEditorView;
 class ClassViewSelection;
 class NavigationHost;
 class QWidget;
@@ -34,6 +36,18 @@ public:
     virtual BuildOutputTarget* buildOutput() const { return nullptr; }
     // The project manager rebuilds its external-files node.
     virtual void refreshExternalFiles() {}
+    // A node of the program's own list of loose files, for a document of no project (an
+    // archive's entry); the program owns it until it is handed back. Null: none.
+    virtual AdmFile* addExternalFile(const QString& path) { (void)path; return nullptr; }
+    virtual void removeExternalFile(AdmFile* node) { (void)node; }
+    // The project tree stops following a folder tree on disk while an editor writes into it,
+    // so that the editor's own save is no outside change; true when it was followed.
+    virtual bool unwatchFolder(const QString& folder) { (void)folder; return false; }
+    virtual void watchFolder(const QString& folder) { (void)folder; }
+    // The workspace's bookmarks and breakpoints of a file just read get their markers.
+    virtual void reattachMarkers(CGenericEditorView* view) { (void)view; }
+    // A newly opened text holds characters that are no text (a binary file, most likely).
+    virtual void reportUnexpectedCharacters() {}
     // The main window selects all in another text that has the focus; false when none has.
     virtual bool selectAllInFocus() { return false; }
     // Text in the main window's first status pane.

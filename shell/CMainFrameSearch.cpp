@@ -61,9 +61,7 @@ int CMainFrame::OnInsertSnippet(const QString& code)
 
 bool CMainFrame::editorClipboard(int id, CmdUI* ui)
 {
-    VemtoView* view = nullptr;
-    for (QWidget* w = QApplication::focusWidget(); w && !view; w = w->parentWidget())
-        view = dynamic_cast<VemtoView*>(w);
+    VemtoView* view = GetFocusedEditorView(*this);
     if (!view)
         return false;
     if (ui) {

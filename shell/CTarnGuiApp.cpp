@@ -559,6 +559,12 @@ AdmFile* CTarnGuiApp::AddExternalFile(const QString& path)
     return node;
 }
 
+void CTarnGuiApp::RemoveExternalFile(AdmFile* node)
+{
+    if (m_externalFiles.removeOne(node))
+        delete node;
+}
+
 int CTarnGuiApp::DoMessageBox(const QString& prompt, int style, int helpId)
 {
     return PromptService::messageBox(prompt, style, helpId);

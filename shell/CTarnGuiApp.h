@@ -75,6 +75,9 @@ public:
     // Opens a path through a template; activates the document when it is open already.
     ShellDocument* openWithTemplate(DocTemplate* docTemplate, const QString& path, bool visible = true);
     AdmFile* AddExternalFile(const QString& path);
+    // Takes a node of the list of external files out of it and deletes it.
+    void RemoveExternalFile(AdmFile* node);
+    const QList<AdmFile*>& externalFiles() const { return m_externalFiles; }
     // "View as static page": the file as a browser page, refreshed when it is shown already.
     ShellDocument* ViewFileInBrowser(const QString& path);
     // A class file: the source of its class when a project holds it, else what go to
@@ -88,6 +91,7 @@ public:
 
     void AddEditorView(CIdleView* view);
     void RemoveEditorView(CIdleView* view);
+    const QList<CIdleView*>& editorViews() const { return m_editorViews; }
 
     // --- recent lists ---
     const QStringList& recentWorkspaces() const { return m_recentWorkspaces; }

@@ -3,6 +3,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/DebugEditorLookup.h"
+#include "shell/EditorDocumentFunctions.h"
 #include "shell/ScintillaDebugEditor.h"
 #include "shell/kit/ShellDocument.h"
 #include "shell/kit/StringTable.h"
@@ -255,8 +256,5 @@ DebugEditorView* FrameDebugger::openArchiveSource(const QString& entry)
 
 void FrameDebugger::clearExecutionMarkers()
 {
-    for (auto it = editors_.begin(); it != editors_.end(); ++it) {
-        if (it.value())
-            it.value()->ClearExecutionMarkers();
-    }
+    ClearExecutionMarkers(frame_);
 }

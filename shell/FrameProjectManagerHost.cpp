@@ -2,6 +2,7 @@
 
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
+#include "shell/EditorDocumentFunctions.h"
 #include "shell/kit/ShellDocument.h"
 
 #include "project/AdmProcessLauncher.h"
@@ -26,12 +27,13 @@ void FrameProjectManagerHost::showPane(int paneId)
 
 void FrameProjectManagerHost::activateOrOpenDocument(const QString& path)
 {
-    if (ShellDocument* open = m_frame.FindOpenDocument(path)) {
-        m_frame.activateDocument(open);
+    // A class file opens its source or a prototype, never as text.
+    if (path.endsWith(QLatin1String(".class"), Qt::CaseInsensitive)) {
+        if (CTarnGuiApp* app = CTarnGuiApp::instance())
+            app->OpenFileOfNode(path);
         return;
     }
-    if (CTarnGuiApp* app = CTarnGuiApp::instance())
-        app->OpenFileOfNode(path);
+    ActivateOrOpenDocument(m_frame, path, false, false);
 }
 
 void FrameProjectManagerHost::startBackgroundParse(AdmProject* project)

@@ -3,6 +3,8 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmPackageManagerBinding.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/EditorDocumentFunctions.h"
 
 std::unique_ptr<ProjectPackageManager> ShellCodeModel::createPackageManager(AdmProject& project)
 {
@@ -21,4 +23,7 @@ void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
     getGlobalSymbolsDatabase().setBootClassPath(bootClassPathOfJdk(jdk->getHomePath()));
     if (m_deltaQueueSwitch)
         m_deltaQueueSwitch(true);
+    // The open Java editors are parsed again against the new classes.
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        TouchJavaViews(*app);
 }

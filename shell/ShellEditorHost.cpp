@@ -6,12 +6,18 @@
 #include "shell/CMainFrame.h"
 #include "shell/FrameDebugger.h"
 #include "shell/FrameOutlines.h"
+#include "assist/ui/PanOutlines.h"
+#include "assist/ui/PanPackageView.h"
 #include "assist/ui/SearchSybUtil.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectDirectoryWatcher.h"
+#include "shell/kit/PromptService.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
 #include "rundebug/ui/DebugPaneSet.h"
 #include "rundebug/ui/PanWatch.h"
 #include "shell/CTarnGuiApp.h"
+#include "shell/EditorDocumentFunctions.h"
 #include "shell/kit/ShellDocument.h"
 
 #include <QApplication>
@@ -137,4 +143,52 @@ void ShellEditorHost::findAllReferences(AdmProject* project, const LSymbolRef& s
         return;
     frame->showPane(ShellIds::PaneSearch);
     frame->searchUtil()->findAllReferences(&binding->codeModel(), symbol, startSeconds);
+}
+
+AdmFile* ShellEditorHost::addExternalFile(const QString& path)
+{
+    return m_app.AddExternalFile(path);
+}
+
+void ShellEditorHost::removeExternalFile(AdmFile* node)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    // The outline may show the node's classes: it lets go of them first.
+    if (PanOutlines* outlines = frame ? frame->outlinePane() : nullptr)
+        outlines->ShowNoOutline();
+    m_app.RemoveExternalFile(node);
+    if (PanPackageView* packages = frame ? frame->packageView() : nullptr)
+        packages->SetProject(packages->project());
+}
+
+bool ShellEditorHost::unwatchFolder(const QString& folder)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    PanProjectManager* tree = frame ? frame->projectManager() : nullptr;
+    if (!tree || !tree->watcher().isWatching(folder))
+        return false;
+    // Changes already reported are handed on first: only the editor's own write is skipped.
+    tree->watcher().readChanges();
+    tree->watcher().unwatch(folder);
+    return true;
+}
+
+void ShellEditorHost::watchFolder(const QString& folder)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    if (PanProjectManager* tree = frame ? frame->projectManager() : nullptr)
+        tree->watcher().watch(folder);
+}
+
+void ShellEditorHost::reportUnexpectedCharacters()
+{
+    PromptService::messageBox(QStringLiteral("Unexpected characters detected."), PromptService::MB_OK | PromptService::MB_ICONINFORMATION);
+    if (CMainFrame* frame = m_app.mainFrame(); frame && frame->projectManager())
+        frame->projectManager()->setEnabled(true);
+}
+
+void ShellEditorHost::reattachMarkers(CGenericEditorView* view)
+{
+    if (CMainFrame* frame = m_app.mainFrame())
+        ReattachMarkers(*frame, view);
 }

@@ -29,6 +29,12 @@ public:
     bool runToCursor(AdmProject* project, const QString& path, int line) override;
     void addWatch(const QString& expression) override;
     void findAllReferences(AdmProject* project, const LSymbolRef& symbol, qint64 startSeconds) override;
+    AdmFile* addExternalFile(const QString& path) override;
+    void removeExternalFile(AdmFile* node) override;
+    bool unwatchFolder(const QString& folder) override;
+    void watchFolder(const QString& folder) override;
+    void reportUnexpectedCharacters() override;
+    void reattachMarkers(CGenericEditorView* view) override;
     BuildOutputTarget* buildOutput() const override { return const_cast<ShellBuildOutput*>(&m_buildOutput); }
 
 private:

@@ -8,6 +8,8 @@
 #include "project/CGlobalSetting.h"
 #include "project/EditorTextStyles.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,5 +113,102 @@ TEST_P(PlainViewSetUpTest, PlainTextTakesTheSharedStylesOfTheSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Plain, PlainViewSetUpTest, ::testing::Values(300));
+
+// Counts the reports of texts that hold characters that are no text.
+class ReportingHost : public EditorHost
+{
+public:
+    int reports = 0;
+    void reportUnexpectedCharacters() override { ++reports; }
+};
+
+class ViewTextCheckTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<CGenericEditorDoc> open(const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("file.txt"));
+        writeBytes(path, bytes);
+        return openDocument(path, host);
+    }
+
+    QTemporaryDir m_dir;
+    SettingsScope m_scope;
+    ReportingHost host;
+};
+
+TEST_F(ViewTextCheckTest, OnlySingleByteCharactersThatAreNoTextInTheFirst4096AreReported)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool reported;
+    };
+    const Case cases[] = {
+        { "text with tabs and line ends", "class A {\r\n\tint x; // ~\x7f\r\n}\r\n", false },
+        { "UTF-8 letters take several bytes", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\n", false },
+        { "empty", "", false },
+        { "a NUL byte", QByteArray("ab\0cd\n", 6), true },
+        { "a control character", "ab\x01" "cd\n", true },
+        { "a form feed", "page\x0cnext\n", true },
+        { "the last checked character", QByteArray(4095, 'a') + QByteArray(1, '\0'), true },
+        { "past the checked characters", QByteArray(4096, 'a') + QByteArray(1, '\0'), false },
+    };
+    for (const Case& c : cases) {
+        host.reports = 0;
+        auto document = open(c.bytes);
+        ASSERT_NE(document, nullptr) << c.name;
+        EXPECT_EQ(host.reports, c.reported ? 1 : 0) << c.name;
+        // The check reads; it leaves the text and the caret alone.
+        EXPECT_EQ(textOf(*document).size(), c.bytes.size()) << c.name;
+        EXPECT_EQ(document->GetView()->SendMessage(Sci::SCI_GETCURRENTPOS), 0) << c.name;
+    }
+}
+
+// Keys of the edit component that would hide the main window's shortcuts do nothing in the
+// editor; the others keep their commands.
+TEST(ViewKeysTest, TheMainWindowsKeysDoNothingInTheEditor)
+{
+    QTemporaryDir dir;
+    SettingsScope scope;
+    const QString path = dir.filePath(QStringLiteral("keys.txt"));
+    const QByteArray text = "one\n\ntwo\nthree\n";
+    writeBytes(path, text);
+    auto document = openDocument(path);
+    ASSERT_NE(document, nullptr);
+    VemtoView* view = document->GetView();
+    struct Case
+    {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case silenced[] = {
+        { "Ctrl+D (duplicate)", Qt::Key_D, Qt::ControlModifier },
+        { "Ctrl+T (transpose)", Qt::Key_T, Qt::ControlModifier },
+        { "Ctrl+] (next paragraph)", Qt::Key_BracketRight, Qt::ControlModifier },
+        { "Ctrl+Shift+] (extend to the next paragraph)", Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier },
+        { "Ctrl+Shift+Z (redo)", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier },
+    };
+    const auto press = [view](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(view, &event);
+    };
+    for (const Case& c : silenced) {
+        view->SendMessage(Sci::SCI_GOTOLINE, 2);
+        view->SendMessage(Sci::SCI_INSERTTEXT, -1, "x");
+        view->SendMessage(Sci::SCI_UNDO); // something to redo
+        const long caret = view->SendMessage(Sci::SCI_GETCURRENTPOS);
+        press(c.key, c.modifiers);
+        EXPECT_EQ(view->GetText(), text) << c.name;
+        EXPECT_EQ(view->SendMessage(Sci::SCI_GETCURRENTPOS), caret) << c.name;
+        EXPECT_EQ(view->SendMessage(Sci::SCI_GETSELECTIONEMPTY), 1) << c.name;
+    }
+    // A key left to the component still works: Ctrl+Shift+L deletes the caret's line.
+    view->SendMessage(Sci::SCI_GOTOLINE, 2);
+    press(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view->GetText(), QByteArray("one\n\nthree\n"));
+}
 
 } // namespace

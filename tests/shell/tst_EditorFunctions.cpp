@@ -1,7 +1,10 @@
 // Finding the open editors of the program and applying the view options to all of them.
 #include "OffscreenProgramTest.h"
 
+#include "editors/CGenericEditorDoc.h"
+#include "editors/CGenericEditorView.h"
 #include "editors/VemtoDoc.h"
+#include "project/AdmFile.h"
 #include "editors/VemtoView.h"
 #include "project/CGlobalSetting.h"
 #include "shell/CChildFrame.h"
@@ -13,6 +16,7 @@
 #include "shell/kit/ShellDocument.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 
@@ -114,6 +118,86 @@ TEST_F(EditorFunctionsTest, TheActiveEditorIsTheSplitPaneWithTheFocusAndEachDocu
     EXPECT_EQ(CollectAllViews(*frame), std::vector<VemtoView*>{upper});
     splitter->Unsplit();
     EXPECT_EQ(GetActiveEditorView(*frame), upper);
+}
+
+TEST_F(EditorFunctionsTest, AnOpenPathIsActivatedWhateverTheFlagsAndAClosedOneOpensOnlyWhenAllowed)
+{
+    VemtoView* first = open(QStringLiteral("first.txt"), "one\n");
+    VemtoView* second = open(QStringLiteral("second.txt"), "two\n");
+    ASSERT_TRUE(first && second);
+    const QString firstPath = work.filePath(QStringLiteral("first.txt"));
+    EXPECT_EQ(FindOpenDocumentView(*frame, firstPath), first);
+    EXPECT_EQ(FindOpenDocumentView(*frame, work.filePath(QStringLiteral("First.txt"))), nullptr);
+
+    for (const bool record : { false, true })
+        for (const bool dontOpen : { false, true }) {
+            frame->activateDocument(second->GetDocument());
+            EXPECT_EQ(ActivateOrOpenDocument(*frame, firstPath, record, dontOpen), first->GetDocument());
+            EXPECT_EQ(frame->activeDocument(), first->GetDocument());
+            EXPECT_EQ(frame->documentList().size(), 2);
+        }
+
+    const QString closed = work.filePath(QStringLiteral("closed.txt"));
+    writeFile(closed, "three\n");
+    EXPECT_EQ(ActivateOrOpenDocument(*frame, closed, false, true), nullptr);
+    EXPECT_EQ(frame->documentList().size(), 2);
+    ShellDocument* opened = ActivateOrOpenDocument(*frame, closed, true, false);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->path(), closed);
+    EXPECT_EQ(frame->activeDocument(), opened);
+    EXPECT_EQ(ActivateOrOpenDocument(*frame, work.filePath(QStringLiteral("missing.txt")), false, false), nullptr);
+}
+
+TEST_F(EditorFunctionsTest, TheExecutionLineLeavesEveryEditorAndOnlyIt)
+{
+    VemtoView* first = open(QStringLiteral("a.txt"), "one\ntwo\n");
+    VemtoView* second = open(QStringLiteral("b.txt"), "three\nfour\n");
+    ASSERT_TRUE(first && second);
+    for (VemtoView* view : { first, second }) {
+        view->ShowExecutionLine(1);
+        view->SendMessage(QsciScintillaBase::SCI_MARKERADD, 0, VemtoView::BookmarkMarker);
+    }
+    ClearExecutionMarkers(*frame);
+    for (VemtoView* view : { first, second }) {
+        EXPECT_EQ(view->SendMessage(QsciScintillaBase::SCI_MARKERGET, 1) & (1 << VemtoView::ExecutionMarker), 0);
+        EXPECT_NE(view->SendMessage(QsciScintillaBase::SCI_MARKERGET, 0) & (1 << VemtoView::BookmarkMarker), 0);
+    }
+}
+
+TEST_F(EditorFunctionsTest, TouchedJavaEditorsCountAsEditedAfterTheirLastParse)
+{
+    VemtoView* java = open(QStringLiteral("A.java"), "class A {}\n");
+    VemtoView* text = open(QStringLiteral("a.txt"), "text\n");
+    ASSERT_TRUE(java && text);
+    auto* javaDocument = static_cast<CGenericEditorDoc*>(java->GetDocument());
+    auto* textDocument = static_cast<CGenericEditorDoc*>(text->GetDocument());
+    javaDocument->setLastEditTick(0);
+    textDocument->setLastEditTick(0);
+    TouchJavaViews(app);
+    EXPECT_GT(javaDocument->lastEditTick(), javaDocument->GetParseTimeStamp());
+    EXPECT_EQ(textDocument->lastEditTick(), 0u) << "no Java editor";
+}
+
+TEST_F(EditorFunctionsTest, ATextFromMemoryHasALooseNodeWhileItIsOpen)
+{
+    const int before = int(app.externalFiles().size());
+    ShellDocument* document = OpenDocumentFromMemory("package p;\nclass Loose {}\n", QStringLiteral("mod/p/Loose.java"));
+    ASSERT_NE(document, nullptr);
+    auto* editor = dynamic_cast<CGenericEditorDoc*>(document);
+    ASSERT_NE(editor, nullptr);
+    AdmFile* node = editor->GetAdmFile();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getKind(), AdmFile::Outside);
+    EXPECT_EQ(node->getPath(), QStringLiteral("mod/p/Loose.java"));
+    EXPECT_EQ(node->getDocument(), editor);
+    EXPECT_EQ(app.externalFiles().size(), before + 1);
+    EXPECT_TRUE(app.externalFiles().contains(node));
+
+    auto* child = qobject_cast<QMdiSubWindow*>(document->parent());
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->close());
+    QApplication::processEvents();
+    EXPECT_EQ(app.externalFiles().size(), before) << "the node goes with its document";
 }
 
 } // namespace

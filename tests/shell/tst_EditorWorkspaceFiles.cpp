@@ -1,0 +1,151 @@
+// Editor documents in the program with a workspace open: their saves as the project tree
+// sees them, and the workspace's bookmarks and breakpoints on opening and reloading.
+#include "OffscreenProgramTest.h"
+
+#include "editors/CGenericEditorDoc.h"
+#include "editors/CGenericEditorView.h"
+#include "editors/VemtoPanBookmark.h"
+#include "project/ADMBOOKMARK.h"
+#include "project/AdmFile.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "project/AdmWorkspace.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectDirectoryWatcher.h"
+#include "shell/CMainFrame.h"
+#include "shell/EditorDocumentFunctions.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class EditorWorkspaceFilesTest : public OffscreenProgramTest
+{
+protected:
+    // A workspace with project "P" whose source folder "src" holds p/A.java.
+    void openWorkspace()
+    {
+        const QString root = work.path();
+        writeFile(root + "/P/src/p/A.java", "package p;\n\nclass A {\n    int a;\n    int b;\n}\n");
+        auto project = createProjectOfType(0);
+        project->setName(QStringLiteral("P"));
+        project->setPath(root + "/P/P.cpj");
+        ASSERT_TRUE(project->createFile(root + "/P/P.cpj"));
+        project->addSourceFolder(root + "/P/src");
+        project->setOutputRoot(root + "/P/output");
+        ASSERT_TRUE(project->saveProjectFile(false));
+        AdmWorkspace ws;
+        ws.setName(QStringLiteral("ws"));
+        ws.setWorkspacePath(root + "/ws.cws");
+        ws.addProject(std::move(project), true);
+        ASSERT_TRUE(ws.saveWorkspaceFile(false));
+        ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/ws.cws"));
+        ASSERT_NE(frame->workspace(), nullptr);
+        source = frame->workspace()->projects().front()->sourceFolders().front().get();
+        javaPath = root + "/P/src/p/A.java";
+    }
+    CGenericEditorDoc* openJava()
+    {
+        return dynamic_cast<CGenericEditorDoc*>(app.OpenDocumentFile(javaPath));
+    }
+    // Hands on every change the disk reported to the project tree.
+    void readDiskChanges()
+    {
+        frame->projectManager()->watcher().readChanges();
+        QApplication::processEvents();
+    }
+    static bool hasMarker(VemtoView* view, int line, int marker)
+    {
+        return (view->SendMessage(Sci::SCI_MARKERGET, line - 1) & (1 << marker)) != 0;
+    }
+    ADMBOOKMARK* addBookmark(const QString& path, int line)
+    {
+        auto record = std::make_unique<ADMBOOKMARK>();
+        record->fileLocation = path;
+        record->line = line;
+        frame->workspace()->bookmarks().push_back(std::move(record));
+        return frame->workspace()->bookmarks().back().get();
+    }
+
+    AdmSource* source = nullptr;
+    QString javaPath;
+};
+
+TEST_F(EditorWorkspaceFilesTest, TheEditorsOwnSaveIsNoChangeOnDiskForTheProjectTree)
+{
+    openWorkspace();
+    ASSERT_TRUE(frame->projectManager()->watcher().isWatching(source->getPath()));
+    CGenericEditorDoc* document = openJava();
+    ASSERT_NE(document, nullptr);
+    AdmFile* node = document->GetAdmFile();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->getKind(), AdmFile::InSourceFolder);
+    const QStringList before = QDir(work.path() + "/P/src/p").entryList(QDir::Files);
+
+    for (int save = 0; save < 3; ++save) {
+        document->GetView()->SendMessage(Sci::SCI_APPENDTEXT, 2, "//");
+        ASSERT_TRUE(document->SaveFile(false));
+        readDiskChanges();
+        EXPECT_EQ(document->GetAdmFile(), node) << "still bound to its node";
+        EXPECT_EQ(node->getDocument(), document);
+        EXPECT_EQ(node->getParentFolder()->children().size(), 1u) << "no node for the save's temporary file";
+        EXPECT_FALSE(document->isModified());
+    }
+    EXPECT_TRUE(frame->projectManager()->watcher().isWatching(source->getPath())) << "followed again";
+    EXPECT_EQ(QDir(work.path() + "/P/src/p").entryList(QDir::Files), before);
+
+    // A change by another program is still seen: a new file gets its node.
+    writeFile(work.path() + "/P/src/p/B.java", "package p;\nclass B {}\n");
+    readDiskChanges();
+    EXPECT_EQ(node->getParentFolder()->children().size(), 2u);
+}
+
+TEST_F(EditorWorkspaceFilesTest, BookmarksAndBreakpointsKeepTheirLinesWhenTheFileIsReadAgain)
+{
+    openWorkspace();
+    ADMBOOKMARK* bookmark = addBookmark(javaPath, 4);
+    auto breakpoint = std::make_unique<ADMBREAKPOINT>();
+    breakpoint->fileLocation = javaPath;
+    breakpoint->line = 5;
+    ADMBREAKPOINT* breakpointRecord = breakpoint.get();
+    frame->workspace()->breakpoints().push_back(std::move(breakpoint));
+
+    CGenericEditorDoc* document = openJava();
+    ASSERT_NE(document, nullptr);
+    VemtoView* view = document->GetView();
+    EXPECT_TRUE(hasMarker(view, 4, VemtoView::BookmarkMarker));
+    EXPECT_TRUE(hasMarker(view, 5, VemtoView::BreakpointMarker)) << "the file's breakpoint is shown on opening";
+    EXPECT_EQ(breakpointRecord->editor, view);
+
+    frame->ReloadDocumentKeepMarks(document);
+    for (int line = 1; line <= 7; ++line) {
+        EXPECT_EQ(hasMarker(view, line, VemtoView::BookmarkMarker), line == 4) << line;
+        EXPECT_EQ(hasMarker(view, line, VemtoView::BreakpointMarker), line == 5) << line;
+    }
+    EXPECT_EQ(bookmark->line, 4);
+    EXPECT_EQ(bookmark->editor, view);
+    EXPECT_EQ(breakpointRecord->line, 5);
+    EXPECT_EQ(breakpointRecord->editor, view);
+    ASSERT_EQ(frame->workspace()->bookmarks().size(), 1u);
+}
+
+TEST_F(EditorWorkspaceFilesTest, AFileOutsideEveryProjectDropsTheBookmarksOfItsPath)
+{
+    openWorkspace();
+    const QString loose = work.filePath(QStringLiteral("loose.txt"));
+    writeFile(loose, "one\ntwo\nthree\n");
+    addBookmark(loose, 2);
+    addBookmark(javaPath, 3);
+    frame->bookmarkPane()->RefreshList();
+    auto* document = dynamic_cast<CGenericEditorDoc*>(app.OpenDocumentFile(loose));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetAdmFile(), nullptr) << "a file of the external-files group belongs to no project";
+    EXPECT_FALSE(hasMarker(document->GetView(), 2, VemtoView::BookmarkMarker));
+    ASSERT_EQ(frame->workspace()->bookmarks().size(), 1u);
+    EXPECT_EQ(frame->workspace()->bookmarks().front()->fileLocation, javaPath);
+}
+
+} // namespace
