@@ -72,6 +72,15 @@ public:
     // top-level class whose declaration spans that line, when there is one.
     QString getQualifiedClassName(int line = 0) const;
     static QString qualifiedClassNameOf(const QString& javaText, int line = 0);
+    // A JSP page of a web project: the class of the servlet the server generates from it
+    // ("org.apache.jsp.shop.my_0020cart_jsp" for "shop/my cart.jsp" under the web root).
+    QString getJspServletClassName(const QString& webRoot) const;
+    static QString jspServletClassNameOf(const QString& webRoot, const QString& pagePath);
+    // The page's line map (lines from 1): the servlet line of a page line and the page line
+    // of a servlet line, -1 where the map has none. The map comes from the compiled servlet,
+    // which web projects do not make yet: until then no line maps.
+    int getServletLine(int jspLine) const;
+    int getJspLine(int servletLine) const;
     bool moveTo(const QString& newPath) override;
     int openLockHandle() const override;
     bool closeLockHandle(int handle) const override;

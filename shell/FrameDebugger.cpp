@@ -8,6 +8,8 @@
 #include "shell/kit/ShellDocument.h"
 #include "shell/kit/StringTable.h"
 
+#include "assist/DeclarationOpener.h"
+#include "assist/NavigationHost.h"
 #include "foundation/PathUtils.h"
 #include "project/ADMBOOKMARK.h"
 #include "project/AdmProcessLauncher.h"
@@ -249,9 +251,20 @@ DebugEditorView* FrameDebugger::openEditor(const QString& path)
 
 DebugEditorView* FrameDebugger::openArchiveSource(const QString& entry)
 {
-    // The JDK's source archive is opened by the Java editors, which are not built yet.
-    (void)entry;
-    return nullptr;
+    // The same road as go to definition: the entry of the project's (else the default) JDK's
+    // archive, opened read-only; an entry already open is activated.
+    NavigationHost& host = frame_.navigationHost();
+    const QString archive = DeclarationOpener::sourceArchive(host.jdkHome());
+    QString text;
+    const QString found = archive.isEmpty() ? QString() : DeclarationOpener::findEntryBySuffix(archive, entry, &text);
+    if (found.isEmpty() || !host.openReadOnlyText(found, text, 1, 1))
+        return nullptr;
+    return editorOf(frame_.activeDocument());
+}
+
+void FrameDebugger::recordNavigation()
+{
+    frame_.AddNavigationPoint(-1);
 }
 
 void FrameDebugger::clearExecutionMarkers()

@@ -66,6 +66,7 @@ public:
     DebugEditorView* findEditor(const QString& path) override;
     DebugEditorView* openEditor(const QString& path) override;
     DebugEditorView* openArchiveSource(const QString& entry) override;
+    void recordNavigation() override;
     void clearExecutionMarkers() override;
 
 private:

@@ -4,6 +4,7 @@
 // a workspace with one application project (active), the four debugger panes wired as
 // the main frame wires them, and the session. Shared by jdwpprobe --session, the tests
 // and the benchmarks.
+#include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWorkspace.h"
@@ -15,19 +16,26 @@
 #include "rundebug/ui/PanLocal.h"
 #include "rundebug/ui/PanWatch.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 class DebugSessionRig
 {
 public:
-    // projectFile: where the project's file would be (nothing is written).
+    // projectFile: where the project's file would be (nothing is written). A web project
+    // (type 2) has its pages in the folder "web" beside the project file.
     DebugSessionRig(const QString& sourceFolder, const QString& projectFile, DebugShell* shell = nullptr,
-                    DebugEditors* editors = nullptr)
+                    DebugEditors* editors = nullptr, int projectType = 0)
     {
         workspace = std::make_unique<AdmWorkspace>();
-        auto p = createProjectOfType(0);
+        auto p = createProjectOfType(projectType);
         p->setPath(projectFile);
         p->addSourceFolder(sourceFolder)->scanDirectory();
+        if (auto* web = dynamic_cast<AdmJspProject*>(p.get())) {
+            web->setWebRoot(QFileInfo(projectFile).absolutePath() + QStringLiteral("/web"));
+            web->webFolder()->scanDirectory();
+        }
         project = p.get();
         workspace->addProject(std::move(p), true);
         workspace->setActiveProject(project);

@@ -29,11 +29,19 @@ int BreakpointRequests::setBreakpointInVM(const QString& file, int line, Mode mo
     if (DebugSession* s = liveSession()) {
         AdmProject& project = s->project();
         QLOG_INFO(JavaDebugger) << "Project " << project.getName() << " found for breakpoint";
-        if (file.endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive)) {
-            // The page-to-servlet line map belongs to the web-page model; without it no
-            // page line has a servlet line.
-            result = project.getProjectType() == 2 ? -1 : 0;
-        } else if (AdmFile* node = project.findSourceFile(file)) {
+        const bool page = file.endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive);
+        AdmFile* node = page && project.getProjectType() != 2 ? nullptr : project.findSourceFile(file);
+        if (node && page) {
+            // A page stops in its servlet, at the servlet line its line map gives (-1: none).
+            const QString cls = node->getJspServletClassName(project.getWebRoot());
+            const int servletLine = node->getServletLine(line);
+            if (!cls.isEmpty())
+                result = servletLine < 1 ? -1 : requestBreakpointAt(signatureOf(cls), servletLine, mode);
+            if (result > 0) {
+                const int back = node->getJspLine(result);
+                result = back > 0 ? back : line;
+            }
+        } else if (node) {
             // The top-level class that holds the line (a file may declare several).
             const QString cls = node->getQualifiedClassName(line);
             if (!cls.isEmpty())

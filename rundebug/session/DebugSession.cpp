@@ -1,6 +1,7 @@
 #include "rundebug/session/DebugSession.h"
 
 #include "foundation/Log.h"
+#include "project/AdmFile.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
 #include "project/AdmRemoteDebugProfile.h"
@@ -36,6 +37,17 @@ int settingsTimeout()
 }
 
 } // namespace
+
+QString DebugSession::archiveEntryOf(const QString& signature, const QString& sourceName)
+{
+    QString entry = signature.mid(1, signature.size() - 2);
+    // A nested class ("java/util/HashMap$Node") lives in its top-level class's source.
+    if (!sourceName.isEmpty()) {
+        const qsizetype slash = entry.lastIndexOf(u'/');
+        return entry.left(slash + 1) + sourceName;
+    }
+    return entry + QStringLiteral(".java");
+}
 
 DebugSession::DebugSession(AdmProject& project, const DebugRoles& roles) : project_(project), roles_(roles) {}
 
@@ -329,8 +341,7 @@ DebugSession::After DebugSession::handleStop(std::unique_ptr<Event> event)
     const QString path = project_.findSourceForLocation(signature, sourceName);
     if (path.isEmpty()) {
         roles_.editors->recordNavigation();
-        const QString entry = type->signature().mid(1, type->signature().size() - 2) + QStringLiteral(".java");
-        if (DebugEditorView* view = roles_.editors->openArchiveSource(entry))
+        if (DebugEditorView* view = roles_.editors->openArchiveSource(archiveEntryOf(type->signature(), type->sourceName())))
             view->ShowExecutionLine(line - 1);
         else
             roles_.shell->reportSourceNotFound(sourceName, line);
@@ -338,8 +349,9 @@ DebugSession::After DebugSession::handleStop(std::unique_ptr<Event> event)
     } else {
         DebugEditorView* view = roles_.editors->openEditor(path);
         if (servlet) {
-            // The page's line map belongs to the web-page model, not built yet: no page line.
-            line = -1;
+            // The page line of the servlet line, through the page's line map.
+            const AdmFile* node = project_.findSourceFile(path);
+            line = node ? node->getJspLine(line) : -1;
         }
         if (line < 0)
             return After::StepOver;

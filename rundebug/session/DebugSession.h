@@ -61,6 +61,10 @@ public:
     bool terminateDebuggee();
     void endDebugSession();
 
+    // The JDK source-archive entry of a class ("java/util/HashMap.java" for
+    // "Ljava/util/HashMap$Node;" from "HashMap.java").
+    static QString archiveEntryOf(const QString& signature, const QString& sourceName);
+
     // jdwp::DebugEventSink
     void eventsQueued(jdwp::EventQueue& queue) override;
     void connectionClosed() override;

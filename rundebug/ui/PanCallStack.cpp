@@ -1,5 +1,6 @@
 #include "rundebug/ui/PanCallStack.h"
 
+#include "project/AdmFile.h"
 #include "project/AdmProject.h"
 #include "rundebug/jdwp/Method.h"
 #include "rundebug/jdwp/StackFrame.h"
@@ -141,9 +142,16 @@ void PanCallStack::showFrame(int row)
     }
     setCurrent(row);
     markedFile_ = path;
-    if (context_.editors && !sourceName.endsWith(QLatin1String(".jsp"))) {
-        if (DebugEditorView* view = context_.editors->openEditor(path))
-            view->ShowExecutionLine(frame->location()->lineNumber() - 1);
+    if (context_.editors) {
+        int line = frame->location()->lineNumber();
+        if (sourceName.endsWith(QLatin1String(".jsp"))) {
+            // A servlet frame shows its page at the page line its line map gives.
+            const AdmFile* node = context_.activeProject() ? context_.activeProject()->findSourceFile(path) : nullptr;
+            line = node ? node->getJspLine(line) : -1;
+        }
+        DebugEditorView* view = context_.editors->openEditor(path);
+        if (view && line > 0)
+            view->ShowExecutionLine(line - 1);
     }
     if (locals_->frame() != frame) {
         locals_->clearLocals();

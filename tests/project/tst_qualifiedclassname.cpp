@@ -38,3 +38,16 @@ TEST(QualifiedClassName, DefaultPackageAndFilesWithoutAClass)
     EXPECT_EQ(AdmFile::qualifiedClassNameOf(QStringLiteral("// class X {}\npackage p;\n")), QString());
     EXPECT_EQ(AdmFile::qualifiedClassNameOf(QStringLiteral("record Point(int x, int y) {}\n")), QStringLiteral("Point"));
 }
+
+TEST(QualifiedClassName, ServletClassOfAJspPage)
+{
+    const QString root = QStringLiteral("/w/P/web");
+    const struct { const char* page; const char* expected; } cases[] = {
+        {"/w/P/web/index.jsp", "org.apache.jsp.index_jsp"},
+        {"/w/P/web/shop/my cart.jsp", "org.apache.jsp.shop.my_0020cart_jsp"},
+        {"/w/P/web/a b/c  d.jsp", "org.apache.jsp.a_0020b.c_0020_0020d_jsp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AdmFile::jspServletClassNameOf(root, QString::fromLatin1(c.page)), QString::fromLatin1(c.expected))
+            << c.page;
+}

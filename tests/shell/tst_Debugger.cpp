@@ -30,6 +30,7 @@
 #include "rundebug/ui/DebugValueHover.h"
 #include "rundebug/ui/DlgLocalPopup.h"
 #include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputAnt.h"
 #include "rundebug/ui/PanOutputBuild.h"
 #include "rundebug/ui/PanOutputs.h"
 #include "rundebug/ui/PanRun.h"
@@ -90,7 +91,6 @@ protected:
         project->addSourceFolder(root + "/Dbg/src");
         project->setOutputRoot(root + "/Dbg/output");
         project->createDefaultRunProfile();
-        project->getDefaultRunProfile()->setMainClass(QStringLiteral("Main"));
         ASSERT_TRUE(project->saveProjectFile(false));
         AdmWorkspace ws;
         ws.setName(QStringLiteral("ws"));
@@ -99,12 +99,22 @@ protected:
         ASSERT_TRUE(ws.saveWorkspaceFile(false));
         ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/ws.cws"));
         ASSERT_NE(frame->activeProject(), nullptr);
+        // The project file does not keep the auto-created profile: it is made again on
+        // loading, as on creation, without a main class, and a run finds the class itself.
         AdmRunProfile* run = frame->activeProject()->getDefaultRunProfile();
         ASSERT_NE(run, nullptr);
-        // The auto-created profile comes back without its main class; the run would then ask
-        // the code model, which may not have parsed the sources yet.
-        if (run->getMainClass().isEmpty())
-            run->setMainClass(QStringLiteral("Main"));
+        EXPECT_TRUE(run->isAutoCreated());
+        EXPECT_EQ(run->getName(), QStringLiteral("Run"));
+        EXPECT_TRUE(run->getMainClass().isEmpty());
+    }
+
+    // The "Command: " line of the run pane.
+    QString runCommandLine() const
+    {
+        for (const QString& line : frame->outputsPane()->runPane()->edit()->toPlainText().split(u'\n'))
+            if (line.startsWith(QLatin1String(">Command: ")))
+                return line.trimmed();
+        return QString();
     }
 
     QString mainJava() const { return work.path() + "/Dbg/src/Main.java"; }
@@ -181,6 +191,39 @@ TEST_F(DebuggerTest, DebugCommandsFollowTheSessionState)
             EXPECT_FALSE(frame->queryCommand(id).enabled) << r.state << " " << id;
     }
     p->debugState = 0;
+
+    // A program running in the Run pane: no debug run in any state, Stop in every state, the
+    // Run pane's Terminate only outside a session.
+    PanRun* run = frame->outputsPane()->runPane();
+    ASSERT_TRUE(run->runCommand(QStringLiteral("sleep 60"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run->isRunning(); }, 5000));
+    for (int state = 0; state <= 4; ++state) {
+        p->debugState = state;
+        for (int id : {16001, 16108, 16147, 16092})
+            EXPECT_FALSE(frame->queryCommand(id).enabled) << state << " " << id;
+        EXPECT_TRUE(frame->queryCommand(16233).enabled) << state;
+        EXPECT_EQ(frame->queryCommand(16144).enabled, state == 0) << state;
+        EXPECT_EQ(frame->queryCommand(16145).enabled, state != 0) << state;
+    }
+    p->debugState = 0;
+    ASSERT_TRUE(frame->routeCommand(16233)); // Stop ends the Run pane's program outside a session
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run->isRunning(); }, 20000));
+    EXPECT_TRUE(run->edit()->toPlainText().contains(QStringLiteral(">Process Terminated.")));
+    EXPECT_FALSE(frame->queryCommand(16233).enabled);
+    EXPECT_FALSE(frame->queryCommand(16144).enabled);
+    EXPECT_TRUE(frame->queryCommand(16001).enabled);
+
+    // An Ant script running: no debug run, no run.
+    PanOutputAnt* ant = frame->outputsPane()->antPane();
+    ASSERT_TRUE(ant->runCommand(QStringLiteral("sleep 60"), work.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ant->isRunning(); }, 5000));
+    for (int id : {16001, 16108, 16147, 16092})
+        EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
+    EXPECT_TRUE(frame->queryCommand(16291).enabled);
+    ASSERT_TRUE(frame->routeCommand(16291));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ant->isRunning(); }, 20000));
+    EXPECT_TRUE(frame->queryCommand(16001).enabled);
+
     p->runFlag = false;
     EXPECT_FALSE(frame->queryCommand(16001).enabled);
     EXPECT_FALSE(frame->queryCommand(16145).enabled);
@@ -246,6 +289,8 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
                          << "\nbuild pane: " << frame->outputsPane()->buildPane()->edit()->toPlainText().toStdString()
                          << "\nasked: " << asked.toStdString();
     const int port = CGlobalSetting::getInstance()->port;
+    // The profile read back without a main class ran the project's main class.
+    EXPECT_TRUE(runCommandLine().endsWith(QLatin1String(" Main"))) << runCommandLine().toStdString();
     EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: 127.0.0.1:%1 (Suspended)").arg(port));
     ScintillaDebugEditor* marked = frame->debugger()->editorOf(frame->activeDocument());
     ASSERT_NE(marked, nullptr);
@@ -318,6 +363,74 @@ TEST_F(DebuggerTest, DebugTerminateEndsTheSessionAndTheProgram)
     EXPECT_EQ(frame->layoutMode(), 0);
 }
 
+// A stop in a JDK class: its source comes from the JDK's source archive, read-only, with
+// the execution line at the stopping line; Step Into waits for a project source again.
+TEST_F(DebuggerTest, AStopInAJdkClassShowsItsSourceFromTheJdkArchiveReadOnly)
+{
+    openWorkspace();
+    // Run to Cursor outside a session starts Debug Run; the line is in a class loaded late,
+    // so its temporary breakpoint waits for the class prepare.
+    ScintillaDebugEditor* editor = openMain();
+    ASSERT_NE(editor, nullptr);
+    // Named here: a run right after the file opens in the Java editor may come before the
+    // editor's first parse has put its main method into the code model.
+    frame->activeProject()->getDefaultRunProfile()->setMainClass(QStringLiteral("Main"));
+    editor->gotoLine(45);
+    ASSERT_TRUE(frame->queryCommand(16263).enabled);
+    ASSERT_TRUE(frame->routeCommand(16263));
+    AdmProject* p = frame->activeProject();
+    auto stoppedAt = [&](const QString& top) {
+        return QTest::qWaitFor([&] { return p->debugState == 1 && callStack()->rowText(0).startsWith(top); }, 90000);
+    };
+    ASSERT_TRUE(stoppedAt(QStringLiteral("Main.java: text(int n) Line 46")))
+        << p->debugState << " " << callStack()->rowText(0).toStdString() << "\nrun pane: "
+        << frame->outputsPane()->runPane()->edit()->toPlainText().toStdString();
+    EXPECT_EQ(breakpoints()->temporaryBreakpoint(), nullptr);
+    EXPECT_EQ(breakpoints()->rowCount(), 0);
+    ShellDocument* mainDoc = frame->activeDocument();
+    ASSERT_NE(mainDoc, nullptr);
+
+    ASSERT_TRUE(frame->routeCommand(16122)); // Step Into Integer.toString(int)
+    ASSERT_TRUE(stoppedAt(QStringLiteral("Integer.java: "))) << callStack()->rowText(0).toStdString();
+    ShellDocument* jdkDoc = frame->activeDocument();
+    ASSERT_NE(jdkDoc, nullptr);
+    EXPECT_TRUE(jdkDoc->path().endsWith(QLatin1String("/java/lang/Integer.java"))) << jdkDoc->path().toStdString();
+    ScintillaDebugEditor* jdk = frame->debugger()->editorOf(jdkDoc);
+    ASSERT_NE(jdk, nullptr);
+    EXPECT_TRUE(jdk->editor()->SendScintilla(QsciScintillaBase::SCI_GETREADONLY));
+    auto rowLine = [&] {
+        const QString row = callStack()->rowText(0);
+        return row.mid(row.lastIndexOf(QLatin1String("Line ")) + 5).toInt();
+    };
+    int line = rowLine();
+    ASSERT_GT(line, 0);
+    EXPECT_TRUE(jdk->hasMarker(line - 1, ScintillaDebugEditor::ExecutionMarker));
+    EXPECT_EQ(jdk->caretLine(), line - 1);
+    // The first statement of toString(int) in the archive's text.
+    EXPECT_TRUE(lineBytes(jdk->editor(), line - 1).contains("stringSize(i)")) << lineBytes(jdk->editor(), line - 1).toStdString();
+    EXPECT_FALSE(frame->queryCommand(16122).enabled);
+    EXPECT_TRUE(frame->queryCommand(16121).enabled);
+
+    // A step inside the class keeps its one document and moves the line.
+    ASSERT_TRUE(frame->routeCommand(16121));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1 && callStack()->rowCount() > 0 && rowLine() != line; }, 20000));
+    EXPECT_EQ(frame->activeDocument(), jdkDoc);
+    EXPECT_FALSE(jdk->hasMarker(line - 1, ScintillaDebugEditor::ExecutionMarker));
+    line = rowLine();
+    EXPECT_TRUE(jdk->hasMarker(line - 1, ScintillaDebugEditor::ExecutionMarker));
+
+    // Back in the project's source, Step Into is possible again.
+    ASSERT_TRUE(frame->routeCommand(16124));
+    ASSERT_TRUE(stoppedAt(QStringLiteral("Main.java: text(int n) Line 46"))) << callStack()->rowText(0).toStdString();
+    EXPECT_EQ(frame->activeDocument(), mainDoc);
+    EXPECT_TRUE(frame->queryCommand(16122).enabled);
+    EXPECT_FALSE(jdk->hasMarker(line - 1, ScintillaDebugEditor::ExecutionMarker));
+    ASSERT_TRUE(frame->routeCommand(16145));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return frame->outputsPane()->runPane()->edit()->toPlainText().contains(QStringLiteral("total 41")); }, 20000));
+}
+
 namespace {
 QMenu* debugSubMenu(CMainFrame* frame, const QString& title)
 {
@@ -371,12 +484,17 @@ TEST_F(DebuggerTest, TheDebugAndRemoteDebugDropDownsStartSessionsWithTheChosenPr
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 90000)) << p->debugState;
     EXPECT_EQ(p->getLastRunProfile()->getName(), QStringLiteral("Second"));
     EXPECT_EQ(callStack()->rowText(0), QStringLiteral("Main.java: f(int x) Line 12"));
-    // In a session the profiles cannot be started again.
+    // In a session the profiles cannot be started again. The check marks the project's
+    // default profile: starting another one does not make it the default.
     EXPECT_EQ(menuItems(debug), QStringList({"13000 Run off on", "13001 Second off"}));
     ASSERT_TRUE(frame->routeCommand(16233));
     ASSERT_EQ(p->debugState, 0);
     PanRun* run = frame->outputsPane()->runPane();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !run->isRunning(); }, 20000));
+    EXPECT_EQ(menuItems(debug), QStringList({"13000 Run on", "13001 Second"}));
+    p->setDefaultRunProfile(p->runProfiles().at(1).get());
+    EXPECT_EQ(menuItems(debug), QStringList({"13000 Run", "13001 Second on"}));
+    p->setDefaultRunProfile(p->runProfiles().at(0).get());
 
     // A remote-debug profile attaches to a JVM that listens already; Disconnect leaves it running.
     breakpoints()->removeAllBreakpoints();

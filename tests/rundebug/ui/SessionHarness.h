@@ -88,7 +88,8 @@ struct RecordingShell : DebugShell
 class SessionHarness
 {
 public:
-    SessionHarness()
+    // A web project (type 2) gets the page "shop/my cart.jsp" in its web folder.
+    explicit SessionHarness(int projectType = 0)
     {
         CGlobalSetting::removeInstance();
         CGlobalSetting::setSettingsFilePath(tmp.path() + QStringLiteral("/user/settings.xml"));
@@ -103,7 +104,14 @@ public:
                                          classes, &errors);
         EXPECT_TRUE(compiled) << errors.toStdString();
 
-        rig = std::make_unique<DebugSessionRig>(src, tmp.path() + QStringLiteral("/P.cpj"), &shell, &editors);
+        if (projectType == 2) {
+            QDir().mkpath(tmp.path() + QStringLiteral("/web/shop"));
+            QFile page(tmp.path() + QStringLiteral("/web/shop/my cart.jsp"));
+            EXPECT_TRUE(page.open(QIODevice::WriteOnly));
+            page.write("<html>\n<% int n = 3; %>\n<%= n %>\n</html>\n");
+        }
+        rig = std::make_unique<DebugSessionRig>(src, tmp.path() + QStringLiteral("/P.cpj"), &shell, &editors,
+                                                projectType);
         workspace = rig->workspace.get();
         project = rig->project;
         panes = rig->panes.get();

@@ -337,3 +337,43 @@ TEST(DebugSession, ValuePopupsCascadeAndCloseOnceTheCursorLeaves)
     DlgLocalPopup::setCursorAccess({}, {});
     ASSERT_TRUE(h.waitForEnd());
 }
+
+// While debugging, a page line that its line map does not give a servlet line (-1) is a
+// failed toggle: no row, no marker. Not debugging, the page line is listed.
+TEST(DebugSession, APageLineWithoutAServletLineIsAFailedToggleWhileDebugging)
+{
+    SessionHarness h(2);
+    const QString page = h.tmp.path() + QStringLiteral("/web/shop/my cart.jsp");
+    ASSERT_NE(h.project->findSourceFile(page), nullptr);
+    h.editors.openEditor(page);
+    PanBreakpoint* bp = h.panes->breakpoints();
+    ASSERT_TRUE(h.compiled);
+    ASSERT_TRUE(h.debuggee.start(h.classes, QStringLiteral("Main")));
+    ASSERT_TRUE(h.rig->session->startDebugger(QStringLiteral("127.0.0.1"), h.debuggee.port()));
+    ASSERT_TRUE(bp->requests().isDebugging());
+    EXPECT_EQ(bp->requests().setBreakpointInVM(page, 2, BreakpointRequests::Set), -1);
+    EXPECT_EQ(bp->toggleBreakpoint(page, 2), 0);
+    EXPECT_EQ(bp->rowCount(), 0);
+    EXPECT_TRUE(h.editors.view(page)->breakpoints.isEmpty());
+    EXPECT_TRUE(h.workspace->breakpoints().empty());
+
+    ASSERT_TRUE(h.rig->session->terminateDebuggee());
+    EXPECT_EQ(bp->toggleBreakpoint(page, 2), 2);
+    ASSERT_EQ(bp->rowCount(), 1);
+    EXPECT_EQ(bp->rowText(1), QStringLiteral("my cart.jsp:2"));
+    EXPECT_TRUE(h.editors.view(page)->breakpoints.contains(1));
+}
+
+TEST(DebugSession, JdkArchiveEntryOfAClass)
+{
+    const struct { const char* signature; const char* source; const char* entry; } cases[] = {
+        {"Ljava/lang/Integer;", "Integer.java", "java/lang/Integer.java"},
+        {"Ljava/util/HashMap$Node;", "HashMap.java", "java/util/HashMap.java"},
+        {"LMain$1;", "Main.java", "Main.java"},
+        {"Ljava/lang/String;", "", "java/lang/String.java"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DebugSession::archiveEntryOf(QString::fromLatin1(c.signature), QString::fromLatin1(c.source)),
+                  QString::fromLatin1(c.entry))
+            << c.signature;
+}

@@ -23,7 +23,7 @@ public class Main extends Base {
         Main m = new Main();
         int total = m.run(4);
         total += new Wide().sum();
-        System.out.println("total " + total);
+        System.out.println("total " + Jdk.text(total));
     }
 }
 
@@ -37,5 +37,12 @@ class Wide {
     int sum() {
         Wide w = this;
         return f1 + f12 + w.f2;
+    }
+}
+
+// Its line calls into the JDK: a step into stops in a class whose source is the JDK's.
+class Jdk {
+    static String text(int n) {
+        return Integer.toString(n);
     }
 }
