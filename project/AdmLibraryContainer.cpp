@@ -44,6 +44,17 @@ bool AdmLibraryContainerList::remove(AdmLibraryContainer* container)
     return true;
 }
 
+TiXmlElement libcontainersToXml(const AdmLibraryContainerList& list)
+{
+    TiXmlElement libs("libcontainers");
+    for (AdmLibraryContainer* c : list.items()) {
+        TiXmlElement lc("libcontainer");
+        lc.InsertEndChild(c->toXml());
+        libs.InsertEndChild(lc);
+    }
+    return libs;
+}
+
 void readClasspathContainers(AdmLibraryContainerList& list, const TiXmlElement* element, AdmBase* owner)
 {
     if (!element)

@@ -37,5 +37,7 @@ private:
     std::vector<AdmLibraryContainer*> m_items;
 };
 
+// "libcontainers" with one "libcontainer" per container of the list, holding its element.
+TiXmlElement libcontainersToXml(const AdmLibraryContainerList& list);
 // Reads the "libcontainer" children of element into list; new entries get owner.
 void readClasspathContainers(AdmLibraryContainerList& list, const TiXmlElement* element, AdmBase* owner);

@@ -289,13 +289,7 @@ bool AdmProject::readServerProfile(const TiXmlElement* section)
 
 TiXmlElement AdmProject::libcontainersElement() const
 {
-    TiXmlElement libs("libcontainers");
-    for (AdmLibraryContainer* c : m_containers.items()) {
-        TiXmlElement lc("libcontainer");
-        lc.InsertEndChild(c->toXml());
-        libs.InsertEndChild(lc);
-    }
-    return libs;
+    return libcontainersToXml(m_containers);
 }
 
 TiXmlElement AdmProject::writeCompileSection() const

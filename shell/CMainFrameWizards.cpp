@@ -9,6 +9,7 @@
 #include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
 #include "project/CGlobalSetting.h"
+#include "projectui/DlgExport.h"
 #include "projectui/DlgNewClass.h"
 #include "projectui/DlgNewFile.h"
 #include "projectui/DlgNewProject.h"
@@ -92,4 +93,15 @@ void CMainFrame::buildProjectUiCommands()
     onUpdate(ID_NEW_CLASS, needsSources);
     onUpdate(ID_NEW_INTERFACE, needsSources);
     onUpdate(ID_NEW_PACKAGE, [this](CmdUI& ui) { ui.Enable(activeProject() != nullptr); });
+    on(ID_EXPORT, [this] {
+        ExportSources sources;
+        sources.workspace = workspace();
+        sources.program.programFolder = GetProgramFolder();
+        sources.program.appDataFolder = GetAppDataFolder(true);
+        sources.program.jdk = defaultJdkProfile();
+        // Server profiles come with the server settings; until then no server is exported.
+        sources.documentsFolder = GetDocumentsFolder();
+        DlgExport wizard(std::move(sources), this);
+        PromptService::execDialog(&wizard);
+    });
 }

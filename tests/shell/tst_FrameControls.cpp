@@ -9,17 +9,21 @@
 #include "shell/kit/VemtoDialog.h"
 #include "shell/kit/VemtoStatusBar.h"
 
+#include "foundation/PathUtils.h"
 #include "project/AdmExtToolProfile.h"
 #include "project/AdmSnippetsList.h"
 #include "project/CGlobalSetting.h"
+#include "projectui/DlgExport.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -376,10 +380,30 @@ TEST_F(FrameControlsTest, AssigningKeysOverridesMergesAndRemoves)
 
 TEST_F(FrameControlsTest, DialogsOfSubsystemsNotBuiltStayDisabled)
 {
-    for (int id : { 16864, 16872, 40010, 40009, 16880 })
+    for (int id : { 16872, 40010, 40009, 16880 })
         EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
     for (int id : { 16288, 16732, 16286, 16287, 16309, 16871 })
         EXPECT_TRUE(frame->queryCommand(id).enabled) << id;
+}
+
+TEST_F(FrameControlsTest, ExportCommandOpensTheExportWizard)
+{
+    ASSERT_TRUE(frame->queryCommand(16864).enabled);
+    bool seen = false;
+    prompts.onDialog = [&](QDialog* dialog) {
+        auto* wizard = qobject_cast<DlgExport*>(dialog);
+        EXPECT_NE(wizard, nullptr);
+        if (wizard) {
+            seen = true;
+            // No workspace is open: only the program copy can be chosen.
+            EXPECT_FALSE(wizard->page()->exportWorkspaceCheck()->isEnabled());
+            EXPECT_TRUE(wizard->page()->exportProgramCheck()->isEnabled());
+            EXPECT_EQ(wizard->page()->programFolderEdit()->text(), GetDocumentsFolder());
+        }
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(frame->routeCommand(16864));
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(FrameControlsTest, ShortcutMapperCommandRunsTheMapper)

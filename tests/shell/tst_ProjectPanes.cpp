@@ -136,6 +136,40 @@ TEST_F(ProjectPanesTest, EditCopyOfTheFrameCopiesTheTreesFilesWhileTheTreeHasThe
     EXPECT_EQ(ProjectManagerTreeCtrl::clipboardFiles(), QStringList{ work.path() + "/Demo/src/demo/A.java" });
 }
 
+// The project wizards' commands of the main menu and of the project tree's menu open their dialogs.
+TEST_F(ProjectPanesTest, ProjectWizardCommandsOpenTheirDialogs)
+{
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    QStringList opened;
+    prompts.onDialog = [&](QDialog* dialog) {
+        opened << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    const QList<std::pair<int, QString>> frameCommands = {
+        { 16061, "DlgNewProject" }, { 16223, "DlgNewFile" }, { 16099, "DlgNewClass" }, { 16100, "DlgNewClass" },
+        { 16205, "DlgNewPackage" }, { 16880, "DlgProjectDependency" }, { 16864, "DlgExport" },
+    };
+    for (const auto& [id, dialog] : frameCommands) {
+        opened.clear();
+        EXPECT_TRUE(frame->queryCommand(id).enabled) << id;
+        EXPECT_TRUE(frame->routeCommand(id)) << id;
+        EXPECT_EQ(opened, QStringList{ dialog }) << id;
+    }
+    PanProjectManager* pane = frame->projectManager();
+    const QList<QTreeWidgetItem*> hits = pane->tree()->findItems("Project Demo", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    pane->tree()->selectOnly(hits.first());
+    const QList<std::pair<int, QString>> treeCommands = {
+        { 16047, "DlgNewProject" }, { 16011, "DlgEditProject" }, { 16674, "DlgProjectDependency" },
+        { 16099, "DlgNewClass" }, { 16100, "DlgNewClass" }, { 16205, "DlgNewPackage" },
+    };
+    for (const auto& [id, dialog] : treeCommands) {
+        opened.clear();
+        EXPECT_TRUE(pane->OnCmdMsg(id)) << id;
+        EXPECT_EQ(opened, QStringList{ dialog }) << id;
+    }
+}
+
 TEST_F(ProjectPanesTest, RunDefaultTargetRunsAntOnTheChosenBuildFile)
 {
     writeFile(work.path() + "/Demo/src/build.xml",
