@@ -2,8 +2,13 @@
 // element index: over Tomcat's example pages (package tomcat10-examples) and over a generated
 // page of 20,000 lines of scriptlets between template text. One core.
 
+#include "parsers/java/JavaParse.h"
 #include "parsers/jsp/JspParse.h"
 #include "parsers/jsp/RecordingJspElementIndex.h"
+
+#include "grammars/JavaLexer.hpp"
+
+#include <antlr/CharInputBuffer.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -50,27 +55,55 @@ const Corpus& examplePages()
     return c;
 }
 
+// One round of the generated page: a loop opened in one scriptlet and closed in another, with an
+// expression block between.
+std::string scriptletRound(int i)
+{
+    const std::string v = "i" + std::to_string(i);
+    return "<tr><td>row</td>\n<% for (int " + v + " = 0; " + v + " < 10; " + v + "++) {\n"
+           + "     String s = \"value\" + counter++;\n"
+           + "     if (s.length() > 3 && counter % 2 == 0) { out.println(s); } %>\n"
+           + "<td><%= counter * 2 %></td>\n<% } %></tr>\n";
+}
+
+// The same statements as a Java method body, line for line (the template lines become empty
+// statements, the expression block a statement), for a comparison with the Java parser.
+std::string javaRound(int i)
+{
+    const std::string v = "i" + std::to_string(i);
+    return ";\n for (int " + v + " = 0; " + v + " < 10; " + v + "++) {\n"
+           + "     String s = \"value\" + counter++;\n"
+           + "     if (s.length() > 3 && counter % 2 == 0) { out.println(s); }\n"
+           + " out.print(counter * 2);\n }\n";
+}
+
+Corpus generatedText(std::string text, std::string (*round)(int), const std::string& end)
+{
+    Corpus result;
+    // Lines counted as the text grows: counting the whole text each round made the set-up
+    // quadratic.
+    long long lines = countLines(text);
+    for (int i = 0; lines < 20000; ++i) {
+        const std::string part = round(i);
+        lines += countLines(part);
+        text += part;
+    }
+    text += end;
+    result.lines = countLines(text);
+    result.texts.push_back(text);
+    return result;
+}
+
 const Corpus& generatedPage()
 {
-    static const Corpus c = [] {
-        Corpus result;
-        std::string page = "<%@ page import=\"java.util.*\" %>\n<%! int counter; %>\n";
-        // Lines counted as the page grows: counting the whole page each round made the set-up
-        // quadratic.
-        long long lines = countLines(page);
-        for (int i = 0; lines < 20000; ++i) {
-            const size_t before = page.size();
-            page += "<tr><td>row</td>\n<% for (int i" + std::to_string(i) + " = 0; i" + std::to_string(i)
-                    + " < 10; i" + std::to_string(i) + "++) {\n"
-                    + "     String s = \"value\" + counter++;\n"
-                    + "     if (s.length() > 3 && counter % 2 == 0) { out.println(s); } %>\n"
-                    + "<td><%= counter * 2 %></td>\n<% } %></tr>\n";
-            lines += countLines(page.substr(before));
-        }
-        result.lines = countLines(page);
-        result.texts.push_back(page);
-        return result;
-    }();
+    static const Corpus c = generatedText("<%@ page import=\"java.util.*\" %>\n<%! int counter; %>\n", scriptletRound, "");
+    return c;
+}
+
+const Corpus& generatedJavaMethod()
+{
+    static const Corpus c = generatedText("import java.util.*;\nclass Page { int counter; java.io.PrintWriter out;\nvoid run() {\n",
+        javaRound, "}\n}\n");
     return c;
 }
 
@@ -103,7 +136,40 @@ void BM_ParseGeneratedScriptletPage(benchmark::State& state)
     parseCorpus(state, generatedPage());
 }
 
+// The Java parser over the generated page's statements in a method body: what the statements
+// cost without the page around them.
+void BM_ParseGeneratedStatementsAsJava(benchmark::State& state)
+{
+    const Corpus& c = generatedJavaMethod();
+    for (auto _ : state) {
+        JavaParseResult r = parseJavaText(c.texts.front());
+        benchmark::DoNotOptimize(r.tree);
+    }
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(c.lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The Java lexer alone over the same text: the share of the statements' cost that is lexing.
+void BM_LexGeneratedStatementsAsJava(benchmark::State& state)
+{
+    const Corpus& c = generatedJavaMethod();
+    const std::string& text = c.texts.front();
+    for (auto _ : state) {
+        antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+        JavaLexer lexer(input);
+        lexer.useDirectInput(text.data(), text.size());
+        long long tokens = 0;
+        while (lexer.nextToken()->getType() != antlr::Token::EOF_TYPE)
+            ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(c.lines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_ParseExamplePages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ParseGeneratedScriptletPage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ParseGeneratedStatementsAsJava)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LexGeneratedStatementsAsJava)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

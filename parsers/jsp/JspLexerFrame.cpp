@@ -12,10 +12,15 @@ constexpr int EndOfInput = antlr::CharScanner::EOF_CHAR;
 void JspLexerFrame::skipTemplateText()
 {
     for (;;) {
+        // Template text and comments make no token: their bytes are counted, not kept as text.
         int c = LA(1);
-        while (c != EndOfInput && !(c == '<' && LA(2) == '%')) {
-            int n = LA(2);
-            consume();
+        for (;;) {
+            if (c == EndOfInput)
+                break;
+            const int n = LA(2);
+            if (c == '<' && n == '%')
+                break;
+            consumeByte(false);
             if (c == '\n' || (c == '\r' && n != '\n'))
                 newline();
             c = n;
@@ -28,18 +33,18 @@ void JspLexerFrame::skipTemplateText()
         if (LA(3) == '-' && LA(4) == '-') {
             // A JSP comment: skipped whole, openers inside it open nothing.
             for (int i = 0; i < 4; ++i)
-                consume();
+                consumeByte(false);
             for (;;) {
                 c = LA(1);
                 if (c == EndOfInput)
                     break;
                 if (c == '-' && LA(2) == '-' && LA(3) == '%' && LA(4) == '>') {
                     for (int i = 0; i < 4; ++i)
-                        consume();
+                        consumeByte(false);
                     break;
                 }
-                int n = LA(2);
-                consume();
+                const int n = LA(2);
+                consumeByte(false);
                 if (c == '\n' || (c == '\r' && n != '\n'))
                     newline();
             }
@@ -69,8 +74,7 @@ bool JspLexerFrame::jspCodeEnd()
     if (JspElementIndex* index = jspParser->elementIndex()) {
         std::deque<std::string>& open = index->openElementNames();
         if (!open.empty()) {
-            const std::string name = open.back();
-            index->closeElement(name, inputState->tokenStartLine, inputState->tokenStartColumn,
+            index->closeElement(open.back(), inputState->tokenStartLine, inputState->tokenStartColumn,
                 JspElementEnd::Delimiter);
             open.pop_back();
         }

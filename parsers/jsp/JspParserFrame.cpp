@@ -39,7 +39,11 @@ void JspParserFrame::usePageInput()
     if (!onBlockInput)
         return;
     swapTokenQueue(otherQueue);
-    otherQueue = TokenQueue(); // the gate's end-of-input look-ahead goes with the block
+    // The gate's end-of-input look-ahead goes with the block; the storage stays for the next one.
+    otherQueue.queue.clear();
+    otherQueue.head = 0;
+    otherQueue.base = 0;
+    otherQueue.markers = 0;
     inputState = pageInputState;
     onBlockInput = false;
     gate->setBlockInput(false);
