@@ -1,5 +1,6 @@
 #include "codemodel/ClassFileParser.h"
 
+#include "codemodel/DescriptorCache.h"
 #include "codemodel/GenericSignature.h"
 #include "codemodel/TypeParameterInfo.h"
 
@@ -267,7 +268,7 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
         uint16_t flags = in.readU2();
         String name = pool->get(in.readU2()).getString();
         String descriptor = pool->get(in.readU2()).getString();
-        FieldInfoRef field(new FieldInfo(name, JavaModifiers::fromAccessFlags(flags), JavaType::fromDescriptor(descriptor)));
+        FieldInfoRef field(new FieldInfo(name, JavaModifiers::fromAccessFlags(flags), DescriptorCache::fieldType(descriptor)));
         field->synthetic = (flags & SyntheticAccessFlag) != 0;
         uint16_t attributes = in.readU2();
         for (uint16_t a = 0; a < attributes; ++a)
