@@ -250,14 +250,19 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     c->generation = GenerationDeclared;
     c->ageMembers();
     // A class without members yet takes each member object as it is read, instead of a
-    // copy of it; the outcome is that of declaring a template.
+    // copy of it, and its tables are filled in one pass once all are read; the outcome
+    // is that of declaring a template.
     const bool fresh = c->fields.isEmpty() && c->methods.isEmpty();
+    std::vector<LSymbolRef> freshFields, freshMethods;
     auto declare = [&](SymbolsTable& table, const LSymbolRef& member) {
         if (fresh) {
             member->generation = GenerationDeclared;
-            c->declareSymbol(member, table);
+            if (c->systemFlag)
+                member->systemFlag = true;
+            member->parent = c.get();
             if (!member->systemFlag)
                 recordAdded(member.get());
+            (&table == &c->fields ? freshFields : freshMethods).push_back(member);
         } else {
             c->declareSymbol(member, table);
         }
@@ -292,6 +297,11 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
             readMethodAttribute(*pool, in, *method);
         if (name.indexOf(u'$') < 0)
             declare(c->methods, LSymbolRef(method));
+    }
+
+    if (fresh) {
+        c->fields.fillEmpty(c.get(), freshFields);
+        c->methods.fillEmpty(c.get(), freshMethods);
     }
 
     uint16_t classAttributes = in.readU2();
