@@ -94,7 +94,7 @@ void readFieldAttribute(const ConstPool& pool, BytesReader& in, FieldInfo& field
                     value = &pool.get(value->getStringIndex());
                 field.setInitializer(value->newPrimitiveTypeValue());
             } else if (name.utf8Equals("Signature")) {
-                field.genericType = GenericSignature::fieldType(pool.get(body.readU2()).getString());
+                field.genericType = DescriptorCache::genericFieldType(pool.get(body.readU2()).getString());
             } else {
                 readCommonAttribute(pool, name, body, field);
             }
@@ -112,7 +112,7 @@ void readMethodAttribute(const ConstPool& pool, BytesReader& in, MethodInfo& met
         } else if (name.utf8Equals("Code")) {
             method.setCodeInfo(readCode(pool, body));
         } else if (name.utf8Equals("Signature")) {
-            method.genericResultType = GenericSignature::methodResultType(pool.get(body.readU2()).getString());
+            method.genericResultType = DescriptorCache::genericResultType(pool.get(body.readU2()).getString());
         } else {
             readCommonAttribute(pool, name, body, method);
         }

@@ -1,5 +1,7 @@
 #include "codemodel/DescriptorCache.h"
 
+#include "codemodel/GenericSignature.h"
+
 #include <QHash>
 
 #include <unordered_map>
@@ -24,19 +26,37 @@ struct QStringHash
 
 using Cache = std::unordered_map<QString, Parsed, QStringHash>;
 
-Cache& cacheOf(bool method)
+enum class Kind { Method, Field, GenericField, GenericResult };
+
+Cache& cacheOf(Kind kind)
 {
-    thread_local Cache methods, fields;
-    Cache& cache = method ? methods : fields;
+    thread_local Cache caches[4];
+    Cache& cache = caches[int(kind)];
     if (cache.size() >= MaxEntries)
         cache.clear();
     return cache;
+}
+
+template <class Read>
+JavaType typeOf(Kind kind, const String& text, Read read)
+{
+    if (text.isNull())
+        return read(text); // kept apart from the empty text, which may read otherwise
+    Cache& cache = cacheOf(kind);
+    QString key = text.toCString();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        Parsed parsed;
+        parsed.result = read(text);
+        it = cache.emplace(std::move(key), std::move(parsed)).first;
+    }
+    return it->second.result;
 }
 }
 
 bool DescriptorCache::parseMethod(const String& descriptor, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod)
 {
-    Cache& cache = cacheOf(true);
+    Cache& cache = cacheOf(Kind::Method);
     QString key = descriptor.toCString();
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -54,13 +74,15 @@ bool DescriptorCache::parseMethod(const String& descriptor, std::vector<JavaType
 
 JavaType DescriptorCache::fieldType(const String& descriptor)
 {
-    Cache& cache = cacheOf(false);
-    QString key = descriptor.toCString();
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        Parsed parsed;
-        parsed.result = JavaType::fromDescriptor(descriptor);
-        it = cache.emplace(std::move(key), std::move(parsed)).first;
-    }
-    return it->second.result;
+    return typeOf(Kind::Field, descriptor, [](const String& text) { return JavaType::fromDescriptor(text); });
+}
+
+JavaType DescriptorCache::genericFieldType(const String& signature)
+{
+    return typeOf(Kind::GenericField, signature, [](const String& text) { return GenericSignature::fieldType(text); });
+}
+
+JavaType DescriptorCache::genericResultType(const String& signature)
+{
+    return typeOf(Kind::GenericResult, signature, [](const String& text) { return GenericSignature::methodResultType(text); });
 }

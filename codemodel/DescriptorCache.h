@@ -14,4 +14,8 @@ public:
     static bool parseMethod(const String& descriptor, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod);
     // As JavaType::fromDescriptor.
     static JavaType fieldType(const String& descriptor);
+    // As GenericSignature::fieldType and methodResultType; type arguments are never
+    // changed in place, so the types read may share them.
+    static JavaType genericFieldType(const String& signature);
+    static JavaType genericResultType(const String& signature);
 };

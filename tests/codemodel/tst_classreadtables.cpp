@@ -5,6 +5,7 @@
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/DescriptorCache.h"
+#include "codemodel/GenericSignature.h"
 #include "codemodel/JarReader.h"
 #include "codemodel/SymbolsLockState.h"
 
@@ -184,6 +185,30 @@ TEST(DescriptorCacheTest, RepeatedDescriptorsGiveTheParsedTypes)
         }
     }
     EXPECT_EQ(DescriptorCache::fieldType(String("[Ljava/lang/String;")).toString().toCString(), QStringLiteral("java.lang.String[]"));
+}
+
+// Generic signatures read once give the same types with their arguments every time.
+TEST(DescriptorCacheTest, RepeatedSignaturesGiveTheReadTypes)
+{
+    const char* const fieldSignatures[] = {"Ljava/util/List<Ljava/lang/String;>;", "Ljava/util/Map<TK;+TV;>;", "TT;", "[TE;", "L;", ""};
+    const char* const methodSignatures[] = {"<T:Ljava/lang/Object;>(TT;)Ljava/util/List<TT;>;", "()Ljava/util/Map$Entry<TK;TV;>;",
+                                            "(I)V", "(", "<T:>()TT;", ""};
+    for (int round = 0; round < 2; ++round) {
+        for (const char* signature : fieldSignatures) {
+            const JavaType cached = DescriptorCache::genericFieldType(String(signature));
+            const JavaType read = GenericSignature::fieldType(String(signature));
+            EXPECT_EQ(cached.toString().toCString(), read.toString().toCString()) << signature;
+            EXPECT_EQ(cached.kind, read.kind) << signature;
+        }
+        for (const char* signature : methodSignatures) {
+            const JavaType cached = DescriptorCache::genericResultType(String(signature));
+            const JavaType read = GenericSignature::methodResultType(String(signature));
+            EXPECT_EQ(cached.toString().toCString(), read.toString().toCString()) << signature;
+            EXPECT_EQ(cached.kind, read.kind) << signature;
+        }
+    }
+    EXPECT_EQ(DescriptorCache::genericFieldType(String("Ljava/util/List<Ljava/lang/String;>;")).toString().toCString(),
+              QStringLiteral("java.util.List<java.lang.String>"));
 }
 
 } // namespace
