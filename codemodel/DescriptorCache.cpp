@@ -17,7 +17,7 @@ struct Parsed
 
 // Bounded: a cache that outgrows this starts over rather than holding every descriptor
 // of every archive read.
-constexpr size_t MaxEntries = 16384;
+constexpr size_t MaxEntries = 4096;
 
 struct QStringHash
 {
