@@ -1,5 +1,11 @@
 // Classes read per second from java.base.jmod: the archive walk alone, and the walk with
 // every class parsed into the model.
+//
+// Measured (6,499 classes): on a quiet machine before the one-pass member tables, the shared
+// descriptors and the direct inflate, the read took 373 ms (inflating 139 ms). Under a load
+// of 25 on 8 cores, wall times swing by 40% between runs, so the change was measured in
+// instructions (valgrind --tool=callgrind, BM_ParseJavaBaseClasses): inflating
+// 868M -> 828M, parsing 1,726M -> 1,489M, together 2,594M -> 2,317M (-10.7%).
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/JarReader.h"

@@ -1,5 +1,6 @@
 #include "codemodel/ClassFileParser.h"
 
+#include "codemodel/DescriptorCache.h"
 #include "codemodel/GenericSignature.h"
 #include "codemodel/TypeParameterInfo.h"
 
@@ -93,7 +94,7 @@ void readFieldAttribute(const ConstPool& pool, BytesReader& in, FieldInfo& field
                     value = &pool.get(value->getStringIndex());
                 field.setInitializer(value->newPrimitiveTypeValue());
             } else if (name.utf8Equals("Signature")) {
-                field.genericType = GenericSignature::fieldType(pool.get(body.readU2()).getString());
+                field.genericType = DescriptorCache::genericFieldType(pool.get(body.readU2()).getString());
             } else {
                 readCommonAttribute(pool, name, body, field);
             }
@@ -111,7 +112,7 @@ void readMethodAttribute(const ConstPool& pool, BytesReader& in, MethodInfo& met
         } else if (name.utf8Equals("Code")) {
             method.setCodeInfo(readCode(pool, body));
         } else if (name.utf8Equals("Signature")) {
-            method.genericResultType = GenericSignature::methodResultType(pool.get(body.readU2()).getString());
+            method.genericResultType = DescriptorCache::genericResultType(pool.get(body.readU2()).getString());
         } else {
             readCommonAttribute(pool, name, body, method);
         }
@@ -249,14 +250,19 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     c->generation = GenerationDeclared;
     c->ageMembers();
     // A class without members yet takes each member object as it is read, instead of a
-    // copy of it; the outcome is that of declaring a template.
+    // copy of it, and its tables are filled in one pass once all are read; the outcome
+    // is that of declaring a template.
     const bool fresh = c->fields.isEmpty() && c->methods.isEmpty();
+    std::vector<LSymbolRef> freshFields, freshMethods;
     auto declare = [&](SymbolsTable& table, const LSymbolRef& member) {
         if (fresh) {
             member->generation = GenerationDeclared;
-            c->declareSymbol(member, table);
+            if (c->systemFlag)
+                member->systemFlag = true;
+            member->parent = c.get();
             if (!member->systemFlag)
                 recordAdded(member.get());
+            (&table == &c->fields ? freshFields : freshMethods).push_back(member);
         } else {
             c->declareSymbol(member, table);
         }
@@ -267,7 +273,7 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
         uint16_t flags = in.readU2();
         String name = pool->get(in.readU2()).getString();
         String descriptor = pool->get(in.readU2()).getString();
-        FieldInfoRef field(new FieldInfo(name, JavaModifiers::fromAccessFlags(flags), JavaType::fromDescriptor(descriptor)));
+        FieldInfoRef field(new FieldInfo(name, JavaModifiers::fromAccessFlags(flags), DescriptorCache::fieldType(descriptor)));
         field->synthetic = (flags & SyntheticAccessFlag) != 0;
         uint16_t attributes = in.readU2();
         for (uint16_t a = 0; a < attributes; ++a)
@@ -291,6 +297,11 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
             readMethodAttribute(*pool, in, *method);
         if (name.indexOf(u'$') < 0)
             declare(c->methods, LSymbolRef(method));
+    }
+
+    if (fresh) {
+        c->fields.fillEmpty(c.get(), freshFields);
+        c->methods.fillEmpty(c.get(), freshMethods);
     }
 
     uint16_t classAttributes = in.readU2();

@@ -4,6 +4,7 @@
 #include "codemodel/ModelLog.h"
 
 #include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,7 @@ struct MappedArchive
     qint64 pos = 0;
 };
 
-voidpf ZCALLBACK openMapped(voidpf, const void* filename, int mode)
+voidpf ZCALLBACK openMapped(voidpf opaque, const void* filename, int mode)
 {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !filename)
         return nullptr;
@@ -42,6 +43,8 @@ voidpf ZCALLBACK openMapped(voidpf, const void* filename, int mode)
         archive->data = reinterpret_cast<const uchar*>(archive->copy.constData());
         archive->size = archive->copy.size();
     }
+    if (opaque)
+        *static_cast<void**>(opaque) = archive; // the reader inflates from these bytes itself
     return archive;
 }
 
@@ -89,9 +92,9 @@ int ZCALLBACK errorMapped(voidpf, voidpf)
     return 0;
 }
 
-unzFile openArchive(const std::string& path)
+unzFile openArchive(const std::string& path, void** mapped)
 {
-    zlib_filefunc64_def functions{openMapped, readMapped, writeMapped, tellMapped, seekMapped, closeMapped, errorMapped, nullptr};
+    zlib_filefunc64_def functions{openMapped, readMapped, writeMapped, tellMapped, seekMapped, closeMapped, errorMapped, mapped};
     return unzOpen2_64(path.c_str(), &functions);
 }
 }
@@ -106,6 +109,10 @@ JarReader::~JarReader()
 {
     if (zipFile)
         unzClose(zf(zipFile));
+    if (inflater) {
+        inflateEnd(static_cast<z_stream*>(inflater));
+        delete static_cast<z_stream*>(inflater);
+    }
     delete info(fileInfo);
     delete nameIndex;
 }
@@ -125,7 +132,8 @@ bool JarReader::open()
     }
     flags = 0;
     std::string bytes = path.isNull() ? std::string() : path.toUtf8();
-    zipFile = openArchive(bytes);
+    mappedArchive = nullptr;
+    zipFile = openArchive(bytes, &mappedArchive);
     if (!zipFile)
         reportError(-1, "unzOpen");
     status = 0;
@@ -153,6 +161,7 @@ void JarReader::close()
     }
     int rc = unzClose(zf(zipFile));
     zipFile = nullptr;
+    mappedArchive = nullptr;
     if (rc != UNZ_OK)
         reportError(rc, "unzClose");
 }
@@ -280,9 +289,74 @@ bool JarReader::openCurrentForRead()
     return flags == 0;
 }
 
+bool JarReader::readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok)
+{
+    const unz_file_info64& entry = *info(fileInfo);
+    // Deflated, not encrypted, within the bounds: everything else goes through minizip.
+    if (!mappedArchive || entry.compression_method != Z_DEFLATED || (entry.flag & 1) != 0
+        || entry.uncompressed_size > MaxEntryBytes || entry.compressed_size > uint64_t(INT32_MAX))
+        return false;
+    int method = 0, level = 0;
+    int rc = unzOpenCurrentFile2(zf(zipFile), &method, &level, 1); // raw: minizip inflates nothing
+    if (rc != UNZ_OK) {
+        reportError(rc, "unzOpenCurrentFile");
+        ok = false;
+        return true;
+    }
+    const auto* archive = static_cast<const MappedArchive*>(mappedArchive);
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zf(zipFile));
+    if (start > uint64_t(archive->size) || entry.compressed_size > uint64_t(archive->size) - start) {
+        unzCloseCurrentFile(zf(zipFile));
+        return false;
+    }
+    auto* stream = static_cast<z_stream*>(inflater);
+    if (!stream) {
+        stream = new z_stream{};
+        if (inflateInit2(stream, -MAX_WBITS) != Z_OK) {
+            delete stream;
+            unzCloseCurrentFile(zf(zipFile));
+            return false;
+        }
+        inflater = stream;
+    } else {
+        inflateReset(stream);
+    }
+    // As minizip does: at most the declared size comes out, and the checksum is checked
+    // only when all of it came.
+    buffer.resize(size_t(entry.uncompressed_size));
+    stream->next_in = const_cast<Bytef*>(archive->data + start);
+    stream->avail_in = uInt(entry.compressed_size);
+    stream->next_out = buffer.data();
+    stream->avail_out = uInt(buffer.size());
+    int z = buffer.empty() ? Z_STREAM_END : inflate(stream, Z_FINISH);
+    const size_t filled = buffer.size() - stream->avail_out;
+    buffer.resize(filled);
+    if (z != Z_STREAM_END && z != Z_OK && z != Z_BUF_ERROR) {
+        status = z; // minizip hands on inflate's code
+        reportError(status, "unzReadCurrentFile");
+        ok = false;
+    } else {
+        ok = true;
+        status = static_cast<int32_t>(std::min<size_t>(filled, INT32_MAX));
+        if (filled == entry.uncompressed_size && crc32(0, buffer.data(), uInt(filled)) != entry.crc)
+            reportError(UNZ_CRCERROR, "unzCloseCurrentFile");
+    }
+    unzCloseCurrentFile(zf(zipFile));
+    return true;
+}
+
 bool JarReader::readCurrentEntry(std::vector<uint8_t>& buffer)
 {
     buffer.clear();
+    if (!zipFile) {
+        flags |= NoCurrentEntry;
+        return false;
+    }
+    if (flags == 0) {
+        bool ok = false;
+        if (readCurrentEntryDirect(buffer, ok))
+            return ok;
+    }
     if (!openCurrentForRead())
         return false;
     // The declared size only sizes the first allocation (bounded); the data decides the

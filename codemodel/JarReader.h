@@ -82,9 +82,14 @@ private:
     bool requireOpen();
     void reportError(int code, const char* step);
     bool openCurrentForRead();
+    // Inflates the current entry straight from the mapped archive into buffer with the
+    // reader's own stream; false when the entry needs minizip's general path.
+    bool readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok);
 
     String path;
     void* zipFile = nullptr;
+    void* mappedArchive = nullptr; // the archive's bytes as the open callback mapped them
+    void* inflater = nullptr;      // z_stream, reset for each entry
     void* fileInfo = nullptr; // unz_file_info64
     char fileName[NameBufferSize + 1] = {};
     char extraField[NameBufferSize] = {};

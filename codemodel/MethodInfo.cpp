@@ -2,6 +2,7 @@
 
 #include "codemodel/ClassFileRecords.h"
 #include "codemodel/ClassInfo.h"
+#include "codemodel/DescriptorCache.h"
 #include "codemodel/SymbolsTable.h"
 #include "codemodel/TypeArgument.h"
 
@@ -149,7 +150,7 @@ void MethodInfo::setDescriptor(const String& descriptor)
     std::vector<JavaType> types;
     JavaType result(JavaType::NoType);
     bool isMethod = false;
-    if (!JavaType::parseMethodDescriptor(descriptor, types, result, isMethod) || !isMethod)
+    if (!DescriptorCache::parseMethod(descriptor, types, result, isMethod) || !isMethod)
         throw false;
     for (const JavaType& type : types)
         newParameter(JavaModifiers(), String::sharedNull(), type);

@@ -124,6 +124,32 @@ void SymbolsTable::replaceInChain(const LSymbolRef& symbol)
     }
 }
 
+void SymbolsTable::fillEmpty(const CodeUnit* scope, const std::vector<LSymbolRef>& members)
+{
+    if (!entries.empty()) {
+        // Not the one-pass case: each member is entered as a declaration would be.
+        for (const LSymbolRef& member : members) {
+            *findSlot(scope, member->name, member.get()) = member;
+            replaceInChain(member);
+        }
+        return;
+    }
+    const CodeUnit* key = scope ? scope : noScope;
+    std::vector<std::pair<Key, const LSymbolRef*>> keyed;
+    keyed.reserve(members.size());
+    for (const LSymbolRef& member : members)
+        keyed.emplace_back(Key{member->name.toCString(), key, 0}, &member);
+    // Equal names stay in the given order and are numbered 1, 2, ... within their group.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return KeyLess()(a.first, b.first); });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        keyed[i].first.order = i > 0 && keyed[i - 1].first.name == keyed[i].first.name ? keyed[i - 1].first.order + 1 : 1;
+    for (auto& [k, member] : keyed)
+        entries.emplace_hint(entries.end(), std::move(k), *member);
+    count = int(entries.size());
+    for (const auto& entry : entries)
+        replaceInChain(entry.second);
+}
+
 int SymbolsTable::remove(const LSymbolRef& symbol)
 {
     return remove(symbol.get());

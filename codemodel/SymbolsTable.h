@@ -76,6 +76,10 @@ public:
     void addUnique(const LSymbolRef& symbol);
     LSymbolRef* findSlot(const CodeUnit* scope, const String& name, const LSymbol* member);
     void replaceInChain(const LSymbolRef& symbol);
+    // Fills an empty table with the members of scope in one pass, as adding each in turn
+    // at the end of its name's group would (and the parent tables with them): entries of
+    // one name keep the order given.
+    void fillEmpty(const CodeUnit* scope, const std::vector<LSymbolRef>& members);
     int remove(const LSymbolRef& symbol);
     int remove(const LSymbol* symbol);
     int removeName(const String& name);

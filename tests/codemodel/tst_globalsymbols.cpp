@@ -6,6 +6,8 @@
 
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ExpressionType.h"
+#include "codemodel/PackageInfo.h"
+#include "codemodel/SymbolsLockState.h"
 #include "codemodel/SymbolSearch.h"
 #include "platform/TickClock.h"
 
@@ -241,6 +243,42 @@ TEST(TimedCacheTest, RemoveUnderExactKeyRemovesOnlyItself)
     cache.removeUnder(QStringLiteral("/a/"));
     EXPECT_EQ(cache.size(), 0u);
     EXPECT_EQ(alive, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every class entry of every jmod gives its class, the first entry of each archive too
+// (the first entry was once missing from the archive's name index and never loaded).
+TEST_F(GlobalSymbolsTest, EveryClassEntryOfTheJmodsLoads)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    std::vector<ClassEntryRef> entries;
+    for (const auto& package : *db.getCoreManager().getPackageIndex())
+        if (auto* info = dynamic_cast<PackageInfo*>(package.second.get()))
+            for (const auto& entry : info->classes)
+                if (auto* classEntry = dynamic_cast<ClassEntry*>(entry.second.get()))
+                    entries.push_back(ClassEntryRef(classEntry));
+    ASSERT_GT(entries.size(), 20000u) << "the jmods of the JDK are all on the boot class path";
+    QStringList failures;
+    for (const ClassEntryRef& entry : entries)
+        if (!entry->getClassInfo() && failures.size() < 20)
+            failures << entry->packageName.toCString() + QLatin1Char('/') + entry->name.toCString() + QStringLiteral(": ") + entry->lastLoadError;
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    const std::pair<const char*, const char*> firstEntries[] = {{"java.awt.datatransfer", "Clipboard"},
+                                                                  {"java.sql", "Array"},
+                                                                  {"java.util.logging", "ConsoleHandler"},
+                                                                  {"javax.annotation.processing", "AbstractProcessor"}};
+    for (const auto& [packageName, className] : firstEntries) {
+        PackageInfoRef package(db.getCoreManager().getPackageIndex()->get(String(packageName)));
+        ASSERT_TRUE(package) << packageName;
+        ClassEntryRef entry = package->findEntry(String(className));
+        ASSERT_TRUE(entry) << className;
+        ClassInfoRef cls = entry->getClassInfo();
+        ASSERT_TRUE(cls) << className;
+        EXPECT_FALSE(cls->methods.isEmpty()) << className;
+    }
 }
 
 } // namespace

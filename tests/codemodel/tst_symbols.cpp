@@ -216,7 +216,15 @@ TEST(Symbols, DeclaringReusesMatchingSymbolsAndSweepsStaleOnes)
     LSymbolRef b = cls->fields.get(String("b"));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->generation, GenerationDeclared);
-    EXPECT_EQ(getGlobalMemberIndex().get(String("a")).get(), a.get()) << "class members feed the member index";
+    // Other classes of the program (a loaded JDK) may have members of these names too.
+    auto inMemberIndex = [](const LSymbolRef& symbol) {
+        auto range = getGlobalMemberIndex().equalRange(symbol->name);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second.get() == symbol.get())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(inMemberIndex(a)) << "class members feed the member index";
     queue.clear();
     {
         SymbolsLockState::ModificationLock lock(getSymbolsLockState());
@@ -229,7 +237,8 @@ TEST(Symbols, DeclaringReusesMatchingSymbolsAndSweepsStaleOnes)
     ASSERT_TRUE(recorded);
     EXPECT_EQ(cls->fields.get(String("a")).get(), a.get());
     EXPECT_FALSE(cls->fields.get(String("b")));
-    EXPECT_FALSE(getGlobalMemberIndex().get(String("b")));
+    EXPECT_FALSE(inMemberIndex(b));
+    EXPECT_TRUE(inMemberIndex(a));
     EXPECT_EQ(recorded->changed, (Delta::SymbolSet{a}));
     EXPECT_EQ(recorded->removed, (Delta::SymbolSet{b}));
     EXPECT_TRUE(recorded->added.empty());

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "codemodel/JavaType.h"
+
+#include <vector>
+
+// Parsed field and method descriptors of the class files read on this thread. The same
+// few thousand descriptors come back in every class of an archive, and parsing one
+// allocates for every class name in it; a parsed type is shared by copy.
+class DescriptorCache
+{
+public:
+    // As JavaType::parseMethodDescriptor; parameters are appended.
+    static bool parseMethod(const String& descriptor, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod);
+    // As JavaType::fromDescriptor.
+    static JavaType fieldType(const String& descriptor);
+    // As GenericSignature::fieldType and methodResultType; type arguments are never
+    // changed in place, so the types read may share them.
+    static JavaType genericFieldType(const String& signature);
+    static JavaType genericResultType(const String& signature);
+};

@@ -1,0 +1,214 @@
+// The member tables a class read fills in one pass, against the tables that declaring
+// each member in turn gives; and the descriptors shared between the classes read.
+
+#include "CodeModelFixtures.h"
+
+#include "codemodel/ClassFileParser.h"
+#include "codemodel/DescriptorCache.h"
+#include "codemodel/GenericSignature.h"
+#include "codemodel/JarReader.h"
+#include "codemodel/SymbolsLockState.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row
+{
+    QString name;
+    uint32_t order;
+    QString text;
+    const void* scope;
+};
+
+std::vector<Row> rowsOf(const SymbolsTable& table)
+{
+    std::vector<Row> rows;
+    for (const auto& entry : table)
+        rows.push_back({entry.first.name, entry.first.order, entry.second ? entry.second->toString().toCString() : QString(),
+                        entry.first.scope});
+    return rows;
+}
+
+void expectSameRows(const std::vector<Row>& actual, const std::vector<Row>& expected, const QString& what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what.toStdString();
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].name, expected[i].name) << what.toStdString() << " #" << i;
+        EXPECT_EQ(actual[i].order, expected[i].order) << what.toStdString() << " " << actual[i].name.toStdString();
+        EXPECT_EQ(actual[i].text, expected[i].text) << what.toStdString() << " " << actual[i].name.toStdString();
+    }
+}
+
+// Interleaved overloads, a field and methods of one name, and a parent table that
+// already holds entries of the same names in other scopes.
+TEST(MemberTables, OnePassFillEqualsDeclaringEachInTurn)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    const std::vector<std::pair<const char*, bool>> members = {
+        {"size", true}, {"b", false}, {"a", false}, {"size", false}, {"a", false}, {"\u00e9t\u00e9", false},
+        {"aa", false},  {"a", false}, {"size", false}, {"Zed", false}, {"", false},
+    };
+    auto build = [&](bool onePass, SymbolsTable& parent, ClassInfoRef& owner, ClassInfoRef& other) {
+        owner = ClassInfoRef(new ClassInfo());
+        other = ClassInfoRef(new ClassInfo());
+        owner->fields.setParent(&parent);
+        owner->methods.setParent(&parent);
+        // Entries of the same names in another scope, entered before.
+        for (const char* name : {"a", "size"}) {
+            MethodInfoRef m(new MethodInfo(String(name), JavaModifiers()));
+            m->parent = other.get();
+            parent.add(LSymbolRef(m));
+        }
+        std::vector<LSymbolRef> fields, methods;
+        int i = 0;
+        for (const auto& [name, isField] : members) {
+            LSymbolRef symbol;
+            if (isField)
+                symbol = LSymbolRef(new FieldInfo(String(name), JavaModifiers(), JavaType(JavaType::Int)));
+            else {
+                MethodInfoRef m(new MethodInfo(String(name), JavaModifiers()));
+                m->setDescriptor(String(i % 2 ? "(I)V" : "(Ljava/lang/String;J)I"));
+                symbol = LSymbolRef(m);
+            }
+            ++i;
+            symbol->generation = GenerationDeclared;
+            if (onePass) {
+                symbol->parent = owner.get();
+                (isField ? fields : methods).push_back(symbol);
+            } else {
+                owner->declareSymbol(symbol, isField ? owner->fields : owner->methods);
+            }
+        }
+        if (onePass) {
+            owner->fields.fillEmpty(owner.get(), fields);
+            owner->methods.fillEmpty(owner.get(), methods);
+        }
+    };
+    SymbolsTable parentA, parentB;
+    ClassInfoRef a, otherA, b, otherB;
+    build(true, parentA, a, otherA);
+    build(false, parentB, b, otherB);
+    expectSameRows(rowsOf(a->fields), rowsOf(b->fields), QStringLiteral("fields"));
+    expectSameRows(rowsOf(a->methods), rowsOf(b->methods), QStringLiteral("methods"));
+    expectSameRows(rowsOf(parentA), rowsOf(parentB), QStringLiteral("parent"));
+    EXPECT_EQ(a->methods.getCount(), b->methods.getCount());
+    EXPECT_EQ(parentA.getCount(), parentB.getCount());
+    // The field of a name comes before the methods of that name in the shared parent.
+    auto range = parentA.equalRange(String("size"));
+    std::vector<int> kinds;
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->first.scope == a.get())
+            kinds.push_back(it->second->getKind());
+    EXPECT_EQ(kinds, (std::vector<int>{CodeUnit::KindField, CodeUnit::KindMethod, CodeUnit::KindMethod}));
+    a->fields.clear();
+    a->methods.clear();
+    b->fields.clear();
+    b->methods.clear();
+}
+
+// Real classes with many overloads: the tables of a first read (one pass) equal those of
+// a read into a class that already has a member (each member declared in turn).
+TEST(MemberTables, JmodClassesReadInOnePassKeepLookupOrder)
+{
+    const QString jmod = fixtures::jdkHome() + QStringLiteral("/jmods/java.base.jmod");
+    if (!QFile::exists(jmod))
+        GTEST_SKIP() << "no jmods on this machine";
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    JarReader jar{String(jmod)};
+    ASSERT_TRUE(jar.open());
+    for (const char* entry : {"classes/java/lang/StringBuilder.class", "classes/java/util/Arrays.class",
+                              "classes/java/lang/Math.class", "classes/java/lang/Character.class",
+                              "classes/java/util/concurrent/ConcurrentHashMap.class"}) {
+        ASSERT_TRUE(jar.locateFile(String(entry))) << entry;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(jar.readCurrentEntry(bytes)) << entry;
+        ClassInfoRef fresh;
+        ASSERT_TRUE(parseClassFileSafely(bytes.data(), bytes.size(), fresh)) << entry;
+        ClassInfoRef seeded(new ClassInfo());
+        seeded->addField(LSymbolRef(new FieldInfo(String("seed"), JavaModifiers(), JavaType(JavaType::Int))));
+        ASSERT_TRUE(parseClassFileSafely(bytes.data(), bytes.size(), seeded)) << entry;
+        ASSERT_FALSE(seeded->fields.get(String("seed"))) << "the seed is not in the class file";
+        expectSameRows(rowsOf(fresh->fields), rowsOf(seeded->fields), QString::fromLatin1(entry));
+        expectSameRows(rowsOf(fresh->methods), rowsOf(seeded->methods), QString::fromLatin1(entry));
+        // Overloads are looked up in the class file's order.
+        if (QLatin1String(entry).endsWith(QLatin1String("StringBuilder.class"))) {
+            auto range = fresh->methods.equalRange(String("append"));
+            ASSERT_NE(range.first, range.second);
+            EXPECT_EQ(range.first->second->toString().toCString(), QStringLiteral("public java.lang.StringBuilder append(java.lang.Object)"));
+        }
+        // Each member is in the global member index under its class.
+        for (const auto& m : fresh->methods) {
+            auto range = getGlobalMemberIndex().equalRange(m.second->name);
+            bool found = false;
+            for (auto it = range.first; it != range.second && !found; ++it)
+                found = it->second.get() == m.second.get();
+            EXPECT_TRUE(found) << entry << " " << m.first.name.toStdString();
+        }
+    }
+}
+
+// A descriptor parsed once is handed out again: the same types for every class that uses
+// it, parameters appended, invalid texts refused every time.
+TEST(DescriptorCacheTest, RepeatedDescriptorsGiveTheParsedTypes)
+{
+    struct Case
+    {
+        const char* descriptor;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"()V", true}, {"(ILjava/lang/String;[[J)Ljava/util/Map$Entry;", true}, {"([Ljava/lang/Object;)Z", true},
+        {"(I", false}, {"I)V", false}, {"(Lunterminated)V", false}, {"()VV", false}, {"", false},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            std::vector<JavaType> expectedParameters, parameters{JavaType(JavaType::Char)};
+            JavaType expectedResult(JavaType::NoType), result(JavaType::NoType);
+            bool expectedMethod = false, isMethod = false;
+            const bool expected = JavaType::parseMethodDescriptor(String(c.descriptor), expectedParameters, expectedResult, expectedMethod);
+            const bool valid = DescriptorCache::parseMethod(String(c.descriptor), parameters, result, isMethod);
+            EXPECT_EQ(valid, c.valid) << c.descriptor;
+            EXPECT_EQ(valid, expected) << c.descriptor;
+            EXPECT_EQ(isMethod, expectedMethod) << c.descriptor;
+            ASSERT_EQ(parameters.size(), expectedParameters.size() + 1) << c.descriptor;
+            EXPECT_EQ(parameters[0].kind, JavaType::Char) << "appended after what was there";
+            for (size_t i = 0; i < expectedParameters.size(); ++i)
+                EXPECT_EQ(parameters[i + 1].toString().toCString(), expectedParameters[i].toString().toCString()) << c.descriptor;
+            if (valid)
+                EXPECT_EQ(result.toString().toCString(), expectedResult.toString().toCString()) << c.descriptor;
+            EXPECT_EQ(DescriptorCache::fieldType(String(c.descriptor)).toString().toCString(),
+                      JavaType::fromDescriptor(String(c.descriptor)).toString().toCString())
+                << c.descriptor;
+        }
+    }
+    EXPECT_EQ(DescriptorCache::fieldType(String("[Ljava/lang/String;")).toString().toCString(), QStringLiteral("java.lang.String[]"));
+}
+
+// Generic signatures read once give the same types with their arguments every time.
+TEST(DescriptorCacheTest, RepeatedSignaturesGiveTheReadTypes)
+{
+    const char* const fieldSignatures[] = {"Ljava/util/List<Ljava/lang/String;>;", "Ljava/util/Map<TK;+TV;>;", "TT;", "[TE;", "L;", ""};
+    const char* const methodSignatures[] = {"<T:Ljava/lang/Object;>(TT;)Ljava/util/List<TT;>;", "()Ljava/util/Map$Entry<TK;TV;>;",
+                                            "(I)V", "(", "<T:>()TT;", ""};
+    for (int round = 0; round < 2; ++round) {
+        for (const char* signature : fieldSignatures) {
+            const JavaType cached = DescriptorCache::genericFieldType(String(signature));
+            const JavaType read = GenericSignature::fieldType(String(signature));
+            EXPECT_EQ(cached.toString().toCString(), read.toString().toCString()) << signature;
+            EXPECT_EQ(cached.kind, read.kind) << signature;
+        }
+        for (const char* signature : methodSignatures) {
+            const JavaType cached = DescriptorCache::genericResultType(String(signature));
+            const JavaType read = GenericSignature::methodResultType(String(signature));
+            EXPECT_EQ(cached.toString().toCString(), read.toString().toCString()) << signature;
+            EXPECT_EQ(cached.kind, read.kind) << signature;
+        }
+    }
+    EXPECT_EQ(DescriptorCache::genericFieldType(String("Ljava/util/List<Ljava/lang/String;>;")).toString().toCString(),
+              QStringLiteral("java.util.List<java.lang.String>"));
+}
+
+} // namespace
