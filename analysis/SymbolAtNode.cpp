@@ -5,6 +5,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "codemodel/JavaTypeAst.h"
 #include "codemodel/MethodInfo.h"
+#include "codemodel/PackageInfo.h"
 #include "parsers/java/TNode.h"
 
 #include "JavaTokenTypes.hpp"
@@ -271,6 +272,23 @@ bool applyCompletionSteps(ExpressionType& e, const RefAST& node, int& indexCount
     return true;
 }
 
+// The package a prefix names; a prefix that only leads to packages ("java") has no package
+// of its own in the index, so a package of that name without classes stands for it.
+PackageInfoRef prefixPackageOf(const ExpressionType& e)
+{
+    if (PackageInfoRef package = e.getPrefixPackage())
+        return package;
+    SymbolsTable* index = nullptr;
+    const String text = e.getPrefixText(&index);
+    CodeUnit* unit = e.context ? e.context.get() : e.origin.get();
+    PackageInfo* own = unit ? unit->getPackage() : nullptr;
+    if (!index || !own || text.isNull() || text.length() == 0 || !ExpressionType::isPackagePrefix(text, *index))
+        return nullptr;
+    PackageInfoRef made(new PackageInfo(own->owner));
+    made->name = text;
+    return made;
+}
+
 } // namespace
 
 LSymbolRef findCompletionSymbol(const RefAST& node, int indexCount, bool memberAccess, int& lookupOptions)
@@ -307,7 +325,7 @@ ClassInfoRef findCompletionClass(const RefAST& node, int indexCount, bool callSu
     kindMask = e.memberKinds;
     ClassInfoRef cls = e.state == ExpressionType::PackagePrefix ? ClassInfoRef() : e.getResolvedClass();
     if (!cls && e.state == ExpressionType::PackagePrefix)
-        package = e.getPrefixPackage();
+        package = prefixPackageOf(e);
     return cls;
 }
 

@@ -533,6 +533,8 @@ void CJavaBaseView::ShowCallTip(int position, const QByteArray& text)
 {
     SendMessage(SCI_CALLTIPCANCEL);
     SendMessage(SCI_CALLTIPSHOW, position, text.constData());
+    m_shownTip = text;
+    m_tipHighlight = { -1, -1 };
     m_callTipShown = true;
 }
 

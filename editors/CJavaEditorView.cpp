@@ -4,6 +4,8 @@
 #include "analysis/MissingImports.h"
 #include "editors/BuildOutputTarget.h"
 #include "editors/CJavaEditorDoc.h"
+#include "editors/DebugValueSource.h"
+#include "editors/MarkupHelpers.h"
 #include "editors/EditorHost.h"
 #include "shell/kit/StringTable.h"
 #include "analysis/SourceFileInfo.h"
@@ -12,6 +14,7 @@
 #include "codemodel/SymbolsLockState.h"
 #include "platform/TickClock.h"
 #include "project/AdmFile.h"
+#include "project/AdmProject.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/CommandTarget.h"
 #include "project/CGlobalSetting.h"
@@ -75,6 +78,11 @@ void CJavaEditorView::OnInitialUpdate()
         SendMessage(EditMsg::SCI_SETFOLDLABELTEXT, kind, text);
     SendMessage(SCI_STYLESETHOTSPOT, StyleIdentifier, 1);
     setupKeywords();
+    if (CGlobalSetting::hasInstance()) {
+        const CGlobalSetting& settings = *CGlobalSetting::getInstance();
+        m_initialFoldKinds = (settings.foldImports ? 1 : 0) | (settings.foldComments ? 4 : 0) | (settings.foldJavadocs ? 8 : 0)
+            | (settings.foldInnerClasses ? 0x10 : 0) | (settings.foldMethods ? 0x20 : 0);
+    }
 }
 
 void CJavaEditorView::setupKeywords()
@@ -96,9 +104,14 @@ void CJavaEditorView::OnIdle()
         // Large files are styled a block per step, so opening never blocks.
         const int start = int(SendMessage(SCI_POSITIONFROMLINE, SendMessage(SCI_LINEFROMPOSITION, SendMessage(SCI_GETENDSTYLED))));
         const int lastLine = int(SendMessage(SCI_LINEFROMPOSITION, start)) + StylingLinesPerStep;
-        const bool toEnd = lastLine >= SendMessage(SCI_GETLINECOUNT);
+        const int lineCount = int(SendMessage(SCI_GETLINECOUNT));
+        const bool toEnd = lastLine >= lineCount;
         SendMessage(SCI_COLOURISE, start, toEnd ? -1 : SendMessage(SCI_POSITIONFROMLINE, lastLine));
+        host().showStatusProgress(std::min(lastLine, lineCount), lineCount, JavaEditorStrings::InitializingStyle);
         if (toEnd) {
+            // Folding by kind needs the labels the styling gives every block.
+            if (m_initialFoldKinds)
+                FoldAllOfKinds(true, m_initialFoldKinds, true);
             m_initialStylingPending = false;
             ScanFileHeader();
         }
@@ -393,9 +406,43 @@ void CJavaEditorView::OrganizeImports()
     ScanFileHeader();
 }
 
+bool CJavaEditorView::ShowCollapsedBlockTip(int position)
+{
+    if (!m_foldTracking)
+        return false;
+    long labelStart = -1;
+    const QByteArray text = MarkupHelpers::CollapsedBlockTextAt(*this, position, labelStart);
+    if (text.isEmpty())
+        return false;
+    ShowCallTip(int(labelStart), text);
+    return true;
+}
+
+bool CJavaEditorView::ShowDebugValue(int position)
+{
+    DebugValueSource* values = host().debugValues();
+    AdmProject* project = activeProjectOfSource();
+    if (!values || !project || !(project->debugState == 1 || project->debugState == 3))
+        return false;
+    const QString expression = GetQualifiedWordAt(position);
+    return !expression.isEmpty() && values->showValue(expression, this);
+}
+
+void CJavaEditorView::focusInEvent(QFocusEvent* event)
+{
+    CJavaBaseView::focusInEvent(event);
+    if (DebugValueSource* values = host().debugValues())
+        values->closeValue();
+}
+
 void CJavaEditorView::OnDwellStart(int position)
 {
-    if (hasFocus() && position >= 0 && document() && boundToProjectFile()) {
+    // A collapsed block's text first, then a debugger value (and nothing more), then the code
+    // model's tip; the error tips of the base come last.
+    const bool blockShown = hasFocus() && position >= 0 && ShowCollapsedBlockTip(position);
+    if (!blockShown && hasFocus() && position >= 0 && ShowDebugValue(position))
+        return;
+    if (!blockShown && hasFocus() && position >= 0 && document() && boundToProjectFile()) {
         int lookup = position;
         const bool here = (styleAt(position) & 0x1F) == StyleIdentifier;
         const bool before = position > 0 && (styleAt(position - 1) & 0x1F) == StyleIdentifier;

@@ -24,6 +24,9 @@ public:
     void OnInitialUpdate() override;
     void OnIdle() override;
     bool initialStylingPending() const { return m_initialStylingPending; }
+    // The kinds of blocks collapsed once the first styling is done (FoldAllOfKinds' mask).
+    int initialFoldKinds() const { return m_initialFoldKinds; }
+    void setInitialFoldKinds(int kinds) { m_initialFoldKinds = kinds; }
 
     int FindCompletionAnchor(int position) override;
     void FoldAllOfKinds(bool collapse, int kinds, bool nested) override;
@@ -67,6 +70,7 @@ protected:
     void AddContextMenuItems(QMenu* menu, QMenu* snippetMenu) override;
     void OnModified(int position, int type, int length, int linesAdded, int line) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void setupKeywords();
@@ -74,6 +78,10 @@ private:
     void OnFoldNotification(int position, int type, int length, int line, int levelNow, int levelPrev);
     // Shows what the batched fold changes would otherwise leave hidden.
     void ProcessFoldChanges();
+    // Dwell steps: the text of the collapsed block whose label is under the position; the
+    // debugger's value of the dotted name there. True when shown.
+    bool ShowCollapsedBlockTip(int position);
+    bool ShowDebugValue(int position);
     bool OnReferenceCommand(int id);
     bool OnUpdateReferenceCommand(CmdUI& ui);
     bool identifierAtCaret();
@@ -87,5 +95,6 @@ private:
     std::atomic<int> m_importHeaderEnd{0};
     bool m_armed = true; // one automatic trigger per key release
     bool m_foldTracking = false;
+    int m_initialFoldKinds = 0;
     FoldChangeMap m_foldChanges;
 };

@@ -12,6 +12,7 @@ class BookmarkKeeper;
 class CIdleView;
 class CGenericEditorView;
 class ClassViewSelection;
+class DebugValueSource;
 class NavigationHost;
 class QWidget;
 
@@ -52,6 +53,8 @@ public:
     virtual bool selectAllInFocus() { return false; }
     // Text in the main window's first status pane.
     virtual void showStatusText(const QString& text) { (void)text; }
+    // Progress of a long step in the status bar: done of total, with the string's text.
+    virtual void showStatusProgress(int done, int total, int messageId) { (void)done, (void)total, (void)messageId; }
     // The keyboard shortcut of a command as the user reads it; empty when it has none.
     virtual QString shortcutText(int command) const { (void)command; return QString(); }
     // Runs the project to the line in the debugger; false when the debugger cannot.
@@ -70,6 +73,8 @@ public:
     virtual ClassViewSelection* classViewSelection() const { return nullptr; }
     // Where go to definition opens declarations and records the place it leaves; null: none.
     virtual NavigationHost* navigationHost() const { return nullptr; }
+    // The debugger's values for hovers over a suspended program; null: none.
+    virtual DebugValueSource* debugValues() const { return nullptr; }
     // A watch expression for the debugger's watch pane.
     virtual void addWatch(const QString& expression) { (void)expression; }
     // Lists the references to the symbol in the search output; the start time is when the

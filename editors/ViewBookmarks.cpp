@@ -127,7 +127,12 @@ void VemtoView::AddBreakpointMarker(ADMBREAKPOINT* record, int line)
 
 void VemtoView::RemoveBreakpointMarker(int line, ADMBREAKPOINT* record)
 {
-    SendMessage(SCI_MARKERDELETE, line - 1, BreakpointMarker);
+    // The record's own marker (gone already when its text went): another breakpoint's
+    // marker may share its line.
+    if (record && record->editor == this && record->editorIndex >= 0)
+        SendMessage(SCI_MARKERDELETEHANDLE, record->editorIndex);
+    else
+        SendMessage(SCI_MARKERDELETE, line - 1, BreakpointMarker);
     if (record && std::erase(m_breakpointRecords, record)) {
         record->editor = nullptr;
         record->editorIndex = -1;

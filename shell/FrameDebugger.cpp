@@ -209,6 +209,8 @@ void FrameDebugger::attachEditor(ScintillaDebugEditor* editor)
         record->line = newLine + 1;
         panes_->breakpoints()->updateBreakpointRow(record);
     });
+    connect(editor, &ScintillaDebugEditor::breakpointGone, this,
+            [this](ADMBREAKPOINT* record) { panes_->breakpoints()->removeBreakpointRecord(record); });
 }
 
 void FrameDebugger::toggleBreakpoint(const QString& path, int line)

@@ -1,11 +1,14 @@
 #include "shell/ScintillaDebugEditor.h"
 
+#include "editors/CJavaEditorView.h"
 #include "editors/VemtoView.h"
 #include "project/ADMBOOKMARK.h"
 
 #include <Qsci/qsciscintillabase.h>
 
 #include <QEvent>
+
+#include <algorithm>
 
 ScintillaDebugEditor::ScintillaDebugEditor(QsciScintillaBase* editor, const QString& path)
     : QObject(editor), editor_(editor), path_(path)
@@ -24,7 +27,8 @@ ScintillaDebugEditor::ScintillaDebugEditor(QsciScintillaBase* editor, const QStr
     send(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, 500);
     // Margin clicks are the editor view's: it asks the breakpoint pane through the editor host.
     connect(editor, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
-        if (position < 0 || !editor_)
+        // The Java editor asks for values itself, in the order of its hover tips.
+        if (position < 0 || !editor_ || qobject_cast<CJavaEditorView*>(editor_.data()))
             return;
         const QString expression = expressionAt(position);
         if (!expression.isEmpty())
@@ -145,13 +149,20 @@ void ScintillaDebugEditor::onModified(int position, int type, const char* text, 
     auto* view = qobject_cast<VemtoView*>(editor_.data());
     if (!view)
         return;
-    // The records the view shows carry their marker handles.
+    // The records the view shows carry their marker handles. A marker gone with its text
+    // takes its breakpoint along; two markers joined onto one line keep one breakpoint.
     const std::vector<ADMBREAKPOINT*> shown = view->breakpoints();
+    std::vector<int> keptLines;
     for (ADMBREAKPOINT* record : shown) {
         if (record->editorIndex < 0)
             continue;
         const int now = int(send(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, record->editorIndex));
-        if (now >= 0 && now + 1 != record->line) // a marker deleted with its line stays put
+        if (now < 0 || std::find(keptLines.begin(), keptLines.end(), now) != keptLines.end()) {
+            emit breakpointGone(record);
+            continue;
+        }
+        keptLines.push_back(now);
+        if (now + 1 != record->line)
             emit breakpointMoved(record, now);
     }
 }

@@ -42,6 +42,8 @@ signals:
     void valueHover(const QString& expression, const QPoint& globalPos);
     // A breakpoint's marker moved with inserted or deleted lines (the new line from 0).
     void breakpointMoved(ADMBREAKPOINT* record, int newLine);
+    // A breakpoint's marker went with deleted text, or joined another breakpoint's line.
+    void breakpointGone(ADMBREAKPOINT* record);
     // Text was inserted or deleted.
     void textChanged();
 

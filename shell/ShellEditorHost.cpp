@@ -15,6 +15,7 @@
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
 #include "rundebug/ui/DebugPaneSet.h"
+#include "rundebug/ui/DebugValueHover.h"
 #include "rundebug/ui/PanWatch.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
@@ -80,6 +81,12 @@ void ShellEditorHost::showStatusText(const QString& text)
         frame->statusBar()->showMessage(text);
 }
 
+void ShellEditorHost::showStatusProgress(int done, int total, int messageId)
+{
+    if (CMainFrame* frame = m_app.mainFrame())
+        frame->ShowStatusProgress(done, total, messageId);
+}
+
 QString ShellEditorHost::shortcutText(int command) const
 {
     CMainFrame* frame = m_app.mainFrame();
@@ -131,6 +138,19 @@ void ShellEditorHost::addWatch(const QString& expression)
 {
     if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger() && !expression.isEmpty())
         frame->debugger()->panes().watch()->addWatch(expression, nullptr);
+}
+
+bool ShellEditorHost::showValue(const QString& expression, QWidget* owner)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    (void)owner; // the pop-up belongs to the main window, which outlives the editors
+    return frame && frame->debugger() && frame->debugger()->hover().showValue(expression, frame) != nullptr;
+}
+
+void ShellEditorHost::closeValue()
+{
+    if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger())
+        frame->debugger()->hover().close();
 }
 
 void ShellEditorHost::findAllReferences(AdmProject* project, const LSymbolRef& symbol, qint64 startSeconds)

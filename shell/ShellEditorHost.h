@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/DebugValueSource.h"
 #include "editors/EditorHost.h"
 #include "shell/ShellBuildOutput.h"
 
@@ -7,7 +8,7 @@ class CTarnGuiApp;
 
 // The editors' view of the program: the main frame's workspace, the application's idle
 // views and recent files, and closing another editor.
-class ShellEditorHost : public EditorHost
+class ShellEditorHost : public EditorHost, private DebugValueSource
 {
 public:
     explicit ShellEditorHost(CTarnGuiApp& app) : m_app(app), m_buildOutput(app) {}
@@ -20,6 +21,7 @@ public:
     void closeDocumentOf(const QString& path) override;
     bool selectAllInFocus() override;
     void showStatusText(const QString& text) override;
+    void showStatusProgress(int done, int total, int messageId) override;
     QString shortcutText(int command) const override;
     bool runCommand(int id) override;
     BookmarkKeeper* bookmarkKeeper() const override;
@@ -28,6 +30,7 @@ public:
     NavigationHost* navigationHost() const override;
     bool runToCursor(AdmProject* project, const QString& path, int line) override;
     void addWatch(const QString& expression) override;
+    DebugValueSource* debugValues() const override { return const_cast<ShellEditorHost*>(this); }
     void findAllReferences(AdmProject* project, const LSymbolRef& symbol, qint64 startSeconds) override;
     AdmFile* addExternalFile(const QString& path) override;
     void removeExternalFile(AdmFile* node) override;
@@ -38,6 +41,10 @@ public:
     BuildOutputTarget* buildOutput() const override { return const_cast<ShellBuildOutput*>(&m_buildOutput); }
 
 private:
+    // DebugValueSource: the debugger's value pop-up over the locals pane.
+    bool showValue(const QString& expression, QWidget* owner) override;
+    void closeValue() override;
+
     CTarnGuiApp& m_app;
     ShellBuildOutput m_buildOutput;
 };

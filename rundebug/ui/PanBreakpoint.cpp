@@ -143,8 +143,13 @@ ADMBREAKPOINT* PanBreakpoint::findRecord(const QString& file, int line) const
 
 void PanBreakpoint::removeBreakpointRecord(const QString& file, int line)
 {
-    ADMBREAKPOINT* record = findRecord(file, line);
-    if (!record)
+    if (ADMBREAKPOINT* record = findRecord(file, line))
+        removeBreakpointRecord(record);
+}
+
+void PanBreakpoint::removeBreakpointRecord(ADMBREAKPOINT* record)
+{
+    if (!record || !context_.workspace())
         return;
     if (DebugEditorView* view = editorOf(record->fileLocation))
         view->RemoveBreakpointMarker(record);

@@ -29,6 +29,8 @@ public:
     void reloadBreakpoints();
     ADMBREAKPOINT* addBreakpointRecord(const QString& file, int line);
     void removeBreakpointRecord(const QString& file, int line);
+    // Removes the record with its marker, row and request from the workspace.
+    void removeBreakpointRecord(ADMBREAKPOINT* record);
     ADMBREAKPOINT* findRecord(const QString& file, int line) const;
 
     int insertBreakpoint(const QString& file, int line);

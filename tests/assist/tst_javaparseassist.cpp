@@ -63,6 +63,35 @@ TEST(JavaparseAssistTest, CompleteTipAndDefinitionTable)
     EXPECT_EQ(2, status);
 }
 
+// A package name typed up to its '.', the rest of the statement still missing: a package with
+// classes lists them (image 1) and its sub-packages cut to what follows; a name that only
+// leads to packages ("java") lists its packages.
+TEST(JavaparseAssistTest, CompleteAfterAHalfTypedPackageName)
+{
+    QTemporaryDir dir;
+    fixtures::writeFile(dir.filePath(QStringLiteral("p/T.java")),
+                        "package p;\n\npublic class T {\n    void m() {\n        java.util.\n    }\n"
+                        "    void n() {\n        java.\n    }\n}\n");
+    auto complete = [&](const char* place) {
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"),
+                      {QStringLiteral("--complete"), QString::fromLatin1(place), QStringLiteral("p/T.java")});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const QStringList util = complete("p/T.java:5:19");
+    for (const char* item : {"ArrayList?1", "Collections?1", "concurrent?8", "concurrent.atomic?8", "function?8"})
+        EXPECT_TRUE(util.contains(QString::fromLatin1(item))) << item;
+    for (const char* item : {"util?8", "java.util.concurrent?8", "lang?8"})
+        EXPECT_FALSE(util.contains(QString::fromLatin1(item))) << item;
+    const QStringList java = complete("p/T.java:8:14");
+    for (const char* item : {"lang?8", "util?8", "util.concurrent?8", "io?8"})
+        EXPECT_TRUE(java.contains(QString::fromLatin1(item))) << item;
+    for (const QString& line : java)
+        EXPECT_TRUE(line.endsWith(QStringLiteral("?8")) || line.startsWith(QStringLiteral("items="))) << line.toStdString();
+}
+
 // Classes of a jar without sources: a prototype under its entry name, the place of the name in
 // the generated text (a tab counts one column); the default package gets none.
 TEST(JavaparseAssistTest, DefinitionOfJarClassesWithoutSources)

@@ -41,3 +41,23 @@ TEST(ErrMarksTool, PrintsEachMarkWithItsPlaceAndMessageThenTheCount)
     runErrMarks({}, &code);
     EXPECT_EQ(code, 2);
 }
+
+// Several files of a package tree in one workspace (its root the source folder): classes of
+// other packages of the tree resolve; each file's marks are led by its path and counted.
+TEST(ErrMarksTool, APackageTreeIsOpenedFileByFileInOneWorkspace)
+{
+    if (!QDir(fixtures::jdkHome()).exists())
+        GTEST_SKIP() << "no JDK 17";
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/a/b"));
+    QDir().mkpath(dir.path() + QStringLiteral("/c"));
+    const QString b = dir.path() + QStringLiteral("/a/b/B.java");
+    const QString c = dir.path() + QStringLiteral("/c/C.java");
+    writeBytes(b, "package a.b;\npublic class B { public static int one = 1; }\n");
+    writeBytes(c, "package c;\n\nimport a.b.B;\n\npublic class C {\n    int f() { return B.one + z; }\n}\n");
+    int code = -1;
+    const QStringList lines = runErrMarks({ QStringLiteral("--jdk"), fixtures::jdkHome(), QStringLiteral("--src"), dir.path(), b, c }, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(lines, (QStringList{ b + QStringLiteral(" marks=0"), c + QStringLiteral(":6:30-30 undeclared identifier: z"),
+                                   c + QStringLiteral(" marks=1"), QStringLiteral("files=2 marked=1 marks=1") }));
+}

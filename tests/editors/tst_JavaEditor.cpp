@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 const char* AJava = "package app;\n"
@@ -437,9 +439,122 @@ TEST_F(JavaTriggerTest, APackageChosenWithADotIsInsertedWithItAndListsItsMembers
     // The member list of the chosen item is asked for at once, after its '.'.
     EXPECT_EQ(v->engine().getListLine(), v->GetCurrentLine());
     EXPECT_EQ(v->engine().getListColumn(), int(v->SendMessage(QsciScintillaBase::SCI_GETCOLUMN, start + 4)));
+    // "java" has no classes of its own: the list holds its packages.
+    ASSERT_TRUE(waitForList(v));
+    const std::string list = v->engine().getListText();
+    for (const char* item : {"lang?8", "util?8", "util.concurrent?8"})
+        EXPECT_NE(list.find(item), std::string::npos) << item << " not in\n" << list;
+    EXPECT_EQ(list.find("java.lang?8"), std::string::npos) << "sub-packages show what follows the prefix";
     v->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
     v->OnDestroy();
     v->setParent(nullptr);
+}
+
+TEST_F(JavaTriggerTest, ADotAfterAPackageListsItsClassesAndSubPackages)
+{
+    QWidget window;
+    if (!focusView(window, v)) {
+        v->setParent(nullptr);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    typeKeys("java.util.");
+    ASSERT_TRUE(waitForList(v));
+    const std::string list = v->engine().getListText();
+    for (const char* item : {"\nArrayList", "Collections?1", "concurrent?8", "concurrent.atomic?8"})
+        EXPECT_NE(list.find(item), std::string::npos) << item << " not in\n" << list.substr(0, 2000);
+    for (const char* item : {"\nutil?8", "java.util.concurrent?8", "length()"})
+        EXPECT_EQ(list.find(item), std::string::npos) << item;
+    v->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
+    v->OnDestroy();
+    v->setParent(nullptr);
+}
+
+TEST_F(JavaTriggerTest, DwellingOnACollapsedBlocksLabelShowsItsText)
+{
+    QWidget window;
+    if (!focusView(window, v)) {
+        v->setParent(nullptr);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    const int header = int(v->SendMessage(QsciScintillaBase::SCI_LINEFROMPOSITION, positionOf("void use(")));
+    ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_GETFOLDLEVEL, header) & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG);
+    v->SendMessage(QsciScintillaBase::SCI_FOLDLINE, header, QsciScintillaBase::SC_FOLDACTION_CONTRACT);
+    const int label = int(v->SendMessage(EditMsg::SCI_GETLABELPOS, header));
+    ASSERT_GE(label, 0);
+    v->OnDwellStart(label + 2);
+    ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    const QByteArray tip = v->shownTipText();
+    EXPECT_TRUE(tip.startsWith("    void use(String s) {")) << tip.toStdString();
+    EXPECT_NE(tip.indexOf("int k = 0;"), -1) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith("    }")) << tip.toStdString();
+    v->OnDwellEnd();
+    EXPECT_FALSE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    // Before the label the line shows its own text ("void"): no block tip there.
+    v->OnDwellStart(int(v->SendMessage(QsciScintillaBase::SCI_POSITIONFROMLINE, header)) + 6);
+    EXPECT_FALSE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    v->OnDestroy();
+    v->setParent(nullptr);
+}
+
+namespace {
+// A file of many methods with Javadoc, longer than one styling step.
+QByteArray longJava(int methods)
+{
+    QByteArray text = "package app;\n\nimport java.util.List;\n\npublic class A {\n";
+    for (int i = 0; i < methods; ++i)
+        text += "    /**\n     * Method " + QByteArray::number(i) + ".\n     */\n    public int m" + QByteArray::number(i)
+            + "(List<String> l) {\n        // size\n        return l.size();\n    }\n\n";
+    return text + "}\n";
+}
+} // namespace
+
+TEST_F(JavaEditorTest, IdleStylingReportsItsProgressThenFoldsTheChosenKinds)
+{
+    struct ProgressRig : JavaEditorRig
+    {
+        using JavaEditorRig::JavaEditorRig;
+        void showStatusProgress(int done, int total, int messageId) override { steps.push_back({done, total, messageId}); }
+        std::vector<std::array<int, 3>> steps;
+    };
+    writeFile(aPath, longJava(700)); // 5,607 lines: three steps
+    rig.reset();
+    auto progress = std::make_unique<ProgressRig>(root, src);
+    CGlobalSetting& settings = *CGlobalSetting::getInstance();
+    const std::array<bool, 3> saved{settings.foldMethods, settings.foldJavadocs, settings.foldImports};
+    settings.foldMethods = true;
+    settings.foldJavadocs = true;
+    settings.foldImports = false;
+    doc = progress->openJava(aPath);
+    settings.foldMethods = saved[0];
+    settings.foldJavadocs = saved[1];
+    settings.foldImports = saved[2];
+    ASSERT_TRUE(doc);
+    CJavaEditorView* v = JavaEditorRig::view(*doc);
+    EXPECT_EQ(v->initialFoldKinds(), 0x20 | 8);
+    const int lines = int(v->SendMessage(QsciScintillaBase::SCI_GETLINECOUNT));
+    for (int i = 0; i < 10 && v->initialStylingPending(); ++i)
+        v->OnIdle();
+    ASSERT_FALSE(v->initialStylingPending());
+    // A step per 2000 lines (the lexer may run a line past a step's end), each with the "Initializing style..." message.
+    ASSERT_EQ(progress->steps.size(), 3u);
+    EXPECT_EQ(progress->steps.front()[0], 2000);
+    EXPECT_EQ(progress->steps.back()[0], lines);
+    for (const auto& step : progress->steps) {
+        EXPECT_EQ(step[1], lines);
+        EXPECT_EQ(step[2], JavaEditorStrings::InitializingStyle);
+    }
+    // Methods and Javadoc comments are collapsed, the imports and the class are not.
+    const auto expandedAt = [&](const char* needle) {
+        const int line = int(v->SendMessage(QsciScintillaBase::SCI_LINEFROMPOSITION, positionOf(needle)));
+        return v->SendMessage(QsciScintillaBase::SCI_GETFOLDEXPANDED, line) != 0;
+    };
+    EXPECT_FALSE(expandedAt("public int m0("));
+    EXPECT_FALSE(expandedAt("public int m699("));
+    EXPECT_FALSE(expandedAt("/**"));
+    EXPECT_TRUE(expandedAt("public class A"));
+    EXPECT_TRUE(v->SendMessage(QsciScintillaBase::SCI_GETLINEVISIBLE, 2)) << "the import line stays shown";
+    progress->close(doc);
+    progress.reset();
 }
 
 TEST_F(JavaEditorTest, MethodNavigationStepsThroughTheClassesMethods)

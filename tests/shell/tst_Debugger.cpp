@@ -38,8 +38,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -245,6 +248,41 @@ TEST_F(DebuggerTest, DebugCommandsFollowTheSessionState)
     EXPECT_NE(sci->SendScintilla(QsciScintillaBase::SCI_MARKERGET, 4) & (1 << 5), 0);
 }
 
+// Breakpoints follow their markers through edits: a line deleted between two breakpoints
+// joins them onto one line, where one breakpoint is left; the other moves with its text.
+TEST_F(DebuggerTest, BreakpointsJoinedOntoOneLineBecomeOne)
+{
+    openWorkspace();
+    ScintillaDebugEditor* editor = openMain();
+    ASSERT_NE(editor, nullptr);
+    QsciScintillaBase* sci = editor->editor();
+    for (int line : {10, 12, 17}) // rows "Main.java:10", ":12", ":17"
+        ASSERT_EQ(breakpoints()->toggleBreakpoint(mainJava(), line), line);
+    ASSERT_EQ(breakpoints()->rowCount(), 3);
+    // Deleting from the end of line 10 to the start of line 12's text joins them.
+    const long from = sci->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 9);
+    const long to = sci->SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTPOSITION, 11);
+    sci->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, from, to - from);
+    ASSERT_EQ(breakpoints()->rowCount(), 2);
+    ASSERT_EQ(frame->workspace()->breakpoints().size(), 2u);
+    std::vector<int> lines;
+    for (const auto& record : frame->workspace()->breakpoints())
+        lines.push_back(record->line);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<int>{10, 15}));
+    for (const auto& record : frame->workspace()->breakpoints())
+        EXPECT_EQ(sci->SendScintilla(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, record->editorIndex), record->line - 1);
+    auto* view = qobject_cast<VemtoView*>(sci);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->breakpoints().size(), 2u);
+    EXPECT_TRUE(editor->hasMarker(9, ScintillaDebugEditor::BreakpointMarker));
+    EXPECT_TRUE(editor->hasMarker(14, ScintillaDebugEditor::BreakpointMarker));
+    // The one left is toggled off with one click: no second marker stays on its line.
+    ASSERT_EQ(breakpoints()->toggleBreakpoint(mainJava(), 10), 10);
+    EXPECT_FALSE(editor->hasMarker(9, ScintillaDebugEditor::BreakpointMarker));
+    EXPECT_EQ(breakpoints()->rowCount(), 1);
+}
+
 TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
 {
     openWorkspace();
@@ -309,6 +347,12 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     EXPECT_EQ(marked->expressionAt(atLength), QStringLiteral("a.length"));
     const long atX = lineStart + lineText.indexOf("x +");
     EXPECT_EQ(marked->expressionAt(atX), QStringLiteral("x"));
+    // The Java editor's own hover asks for the value; it needs the keyboard focus.
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    sci->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(sci->hasFocus());
     emit sci->SCN_DWELLSTART(int(atX), 10, 10);
     DlgLocalPopup* popup = frame->debugger()->hover().popup();
     ASSERT_NE(popup, nullptr);
