@@ -1,10 +1,14 @@
 #include "parsers/java/TNode.h"
 
+#include "parsers/java/SmallObjectCache.h"
 #include "parsers/java/TokenRange.h"
 #include "parsers/java/TreeCodeUnit.h"
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -44,9 +48,77 @@ inline TNode* linked(const antlr::RefAST& node)
     return static_cast<TNode*>(node.get());
 }
 
+// The sanitizers must see every node as its own heap object (and the runtime's sized deletion
+// of the reference record must match its allocation), so there the runtime makes the records.
+#if QUENDRAIL_SMALL_OBJECT_CACHE
+#define QUENDRAIL_NODE_REFERENCE_BLOCKS 1
+#else
+#define QUENDRAIL_NODE_REFERENCE_BLOCKS 0
+#endif
+
+#if QUENDRAIL_NODE_REFERENCE_BLOCKS
+// The slot in front of a node that holds its reference record; it keeps the node 16-byte aligned.
+constexpr std::size_t ReferenceSlot = 16;
+static_assert(sizeof(antlr::ASTRef) <= ReferenceSlot && alignof(antlr::ASTRef) <= ReferenceSlot);
+static_assert(std::is_standard_layout_v<antlr::ASTRef>);
+
+// The node this thread's operator new just made room for; its constructor fills the slot.
+thread_local void* nodeBeingBorn = nullptr;
+
+// The node a record in the slot points at; null while the slot is still empty.
+inline const void* slotOwner(const char* block)
+{
+    const void* owner = nullptr;
+    std::memcpy(&owner, block + offsetof(antlr::ASTRef, ptr), sizeof owner);
+    return owner;
+}
+#endif
+
 } // namespace
 
-TNode::TNode() = default;
+void* TNode::operator new(std::size_t size)
+{
+#if QUENDRAIL_NODE_REFERENCE_BLOCKS
+    char* block = static_cast<char*>(::operator new(ReferenceSlot + size));
+    std::memset(block, 0, ReferenceSlot);
+    nodeBeingBorn = block + ReferenceSlot;
+    return block + ReferenceSlot;
+#else
+    return ::operator new(size);
+#endif
+}
+
+void TNode::operator delete(void* p, std::size_t size) noexcept
+{
+#if QUENDRAIL_NODE_REFERENCE_BLOCKS
+    (void)size;
+    char* block = static_cast<char*>(p) - ReferenceSlot;
+    // A filled slot: the record's deletion is what destroys the node, and it frees the block as
+    // soon as this returns (the runtime deletes the record with the global operator delete, and
+    // the record is at the start of the block). An empty slot: the constructor did not finish.
+    if (!slotOwner(block))
+        ::operator delete(block);
+#else
+    ::operator delete(p, size);
+#endif
+}
+
+void TNode::adoptBirthReference()
+{
+#if QUENDRAIL_NODE_REFERENCE_BLOCKS
+    if (nodeBeingBorn != this)
+        return; // not made by operator new (the runtime gives it a record of its own)
+    nodeBeingBorn = nullptr;
+    auto* record = ::new (static_cast<void*>(reinterpret_cast<char*>(this) - ReferenceSlot)) antlr::ASTRef(this);
+    // The record starts with one reference; the node has none until the first one is made.
+    record->decrement();
+#endif
+}
+
+TNode::TNode()
+{
+    adoptBirthReference();
+}
 
 TNode::TNode(const TNode& other)
     : antlr::BaseAST(other)
@@ -58,6 +130,7 @@ TNode::TNode(const TNode& other)
         setSourceToken(other.position.token);
     else
         position.at = other.position.at;
+    adoptBirthReference();
 }
 
 TNode::~TNode()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "parsers/java/NodeText.h"
-#include "parsers/java/SmallObjectCache.h"
 
 #include <antlr/ASTRefCount.hpp>
 #include <antlr/BaseAST.hpp>
@@ -19,31 +18,18 @@ typedef antlr::ASTRefCount<TNode> RefTNode;
 // follows its source token, the code unit the tree walker built from it and a few flag bits.
 class TNode : public antlr::BaseAST
 {
-    struct NodeBlocksTag;
-    struct PartnerNodeBlocksTag;
-    // Two block sizes: TNode and TAdvNode, and TSpNode with its partner. A syntax tree holds more
-    // than a million nodes per few thousand files, and every spare byte of a block is kept
-    // (104 bytes take a 112-byte heap chunk, 112 bytes a 128-byte one).
-    typedef SmallObjectCache<104, NodeBlocksTag> NodeBlocks;
-    typedef SmallObjectCache<112, PartnerNodeBlocksTag> PartnerNodeBlocks;
-
 public:
     TNode();
     TNode(const TNode& other);
     ~TNode() override;
 
-    // Nodes (and the derived node classes) come from a per-thread block cache.
-    static void* operator new(std::size_t size)
-    {
-        return size <= 104 ? NodeBlocks::allocate(size) : PartnerNodeBlocks::allocate(size);
-    }
-    static void operator delete(void* p, std::size_t size)
-    {
-        if (size <= 104)
-            NodeBlocks::release(p, size);
-        else
-            PartnerNodeBlocks::release(p, size);
-    }
+    // A node (of any node class) is born with its counted-reference record in front of it, in
+    // one heap block: the runtime would otherwise allocate a separate record for every node on
+    // its first reference. Nodes end only through their references, as every ANTLR tree does;
+    // the record's deletion frees the whole block. Under the sanitizers nodes are plain heap
+    // objects with the runtime's own records.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     // antlr::AST
     antlr::RefAST clone() const override;
@@ -135,6 +121,8 @@ protected:
     enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4 };
 
 private:
+    // Fills the reference slot in front of a node made by operator new.
+    void adoptBirthReference();
     void releaseLinks() noexcept;
     // Follows the token (null: stops following and keeps line and column 0).
     void setSourceToken(const antlr::RefToken& token);

@@ -1,6 +1,7 @@
 #include "parsers/java/TSpNode.h"
 
-// Every node class fits a block of the node caches (a larger one would bypass the caches).
+// With its 16-byte reference slot, a node takes a 128-byte heap chunk and a partner node a 144-byte
+// one; a few bytes more would take the next size.
 static_assert(sizeof(TNode) <= 104 && sizeof(TAdvNode) <= 104 && sizeof(TSpNode) <= 112);
 
 antlr::RefAST TSpNode::clone() const

@@ -293,6 +293,57 @@ TEST(JavaNodeTest, MarkSubtreeMarksFollowingSiblingsOnly)
     EXPECT_FALSE(copy->getFirstChild());
 }
 
+// A node class that tells when it dies.
+template <typename Base>
+class WatchedNode : public Base
+{
+public:
+    explicit WatchedNode(bool* alive)
+        : aliveFlag(alive)
+    {
+        *aliveFlag = true;
+    }
+    ~WatchedNode() override { *aliveFlag = false; }
+
+private:
+    bool* aliveFlag;
+};
+
+// Every node class, however it is made and referred to (counted references made from the node,
+// from its raw pointer, copied, typed), lives exactly until its last reference goes.
+template <typename Base>
+void checkNodeLifetime()
+{
+    bool alive = false;
+    bool childAlive = false;
+    {
+        antlr::RefAST first(new WatchedNode<Base>(&alive));
+        ASSERT_TRUE(alive);
+        antlr::RefAST fromRaw(first.get());
+        RefTNode typed(fromRaw.get());
+        antlr::RefAST copied = typed.get();
+        first = antlr::RefAST();
+        fromRaw = antlr::RefAST();
+        typed = RefTNode();
+        EXPECT_TRUE(alive) << Base().typeName();
+        copied->addChild(antlr::RefAST(new WatchedNode<TNode>(&childAlive)));
+        EXPECT_TRUE(childAlive);
+        antlr::RefAST copy = copied->clone();
+        copied = antlr::RefAST();
+        EXPECT_FALSE(alive) << Base().typeName();
+        EXPECT_FALSE(childAlive) << "a child dies with the last reference to its parent";
+        EXPECT_EQ(copy->getText(), std::string());
+    }
+    EXPECT_FALSE(alive);
+}
+
+TEST(JavaNodeTest, NodesLiveUntilTheirLastReference)
+{
+    checkNodeLifetime<TNode>();
+    checkNodeLifetime<TAdvNode>();
+    checkNodeLifetime<TSpNode>();
+}
+
 TEST(JavaNodeTest, ParenthesesEntryDiesWithItsNode)
 {
     antlr::RefAST open = node(JavaTokenTypes::LPAREN, "(");
