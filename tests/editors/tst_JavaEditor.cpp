@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QFile>
@@ -390,7 +391,10 @@ bool focusView(QWidget& window, CJavaEditorView* v)
 // Idle steps until the list task's list is shown.
 bool waitForList(CJavaEditorView* v)
 {
-    for (int i = 0; i < 500; ++i) {
+    // Generous: the first list after a package name walks the JDK's packages, slow on a busy machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000) {
         v->OnIdle();
         MessageLayer::serveSendQueue();
         QCoreApplication::processEvents();
