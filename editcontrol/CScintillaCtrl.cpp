@@ -589,6 +589,20 @@ void CScintillaCtrl::mouseMoveEvent(QMouseEvent* event)
 
 VemtoListBoxX* CScintillaCtrl::listBox() const { return m_completion->box(); }
 
+bool CScintillaCtrl::event(QEvent* event)
+{
+    // A shown list or tip takes Esc before any window command bound to the key.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
+            && (m_completion->active() || SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE))) {
+            key->accept();
+            return true;
+        }
+    }
+    return QsciScintillaBase::event(event);
+}
+
 void CScintillaCtrl::wheelEvent(QWheelEvent* event)
 {
     if (m_completion->wheel(event)) {

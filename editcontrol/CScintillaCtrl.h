@@ -104,6 +104,7 @@ signals:
     void listSelection(int code, const char* text, int position, int ch, int listType, int* handled);
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -24,6 +24,7 @@
 #include "shell/kit/VemtoStatusBar.h"
 #include "project/AdmWorkspace.h"
 #include "project/CodeModelMainClassFinder.h"
+#include "resources/ResourceIds.h"
 
 #include "shell/CChildFrame.h"
 #include "shell/DocumentTabBar.h"
@@ -412,7 +413,9 @@ void CMainFrame::ShowStatusProgress(int done, int total, int messageId)
     if (step == 10 && done >= total) {
         destroyProgress();
         m_progressStep = 0;
-        ++messageId;
+        // The style message's completion text does not follow it directly in the table.
+        messageId = messageId == JavaEditorStrings::InitializingStyle ? int(JavaEditorStrings::InitializingStyleCompleted)
+                                                                      : messageId + 1;
     }
     if (QLabel* message = m_statusPanes.value(0))
         message->setText(LoadResourceString(messageId));

@@ -16,6 +16,7 @@
 #include "shell/kit/ShellDocument.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QMdiSubWindow>
 
 #include <algorithm>
@@ -198,6 +199,31 @@ TEST_F(EditorFunctionsTest, ATextFromMemoryHasALooseNodeWhileItIsOpen)
     EXPECT_TRUE(child->close());
     QApplication::processEvents();
     EXPECT_EQ(app.externalFiles().size(), before) << "the node goes with its document";
+}
+
+TEST_F(EditorFunctionsTest, EscClosesAnEditorsListOrTipBeforeTheWindowsEscCommand)
+{
+    VemtoView* view = open(QStringLiteral("keys.txt"), "alpha\n");
+    ASSERT_NE(view, nullptr);
+    frame->show();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    view->setFocus();
+    struct Case {
+        const char* what;
+        int show;
+        int active;
+    };
+    const Case cases[] = {
+        {"list", QsciScintillaBase::SCI_AUTOCSHOW, QsciScintillaBase::SCI_AUTOCACTIVE},
+        {"tip", QsciScintillaBase::SCI_CALLTIPSHOW, QsciScintillaBase::SCI_CALLTIPACTIVE},
+    };
+    for (const Case& c : cases) {
+        view->SendMessage(c.show, 0, "alpha beta");
+        ASSERT_TRUE(view->SendMessage(c.active)) << c.what;
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_FALSE(view->SendMessage(c.active)) << c.what << " still shown: the window's Esc command took the key";
+    }
 }
 
 } // namespace
