@@ -452,6 +452,10 @@ void CGenericEditorDoc::OnCloseDocument()
         keeper->RemoveBookmarksOfView(GetView());
     }
     const std::vector<AdmProject*> projects = projectsToReparse();
+    // A worker parsing open documents may be reading this one: it stops before the binding goes.
+    for (AdmProject* p : projects)
+        if (p->isParsingOpenDocuments())
+            p->pauseParserThreads();
     unbindAll(); // the parse workers leave files that are open to their editors
     // Each project's own parse worker takes its outdated files in one queue.
     for (AdmProject* p : projects)
@@ -720,6 +724,14 @@ void CGenericEditorDoc::onTokensRelexed()
 }
 
 // ---------------------------------------------------------------- re-parse
+
+void CGenericEditorDoc::parseDocumentText()
+{
+    Reparse(false);
+    // A re-parse the view began first took the pending edits: its result is waited for too.
+    if (SourceFileInfo* info = GetSourceFileInfo())
+        info->getParseState().waitUntilIdle();
+}
 
 bool CGenericEditorDoc::Reparse(bool directAccess)
 {

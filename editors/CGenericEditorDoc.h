@@ -56,6 +56,8 @@ public:
     PendingLines takePendingLines(int range) override;
     void addPendingLines(int firstLine, int lastLine) override { AddChangedLines(firstLine, lastLine); }
     int documentLineCount() const override;
+    uint32_t lastTextEditTick() const override { return lastEditTick(); }
+    void parseDocumentText() override;
 
     // --- pending change ranges and the re-parse ---
     // The incremental token stream of the language (not owned); none: no ranges are kept.

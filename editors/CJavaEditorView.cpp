@@ -7,6 +7,7 @@
 #include "editors/DebugValueSource.h"
 #include "editors/MarkupHelpers.h"
 #include "editors/EditorHost.h"
+#include "editors/LanguageStyles.h"
 #include "shell/kit/StringTable.h"
 #include "analysis/SourceFileInfo.h"
 #include "codemodel/ClassInfo.h"
@@ -77,7 +78,6 @@ void CJavaEditorView::OnInitialUpdate()
     for (const auto& [kind, text] : labels)
         SendMessage(EditMsg::SCI_SETFOLDLABELTEXT, kind, text);
     SendMessage(SCI_STYLESETHOTSPOT, StyleIdentifier, 1);
-    setupKeywords();
     if (CGlobalSetting::hasInstance()) {
         const CGlobalSetting& settings = *CGlobalSetting::getInstance();
         m_initialFoldKinds = (settings.foldImports ? 1 : 0) | (settings.foldComments ? 4 : 0) | (settings.foldJavadocs ? 8 : 0)
@@ -85,7 +85,16 @@ void CJavaEditorView::OnInitialUpdate()
     }
 }
 
-void CJavaEditorView::setupKeywords()
+void CJavaEditorView::SetupStyles()
+{
+    if (!CGlobalSetting::hasInstance())
+        return;
+    const EditorTextStylesInDocuments& all = CGlobalSetting::getInstance()->textStyles;
+    LanguageStyles::ApplyStylesOfKind(*this, m_styleKind, all);
+    LanguageStyles::ApplyOwnStyles(*this, m_styleKind, all);
+}
+
+void CJavaEditorView::SetupKeywords()
 {
     if (CGlobalSetting::hasInstance())
         LexDump::applyJavaKeywords(*this, CGlobalSetting::getInstance()->textStyles);

@@ -71,9 +71,11 @@ protected:
     void OnModified(int position, int type, int length, int linesAdded, int line) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // The Java kind's style numbers and its own styles; the Java keyword sets 0-3.
+    void SetupStyles() override;
+    void SetupKeywords() override;
 
 private:
-    void setupKeywords();
     // Fold-level changes and deletions, from the control's modification notices.
     void OnFoldNotification(int position, int type, int length, int line, int levelNow, int levelPrev);
     // Shows what the batched fold changes would otherwise leave hidden.

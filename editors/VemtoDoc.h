@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <atomic>
 #include <cstdint>
 
 class EditorHost;
@@ -78,5 +79,5 @@ private:
     void* m_editDocument = nullptr;
     int m_saveState = 0;
     bool m_changedSinceBackup = false;
-    uint32_t m_lastEditTick;
+    std::atomic<uint32_t> m_lastEditTick; // read by the parse workers
 };

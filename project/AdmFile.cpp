@@ -203,7 +203,11 @@ bool AdmFile::isParseOutdated() const
     if (!java)
         return false; // only Java sources are parsed here
     const int64_t parsed = java->lastParseTime();
-    return parsed == 0 || lastWriteSeconds(getPath()) > parsed;
+    if (parsed == 0 || lastWriteSeconds(getPath()) > parsed)
+        return true;
+    // An open document's edits are newer than the file on disk.
+    AdmBoundDocument* doc = getDocument();
+    return doc && java->info().getParseState().lastParseStartTick() < doc->lastTextEditTick();
 }
 
 bool AdmFile::parseSource(bool full, const StopFlags& stopFlags)

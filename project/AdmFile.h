@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     virtual PendingLines takePendingLines(int range) { (void)range; return {}; }
     virtual void addPendingLines(int firstLine, int lastLine) { (void)firstLine, (void)lastLine; }
     virtual int documentLineCount() const { return 0; }
+    // The tick of the text's last edit; a parse of the file begun before it has not seen the
+    // document's text (0: the text is the file's).
+    virtual uint32_t lastTextEditTick() const { return 0; }
+    // Parses the document's current text into the file's model and returns once no parse of
+    // it runs (from a worker: the text is taken on the user-interface thread).
+    virtual void parseDocumentText() {}
 };
 
 // A file of the project tree, bound to its open document and its code-model source.

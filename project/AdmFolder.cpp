@@ -248,8 +248,10 @@ bool AdmFolder::processFiles(Operation operation, bool full, bool onlyOutdated, 
         case ParseFiles: {
             throwWhenStopped(stopFlags);
             AdmProject* project = file->getProject();
-            // An open document is parsed by its editor, from its own text.
-            if (file->getDocument() && !(project && project->isParsingOpenDocuments()))
+            // An open document is parsed by its editor, from its own text; a wait for the
+            // complete parse has it parsed now.
+            AdmBoundDocument* doc = file->getDocument();
+            if (doc && !(project && project->isParsingOpenDocuments()))
                 break;
             if (counter && file->isParseOutdated()) {
                 ++*counter;
@@ -258,8 +260,12 @@ bool AdmFolder::processFiles(Operation operation, bool full, bool onlyOutdated, 
                     project->applyParsePriority();
                 }
             }
-            if (!file->parse(full, onlyOutdated, false, stopFlags))
+            if (doc) {
+                if (!onlyOutdated || file->isParseOutdated())
+                    doc->parseDocumentText();
+            } else if (!file->parse(full, onlyOutdated, false, stopFlags)) {
                 result = false;
+            }
             throwWhenStopped(stopFlags);
             break;
         }

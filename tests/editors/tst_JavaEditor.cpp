@@ -11,8 +11,10 @@
 #include "shell/ShellTestSupport.h"
 #include "parsers/java/JavaTreeDump.h"
 #include "project/AdmFile.h"
+#include "project/AdmFolder.h"
 #include "project/AdmJavaSource.h"
 #include "project/CGlobalSetting.h"
+#include "project/CodeModelMainClassFinder.h"
 #include "resources/ResourceIds.h"
 
 #include <QApplication>
@@ -663,4 +665,30 @@ TEST_F(JavaEditorTest, CompileFileRunsTheRealJavacOnTheFile)
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked.front().text, QStringLiteral("Error: Compiler is not found in the specific location"));
     rig->output = nullptr;
+}
+
+// A run without a main class searches the code model after waiting for a complete parse: files
+// open in the Java editor count with their current text, also before the editor's own parse.
+TEST_F(JavaEditorTest, TheMainClassSearchSeesTheTextOfOpenFilesBeforeTheirEditorsParse)
+{
+    auto mainClasses = [&] { return CodeModelMainClassFinder().findMainClasses(*rig->project); };
+    EXPECT_TRUE(mainClasses().isEmpty());
+    // A file that came into the project after its parse, opened at once: no parse from disk
+    // has seen it and the editor has not parsed it yet.
+    const QString mainPath = src + QStringLiteral("/app/Main.java");
+    writeFile(mainPath, "package app;\n\npublic class Main {\n    public static void main(String[] args) {\n    }\n}\n");
+    ASSERT_NE(AddProjectNodeForFile(rig->project->sourceFolders().front().get(), mainPath), nullptr);
+    std::unique_ptr<CJavaEditorDoc> mainDoc = rig->openJava(mainPath);
+    ASSERT_NE(mainDoc, nullptr);
+    EXPECT_EQ(mainClasses(), QStringList{ QStringLiteral("app.Main") });
+    rig->close(mainDoc);
+
+    // Unsaved edits not parsed yet: a main method typed in, then renamed away.
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    type(v, positionOf("    int count;"), "    public static void main(String[] a) {}\n");
+    EXPECT_TRUE(mainClasses().contains(QStringLiteral("app.A"))) << mainClasses().join(u' ').toStdString();
+    type(v, positionOf("void main(") + 8, "x");
+    EXPECT_FALSE(mainClasses().contains(QStringLiteral("app.A"))) << mainClasses().join(u' ').toStdString();
 }

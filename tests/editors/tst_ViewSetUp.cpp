@@ -3,8 +3,11 @@
 #include "EditorTestSupport.h"
 
 #include "editors/CGenericEditorDoc.h"
+#include "editors/CJavaEditorDoc.h"
+#include "editors/CJavaEditorView.h"
 #include "editors/LanguageDocuments.h"
 #include "editors/VemtoView.h"
+#include "editcontrol/WordList.h"
 #include "project/CGlobalSetting.h"
 #include "project/EditorTextStyles.h"
 
@@ -13,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -113,6 +119,83 @@ TEST_P(PlainViewSetUpTest, PlainTextTakesTheSharedStylesOfTheSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Plain, PlainViewSetUpTest, ::testing::Values(300));
+
+// The Java view's styles come from the Java kind: the shared entries at the Java style numbers,
+// then each of the kind's own styles at the number it names; its keyword sets 0-3.
+TEST(JavaViewSetUpTest, TheJavaKindsStylesAndKeywordSetsComeFromTheSettings)
+{
+    SettingsScope scope;
+    EditorTextStylesInDocuments& all = scope->textStyles;
+    EditorTextStyles& shared = all.at(0);
+    EditorTextStyles& java = all.at(1);
+    // Distinct looks for every style of the two lists, put back afterwards.
+    std::vector<EditorTextStyle> savedShared, savedJava;
+    for (const auto& t : shared.styles)
+        savedShared.push_back(*t);
+    for (const auto& t : java.styles)
+        savedJava.push_back(*t);
+    const QByteArray savedKeywords[] = { shared.keywords, shared.commentKeywords, java.keywords, java.commentKeywords };
+    struct Restore {
+        std::function<void()> run;
+        ~Restore() { run(); }
+    } restore{ [&] {
+        for (size_t i = 0; i < savedShared.size(); ++i)
+            *shared.at(int(i)) = savedShared[i];
+        for (size_t i = 0; i < savedJava.size(); ++i)
+            *java.at(int(i)) = savedJava[i];
+        shared.keywords = savedKeywords[0];
+        shared.commentKeywords = savedKeywords[1];
+        java.keywords = savedKeywords[2];
+        java.commentKeywords = savedKeywords[3];
+    } };
+    for (int i = 0; i < shared.size(); ++i) {
+        shared.at(i)->fore = AdmColor(0x100000 + i);
+        shared.at(i)->bold = false;
+    }
+    for (int i = 0; i < java.size(); ++i) {
+        java.at(i)->fore = AdmColor(0x200000 + i);
+        java.at(i)->bold = i == 3;
+    }
+    shared.setKeywords("gamma");
+    shared.setCommentKeywords("");
+    java.setKeywords("alpha beta");
+    java.setCommentKeywords("delta");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("A.java"));
+    writeBytes(path, "class A {}\n");
+    auto doc = std::make_unique<CJavaEditorDoc>(nullptr, EditorHost::quiet());
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    auto* view = static_cast<CJavaEditorView*>(doc->GetView());
+    ASSERT_NE(view, nullptr);
+    if (!view->isInitialised())
+        view->OnInitialUpdate();
+
+    // Shared entries at the Java style numbers: comment, keyword, commentlinedoc, brace.
+    const std::pair<int, int> sharedAt[] = { { 1, 6 }, { 5, 5 }, { 15, 9 }, { 34, 10 }, { 4, 1 }, { 10, 2 } };
+    for (const auto& [style, entry] : sharedAt)
+        EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, style), 0x100000 + entry) << "style " << style;
+    // The kind's own list names its numbers; the identifier's style is not the first entry's.
+    for (int i = 0; i < java.size(); ++i) {
+        const int style = java.at(i)->styleNumber;
+        ASSERT_GE(style, 0);
+        EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETFORE, style), 0x200000 + i) << java.at(i)->key.constData();
+        EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETBOLD, style) != 0, i == 3) << java.at(i)->key.constData();
+    }
+
+    const WordList& set0 = view->keywordList(0);
+    EXPECT_EQ(set0.size(), 3u);
+    for (const char* word : { "alpha", "beta", "gamma" })
+        EXPECT_TRUE(set0.contains(word)) << word;
+    const WordList& set1 = view->keywordList(1);
+    EXPECT_EQ(set1.size(), 10u);
+    for (const char* word : { "abstract", "final", "native", "private", "protected", "public", "void", "static", "strictfp", "synchronized" })
+        EXPECT_TRUE(set1.contains(word)) << word;
+    EXPECT_EQ(view->keywordList(2).size(), 1u);
+    EXPECT_TRUE(view->keywordList(2).contains("delta"));
+    EXPECT_EQ(view->keywordList(3).size(), 0u);
+    doc->OnCloseDocument();
+}
 
 // Counts the reports of texts that hold characters that are no text.
 class ReportingHost : public EditorHost

@@ -3,6 +3,9 @@
 #include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
 
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -23,6 +26,37 @@ inline void writeFile(const QString& path, const QByteArray& content)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
+}
+
+// A workspace "ws" at root/ws.cws holding one application project, saved: "name" at
+// root/name/name.cpj with root/name/src as its source folder and, when asked, root/name/output
+// as its output root and the auto-created run profile. Returns the workspace file, or an empty
+// path when a file could not be written.
+struct OneProjectOptions {
+    bool output = true;
+    bool runProfile = false;
+};
+inline QString writeOneProjectWorkspace(const QString& root, const QString& name, OneProjectOptions options = {})
+{
+    const QString folder = root + QLatin1Char('/') + name;
+    const QString projectFile = folder + QLatin1Char('/') + name + QStringLiteral(".cpj");
+    auto project = createProjectOfType(0);
+    project->setName(name);
+    project->setPath(projectFile);
+    if (!project->createFile(projectFile))
+        return {};
+    project->addSourceFolder(folder + QStringLiteral("/src"));
+    if (options.output)
+        project->setOutputRoot(folder + QStringLiteral("/output"));
+    if (options.runProfile)
+        project->createDefaultRunProfile();
+    if (!project->saveProjectFile(false))
+        return {};
+    AdmWorkspace ws;
+    ws.setName(QStringLiteral("ws"));
+    ws.setWorkspacePath(root + QStringLiteral("/ws.cws"));
+    ws.addProject(std::move(project), true);
+    return ws.saveWorkspaceFile(false) ? root + QStringLiteral("/ws.cws") : QString();
 }
 
 // A file's bytes; empty when it cannot be read.

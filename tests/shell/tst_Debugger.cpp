@@ -87,20 +87,9 @@ protected:
         const QString root = work.path();
         copyFixture(QStringLiteral("Main.java"), root + "/Dbg/src/Main.java");
         copyFixture(QStringLiteral("Later.java"), root + "/Dbg/src/Later.java");
-        auto project = createProjectOfType(0);
-        project->setName(QStringLiteral("Dbg"));
-        project->setPath(root + "/Dbg/Dbg.cpj");
-        ASSERT_TRUE(project->createFile(root + "/Dbg/Dbg.cpj"));
-        project->addSourceFolder(root + "/Dbg/src");
-        project->setOutputRoot(root + "/Dbg/output");
-        project->createDefaultRunProfile();
-        ASSERT_TRUE(project->saveProjectFile(false));
-        AdmWorkspace ws;
-        ws.setName(QStringLiteral("ws"));
-        ws.setWorkspacePath(root + "/ws.cws");
-        ws.addProject(std::move(project), true);
-        ASSERT_TRUE(ws.saveWorkspaceFile(false));
-        ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/ws.cws"));
+        const QString wsPath = writeOneProjectWorkspace(root, QStringLiteral("Dbg"), { .output = true, .runProfile = true });
+        ASSERT_FALSE(wsPath.isEmpty());
+        ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
         ASSERT_NE(frame->activeProject(), nullptr);
         // The project file does not keep the auto-created profile: it is made again on
         // loading, as on creation, without a main class, and a run finds the class itself.
@@ -416,9 +405,8 @@ TEST_F(DebuggerTest, AStopInAJdkClassShowsItsSourceFromTheJdkArchiveReadOnly)
     // so its temporary breakpoint waits for the class prepare.
     ScintillaDebugEditor* editor = openMain();
     ASSERT_NE(editor, nullptr);
-    // Named here: a run right after the file opens in the Java editor may come before the
-    // editor's first parse has put its main method into the code model.
-    frame->activeProject()->getDefaultRunProfile()->setMainClass(QStringLiteral("Main"));
+    // The run comes right after the file opened in the Java editor, before the editor's
+    // first parse: the search for the main class still finds it.
     editor->gotoLine(45);
     ASSERT_TRUE(frame->queryCommand(16263).enabled);
     ASSERT_TRUE(frame->routeCommand(16263));

@@ -30,19 +30,9 @@ protected:
     {
         const QString root = work.path();
         writeFile(root + "/P/src/p/A.java", "package p;\n\nclass A {\n    int a;\n    int b;\n}\n");
-        auto project = createProjectOfType(0);
-        project->setName(QStringLiteral("P"));
-        project->setPath(root + "/P/P.cpj");
-        ASSERT_TRUE(project->createFile(root + "/P/P.cpj"));
-        project->addSourceFolder(root + "/P/src");
-        project->setOutputRoot(root + "/P/output");
-        ASSERT_TRUE(project->saveProjectFile(false));
-        AdmWorkspace ws;
-        ws.setName(QStringLiteral("ws"));
-        ws.setWorkspacePath(root + "/ws.cws");
-        ws.addProject(std::move(project), true);
-        ASSERT_TRUE(ws.saveWorkspaceFile(false));
-        ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/ws.cws"));
+        const QString wsPath = writeOneProjectWorkspace(root, QStringLiteral("P"));
+        ASSERT_FALSE(wsPath.isEmpty());
+        ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
         ASSERT_NE(frame->workspace(), nullptr);
         source = frame->workspace()->projects().front()->sourceFolders().front().get();
         javaPath = root + "/P/src/p/A.java";

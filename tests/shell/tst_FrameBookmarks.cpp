@@ -50,18 +50,9 @@ protected:
     {
         const QString root = work.path();
         write(mainJava(), "public class Main {\n\tpublic static void main(String[] args) {\n\t\tint x = 1;\n\t}\n}\n");
-        auto project = createProjectOfType(0);
-        project->setName(QStringLiteral("Bm"));
-        project->setPath(root + "/Bm/Bm.cpj");
-        ASSERT_TRUE(project->createFile(root + "/Bm/Bm.cpj"));
-        project->addSourceFolder(root + "/Bm/src");
-        ASSERT_TRUE(project->saveProjectFile(false));
-        AdmWorkspace ws;
-        ws.setName(QStringLiteral("ws"));
-        ws.setWorkspacePath(root + "/ws.cws");
-        ws.addProject(std::move(project), true);
-        ASSERT_TRUE(ws.saveWorkspaceFile(false));
-        ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/ws.cws"));
+        const QString wsPath = writeOneProjectWorkspace(root, QStringLiteral("Bm"), { .output = false });
+        ASSERT_FALSE(wsPath.isEmpty());
+        ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
     }
     QString mainJava() const { return work.path() + "/Bm/src/Main.java"; }
     VemtoView* openMain()

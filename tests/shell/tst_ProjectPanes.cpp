@@ -53,20 +53,9 @@ protected:
         const QString root = work.path();
         writeFile(root + "/Demo/src/demo/A.java", "package demo;\npublic class A {}\n");
         writeFile(root + "/Demo/src/notes.txt", "notes\n");
-        auto project = createProjectOfType(0);
-        const QString path = root + "/Demo/Demo.cpj";
-        project->setName("Demo");
-        project->setPath(path);
-        EXPECT_TRUE(project->createFile(path));
-        project->addSourceFolder(root + "/Demo/src");
-        project->setOutputRoot(root + "/Demo/output");
-        EXPECT_TRUE(project->saveProjectFile(false));
-        AdmWorkspace ws;
-        ws.setName("ws");
-        ws.setWorkspacePath(root + "/ws.cws");
-        ws.addProject(std::move(project), true);
-        EXPECT_TRUE(ws.saveWorkspaceFile(false));
-        return root + "/ws.cws";
+        const QString wsPath = writeOneProjectWorkspace(root, QStringLiteral("Demo"));
+        EXPECT_FALSE(wsPath.isEmpty());
+        return wsPath;
     }
 
     ScratchHome home;
