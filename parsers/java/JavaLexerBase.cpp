@@ -314,3 +314,28 @@ void JavaLexerBase::skipLineCommentBody()
         consumeByte(keep);
     }
 }
+
+void JavaLexerBase::consumeIdentifierTail()
+{
+    if (!direct || inputState->guessing != 0)
+        return;
+    antlr::LexerInputState* state = inputState.operator->();
+    const size_t start = directPos;
+    size_t pos = directPos;
+    int column = state->column;
+    for (; pos < directSize; ++pos) {
+        const unsigned char c = direct[pos];
+        if (c >= 0x80) {
+            if (c > 0xBF) // a UTF-8 continuation byte is no new character
+                ++column;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$') {
+            ++column;
+        } else {
+            break;
+        }
+    }
+    text.append(reinterpret_cast<const char*>(direct + start), pos - start);
+    offset += static_cast<int>(pos - start);
+    state->column = column;
+    directPos = pos;
+}

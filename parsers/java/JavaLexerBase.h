@@ -145,6 +145,9 @@ protected:
     // consumed too); an unclosed one keeps its whole text for its error token.
     bool skipBlockCommentBody();
     void skipLineCommentBody();
+    // The bytes of an identifier after its first, read straight from memory when the input is
+    // there (counted like consumed bytes and kept as token text); otherwise left to the rule.
+    void consumeIdentifierTail();
     bool skipBlockCommentSlowly();
 
 private:
