@@ -1366,6 +1366,8 @@ ML_COMMENT options{defaultErrorHandler=false;}
 
 IDENT options{defaultErrorHandler=false; testLiterals=true;}
 	:	('a'..'z'|'A'..'Z'|'_'|'$'|'\u0080'..'\u00FF')
+		// The rest in one step; the loop after it takes what is left only while guessing.
+		{ consumeIdentifierTail(); }
 		( options{greedy=true;}: 'a'..'z'|'A'..'Z'|'_'|'$'|'0'..'9'|'\u0080'..'\u00FF' )*
 	;
 

@@ -4,6 +4,8 @@
 
 #include <antlr/NoViableAltForCharException.hpp>
 
+#include <cstring>
+
 JavaLexerBase::JavaLexerBase(antlr::InputBuffer* cb, bool caseSensitive)
     : antlr::CharScanner(cb, caseSensitive)
 {
@@ -55,10 +57,69 @@ void JavaLexerBase::resetText()
 
 antlr::RefToken JavaLexerBase::makeToken(int t)
 {
+    if (tokenFactory == &JavaToken::factory) {
+        // The usual factory: made here without its call and the type test of the general path.
+        auto* jt = new JavaToken;
+        antlr::RefToken tok(jt);
+        jt->JavaToken::setType(t);
+        jt->JavaToken::setColumn(inputState->tokenStartColumn);
+        jt->JavaToken::setLine(inputState->tokenStartLine);
+        jt->JavaToken::setOffset(tokenStartOffset);
+        return tok;
+    }
     antlr::RefToken tok = antlr::CharScanner::makeToken(t);
     if (auto* jt = dynamic_cast<JavaToken*>(tok.get()))
         jt->setOffset(tokenStartOffset);
     return tok;
+}
+
+namespace {
+
+size_t literalHash(const char* s, size_t n)
+{
+    size_t h = n * 0x9E3779B1u;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ static_cast<unsigned char>(s[i])) * 0x01000193u;
+    return h;
+}
+
+} // namespace
+
+int JavaLexerBase::lookUpLiteral(const char* s, size_t n, int ttype) const
+{
+    if (!getCaseSensitiveLiterals()) {
+        const auto i = literals.find(std::string(s, n));
+        return i != literals.end() ? i->second : ttype;
+    }
+    if (literalSlots.empty()) {
+        size_t size = 16;
+        while (size < literals.size() * 4)
+            size *= 2;
+        literalSlots.resize(size);
+        for (const auto& [text, type] : literals) {
+            size_t at = literalHash(text.data(), text.size()) & (size - 1);
+            while (literalSlots[at].text)
+                at = (at + 1) & (size - 1);
+            literalSlots[at] = {&text, type};
+        }
+    }
+    const size_t mask = literalSlots.size() - 1;
+    for (size_t at = literalHash(s, n) & mask; literalSlots[at].text; at = (at + 1) & mask) {
+        const std::string& text = *literalSlots[at].text;
+        if (text.size() == n && std::memcmp(text.data(), s, n) == 0)
+            return literalSlots[at].type;
+    }
+    return ttype;
+}
+
+int JavaLexerBase::testLiteralsTable(int ttype) const
+{
+    return lookUpLiteral(text.data(), text.size(), ttype);
+}
+
+int JavaLexerBase::testLiteralsTable(const std::string& s, int ttype) const
+{
+    return lookUpLiteral(s.data(), s.size(), ttype);
 }
 
 void JavaLexerBase::literalByteError()
@@ -252,4 +313,29 @@ void JavaLexerBase::skipLineCommentBody()
         }
         consumeByte(keep);
     }
+}
+
+void JavaLexerBase::consumeIdentifierTail()
+{
+    if (!direct || inputState->guessing != 0)
+        return;
+    antlr::LexerInputState* state = inputState.operator->();
+    const size_t start = directPos;
+    size_t pos = directPos;
+    int column = state->column;
+    for (; pos < directSize; ++pos) {
+        const unsigned char c = direct[pos];
+        if (c >= 0x80) {
+            if (c > 0xBF) // a UTF-8 continuation byte is no new character
+                ++column;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$') {
+            ++column;
+        } else {
+            break;
+        }
+    }
+    text.append(reinterpret_cast<const char*>(direct + start), pos - start);
+    offset += static_cast<int>(pos - start);
+    state->column = column;
+    directPos = pos;
 }

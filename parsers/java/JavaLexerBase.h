@@ -19,19 +19,21 @@ public:
     JavaLexerBase(antlr::InputBuffer& cb, bool caseSensitive);
     JavaLexerBase(const antlr::LexerSharedInputState& state, bool caseSensitive);
 
-    int LA(unsigned int i) final
+    // Forced inline: the generated rules call these per byte and the compiler keeps them out of
+    // line in the large rule functions otherwise.
+    [[gnu::always_inline]] int LA(unsigned int i) final
     {
         if (!direct)
             return antlr::CharScanner::LA(i);
         const size_t at = directPos + i - 1;
         return at < directSize ? direct[at] : EOF_CHAR;
     }
-    void consume() final
+    [[gnu::always_inline]] void consume() final
     {
         consumeByte(true);
     }
 
-    void consumeByte(bool keepText)
+    [[gnu::always_inline]] void consumeByte(bool keepText)
     {
         antlr::LexerInputState* state = inputState.operator->();
         if (state->guessing == 0) {
@@ -112,6 +114,10 @@ public:
 
 protected:
     antlr::RefToken makeToken(int t) override;
+    // The keyword lookup of identifiers: a hash over the literals table instead of its ordered
+    // map of strings.
+    int testLiteralsTable(int ttype) const override;
+    int testLiteralsTable(const std::string& text, int ttype) const override;
 
     static bool isHexDigit(int c)
     {
@@ -139,6 +145,9 @@ protected:
     // consumed too); an unclosed one keeps its whole text for its error token.
     bool skipBlockCommentBody();
     void skipLineCommentBody();
+    // The bytes of an identifier after its first, read straight from memory when the input is
+    // there (counted like consumed bytes and kept as token text); otherwise left to the rule.
+    void consumeIdentifierTail();
     bool skipBlockCommentSlowly();
 
 private:
@@ -149,4 +158,14 @@ private:
     const unsigned char* direct = nullptr;
     size_t directSize = 0;
     size_t directPos = 0;
+
+    // Open-addressed copy of `literals`, made on first use (the table is filled by the
+    // generated constructor and never changes afterwards).
+    struct LiteralSlot
+    {
+        const std::string* text = nullptr;
+        int type = 0;
+    };
+    mutable std::vector<LiteralSlot> literalSlots;
+    int lookUpLiteral(const char* s, size_t n, int ttype) const;
 };

@@ -782,18 +782,62 @@ void reduceOperatorStack(std::vector<antlr::RefAST>& operands, std::vector<antlr
 
 } // namespace
 
+namespace {
+
+// The lists of the expression builder, kept per thread and reused: most expressions are short and
+// were paying for three growing vectors each. Emptied when a build ends, so they keep no node alive.
+struct BinaryExpressionLists
+{
+    std::vector<antlr::RefAST> list;
+    std::vector<antlr::RefAST> operands;
+    std::vector<antlr::RefAST> operators;
+    bool busy = false;
+};
+
+thread_local BinaryExpressionLists binaryExpressionLists;
+
+class BinaryExpressionListsLease
+{
+public:
+    BinaryExpressionListsLease()
+        : shared(!binaryExpressionLists.busy)
+        , lists(shared ? binaryExpressionLists : own)
+    {
+        lists.busy = true;
+    }
+    ~BinaryExpressionListsLease()
+    {
+        lists.list.clear();
+        lists.operands.clear();
+        lists.operators.clear();
+        lists.busy = false;
+    }
+    BinaryExpressionListsLease(const BinaryExpressionListsLease&) = delete;
+    BinaryExpressionListsLease& operator=(const BinaryExpressionListsLease&) = delete;
+
+private:
+    BinaryExpressionLists own;
+    bool shared;
+
+public:
+    BinaryExpressionLists& lists;
+};
+
+} // namespace
+
 antlr::RefAST JavaParserBase::buildBinaryExpression(antlr::RefAST first)
 {
     if (!first || !first->getNextSibling())
         return first;
+    BinaryExpressionListsLease lease;
     // Cut the list from its end, so that each cut meets a one-node tail.
-    std::vector<antlr::RefAST> list;
+    std::vector<antlr::RefAST>& list = lease.lists.list;
     for (antlr::RefAST node = first; node; node = node->getNextSibling())
         list.push_back(node);
     for (size_t i = list.size(); i-- > 0;)
         list[i]->setNextSibling(antlr::nullAST);
-    std::vector<antlr::RefAST> operands;
-    std::vector<antlr::RefAST> operators;
+    std::vector<antlr::RefAST>& operands = lease.lists.operands;
+    std::vector<antlr::RefAST>& operators = lease.lists.operators;
     for (size_t i = 0; i < list.size(); ++i) {
         const antlr::RefAST& node = list[i];
         if (i % 2 == 0) {

@@ -73,7 +73,7 @@ public:
 
     // Token access (our own queue, so that the previous token stays reachable and a token can be
     // put back in front of the look-ahead).
-    int LA(unsigned int i) final
+    [[gnu::always_inline]] int LA(unsigned int i) final
     {
         if (queue.size() < head + i)
             fill(i);

@@ -1,5 +1,7 @@
 #include "parsers/java/JavaToken.h"
 
+#include <typeinfo>
+
 // A token fits one block of the token cache (a larger one would bypass the cache).
 static_assert(sizeof(JavaToken) <= 72);
 
@@ -14,7 +16,11 @@ int tokenOffset(const antlr::RefToken& token)
 {
     if (!token)
         return -1;
-    if (const auto* t = dynamic_cast<const JavaToken*>(token.get()))
+    const antlr::Token* raw = token.get();
+    // Nearly every token is a plain JavaToken: an exact type test is far cheaper than the cast.
+    if (typeid(*raw) == typeid(JavaToken))
+        return static_cast<const JavaToken*>(raw)->JavaToken::getOffset();
+    if (const auto* t = dynamic_cast<const JavaToken*>(raw))
         return t->getOffset();
     return -1;
 }

@@ -274,10 +274,12 @@ void TNode::releaseLinks() noexcept
     std::vector<antlr::RefAST>* outer = releasingLinks;
     std::vector<antlr::RefAST> own;
     std::vector<antlr::RefAST>& work = outer ? *outer : own;
-    if (down)
-        work.push_back(antlr::RefAST(down.get()));
+    // The sibling goes below the child on the stack: a child's subtree is released before the
+    // next sibling, so a long sibling list never keeps all of its children pending at once.
     if (right)
         work.push_back(antlr::RefAST(right.get()));
+    if (down)
+        work.push_back(antlr::RefAST(down.get()));
     down = antlr::RefBaseAST();
     right = antlr::RefBaseAST();
     if (outer)

@@ -1,8 +1,10 @@
 #include "parsers/java/TokenRange.h"
 
+#include <typeinfo>
+
 namespace {
 
-class EmptyRangeToken : public antlr::Token
+class EmptyRangeToken final : public antlr::Token
 {
 public:
     EmptyRangeToken()
@@ -20,5 +22,6 @@ antlr::RefToken emptyRangeToken()
 
 bool isEmptyRangeToken(const antlr::RefToken& token)
 {
-    return token && dynamic_cast<const EmptyRangeToken*>(token.get()) != nullptr;
+    // EmptyRangeToken has no subclasses: an exact type test is the cast's answer, cheaper.
+    return token && typeid(*token.get()) == typeid(EmptyRangeToken);
 }
