@@ -97,18 +97,13 @@ ExpressionType::OverloadChooser chooserFor(ExpressionType& e, const RefAST& name
 }
 
 // The file as the scope of the nodes outside every declaration (the package statement and
-// the imports): found through a top-level declaration of the same tree.
+// the imports): found through a top-level declaration of the same tree, which follows them.
 CodeUnit* fileScopeOf(TNode* node)
 {
     TNode* top = node;
     while (top && top->getParent())
         top = top->getParent();
-    if (!top)
-        return nullptr;
-    TNode* first = top;
-    while (first->getPreviousSibling())
-        first = first->getPreviousSibling();
-    for (TNode* t = first; t; t = asTNode(t->getNextSibling()))
+    for (TNode* t = top; t; t = asTNode(t->getNextSibling()))
         if (CodeUnit* unit = TreeNodeHandle::codeUnitOf(t))
             if (SourceFileInfo* file = sourceFileOf(unit))
                 return file;

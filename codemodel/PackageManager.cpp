@@ -773,7 +773,10 @@ std::vector<ClassInfoRef> PackageManager::getSubtypes(const QString& typeName) c
 
 void PackageManager::addReference(const QString& name, const void* node)
 {
-    referenceIndex[name].insert(node);
+    std::vector<const void*>& nodes = referenceIndex[name];
+    auto at = std::lower_bound(nodes.begin(), nodes.end(), node);
+    if (at == nodes.end() || *at != node)
+        nodes.insert(at, node);
 }
 
 void PackageManager::removeReference(const QString& name, const void* node)
@@ -781,21 +784,24 @@ void PackageManager::removeReference(const QString& name, const void* node)
     auto it = referenceIndex.find(name);
     if (it == referenceIndex.end())
         return;
-    it->second.erase(node);
-    if (it->second.empty())
+    std::vector<const void*>& nodes = it->second;
+    auto at = std::lower_bound(nodes.begin(), nodes.end(), node);
+    if (at != nodes.end() && *at == node)
+        nodes.erase(at);
+    if (nodes.empty())
         referenceIndex.erase(it);
 }
 
 bool PackageManager::hasReference(const QString& name, const void* node) const
 {
     auto it = referenceIndex.find(name);
-    return it != referenceIndex.end() && it->second.count(node);
+    return it != referenceIndex.end() && std::binary_search(it->second.begin(), it->second.end(), node);
 }
 
 std::vector<const void*> PackageManager::getReferences(const QString& name) const
 {
     auto it = referenceIndex.find(name);
-    return it == referenceIndex.end() ? std::vector<const void*>() : std::vector<const void*>(it->second.begin(), it->second.end());
+    return it == referenceIndex.end() ? std::vector<const void*>() : it->second;
 }
 
 // ---- lookups

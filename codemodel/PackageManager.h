@@ -170,7 +170,8 @@ private:
     std::map<QString, std::unique_ptr<SymbolsTable>> locationTables;
     std::set<QString> packagesWithSources;
     SymbolsTable packageIndex;
-    std::map<QString, std::set<const void*>> referenceIndex;
+    // Nodes by name, each list sorted: a tree set would spend a heap block on every reference.
+    std::map<QString, std::vector<const void*>> referenceIndex;
     std::map<QString, std::vector<ClassInfoRef>> subtypeIndex;
     std::atomic<bool> closing{false};
     bool coreAttached = false;

@@ -279,7 +279,7 @@ antlr::RefAST JavaParserBase::buildSplitErrorExpr()
         // as a copy: linking the same node a second time would give it two parents and can close a
         // cycle of counted references.
         TNode* t = asTNode(pending);
-        antlr::RefAST node = (t && (t->getParent() || t->getPreviousSibling())) ? astFactory->dupTree(pending) : pending;
+        antlr::RefAST node = (t && (t->getParent() || t->hasPreviousSibling())) ? astFactory->dupTree(pending) : pending;
         node->setNextSibling(antlr::nullAST);
         wrapper->setFirstChild(node);
         if (last)

@@ -28,6 +28,19 @@ ParenthesesTable& parenthesesTable()
     return *table;
 }
 
+// Code units of nodes, keyed by node identity, with their own lock for the same reason.
+struct CodeUnitTable
+{
+    std::mutex mutex;
+    std::unordered_map<const TNode*, TreeCodeUnit*> entries;
+};
+
+CodeUnitTable& codeUnitTable()
+{
+    static CodeUnitTable* table = new CodeUnitTable; // outlives every static tree
+    return *table;
+}
+
 TNode::SourceTokenTest sourceTokenTest = nullptr;
 thread_local bool sectionTokensKept = false;
 
@@ -147,6 +160,8 @@ TNode::~TNode()
             }
         }
     }
+    if (flags & CodeUnitFlag)
+        setCodeUnit(nullptr);
     clearRange();
     releaseLinks();
     if (flags & SourceTokenFlag)
@@ -355,7 +370,7 @@ void TNode::setFirstChild(antlr::RefAST c)
         old->parent = nullptr;
     antlr::BaseAST::setFirstChild(c);
     if (TNode* first = linked(c)) {
-        first->previousSibling = nullptr;
+        first->flags &= ~PrecededFlag;
         for (TNode* n = first; n; n = static_cast<TNode*>(n->right.get()))
             n->parent = this;
     }
@@ -363,11 +378,13 @@ void TNode::setFirstChild(antlr::RefAST c)
 
 void TNode::setNextSibling(antlr::RefAST n)
 {
+    if (TNode* old = static_cast<TNode*>(right.get()))
+        old->flags &= ~PrecededFlag;
     for (TNode* old = static_cast<TNode*>(right.get()); old; old = static_cast<TNode*>(old->right.get()))
         old->parent = nullptr;
     antlr::BaseAST::setNextSibling(n);
     if (TNode* next = linked(n)) {
-        next->previousSibling = this;
+        next->flags |= PrecededFlag;
         for (TNode* s = next; s; s = static_cast<TNode*>(s->right.get()))
             s->parent = parent;
     }
@@ -490,7 +507,7 @@ void TNode::markSubtree(bool on)
 void TNode::detachNextSibling()
 {
     if (TNode* next = static_cast<TNode*>(right.get()))
-        next->previousSibling = nullptr;
+        next->flags &= ~PrecededFlag;
     antlr::BaseAST::setNextSibling(antlr::nullAST);
 }
 
@@ -498,7 +515,7 @@ void TNode::resetSubtreeLinks()
 {
     // Runs over every node taken over in a re-parse: raw links without reference counting or type
     // tests, and a stack of (sibling still to visit, its parent) instead of recursion.
-    codeUnit = nullptr;
+    setCodeUnit(nullptr);
     thread_local std::vector<std::pair<TNode*, TNode*>> pending;
     const size_t bottom = pending.size();
     TNode* node = static_cast<TNode*>(down.get());
@@ -506,7 +523,8 @@ void TNode::resetSubtreeLinks()
     for (;;) {
         while (node) {
             node->parent = owner;
-            node->codeUnit = nullptr;
+            if (node->flags & CodeUnitFlag)
+                node->setCodeUnit(nullptr);
             TNode* next = static_cast<TNode*>(node->right.get());
             if (TNode* child = static_cast<TNode*>(node->down.get())) {
                 if (next)
@@ -588,17 +606,42 @@ std::pair<antlr::RefAST, antlr::RefAST> TNode::getParentheses(antlr::RefAST node
     return it->second;
 }
 
+TreeCodeUnit* TNode::getCodeUnit() const
+{
+    if (!(flags & CodeUnitFlag))
+        return nullptr;
+    auto& table = codeUnitTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto it = table.entries.find(this);
+    return it == table.entries.end() ? nullptr : it->second;
+}
+
+void TNode::setCodeUnit(TreeCodeUnit* unit)
+{
+    if (!unit && !(flags & CodeUnitFlag))
+        return;
+    auto& table = codeUnitTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    if (unit) {
+        table.entries[this] = unit;
+        flags |= CodeUnitFlag;
+    } else {
+        table.entries.erase(this);
+        flags &= ~CodeUnitFlag;
+    }
+}
+
 TreeCodeUnit* TNode::getEnclosingCodeUnit(TNode* node)
 {
     TNode* child = nullptr;
     TNode* owner = node;
-    while (owner && !owner->codeUnit) {
+    while (owner && !(owner->flags & CodeUnitFlag)) {
         child = owner;
         owner = owner->parent;
     }
     if (!owner)
         return nullptr;
-    TreeCodeUnit* unit = owner->codeUnit;
+    TreeCodeUnit* unit = owner->getCodeUnit();
     const int objBlock = 6;
     if ((unit->getKind() & TreeCodeUnit::ClassKindBit) && owner->getType() != objBlock
         && !(child && child->getType() == objBlock))

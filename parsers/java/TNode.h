@@ -71,9 +71,12 @@ public:
     antlr::Token* getHeldEndToken() const { return (rangeFlags & EndHeld) ? rangeEnd.token.get() : nullptr; }
 
     TNode* getParent() const { return parent; }
-    TNode* getPreviousSibling() const { return previousSibling; }
-    TreeCodeUnit* getCodeUnit() const { return codeUnit; }
-    void setCodeUnit(TreeCodeUnit* unit) { codeUnit = unit; }
+    // Whether the node follows another in a sibling chain (the sibling itself is not kept: a
+    // pointer more in every node of every tree costs more than the few walks that need it).
+    bool hasPreviousSibling() const { return (flags & PrecededFlag) != 0; }
+    // The code unit is kept in a side table (few nodes have one), marked by a flag bit.
+    TreeCodeUnit* getCodeUnit() const;
+    void setCodeUnit(TreeCodeUnit* unit);
     antlr::Token* getSourceToken() const { return (flags & SourceTokenFlag) ? position.token.get() : nullptr; }
 
     bool isMarked() const { return (flags & MarkedFlag) != 0; }
@@ -118,7 +121,7 @@ public:
     };
 
 protected:
-    enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4 };
+    enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4, PrecededFlag = 8, CodeUnitFlag = 16 };
 
 private:
     // Fills the reference slot in front of a node made by operator new.
@@ -143,9 +146,7 @@ private:
     NodeText text;
 
 protected:
-    TreeCodeUnit* codeUnit = nullptr;
     TNode* parent = nullptr;
-    TNode* previousSibling = nullptr;
 
     void setRangeStart(const antlr::RefToken& token);
     void setRangeEnd(const antlr::RefToken& token);

@@ -131,6 +131,34 @@ TEST_F(PackageManagerTest, NewManagerHoldsUnnamedPackageAndEntryOrder)
     EXPECT_EQ(m.compareEntryOrder(QStringLiteral("/out"), QStringLiteral("/y.jar")), -1);
 }
 
+// The reference index: a node indexed twice is listed once, lists come in one order whatever
+// the order of indexing, and removing a node (or one never indexed) leaves the others.
+TEST_F(PackageManagerTest, ReferenceIndexAddsAndRemovesNodes)
+{
+    PackageManager m(nullptr);
+    const int nodes[4] = {};
+    const void* n0 = &nodes[0];
+    const void* n1 = &nodes[1];
+    const void* n2 = &nodes[2];
+    const void* n3 = &nodes[3];
+    const QString x = QStringLiteral("x");
+    for (const void* n : {n2, n0, n3, n0, n1})
+        m.addReference(x, n);
+    m.addReference(QStringLiteral("y"), n1);
+    EXPECT_EQ(m.getReferences(x), (std::vector<const void*>{n0, n1, n2, n3}));
+    m.removeReference(x, n1);
+    m.removeReference(x, n1);
+    m.removeReference(QStringLiteral("z"), n0);
+    EXPECT_EQ(m.getReferences(x), (std::vector<const void*>{n0, n2, n3}));
+    EXPECT_FALSE(m.hasReference(x, n1));
+    EXPECT_TRUE(m.hasReference(x, n3));
+    EXPECT_TRUE(m.hasReference(QStringLiteral("y"), n1));
+    for (const void* n : {n0, n2, n3})
+        m.removeReference(x, n);
+    EXPECT_TRUE(m.getReferences(x).empty());
+    EXPECT_FALSE(m.hasReference(x, n0));
+}
+
 TEST_F(PackageManagerTest, JarScanMakesPackagesFromClassEntriesOnly)
 {
     PackageManager m(nullptr);

@@ -146,7 +146,7 @@ void expectConsistentLinks(const antlr::RefAST& first, TNode* parent, int& bad)
     TNode* previous = nullptr;
     for (antlr::RefAST n = first; n; n = n->getNextSibling()) {
         TNode* t = asTNode(n);
-        if (t->getParent() != parent || t->getPreviousSibling() != previous) {
+        if (t->getParent() != parent || t->hasPreviousSibling() != (previous != nullptr)) {
             ++bad;
         }
         expectConsistentLinks(n->getFirstChild(), t, bad);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <tuple>
@@ -108,8 +109,8 @@ TEST(JavaNodeTest, LinksFollowTheTree)
     const auto [a, b, c] = addThreeChildren(parent);
     for (const auto& n : {a, b, c})
         EXPECT_EQ(asTNode(n)->getParent(), asTNode(parent));
-    EXPECT_EQ(asTNode(b)->getPreviousSibling(), asTNode(a));
-    EXPECT_EQ(asTNode(a)->getPreviousSibling(), nullptr);
+    EXPECT_TRUE(asTNode(b)->hasPreviousSibling());
+    EXPECT_FALSE(asTNode(a)->hasPreviousSibling());
     parent->setFirstChild(node(JavaTokenTypes::IDENT, "d"));
     for (const auto& n : {a, b, c})
         EXPECT_EQ(asTNode(n)->getParent(), nullptr);
@@ -388,6 +389,55 @@ TEST(JavaNodeTest, EnclosingCodeUnitOfClassHeaderIsTheOuterScope)
     EXPECT_EQ(TNode::getEnclosingCodeUnit(asTNode(name)), &file);
     EXPECT_EQ(TNode::getEnclosingCodeUnit(asTNode(field)), &cls);
     EXPECT_EQ(TNode::getEnclosingCodeUnit(asTNode(body)), &cls);
+}
+
+// Whether a node follows a sibling, after each kind of relinking: the parser's error recovery
+// copies a partial subtree that still hangs in a chain instead of linking it twice.
+TEST(JavaNodeTest, PreviousSiblingMarkFollowsRelinking)
+{
+    antlr::RefAST parent = node(JavaTokenTypes::SLIST, "{");
+    const auto [a, b, c] = addThreeChildren(parent);
+    antlr::RefAST d = node(JavaTokenTypes::IDENT, "d");
+    struct Step
+    {
+        std::function<void()> change;
+        std::vector<bool> preceded; // a, b, c, d
+    };
+    const std::vector<Step> steps = {
+        {[] {}, {false, true, true, false}},
+        {[&, a = a] { a->setNextSibling(d); }, {false, false, true, true}},
+        {[&, a = a] { asTNode(a)->detachNextSibling(); }, {false, false, true, false}},
+        {[&, b = b] { parent->setFirstChild(b); }, {false, false, true, false}},
+        {[&, b = b] { b->setNextSibling(antlr::nullAST); }, {false, false, false, false}},
+        {[&, c = c] { d->setNextSibling(c); }, {false, false, true, false}},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].change();
+        const std::vector<bool> got = {asTNode(a)->hasPreviousSibling(), asTNode(b)->hasPreviousSibling(),
+                                       asTNode(c)->hasPreviousSibling(), asTNode(d)->hasPreviousSibling()};
+        EXPECT_EQ(got, steps[i].preceded) << "step " << i;
+    }
+    EXPECT_FALSE(asTNode(c->clone())->hasPreviousSibling());
+}
+
+// Code units live beside the nodes: a copy has none, a reset subtree loses its units.
+TEST(JavaNodeTest, CodeUnitsStayWithTheirNodes)
+{
+    FakeUnit file(0, nullptr);
+    FakeUnit method(0, &file);
+    antlr::RefAST body = node(JavaTokenTypes::SLIST, "{");
+    antlr::RefAST inner = node(JavaTokenTypes::SLIST, "{");
+    body->addChild(inner);
+    asTNode(body)->setCodeUnit(&method);
+    asTNode(inner)->setCodeUnit(&file);
+    EXPECT_EQ(asTNode(body)->getCodeUnit(), &method);
+    EXPECT_EQ(asTNode(body->clone())->getCodeUnit(), nullptr);
+    asTNode(body)->resetSubtreeLinks();
+    EXPECT_EQ(asTNode(body)->getCodeUnit(), nullptr);
+    EXPECT_EQ(asTNode(inner)->getCodeUnit(), nullptr);
+    EXPECT_EQ(TNode::getEnclosingCodeUnit(asTNode(inner)), nullptr);
+    asTNode(inner)->setCodeUnit(&method);
+    EXPECT_EQ(TNode::getEnclosingCodeUnit(asTNode(inner)), &method);
 }
 
 std::string shape(const antlr::RefAST& n)
