@@ -6,6 +6,9 @@
 // of 25 on 8 cores, wall times swing by 40% between runs, so the change was measured in
 // instructions (valgrind --tool=callgrind, BM_ParseJavaBaseClasses): inflating
 // 868M -> 828M, parsing 1,726M -> 1,489M, together 2,594M -> 2,317M (-10.7%).
+// Overloads entered in the member index after the first of their name without a descent:
+// parsing 1,512M -> 1,506M (-0.4%; the descents saved are mostly cache misses, which
+// instruction counts do not show).
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/JarReader.h"

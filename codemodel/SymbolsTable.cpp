@@ -146,8 +146,34 @@ void SymbolsTable::fillEmpty(const CodeUnit* scope, const std::vector<LSymbolRef
     for (auto& [k, member] : keyed)
         entries.emplace_hint(entries.end(), std::move(k), *member);
     count = int(entries.size());
-    for (const auto& entry : entries)
-        replaceInChain(entry.second);
+    for (SymbolsTable* table = parent; table; table = table->parent)
+        table->enterFreshMembers(entries);
+}
+
+void SymbolsTable::enterFreshMembers(const Map& members)
+{
+    // As findSlot for each member in turn, but a name's overloads follow each other: once
+    // the first opened an empty group here, the group holds only the fresh members just
+    // entered, so the next goes straight after the last without a descent of this (large)
+    // table.
+    iterator last = entries.end();
+    const LSymbol* previous = nullptr;
+    bool opened = false;
+    for (const auto& [memberKey, symbol] : members) {
+        const LSymbol* member = dynamic_cast<const CommonInfo*>(symbol.get()) ? symbol.get() : nullptr;
+        if (opened && member && previous && member != previous && member->generation == GenerationDeclared
+            && member->parent == previous->parent && member->name == previous->name) {
+            last = entries.emplace_hint(std::next(last), Key{last->first.name, last->first.scope, last->first.order + 1}, symbol);
+        } else {
+            Key key{symbol->name.toCString(), symbol->parent ? symbol->parent : noScope, 1};
+            Located found = locate(key, LSymbolRef(), member, true, true, false);
+            found.entry->second = symbol;
+            last = found.entry;
+            opened = member && found.inserted && found.entry->first.order == 1 && member->generation == GenerationDeclared;
+        }
+        count = int(entries.size());
+        previous = symbol.get();
+    }
 }
 
 int SymbolsTable::remove(const LSymbolRef& symbol)

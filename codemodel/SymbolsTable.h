@@ -114,6 +114,7 @@ private:
     };
     Located locate(const Key& key, const LSymbolRef& value, const LSymbol* probe, bool useMatches, bool spareFresh, bool nameOnlyGroup);
     Range nameRange(const QString& name);
+    void enterFreshMembers(const Map& members);
 
     int count = 0;
     Map entries;
