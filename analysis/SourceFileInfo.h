@@ -189,7 +189,7 @@ public:
     PackageOwner* packageManager;
     SourceFileBinding* projectFile;
     String filePath;
-    uint32_t codePage = CodePageUtf8;
+    std::atomic<uint32_t> codePage{CodePageUtf8}; // set by the editor while a worker may read it
     PackageInfoRef package;
     bool packageDeclared = false;
     SymbolsTable classes;

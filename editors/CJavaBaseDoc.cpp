@@ -23,5 +23,8 @@ void CJavaBaseDoc::OnCloseDocument()
 {
     if (CJavaBaseView* v = javaView())
         v->OnDestroy();
+    // The marks hold tokens of the model, whose counts are not atomic: they go before the
+    // project's workers take the file back.
+    m_errors.clear();
     CGenericEditorDoc::OnCloseDocument();
 }

@@ -59,6 +59,12 @@ bool CJavaEditorDoc::OnOpenDocument(const QString& path)
 void CJavaEditorDoc::OnCloseDocument()
 {
     setEditorOwned(false);
+    // The token stream's blocks share the model's tree, whose counts are not atomic: they are
+    // dropped after the view's tasks end and before the project's workers take the file back.
+    if (CJavaBaseView* v = javaView())
+        v->OnDestroy();
+    setTokenStream(nullptr);
+    m_tokens.reset();
     CJavaBaseDoc::OnCloseDocument();
 }
 

@@ -2,6 +2,12 @@
 
 #include "project/AdmAppRunProfile.h"
 
+AdmAppProject::~AdmAppProject()
+{
+    // The workers call this project's overrides: they end while it is still whole.
+    releaseProject();
+}
+
 void AdmAppProject::createDefaultRunProfile()
 {
     auto profile = std::make_unique<AdmAppRunProfile>(this);

@@ -6,6 +6,7 @@
 class AdmAppProject : public AdmProject {
 public:
     using AdmProject::AdmProject;
+    ~AdmAppProject() override;
     int getProjectType() const override { return 0; }
     void createDefaultRunProfile() override;
     std::unique_ptr<AdmRunProfile> createRunProfile() override;

@@ -12,6 +12,12 @@
 #include <QFileInfo>
 #include <QProcess>
 
+AdmAptProject::~AdmAptProject()
+{
+    // The workers call this project's overrides: they end while it is still whole.
+    releaseProject();
+}
+
 void AdmAptProject::createDefaultRunProfile()
 {
     auto profile = std::make_unique<AdmAptRunProfile>(this);

@@ -6,6 +6,7 @@
 class AdmAptProject : public AdmProject {
 public:
     using AdmProject::AdmProject;
+    ~AdmAptProject() override;
     int getProjectType() const override { return 1; }
     void createDefaultRunProfile() override;
     std::unique_ptr<AdmRunProfile> createRunProfile() override;
