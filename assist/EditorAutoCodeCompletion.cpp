@@ -60,6 +60,8 @@ void EditorAutoCodeCompletion::requestTip(int line, int column, bool javaScript)
 LSymbolRef EditorAutoCodeCompletion::query(QueryMode mode, bool directCall, int line, int column, bool callTip, bool identifierOnly,
                                            bool afterDot, bool& callSuffix, int& indexDepth)
 {
+    const int requestLine = line;
+    const int requestColumn = column;
     SourceFileInfo* file = host ? host->sourceFile() : nullptr;
     // A closing view's results are left as they are: its worker may be asking as it stops.
     if (!file || host->isStopping())
@@ -137,6 +139,8 @@ LSymbolRef EditorAutoCodeCompletion::query(QueryMode mode, bool directCall, int 
             JavaCompletionLists::addSymbolSuggestions(pairs, collected.packagePrefixLength, text, made, codePage, staticImport);
             std::lock_guard<std::mutex> lock(mutex);
             listText = std::move(text);
+            listTextLine = requestLine;
+            listTextColumn = requestColumn;
             typeSeparator = JavaCompletionLists::TypeSeparator;
             suggestions.insert(suggestions.end(), made.begin(), made.end());
         }
@@ -229,6 +233,12 @@ LSymbolRef EditorAutoCodeCompletion::symbolAt(int line, int column)
     bool callSuffix = false;
     int depth = 0;
     return query(QuerySymbol, true, line, column, false, false, false, callSuffix, depth);
+}
+
+bool EditorAutoCodeCompletion::listTextIsFor(int line, int column) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return !listText.empty() && listTextLine == line && listTextColumn == column;
 }
 
 std::string EditorAutoCodeCompletion::getListText() const

@@ -58,6 +58,8 @@ public:
     LSymbolRef symbolAt(int line, int column);
 
     std::string getListText() const;
+    // Whether the list text was computed for a request at this line and column.
+    bool listTextIsFor(int line, int column) const;
     std::string getTipText() const;
     std::vector<std::string> getOverloadTips() const;
     void splitOverloadTips();
@@ -113,5 +115,7 @@ private:
     std::string tipText;
     std::vector<std::string> overloadTips;
     std::string listText;
+    int listTextLine = -1;
+    int listTextColumn = -1;
     std::vector<CodeCompletionSuggestion> suggestions;
 };

@@ -167,6 +167,12 @@ void CJavaBaseView::OnIdle()
     if (!d || isLooseFile())
         return;
 
+    if (m_requests.listState == EditorAutoCodeCompletion::RequestReady && !listIsForNewestRequest()) {
+        // Typed on while the list was computed: ask again for where the caret went.
+        m_requests.listState = EditorAutoCodeCompletion::RequestNone;
+        requestListAt(m_newestListRequest);
+        startTask(&CJavaBaseView::ListTask);
+    }
     if (m_requests.listState == EditorAutoCodeCompletion::RequestReady) {
         const std::string list = m_engine->getListText();
         SendMessage(SCI_AUTOCSETSEPARATOR, 10);
@@ -208,6 +214,18 @@ void CJavaBaseView::OnIdle()
 }
 
 // ---------------------------------------------------------------- tasks
+
+void CJavaBaseView::requestListAt(const ListRequest& request)
+{
+    m_newestListRequest = request;
+    m_engine->requestList(request.line, request.column, request.javaScript, request.identifierOnly, request.afterDot,
+                          request.indexDepth);
+}
+
+bool CJavaBaseView::listIsForNewestRequest() const
+{
+    return m_newestListRequest.line < 0 || m_engine->listTextIsFor(m_newestListRequest.line, m_newestListRequest.column);
+}
 
 void CJavaBaseView::ListTask()
 {
@@ -742,7 +760,7 @@ void CJavaBaseView::TriggerMemberList(bool atCaret, bool isJavaScript)
         }
     }
     SendMessage(SCI_AUTOCSETFILLUPS, 0, " ([.");
-    m_engine->requestList(lineOf(p, true), columnOf(p, true), isJavaScript, !member, member, -1);
+    requestListAt({lineOf(p, true), columnOf(p, true), isJavaScript, !member, member, -1});
     startTask(&CJavaBaseView::ListTask);
 }
 
@@ -941,7 +959,7 @@ void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
             SendMessage(SCI_GOTOPOS, at);
             m_requests.listAnchor = m_requests.wordStart = at;
             m_requests.listState = EditorAutoCodeCompletion::RequestNone;
-            m_engine->requestList(lineOf(at - 1, true), columnOf(at - 1, true), m_engine->isJavaScriptRequest(), false, true, 0);
+            requestListAt({lineOf(at - 1, true), columnOf(at - 1, true), m_engine->isJavaScriptRequest(), false, true, 0});
             startTask(&CJavaBaseView::ListTask);
         } else {
             if (handled && ch == '>' && insert.endsWith('>'))

@@ -163,6 +163,20 @@ protected:
 private:
     bool parseIsStale() const;
     void markErrorNow(const SourceError& error);
+    // The engine keeps a pending list request and drops newer ones; the view remembers the
+    // newest, so a list computed for an older place is never shown for it.
+    struct ListRequest
+    {
+        int line = -1;
+        int column = -1;
+        bool javaScript = false;
+        bool identifierOnly = false;
+        bool afterDot = false;
+        int indexDepth = -1;
+    };
+    void requestListAt(const ListRequest& request);
+    bool listIsForNewestRequest() const;
+    ListRequest m_newestListRequest;
 
     qint64 m_lastIdleCheck = 0;
     int m_deferredLine = -1;
