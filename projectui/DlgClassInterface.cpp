@@ -57,13 +57,7 @@ void DlgClassInterface::AddPackageNode(QTreeWidgetItem* parent, const QString& n
     const int dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0) {
         const QString segment = name.left(dot);
-        QTreeWidgetItem* child = nullptr;
-        const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
-        for (int i = 0; i < count && !child; ++i) {
-            QTreeWidgetItem* candidate = parent ? parent->child(i) : m_tree->topLevelItem(i);
-            if (candidate->text(0) == segment)
-                child = candidate;
-        }
+        QTreeWidgetItem* child = PackageTreeSource::childNamed(m_tree, parent, segment);
         if (!child) {
             child = parent ? new QTreeWidgetItem(parent, {segment}) : new QTreeWidgetItem(m_tree, {segment});
         }
@@ -79,11 +73,7 @@ void DlgClassInterface::AddPackageNode(QTreeWidgetItem* parent, const QString& n
     }
     if (!node)
         node = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(m_tree, {name});
-    // The same package name may come from the project and from the class library.
-    QList<QVariant> packages = node->data(0, PackageRole).toList();
-    packages.append(QVariant::fromValue(static_cast<void*>(package)));
-    node->setData(0, PackageRole, packages);
-    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    PackageTreeSource::addPendingPackage(node, PackageRole, package);
 }
 
 void DlgClassInterface::OnItemExpanding(QTreeWidgetItem* item)
@@ -102,20 +92,13 @@ void DlgClassInterface::OnItemExpanding(QTreeWidgetItem* item)
 
 void DlgClassInterface::AddInterfaceNodes(QTreeWidgetItem* node, PackageInfo* package)
 {
-    SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    const QString packageName = QString(package->name.toCString());
-    for (const auto& entry : package->classes) {
-        auto* classEntry = dynamic_cast<ClassEntry*>(entry.second.get());
-        if (!classEntry)
-            continue;
-        const ClassInfoRef cls = classEntry->getClassInfo();
-        const QString simple = QString(classEntry->getSimpleName().toCString());
-        if (!cls || !(cls->getKind() & 0x10) || simple.isEmpty() || cls->getPackage() != package)
-            continue;
+    PackageTreeSource::forEachClass(package, [&](ClassInfo& cls, const QString& simple, const QString& qualified) {
+        if (!(cls.getKind() & 0x10))
+            return;
         auto* child = new QTreeWidgetItem(node, {simple});
-        child->setData(0, InterfaceRole, packageName.isEmpty() ? simple : packageName + QLatin1Char('.') + simple);
+        child->setData(0, InterfaceRole, qualified);
         CheckBoxTreeCtrl::SetCheckable(child);
-    }
+    });
 }
 
 QStringList DlgClassInterface::GetSelectedInterfaces()

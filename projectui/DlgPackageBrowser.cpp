@@ -23,17 +23,6 @@ const int PackageRole = Qt::UserRole;     // packages whose classes are still to
 const int ClassRole = Qt::UserRole + 1;   // the dotted name of a class node
 const QString DefaultPackage = QStringLiteral("(Default Package)");
 
-QTreeWidgetItem* childNamed(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text)
-{
-    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* candidate = parent ? parent->child(i) : tree->topLevelItem(i);
-        if (candidate->text(0) == text)
-            return candidate;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 DlgPackageBrowser::DlgPackageBrowser(QWidget* parent)
@@ -74,7 +63,7 @@ void DlgPackageBrowser::AddPackageNode(QTreeWidgetItem* parent, const QString& n
 {
     const int dot = name.indexOf(QLatin1Char('.'));
     const QString segment = dot >= 0 ? name.left(dot) : name;
-    QTreeWidgetItem* node = childNamed(m_tree, parent, segment);
+    QTreeWidgetItem* node = PackageTreeSource::childNamed(m_tree, parent, segment);
     if (!node)
         node = parent ? new QTreeWidgetItem(parent, { segment }) : new QTreeWidgetItem(m_tree, { segment });
     if (dot >= 0) {
@@ -83,11 +72,7 @@ void DlgPackageBrowser::AddPackageNode(QTreeWidgetItem* parent, const QString& n
     }
     if (m_mode == PickPackage)
         return;
-    // The same package may come from the project and from the class library.
-    QList<QVariant> packages = node->data(0, PackageRole).toList();
-    packages.append(QVariant::fromValue(static_cast<void*>(package)));
-    node->setData(0, PackageRole, packages);
-    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    PackageTreeSource::addPendingPackage(node, PackageRole, package);
 }
 
 void DlgPackageBrowser::OnItemExpanding(QTreeWidgetItem* item)
@@ -106,24 +91,15 @@ void DlgPackageBrowser::OnItemExpanding(QTreeWidgetItem* item)
 
 void DlgPackageBrowser::AddClassNodes(QTreeWidgetItem* node, PackageInfo* package)
 {
-    SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    const QString packageName = QString(package->name.toCString()).trimmed();
-    for (const auto& entry : package->classes) {
-        auto* classEntry = dynamic_cast<ClassEntry*>(entry.second.get());
-        if (!classEntry)
-            continue;
-        const ClassInfoRef cls = classEntry->getClassInfo();
-        const QString simple = QString(classEntry->getSimpleName().toCString());
-        if (!cls || simple.isEmpty() || cls->getPackage() != package)
-            continue;
-        const bool isInterface = cls->getKind() & 0x10;
-        if ((m_mode == PickClass && cls->getKind() >= 16) || (m_mode == AddInterface && !isInterface))
-            continue;
-        if (childNamed(m_tree, node, simple))
-            continue;
+    PackageTreeSource::forEachClass(package, [&](ClassInfo& cls, const QString& simple, const QString& qualified) {
+        const bool isInterface = cls.getKind() & 0x10;
+        if ((m_mode == PickClass && cls.getKind() >= 16) || (m_mode == AddInterface && !isInterface))
+            return;
+        if (PackageTreeSource::childNamed(m_tree, node, simple))
+            return;
         auto* child = new QTreeWidgetItem(node, { simple });
-        child->setData(0, ClassRole, packageName.isEmpty() ? simple : packageName + QLatin1Char('.') + simple);
-    }
+        child->setData(0, ClassRole, qualified);
+    });
 }
 
 bool DlgPackageBrowser::SelectPath(QTreeWidgetItem* node, const QString& path)
@@ -133,7 +109,7 @@ bool DlgPackageBrowser::SelectPath(QTreeWidgetItem* node, const QString& path)
     const QString rest = dot >= 0 ? path.mid(dot + 1) : QString();
     if (dot < 0 && node)
         OnItemExpanding(node);
-    QTreeWidgetItem* child = childNamed(m_tree, node, segment);
+    QTreeWidgetItem* child = PackageTreeSource::childNamed(m_tree, node, segment);
     if (!child)
         return false;
     if (rest.isEmpty()) {

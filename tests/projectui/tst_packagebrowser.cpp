@@ -3,12 +3,15 @@
 
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/PackageManager.h"
+#include "projectui/CheckBoxTreeCtrl.h"
 #include "projectui/DlgClassGeneral.h"
+#include "projectui/DlgClassInterface.h"
 #include "projectui/DlgPackageBrowser.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -150,6 +153,34 @@ TEST_F(PackageBrowserTest, theClassPageBrowseButtonsTakeWhatTheBrowserPicks)
     };
     interfacePage.findChild<QPushButton*>(QString::number(ControlIds::ClassAddSuperInterface))->click();
     EXPECT_EQ(interfacePage.superInterfaces(), QStringList{ QStringLiteral("java.lang.Runnable") });
+}
+
+TEST_F(PackageBrowserTest, theInterfacePageListsOnlyAnExpandedPackagesInterfacesWithTheirDottedNames)
+{
+    QDialog owner;
+    DlgClassInterface page(&owner, &manager);
+    CheckBoxTreeCtrl* tree = page.tree();
+    QTreeWidgetItem* java = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !java; ++i)
+        if (tree->topLevelItem(i)->text(0) == QStringLiteral("java"))
+            java = tree->topLevelItem(i);
+    ASSERT_NE(java, nullptr);
+    QTreeWidgetItem* lang = nullptr;
+    for (int i = 0; i < java->childCount() && !lang; ++i)
+        if (java->child(i)->text(0) == QStringLiteral("lang"))
+            lang = java->child(i);
+    ASSERT_NE(lang, nullptr);
+    EXPECT_FALSE(childTexts(lang).contains(QStringLiteral("Runnable"))) << "interfaces come with the first expansion";
+    page.OnItemExpanding(lang);
+    const QStringList names = childTexts(lang);
+    EXPECT_TRUE(names.contains(QStringLiteral("annotation"))) << "sub-packages stay";
+    EXPECT_TRUE(names.contains(QStringLiteral("Runnable")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Comparable")));
+    EXPECT_FALSE(names.contains(QStringLiteral("String"))) << "a class is no interface";
+    for (int i = 0; i < lang->childCount(); ++i)
+        if (lang->child(i)->text(0) == QStringLiteral("Runnable"))
+            lang->child(i)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(page.GetSelectedInterfaces(), QStringList{QStringLiteral("java.lang.Runnable")});
 }
 
 TEST(PackageBrowserEmpty, withoutAPackageManagerTheTreeIsEmptyAndNothingIsPicked)
