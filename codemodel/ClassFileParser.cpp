@@ -34,12 +34,12 @@ void readAttributeFramed(const ConstPool& pool, BytesReader& in, Handle handle, 
 {
     uint16_t nameIndex = in.readU2();
     if (nameBeforeLength)
-        pool.get(nameIndex).getString(); // a bad name index ends the whole parse
+        pool.get(nameIndex).checkString(); // a bad name index ends the whole parse
     uint32_t length = in.readU4();
     BytesReader body = in.take(length);
     try {
         const ConstPoolEntry& name = pool.get(nameIndex);
-        name.getString();
+        name.checkString();
         handle(name, body);
     } catch (ConstPoolEntryError* error) {
         delete error;
@@ -94,7 +94,7 @@ void readFieldAttribute(const ConstPool& pool, BytesReader& in, FieldInfo& field
                     value = &pool.get(value->getStringIndex());
                 field.setInitializer(value->newPrimitiveTypeValue());
             } else if (name.utf8Equals("Signature")) {
-                field.genericType = DescriptorCache::genericFieldType(pool.get(body.readU2()).getString());
+                field.genericType = DescriptorCache::genericFieldType(pool.get(body.readU2()));
             } else {
                 readCommonAttribute(pool, name, body, field);
             }
@@ -110,9 +110,15 @@ void readMethodAttribute(const ConstPool& pool, BytesReader& in, MethodInfo& met
             for (uint16_t i = 0; i < count; ++i)
                 method.addThrownName(classNameAt(pool, body.readU2()).toUtf8());
         } else if (name.utf8Equals("Code")) {
-            method.setCodeInfo(readCode(pool, body));
+            if (pool.getSource()) {
+                ByteBuffer bytes(pool.getSource(), body.current(), body.remaining());
+                checkCode(pool, body);
+                method.setCodeAttribute(std::move(bytes));
+            } else {
+                method.setCodeInfo(readCode(pool, body));
+            }
         } else if (name.utf8Equals("Signature")) {
-            method.genericResultType = DescriptorCache::genericResultType(pool.get(body.readU2()).getString());
+            method.genericResultType = DescriptorCache::genericResultType(pool.get(body.readU2()));
         } else {
             readCommonAttribute(pool, name, body, method);
         }
@@ -154,6 +160,55 @@ antlr_improved::RefCount<CodeInfo> readCode(const ConstPool& pool, BytesReader& 
     for (uint16_t i = 0; i < attributes; ++i)
         readCodeAttribute(pool, in, *code);
     return code;
+}
+
+void checkCode(const ConstPool& pool, BytesReader& in)
+{
+    // As readCode, in the same order, so that an error raised here is the one reading
+    // would raise; nothing is kept.
+    in.skip(4); // max_stack, max_locals
+    in.skip(in.readU4());
+    uint16_t handlers = in.readU2();
+    for (uint16_t i = 0; i < handlers; ++i) {
+        in.skip(6);
+        uint16_t catchType = in.readU2();
+        if (catchType != 0)
+            pool.get(pool.get(catchType).getClassNameIndex()).checkString();
+    }
+    uint16_t attributes = in.readU2();
+    for (uint16_t i = 0; i < attributes; ++i)
+        readAttributeFramed(pool, in, [&](const ConstPoolEntry& name, BytesReader& body) {
+            if (name.utf8Equals("LineNumberTable")) {
+                body.skip(uint32_t(body.readU2()) * 4);
+            } else if (name.utf8Equals("LocalVariableTable")) {
+                uint16_t count = body.readU2();
+                for (uint16_t v = 0; v < count; ++v) {
+                    body.skip(4); // start_pc, length
+                    uint16_t nameIndex = body.readU2(), descriptorIndex = body.readU2();
+                    body.skip(2); // index
+                    pool.get(nameIndex).checkString();
+                    pool.get(descriptorIndex).checkString();
+                }
+            }
+        });
+}
+
+antlr_improved::RefCount<CodeInfo> readKeptCode(const ByteBuffer& body)
+{
+    const ByteBuffer::Owner& file = body.getOwner();
+    if (!file || file->size() < 8)
+        return nullptr;
+    try {
+        // The constant pool follows the magic number and the two version numbers.
+        BytesReader header(file->data() + 8, file->size() - 8);
+        ConstPool pool;
+        pool.read(header, file);
+        BytesReader in(body.data(), body.size());
+        return readCode(pool, in);
+    } catch (...) {
+        describeClassFileError(std::current_exception()); // frees the error object
+        return nullptr;
+    }
 }
 
 RefArray<Object> readInnerClasses(const ConstPool& pool, BytesReader& in)
@@ -272,7 +327,7 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     for (uint16_t i = 0; i < fieldCount; ++i) {
         uint16_t flags = in.readU2();
         String name = pool->get(in.readU2()).getString();
-        String descriptor = pool->get(in.readU2()).getString();
+        const ConstPoolEntry& descriptor = pool->get(in.readU2());
         FieldInfoRef field(new FieldInfo(name, JavaModifiers::fromAccessFlags(flags), DescriptorCache::fieldType(descriptor)));
         field->synthetic = (flags & SyntheticAccessFlag) != 0;
         uint16_t attributes = in.readU2();
@@ -287,7 +342,8 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     for (uint16_t i = 0; i < methodCount; ++i) {
         uint16_t flags = in.readU2();
         String name = pool->get(in.readU2()).getString();
-        String descriptor = pool->get(in.readU2()).getString();
+        const ConstPoolEntry& descriptor = pool->get(in.readU2());
+        descriptor.checkString();
         MethodInfoRef method(new MethodInfo(name, JavaModifiers::fromAccessFlags(flags)));
         // Bridges and other compiler-made methods carry the mark as a flag, not as an attribute.
         method->synthetic = (flags & SyntheticAccessFlag) != 0;

@@ -34,6 +34,12 @@ void readFieldAttribute(const ConstPool& pool, BytesReader& in, FieldInfo& field
 void readMethodAttribute(const ConstPool& pool, BytesReader& in, MethodInfo& method);
 void readCodeAttribute(const ConstPool& pool, BytesReader& in, CodeInfo& code);
 antlr_improved::RefCount<CodeInfo> readCode(const ConstPool& pool, BytesReader& in);
+// Checks the body of a Code attribute as readCode reads it, raising the same errors,
+// without keeping anything.
+void checkCode(const ConstPool& pool, BytesReader& in);
+// The Code attribute whose body lies inside the class file that owns it, read with that
+// file's constant pool; null when it cannot be read.
+antlr_improved::RefCount<CodeInfo> readKeptCode(const ByteBuffer& body);
 RefArray<Object> readInnerClasses(const ConstPool& pool, BytesReader& in);
 std::vector<LineNumberInfo> readLineNumbers(BytesReader& in);
 std::vector<LocalVariableInfo> readLocalVariables(const ConstPool& pool, BytesReader& in);

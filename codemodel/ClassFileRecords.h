@@ -47,6 +47,8 @@ public:
     const uint8_t* data() const { return bytes; }
     size_t size() const { return length; }
     bool empty() const { return length == 0; }
+    // The block the view lies in (the whole class file for the views the reader makes).
+    const Owner& getOwner() const { return owner; }
 
 private:
     Owner owner;

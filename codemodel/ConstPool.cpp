@@ -106,8 +106,7 @@ void ConstPoolEntry::wrongKind(const char* accessor) const
 
 String ConstPoolEntry::getString() const
 {
-    if (tag != Utf8 && tag != Unicode)
-        wrongKind("getString()");
+    checkString();
     if (!decoded) {
         assignUnchecked(text, BytesReader::decodeUtf8(utf8, utf8Length));
         decoded = true;
@@ -198,11 +197,18 @@ void ConstPool::read(BytesReader& in, const std::shared_ptr<const std::vector<ui
     const uint8_t* start = in.current();
     entries.reserve(count ? count : 1);
     for (uint32_t i = 1; i < count; ++i) {
-        ConstPoolEntry entry;
-        entry.read(in);
-        add(entry);
-        if (entry.tag == ConstPoolEntry::Long || entry.tag == ConstPoolEntry::Double)
+        // Read in place: as add, without a copy of each entry.
+        entries.emplace_back();
+        try {
+            entries.back().read(in);
+        } catch (...) {
+            entries.pop_back();
+            throw;
+        }
+        if (entries.back().tag == ConstPoolEntry::Long || entries.back().tag == ConstPoolEntry::Double) {
+            entries.emplace_back();
             ++i;
+        }
     }
     if (sourceFile && start >= sourceFile->data() && in.current() <= sourceFile->data() + sourceFile->size()) {
         source = sourceFile; // the entries point into the shared class file, which the pool keeps

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PrimitiveTypeValue;
@@ -27,6 +28,12 @@ public:
     ConstPoolEntry clone() const { return *this; }
 
     String getString() const;
+    // Raises what getString raises for an entry that holds no text, without decoding it.
+    void checkString() const
+    {
+        if (tag != Utf8 && tag != Unicode)
+            wrongKind("getString()");
+    }
     uint16_t getStringIndex() const;
     uint16_t getClassNameIndex() const;
     antlr_improved::RefCount<PrimitiveTypeValue> getPrimitiveTypeValue() const;
@@ -35,6 +42,16 @@ public:
     void setUTF(const String& text);
     // The raw bytes of a UTF-8 constant equal the ASCII text (attribute names).
     bool utf8Equals(const char* ascii) const;
+    // The undecoded bytes of a UTF-8 constant read from a class file; false for a text
+    // set otherwise. Raises what getString raises for an entry that holds no text.
+    bool rawUtf8(std::string_view& bytes) const
+    {
+        checkString();
+        if (tag != Utf8 || !utf8)
+            return false;
+        bytes = std::string_view(reinterpret_cast<const char*>(utf8), utf8Length);
+        return true;
+    }
 
     uint8_t tag = Placeholder;
     uint16_t firstIndex = 0;

@@ -1,9 +1,12 @@
 #include "codemodel/DescriptorCache.h"
 
+#include "codemodel/ConstPool.h"
 #include "codemodel/GenericSignature.h"
 
 #include <QHash>
 
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -26,15 +29,94 @@ struct QStringHash
 
 using Cache = std::unordered_map<QString, Parsed, QStringHash>;
 
+// Texts of class files keyed by their bytes as the file holds them (looked up by a view
+// of those bytes). Kept apart from the caches of decoded texts: two byte forms may
+// decode to one text, never one byte form to two.
+struct BytesHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const noexcept { return std::hash<std::string_view>()(bytes); }
+};
+struct BytesEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
+};
+using BytesCache = std::unordered_map<std::string, Parsed, BytesHash, BytesEqual>;
+
 enum class Kind { Method, Field, GenericField, GenericResult };
+
+template <class Table>
+Table& boundedCache(Table* caches, Kind kind)
+{
+    Table& cache = caches[int(kind)];
+    if (cache.size() >= MaxEntries)
+        cache.clear();
+    return cache;
+}
 
 Cache& cacheOf(Kind kind)
 {
     thread_local Cache caches[4];
-    Cache& cache = caches[int(kind)];
-    if (cache.size() >= MaxEntries)
-        cache.clear();
-    return cache;
+    return boundedCache(caches, kind);
+}
+
+// The parsed form of a pool entry's text, made by make from the decoded text when its
+// bytes are new; null when the entry has no bytes of a class file.
+template <class Make>
+const Parsed* parsedEntry(Kind kind, const ConstPoolEntry& entry, Make make)
+{
+    std::string_view bytes;
+    if (!entry.rawUtf8(bytes))
+        return nullptr;
+    thread_local BytesCache caches[4];
+    BytesCache& cache = boundedCache(caches, kind);
+    auto it = cache.find(bytes);
+    if (it == cache.end())
+        it = cache.emplace(std::string(bytes), make(entry.getString())).first;
+    return &it->second;
+}
+
+Parsed parsedMethod(const String& descriptor)
+{
+    Parsed parsed;
+    parsed.valid = JavaType::parseMethodDescriptor(descriptor, parsed.parameters, parsed.result, parsed.isMethod);
+    return parsed;
+}
+
+bool handOut(const Parsed& parsed, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod)
+{
+    parameters.insert(parameters.end(), parsed.parameters.begin(), parsed.parameters.end());
+    if (parsed.valid)
+        result = parsed.result;
+    isMethod = parsed.isMethod;
+    return parsed.valid;
+}
+
+template <class Read>
+JavaType entryTypeOf(Kind kind, const ConstPoolEntry& entry, Read read)
+{
+    const Parsed* parsed = parsedEntry(kind, entry, [&](const String& text) {
+        Parsed p;
+        p.result = read(text);
+        return p;
+    });
+    return parsed ? parsed->result : read(entry.getString());
+}
+
+JavaType readFieldDescriptor(const String& text)
+{
+    return JavaType::fromDescriptor(text);
+}
+
+JavaType readGenericField(const String& text)
+{
+    return GenericSignature::fieldType(text);
+}
+
+JavaType readGenericResult(const String& text)
+{
+    return GenericSignature::methodResultType(text);
 }
 
 template <class Read>
@@ -59,30 +141,45 @@ bool DescriptorCache::parseMethod(const String& descriptor, std::vector<JavaType
     Cache& cache = cacheOf(Kind::Method);
     QString key = descriptor.toCString();
     auto it = cache.find(key);
-    if (it == cache.end()) {
-        Parsed parsed;
-        parsed.valid = JavaType::parseMethodDescriptor(descriptor, parsed.parameters, parsed.result, parsed.isMethod);
-        it = cache.emplace(std::move(key), std::move(parsed)).first;
-    }
-    const Parsed& parsed = it->second;
-    parameters.insert(parameters.end(), parsed.parameters.begin(), parsed.parameters.end());
-    if (parsed.valid)
-        result = parsed.result;
-    isMethod = parsed.isMethod;
-    return parsed.valid;
+    if (it == cache.end())
+        it = cache.emplace(std::move(key), parsedMethod(descriptor)).first;
+    return handOut(it->second, parameters, result, isMethod);
 }
 
 JavaType DescriptorCache::fieldType(const String& descriptor)
 {
-    return typeOf(Kind::Field, descriptor, [](const String& text) { return JavaType::fromDescriptor(text); });
+    return typeOf(Kind::Field, descriptor, readFieldDescriptor);
 }
 
 JavaType DescriptorCache::genericFieldType(const String& signature)
 {
-    return typeOf(Kind::GenericField, signature, [](const String& text) { return GenericSignature::fieldType(text); });
+    return typeOf(Kind::GenericField, signature, readGenericField);
 }
 
 JavaType DescriptorCache::genericResultType(const String& signature)
 {
-    return typeOf(Kind::GenericResult, signature, [](const String& text) { return GenericSignature::methodResultType(text); });
+    return typeOf(Kind::GenericResult, signature, readGenericResult);
+}
+
+bool DescriptorCache::parseMethod(const ConstPoolEntry& descriptor, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod)
+{
+    const Parsed* parsed = parsedEntry(Kind::Method, descriptor, parsedMethod);
+    if (!parsed)
+        return parseMethod(descriptor.getString(), parameters, result, isMethod);
+    return handOut(*parsed, parameters, result, isMethod);
+}
+
+JavaType DescriptorCache::fieldType(const ConstPoolEntry& descriptor)
+{
+    return entryTypeOf(Kind::Field, descriptor, readFieldDescriptor);
+}
+
+JavaType DescriptorCache::genericFieldType(const ConstPoolEntry& signature)
+{
+    return entryTypeOf(Kind::GenericField, signature, readGenericField);
+}
+
+JavaType DescriptorCache::genericResultType(const ConstPoolEntry& signature)
+{
+    return entryTypeOf(Kind::GenericResult, signature, readGenericResult);
 }

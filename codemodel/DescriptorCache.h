@@ -7,6 +7,8 @@
 // Parsed field and method descriptors of the class files read on this thread. The same
 // few thousand descriptors come back in every class of an archive, and parsing one
 // allocates for every class name in it; a parsed type is shared by copy.
+class ConstPoolEntry;
+
 class DescriptorCache
 {
 public:
@@ -18,4 +20,11 @@ public:
     // changed in place, so the types read may share them.
     static JavaType genericFieldType(const String& signature);
     static JavaType genericResultType(const String& signature);
+    // The same for a text of a class file's constant pool: a text met before is found by
+    // its bytes, without decoding it again. Each raises what getString raises for an
+    // entry that holds no text.
+    static bool parseMethod(const ConstPoolEntry& descriptor, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod);
+    static JavaType fieldType(const ConstPoolEntry& descriptor);
+    static JavaType genericFieldType(const ConstPoolEntry& signature);
+    static JavaType genericResultType(const ConstPoolEntry& signature);
 };

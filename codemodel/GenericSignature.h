@@ -28,6 +28,6 @@ private:
     bool skipTypeParameters(std::vector<String>* names);
     bool at(char c) const { return position < text.size() && text[position] == QLatin1Char(c); }
 
-    QString text;
+    const QString text; // const: indexing a shared copy would detach it
     int position = 0;
 };

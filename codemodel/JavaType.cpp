@@ -50,7 +50,7 @@ JavaType JavaType::fromDescriptor(const String& descriptor)
 
 bool JavaType::parseFieldDescriptor(int limit, int& position, JavaType& out, const String& text)
 {
-    QString t = text.toCString();
+    const QString t = text.toCString(); // const: indexing a shared copy would detach it
     limit = std::min(limit, int(t.size()));
     if (position >= limit)
         return false;
@@ -83,7 +83,7 @@ bool JavaType::parseFieldDescriptor(int limit, int& position, JavaType& out, con
 
 bool JavaType::parseMethodDescriptor(const String& text, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod)
 {
-    QString t = text.toCString();
+    const QString t = text.toCString();
     int length = int(t.size());
     isMethod = length > 0 && t[0] == QLatin1Char('(');
     int position = isMethod ? 1 : 0;

@@ -1,6 +1,6 @@
 #include "codemodel/MethodInfo.h"
 
-#include "codemodel/ClassFileRecords.h"
+#include "codemodel/ClassFileParser.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/DescriptorCache.h"
 #include "codemodel/SymbolsTable.h"
@@ -103,8 +103,10 @@ void MethodInfo::copyFrom(const LSymbol& other)
     // Thrown types and the Code attribute come with the declaration; without them a
     // method read from a class file would lose its throws clause when it is declared.
     thrownTypes = o.thrownTypes;
-    if (o.codeInfo)
+    if (o.codeInfo || !o.codeAttribute.empty()) {
         codeInfo = o.codeInfo;
+        codeAttribute = o.codeAttribute;
+    }
     for (const auto& parameter : o.parameters) {
         FieldInfoRef copy(new FieldInfo());
         copy->copyFrom(*parameter);
@@ -118,6 +120,7 @@ void MethodInfo::reset(const String& newName)
     resultType = JavaType(JavaType::NoType);
     releaseMembers();
     codeInfo = nullptr;
+    codeAttribute = ByteBuffer();
     body = nullptr;
 }
 
@@ -145,7 +148,9 @@ void MethodInfo::newParameter(const JavaModifiers& m, const String& n, const Jav
     addParameter(FieldInfoRef(new FieldInfo(n, m, t)), false);
 }
 
-void MethodInfo::setDescriptor(const String& descriptor)
+namespace {
+template <class Descriptor>
+void applyDescriptor(MethodInfo& method, const Descriptor& descriptor)
 {
     std::vector<JavaType> types;
     JavaType result(JavaType::NoType);
@@ -153,8 +158,19 @@ void MethodInfo::setDescriptor(const String& descriptor)
     if (!DescriptorCache::parseMethod(descriptor, types, result, isMethod) || !isMethod)
         throw false;
     for (const JavaType& type : types)
-        newParameter(JavaModifiers(), String::sharedNull(), type);
-    resultType = result;
+        method.newParameter(JavaModifiers(), String::sharedNull(), type);
+    method.resultType = result;
+}
+}
+
+void MethodInfo::setDescriptor(const String& descriptor)
+{
+    applyDescriptor(*this, descriptor);
+}
+
+void MethodInfo::setDescriptor(const ConstPoolEntry& descriptor)
+{
+    applyDescriptor(*this, descriptor);
 }
 
 void MethodInfo::setBody(const CodeUnitRef& newBody)
@@ -225,6 +241,20 @@ void MethodInfo::releaseMembers()
 void MethodInfo::setCodeInfo(const antlr_improved::RefCount<CodeInfo>& code)
 {
     codeInfo = code;
+    codeAttribute = ByteBuffer();
+}
+
+void MethodInfo::setCodeAttribute(ByteBuffer bytes)
+{
+    codeInfo = nullptr;
+    codeAttribute = std::move(bytes);
+}
+
+antlr_improved::RefCount<CodeInfo> MethodInfo::getCodeInfo() const
+{
+    if (codeInfo || codeAttribute.empty())
+        return codeInfo;
+    return readKeptCode(codeAttribute);
 }
 
 String MethodInfo::toDeclarationString(int flags) const

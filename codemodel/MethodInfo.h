@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codemodel/ClassFileRecords.h"
 #include "codemodel/CommonInfo.h"
 #include "codemodel/FieldInfo.h"
 #include "codemodel/JavaType.h"
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CodeInfo;
+class ConstPoolEntry;
 
 // A method or constructor ("<init>"; "<clinit>" for the static initialiser).
 class MethodInfo : public CommonInfo
@@ -46,6 +47,8 @@ public:
     void newParameter(const JavaModifiers& modifiers, const String& name, const JavaType& type);
     // Raises the bool false for a text that is not a method descriptor.
     void setDescriptor(const String& descriptor);
+    // The same for a descriptor of a class file's constant pool.
+    void setDescriptor(const ConstPoolEntry& descriptor);
     void setBody(const CodeUnitRef& body);
     const CodeUnitRef& getBody() const { return body; }
     void addThrownName(const std::string& slashName) { thrownTypes.push_back(slashName); }
@@ -56,7 +59,13 @@ public:
     void releaseMembers();
     // The Code attribute as read from the class file; a later one replaces it.
     void setCodeInfo(const antlr_improved::RefCount<CodeInfo>& code);
-    const antlr_improved::RefCount<CodeInfo>& getCodeInfo() const { return codeInfo; }
+    // The Code attribute kept as its bytes inside the class file they came from (already
+    // checked as reading would check them), read when asked: nothing but a request for
+    // it looks at a method's code, and most of an archive's methods are never asked.
+    void setCodeAttribute(ByteBuffer body);
+    // The Code attribute: the one set, or one read now from the kept bytes (each call
+    // reads anew); null when the method has none.
+    antlr_improved::RefCount<CodeInfo> getCodeInfo() const;
 
     JavaType resultType;
     // The result type with type variables and arguments, from a class file's generic
@@ -67,6 +76,7 @@ public:
 private:
     std::vector<std::string> thrownTypes;
     antlr_improved::RefCount<CodeInfo> codeInfo;
+    ByteBuffer codeAttribute;
     CodeUnitRef body;
 };
 

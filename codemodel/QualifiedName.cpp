@@ -75,7 +75,7 @@ bool QualifiedName::operator==(const QualifiedName& other) const
 QualifiedName QualifiedName::fromDescriptorName(const String& descriptor, int& position, int limit)
 {
     QualifiedName name;
-    QString t = descriptor.toCString();
+    const QString t = descriptor.toCString(); // const: indexing a shared copy would detach it
     if (descriptor.isNull())
         throw String::StringNullDereference;
     limit = std::min(limit, int(t.size()));

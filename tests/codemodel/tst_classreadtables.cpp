@@ -3,7 +3,9 @@
 
 #include "CodeModelFixtures.h"
 
+#include "codemodel/ClassFileErrors.h"
 #include "codemodel/ClassFileParser.h"
+#include "codemodel/ConstPool.h"
 #include "codemodel/DescriptorCache.h"
 #include "codemodel/GenericSignature.h"
 #include "codemodel/JarReader.h"
@@ -209,6 +211,79 @@ TEST(DescriptorCacheTest, RepeatedSignaturesGiveTheReadTypes)
     }
     EXPECT_EQ(DescriptorCache::genericFieldType(String("Ljava/util/List<Ljava/lang/String;>;")).toString().toCString(),
               QStringLiteral("java.util.List<java.lang.String>"));
+}
+
+
+// The texts of a class file's pool, looked up by their bytes, give what their decoded
+// texts give: every kind of lookup, asked twice, with non-ASCII names and two byte forms
+// of one text; an entry that holds no text raises as reading its text does.
+TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
+{
+    const std::vector<std::string> texts = {
+        "(ILjava/lang/String;[[J)Ljava/util/Map$Entry;",
+        "()V",
+        "(I",
+        "Lp/Caf\xc3\xa9;",
+        "(Lp/Caf\xc3\xa9;)Lp/A\xc0\x80;",
+        std::string("(Lp/A\x00;)Lp/A\x00;", 14),
+        "Ljava/util/List<Ljava/lang/String;>;",
+        "<T:Ljava/lang/Object;>(TT;)Ljava/util/List<TT;>;",
+        "[TE;",
+        "I",
+        "",
+    };
+    std::vector<uint8_t> bytes{0, 0, 0, 0, 0, 0, 0, 0, uint8_t((texts.size() + 2) >> 8), uint8_t(texts.size() + 2)};
+    for (const std::string& text : texts) {
+        bytes.insert(bytes.end(), {1, uint8_t(text.size() >> 8), uint8_t(text.size())});
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    bytes.insert(bytes.end(), {3, 0, 0, 0, 7});
+    auto file = std::make_shared<const std::vector<uint8_t>>(bytes);
+    for (bool shared : {true, false}) {
+        BytesReader in(file->data() + 8, file->size() - 8);
+        antlr_improved::RefCount<ConstPool> pool(new ConstPool());
+        pool->read(in, shared ? file : nullptr);
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = 1; i <= texts.size(); ++i) {
+                const ConstPoolEntry& entry = pool->get(uint32_t(i));
+                const String text = entry.getString();
+                const std::string what = "entry " + std::to_string(i) + (shared ? " shared" : " copied");
+                std::vector<JavaType> byBytes, byText;
+                JavaType resultByBytes(JavaType::NoType), resultByText(JavaType::NoType);
+                bool methodByBytes = false, methodByText = false;
+                EXPECT_EQ(DescriptorCache::parseMethod(entry, byBytes, resultByBytes, methodByBytes),
+                          DescriptorCache::parseMethod(text, byText, resultByText, methodByText))
+                    << what;
+                EXPECT_EQ(methodByBytes, methodByText) << what;
+                EXPECT_EQ(resultByBytes.toString().toCString(), resultByText.toString().toCString()) << what;
+                ASSERT_EQ(byBytes.size(), byText.size()) << what;
+                for (size_t p = 0; p < byBytes.size(); ++p)
+                    EXPECT_EQ(byBytes[p].toString().toCString(), byText[p].toString().toCString()) << what;
+                EXPECT_EQ(DescriptorCache::fieldType(entry).toString().toCString(), DescriptorCache::fieldType(text).toString().toCString()) << what;
+                EXPECT_EQ(DescriptorCache::genericFieldType(entry).toString().toCString(),
+                          DescriptorCache::genericFieldType(text).toString().toCString())
+                    << what;
+                EXPECT_EQ(DescriptorCache::genericResultType(entry).toString().toCString(),
+                          DescriptorCache::genericResultType(text).toString().toCString())
+                    << what;
+            }
+        }
+        EXPECT_EQ(DescriptorCache::fieldType(pool->get(4)).toString().toCString(), QStringLiteral("p.Caf\u00e9"));
+        std::vector<JavaType> parameters;
+        JavaType result(JavaType::NoType);
+        bool isMethod = false;
+        ASSERT_TRUE(DescriptorCache::parseMethod(pool->get(6), parameters, result, isMethod));
+        ASSERT_EQ(parameters.size(), 1u);
+        EXPECT_EQ(parameters[0].toString().toCString(), result.toString().toCString()) << "two byte forms of one name";
+        const ConstPoolEntry& number = pool->get(uint32_t(texts.size() + 1));
+        try {
+            DescriptorCache::fieldType(number);
+            ADD_FAILURE() << "a number read as a descriptor";
+        } catch (ConstPoolEntryError* error) {
+            EXPECT_TRUE(error->getMessage().toCString().startsWith(QStringLiteral("getString() called")));
+            delete error;
+        }
+    }
 }
 
 } // namespace
