@@ -47,6 +47,7 @@ QualifiedName::QualifiedName(const String& text, bool classFile)
         return;
     }
     int lastSlash = int(t.lastIndexOf(QLatin1Char('/')));
+    parts.reserve(size_t(t.count(QLatin1Char('/')) + t.count(QLatin1Char('$')) + 1));
     splitInto(parts, t, 0, lastSlash + 1, QLatin1Char('/'), false);
     splitInto(parts, t, lastSlash + 1, int(t.size()), QLatin1Char('$'), true);
 }
@@ -80,6 +81,12 @@ QualifiedName QualifiedName::fromDescriptorName(const String& descriptor, int& p
         throw String::StringNullDereference;
     limit = std::min(limit, int(t.size()));
     int start = position;
+    // One allocation for the components instead of one per growth of the list (a '$'
+    // may split the last one later).
+    size_t components = 1;
+    for (int i = position; i < limit && t[i] != QLatin1Char(';'); ++i)
+        components += t[i] == QLatin1Char('/') || t[i] == QLatin1Char('$') ? 1 : 0;
+    name.parts.reserve(components);
     while (position < limit && t[position] != QLatin1Char(';')) {
         if (t[position] == QLatin1Char('/')) {
             name.parts.push_back(internComponent(t, start, position - start));
