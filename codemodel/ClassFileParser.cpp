@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <string_view>
 
 namespace {
 constexpr uint16_t SyntheticAccessFlag = 0x1000;
@@ -25,6 +28,17 @@ constexpr qint64 MaxClassFileBytes = 64 * 1024 * 1024;
 String classNameAt(const ConstPool& pool, uint16_t index)
 {
     return pool.get(pool.get(index).getClassNameIndex()).getString();
+}
+
+// A class name as UTF-8: ASCII bytes (nearly every name) as they stand, without decoding
+// them and encoding them again.
+std::string classNameUtf8At(const ConstPool& pool, uint16_t index)
+{
+    const ConstPoolEntry& name = pool.get(pool.get(index).getClassNameIndex());
+    std::string_view bytes;
+    if (name.rawUtf8(bytes) && std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(bytes);
+    return name.getString().toUtf8();
 }
 
 // Frames one attribute: its bytes are read whole and handled through a private reader.
@@ -108,7 +122,7 @@ void readMethodAttribute(const ConstPool& pool, BytesReader& in, MethodInfo& met
         if (name.utf8Equals("Exceptions")) {
             uint16_t count = body.readU2();
             for (uint16_t i = 0; i < count; ++i)
-                method.addThrownName(classNameAt(pool, body.readU2()).toUtf8());
+                method.addThrownName(classNameUtf8At(pool, body.readU2()));
         } else if (name.utf8Equals("Code")) {
             if (pool.getSource()) {
                 ByteBuffer bytes(pool.getSource(), body.current(), body.remaining());

@@ -388,4 +388,26 @@ TEST(MethodCode, ClassReadAgainAnswersWithItsNewCode)
     EXPECT_EQ(h3->getCodeInfo()->lineNumbers.size(), 2u);
 }
 
+// Thrown class names come out as UTF-8 whatever the class file's own byte form: ASCII
+// names as they stand, others decoded (a two-byte zero of the file is a plain zero).
+TEST(MethodCode, ThrownNamesAreUtf8)
+{
+    ClassFileBuilder b;
+    b.thisClass = b.classRef("X");
+    ClassFileBuilder::Member f = b.member(1, "f", "()V");
+    Bytes exceptions;
+    ClassFileBuilder::u2(exceptions, 3);
+    for (const std::string name : {"java/io/IOException", "p/Caf\xc3\xa9", "p/A\xc0\x80"})
+        ClassFileBuilder::u2(exceptions, b.classRef(name));
+    f.attributes.push_back(b.attribute("Exceptions", exceptions));
+    b.methods.push_back(f);
+    const Bytes bytes = b.build();
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    ClassInfoRef cls;
+    ASSERT_TRUE(parseClassFileSafely(bytes.data(), bytes.size(), cls));
+    MethodInfoRef method(cls->methods.get(String("f")));
+    ASSERT_TRUE(method);
+    EXPECT_EQ(method->getThrownNames(), (std::vector<std::string>{"java/io/IOException", "p/Caf\xc3\xa9", std::string("p/A\0", 4)}));
+}
+
 } // namespace
