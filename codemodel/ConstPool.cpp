@@ -114,11 +114,10 @@ String ConstPoolEntry::getString() const
     return text;
 }
 
-bool ConstPoolEntry::utf8Equals(const char* ascii) const
+bool ConstPoolEntry::utf8Equals(const char* ascii, size_t length) const
 {
     if (tag != Utf8 || decoded)
-        return tag == Utf8 && !text.isNull() && text.toCString() == QLatin1String(ascii);
-    size_t length = std::strlen(ascii);
+        return tag == Utf8 && !text.isNull() && text.toCString() == QLatin1String(ascii, qsizetype(length));
     return length == utf8Length && std::memcmp(utf8, ascii, length) == 0;
 }
 

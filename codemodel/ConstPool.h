@@ -3,7 +3,9 @@
 #include "codemodel/BytesReader.h"
 #include "foundation/Object.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +42,16 @@ public:
     // The same value as a new object owned by the caller.
     PrimitiveTypeValue* newPrimitiveTypeValue() const;
     void setUTF(const String& text);
-    // The raw bytes of a UTF-8 constant equal the ASCII text (attribute names).
-    bool utf8Equals(const char* ascii) const;
+    // The raw bytes of a UTF-8 constant equal the ASCII text (attribute names, compared
+    // many times for every class read).
+    template <size_t N>
+    bool utf8Equals(const char (&ascii)[N]) const
+    {
+        if (tag == Utf8 && !decoded)
+            return N - 1 == utf8Length && std::memcmp(utf8, ascii, N - 1) == 0;
+        return utf8Equals(ascii, N - 1);
+    }
+    bool utf8Equals(const char* ascii, size_t length) const;
     // The undecoded bytes of a UTF-8 constant read from a class file; false for a text
     // set otherwise. Raises what getString raises for an entry that holds no text.
     bool rawUtf8(std::string_view& bytes) const
