@@ -114,11 +114,17 @@ bool GenericSignature::readType(JavaType& out)
 bool GenericSignature::readClassType(JavaType& out)
 {
     ++position; // 'L'
+    // The erased descriptor ("L...;"), copied a run of characters at a time.
     QString erased;
+    erased.reserve(64);
+    erased += QLatin1Char('L');
+    int run = position;
+    const auto copyRun = [&] { erased += QStringView(text).mid(run, position - run); };
     JavaType arguments(JavaType::ClassType);
     while (position < text.size() && !at(';')) {
         const QChar c = text[position];
         if (c == QLatin1Char('<')) {
+            copyRun();
             ++position;
             // Arguments of an outer class are no arguments of the inner one.
             arguments = JavaType(JavaType::ClassType);
@@ -129,20 +135,24 @@ bool GenericSignature::readClassType(JavaType& out)
             if (!at('>'))
                 return false;
             ++position;
+            run = position;
         } else if (c == QLatin1Char('.')) {
+            copyRun();
             erased += QLatin1Char('$');
             ++position;
+            run = position;
         } else {
-            erased += c;
             ++position;
         }
     }
     if (!at(';'))
         return false;
+    copyRun();
+    erased += QLatin1Char(';');
     ++position;
     // The name as the erased descriptor gives it, so both spell nested classes alike.
     int start = 0;
-    if (!JavaType::parseFieldDescriptor(erased.size() + 2, start, out, String(QLatin1Char('L') + erased + QLatin1Char(';'))))
+    if (!JavaType::parseFieldDescriptor(int(erased.size()), start, out, String(erased)))
         return false;
     out.firstArgument = arguments.firstArgument;
     out.secondArgument = arguments.secondArgument;

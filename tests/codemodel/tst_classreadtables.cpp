@@ -286,4 +286,34 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
     }
 }
 
+// Class types of generic signatures: nested types after a type's arguments, arrays,
+// wildcards, and malformed texts, read to the types and names they stood for.
+TEST(GenericSignatureTest, ClassTypesReadToTheirNamesAndArguments)
+{
+    struct Case
+    {
+        const char* signature;
+        bool method;
+        const char* text;
+        int parts;
+    };
+    const Case cases[] = {
+        {"Ljava/util/Map<TK;TV;>.Entry<TK;TV;>;", false, "java.util.Map.Entry<K, V>", 4},
+        {"La/B<TT;>.C<-TT;>;", false, "a.B.C<? super T>", 3},
+        {"Ljava/util/Map$Entry<Ljava/lang/String;[I>;", false, "java.util.Map.Entry<java.lang.String, int[]>", 4},
+        {"[[Ljava/util/List<+Ljava/lang/Number;>;", false, "java.util.List<? extends java.lang.Number>[][]", 3},
+        {"Ljava/util/List<*>;", false, "java.util.List<?>", 3},
+        {"Ljava/util/List<Ljava/lang/String;", false, "", 0},
+        {"Ljava/util/List", false, "", 0},
+        {"<T:Ljava/lang/Object;>(Ljava/util/Map<TK;TV;>.Entry<TK;TV;>;)La/Outer<TT;>.Inner<TT;>;", true, "a.Outer.Inner<T>", 3},
+        {"(La/B<TT;>.C;)[La/B<TT;>.C<TT;>;", true, "a.B.C<T>[]", 3},
+    };
+    for (const Case& c : cases) {
+        const JavaType type = c.method ? GenericSignature::methodResultType(String(c.signature)) : GenericSignature::fieldType(String(c.signature));
+        EXPECT_EQ(type.toString().toCString(), QString::fromLatin1(c.text)) << c.signature;
+        EXPECT_EQ(type.name.size(), c.parts) << c.signature;
+        EXPECT_EQ(type.kind, c.parts ? JavaType::ClassType : JavaType::NoType) << c.signature;
+    }
+}
+
 } // namespace
