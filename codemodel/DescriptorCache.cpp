@@ -136,14 +136,21 @@ JavaType typeOf(Kind kind, const String& text, Read read)
 }
 }
 
-bool DescriptorCache::parseMethod(const String& descriptor, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod)
+namespace {
+const Parsed& parsedMethodText(const String& descriptor)
 {
     Cache& cache = cacheOf(Kind::Method);
     QString key = descriptor.toCString();
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.emplace(std::move(key), parsedMethod(descriptor)).first;
-    return handOut(it->second, parameters, result, isMethod);
+    return it->second;
+}
+}
+
+bool DescriptorCache::parseMethod(const String& descriptor, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod)
+{
+    return handOut(parsedMethodText(descriptor), parameters, result, isMethod);
 }
 
 JavaType DescriptorCache::fieldType(const String& descriptor)
@@ -164,9 +171,18 @@ JavaType DescriptorCache::genericResultType(const String& signature)
 bool DescriptorCache::parseMethod(const ConstPoolEntry& descriptor, std::vector<JavaType>& parameters, JavaType& result, bool& isMethod)
 {
     const Parsed* parsed = parsedEntry(Kind::Method, descriptor, parsedMethod);
+    return handOut(parsed ? *parsed : parsedMethodText(descriptor.getString()), parameters, result, isMethod);
+}
+
+const std::vector<JavaType>* DescriptorCache::methodTypes(const ConstPoolEntry& descriptor, JavaType& result)
+{
+    const Parsed* parsed = parsedEntry(Kind::Method, descriptor, parsedMethod);
     if (!parsed)
-        return parseMethod(descriptor.getString(), parameters, result, isMethod);
-    return handOut(*parsed, parameters, result, isMethod);
+        parsed = &parsedMethodText(descriptor.getString());
+    if (!parsed->valid || !parsed->isMethod)
+        return nullptr;
+    result = parsed->result;
+    return &parsed->parameters;
 }
 
 JavaType DescriptorCache::fieldType(const ConstPoolEntry& descriptor)

@@ -27,4 +27,8 @@ public:
     static JavaType fieldType(const ConstPoolEntry& descriptor);
     static JavaType genericFieldType(const ConstPoolEntry& signature);
     static JavaType genericResultType(const ConstPoolEntry& signature);
+    // The parameter types of a method descriptor as the cache holds them, for the caller
+    // to copy before its next lookup, and the result type; null for a text that is no
+    // method descriptor.
+    static const std::vector<JavaType>* methodTypes(const ConstPoolEntry& descriptor, JavaType& result);
 };

@@ -148,9 +148,7 @@ void MethodInfo::newParameter(const JavaModifiers& m, const String& n, const Jav
     addParameter(FieldInfoRef(new FieldInfo(n, m, t)), false);
 }
 
-namespace {
-template <class Descriptor>
-void applyDescriptor(MethodInfo& method, const Descriptor& descriptor)
+void MethodInfo::setDescriptor(const String& descriptor)
 {
     std::vector<JavaType> types;
     JavaType result(JavaType::NoType);
@@ -158,19 +156,20 @@ void applyDescriptor(MethodInfo& method, const Descriptor& descriptor)
     if (!DescriptorCache::parseMethod(descriptor, types, result, isMethod) || !isMethod)
         throw false;
     for (const JavaType& type : types)
-        method.newParameter(JavaModifiers(), String::sharedNull(), type);
-    method.resultType = result;
-}
-}
-
-void MethodInfo::setDescriptor(const String& descriptor)
-{
-    applyDescriptor(*this, descriptor);
+        newParameter(JavaModifiers(), String::sharedNull(), type);
+    resultType = result;
 }
 
 void MethodInfo::setDescriptor(const ConstPoolEntry& descriptor)
 {
-    applyDescriptor(*this, descriptor);
+    // The parameters are copied straight from the cache's parsed form.
+    JavaType result(JavaType::NoType);
+    const std::vector<JavaType>* types = DescriptorCache::methodTypes(descriptor, result);
+    if (!types)
+        throw false;
+    for (const JavaType& type : *types)
+        newParameter(JavaModifiers(), String::sharedNull(), type);
+    resultType = result;
 }
 
 void MethodInfo::setBody(const CodeUnitRef& newBody)

@@ -251,14 +251,22 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
                 std::vector<JavaType> byBytes, byText;
                 JavaType resultByBytes(JavaType::NoType), resultByText(JavaType::NoType);
                 bool methodByBytes = false, methodByText = false;
-                EXPECT_EQ(DescriptorCache::parseMethod(entry, byBytes, resultByBytes, methodByBytes),
-                          DescriptorCache::parseMethod(text, byText, resultByText, methodByText))
-                    << what;
+                const bool validByText = DescriptorCache::parseMethod(text, byText, resultByText, methodByText);
+                EXPECT_EQ(DescriptorCache::parseMethod(entry, byBytes, resultByBytes, methodByBytes), validByText) << what;
                 EXPECT_EQ(methodByBytes, methodByText) << what;
                 EXPECT_EQ(resultByBytes.toString().toCString(), resultByText.toString().toCString()) << what;
                 ASSERT_EQ(byBytes.size(), byText.size()) << what;
                 for (size_t p = 0; p < byBytes.size(); ++p)
                     EXPECT_EQ(byBytes[p].toString().toCString(), byText[p].toString().toCString()) << what;
+                JavaType resultOfTypes(JavaType::NoType);
+                const std::vector<JavaType>* types = DescriptorCache::methodTypes(entry, resultOfTypes);
+                ASSERT_EQ(types != nullptr, validByText && methodByText) << what;
+                if (types) {
+                    ASSERT_EQ(types->size(), byText.size()) << what;
+                    for (size_t p = 0; p < byText.size(); ++p)
+                        EXPECT_EQ((*types)[p].toString().toCString(), byText[p].toString().toCString()) << what;
+                    EXPECT_EQ(resultOfTypes.toString().toCString(), resultByText.toString().toCString()) << what;
+                }
                 EXPECT_EQ(DescriptorCache::fieldType(entry).toString().toCString(), DescriptorCache::fieldType(text).toString().toCString()) << what;
                 EXPECT_EQ(DescriptorCache::genericFieldType(entry).toString().toCString(),
                           DescriptorCache::genericFieldType(text).toString().toCString())
