@@ -29,9 +29,18 @@ CodeUnitRef firstContaining(SymbolsTable& table, int line, int column)
 
 // ---- ClassDef
 
+namespace {
+// Split once: every class made starts with it, and reading an archive makes two per class.
+const QualifiedName& objectClassName()
+{
+    static const QualifiedName name(String("java.lang.Object"));
+    return name;
+}
+}
+
 ClassDef::ClassDef() : fields(&getGlobalMemberIndex()), methods(&getGlobalMemberIndex())
 {
-    superclass = QualifiedName(String("java.lang.Object"));
+    superclass = objectClassName();
 }
 
 ClassDef::~ClassDef() = default;
