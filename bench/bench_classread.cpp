@@ -9,6 +9,13 @@
 // Overloads entered in the member index after the first of their name without a descent:
 // parsing 1,512M -> 1,506M (-0.4%; the descents saved are mostly cache misses, which
 // instruction counts do not show).
+// Code attributes checked and read only when asked, descriptors and signatures found by
+// their bytes, no detaching copies of descriptor texts, signatures' class names copied
+// by runs, parameter types taken straight from the cache: parsing 1,506M -> 981M (-35%).
+// Best of 9 runs each, old and new binaries taking turns under a load of about 7 on 8
+// cores: parse 320.7 -> 242.9 ms, read 473.9 -> 393.7 ms, inflate 126.2 -> 126.5 ms (read
+// over inflate 3.75 -> 3.11). What is left is mostly the member index's descents (cache
+// misses) and allocation.
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/JarReader.h"
