@@ -3,6 +3,7 @@
 // Builds small class files byte by byte, so that tests can make valid ones and break
 // them on purpose.
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -164,3 +165,12 @@ private:
     Bytes pool;
     uint16_t nextIndex = 1;
 };
+
+// A case's name as a test name: every character that is no letter or digit becomes '_'.
+inline std::string testNameOf(std::string name)
+{
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}

@@ -311,13 +311,7 @@ TEST_P(CorruptClassFile, IsRejectedWithTheReadersError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptClassFile, ::testing::ValuesIn(corruptCases),
-                         [](const ::testing::TestParamInfo<CorruptCase>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         [](const ::testing::TestParamInfo<CorruptCase>& info) { return testNameOf(info.param.name); });
 
 // Errors of the wrong kind of constant inside one method or code attribute drop that
 // attribute only; the rest of the class is read.

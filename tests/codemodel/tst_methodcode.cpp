@@ -335,13 +335,7 @@ TEST_P(DamagedCode, IsDroppedOrRefusedAsReadingItAtOnceDid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedCode, ::testing::ValuesIn(damagedCodeCases),
-                         [](const ::testing::TestParamInfo<DamagedCodeCase>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         [](const ::testing::TestParamInfo<DamagedCodeCase>& info) { return testNameOf(info.param.name); });
 
 // Reading a class again into the class already read (an archive that changed) keeps the
 // code of each method its own.
