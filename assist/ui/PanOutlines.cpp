@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <utility>
 
 PanOutlines::PanOutlines(const OutlineServices& services, QWidget* parent)
     : QWidget(parent), m_services(services.completed())
@@ -37,10 +38,12 @@ PanOutlines::PanOutlines(const OutlineServices& services, QWidget* parent)
 
 PanOutlines::~PanOutlines()
 {
-    delete m_classView;
-    delete m_tagView;
-    delete m_antView;
-    delete m_jsView;
+    // Waiting for the lock below serves messages sent meanwhile (the outline worker's
+    // notices), so the views are forgotten as they go.
+    delete std::exchange(m_classView, nullptr);
+    delete std::exchange(m_tagView, nullptr);
+    delete std::exchange(m_antView, nullptr);
+    delete std::exchange(m_jsView, nullptr);
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     m_shownClass = ClassInfoRef();
 }
@@ -82,6 +85,8 @@ bool PanOutlines::event(QEvent* event)
         if (message->message() == MessageIds::OutlineFileParsed) {
             // The outline worker's notice: wParam 1 for a script file, else a Java file.
             QWidget* view = message->wParam() ? static_cast<QWidget*>(m_jsView) : static_cast<QWidget*>(m_classView);
+            if (!view) // the pane is closing
+                return true;
             MessageEvent forward(message->message(), 0, 0);
             QCoreApplication::sendEvent(view, &forward);
             message->setResult(forward.result());
