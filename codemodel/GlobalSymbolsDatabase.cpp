@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <chrono>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -27,9 +28,21 @@ bool isSymbolsDatabaseReady()
     return databaseReady.load();
 }
 
+namespace {
+// Loader threads are detached and the database is never destroyed: at the exit of a process
+// that did not shut the model down, they are stopped and waited for here. Made right after the
+// database, whose construction made the model's lock state, so this goes before that lock.
+struct LoadersStopAtExit
+{
+    GlobalSymbolsDatabase& database;
+    ~LoadersStopAtExit() { database.stopLoadersAndWait(); }
+};
+}
+
 GlobalSymbolsDatabase& getGlobalSymbolsDatabase()
 {
     static GlobalSymbolsDatabase* database = new GlobalSymbolsDatabase(); // kept to the end of the process
+    static const LoadersStopAtExit stopAtExit{*database};
     return *database;
 }
 
@@ -329,6 +342,24 @@ void GlobalSymbolsDatabase::shutdownSymbolsDatabase()
     getSymbolsLockState().shutdown();
     removeAllDeltaListeners();
     publishDelta();
+}
+
+void GlobalSymbolsDatabase::stopLoadersAndWait()
+{
+    // The boot loader ends at its next test of the flag or of its manager's stop.
+    shutDown = true;
+    coreManager->setClosing();
+    std::vector<PackageManager*> managers;
+    {
+        std::lock_guard<std::recursive_mutex> guard(listenerMutex);
+        managers.assign(packageManagers.begin(), packageManagers.end());
+    }
+    for (PackageManager* manager : managers)
+        manager->setClosing();
+    // Outside the registry's lock, which a loader may still want on its way out.
+    coreManager->waitForJobs();
+    for (PackageManager* manager : managers)
+        manager->waitForJobs();
 }
 
 // ---- helpers

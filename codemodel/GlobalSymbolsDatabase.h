@@ -58,6 +58,9 @@ public:
 
     void shutdownSymbolsDatabase();
     bool isShutDown() const { return shutDown.load(); }
+    // Tells the boot loader and every manager's loaders to stop and waits until no manager
+    // counts a job: the end of a process, before the model's statics go.
+    void stopLoadersAndWait();
 
     TimedCache& tagLibraryCache() { return tagLibraries; }
     TimedCache& scriptIncludeCache() { return scriptIncludes; }

@@ -18,7 +18,7 @@ public:
     CountedHandle(const CountedHandle& other) noexcept : m_node(other.m_node)
     {
         if (m_node)
-            ++m_node->count;
+            m_node->retain();
     }
     CountedHandle(CountedHandle&& other) noexcept : m_node(std::exchange(other.m_node, nullptr)) {}
     ~CountedHandle() { drop(m_node); }
@@ -27,7 +27,7 @@ public:
     CountedHandle& operator=(const CountedHandle& other) noexcept
     {
         if (other.m_node)
-            ++other.m_node->count;
+            other.m_node->retain();
         reset(other.m_node);
         return *this;
     }
@@ -49,7 +49,7 @@ public:
 
     bool isNull() const noexcept { return m_node == nullptr; }
     explicit operator bool() const noexcept { return m_node != nullptr; }
-    int useCount() const noexcept { return m_node ? m_node->count : 0; }
+    int useCount() const noexcept { return m_node ? m_node->uses() : 0; }
     bool operator==(const CountedHandle& other) const noexcept { return m_node == other.m_node; }
 
 protected:

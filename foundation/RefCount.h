@@ -5,8 +5,11 @@
 // object; the object caches a pointer to its node, so that references made later
 // from a raw pointer join the same count instead of starting a second one.
 //
-// Counts are plain integers on purpose: one object is copied and released by one
-// thread at a time, and objects shared between threads are guarded by their owners.
+// Counts are atomic: the model's objects are shared by the user-interface thread, the
+// parse and load workers and the assistance tasks, and a reference may be copied on one
+// thread while another drops its own (a package queued for a loader while a list task
+// releases it). The node of a raw pointer is made once, also when two threads make their
+// first references at the same time. The objects themselves stay guarded by their owners.
 //
 // This namespace is not ANTLR's own `antlr::RefCount`; both headers may be included
 // together, so always name ours with its namespace (or a local using-declaration).
@@ -28,9 +31,14 @@ template <class O>
 struct Ref
 {
     O* object;
-    int count;
+    std::atomic<int> count;
 
     explicit Ref(O* o) : object(o), count(1) {}
+
+    void retain() noexcept { count.fetch_add(1, std::memory_order_relaxed); }
+    // True for the last count: what the other holders wrote is visible to the one that deletes.
+    bool drop() noexcept { return count.fetch_sub(1, std::memory_order_acq_rel) == 1; }
+    int uses() const noexcept { return count.load(std::memory_order_relaxed); }
 };
 
 // Root of every reference-counted object.
@@ -88,7 +96,7 @@ template <class N>
 template <class N>
 void releaseNode(N* n) noexcept
 {
-    if (n && --n->count == 0)
+    if (n && n->drop())
         destroyNode(n);
 }
 
@@ -113,7 +121,7 @@ public:
     RefCount(const RefCount& other) noexcept : node(other.node)
     {
         if (node)
-            ++node->count;
+            node->retain();
     }
 
     RefCount(RefCount&& other) noexcept : node(std::exchange(other.node, nullptr)) {}
@@ -126,7 +134,7 @@ public:
     RefCount(const RefCount<U, N>& other) noexcept : node(convertibleNode<U>(other.node))
     {
         if (node)
-            ++node->count;
+            node->retain();
     }
 
     ~RefCount() { release(node); }
@@ -185,7 +193,7 @@ public:
     }
 
     // Live references sharing this one's node; 0 for a null reference.
-    int useCount() const noexcept { return node ? node->count : 0; }
+    int useCount() const noexcept { return node ? node->uses() : 0; }
 
     template <class U>
     bool operator==(const RefCount<U, N>& other) const noexcept
@@ -209,12 +217,15 @@ private:
         if (!p)
             return nullptr;
         RefObject* o = p;
-        if (o->ref) {
-            ++o->ref->count;
-            return o->ref;
+        std::atomic_ref<N*> slot(o->ref);
+        N* n = slot.load(std::memory_order_acquire);
+        if (!n) {
+            auto* made = new N(o);
+            if (slot.compare_exchange_strong(n, made, std::memory_order_acq_rel, std::memory_order_acquire))
+                return made;
+            delete made; // another thread made the node first: join it
         }
-        auto* n = new N(o);
-        o->ref = n;
+        n->retain();
         return n;
     }
 
@@ -233,7 +244,7 @@ private:
     void share(N* n) noexcept
     {
         if (n)
-            ++n->count;
+            n->retain();
         N* old = std::exchange(node, n);
         release(old);
     }

@@ -15,12 +15,16 @@
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
 #include "project/ProjectPrompts.h"
+#include "rundebug/process/ProcessRunner.h"
 #include "rundebug/session/DebugSession.h"
 #include "rundebug/ui/DebugPaneSet.h"
 #include "rundebug/ui/DebugStatusText.h"
 #include "rundebug/ui/DebugValueHover.h"
 #include "rundebug/ui/PanBreakpoint.h"
+#include "rundebug/ui/PanOutputs.h"
+#include "rundebug/ui/PanRun.h"
 #include "rundebug/ui/PanWatch.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -90,7 +94,18 @@ void FrameDebugger::forgetAllProjects()
 
 bool FrameDebugger::startDebugger(AdmProject& project, const QString& host, int port)
 {
-    // Called for a program just launched with the agent, which may not listen yet.
+    // Called for a program just launched with the agent, which may not listen yet. It is
+    // attached once it says that it listens: when it could not take the port (another
+    // program listens there, another debuggee say), that other program must not be taken
+    // for it, or its stops would be shown and the launched program's output never come.
+    const int agentPort = port == -1 ? CGlobalSetting::getInstance()->port : port;
+    PanRun* run = frame_.outputsPane() ? frame_.outputsPane()->runPane() : nullptr;
+    if (run && run->isRunning()
+        && !run->runner().waitForOutput(QStringLiteral("Listening for transport dt_socket at address: %1\n").arg(agentPort),
+                                        LocalAttachPatienceMs)) {
+        reportCannotAttach();
+        return false;
+    }
     return sessionOf(&project)->startDebugger(host, port, LocalAttachPatienceMs);
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/LogCategory.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +47,8 @@ namespace {
 // Big reads keep a flood of output cheap; the event loop gets its turn after this much.
 constexpr qsizetype ReadChunk = 64 * 1024;
 constexpr qsizetype ReadPerTurn = 1024 * 1024;
+// How much of the latest output waitForOutput looks through.
+constexpr qsizetype RecentOutputKept = 4096;
 
 bool makePipe(int& readFd, int& writeFd)
 {
@@ -106,6 +110,7 @@ bool ProcessRunner::start(const QString& commandLine, const QString& workingFold
     m_stderrSeen = false;
     m_processId = 0;
     m_decoder = ProcessOutputDecoder();
+    m_recentOutput.clear();
 
     QStringList arguments = QProcess::splitCommand(commandLine);
     m_out = std::make_unique<Stream>();
@@ -172,6 +177,32 @@ bool ProcessRunner::writeInput(const QByteArray& bytes)
     return m_process->write(bytes) == bytes.size();
 }
 
+bool ProcessRunner::waitForOutput(const QString& text, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        if (m_recentOutput.contains(text))
+            return true;
+        pollfd fds[2];
+        nfds_t count = 0;
+        for (Stream* stream : {m_out.get(), m_err.get()}) {
+            if (stream && !stream->ended && stream->readFd >= 0)
+                fds[count++] = pollfd{stream->readFd, POLLIN, 0};
+        }
+        if (count == 0 || deadline.hasExpired())
+            return false;
+        const qint64 left = deadline.remainingTime();
+        const int slice = int(left < 0 ? 100 : qMin<qint64>(left, 100));
+        if (::poll(fds, count, slice) < 0 && errno != EINTR)
+            return false;
+        // Each read may end the run and free the streams: both are looked up afresh.
+        if (m_out && !m_out->ended)
+            readStream(*m_out);
+        if (m_err && !m_err->ended)
+            readStream(*m_err);
+    }
+}
+
 bool ProcessRunner::terminateProcessTree(qint64 processId)
 {
     if (processId == 0)
@@ -219,8 +250,12 @@ void ProcessRunner::readStream(Stream& stream)
             } else {
                 text = m_decoder.decodeStandardOutput(chunk);
             }
-            if (!text.isEmpty())
+            if (!text.isEmpty()) {
+                m_recentOutput += text;
+                if (m_recentOutput.size() > RecentOutputKept)
+                    m_recentOutput.remove(0, m_recentOutput.size() - RecentOutputKept);
                 emit output(text, stream.kind);
+            }
             if (!stillOurs())
                 return;
             continue;

@@ -50,6 +50,11 @@ public:
     // Writes bytes to the program's standard input. False when no program runs.
     bool writeInput(const QByteArray& bytes);
 
+    // Reads the program's output at once, also from a caller that keeps the event loop
+    // waiting, until the output since the start holds the text, both streams have ended or
+    // the time is out. What is read goes out through output() as ever. True when seen.
+    bool waitForOutput(const QString& text, int timeoutMs);
+
     // Stops the process with that id after all its descendants (0: the launched program
     // and everything it started). finished() still follows once the streams have ended.
     bool terminateProcessTree(qint64 processId = 0);
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<Stream> m_err;
     QTimer* m_graceTimer = nullptr;
     ProcessOutputDecoder m_decoder;
+    QString m_recentOutput;  // the end of what the run wrote, for waitForOutput
     qint64 m_processId = 0;
     bool m_running = false;
     bool m_busy = false;

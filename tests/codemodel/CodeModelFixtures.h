@@ -42,13 +42,10 @@ inline void writeFile(const QString& path, const QByteArray& text)
 // Runs the JDK's jar tool: creates archive from the files below folder (relative names).
 inline bool makeJar(const QString& archive, const QString& folder, const QStringList& files)
 {
-    QProcess jar;
-    jar.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments{QStringLiteral("cf"), archive};
     for (const QString& file : files) // "-C folder" applies to the one name after it
         arguments << QStringLiteral("-C") << folder << file;
-    jar.start(javatools::jdkTool(QStringLiteral("jar")), arguments);
-    return jar.waitForFinished(120000) && jar.exitStatus() == QProcess::NormalExit && jar.exitCode() == 0;
+    return javatools::runTool(javatools::jdkTool(QStringLiteral("jar")), arguments) == 0;
 }
 
 // Compiles sources {relative path -> text} below dir/src into dir/classes.

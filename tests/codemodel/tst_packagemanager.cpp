@@ -323,6 +323,39 @@ void shutdownDuringPackageLoads()
     std::_Exit(timer.elapsed() < 1000 ? 0 : 1);
 }
 
+// A process that ends while loaders run, without shutting the model down: the loaders stop
+// and are waited for before the model's statics (its lock first) are destroyed. The check is
+// registered before the model's first static is made, so it runs after the last one is gone.
+PackageManager* leftManager = nullptr;
+
+void exitDuringPackageLoads()
+{
+    std::atexit([] {
+        GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase(); // never destroyed
+        if (db.getCoreManager().getJobCount() != 0 || leftManager->getJobCount() != 0)
+            std::_Exit(3);
+    });
+    if (!fixtures::ensureJdkBooted())
+        std::_Exit(2);
+    // Left to the end of the process, like the loose-class manager.
+    PackageManager* m = leftManager = new PackageManager(nullptr);
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        for (const char* name : {"javax.swing", "java.awt", "java.util", "java.util.concurrent", "javax.swing.text"})
+            if (PackageInfoRef p = PackageInfoRef(m->getPackageIndex()->get(String(name))))
+                p->ensureLoaded();
+    }
+    m->startLoadWorkers();
+    if (m->getJobCount() + getGlobalSymbolsDatabase().getCoreManager().getJobCount() == 0)
+        std::_Exit(4); // nothing left running: the check below would prove nothing
+    std::exit(0);
+}
+
+TEST_F(ShutdownThreadDeathTest, AnExitDuringPackageLoadsWaitsForTheLoadersBeforeTheModelGoes)
+{
+    EXPECT_EXIT(exitDuringPackageLoads(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(ShutdownThreadDeathTest, ShutdownDuringBootLoadReturnsWithinASecond)
 {
     EXPECT_EXIT(shutdownDuringBootLoad(), ::testing::ExitedWithCode(0), "");

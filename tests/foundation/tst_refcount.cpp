@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 using antlr_improved::RefCount;
@@ -289,6 +291,67 @@ TEST_F(RefCountTest, StringArrayStartsNullAndSharesItsElements)
     names.release();
     EXPECT_EQ(view.useCount(), 1);
     EXPECT_EQ(view[1].toCString(), QStringLiteral("java.lang.Runnable"));
+}
+
+// Two threads that start together, each running body(its index).
+template <class Body>
+void onTwoThreads(Body body)
+{
+    std::atomic<int> ready{0};
+    auto run = [&](int index) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        body(index);
+    };
+    std::thread first(run, 0);
+    std::thread second(run, 1);
+    first.join();
+    second.join();
+}
+
+// A loader copies a package's reference while a list task on another thread drops its own
+// copies: no count is lost and the object lives until its last reference goes.
+TEST_F(RefCountTest, CopiesAndReleasesOnTwoThreadsKeepTheCount)
+{
+    RefCount<Symbol> shared(new Symbol(60));
+    onTwoThreads([&shared](int) {
+        std::vector<RefCount<Symbol>> held;
+        held.reserve(1000);
+        for (int round = 0; round < 300; ++round) {
+            for (int i = 0; i < 1000; ++i)
+                held.push_back(shared);
+            held.clear();
+        }
+    });
+    EXPECT_EQ(shared.useCount(), 1);
+    EXPECT_EQ(deaths(60), 0);
+    shared = nullptr;
+    EXPECT_EQ(deaths(60), 1);
+}
+
+// The first references to fresh objects made from their raw pointers on two threads at once
+// join one node per object (two nodes would delete the object twice).
+TEST_F(RefCountTest, FirstReferencesFromRawPointersOnTwoThreadsShareOneNode)
+{
+    constexpr int Count = 20000;
+    std::vector<Symbol*> raw;
+    for (int i = 0; i < Count; ++i)
+        raw.push_back(new Symbol(1000));
+    std::vector<RefCount<Symbol>> made[2];
+    onTwoThreads([&](int index) {
+        made[index].reserve(Count);
+        for (Symbol* object : raw)
+            made[index].emplace_back(object);
+    });
+    int shared = 0;
+    for (int i = 0; i < Count; ++i)
+        shared += made[0][size_t(i)].useCount() == 2 && made[1][size_t(i)].useCount() == 2;
+    EXPECT_EQ(shared, Count);
+    made[0].clear();
+    EXPECT_EQ(deaths(1000), 0);
+    made[1].clear();
+    EXPECT_EQ(deaths(1000), Count);
 }
 
 TEST_F(RefCountTest, LivesBesideAntlrsOwnCountedReference)

@@ -6,6 +6,7 @@
 #include "foundation/ProcessUtils.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <signal.h>
@@ -66,6 +67,34 @@ TEST(ProcessRunnerTest, OutputOfChildrenThatOutliveTheProgramIsNotLost)
     ASSERT_TRUE(run.waitFinished());
     EXPECT_EQ(run.out, QStringLiteral("early\nlate\n"));
     EXPECT_EQ(run.err, QStringLiteral("late-err\n"));
+}
+
+// A caller that keeps the event loop waiting (the debugger before it attaches) reads the
+// output itself until the text comes: the output still reaches the pane, in its order.
+TEST(ProcessRunnerTest, WaitingForATextReadsTheOutputWithoutTheEventLoop)
+{
+    const struct {
+        const char* script;
+        const char* text;
+        bool seen;
+        const char* out;  // what reached output() by the wait's end
+    } cases[] = {
+        {"echo one; sleep 0.3; echo 'Listening at 6000'; sleep 30", "Listening at 6000\n", true, "one\nListening at 6000\n"},
+        {"echo 'Listening at 60001'; echo failed >&2; exit 1", "Listening at 6000\n", false, "Listening at 60001\n"},
+        {"echo already; echo here", "already\n", true, "already\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ProcessRunner runner;
+        RunRecorder run(runner);
+        ASSERT_TRUE(runner.start(shell(QString::fromUtf8(c.script))));
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_EQ(runner.waitForOutput(QString::fromUtf8(c.text), 20000), c.seen);
+        EXPECT_LT(waited.elapsed(), 10000); // neither the program's end nor the time limit awaited
+        EXPECT_TRUE(run.out.startsWith(QString::fromUtf8(c.out))) << run.out.toStdString();
+        EXPECT_EQ(run.finishedCount, 0); // the notice still comes from the event loop
+    }
 }
 
 TEST(ProcessRunnerTest, NoticeComesAfterAGraceWhenOneStreamStaysOpen)

@@ -5,6 +5,7 @@
 
 #include "shell/CMainFrame.h"
 #include "shell/DebugEditorLookup.h"
+#include "shell/DlgBGParsingProgress.h"
 #include "shell/kit/ShellDocument.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/FrameDebugger.h"
@@ -34,6 +35,8 @@
 #include "rundebug/ui/PanOutputBuild.h"
 #include "rundebug/ui/PanOutputs.h"
 #include "rundebug/ui/PanRun.h"
+#include "rundebug/jdwp/VirtualMachine.h"
+#include "shell/kit/StringTable.h"
 #include "tools/JdwpDebuggee.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +74,11 @@ protected:
     {
         frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
+        // A run's search for the main class may wait for the project's parse behind the
+        // progress dialog, which closes itself once the parse is done: it runs, as for a user.
+        prompts.onDialog = [](QDialog* dialog) {
+            return qobject_cast<DlgBGParsingProgress*>(dialog) ? dialog->exec() : int(QDialog::Rejected);
+        };
         CGlobalSetting* settings = CGlobalSetting::getInstance();
         addDefaultJdkProfile(kJdkHome);
         // Tests run side by side: each debuggee listens on a port of its own.
@@ -110,6 +118,15 @@ protected:
     }
 
     QString mainJava() const { return work.path() + "/Dbg/src/Main.java"; }
+
+    // The texts of the prompts answered so far, one a line.
+    QString askedTexts() const
+    {
+        QStringList texts;
+        for (const auto& r : prompts.asked)
+            texts << r.text;
+        return texts.join(u'\n');
+    }
 
     ScintillaDebugEditor* openMain()
     {
@@ -308,13 +325,10 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     ASSERT_TRUE(frame->routeCommand(16001));
     AdmProject* p = frame->activeProject();
     const bool stopped = QTest::qWaitFor([&] { return p->debugState == 1; }, 90000);
-    QString asked;
-    for (const auto& r : prompts.asked)
-        asked += r.text + u'\n';
     ASSERT_TRUE(stopped) << p->debugState << "\nrun pane: "
                          << frame->outputsPane()->runPane()->edit()->toPlainText().toStdString()
                          << "\nbuild pane: " << frame->outputsPane()->buildPane()->edit()->toPlainText().toStdString()
-                         << "\nasked: " << asked.toStdString();
+                         << "\nasked: " << askedTexts().toStdString();
     const int port = CGlobalSetting::getInstance()->port;
     // The profile read back without a main class ran the project's main class.
     EXPECT_TRUE(runCommandLine().endsWith(QLatin1String(" Main"))) << runCommandLine().toStdString();
@@ -460,7 +474,32 @@ TEST_F(DebuggerTest, AStopInAJdkClassShowsItsSourceFromTheJdkArchiveReadOnly)
     ASSERT_TRUE(frame->routeCommand(16145));
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 0; }, 20000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return frame->outputsPane()->runPane()->edit()->toPlainText().contains(QStringLiteral("total 41")); }, 20000));
+        [&] { return frame->outputsPane()->runPane()->edit()->toPlainText().contains(QStringLiteral("total 41")); }, 20000))
+        << "run pane: " << frame->outputsPane()->runPane()->edit()->toPlainText().toStdString() << "\nasked: "
+        << askedTexts().toStdString();
+}
+
+// The debug port is taken by another program listening with the agent (another debuggee):
+// the launched program cannot take it and ends. The session is not started on that other
+// program, whose stops and output are not the launched program's; it keeps its one
+// connection for its own debugger.
+TEST_F(DebuggerTest, ADebugRunWhosePortIsTakenIsNotAttachedToTheProgramListeningThere)
+{
+    openWorkspace();
+    JdwpDebuggee other; // suspended by its agent before its main class is looked for
+    ASSERT_TRUE(other.start(work.path(), QStringLiteral("Other")));
+    CGlobalSetting::getInstance()->port = other.port();
+    const QString refused = LoadResourceString(StringIds::CannotInitializeVm);
+
+    ASSERT_TRUE(frame->routeCommand(16001)); // Debug Run, after its build
+    AdmProject* p = frame->activeProject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return askedTexts().contains(refused); }, 90000))
+        << "run pane: " << frame->outputsPane()->runPane()->edit()->toPlainText().toStdString()
+        << "\nasked: " << askedTexts().toStdString();
+    EXPECT_EQ(p->debugState, 0);
+    EXPECT_FALSE(frame->outputsPane()->runPane()->edit()->toPlainText().contains(QStringLiteral("Listening for transport")));
+    std::unique_ptr<jdwp::VirtualMachine> own = jdwp::VirtualMachine::attach(QStringLiteral("127.0.0.1"), other.port());
+    EXPECT_NE(own, nullptr);
 }
 
 namespace {
