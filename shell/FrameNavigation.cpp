@@ -7,6 +7,7 @@
 #include "shell/kit/ShellDocument.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
+#include "platform/AppFolders.h"
 
 #include "resources/ResourceIds.h"
 
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -104,15 +104,22 @@ bool FrameNavigation::openSourceAt(const QString& path, int line, int column)
 
 QString FrameNavigation::entryFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(QStringLiteral("quendrail-sources"));
+    // Inside the private temporary folder: a shared, predictable folder would let another user
+    // plant the file the read-only editor shows.
+    const QString temp = AppFolders::tempFolder();
+    return temp.isEmpty() ? QString() : QDir(temp).filePath(QStringLiteral("sources"));
 }
 
 bool FrameNavigation::openReadOnlyText(const QString& title, const QString& text, int line, int column)
 {
     // The entry goes to a private file named like the entry, so that its editor shows the
     // entry's name and colours it by its extension; the editor is made read-only.
-    const QString path = QDir(entryFolder()).filePath(title);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QString folder = entryFolder();
+    if (folder.isEmpty())
+        return false;
+    // An entry name never leads out of the folder ("../" in a damaged archive).
+    const QString path = QDir::cleanPath(QDir(folder).filePath(title));
+    if (!path.startsWith(folder + QLatin1Char('/')) || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     if (ShellDocument* open = frame.FindOpenDocument(path))
         return openAtPosition(path, line - 1, column - 1, true, Columns::Characters) || open;

@@ -10,6 +10,7 @@
 #include "assist/EditorAutoCodeCompletion.h"
 #include "assist/NavigationHost.h"
 #include "assist/TextCompletionHost.h"
+#include "platform/AppFolders.h"
 #include "project/AdmCompiler.h"
 #include "project/CGlobalSetting.h"
 #include "rundebug/ui/PanOutputSearch.h"
@@ -18,7 +19,9 @@
 #include "shell/FrameNavigation.h"
 
 #include <QDockWidget>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <Qsci/qsciscintillabase.h>
@@ -92,6 +95,21 @@ TEST_F(FrameNavigationTest, AJdkEntryOpensReadOnlyWithTheCaretOnTheName)
     const long caretByte = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)
         - editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, caretLine);
     EXPECT_TRUE(lineText.mid(int(caretByte)).startsWith("add(E e)")) << lineText.toStdString();
+}
+
+TEST_F(FrameNavigationTest, AnEntryIsWrittenInsideThePrivateTemporaryFolderOnly)
+{
+    // An entry opens from the user's own temporary folder, never a shared one.
+    ASSERT_TRUE(frame->navigationHost().openReadOnlyText(QStringLiteral("m/p/Entry.java"), QStringLiteral("class Entry {}\n"), 1, 1));
+    const QString privateFolder = AppFolders::tempFolder();
+    ASSERT_FALSE(privateFolder.isEmpty());
+    EXPECT_EQ(frame->activeDocument()->path(), privateFolder + QStringLiteral("/sources/m/p/Entry.java"));
+
+    // A damaged archive's name that climbs out of the folder is refused and writes nothing.
+    const QString outside = QDir(privateFolder).filePath(QStringLiteral("Escaped.java"));
+    EXPECT_FALSE(frame->navigationHost().openReadOnlyText(QStringLiteral("../Escaped.java"), QStringLiteral("class Escaped {}\n"), 1, 1));
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(frame->navigationHost().openReadOnlyText(QStringLiteral("a/../../../x.java"), QStringLiteral("x"), 1, 1));
 }
 
 TEST_F(FrameNavigationTest, AJarClassWithoutSourceOpensItsPrototypeReadOnlyWithTheCaretOnTheName)
