@@ -126,8 +126,6 @@ bool GenericSignature::readClassType(JavaType& out)
         if (c == QLatin1Char('<')) {
             copyRun();
             ++position;
-            // Arguments of an outer class are no arguments of the inner one.
-            arguments = JavaType(JavaType::ClassType);
             int index = 0;
             while (position < text.size() && !at('>'))
                 if (!readTypeArgument(arguments, index++))
@@ -140,6 +138,8 @@ bool GenericSignature::readClassType(JavaType& out)
             copyRun();
             erased += QLatin1Char('$');
             ++position;
+            // A member type without arguments of its own is not its outer class's generic form.
+            arguments = JavaType(JavaType::ClassType);
             run = position;
         } else {
             ++position;

@@ -315,6 +315,9 @@ TEST(GenericSignatureTest, ClassTypesReadToTheirNamesAndArguments)
         {"Ljava/util/List", false, "", 0},
         {"<T:Ljava/lang/Object;>(Ljava/util/Map<TK;TV;>.Entry<TK;TV;>;)La/Outer<TT;>.Inner<TT;>;", true, "a.Outer.Inner<T>", 3},
         {"(La/B<TT;>.C;)[La/B<TT;>.C<TT;>;", true, "a.B.C<T>[]", 3},
+        {"La/Outer<TT;>.Inner;", false, "a.Outer.Inner", 3},
+        {"()Ljava/util/Map<TK;TV;>.Entry;", true, "java.util.Map.Entry", 4},
+        {"La/B<Ljava/lang/String;>.C<TT;>.D;", false, "a.B.C.D", 4},
     };
     for (const Case& c : cases) {
         const JavaType type = c.method ? GenericSignature::methodResultType(String(c.signature)) : GenericSignature::fieldType(String(c.signature));
