@@ -60,6 +60,11 @@ void JavaParserBase::fill(size_t n)
     }
 }
 
+void JavaParserBase::throwMismatch(int t, bool inverted)
+{
+    throw antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), t, inverted, getFilename());
+}
+
 void JavaParserBase::compactQueue()
 {
     // Keep the last consumed token: it is the previous token of token ranges.
@@ -71,8 +76,14 @@ void JavaParserBase::compactQueue()
     base += drop;
 }
 
-
-
+void JavaParserBase::setASTFactory(antlr::ASTFactory* factory)
+{
+    auto* javaFactory = dynamic_cast<JavaParserASTFactory*>(factory);
+    if (factory && !javaFactory)
+        throw std::invalid_argument("the Java recognisers build their trees with a JavaParserASTFactory");
+    antlr::LLkParser::setASTFactory(factory);
+    astFactory = javaFactory;
+}
 
 unsigned int JavaParserBase::mark()
 {
@@ -701,6 +712,16 @@ int JavaParserBase::startLineOf(const antlr::RefAST& node)
 // ---------------------------------------------------------------------------------------------
 // Token ranges
 
+namespace {
+
+// A node the parser built: its factory makes TNodes only, so no dynamic type test is needed.
+inline TNode* parserNode(const antlr::RefAST& node)
+{
+    return static_cast<TNode*>(node.get());
+}
+
+} // namespace
+
 void JavaParserBase::markTokenRangeStart(TokenRange& range, bool atPrevious)
 {
     if (atPrevious) {
@@ -724,25 +745,49 @@ void JavaParserBase::setTokenRangeEnd(TokenRange& range)
     range.second = (prev == range.second || !prev) ? emptyRangeToken() : prev;
 }
 
-void JavaParserBase::closeTokenRange(TokenRange& range, antlr::RefAST node, bool atNext)
+void JavaParserBase::closeTokenRange(TokenRange& range, const antlr::RefAST& node, bool atNext)
 {
     antlr::RefToken end = atNext ? LT(1) : previousToken();
     if (!atNext && (end == range.second || !end))
         end = emptyRangeToken();
-    if (TNode* n = asTNode(node))
+    if (TNode* n = parserNode(node))
         n->setTokenRange(range.start, end);
 }
 
 void JavaParserBase::applyTokenRange(antlr::RefAST node, const TokenRange& range)
 {
-    if (TNode* n = asTNode(node))
+    if (TNode* n = parserNode(node))
         n->setTokenRange(range.start, range.second);
 }
 
 void JavaParserBase::setNodeTokenRange(antlr::RefAST node, antlr::RefToken start, antlr::RefToken end)
 {
-    if (TNode* n = asTNode(node))
+    if (TNode* n = parserNode(node))
         n->setTokenRange(start, end);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trees
+
+antlr::RefAST JavaParserBase::makeTree(int type, const char* text, std::initializer_list<antlr::RefAST> children)
+{
+    antlr::RefAST root = astFactory->create(type, text);
+    TNode* tail = nullptr;
+    for (const antlr::RefAST& child : children) {
+        if (!child)
+            continue;
+        if (!tail) {
+            root->setFirstChild(child);
+        } else {
+            // Behind the last sibling of the child before (the chase is left out after the last
+            // child, where nothing follows).
+            while (TNode* next = tail->nextSiblingNode())
+                tail = next;
+            tail->setNextSibling(child);
+        }
+        tail = parserNode(child);
+    }
+    return root;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -52,7 +52,7 @@ inline bool keepsSectionToken(const antlr::Token* token)
 
 // Links of dying nodes that the outermost dying node of this thread releases one by one, so that
 // a long sibling chain or a deep tree is freed without one stack frame per node.
-thread_local std::vector<antlr::RefAST>* releasingLinks = nullptr;
+thread_local std::vector<antlr::RefBaseAST>* releasingLinks = nullptr;
 
 // Children and siblings linked under a TNode are TNodes (every node class of the recognisers
 // derives from it), so the link maintenance does without a dynamic type test.
@@ -286,24 +286,25 @@ void TNode::releaseLinks() noexcept
 {
     if (!down && !right)
         return;
-    std::vector<antlr::RefAST>* outer = releasingLinks;
-    std::vector<antlr::RefAST> own;
-    std::vector<antlr::RefAST>& work = outer ? *outer : own;
+    std::vector<antlr::RefBaseAST>* outer = releasingLinks;
+    std::vector<antlr::RefBaseAST> own;
+    std::vector<antlr::RefBaseAST>& work = outer ? *outer : own;
     // The sibling goes below the child on the stack: a child's subtree is released before the
-    // next sibling, so a long sibling list never keeps all of its children pending at once.
+    // next sibling, so a long sibling list never keeps all of its children pending at once. The
+    // links are queued as they are (same reference type, no lookup of the node's record).
     if (right)
-        work.push_back(antlr::RefAST(right.get()));
+        work.push_back(right);
     if (down)
-        work.push_back(antlr::RefAST(down.get()));
+        work.push_back(down);
     down = antlr::RefBaseAST();
     right = antlr::RefBaseAST();
     if (outer)
         return;
     releasingLinks = &own;
     while (!own.empty()) {
-        antlr::RefAST node = own.back();
+        antlr::RefBaseAST node = own.back();
         own.pop_back();
-        node = antlr::RefAST();  // a last reference ends here and queues the node's own links
+        node = antlr::RefBaseAST();  // a last reference ends here and queues the node's own links
     }
     releasingLinks = nullptr;
 }
