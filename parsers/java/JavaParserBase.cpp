@@ -200,7 +200,12 @@ bool JavaParserBase::isJspEndDelimiter(int) const
 
 void JavaParserBase::pushPendingFrame()
 {
-    frames.emplace_back();
+    if (spareFrames.empty()) {
+        frames.emplace_back();
+    } else {
+        frames.push_back(std::move(spareFrames.back()));
+        spareFrames.pop_back();
+    }
     frameClears.push_back(0);
     frameFresh = true;
 }
@@ -208,6 +213,10 @@ void JavaParserBase::pushPendingFrame()
 void JavaParserBase::popPendingFrame()
 {
     if (frames.size() > 1) {
+        // The emptied frame keeps its storage for the next one: frames come and go with every
+        // statement.
+        frames.back().clear();
+        spareFrames.push_back(std::move(frames.back()));
         frames.pop_back();
         frameClears.pop_back();
     }

@@ -326,6 +326,7 @@ private:
     int nestingDepth = 0;
 
     std::vector<std::vector<antlr::RefAST>> frames;
+    std::vector<std::vector<antlr::RefAST>> spareFrames;  // emptied frames, for their storage
     std::vector<unsigned> frameClears;  // per frame, a new stamp each time it is emptied
     unsigned clearStamp = 0;
     bool frameFresh = true;

@@ -338,8 +338,9 @@ void TNode::addChild(antlr::RefAST c)
 
 void TNode::initialize(antlr::RefToken t)
 {
-    setType(t->getType());
-    setText(t->getText());
+    // Made for every token of a parse: no node class changes how type and text are set.
+    ttype = t->getType();
+    text.assign(t->getText());
     if (sourceTokenTest && sourceTokenTest(t.get()))
         setSourceToken(t);
     else
