@@ -11,6 +11,16 @@
 
 #include <iostream>
 
+namespace {
+
+// A node the parser built: its factory makes TNodes only, so no dynamic type test is needed.
+inline TNode* parserNode(const antlr::RefAST& node)
+{
+    return static_cast<TNode*>(node.get());
+}
+
+} // namespace
+
 JavaParserBase::JavaParserBase(antlr::TokenBuffer& tokenBuf, int k)
     : antlr::LLkParser(tokenBuf, k)
     , buffer(&tokenBuf)
@@ -706,30 +716,20 @@ antlr::RefAST JavaParserBase::copyList(const antlr::RefAST& t)
 
 void JavaParserBase::markTrees(const antlr::RefAST& mods, const antlr::RefAST& type)
 {
-    if (TNode* m = asTNode(mods))
+    if (TNode* m = parserNode(mods))
         m->markSubtree(true);
-    if (TNode* t = asTNode(type))
+    if (TNode* t = parserNode(type))
         t->markSubtree(true);
 }
 
 int JavaParserBase::startLineOf(const antlr::RefAST& node)
 {
-    TNode* n = asTNode(node);
+    TNode* n = parserNode(node);
     return n ? n->getStartLine() : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Token ranges
-
-namespace {
-
-// A node the parser built: its factory makes TNodes only, so no dynamic type test is needed.
-inline TNode* parserNode(const antlr::RefAST& node)
-{
-    return static_cast<TNode*>(node.get());
-}
-
-} // namespace
 
 void JavaParserBase::markTokenRangeStart(TokenRange& range, bool atPrevious)
 {
