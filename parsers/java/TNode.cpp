@@ -1,5 +1,6 @@
 #include "parsers/java/TNode.h"
 
+#include "parsers/java/NodeBlockPool.h"
 #include "parsers/java/SmallObjectCache.h"
 #include "parsers/java/TokenRange.h"
 #include "parsers/java/TreeCodeUnit.h"
@@ -92,7 +93,8 @@ inline const void* slotOwner(const char* block)
 void* TNode::operator new(std::size_t size)
 {
 #if QUENDRAIL_NODE_REFERENCE_BLOCKS
-    char* block = static_cast<char*>(::operator new(ReferenceSlot + size));
+    void* pooled = ReferenceSlot + size <= NodeBlockPool::BlockSize ? NodeBlockPool::allocate() : nullptr;
+    char* block = static_cast<char*>(pooled ? pooled : ::operator new(ReferenceSlot + size));
     std::memset(block, 0, ReferenceSlot);
     nodeBeingBorn = block + ReferenceSlot;
     return block + ReferenceSlot;
@@ -108,7 +110,8 @@ void TNode::operator delete(void* p, std::size_t size) noexcept
     char* block = static_cast<char*>(p) - ReferenceSlot;
     // A filled slot: the record's deletion is what destroys the node, and it frees the block as
     // soon as this returns (the runtime deletes the record with the global operator delete, and
-    // the record is at the start of the block). An empty slot: the constructor did not finish.
+    // the record is at the start of the block; a pool block goes back to the pool there). An
+    // empty slot: the constructor did not finish.
     if (!slotOwner(block))
         ::operator delete(block);
 #else

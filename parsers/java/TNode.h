@@ -26,8 +26,9 @@ public:
     // A node (of any node class) is born with its counted-reference record in front of it, in
     // one heap block: the runtime would otherwise allocate a separate record for every node on
     // its first reference. Nodes end only through their references, as every ANTLR tree does;
-    // the record's deletion frees the whole block. Under the sanitizers nodes are plain heap
-    // objects with the runtime's own records.
+    // the record's deletion frees the whole block. Blocks come from NodeBlockPool (the heap for
+    // node classes too large for its blocks). Under the sanitizers nodes are plain heap objects
+    // with the runtime's own records.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 
