@@ -186,7 +186,7 @@ void arm(ThreadBlocks& t) noexcept
         arm(t);
     Pool& p = pool();
     const std::size_t count = p.slabsTaken.load(std::memory_order_acquire);
-    if (!takeWord(t, p.slabs, count)) {
+    if (count == 0 || !takeWord(t, p.slabs, count)) { // the slabs' start is set before the count
         if (!takeNewSlab(t))
             return nullptr;
         if (!takeWord(t, p.slabs, p.slabsTaken.load(std::memory_order_acquire)))
