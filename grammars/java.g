@@ -64,7 +64,7 @@ compilationUnit
 
 annotations
 	:	( options{greedy=true;}: annotation )*
-		{ #annotations = #([ANNOTATIONS,"ANNOTATIONS"], #annotations); }
+		{ #annotations = makeTree(ANNOTATIONS, "ANNOTATIONS", {#annotations}); }
 	;
 
 packageDefinition
@@ -137,7 +137,7 @@ modifiers
 			{LA(2) != EOF_TYPE}? modifier
 		|	{LA(1) == AT && LT(2)->getText() != "interface"}? annotation
 		)*
-		{ #modifiers = #([MODIFIERS,"MODIFIERS"], #modifiers); }
+		{ #modifiers = makeTree(MODIFIERS, "MODIFIERS", {#modifiers}); }
 	;
 
 modifier
@@ -157,24 +157,24 @@ classDefinition[antlr::RefAST mods]
 	:	LITERAL_class! IDENT
 		( typeParameters | {LA(1)==LITERAL_extends || LA(1)==LCURLY || LA(1)==LITERAL_implements || noViableAlt()}? )
 		sc:superClassClause ic:implementsClause cb:classBlock
-		{ #classDefinition = #([CLASS_DEF,"CLASS_DEF"], mods, #classDefinition); }
+		{ #classDefinition = makeTree(CLASS_DEF, "CLASS_DEF", {mods, #classDefinition}); }
 	;
 
 interfaceDefinition[antlr::RefAST mods]
 	:	LITERAL_interface! IDENT
 		( typeParameters | {LA(1)==LITERAL_extends || LA(1)==LCURLY || noViableAlt()}? )
 		interfaceExtends classBlock
-		{ #interfaceDefinition = #([INTERFACE_DEF,"INTERFACE_DEF"], mods, #interfaceDefinition); }
+		{ #interfaceDefinition = makeTree(INTERFACE_DEF, "INTERFACE_DEF", {mods, #interfaceDefinition}); }
 	;
 
 enumDefinition[antlr::RefAST mods]
 	:	LITERAL_enum! IDENT implementsClause enumBlock
-		{ #enumDefinition = #([ENUM_DEF,"ENUM_DEF"], mods, #enumDefinition); }
+		{ #enumDefinition = makeTree(ENUM_DEF, "ENUM_DEF", {mods, #enumDefinition}); }
 	;
 
 annotationDefinition[antlr::RefAST mods]
 	:	AT! LITERAL_interface! IDENT annotationBlock
-		{ #annotationDefinition = #([ANNOTATION_DEF,"ANNOTATION_DEF"], mods, #annotationDefinition); }
+		{ #annotationDefinition = makeTree(ANNOTATION_DEF, "ANNOTATION_DEF", {mods, #annotationDefinition}); }
 	;
 
 declaration[antlr::RefAST mods]
@@ -230,12 +230,12 @@ typeSpec[bool addImagNode]
 classTypeSpec[bool addImagNode, bool withHandle]
 	:	c:classOrInterfaceType[false, withHandle, true]!
 		a:arrayTypeBrackets[#c]!
-		{ #classTypeSpec = #a; if (addImagNode) #classTypeSpec = #([TYPE,"TYPE"], #classTypeSpec); }
+		{ #classTypeSpec = #a; if (addImagNode) #classTypeSpec = makeTree(TYPE, "TYPE", {#classTypeSpec}); }
 	;
 
 builtInTypeSpec[bool addImagNode]
 	:	b:builtInType! a:arrayTypeBrackets[#b]!
-		{ #builtInTypeSpec = #a; if (addImagNode) #builtInTypeSpec = #([TYPE,"TYPE"], #builtInTypeSpec); }
+		{ #builtInTypeSpec = #a; if (addImagNode) #builtInTypeSpec = makeTree(TYPE, "TYPE", {#builtInTypeSpec}); }
 	;
 
 arrayTypeBrackets[antlr::RefAST typ]
@@ -255,7 +255,7 @@ classOrInterfaceType[bool addImagNode, bool withHandle, bool closePending]
 			{!isGuessing()}? DOT! { trailingDotRecovery(currentAST); }
 		)*
 		{	if (closePending && recoveryDepth == 0) markFrameFresh();
-			if (addImagNode) #classOrInterfaceType = #([TYPE,"TYPE"], #classOrInterfaceType); }
+			if (addImagNode) #classOrInterfaceType = makeTree(TYPE, "TYPE", {#classOrInterfaceType}); }
 	;
 
 typeArguments
@@ -266,14 +266,14 @@ typeArguments
 		( options{greedy=true;}: COMMA! typeArgument )*
 		( options{greedy=true;}: typeArgumentsOrParametersEnd )?
 		{(currentLtLevel != 0) || ltCounter == currentLtLevel}?
-		{ #typeArguments = #([TYPE_ARGUMENTS,"TYPE_ARGUMENTS"], #typeArguments); }
+		{ #typeArguments = makeTree(TYPE_ARGUMENTS, "TYPE_ARGUMENTS", {#typeArguments}); }
 	;
 
 typeArgument
 	:	(	typeArgumentSpec
 		|	wildcardType
 		)
-		{ #typeArgument = #([TYPE_ARGUMENT,"TYPE_ARGUMENT"], #typeArgument); }
+		{ #typeArgument = makeTree(TYPE_ARGUMENT, "TYPE_ARGUMENT", {#typeArgument}); }
 	;
 
 typeArgumentSpec
@@ -283,7 +283,7 @@ typeArgumentSpec
 
 builtInTypeArraySpec
 	:	b:builtInType! a:arrayTypeBrackets[#b]!
-		{ #builtInTypeArraySpec = #([TYPE,"TYPE"], #a); }
+		{ #builtInTypeArraySpec = makeTree(TYPE, "TYPE", {#a}); }
 	;
 
 wildcardType
@@ -295,8 +295,8 @@ typeArgumentBounds
 { bool upper = false; }
 	:	( LITERAL_extends! { upper = true; } | LITERAL_super! )
 		classOrInterfaceType[false, true, true]
-		{	if (upper) #typeArgumentBounds = #([TYPE_UPPER_BOUNDS,"TYPE_UPPER_BOUNDS"], #typeArgumentBounds);
-			else #typeArgumentBounds = #([TYPE_LOWER_BOUNDS,"TYPE_LOWER_BOUNDS"], #typeArgumentBounds); }
+		{	if (upper) #typeArgumentBounds = makeTree(TYPE_UPPER_BOUNDS, "TYPE_UPPER_BOUNDS", {#typeArgumentBounds});
+			else #typeArgumentBounds = makeTree(TYPE_LOWER_BOUNDS, "TYPE_LOWER_BOUNDS", {#typeArgumentBounds}); }
 	;
 
 typeArgumentsOrParametersEnd
@@ -322,7 +322,7 @@ annotation
 { NestingGuard nesting(this); }
 	:	AT! identifier
 		( options{greedy=true;}: {isAnnotationArgumentsAhead()}? LPAREN! ( annotationArguments )? RPAREN! )?
-		{ #annotation = #([ANNOTATION,"ANNOTATION"], #annotation); }
+		{ #annotation = makeTree(ANNOTATION, "ANNOTATION", {#annotation}); }
 	;
 
 annotationArguments
@@ -336,7 +336,7 @@ annotationMemberValuePairs
 
 annotationMemberValuePair
 	:	IDENT ASSIGN! annotationMemberValueInitializer
-		{ #annotationMemberValuePair = #([ANNOTATION_MEMBER_VALUE_PAIR,"ANNOTATION_MEMBER_VALUE_PAIR"], #annotationMemberValuePair); }
+		{ #annotationMemberValuePair = makeTree(ANNOTATION_MEMBER_VALUE_PAIR, "ANNOTATION_MEMBER_VALUE_PAIR", {#annotationMemberValuePair}); }
 	;
 
 annotationMemberValueInitializer
@@ -378,7 +378,7 @@ superClassClause
 	:	(	LITERAL_extends! classOrInterfaceType[false, true, true]
 		|	{LA(1) == LCURLY || LA(1) == LITERAL_implements || noViableAlt()}?
 		)
-		{ #superClassClause = #([EXTENDS_CLAUSE,"EXTENDS_CLAUSE"], #superClassClause);
+		{ #superClassClause = makeTree(EXTENDS_CLAUSE, "EXTENDS_CLAUSE", {#superClassClause});
 		  closeTokenRange(range, #superClassClause, false); }
 	;
 
@@ -388,7 +388,7 @@ implementsClause
 			( COMMA! classOrInterfaceType[false, true, true] )*
 		|	{LA(1) == LCURLY || noViableAlt()}?
 		)
-		{ #implementsClause = #([IMPLEMENTS_CLAUSE,"IMPLEMENTS_CLAUSE"], #implementsClause);
+		{ #implementsClause = makeTree(IMPLEMENTS_CLAUSE, "IMPLEMENTS_CLAUSE", {#implementsClause});
 		  closeTokenRange(range, #implementsClause, false); }
 	;
 
@@ -398,7 +398,7 @@ interfaceExtends
 			( COMMA! classOrInterfaceType[false, true, true] )*
 		|	{LA(1) == LCURLY || noViableAlt()}?
 		)
-		{ #interfaceExtends = #([EXTENDS_CLAUSE,"EXTENDS_CLAUSE"], #interfaceExtends);
+		{ #interfaceExtends = makeTree(EXTENDS_CLAUSE, "EXTENDS_CLAUSE", {#interfaceExtends});
 		  closeTokenRange(range, #interfaceExtends, false); }
 	;
 
@@ -411,18 +411,18 @@ typeParameters
 		| {isTypeParametersFollow(LA(1)) || noViableAlt()}?
 		)
 		{(currentLtLevel != 0) || ltCounter == currentLtLevel}?
-		{ #typeParameters = #([TYPE_PARAMETERS,"TYPE_PARAMETERS"], #typeParameters); }
+		{ #typeParameters = makeTree(TYPE_PARAMETERS, "TYPE_PARAMETERS", {#typeParameters}); }
 	;
 
 typeParameter
 	:	IDENT ( options{greedy=true;}: {LA(2) == IDENT}? typeParameterBounds )?
-		{ #typeParameter = #([TYPE_PARAMETER,"TYPE_PARAMETER"], #typeParameter); }
+		{ #typeParameter = makeTree(TYPE_PARAMETER, "TYPE_PARAMETER", {#typeParameter}); }
 	;
 
 typeParameterBounds
 	:	LITERAL_extends! classOrInterfaceType[false, true, true]
 		( BAND! classOrInterfaceType[false, true, true] )*
-		{ #typeParameterBounds = #([TYPE_UPPER_BOUNDS,"TYPE_UPPER_BOUNDS"], #typeParameterBounds); }
+		{ #typeParameterBounds = makeTree(TYPE_UPPER_BOUNDS, "TYPE_UPPER_BOUNDS", {#typeParameterBounds}); }
 	;
 
 classBlock
@@ -432,7 +432,7 @@ classBlock
 	:	LCURLY!
 		( options{generateAmbigWarnings=false;}: {isLoopToken(LA(1)) && !handle.stop}? classBlockItem[handle] )*
 		endTok=rcurly! { lastBlockEnd = endTok; }
-		{	#classBlock = #([OBJBLOCK,"OBJBLOCK"], #classBlock);
+		{	#classBlock = makeTree(OBJBLOCK, "OBJBLOCK", {#classBlock});
 			setNodeSection(#classBlock, open, lastBlockEnd);
 			scope.remember(#classBlock);
 			closeTokenRange(scope.range, #classBlock, false); }
@@ -465,7 +465,7 @@ enumBlock
 		|	{LA(1) == EOF_TYPE || LA(1) == RCURLY || noViableAlt()}?
 		)
 		endTok=rcurly! { lastBlockEnd = endTok; }
-		{	#enumBlock = #([OBJBLOCK,"OBJBLOCK"], #enumBlock);
+		{	#enumBlock = makeTree(OBJBLOCK, "OBJBLOCK", {#enumBlock});
 			setNodeSection(#enumBlock, open, lastBlockEnd); }
 	;
 
@@ -474,7 +474,7 @@ annotationBlock
 	:	LCURLY!
 		( annotationField | SEMI! )*
 		endTok=rcurly! { lastBlockEnd = endTok; }
-		{	#annotationBlock = #([OBJBLOCK,"OBJBLOCK"], #annotationBlock);
+		{	#annotationBlock = makeTree(OBJBLOCK, "OBJBLOCK", {#annotationBlock});
 			setNodeSection(#annotationBlock, open, lastBlockEnd); }
 	;
 
@@ -486,7 +486,7 @@ enumConstant
 		(	enumConstantBlock
 		|	{LA(1) == EOF_TYPE || LA(1) == SEMI || LA(1) == COMMA || LA(1) == RCURLY || noViableAlt()}?
 		)
-		{ #enumConstant = #([ENUM_CONSTANT_DEF,"ENUM_CONSTANT_DEF"], #enumConstant); }
+		{ #enumConstant = makeTree(ENUM_CONSTANT_DEF, "ENUM_CONSTANT_DEF", {#enumConstant}); }
 	;
 
 enumConstantBlock
@@ -494,7 +494,7 @@ enumConstantBlock
 	:	LCURLY! { checkKillThread(); }
 		( enumConstantField | SEMI! )*
 		endTok=rcurly! { lastBlockEnd = endTok; }
-		{	#enumConstantBlock = #([OBJBLOCK,"OBJBLOCK"], #enumConstantBlock);
+		{	#enumConstantBlock = makeTree(OBJBLOCK, "OBJBLOCK", {#enumConstantBlock});
 			setNodeSection(#enumConstantBlock, open, lastBlockEnd); }
 	;
 
@@ -509,7 +509,7 @@ classField
 			(	typeDefinitionInternal[mods]
 			|	( p:typeParameters! { tp = #p; } )?
 				(	h:ctorHead! cb:constructorBody!
-					{ #classField = #([CTOR_DEF,"CTOR_DEF"], mods, tp, #h, #cb); }
+					{ #classField = makeTree(CTOR_DEF, "CTOR_DEF", {mods, tp, #h, #cb}); }
 				|	{ markTokenRangeStart(range, false); }
 					ts:typeSpec[false]! { t = #ts; closeTokenRange(range, t, false); }
 					(	{ setTokenRangeEnd(range); }
@@ -517,18 +517,18 @@ classField
 						rt:declaratorBrackets[t, true]!
 						( th:throwsClause! )?
 						( body:compoundStatement! | SEMI! )
-						{	antlr::RefAST typeNode = #([TYPE,"TYPE"], #rt);
+						{	antlr::RefAST typeNode = makeTree(TYPE, "TYPE", {#rt});
 							applyTokenRange(typeNode, range);
-							#classField = #([METHOD_DEF,"METHOD_DEF"], mods, tp, typeNode, #name, #params, #th, #body); }
+							#classField = makeTree(METHOD_DEF, "METHOD_DEF", {mods, tp, typeNode, #name, #params, #th, #body}); }
 					|	v:variableDefinitions[mods, t]! SEMI!
 						{ #classField = #v; }
 					)
 				)
 			)
 		|	LITERAL_static! s:compoundStatement!
-			{ #classField = #([STATIC_INIT,"STATIC_INIT"], #s); }
+			{ #classField = makeTree(STATIC_INIT, "STATIC_INIT", {#s}); }
 		|	i:compoundStatement!
-			{ #classField = #([INSTANCE_INIT,"INSTANCE_INIT"], #i); }
+			{ #classField = makeTree(INSTANCE_INIT, "INSTANCE_INIT", {#i}); }
 		)
 		{ scope.remember(#classField); closeTokenRange(scope.range, #classField, false); }
 	;
@@ -561,7 +561,7 @@ explicitConstructorInvocation
 			{ #p2->setType(SUPER_CTOR_CALL); truncatePendingNodes(pendingMark); pushPendingNode(#p2); if (recoveryDepth == 0) markFrameFresh(); }
 		)
 		argList RPAREN! SEMI!
-		{ #explicitConstructorInvocation = #([EXPR,"EXPR"], #explicitConstructorInvocation);
+		{ #explicitConstructorInvocation = makeTree(EXPR, "EXPR", {#explicitConstructorInvocation});
 		  closeTokenRange(range, #explicitConstructorInvocation, false); }
 	;
 	exception catch [antlr::RecognitionException& ex] {
@@ -580,7 +580,7 @@ annotationField
 			(	name:IDENT! LPAREN! RPAREN! rt:declaratorBrackets[t, false]!
 				( LITERAL_default! dv:annotationMemberValueInitializer! )?
 				SEMI!
-				{ #annotationField = #([ANNOTATION_FIELD_DEF,"ANNOTATION_FIELD_DEF"], mods, #([TYPE,"TYPE"], #rt), #name, #dv); }
+				{ #annotationField = makeTree(ANNOTATION_FIELD_DEF, "ANNOTATION_FIELD_DEF", {mods, makeTree(TYPE, "TYPE", {#rt}), #name, #dv}); }
 			|	v:variableDefinitions[mods, t]! SEMI!
 				{ #annotationField = #v; }
 			)
@@ -600,15 +600,15 @@ enumConstantField
 					rt:declaratorBrackets[t, false]!
 					( th:throwsClause! )?
 					( body:compoundStatement! | SEMI! )
-					{	antlr::RefAST typeNode = #([TYPE,"TYPE"], #rt);
+					{	antlr::RefAST typeNode = makeTree(TYPE, "TYPE", {#rt});
 						applyTokenRange(typeNode, range);
-						#enumConstantField = #([METHOD_DEF,"METHOD_DEF"], mods, tp, typeNode, #name, #params, #th, #body); }
+						#enumConstantField = makeTree(METHOD_DEF, "METHOD_DEF", {mods, tp, typeNode, #name, #params, #th, #body}); }
 				|	v:variableDefinitions[mods, t]! SEMI!
 					{ #enumConstantField = #v; }
 				)
 			)
 		|	i:compoundStatement!
-			{ #enumConstantField = #([INSTANCE_INIT,"INSTANCE_INIT"], #i); }
+			{ #enumConstantField = makeTree(INSTANCE_INIT, "INSTANCE_INIT", {#i}); }
 		)
 	;
 
@@ -623,7 +623,7 @@ parameterDeclarationList
 		|	variableLengthParameterDeclaration
 		|	{LA(1) == RPAREN || noViableAlt()}?
 		)
-		{ #parameterDeclarationList = #([PARAMETERS,"PARAMETERS"], #parameterDeclarationList);
+		{ #parameterDeclarationList = makeTree(PARAMETERS, "PARAMETERS", {#parameterDeclarationList});
 		  closeTokenRange(range, #parameterDeclarationList, true); }
 	;
 
@@ -634,14 +634,14 @@ parameterDeclarationStart
 parameterDeclaration
 { TokenRange range; if (!isGuessing()) beginTokenRange(range, false); }
 	:	pm:parameterModifier! t:typeSpec[false]! id:IDENT! d:declaratorBrackets[#t, false]!
-		{ #parameterDeclaration = #([PARAMETER_DEF,"PARAMETER_DEF"], #pm, #([TYPE,"TYPE"], #d), #id);
+		{ #parameterDeclaration = makeTree(PARAMETER_DEF, "PARAMETER_DEF", {#pm, makeTree(TYPE, "TYPE", {#d}), #id});
 		  closeTokenRange(range, #parameterDeclaration, false); }
 	;
 
 variableLengthParameterDeclaration
 { TokenRange range; if (!isGuessing()) beginTokenRange(range, false); }
 	:	pm:parameterModifier! t:typeSpec[false]! TRIPLE_DOT! id:IDENT! d:declaratorBrackets[#t, false]!
-		{ #variableLengthParameterDeclaration = #([VARIABLE_PARAMETER_DEF,"VARIABLE_PARAMETER_DEF"], #pm, #([TYPE,"TYPE"], #d), #id);
+		{ #variableLengthParameterDeclaration = makeTree(VARIABLE_PARAMETER_DEF, "VARIABLE_PARAMETER_DEF", {#pm, makeTree(TYPE, "TYPE", {#d}), #id});
 		  closeTokenRange(range, #variableLengthParameterDeclaration, false); }
 	;
 
@@ -649,7 +649,7 @@ parameterModifier
 	:	( options{greedy=true;}: {LA(2) == IDENT}? annotation )*
 		( LITERAL_final )?
 		( options{greedy=true;}: annotation )*
-		{ #parameterModifier = #([MODIFIERS,"MODIFIERS"], #parameterModifier); }
+		{ #parameterModifier = makeTree(MODIFIERS, "MODIFIERS", {#parameterModifier}); }
 	;
 
 declaratorBrackets[antlr::RefAST typ, bool setRange]
@@ -664,7 +664,7 @@ declaratorBrackets[antlr::RefAST typ, bool setRange]
 
 variableDeclarator[antlr::RefAST mods, antlr::RefAST t]
 	:	id:IDENT! d:declaratorBrackets[t, true]! v:varInitializer!
-		{ #variableDeclarator = #([VARIABLE_DEF,"VARIABLE_DEF"], mods, #([TYPE,"TYPE"], #d), #id, #v); }
+		{ #variableDeclarator = makeTree(VARIABLE_DEF, "VARIABLE_DEF", {mods, makeTree(TYPE, "TYPE", {#d}), #id, #v}); }
 	;
 
 varInitializer
@@ -746,14 +746,14 @@ argList
 expression
 { IncBlockScope scope(ExpressionReuseKey, this); if (scope.tryReuse(returnAST)) return; }
 	:	assignmentExpression
-		{ #expression = #([EXPR,"EXPR"], #expression);
+		{ #expression = makeTree(EXPR, "EXPR", {#expression});
 		  scope.remember(#expression);
 		  closeTokenRange(scope.range, #expression, false); }
 	;
 
 expressionList
 	:	expression ( COMMA! expression )*
-		{ #expressionList = #([ELIST,"ELIST"], #expressionList); }
+		{ #expressionList = makeTree(ELIST, "ELIST", {#expressionList}); }
 	;
 
 // ---------------------------------------------------------------------------------------------
@@ -993,12 +993,12 @@ forInit
 		|	{isExpressionStart(LA(1))}? expressionList
 		|	{LA(1) == SEMI || noViableAlt()}?
 		)
-		{ #forInit = #([FOR_INIT,"FOR_INIT"], #forInit); }
+		{ #forInit = makeTree(FOR_INIT, "FOR_INIT", {#forInit}); }
 	;
 
 forCondition[RecoveryHandle& handle]
 	:	forConditionBody[handle]
-		{ #forCondition = #([FOR_CONDITION,"FOR_CONDITION"], #forCondition); }
+		{ #forCondition = makeTree(FOR_CONDITION, "FOR_CONDITION", {#forCondition}); }
 	;
 
 forConditionBody[RecoveryHandle& handle]
@@ -1015,7 +1015,7 @@ forConditionBody[RecoveryHandle& handle]
 
 forIterator[RecoveryHandle& handle, antlr::ASTPair& errorPair]
 	:	forIteratorBody[handle, errorPair]
-		{ #forIterator = #([FOR_ITERATOR,"FOR_ITERATOR"], #forIterator); }
+		{ #forIterator = makeTree(FOR_ITERATOR, "FOR_ITERATOR", {#forIterator}); }
 	;
 
 forIteratorBody[RecoveryHandle& handle, antlr::ASTPair& errorPair]
@@ -1041,7 +1041,7 @@ forIteratorBody[RecoveryHandle& handle, antlr::ASTPair& errorPair]
 
 forEachClause
 	:	parameterDeclaration COLON! forEachExpression
-		{ #forEachClause = #([FOR_EACH_CLAUSE,"FOR_EACH_CLAUSE"], #forEachClause); }
+		{ #forEachClause = makeTree(FOR_EACH_CLAUSE, "FOR_EACH_CLAUSE", {#forEachClause}); }
 	;
 
 forEachExpression
@@ -1063,7 +1063,7 @@ casesGroup
 		)*
 		{labels > 0 || noViableAlt()}?
 		caseStatementList
-		{ #casesGroup = #([CASE_GROUP,"CASE_GROUP"], #casesGroup); }
+		{ #casesGroup = makeTree(CASE_GROUP, "CASE_GROUP", {#casesGroup}); }
 	;
 
 caseLabelItem[RecoveryHandle& handle, bool& shouldConsume]
@@ -1096,7 +1096,7 @@ caseLabel
 
 caseStatementList
 	:	statementList[true]
-		{ #caseStatementList = #([SLIST,"SLIST"], #caseStatementList); }
+		{ #caseStatementList = makeTree(SLIST, "SLIST", {#caseStatementList}); }
 	;
 
 // ---------------------------------------------------------------------------------------------

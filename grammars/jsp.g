@@ -59,7 +59,7 @@ jspCompilationUnit
 		(	{ reportStrayBrace(); } RCURLY! statementList[false] )*
 		{ if (scriptletOpen) jspBlockEnd(); }
 		EOF!
-		{ #jspCompilationUnit = #([SLIST,"SLIST"], #jspCompilationUnit); }
+		{ #jspCompilationUnit = makeTree(SLIST, "SLIST", {#jspCompilationUnit}); }
 	;
 
 // "<%= expression %>": the end hook puts a VIRTUAL_JSP_CODE_END before the lexer's own "%>".
@@ -82,7 +82,7 @@ jspDeclarationBlock
   RecoveryHandle handle(&currentAST, "classFields", this, [this]() { return classFieldsResync(); }, true); }
 	:	( options{generateAmbigWarnings=false;}: {isLoopToken(LA(1)) && !handle.stop}? classBlockItem[handle] )*
 		jspBlockEnd!
-		{ #jspDeclarationBlock = #([OBJBLOCK,"OBJBLOCK"], #jspDeclarationBlock); popSavedFields(); }
+		{ #jspDeclarationBlock = makeTree(OBJBLOCK, "OBJBLOCK", {#jspDeclarationBlock}); popSavedFields(); }
 	;
 	exception catch [antlr::RecognitionException& ex] {
 		// A '}' that stopped the member loop: reported, and the block is skipped to its "%>" so

@@ -20,7 +20,8 @@ IncBlockScope::IncBlockScope(int siteId, JavaParserBase* parser)
         frameAtStart = parser->pendingFrameMark();
     }
     if (!parser->isGuessing()) {
-        tokenBefore = parser->previousToken();
+        if (stream)
+            tokenBefore = parser->previousToken(); // only a reuse needs it
         parser->markTokenRangeStart(range, false);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "parsers/java/TSpNode.h"
 
+#include <antlr/Token.hpp>
+
 #include "grammars/JavaTokenTypes.hpp"
 
 JavaParserASTFactory::JavaParserASTFactory()
@@ -14,6 +16,61 @@ JavaParserASTFactory::JavaParserASTFactory()
         registerFactory(type, "TAdvNode", &TAdvNode::factory);
     for (int type : {T::LPAREN, T::TYPECAST, T::LITERAL_new, T::QUESTION})
         registerFactory(type, "TSpNode", &TSpNode::factory);
+}
+
+namespace {
+
+// The last node of the sibling chain that starts at `node` (not null).
+TNode* lastSibling(TNode* node)
+{
+    while (TNode* next = node->nextSiblingNode())
+        node = next;
+    return node;
+}
+
+// Moves the pair's child to the last of its siblings, as ASTPair::advanceChildToEnd does.
+void advanceChildToEnd(antlr::ASTPair& pair)
+{
+    TNode* child = static_cast<TNode*>(pair.child.get());
+    if (!child)
+        return;
+    TNode* last = lastSibling(child);
+    if (last != child)
+        pair.child = antlr::RefAST(last);
+}
+
+} // namespace
+
+antlr::RefAST JavaParserASTFactory::create(antlr::RefToken token)
+{
+    antlr::RefAST node = nodeFactories[token->getType()]->second();
+    node->initialize(token);
+    return node;
+}
+
+void JavaParserASTFactory::addASTChild(antlr::ASTPair& currentAST, const antlr::RefAST& child)
+{
+    if (!child)
+        return;
+    if (!currentAST.root)
+        currentAST.root = child;
+    else if (!currentAST.child)
+        currentAST.root->setFirstChild(child);
+    else
+        currentAST.child->setNextSibling(child);
+    currentAST.child = child;
+    advanceChildToEnd(currentAST);
+}
+
+void JavaParserASTFactory::makeASTRoot(antlr::ASTPair& currentAST, const antlr::RefAST& root)
+{
+    if (!root)
+        return;
+    // The current tree becomes the children of the new root.
+    root->addChild(currentAST.root);
+    currentAST.child = currentAST.root;
+    advanceChildToEnd(currentAST);
+    currentAST.root = root;
 }
 
 std::mutex& javaParserSetupMutex()

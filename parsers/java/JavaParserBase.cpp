@@ -11,6 +11,16 @@
 
 #include <iostream>
 
+namespace {
+
+// A node the parser built: its factory makes TNodes only, so no dynamic type test is needed.
+inline TNode* parserNode(const antlr::RefAST& node)
+{
+    return static_cast<TNode*>(node.get());
+}
+
+} // namespace
+
 JavaParserBase::JavaParserBase(antlr::TokenBuffer& tokenBuf, int k)
     : antlr::LLkParser(tokenBuf, k)
     , buffer(&tokenBuf)
@@ -60,6 +70,11 @@ void JavaParserBase::fill(size_t n)
     }
 }
 
+void JavaParserBase::throwMismatch(int t, bool inverted)
+{
+    throw antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), LT(1), t, inverted, getFilename());
+}
+
 void JavaParserBase::compactQueue()
 {
     // Keep the last consumed token: it is the previous token of token ranges.
@@ -71,8 +86,14 @@ void JavaParserBase::compactQueue()
     base += drop;
 }
 
-
-
+void JavaParserBase::setASTFactory(antlr::ASTFactory* factory)
+{
+    auto* javaFactory = dynamic_cast<JavaParserASTFactory*>(factory);
+    if (factory && !javaFactory)
+        throw std::invalid_argument("the Java recognisers build their trees with a JavaParserASTFactory");
+    antlr::LLkParser::setASTFactory(factory);
+    astFactory = javaFactory;
+}
 
 unsigned int JavaParserBase::mark()
 {
@@ -189,7 +210,12 @@ bool JavaParserBase::isJspEndDelimiter(int) const
 
 void JavaParserBase::pushPendingFrame()
 {
-    frames.emplace_back();
+    if (spareFrames.empty()) {
+        frames.emplace_back();
+    } else {
+        frames.push_back(std::move(spareFrames.back()));
+        spareFrames.pop_back();
+    }
     frameClears.push_back(0);
     frameFresh = true;
 }
@@ -197,6 +223,10 @@ void JavaParserBase::pushPendingFrame()
 void JavaParserBase::popPendingFrame()
 {
     if (frames.size() > 1) {
+        // The emptied frame keeps its storage for the next one: frames come and go with every
+        // statement.
+        frames.back().clear();
+        spareFrames.push_back(std::move(frames.back()));
         frames.pop_back();
         frameClears.pop_back();
     }
@@ -686,15 +716,15 @@ antlr::RefAST JavaParserBase::copyList(const antlr::RefAST& t)
 
 void JavaParserBase::markTrees(const antlr::RefAST& mods, const antlr::RefAST& type)
 {
-    if (TNode* m = asTNode(mods))
+    if (TNode* m = parserNode(mods))
         m->markSubtree(true);
-    if (TNode* t = asTNode(type))
+    if (TNode* t = parserNode(type))
         t->markSubtree(true);
 }
 
 int JavaParserBase::startLineOf(const antlr::RefAST& node)
 {
-    TNode* n = asTNode(node);
+    TNode* n = parserNode(node);
     return n ? n->getStartLine() : 0;
 }
 
@@ -724,25 +754,49 @@ void JavaParserBase::setTokenRangeEnd(TokenRange& range)
     range.second = (prev == range.second || !prev) ? emptyRangeToken() : prev;
 }
 
-void JavaParserBase::closeTokenRange(TokenRange& range, antlr::RefAST node, bool atNext)
+void JavaParserBase::closeTokenRange(TokenRange& range, const antlr::RefAST& node, bool atNext)
 {
     antlr::RefToken end = atNext ? LT(1) : previousToken();
     if (!atNext && (end == range.second || !end))
         end = emptyRangeToken();
-    if (TNode* n = asTNode(node))
+    if (TNode* n = parserNode(node))
         n->setTokenRange(range.start, end);
 }
 
 void JavaParserBase::applyTokenRange(antlr::RefAST node, const TokenRange& range)
 {
-    if (TNode* n = asTNode(node))
+    if (TNode* n = parserNode(node))
         n->setTokenRange(range.start, range.second);
 }
 
 void JavaParserBase::setNodeTokenRange(antlr::RefAST node, antlr::RefToken start, antlr::RefToken end)
 {
-    if (TNode* n = asTNode(node))
+    if (TNode* n = parserNode(node))
         n->setTokenRange(start, end);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trees
+
+antlr::RefAST JavaParserBase::makeTree(int type, const char* text, std::initializer_list<antlr::RefAST> children)
+{
+    antlr::RefAST root = astFactory->create(type, text);
+    TNode* tail = nullptr;
+    for (const antlr::RefAST& child : children) {
+        if (!child)
+            continue;
+        if (!tail) {
+            root->setFirstChild(child);
+        } else {
+            // Behind the last sibling of the child before (the chase is left out after the last
+            // child, where nothing follows).
+            while (TNode* next = tail->nextSiblingNode())
+                tail = next;
+            tail->setNextSibling(child);
+        }
+        tail = parserNode(child);
+    }
+    return root;
 }
 
 // ---------------------------------------------------------------------------------------------

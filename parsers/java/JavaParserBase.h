@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parsers/java/JavaParserASTFactory.h"
 #include "parsers/java/TokenRange.h"
 
 #include "grammars/JavaTokenTypes.hpp"
@@ -9,6 +10,7 @@
 #include <antlr/TokenStream.hpp>
 
 #include <atomic>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,6 +95,21 @@ public:
         if (markers == 0 && head >= CompactThreshold)
             compactQueue();
     }
+    // The runtime's matches with the queue's look-ahead inlined (without the runtime's debug trace,
+    // which these parsers never turn on).
+    using antlr::LLkParser::match;
+    void match(int t) final
+    {
+        if (LA(1) != t)
+            throwMismatch(t, false);
+        consume();
+    }
+    void matchNot(int t) final
+    {
+        if (LA(1) == t)
+            throwMismatch(t, true);
+        consume();
+    }
     unsigned int mark() override;
     void rewind(unsigned int pos) override;
 
@@ -116,6 +133,9 @@ public:
     void appendToken(const antlr::RefToken& token) { queue.push_back(token); }
 
     // Parse set-up and results
+    // The factory must be a JavaParserASTFactory (std::invalid_argument otherwise).
+    void setASTFactory(antlr::ASTFactory* factory) override;
+    void setASTNodeFactory(antlr::ASTFactory* factory) override { setASTFactory(factory); }
     void setErrorList(std::vector<ParseErrorRecord>* list) { errorList = list; }
     void setStopFlags(const StopFlags* flags) { stopFlags = flags; }
     void setIncrementalStream(IncTokenStream* stream) { incrementalStream = stream; }
@@ -185,9 +205,14 @@ public:
     void markTokenRangeStart(TokenRange& range, bool atPrevious);
     void beginTokenRange(TokenRange& range, bool atPrevious);
     void setTokenRangeEnd(TokenRange& range);
-    void closeTokenRange(TokenRange& range, antlr::RefAST node, bool atNext);
+    void closeTokenRange(TokenRange& range, const antlr::RefAST& node, bool atNext);
     static void applyTokenRange(antlr::RefAST node, const TokenRange& range);
     static void setNodeTokenRange(antlr::RefAST node, antlr::RefToken start, antlr::RefToken end);
+
+    // The tree (root children...) with a new root of `type`, linked as the runtime's tree
+    // constructor links it (null children left out, each child's siblings kept), without the
+    // heap array that constructor takes.
+    antlr::RefAST makeTree(int type, const char* text, std::initializer_list<antlr::RefAST> children);
 
     // Binary expressions
     static int binaryOperatorPrecedence(int type);
@@ -275,6 +300,9 @@ protected:
     bool isForEachStart();
     bool isCaseLabelAhead();
 
+    // Hides the runtime's member of the same name, so that the tree building the generated rules
+    // call through it is the Java factory's.
+    JavaParserASTFactory* astFactory = nullptr;
     IncTokenStream* incrementalStream = nullptr;
     const StopFlags* stopFlags = nullptr;
     std::vector<ParseErrorRecord>* errorList = nullptr;
@@ -284,6 +312,7 @@ private:
     static constexpr size_t CompactThreshold = 1024;
 
     void fill(size_t n);
+    [[noreturn]] void throwMismatch(int t, bool inverted);
     void compactQueue();
     [[noreturn]] void nestingTooDeep();
     void writeTraceLine(const char* prefix, const char* rname);
@@ -297,6 +326,7 @@ private:
     int nestingDepth = 0;
 
     std::vector<std::vector<antlr::RefAST>> frames;
+    std::vector<std::vector<antlr::RefAST>> spareFrames;  // emptied frames, for their storage
     std::vector<unsigned> frameClears;  // per frame, a new stamp each time it is emptied
     unsigned clearStamp = 0;
     bool frameFresh = true;

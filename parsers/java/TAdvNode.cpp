@@ -29,7 +29,8 @@ antlr::RefAST TAdvNode::factory()
 
 void setNodeSection(antlr::RefAST node, antlr::RefToken start, antlr::RefToken stop)
 {
-    if (TNode* n = asTNode(node)) {
+    // Called by the grammars' actions on their own nodes, which are TNodes (no dynamic type test).
+    if (TNode* n = static_cast<TNode*>(node.get())) {
         n->setSectionStart(start);
         n->setSectionStop(stop);
     }

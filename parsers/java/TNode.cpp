@@ -1,5 +1,6 @@
 #include "parsers/java/TNode.h"
 
+#include "parsers/java/NodeBlockPool.h"
 #include "parsers/java/SmallObjectCache.h"
 #include "parsers/java/TokenRange.h"
 #include "parsers/java/TreeCodeUnit.h"
@@ -52,7 +53,7 @@ inline bool keepsSectionToken(const antlr::Token* token)
 
 // Links of dying nodes that the outermost dying node of this thread releases one by one, so that
 // a long sibling chain or a deep tree is freed without one stack frame per node.
-thread_local std::vector<antlr::RefAST>* releasingLinks = nullptr;
+thread_local std::vector<antlr::RefBaseAST>* releasingLinks = nullptr;
 
 // Children and siblings linked under a TNode are TNodes (every node class of the recognisers
 // derives from it), so the link maintenance does without a dynamic type test.
@@ -92,7 +93,8 @@ inline const void* slotOwner(const char* block)
 void* TNode::operator new(std::size_t size)
 {
 #if QUENDRAIL_NODE_REFERENCE_BLOCKS
-    char* block = static_cast<char*>(::operator new(ReferenceSlot + size));
+    void* pooled = ReferenceSlot + size <= NodeBlockPool::BlockSize ? NodeBlockPool::allocate() : nullptr;
+    char* block = static_cast<char*>(pooled ? pooled : ::operator new(ReferenceSlot + size));
     std::memset(block, 0, ReferenceSlot);
     nodeBeingBorn = block + ReferenceSlot;
     return block + ReferenceSlot;
@@ -108,7 +110,8 @@ void TNode::operator delete(void* p, std::size_t size) noexcept
     char* block = static_cast<char*>(p) - ReferenceSlot;
     // A filled slot: the record's deletion is what destroys the node, and it frees the block as
     // soon as this returns (the runtime deletes the record with the global operator delete, and
-    // the record is at the start of the block). An empty slot: the constructor did not finish.
+    // the record is at the start of the block; a pool block goes back to the pool there). An
+    // empty slot: the constructor did not finish.
     if (!slotOwner(block))
         ::operator delete(block);
 #else
@@ -286,24 +289,25 @@ void TNode::releaseLinks() noexcept
 {
     if (!down && !right)
         return;
-    std::vector<antlr::RefAST>* outer = releasingLinks;
-    std::vector<antlr::RefAST> own;
-    std::vector<antlr::RefAST>& work = outer ? *outer : own;
+    std::vector<antlr::RefBaseAST>* outer = releasingLinks;
+    std::vector<antlr::RefBaseAST> own;
+    std::vector<antlr::RefBaseAST>& work = outer ? *outer : own;
     // The sibling goes below the child on the stack: a child's subtree is released before the
-    // next sibling, so a long sibling list never keeps all of its children pending at once.
+    // next sibling, so a long sibling list never keeps all of its children pending at once. The
+    // links are queued as they are (same reference type, no lookup of the node's record).
     if (right)
-        work.push_back(antlr::RefAST(right.get()));
+        work.push_back(right);
     if (down)
-        work.push_back(antlr::RefAST(down.get()));
+        work.push_back(down);
     down = antlr::RefBaseAST();
     right = antlr::RefBaseAST();
     if (outer)
         return;
     releasingLinks = &own;
     while (!own.empty()) {
-        antlr::RefAST node = own.back();
+        antlr::RefBaseAST node = own.back();
         own.pop_back();
-        node = antlr::RefAST();  // a last reference ends here and queues the node's own links
+        node = antlr::RefBaseAST();  // a last reference ends here and queues the node's own links
     }
     releasingLinks = nullptr;
 }
@@ -337,8 +341,9 @@ void TNode::addChild(antlr::RefAST c)
 
 void TNode::initialize(antlr::RefToken t)
 {
-    setType(t->getType());
-    setText(t->getText());
+    // Made for every token of a parse: no node class changes how type and text are set.
+    ttype = t->getType();
+    text.assign(t->getText());
     if (sourceTokenTest && sourceTokenTest(t.get()))
         setSourceToken(t);
     else

@@ -26,8 +26,9 @@ public:
     // A node (of any node class) is born with its counted-reference record in front of it, in
     // one heap block: the runtime would otherwise allocate a separate record for every node on
     // its first reference. Nodes end only through their references, as every ANTLR tree does;
-    // the record's deletion frees the whole block. Under the sanitizers nodes are plain heap
-    // objects with the runtime's own records.
+    // the record's deletion frees the whole block. Blocks come from NodeBlockPool (the heap for
+    // node classes too large for its blocks). Under the sanitizers nodes are plain heap objects
+    // with the runtime's own records.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
 
@@ -71,6 +72,8 @@ public:
     antlr::Token* getHeldEndToken() const { return (rangeFlags & EndHeld) ? rangeEnd.token.get() : nullptr; }
 
     TNode* getParent() const { return parent; }
+    // The next sibling without a counted reference (siblings of a TNode are TNodes).
+    TNode* nextSiblingNode() const { return static_cast<TNode*>(right.get()); }
     // Whether the node follows another in a sibling chain (the sibling itself is not kept: a
     // pointer more in every node of every tree costs more than the few walks that need it).
     bool hasPreviousSibling() const { return (flags & PrecededFlag) != 0; }

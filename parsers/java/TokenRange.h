@@ -18,7 +18,8 @@ struct TokenRange
 };
 
 // The end token of an empty range: a node whose end is such a token reports its start position as
-// its end. Token reference counts are not atomic, so each empty range gets its own marker object
-// instead of sharing one across the parse threads; `isEmptyRangeToken` recognises them.
+// its end (it keeps only that mark, never the token). Token reference counts are not atomic, so
+// each thread shares its own marker object, never one across the parse threads;
+// `isEmptyRangeToken` recognises them.
 antlr::RefToken emptyRangeToken();
 bool isEmptyRangeToken(const antlr::RefToken& token);

@@ -1,5 +1,6 @@
 // The parser frame: vocabulary, node classes of the factory, TNode links and positions, the
-// binary-expression builder, the declaration look-ahead, cancellation and the shared factory.
+// factory's tree building against the runtime's, the binary-expression builder, the declaration
+// look-ahead, cancellation and the shared factory.
 
 #include "JavaTestUtil.h"
 
@@ -12,6 +13,7 @@
 #include "grammars/JavaLexer.hpp"
 #include "grammars/JavaParser.hpp"
 
+#include <antlr/ASTArray.hpp>
 #include <antlr/CharInputBuffer.hpp>
 #include <antlr/CommonToken.hpp>
 
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <tuple>
 
@@ -463,6 +466,119 @@ antlr::RefAST flatList(const std::vector<std::pair<int, std::string>>& items)
         last = n;
     }
     return first;
+}
+
+// Each child list as a list of sibling chains ("" a null child), e.g. {"a b", "", "c"}.
+using ChainSpec = std::vector<std::string>;
+
+std::vector<antlr::RefAST> makeChains(const ChainSpec& spec)
+{
+    std::vector<antlr::RefAST> chains;
+    for (const std::string& chain : spec) {
+        antlr::RefAST first;
+        antlr::RefAST last;
+        std::istringstream names(chain);
+        for (std::string name; names >> name;) {
+            antlr::RefAST n = node(JavaTokenTypes::IDENT, name);
+            if (last)
+                last->setNextSibling(n);
+            else
+                first = n;
+            last = n;
+        }
+        chains.push_back(first);
+    }
+    return chains;
+}
+
+std::string treeText(const antlr::RefAST& tree)
+{
+    return tree ? tree->toStringList() : "null";
+}
+
+// Every node under `tree` names its parent, the first of each sibling list has no previous mark.
+bool linksAreConsistent(const antlr::RefAST& tree)
+{
+    for (antlr::RefAST child = tree->getFirstChild(); child; child = child->getNextSibling()) {
+        if (asTNode(child)->getParent() != asTNode(tree)
+            || asTNode(child)->hasPreviousSibling() != (child != tree->getFirstChild()))
+            return false;
+    }
+    return true;
+}
+
+TEST(JavaTreeBuildingTest, FactoryLinksAsTheRuntimeDoes)
+{
+    ParserFixture f("");
+    antlr::ASTFactory& runtime = *sharedJavaParserASTFactory();
+    JavaParserASTFactory& java = *sharedJavaParserASTFactory();
+    const std::vector<ChainSpec> cases = {
+        {}, {""}, {"a"}, {"a b c"}, {"a", "b"}, {"a b c", "d e", "f"}, {"", "a b", "", "c"}, {"a", "", ""},
+    };
+    for (const ChainSpec& spec : cases) {
+        SCOPED_TRACE(::testing::PrintToString(spec));
+        // makeTree against the runtime's make over the same children.
+        const std::vector<antlr::RefAST> ours = makeChains(spec);
+        antlr::RefAST built;
+        switch (ours.size()) {
+        case 0: built = f.parser.makeTree(JavaTokenTypes::EXPR, "EXPR", {}); break;
+        case 1: built = f.parser.makeTree(JavaTokenTypes::EXPR, "EXPR", {ours[0]}); break;
+        case 2: built = f.parser.makeTree(JavaTokenTypes::EXPR, "EXPR", {ours[0], ours[1]}); break;
+        case 3: built = f.parser.makeTree(JavaTokenTypes::EXPR, "EXPR", {ours[0], ours[1], ours[2]}); break;
+        default: built = f.parser.makeTree(JavaTokenTypes::EXPR, "EXPR", {ours[0], ours[1], ours[2], ours[3]}); break;
+        }
+        ASSERT_LE(ours.size(), 4u);
+        auto* array = new antlr::ASTArray(static_cast<int>(spec.size()) + 1);
+        array->add(node(JavaTokenTypes::EXPR, "EXPR"));
+        for (const antlr::RefAST& chain : makeChains(spec))
+            array->add(chain);
+        EXPECT_EQ(treeText(built), treeText(runtime.make(array)));
+        EXPECT_TRUE(linksAreConsistent(built));
+
+        // addASTChild and makeASTRoot over the chains in turn, against the runtime's.
+        antlr::ASTPair mine;
+        antlr::ASTPair theirs;
+        const std::vector<antlr::RefAST> a = makeChains(spec);
+        const std::vector<antlr::RefAST> b = makeChains(spec);
+        for (size_t i = 0; i < spec.size(); ++i) {
+            java.addASTChild(mine, a[i]);
+            runtime.addASTChild(theirs, b[i]);
+            EXPECT_EQ(treeText(mine.child), treeText(theirs.child));
+        }
+        java.makeASTRoot(mine, node(JavaTokenTypes::SLIST, "{"));
+        runtime.makeASTRoot(theirs, node(JavaTokenTypes::SLIST, "{"));
+        EXPECT_EQ(treeText(mine.root), treeText(theirs.root));
+        EXPECT_EQ(treeText(mine.child), treeText(theirs.child));
+        EXPECT_TRUE(linksAreConsistent(mine.root));
+    }
+}
+
+TEST(JavaTreeBuildingTest, ParserTakesOnlyTheJavaFactory)
+{
+    ParserFixture f("");
+    antlr::ASTFactory other;
+    EXPECT_THROW(f.parser.setASTFactory(&other), std::invalid_argument);
+    f.parser.setASTFactory(sharedJavaParserASTFactory());
+    EXPECT_EQ(f.parser.getASTFactory(), sharedJavaParserASTFactory());
+}
+
+TEST(JavaTreeBuildingTest, EmptyRangeMarkerIsSharedPerThreadOnly)
+{
+    const antlr::RefToken here = emptyRangeToken();
+    EXPECT_EQ(emptyRangeToken(), here);
+    EXPECT_TRUE(isEmptyRangeToken(here));
+    antlr::Token* there = nullptr;
+    bool recognised = false;
+    std::thread([&] {
+        const antlr::RefToken own = emptyRangeToken();
+        there = own.get();
+        recognised = isEmptyRangeToken(own);
+    }).join();
+    EXPECT_NE(there, here.get());
+    EXPECT_TRUE(recognised);
+    // A token of the same (invalid) type is not the marker.
+    EXPECT_FALSE(isEmptyRangeToken(antlr::RefToken(new antlr::CommonToken(0, ""))));
+    EXPECT_FALSE(isEmptyRangeToken(antlr::RefToken()));
 }
 
 TEST(JavaBinaryExpressionTest, PrecedenceAndAssociativity)

@@ -1,0 +1,303 @@
+#include "parsers/java/NodeBlockPool.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#include <sys/mman.h>
+
+std::atomic<std::uintptr_t> NodeBlockPool::rangeBegin{0};
+std::atomic<std::uintptr_t> NodeBlockPool::rangeSize{0};
+
+#if QUENDRAIL_SMALL_OBJECT_CACHE
+
+namespace {
+
+// Address space only: slabs are made usable one by one as they are first needed.
+constexpr std::size_t ReservedBytes = std::size_t(32) << 30;
+constexpr std::size_t SlabBytes = std::size_t(1) << 20;
+constexpr std::size_t MaxSlabs = ReservedBytes / SlabBytes - 1; // one slab's room goes to alignment
+constexpr std::size_t BitWords = (SlabBytes / NodeBlockPool::BlockSize + 63) / 64;
+
+// The head of a slab: a bit for each free block, and how many are set.
+struct SlabHeader
+{
+    std::atomic<std::uint64_t> bits[BitWords];
+    std::atomic<std::size_t> freeCount;
+};
+constexpr std::size_t HeaderBytes =
+    (sizeof(SlabHeader) + NodeBlockPool::BlockSize - 1) / NodeBlockPool::BlockSize * NodeBlockPool::BlockSize;
+constexpr std::size_t BlocksPerSlab = (SlabBytes - HeaderBytes) / NodeBlockPool::BlockSize;
+static_assert(BlocksPerSlab <= BitWords * 64);
+
+struct Pool
+{
+    std::mutex mutex; // taking a new slab
+    char* slabs = nullptr;
+    bool reserveFailed = false;
+    std::atomic<std::size_t> slabsTaken{0};
+};
+
+Pool& pool()
+{
+    static Pool* p = new Pool; // outlives every thread and every static tree
+    return *p;
+}
+
+SlabHeader* slabAt(char* slabs, std::size_t index)
+{
+    return reinterpret_cast<SlabHeader*>(slabs + index * SlabBytes);
+}
+
+// The blocks a thread has taken for its next allocations: one bitmap word of one slab.
+// Trivially destructible, so that blocks freed while a thread's other objects end still find it.
+struct ThreadBlocks
+{
+    std::uint64_t bits = 0; // blocks taken and not yet handed out
+    char* base = nullptr;   // the first block of the taken word
+    std::size_t slab = 0;   // where the search for the next word goes on
+    std::size_t word = 0;
+    // Blocks this thread freed in one bitmap word, set there together: a tree is freed in about
+    // the order it was built, so most frees fall in the word of the one before.
+    std::atomic<std::uint64_t>* freedWord = nullptr;
+    std::uint64_t freedBits = 0;
+    bool armed = false;     // the thread's end gives its blocks back
+    bool ended = false;
+};
+constinit thread_local ThreadBlocks threadBlocks;
+
+SlabHeader* headerOf(const void* p)
+{
+    return reinterpret_cast<SlabHeader*>(reinterpret_cast<std::uintptr_t>(p) & ~(SlabBytes - 1));
+}
+
+void markFree(std::atomic<std::uint64_t>* word, std::uint64_t bits) noexcept
+{
+    word->fetch_or(bits, std::memory_order_release);
+    headerOf(word)->freeCount.fetch_add(static_cast<std::size_t>(__builtin_popcountll(bits)), std::memory_order_relaxed);
+}
+
+void flushFreed(ThreadBlocks& t) noexcept
+{
+    if (t.freedWord)
+        markFree(t.freedWord, t.freedBits);
+    t.freedWord = nullptr;
+    t.freedBits = 0;
+}
+
+void giveBack(ThreadBlocks& t) noexcept
+{
+    flushFreed(t);
+    if (!t.bits)
+        return;
+    SlabHeader* header = headerOf(t.base);
+    const std::size_t first = (t.base - reinterpret_cast<char*>(header) - HeaderBytes) / NodeBlockPool::BlockSize;
+    markFree(&header->bits[first / 64], t.bits);
+    t.bits = 0;
+}
+
+struct ThreadEnd
+{
+    bool armed = false;
+    ~ThreadEnd()
+    {
+        giveBack(threadBlocks);
+        threadBlocks.ended = true;
+    }
+};
+thread_local ThreadEnd threadEnd;
+
+// Takes the free blocks of the next bitmap word that has any, from the thread's place on.
+bool takeWord(ThreadBlocks& t, char* slabs, std::size_t slabCount) noexcept
+{
+    if (slabCount == 0)
+        return false;
+    for (std::size_t visited = 0; visited <= slabCount; ++visited) {
+        if (t.slab >= slabCount) {
+            t.slab = 0;
+            t.word = 0;
+        }
+        SlabHeader* header = slabAt(slabs, t.slab);
+        if (header->freeCount.load(std::memory_order_relaxed) != 0) {
+            for (; t.word < BitWords; ++t.word) {
+                if (header->bits[t.word].load(std::memory_order_relaxed) == 0)
+                    continue;
+                const std::uint64_t taken = header->bits[t.word].exchange(0, std::memory_order_acquire);
+                if (!taken)
+                    continue;
+                header->freeCount.fetch_sub(static_cast<std::size_t>(__builtin_popcountll(taken)), std::memory_order_relaxed);
+                t.bits = taken;
+                t.base = reinterpret_cast<char*>(header) + HeaderBytes + t.word * 64 * NodeBlockPool::BlockSize;
+                ++t.word;
+                return true;
+            }
+        }
+        ++t.slab;
+        t.word = 0;
+    }
+    return false;
+}
+
+bool takeNewSlab(ThreadBlocks& t) noexcept
+{
+    Pool& p = pool();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (!p.slabs && !p.reserveFailed) {
+        void* range = ::mmap(nullptr, ReservedBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (range == MAP_FAILED) {
+            p.reserveFailed = true;
+        } else {
+            // Slabs are aligned to their size, so a block finds its slab's head by its address.
+            const auto at = (reinterpret_cast<std::uintptr_t>(range) + SlabBytes - 1) & ~(SlabBytes - 1);
+            p.slabs = reinterpret_cast<char*>(at);
+            NodeBlockPool::publishRange(at, MaxSlabs * SlabBytes);
+        }
+    }
+    const std::size_t index = p.slabsTaken.load(std::memory_order_relaxed);
+    if (!p.slabs || index >= MaxSlabs)
+        return false;
+    char* slab = p.slabs + index * SlabBytes;
+    if (::mprotect(slab, SlabBytes, PROT_READ | PROT_WRITE) != 0)
+        return false;
+    auto* header = ::new (static_cast<void*>(slab)) SlabHeader;
+    for (std::size_t w = 0; w < BitWords; ++w) {
+        const std::size_t first = w * 64;
+        const std::size_t n = first >= BlocksPerSlab ? 0 : std::min<std::size_t>(64, BlocksPerSlab - first);
+        header->bits[w].store(n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1, std::memory_order_relaxed);
+    }
+    header->freeCount.store(BlocksPerSlab, std::memory_order_relaxed);
+    p.slabsTaken.store(index + 1, std::memory_order_release);
+    t.slab = index;
+    t.word = 0;
+    return true;
+}
+
+void arm(ThreadBlocks& t) noexcept
+{
+    t.armed = true;
+    threadEnd.armed = true;
+}
+
+[[gnu::noinline]] void* refill(ThreadBlocks& t) noexcept
+{
+    if (t.ended)
+        return nullptr;
+    if (!t.armed)
+        arm(t);
+    Pool& p = pool();
+    const std::size_t count = p.slabsTaken.load(std::memory_order_acquire);
+    if (count == 0 || !takeWord(t, p.slabs, count)) { // the slabs' start is set before the count
+        if (!takeNewSlab(t))
+            return nullptr;
+        if (!takeWord(t, p.slabs, p.slabsTaken.load(std::memory_order_acquire)))
+            return nullptr;
+    }
+    return NodeBlockPool::allocate();
+}
+
+} // namespace
+
+void NodeBlockPool::publishRange(std::uintptr_t begin, std::size_t size) noexcept
+{
+    rangeBegin.store(begin, std::memory_order_relaxed);
+    rangeSize.store(size, std::memory_order_release);
+}
+
+void* NodeBlockPool::allocate() noexcept
+{
+    ThreadBlocks& t = threadBlocks;
+    if (t.bits) {
+        const int bit = __builtin_ctzll(t.bits);
+        t.bits &= t.bits - 1;
+        if (t.bits) {
+            // The next block is written soon and has mostly left the caches since it was freed.
+            const char* next = t.base + static_cast<std::size_t>(__builtin_ctzll(t.bits)) * BlockSize;
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(next + BlockSize - 1, 1);
+        }
+        return t.base + static_cast<std::size_t>(bit) * BlockSize;
+    }
+    return refill(t);
+}
+
+void NodeBlockPool::release(void* p) noexcept
+{
+    SlabHeader* header = headerOf(p);
+    const std::size_t index = (static_cast<char*>(p) - reinterpret_cast<char*>(header) - HeaderBytes) / BlockSize;
+    std::atomic<std::uint64_t>* word = &header->bits[index / 64];
+    const std::uint64_t bit = std::uint64_t(1) << (index % 64);
+    ThreadBlocks& t = threadBlocks;
+    if (word == t.freedWord) {
+        t.freedBits |= bit;
+        return;
+    }
+    if (t.ended) {
+        markFree(word, bit);
+        return;
+    }
+    if (!t.armed)
+        arm(t);
+    flushFreed(t);
+    t.freedWord = word;
+    t.freedBits = bit;
+}
+
+std::size_t NodeBlockPool::slabCount() noexcept
+{
+    return pool().slabsTaken.load(std::memory_order_acquire);
+}
+
+std::size_t NodeBlockPool::freeBlocks() noexcept
+{
+    Pool& p = pool();
+    const std::size_t count = p.slabsTaken.load(std::memory_order_acquire);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        total += slabAt(p.slabs, i)->freeCount.load(std::memory_order_relaxed);
+    return total;
+}
+
+// The runtime frees a node's block (its reference record comes first) with the global operator
+// delete; the pool's blocks go back to the pool, every other pointer to the C heap as before.
+void operator delete(void* p) noexcept
+{
+    if (NodeBlockPool::owns(p))
+        NodeBlockPool::release(p);
+    else
+        std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    if (NodeBlockPool::owns(p))
+        NodeBlockPool::release(p);
+    else
+        std::free(p);
+}
+
+#else
+
+void NodeBlockPool::publishRange(std::uintptr_t, std::size_t) noexcept
+{
+}
+
+void* NodeBlockPool::allocate() noexcept
+{
+    return nullptr;
+}
+
+void NodeBlockPool::release(void*) noexcept
+{
+}
+
+std::size_t NodeBlockPool::slabCount() noexcept
+{
+    return 0;
+}
+
+std::size_t NodeBlockPool::freeBlocks() noexcept
+{
+    return 0;
+}
+
+#endif
