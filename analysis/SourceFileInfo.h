@@ -120,6 +120,10 @@ public:
     void resolveImportDeclaration(const antlr_improved::RefCount<ImportDeclaration>& declaration);
     void indexMatchedNode(const antlr::RefAST& node, CodeUnit* currentUnit);
     void clearNodeIndex();
+    // Lets the syntax nodes of every method and initializer body go; the declarations keep
+    // theirs. The bodies' statements, locals and local classes stay in the model without
+    // nodes, and no index keeps a node of a body. Only a new parse brings the bodies back.
+    void releaseBodyTrees();
     antlr::RefAST findAstNodeAt(int line, int column, bool identifiers) const;
     CodeUnit* findCodeUnitAt(int line, int column);
 

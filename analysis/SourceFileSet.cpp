@@ -157,13 +157,7 @@ void SourceFileSet::parseAll()
             entry.file = SourceFileInfoRef(new SourceFileInfo(manager.get(), entry.binding.get(), package));
             entry.file->setFilePath(String(entry.absolutePath));
         }
-        // The text goes with the parse: a set of thousands of files would otherwise hold all
-        // of them to the end. A second parse reads the file again.
-        std::string text = std::move(entry.text);
-        entry.text.clear();
-        if (text.empty())
-            readWholeFile(entry.absolutePath, text);
-        entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(std::move(text), 4)));
+        parseEntry(entry);
     }
     // Imports of classes that a later file of the set declares were still pending when
     // their file was walked.
@@ -173,13 +167,36 @@ void SourceFileSet::parseAll()
     getGlobalSymbolsDatabase().getCoreManager().waitForJobs();
 }
 
+void SourceFileSet::parseEntry(Entry& entry)
+{
+    // The text goes with the parse: a set of thousands of files would otherwise hold all
+    // of them to the end. A second parse reads the file again.
+    std::string text = std::move(entry.text);
+    entry.text.clear();
+    if (text.empty())
+        readWholeFile(entry.absolutePath, text);
+    entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(std::move(text), 4)));
+    if (bodyTreesReleased)
+        entry.file->releaseBodyTrees();
+}
+
 void SourceFileSet::checkAll()
 {
     for (Entry& entry : entries) {
         if (!entry.file)
             continue;
+        if (bodyTreesReleased) {
+            // The check walks the bodies: the file's tree comes back whole for it, and goes
+            // again once its errors are recorded.
+            bodyTreesReleased = false;
+            parseEntry(entry);
+            bodyTreesReleased = true;
+            manager->waitForJobs();
+        }
         SourceFileInfo::StopFlags stopFlags;
         entry.file->checkSemantics(stopFlags, false);
+        if (bodyTreesReleased)
+            entry.file->releaseBodyTrees();
     }
 }
 

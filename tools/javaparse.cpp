@@ -171,6 +171,8 @@ int runCheck(const QString& jdk, const QStringList& classPath, const std::vector
         SourceFileSet set;
         if (!prepareSet(set, jdk, classPath, paths))
             finishModelTool(2);
+        // Only the errors are printed: no file needs its bodies after its check.
+        set.setBodyTreesReleased(true);
         const auto start = std::chrono::steady_clock::now();
         set.parseAll();
         set.checkAll();
