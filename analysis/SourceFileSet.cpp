@@ -157,7 +157,7 @@ void SourceFileSet::parseAll()
             entry.file = SourceFileInfoRef(new SourceFileInfo(manager.get(), entry.binding.get(), package));
             entry.file->setFilePath(String(entry.absolutePath));
         }
-        parseEntry(entry);
+        parseEntry(entry, bodyTreesReleased);
     }
     // Imports of classes that a later file of the set declares were still pending when
     // their file was walked.
@@ -167,30 +167,34 @@ void SourceFileSet::parseAll()
     getGlobalSymbolsDatabase().getCoreManager().waitForJobs();
 }
 
-void SourceFileSet::parseEntry(Entry& entry)
+bool SourceFileSet::parseEntry(Entry& entry, bool releaseBodies)
 {
     // The text goes with the parse: a set of thousands of files would otherwise hold all
     // of them to the end. A second parse reads the file again.
     std::string text = std::move(entry.text);
     entry.text.clear();
-    if (text.empty())
-        readWholeFile(entry.absolutePath, text);
+    if (text.empty() && !readWholeFile(entry.absolutePath, text))
+        return false;
     entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(std::move(text), 4)));
-    if (bodyTreesReleased)
+    if (releaseBodies)
         entry.file->releaseBodyTrees();
+    return true;
 }
 
-void SourceFileSet::checkAll()
+QStringList SourceFileSet::checkAll()
 {
+    QStringList unread;
     for (Entry& entry : entries) {
         if (!entry.file)
             continue;
         if (bodyTreesReleased) {
             // The check walks the bodies: the file's tree comes back whole for it, and goes
-            // again once its errors are recorded.
-            bodyTreesReleased = false;
-            parseEntry(entry);
-            bodyTreesReleased = true;
+            // again once its errors are recorded. A file that cannot be read again keeps the
+            // model of its first parse for the other files and is not checked.
+            if (!parseEntry(entry, false)) {
+                unread << entry.givenPath;
+                continue;
+            }
             manager->waitForJobs();
         }
         SourceFileInfo::StopFlags stopFlags;
@@ -198,6 +202,7 @@ void SourceFileSet::checkAll()
         if (bodyTreesReleased)
             entry.file->releaseBodyTrees();
     }
+    return unread;
 }
 
 int SourceFileSet::indexOf(const QString& path) const

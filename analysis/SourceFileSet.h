@@ -36,8 +36,9 @@ public:
     // Parses every added file (in the order added), resolves the imports left pending, and
     // waits for the class loads it started.
     void parseAll();
-    // The non-interactive semantic check of every parsed file.
-    void checkAll();
+    // The non-interactive semantic check of every parsed file. Answers the files (as given)
+    // left unchecked because their second parse could not read them (see setBodyTreesReleased).
+    QStringList checkAll();
     // Whether each file lets the syntax nodes of its bodies go after its parse and again
     // after its check (off by default). Between the two a file holds only its declarations'
     // nodes, and checkAll parses it once more for its check: a set of thousands of files
@@ -87,7 +88,8 @@ private:
         SourceFileInfoRef file;
     };
 
-    void parseEntry(Entry& entry);
+    // False when the file cannot be read.
+    bool parseEntry(Entry& entry, bool releaseBodies);
 
     std::vector<Entry> entries;
     QStringList classPath;

@@ -175,7 +175,11 @@ int runCheck(const QString& jdk, const QStringList& classPath, const std::vector
         set.setBodyTreesReleased(true);
         const auto start = std::chrono::steady_clock::now();
         set.parseAll();
-        set.checkAll();
+        const QStringList unread = set.checkAll();
+        for (const QString& path : unread)
+            std::cerr << "javaparse: cannot read " << path.toStdString() << '\n';
+        if (!unread.isEmpty())
+            finishModelTool(2);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         for (int i = 0; i < set.fileCount(); ++i) {
             SourceFileInfo* file = set.file(i);

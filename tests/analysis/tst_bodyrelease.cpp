@@ -11,6 +11,7 @@
 #include "analysis/TreeNodeHandle.h"
 #include "codemodel/SymbolsLockState.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,31 @@ TEST(BodyReleaseTest, ASetThatReleasesBodiesChecksEveryFileAsOneThatKeepsThem)
     EXPECT_EQ(released.errors, expected);
     EXPECT_TRUE(kept.bodiesLeft);
     EXPECT_FALSE(released.bodiesLeft);
+}
+
+// A file gone before its second parse is named and left unchecked; the others still see its
+// declarations from the first parse.
+TEST(BodyReleaseTest, AFileThatCannotBeReadAgainIsNamedAndKeepsItsDeclarations)
+{
+    ASSERT_TRUE(jdkproject::ensureJdkBooted());
+    QString error;
+    ASSERT_TRUE(SourceFileSet::loadJdk(jdkproject::jdkHome(), &error)) << error.toStdString();
+    QTemporaryDir folder;
+    const QString bodies = folder.path() + QStringLiteral("/p/Bodies.java");
+    const QString uses = folder.path() + QStringLiteral("/p/Uses.java");
+    fixtures::writeFile(bodies, bodiesSource);
+    fixtures::writeFile(uses, usesSource);
+    SourceFileSet set;
+    ASSERT_TRUE(set.addFile(bodies));
+    ASSERT_TRUE(set.addFile(uses));
+    set.setBodyTreesReleased(true);
+    set.parseAll();
+    ASSERT_TRUE(QFile::remove(bodies));
+
+    EXPECT_EQ(set.checkAll().join(QLatin1Char('|')).toStdString(), bodies.toStdString());
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    EXPECT_TRUE(set.file(1)->getErrorLists().combined().empty());
+    EXPECT_TRUE(set.file(0)->classes.get(String("Bodies")));
 }
 
 } // namespace
