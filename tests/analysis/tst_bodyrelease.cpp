@@ -58,6 +58,18 @@ public class Bodies {
         new Local<String>().pass("x");
         return total;
     }
+    static int every(int n) throws Exception {
+        if (n > 1) { int a = n; n = a; } else if (n < 0) n = 0; else { n++; }
+        while (n > 10) { int w = n; n = w - 1; }
+        do { int d = n; n = d; } while (n > 100);
+        switch (n) { case 1: { int c = n; n = c; } break; case 2: n = 3; default: n--; }
+        synchronized (Bodies.class) { Object lock = Bodies.class; n += lock.hashCode(); }
+        outer:
+        for (int i = 0, j = 1; i < j; i++) { for (;;) { if (i > j) continue outer; break outer; } }
+        try { n = n / n; } catch (ArithmeticException e) { throw new Exception(e); } finally { n = 0; }
+        { int nested = n; assert nested >= 0 : "negative"; }
+        return n;
+    }
     enum Kind { A { int f() { int z = 1; return z; } }; int f() { return 0; } }
     class Inner { void g() { List<String> l = new ArrayList<String>(); l.add("y"); } }
 }
@@ -149,7 +161,7 @@ TEST(BodyReleaseTest, NoOneButTheBodyItselfHoldsANodeOfAReleasedBody)
     ASSERT_NE(file, nullptr);
 
     const std::vector<antlr::RefAST> bodies = outermostBodies(*file);
-    ASSERT_EQ(bodies.size(), 9u); // static block, instance block, compare, two constructors, sum, Kind.A.f, Kind.f, g
+    ASSERT_EQ(bodies.size(), 10u); // static block, instance block, compare, two constructors, sum, every, Kind.A.f, Kind.f, g
     std::vector<std::pair<std::string, const TNode*>> names; // identifiers of the bodies
     std::set<const antlr::AST*> bodyNodes;
     for (const antlr::RefAST& body : bodies) {
