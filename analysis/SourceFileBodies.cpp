@@ -171,6 +171,7 @@ void SourceFileInfo::releaseBodyTrees()
     release.cutBodies();
     release.forgetNodesOfClassesInBodies();
 
+    std::vector<const antlr::AST*> identifiers;
     auto forget = [&](NodeMap& map, bool references) {
         for (auto it = map.begin(); it != map.end();) {
             std::vector<antlr::RefAST>& nodes = it->second;
@@ -181,7 +182,7 @@ void SourceFileInfo::releaseBodyTrees()
                         nodes[kept] = std::move(nodes[i]);
                     ++kept;
                 } else if (references && nodes[i]->getType() == JavaTokenTypes::IDENT) {
-                    unindexIdentifierNode(nodes[i]);
+                    identifiers.push_back(nodes[i].get());
                 }
             }
             nodes.resize(kept);
@@ -191,6 +192,7 @@ void SourceFileInfo::releaseBodyTrees()
     forget(identifierNodes, true);
     forget(callNodes, false);
     forget(assignmentNodes, false);
+    unindexIdentifierNodes(identifiers);
     for (ClassInfo* cls : release.reachedClasses())
         for (std::set<const void*>& set : cls->nodeSets)
             for (auto it = set.begin(); it != set.end();)

@@ -148,6 +148,8 @@ public:
     void collectLocalsBefore(int startLine, int startColumn, int endLine, int endColumn, MethodInfo& method);
     void indexIdentifierNode(const antlr::RefAST& node);
     void unindexIdentifierNode(const antlr::RefAST& node);
+    // The same for many nodes at once (each name's list is walked once).
+    void unindexIdentifierNodes(const std::vector<const antlr::AST*>& nodes);
     // Enters one import into the imports; what the model does not hold yet goes pending.
     void resolveImport(const ImportDeclaration& declaration);
     void addImportDeclaration(const ImportDeclaration& declaration);

@@ -792,6 +792,20 @@ void PackageManager::removeReference(const QString& name, const void* node)
         referenceIndex.erase(it);
 }
 
+void PackageManager::removeReferences(const QString& name, std::vector<const void*>& nodes)
+{
+    auto it = referenceIndex.find(name);
+    if (it == referenceIndex.end() || nodes.empty())
+        return;
+    std::sort(nodes.begin(), nodes.end());
+    std::vector<const void*>& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const void* node) { return std::binary_search(nodes.begin(), nodes.end(), node); }),
+               list.end());
+    if (list.empty())
+        referenceIndex.erase(it);
+}
+
 bool PackageManager::hasReference(const QString& name, const void* node) const
 {
     auto it = referenceIndex.find(name);
