@@ -68,6 +68,8 @@ public:
     }
 
     bool isReleased(const antlr::AST* node) const { return released.count(node) != 0; }
+    // Frees the cut bodies (nothing else holds their nodes by then).
+    void freeCutBodies() { cut.clear(); }
     const std::vector<ClassInfo*>& reachedClasses() const { return classes; }
 
 private:
@@ -150,8 +152,6 @@ private:
     std::vector<ClassInfo*> pending;
     std::vector<ClassInfo*> classes;
     std::unordered_set<const antlr::AST*> released;
-
-public:
     // The cut bodies, held until the indexes have forgotten their nodes.
     std::vector<antlr::RefAST> cut;
 };
@@ -198,5 +198,5 @@ void SourceFileInfo::releaseBodyTrees()
             for (auto it = set.begin(); it != set.end();)
                 it = release.isReleased(static_cast<const antlr::AST*>(*it)) ? set.erase(it) : std::next(it);
     resolutionCache.clear();
-    release.cut.clear();
+    release.freeCutBodies();
 }
