@@ -8,8 +8,8 @@
 #include "analysis/ExpressionTyping.h"
 
 #include "JavaTokenTypes.hpp"
-#include "codemodel/ClassNameMemo.h"
 #include "codemodel/ExpressionType.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SymbolsLockState.h"
@@ -195,7 +195,7 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
             return false;
         }
         // Valid only while the lock is held without a break: cleared before each release.
-        ClassNameMemo classNames;
+        LookupMemo lookups;
         checkFirstLine = range.first;
         checkLastLine = range.last;
         checkRangeExtra = range.extra;
@@ -261,7 +261,7 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
             if (!clock.isDue())
                 return true;
             clock.restart();
-            classNames.clear();
+            lookups.clear();
             lock.unlock();
             // The model lock hands itself to no waiter: without a pause the pass would take it
             // straight back and a parse waiting for it would never run.
@@ -308,7 +308,7 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
                 semanticErrors.clear();
             }
         }
-        classNames.clear();
+        lookups.clear();
         lock.unlock();
         if (!interactive || !completed)
             return completed;

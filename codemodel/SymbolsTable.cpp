@@ -1,9 +1,8 @@
 #include "codemodel/SymbolsTable.h"
 
-#include "codemodel/ClassNameMemo.h"
-
 #include "codemodel/ClassInfo.h"
 #include "codemodel/CommonInfo.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/ScopeLookup.h"
 #include "codemodel/SymbolsLockState.h"
@@ -391,7 +390,7 @@ antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const Quali
     if (parts.isEmpty() || !unit)
         return nullptr;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    ClassNameMemo* memo = index || boundDepth ? nullptr : ClassNameMemo::active();
+    LookupMemo* memo = index || boundDepth ? nullptr : LookupMemo::active();
     if (!memo)
         return resolveClassNameNow(unit, parts, index);
     antlr_improved::RefCount<ClassInfo> result;
@@ -401,6 +400,11 @@ antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const Quali
     result = resolveClassNameNow(unit, parts, index);
     memo->store(unit, parts, nested, result);
     return result;
+}
+
+bool isResolvingInScopeWalk()
+{
+    return inScopeLookup;
 }
 
 namespace {
