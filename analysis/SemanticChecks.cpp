@@ -9,6 +9,7 @@
 
 #include "JavaTokenTypes.hpp"
 #include "codemodel/ExpressionType.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SymbolsLockState.h"
@@ -193,6 +194,8 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
             giveBack(range.first);
             return false;
         }
+        // Valid only while the lock is held without a break: cleared before each release.
+        LookupMemo lookups;
         checkFirstLine = range.first;
         checkLastLine = range.last;
         checkRangeExtra = range.extra;
@@ -258,6 +261,7 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
             if (!clock.isDue())
                 return true;
             clock.restart();
+            lookups.clear();
             lock.unlock();
             // The model lock hands itself to no waiter: without a pause the pass would take it
             // straight back and a parse waiting for it would never run.
@@ -304,6 +308,7 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
                 semanticErrors.clear();
             }
         }
+        lookups.clear();
         lock.unlock();
         if (!interactive || !completed)
             return completed;

@@ -506,10 +506,12 @@ void SourceFileInfo::indexMatchedNode(const antlr::RefAST& node, CodeUnit* curre
 
 void SourceFileInfo::clearNodeIndex()
 {
+    std::vector<const antlr::AST*> identifiers;
     for (const auto& line : identifierNodes)
         for (const antlr::RefAST& node : line.second)
             if (node->getType() == JavaTokenTypes::IDENT)
-                unindexIdentifierNode(node);
+                identifiers.push_back(node.get());
+    unindexIdentifierNodes(identifiers);
     identifierNodes.clear();
     callNodes.clear();
     assignmentNodes.clear();

@@ -120,6 +120,10 @@ public:
     void resolveImportDeclaration(const antlr_improved::RefCount<ImportDeclaration>& declaration);
     void indexMatchedNode(const antlr::RefAST& node, CodeUnit* currentUnit);
     void clearNodeIndex();
+    // Lets the syntax nodes of every method and initializer body go; the declarations keep
+    // theirs. The bodies' statements, locals and local classes stay in the model without
+    // nodes, and no index keeps a node of a body. Only a new parse brings the bodies back.
+    void releaseBodyTrees();
     antlr::RefAST findAstNodeAt(int line, int column, bool identifiers) const;
     CodeUnit* findCodeUnitAt(int line, int column);
 
@@ -144,6 +148,8 @@ public:
     void collectLocalsBefore(int startLine, int startColumn, int endLine, int endColumn, MethodInfo& method);
     void indexIdentifierNode(const antlr::RefAST& node);
     void unindexIdentifierNode(const antlr::RefAST& node);
+    // The same for many nodes at once (each name's list is walked once).
+    void unindexIdentifierNodes(const std::vector<const antlr::AST*>& nodes);
     // Enters one import into the imports; what the model does not hold yet goes pending.
     void resolveImport(const ImportDeclaration& declaration);
     void addImportDeclaration(const ImportDeclaration& declaration);

@@ -12,7 +12,11 @@
 #include "codemodel/SymbolsLockState.h"
 #include "parsers/java/TNode.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 void SourceFileInfo::collectLookupScopes(LookupScopeList& list, int& counter, VisitedMap& visited, bool)
 {
@@ -160,6 +164,29 @@ void SourceFileInfo::indexIdentifierNode(const antlr::RefAST& node)
         return;
     if (auto* manager = dynamic_cast<PackageManager*>(packageManager))
         manager->addReference(String(node->getText(), int(codePage)).toCString(), node.get());
+}
+
+void SourceFileInfo::unindexIdentifierNodes(const std::vector<const antlr::AST*>& nodes)
+{
+    auto* manager = dynamic_cast<PackageManager*>(packageManager);
+    if (!manager || nodes.empty())
+        return;
+    // By text: each name is converted once and its list walked once.
+    std::vector<std::pair<std::string, const void*>> byName;
+    byName.reserve(nodes.size());
+    for (const antlr::AST* node : nodes)
+        if (node)
+            byName.emplace_back(node->getText(), node);
+    std::sort(byName.begin(), byName.end());
+    std::vector<const void*> group;
+    for (size_t i = 0; i < byName.size();) {
+        size_t end = i;
+        group.clear();
+        while (end < byName.size() && byName[end].first == byName[i].first)
+            group.push_back(byName[end++].second);
+        manager->removeReferences(String(byName[i].first, int(codePage)).toCString(), group);
+        i = end;
+    }
 }
 
 void SourceFileInfo::unindexIdentifierNode(const antlr::RefAST& node)

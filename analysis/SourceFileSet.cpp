@@ -157,13 +157,7 @@ void SourceFileSet::parseAll()
             entry.file = SourceFileInfoRef(new SourceFileInfo(manager.get(), entry.binding.get(), package));
             entry.file->setFilePath(String(entry.absolutePath));
         }
-        // The text goes with the parse: a set of thousands of files would otherwise hold all
-        // of them to the end. A second parse reads the file again.
-        std::string text = std::move(entry.text);
-        entry.text.clear();
-        if (text.empty())
-            readWholeFile(entry.absolutePath, text);
-        entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(std::move(text), 4)));
+        parseEntry(entry, bodyTreesReleased);
     }
     // Imports of classes that a later file of the set declares were still pending when
     // their file was walked.
@@ -173,14 +167,42 @@ void SourceFileSet::parseAll()
     getGlobalSymbolsDatabase().getCoreManager().waitForJobs();
 }
 
-void SourceFileSet::checkAll()
+bool SourceFileSet::parseEntry(Entry& entry, bool releaseBodies)
 {
+    // The text goes with the parse: a set of thousands of files would otherwise hold all
+    // of them to the end. A second parse reads the file again.
+    std::string text = std::move(entry.text);
+    entry.text.clear();
+    if (text.empty() && !readWholeFile(entry.absolutePath, text))
+        return false;
+    entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(std::move(text), 4)));
+    if (releaseBodies)
+        entry.file->releaseBodyTrees();
+    return true;
+}
+
+QStringList SourceFileSet::checkAll()
+{
+    QStringList unread;
     for (Entry& entry : entries) {
         if (!entry.file)
             continue;
+        if (bodyTreesReleased) {
+            // The check walks the bodies: the file's tree comes back whole for it, and goes
+            // again once its errors are recorded. A file that cannot be read again keeps the
+            // model of its first parse for the other files and is not checked.
+            if (!parseEntry(entry, false)) {
+                unread << entry.givenPath;
+                continue;
+            }
+            manager->waitForJobs();
+        }
         SourceFileInfo::StopFlags stopFlags;
         entry.file->checkSemantics(stopFlags, false);
+        if (bodyTreesReleased)
+            entry.file->releaseBodyTrees();
     }
+    return unread;
 }
 
 int SourceFileSet::indexOf(const QString& path) const

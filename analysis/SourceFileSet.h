@@ -36,8 +36,15 @@ public:
     // Parses every added file (in the order added), resolves the imports left pending, and
     // waits for the class loads it started.
     void parseAll();
-    // The non-interactive semantic check of every parsed file.
-    void checkAll();
+    // The non-interactive semantic check of every parsed file. Answers the files (as given)
+    // left unchecked because their second parse could not read them (see setBodyTreesReleased).
+    QStringList checkAll();
+    // Whether each file lets the syntax nodes of its bodies go after its parse and again
+    // after its check (off by default). Between the two a file holds only its declarations'
+    // nodes, and checkAll parses it once more for its check: a set of thousands of files
+    // would otherwise hold every tree at once. Queries that need bodies (resolving or
+    // completing inside a method) find none in a released file.
+    void setBodyTreesReleased(bool released) { bodyTreesReleased = released; }
 
     int fileCount() const { return int(entries.size()); }
     // The path as it was given, and the file's model (null before parseAll).
@@ -81,7 +88,11 @@ private:
         SourceFileInfoRef file;
     };
 
+    // False when the file cannot be read.
+    bool parseEntry(Entry& entry, bool releaseBodies);
+
     std::vector<Entry> entries;
     QStringList classPath;
+    bool bodyTreesReleased = false;
     std::unique_ptr<PackageManager> manager;
 };

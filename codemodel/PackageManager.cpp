@@ -792,6 +792,30 @@ void PackageManager::removeReference(const QString& name, const void* node)
         referenceIndex.erase(it);
 }
 
+void PackageManager::removeReferences(const QString& name, std::vector<const void*>& nodes)
+{
+    auto it = referenceIndex.find(name);
+    if (it == referenceIndex.end() || nodes.empty())
+        return;
+    std::sort(nodes.begin(), nodes.end());
+    // Both sorted: each node is found by descent from the last one, and the kept entries
+    // after the first removed one move once.
+    std::vector<const void*>& list = it->second;
+    auto read = std::lower_bound(list.begin(), list.end(), nodes.front());
+    auto write = read;
+    for (const void* node : nodes) {
+        auto at = std::lower_bound(read, list.end(), node);
+        write = std::move(read, at, write);
+        read = at;
+        if (read != list.end() && *read == node)
+            ++read;
+    }
+    write = std::move(read, list.end(), write);
+    list.erase(write, list.end());
+    if (list.empty())
+        referenceIndex.erase(it);
+}
+
 bool PackageManager::hasReference(const QString& name, const void* node) const
 {
     auto it = referenceIndex.find(name);

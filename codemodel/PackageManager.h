@@ -129,6 +129,10 @@ public:
     std::vector<ClassInfoRef> getSubtypes(const QString& typeName) const;
     void addReference(const QString& name, const void* node);
     void removeReference(const QString& name, const void* node);
+    // Removes many nodes of one name in one pass over its list (nodes in any order; those
+    // never indexed are ignored): a file's release takes thousands of nodes out of lists
+    // that hold those of every file.
+    void removeReferences(const QString& name, std::vector<const void*>& nodes);
     bool hasReference(const QString& name, const void* node) const;
     // The AST nodes indexed under a name; empty when the name occurs nowhere.
     std::vector<const void*> getReferences(const QString& name) const;

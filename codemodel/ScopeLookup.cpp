@@ -3,10 +3,12 @@
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/SymbolsLockState.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -40,7 +42,7 @@ bool candidateBefore(const Candidate& a, const Candidate& b)
 
 // The scopes of one unit in collection order; a unit may be listed more than once by
 // callers that build their own lists (source files with import scopes).
-using ScopeGroups = std::map<const CodeUnit*, std::vector<const CodeUnit::LookupScope*>>;
+using ScopeGroups = decltype(LookupMemo::Scopes::groups);
 
 ScopeGroups groupScopes(const CodeUnit::LookupScopeList& scopes)
 {
@@ -91,14 +93,24 @@ bool collectScopes(int mode, CodeUnit* unit, bool walkOut, CodeUnit::LookupScope
 void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* unit, int line, int column, const String& name, int kinds,
                       bool walkOut)
 {
-    CodeUnit::LookupScopeList scopes;
-    if (!collectScopes(mode, unit, walkOut, scopes))
+    // A check asks from the same unit for name after name: its scopes are collected once.
+    LookupMemo* memo = LookupMemo::active();
+    const int memoKind = (mode << 2) | (walkOut ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0);
+    const LookupMemo::Scopes* scopes = memo ? memo->findScopes(unit, memoKind) : nullptr;
+    std::unique_ptr<LookupMemo::Scopes> collected;
+    if (!scopes) {
+        collected = std::make_unique<LookupMemo::Scopes>();
+        if (collectScopes(mode, unit, walkOut, collected->list))
+            collected->groups = groupScopes(collected->list);
+        scopes = memo ? &memo->storeScopes(unit, memoKind, std::move(collected)) : collected.get();
+    }
+    if (scopes->list.empty())
         return;
     SymbolsTable& index = getGlobalMemberIndex();
     SymbolsTable::Range range = index.equalRange(name);
     if (range.first == range.second)
         return;
-    const ScopeGroups groups = groupScopes(scopes);
+    const ScopeGroups& groups = scopes->groups;
     size_t sequence = 0;
     // Loading a stub's class may change the index, so the symbols are taken out first; only
     // those a listed scope can admit (and the stubs, whose class may sit elsewhere): a common

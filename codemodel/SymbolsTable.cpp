@@ -2,6 +2,7 @@
 
 #include "codemodel/ClassInfo.h"
 #include "codemodel/CommonInfo.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/ScopeLookup.h"
 #include "codemodel/SymbolsLockState.h"
@@ -375,11 +376,40 @@ antlr_improved::RefCount<PackageInfo> findPackagePrefix(SymbolsTable& index, con
     return antlr_improved::RefCount<PackageInfo>(index.get(eName.substring(0, d)));
 }
 
+namespace {
+// Resolution inside a scope walk does not walk the scopes again (see below).
+thread_local bool inScopeLookup = false;
+// Type variable bounds being followed: deep chains end with no class.
+thread_local int boundDepth = 0;
+
+antlr_improved::RefCount<ClassInfo> resolveClassNameNow(CodeUnit* unit, const QualifiedName& parts, SymbolsTable* index);
+}
+
 antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const QualifiedName& parts, SymbolsTable* index)
 {
     if (parts.isEmpty() || !unit)
         return nullptr;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    LookupMemo* memo = index || boundDepth ? nullptr : LookupMemo::active();
+    if (!memo)
+        return resolveClassNameNow(unit, parts, index);
+    antlr_improved::RefCount<ClassInfo> result;
+    if (memo->find(unit, parts, inScopeLookup, result))
+        return result;
+    const bool nested = inScopeLookup;
+    result = resolveClassNameNow(unit, parts, index);
+    memo->store(unit, parts, nested, result);
+    return result;
+}
+
+bool isResolvingInScopeWalk()
+{
+    return inScopeLookup;
+}
+
+namespace {
+antlr_improved::RefCount<ClassInfo> resolveClassNameNow(CodeUnit* unit, const QualifiedName& parts, SymbolsTable* index)
+{
     PackageInfo* package = unit->getPackage();
     if (!index && package)
         index = package->getPackageIndex();
@@ -398,7 +428,6 @@ antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const Quali
     // What the unit's own scopes do not hold may be imported or in java.lang: the full scope
     // lookup for a class sees those too. Collecting scopes resolves supertype names in turn;
     // those nested resolutions stay with the scope walk so that the two never recurse.
-    static thread_local bool inScopeLookup = false;
     if (!found && !inScopeLookup) {
         inScopeLookup = true;
         try {
@@ -418,7 +447,6 @@ antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const Quali
             bound = QStringLiteral("java.lang.Object");
         CodeUnit* from = variable->parent ? variable->parent : unit;
         // Bounds naming each other (T extends U, U extends T) end after a few steps.
-        static thread_local int boundDepth = 0;
         if (bound == parts.at(0).toCString() || boundDepth > 8)
             return nullptr;
         ++boundDepth;
@@ -458,6 +486,7 @@ antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const Quali
     for (int i = next; current && i < parts.size(); ++i)
         current = antlr_improved::RefCount<ClassInfo>(current->findMemberClass(parts.at(i)));
     return current;
+}
 }
 
 // The indexes live to the end of the process: symbols released during static

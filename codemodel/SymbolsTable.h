@@ -123,6 +123,9 @@ private:
 
 antlr_improved::RefCount<PackageInfo> findPackagePrefix(SymbolsTable& index, const String& name);
 antlr_improved::RefCount<ClassInfo> resolveClassName(CodeUnit* unit, const QualifiedName& parts, SymbolsTable* index);
+// True while a class name is being resolved through a scope walk on this thread: names
+// resolved then see only the scopes of the units themselves.
+bool isResolvingInScopeWalk();
 
 // The two global indexes of the model: every field and method (and registered parameters
 // and type parameters) by name, and every non-anonymous class stub by name.

@@ -171,9 +171,15 @@ int runCheck(const QString& jdk, const QStringList& classPath, const std::vector
         SourceFileSet set;
         if (!prepareSet(set, jdk, classPath, paths))
             finishModelTool(2);
+        // Only the errors are printed: no file needs its bodies after its check.
+        set.setBodyTreesReleased(true);
         const auto start = std::chrono::steady_clock::now();
         set.parseAll();
-        set.checkAll();
+        const QStringList unread = set.checkAll();
+        for (const QString& path : unread)
+            std::cerr << "javaparse: cannot read " << path.toStdString() << '\n';
+        if (!unread.isEmpty())
+            finishModelTool(2);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         for (int i = 0; i < set.fileCount(); ++i) {
             SourceFileInfo* file = set.file(i);

@@ -159,6 +159,37 @@ TEST_F(PackageManagerTest, ReferenceIndexAddsAndRemovesNodes)
     EXPECT_FALSE(m.hasReference(x, n0));
 }
 
+// Many nodes of one name leave in one call: exactly those given (in any order, repeated or
+// never indexed), the other names untouched.
+TEST_F(PackageManagerTest, ReferenceIndexRemovesManyNodesOfANameAtOnce)
+{
+    PackageManager m(nullptr);
+    const int nodes[6] = {};
+    std::vector<const void*> all;
+    for (const int& n : nodes)
+        all.push_back(&n);
+    const QString x = QStringLiteral("x");
+    const QString y = QStringLiteral("y");
+    for (const void* n : all) {
+        m.addReference(x, n);
+        m.addReference(y, n);
+    }
+    std::vector<const void*> some = {all[4], all[1], all[4], &all}; // &all: never indexed
+    m.removeReferences(x, some);
+    EXPECT_EQ(m.getReferences(x), (std::vector<const void*>{all[0], all[2], all[3], all[5]}));
+    EXPECT_EQ(m.getReferences(y), all);
+    std::vector<const void*> none;
+    m.removeReferences(y, none);
+    std::vector<const void*> unknownName = {all[0]};
+    m.removeReferences(QStringLiteral("z"), unknownName);
+    EXPECT_EQ(m.getReferences(y), all);
+    std::vector<const void*> rest = {all[5], all[3], all[2], all[0]};
+    m.removeReferences(x, rest);
+    EXPECT_TRUE(m.getReferences(x).empty());
+    m.addReference(x, all[2]); // a fresh list for the name
+    EXPECT_EQ(m.getReferences(x), (std::vector<const void*>{all[2]}));
+}
+
 TEST_F(PackageManagerTest, JarScanMakesPackagesFromClassEntriesOnly)
 {
     PackageManager m(nullptr);

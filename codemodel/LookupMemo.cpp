@@ -1,0 +1,66 @@
+#include "codemodel/LookupMemo.h"
+
+namespace {
+thread_local LookupMemo* activeMemo = nullptr;
+}
+
+LookupMemo::LookupMemo()
+    : previous(activeMemo)
+{
+    activeMemo = this;
+}
+
+LookupMemo::~LookupMemo()
+{
+    activeMemo = previous;
+}
+
+LookupMemo* LookupMemo::active()
+{
+    return activeMemo;
+}
+
+LookupMemo::Unit& LookupMemo::slotFor(CodeUnit* unit)
+{
+    Unit& slot = units[unit];
+    // Only a counted unit is held: taking the first count of an uncounted one would free it.
+    if (!slot.keep && unit->ref)
+        slot.keep = CodeUnitRef(unit);
+    return slot;
+}
+
+bool LookupMemo::find(const CodeUnit* unit, const QualifiedName& name, bool nested, antlr_improved::RefCount<ClassInfo>& result) const
+{
+    auto it = units.find(unit);
+    if (it == units.end())
+        return false;
+    for (const Entry& entry : it->second.entries)
+        if (entry.nested == nested && entry.name == name) {
+            result = entry.result;
+            return true;
+        }
+    return false;
+}
+
+void LookupMemo::store(CodeUnit* unit, const QualifiedName& name, bool nested, const antlr_improved::RefCount<ClassInfo>& result)
+{
+    slotFor(unit).entries.push_back(Entry{name, nested, result});
+}
+
+const LookupMemo::Scopes* LookupMemo::findScopes(const CodeUnit* unit, int kind) const
+{
+    auto it = units.find(unit);
+    if (it == units.end())
+        return nullptr;
+    for (const auto& entry : it->second.scopes)
+        if (entry.first == kind)
+            return entry.second.get();
+    return nullptr;
+}
+
+const LookupMemo::Scopes& LookupMemo::storeScopes(CodeUnit* unit, int kind, std::unique_ptr<Scopes> scopes)
+{
+    auto& list = slotFor(unit).scopes;
+    list.emplace_back(kind, std::move(scopes));
+    return *list.back().second;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "codemodel/ClassInfo.h"
+#include "codemodel/CodeUnit.h"
+#include "codemodel/QualifiedName.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// Remembers what lookups from a unit found while one thread holds the model lock without a
+// break: class names resolved from the unit and the unit's lookup scopes. Nothing else can
+// change the model then, so the same question from the same unit has the same answer. The
+// holder clears it before each release of the lock. Only one memo is active on a thread;
+// lookups without one are not remembered.
+class LookupMemo
+{
+public:
+    // A unit's lookup scopes in collection order, and each scope unit's entries among them.
+    struct Scopes
+    {
+        CodeUnit::LookupScopeList list;
+        std::map<const CodeUnit*, std::vector<const CodeUnit::LookupScope*>> groups;
+    };
+
+    LookupMemo();
+    ~LookupMemo();
+    LookupMemo(const LookupMemo&) = delete;
+    LookupMemo& operator=(const LookupMemo&) = delete;
+
+    void clear() { units.clear(); }
+
+    // The active memo of this thread, or null.
+    static LookupMemo* active();
+
+    // nested tells apart resolutions made inside a scope walk, which see fewer names.
+    bool find(const CodeUnit* unit, const QualifiedName& name, bool nested, antlr_improved::RefCount<ClassInfo>& result) const;
+    void store(CodeUnit* unit, const QualifiedName& name, bool nested, const antlr_improved::RefCount<ClassInfo>& result);
+
+    // The scopes a lookup of the given kind collected from the unit, or null.
+    const Scopes* findScopes(const CodeUnit* unit, int kind) const;
+    const Scopes& storeScopes(CodeUnit* unit, int kind, std::unique_ptr<Scopes> scopes);
+
+private:
+    struct Entry
+    {
+        QualifiedName name;
+        bool nested = false;
+        antlr_improved::RefCount<ClassInfo> result;
+    };
+    struct Unit
+    {
+        CodeUnitRef keep; // the key's address stays this unit's while it is remembered
+        std::vector<Entry> entries;
+        std::vector<std::pair<int, std::unique_ptr<Scopes>>> scopes;
+    };
+    Unit& slotFor(CodeUnit* unit);
+
+    std::unordered_map<const CodeUnit*, Unit> units;
+    LookupMemo* previous = nullptr;
+};
