@@ -313,6 +313,14 @@ TEST_F(OutlinePanesTest, TheClassViewFollowsTheEditorCaret)
     EXPECT_EQ(selected(), QStringLiteral("help()"));
     now += 100;
     editor->OnIdle();
+    if (editor->outlineSyncTick() != 0) {
+        // A worker held the model just then: the quick attempt gave way, and the sync comes
+        // when the second is up, waiting for the model.
+        EXPECT_EQ(selected(), QStringLiteral("help()"));
+        now += 800;
+        editor->OnIdle();
+    }
+    EXPECT_EQ(editor->outlineSyncTick(), 0u);
     EXPECT_EQ(selected(), QStringLiteral("total()"));
 
     // The classified view rebuilds every node: the caret reaches the new node of help(),
