@@ -114,7 +114,7 @@ bool FrameNavigation::openReadOnlyText(const QString& title, const QString& text
 {
     // The entry goes to a private file named like the entry, so that its editor shows the
     // entry's name and colours it by its extension; the editor is made read-only.
-    const QString folder = entryFolder();
+    const QString folder = QDir::cleanPath(entryFolder());
     if (folder.isEmpty())
         return false;
     // An entry name never leads out of the folder ("../" in a damaged archive).

@@ -114,7 +114,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QByteArray m_oldConfig, m_oldData, m_oldDocuments;
+    QByteArray m_oldConfig, m_oldData, m_oldDocuments, m_oldTemp;
+    bool m_hadTemp = false;
 };
 
 // A document with a plain view that records saves and the commands that reach it.
