@@ -469,12 +469,12 @@ antlr::RefAST flatList(const std::vector<std::pair<int, std::string>>& items)
 }
 
 // Each child list as a list of sibling chains ("" a null child), e.g. {"a b", "", "c"}.
-using ChainSpec = std::vector<std::string>;
+using ChainTexts = std::vector<std::string>;
 
-std::vector<antlr::RefAST> makeChains(const ChainSpec& spec)
+std::vector<antlr::RefAST> makeChains(const ChainTexts& texts)
 {
     std::vector<antlr::RefAST> chains;
-    for (const std::string& chain : spec) {
+    for (const std::string& chain : texts) {
         antlr::RefAST first;
         antlr::RefAST last;
         std::istringstream names(chain);
@@ -512,13 +512,13 @@ TEST(JavaTreeBuildingTest, FactoryLinksAsTheRuntimeDoes)
     ParserFixture f("");
     antlr::ASTFactory& runtime = *sharedJavaParserASTFactory();
     JavaParserASTFactory& java = *sharedJavaParserASTFactory();
-    const std::vector<ChainSpec> cases = {
+    const std::vector<ChainTexts> cases = {
         {}, {""}, {"a"}, {"a b c"}, {"a", "b"}, {"a b c", "d e", "f"}, {"", "a b", "", "c"}, {"a", "", ""},
     };
-    for (const ChainSpec& spec : cases) {
-        SCOPED_TRACE(::testing::PrintToString(spec));
+    for (const ChainTexts& texts : cases) {
+        SCOPED_TRACE(::testing::PrintToString(texts));
         // makeTree against the runtime's make over the same children.
-        const std::vector<antlr::RefAST> ours = makeChains(spec);
+        const std::vector<antlr::RefAST> ours = makeChains(texts);
         antlr::RefAST built;
         switch (ours.size()) {
         case 0: built = f.parser.makeTree(JavaTokenTypes::EXPR, "EXPR", {}); break;
@@ -528,9 +528,9 @@ TEST(JavaTreeBuildingTest, FactoryLinksAsTheRuntimeDoes)
         default: built = f.parser.makeTree(JavaTokenTypes::EXPR, "EXPR", {ours[0], ours[1], ours[2], ours[3]}); break;
         }
         ASSERT_LE(ours.size(), 4u);
-        auto* array = new antlr::ASTArray(static_cast<int>(spec.size()) + 1);
+        auto* array = new antlr::ASTArray(static_cast<int>(texts.size()) + 1);
         array->add(node(JavaTokenTypes::EXPR, "EXPR"));
-        for (const antlr::RefAST& chain : makeChains(spec))
+        for (const antlr::RefAST& chain : makeChains(texts))
             array->add(chain);
         EXPECT_EQ(treeText(built), treeText(runtime.make(array)));
         EXPECT_TRUE(linksAreConsistent(built));
@@ -538,9 +538,9 @@ TEST(JavaTreeBuildingTest, FactoryLinksAsTheRuntimeDoes)
         // addASTChild and makeASTRoot over the chains in turn, against the runtime's.
         antlr::ASTPair mine;
         antlr::ASTPair theirs;
-        const std::vector<antlr::RefAST> a = makeChains(spec);
-        const std::vector<antlr::RefAST> b = makeChains(spec);
-        for (size_t i = 0; i < spec.size(); ++i) {
+        const std::vector<antlr::RefAST> a = makeChains(texts);
+        const std::vector<antlr::RefAST> b = makeChains(texts);
+        for (size_t i = 0; i < texts.size(); ++i) {
             java.addASTChild(mine, a[i]);
             runtime.addASTChild(theirs, b[i]);
             EXPECT_EQ(treeText(mine.child), treeText(theirs.child));
