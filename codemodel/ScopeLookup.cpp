@@ -90,6 +90,49 @@ bool collectScopes(int mode, CodeUnit* unit, bool walkOut, CodeUnit::LookupScope
     return !scopes.empty();
 }
 
+// Walking a name's entries costs a step each, looking up one scope's entries a descent of
+// the index: past this many steps per listed scope the lookups are cheaper.
+constexpr size_t WalkStepsPerScope = 4;
+
+// The index's symbols of name that a listed scope can admit, in index order, and the stubs
+// among them, whose class may sit elsewhere. Loading a stub's class may change the index, so
+// the symbols are taken out before any is looked at further.
+void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroups& groups, std::vector<LSymbolRef>& symbols)
+{
+    auto take = [&](const LSymbolRef& ref) {
+        const LSymbol* symbol = ref.get();
+        if (symbol
+            && (!symbol->parent || groups.count(symbol->parent)
+                || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
+            symbols.push_back(ref);
+    };
+    thread_local std::vector<SymbolsTable::Map::const_iterator> walked;
+    walked.clear();
+    if (index.firstOfName(name, WalkStepsPerScope * (groups.size() + 1), walked)) {
+        for (const auto& it : walked)
+            take(it->second);
+        return;
+    }
+    // A common name has thousands of members in the index. Its entries sort by scope as the
+    // groups do, so the listed scopes' ranges in turn keep the index order; parentless
+    // symbols sit under noScope. The member index holds no class stubs.
+    auto takeScope = [&](const CodeUnit* scope) {
+        const SymbolsTable::Range range = index.scopeRange(name, scope);
+        for (auto it = range.first; it != range.second; ++it)
+            take(it->second);
+    };
+    bool parentlessTaken = false;
+    for (const auto& group : groups) {
+        if (!parentlessTaken && std::less<const CodeUnit*>()(SymbolsTable::noScope, group.first)) {
+            takeScope(SymbolsTable::noScope);
+            parentlessTaken = true;
+        }
+        takeScope(group.first);
+    }
+    if (!parentlessTaken)
+        takeScope(SymbolsTable::noScope);
+}
+
 void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* unit, int line, int column, const String& name, int kinds,
                       bool walkOut)
 {
@@ -106,23 +149,10 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
     }
     if (scopes->list.empty())
         return;
-    SymbolsTable& index = getGlobalMemberIndex();
-    SymbolsTable::Range range = index.equalRange(name);
-    if (range.first == range.second)
-        return;
     const ScopeGroups& groups = scopes->groups;
     size_t sequence = 0;
-    // Loading a stub's class may change the index, so the symbols are taken out first; only
-    // those a listed scope can admit (and the stubs, whose class may sit elsewhere): a common
-    // name has thousands of members in the index.
     std::vector<LSymbolRef> symbols;
-    for (auto it = range.first; it != range.second; ++it) {
-        const LSymbol* symbol = it->second.get();
-        if (symbol
-            && (!symbol->parent || groups.count(symbol->parent)
-                || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
-            symbols.push_back(it->second);
-    }
+    takeListedSymbols(getGlobalMemberIndex(), name, groups, symbols);
     for (LSymbolRef s : symbols) {
         if (!s)
             continue;

@@ -22,6 +22,13 @@ NoScopeUnit& noScopeObject()
     static NoScopeUnit unit;
     return unit;
 }
+// The names' heads first: a walk along one name's entries ends at the next name, which
+// usually starts differently.
+bool sameName(const SymbolsTable::Key& a, const SymbolsTable::Key& b)
+{
+    return a.head == b.head && a.name.size() == b.name.size()
+        && std::equal(a.name.constData(), a.name.constData() + a.name.size(), b.name.constData());
+}
 const char* const DuplicationError = "Error: symbol is not added to SymbolsTable because of duplication";
 }
 
@@ -287,6 +294,27 @@ void SymbolsTable::insertRange(SymbolsTable& destination, int cut, Range range)
 SymbolsTable::Range SymbolsTable::equalRange(const String& name)
 {
     return nameRange(name.toCString());
+}
+
+SymbolsTable::Range SymbolsTable::scopeRange(const String& name, const CodeUnit* scope)
+{
+    const Key probe{name.toCString(), scope, 0};
+    const auto first = entries.lower_bound(probe);
+    auto last = first;
+    while (last != entries.end() && last->first.scope == scope && sameName(last->first, probe))
+        ++last;
+    return {first, last};
+}
+
+bool SymbolsTable::firstOfName(const String& name, size_t limit, std::vector<Map::const_iterator>& out) const
+{
+    const Key probe{name.toCString(), nullptr, 0};
+    for (auto it = entries.lower_bound(probe); it != entries.end() && sameName(it->first, probe); ++it) {
+        if (out.size() == limit)
+            return false;
+        out.push_back(it);
+    }
+    return true;
 }
 
 SymbolsTable::Range SymbolsTable::prefixRange(const String& prefix)

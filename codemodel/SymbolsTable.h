@@ -90,6 +90,12 @@ public:
     void copyInto(SymbolsTable& destination, int filter, bool scopeless) const;
     static void insertRange(SymbolsTable& destination, int cut, Range range);
     Range equalRange(const String& name);
+    // The entries of name in one scope (a symbol's parent, noScope for parentless ones), in
+    // table order.
+    Range scopeRange(const String& name, const CodeUnit* scope);
+    // The first entries of name in table order, at most limit of them; true when they are all
+    // the name has.
+    bool firstOfName(const String& name, size_t limit, std::vector<Map::const_iterator>& out) const;
     Range prefixRange(const String& prefix);
     LSymbolRef get(const String& name) const;
     LSymbolRef findAtOrBefore(const String& name) const;

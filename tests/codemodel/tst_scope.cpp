@@ -139,6 +139,39 @@ TEST_F(ScopeLookupTest, InnerDeclarationWins)
     EXPECT_EQ(found->parent, static_cast<CodeUnit*>(bm.get()));
 }
 
+TEST_F(ScopeLookupTest, ACommonNameFindsWhatARareOneWould)
+{
+    // Hundreds of unrelated classes share the names: a lookup then takes the listed scopes'
+    // entries from the index instead of walking all of the name's, and must answer alike.
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray name = "N" + QByteArray::number(i);
+        ClassInfoRef noise = makeClass(name.constData(), nullptr, false);
+        field(noise, "x", 2, 9, i % 2 == 0);
+        method(noise, "im", i % 3 == 0, {});
+        method(noise, "sm", true, {});
+    }
+    EXPECT_EQ(find(bm.get(), "x", CodeUnit::KindField)->parent, static_cast<CodeUnit*>(bm.get())) << "the parameter";
+    EXPECT_EQ(find(im.get(), "x", CodeUnit::KindField).get(), x.get());
+    EXPECT_EQ(find(b.get(), "x", CodeUnit::KindField, false).get(), x.get());
+    EXPECT_FALSE(find(sm.get(), "x", CodeUnit::KindField));
+    EXPECT_EQ(find(b.get(), "sm", CodeUnit::KindMethod).get(), sm.get());
+
+    SymbolsTable statics;
+    LSymbolRef out;
+    lookupIdentifier(0, out, &statics, sm.get(), 0, 0, String("im"), CodeUnit::KindMethod, true);
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(out->isStatic());
+    EXPECT_EQ(out->parent, static_cast<CodeUnit*>(a.get()));
+    EXPECT_EQ(statics.getCount(), 1);
+    SymbolsTable all;
+    lookupIdentifier(0, out, &all, bm.get(), 0, 0, String("im"), CodeUnit::KindMethod, true);
+    EXPECT_EQ(all.getCount(), 3);
+    for (const auto& entry : all)
+        EXPECT_TRUE(entry.second->parent == a.get() || entry.second->parent == b.get());
+    // B's own im() comes before A's: the class adds itself before its supertypes.
+    EXPECT_EQ(out->parent, static_cast<CodeUnit*>(b.get()));
+}
+
 TEST_F(ScopeLookupTest, ForwardReferencesOfFieldInitialisers)
 {
     // "int early = later;" on line 5 does not see later (line 6), but sees laterStatic.

@@ -99,6 +99,54 @@ TEST(SymbolsTable, PrefixAndNeighbourSearches)
     EXPECT_THROW(table.get(String()), const char*);
 }
 
+TEST(SymbolsTable, ScopeRangesAndTheFirstEntriesOfAName)
+{
+    SymbolsTable table;
+    std::vector<ClassInfoRef> owners{makeClass("p.A"), makeClass("p.B"), makeClass("p.C")};
+    std::vector<FieldInfoRef> held;
+    auto add = [&](const char* name, CodeUnit* parent) {
+        FieldInfoRef f = field(name);
+        f->parent = parent;
+        table.add(LSymbolRef(f));
+        held.push_back(f);
+    };
+    // Names that share their first four characters, in several scopes and without one.
+    for (const ClassInfoRef& owner : owners)
+        for (const char* name : {"size", "sizes", "siz", "size"})
+            add(name, owner.get());
+    add("size", nullptr);
+    add("sizf", owners[1].get());
+
+    for (const CodeUnit* scope : {static_cast<const CodeUnit*>(owners[0].get()), static_cast<const CodeUnit*>(owners[1].get()),
+                                  static_cast<const CodeUnit*>(owners[2].get()), SymbolsTable::noScope}) {
+        auto whole = table.equalRange(String("size"));
+        std::vector<const LSymbol*> expected;
+        for (auto it = whole.first; it != whole.second; ++it)
+            if (it->first.scope == scope)
+                expected.push_back(it->second.get());
+        auto range = table.scopeRange(String("size"), scope);
+        std::vector<const LSymbol*> found;
+        for (auto it = range.first; it != range.second; ++it)
+            found.push_back(it->second.get());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(found.size(), scope == SymbolsTable::noScope ? 1u : 2u);
+    }
+    auto none = table.scopeRange(String("size"), makeClass("p.D").get());
+    EXPECT_EQ(none.first, none.second);
+
+    std::vector<SymbolsTable::Map::const_iterator> first;
+    EXPECT_TRUE(table.firstOfName(String("size"), 7, first)) << "all seven fit";
+    ASSERT_EQ(first.size(), 7u);
+    auto whole = table.equalRange(String("size"));
+    EXPECT_EQ(first.front()->second.get(), whole.first->second.get());
+    first.clear();
+    EXPECT_FALSE(table.firstOfName(String("size"), 6, first));
+    EXPECT_EQ(first.size(), 6u);
+    first.clear();
+    EXPECT_TRUE(table.firstOfName(String("sizeX"), 3, first));
+    EXPECT_TRUE(first.empty());
+}
+
 TEST(SymbolsTable, PackagePrefixSearch)
 {
     SimplePackageOwner owner;
