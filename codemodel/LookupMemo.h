@@ -4,9 +4,13 @@
 #include "codemodel/CodeUnit.h"
 #include "codemodel/QualifiedName.h"
 
+#include <QHash>
+#include <QString>
+
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Remembers what lookups from a unit found while one thread holds the model lock without a
@@ -29,7 +33,11 @@ public:
     LookupMemo(const LookupMemo&) = delete;
     LookupMemo& operator=(const LookupMemo&) = delete;
 
-    void clear() { units.clear(); }
+    void clear()
+    {
+        units.clear();
+        commonNames.clear();
+    }
 
     // The active memo of this thread, or null.
     static LookupMemo* active();
@@ -41,6 +49,11 @@ public:
     // The scopes a lookup of the given kind collected from the unit, or null.
     const Scopes* findScopes(const CodeUnit* unit, int kind) const;
     const Scopes& storeScopes(CodeUnit* unit, int kind, std::unique_ptr<Scopes> scopes);
+
+    // Names with more members in the index than a walk along them is worth: their lookups
+    // go by scope at once. It only picks the path; both find the same.
+    bool isCommonName(const QString& name) const { return commonNames.count(name) != 0; }
+    void noteCommonName(const QString& name) { commonNames.insert(name); }
 
 private:
     struct Entry
@@ -58,5 +71,6 @@ private:
     Unit& slotFor(CodeUnit* unit);
 
     std::unordered_map<const CodeUnit*, Unit> units;
+    std::unordered_set<QString> commonNames;
     LookupMemo* previous = nullptr;
 };

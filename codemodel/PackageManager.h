@@ -8,6 +8,7 @@
 #include "platform/ManualResetEvent.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>

@@ -97,7 +97,8 @@ constexpr size_t WalkStepsPerScope = 4;
 // The index's symbols of name that a listed scope can admit, in index order, and the stubs
 // among them, whose class may sit elsewhere. Loading a stub's class may change the index, so
 // the symbols are taken out before any is looked at further.
-void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroups& groups, std::vector<LSymbolRef>& symbols)
+void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroups& groups, LookupMemo* memo,
+                       std::vector<LSymbolRef>& symbols)
 {
     auto take = [&](const LSymbolRef& ref) {
         const LSymbol* symbol = ref.get();
@@ -106,12 +107,17 @@ void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroup
                 || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
             symbols.push_back(ref);
     };
-    thread_local std::vector<SymbolsTable::Map::const_iterator> walked;
-    walked.clear();
-    if (index.firstOfName(name, WalkStepsPerScope * (groups.size() + 1), walked)) {
-        for (const auto& it : walked)
-            take(it->second);
-        return;
+    const QString text = memo ? name.toCString() : QString();
+    if (!memo || !memo->isCommonName(text)) {
+        thread_local std::vector<SymbolsTable::Map::const_iterator> walked;
+        walked.clear();
+        if (index.firstOfName(name, WalkStepsPerScope * (groups.size() + 1), walked)) {
+            for (const auto& it : walked)
+                take(it->second);
+            return;
+        }
+        if (memo)
+            memo->noteCommonName(text);
     }
     // A common name has thousands of members in the index. Its entries sort by scope as the
     // groups do, so the listed scopes' ranges in turn keep the index order; parentless
@@ -152,7 +158,7 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
     const ScopeGroups& groups = scopes->groups;
     size_t sequence = 0;
     std::vector<LSymbolRef> symbols;
-    takeListedSymbols(getGlobalMemberIndex(), name, groups, symbols);
+    takeListedSymbols(getGlobalMemberIndex(), name, groups, memo, symbols);
     for (LSymbolRef s : symbols) {
         if (!s)
             continue;

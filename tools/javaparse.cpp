@@ -166,43 +166,43 @@ bool prepareSet(SourceFileSet& set, QString jdk, const QStringList& classPath, c
 int runCheck(const QString& jdk, const QStringList& classPath, const std::vector<std::string>& paths)
 {
     long long errorCount = 0;
-    int status = 0;
-    {
-        SourceFileSet set;
-        if (!prepareSet(set, jdk, classPath, paths))
-            finishModelTool(2);
-        // Only the errors are printed: no file needs its bodies after its check.
-        set.setBodyTreesReleased(true);
-        const auto start = std::chrono::steady_clock::now();
-        set.parseAll();
-        const QStringList unread = set.checkAll();
-        for (const QString& path : unread)
-            std::cerr << "javaparse: cannot read " << path.toStdString() << '\n';
-        if (!unread.isEmpty())
-            finishModelTool(2);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        for (int i = 0; i < set.fileCount(); ++i) {
-            SourceFileInfo* file = set.file(i);
-            SourceErrorList list;
-            {
-                SymbolsLockState::WriteLock lock(getSymbolsLockState());
-                list = file->getErrorLists().combined();
-                list.insert(list.end(), file->getErrorLists().type().begin(), file->getErrorLists().type().end());
-            }
-            auto lineOf = [](const SourceError& e) { return e.token ? e.token->getLine() : 0; };
-            auto columnOf = [](const SourceError& e) { return e.token ? e.token->getColumn() : 0; };
-            std::stable_sort(list.begin(), list.end(), [&](const SourceError& a, const SourceError& b) {
-                return std::make_pair(lineOf(a), columnOf(a)) < std::make_pair(lineOf(b), columnOf(b));
-            });
-            const std::string path = set.displayPath(i).toStdString();
-            for (const SourceError& e : list)
-                std::cout << path << ':' << lineOf(e) << ':' << columnOf(e) << ": " << oneLine(e.message) << '\n';
-            errorCount += static_cast<long long>(list.size());
+    SourceFileSet set;
+    if (!prepareSet(set, jdk, classPath, paths))
+        finishModelTool(2);
+    // Only the errors are printed: no file needs its bodies after its check.
+    set.setBodyTreesReleased(true);
+    const auto start = std::chrono::steady_clock::now();
+    set.parseAll();
+    const QStringList unread = set.checkAll();
+    for (const QString& path : unread)
+        std::cerr << "javaparse: cannot read " << path.toStdString() << '\n';
+    if (!unread.isEmpty())
+        finishModelTool(2);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < set.fileCount(); ++i) {
+        SourceFileInfo* file = set.file(i);
+        SourceErrorList list;
+        {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            list = file->getErrorLists().combined();
+            list.insert(list.end(), file->getErrorLists().type().begin(), file->getErrorLists().type().end());
         }
-        std::cout << "files=" << set.fileCount() << " errors=" << errorCount << " ms=" << ms << '\n';
-        status = errorCount > 0 ? 1 : 0;
+        auto lineOf = [](const SourceError& e) { return e.token ? e.token->getLine() : 0; };
+        auto columnOf = [](const SourceError& e) { return e.token ? e.token->getColumn() : 0; };
+        std::stable_sort(list.begin(), list.end(), [&](const SourceError& a, const SourceError& b) {
+            return std::make_pair(lineOf(a), columnOf(a)) < std::make_pair(lineOf(b), columnOf(b));
+        });
+        const std::string path = set.displayPath(i).toStdString();
+        for (const SourceError& e : list)
+            std::cout << path << ':' << lineOf(e) << ':' << columnOf(e) << ": " << oneLine(e.message) << '\n';
+        errorCount += static_cast<long long>(list.size());
     }
-    finishModelTool(status);
+    std::cout << "files=" << set.fileCount() << " errors=" << errorCount << " ms=" << ms << '\n';
+    // The process ends here: taking thousands of files' models apart one by one would
+    // only delay it. The set's class loads end first, as they would in its destructor.
+    if (PackageManager* manager = set.packageManager())
+        manager->waitForJobs();
+    finishModelTool(errorCount > 0 ? 1 : 0);
 }
 
 // The file a class read from a class file came from: its archive, or the class file below a
