@@ -19,8 +19,9 @@ struct Parsed
 };
 
 // Bounded: a cache that outgrows this starts over rather than holding every descriptor
-// of every archive read.
-constexpr size_t MaxEntries = 4096;
+// of every archive read. Large enough for the distinct descriptors of the largest module
+// (java.base has about 12,300 method descriptors), which a smaller bound parsed again.
+constexpr size_t MaxEntries = 16384;
 
 struct QStringHash
 {

@@ -327,4 +327,40 @@ TEST(GenericSignatureTest, ClassTypesReadToTheirNamesAndArguments)
     }
 }
 
+
+// A method signature's result is read only when every parameter and type parameter bound
+// before it is well formed: each form of type in those places, well formed and not.
+TEST(GenericSignatureTest, AResultFollowsOnlyWellFormedParametersAndBounds)
+{
+    struct Case
+    {
+        const char* signature;
+        const char* result; // empty: no type
+    };
+    const Case cases[] = {
+        {"<T:Ljava/lang/Object;U::Ljava/lang/Comparable<-TU;>;>(TT;[TU;Ljava/util/Map<*+TT;>.Entry<-[I[J>;JD)TT;", "T"},
+        {"(Ljava/util/List<TT;>;I)Ljava/lang/String;", "java.lang.String"},
+        {"(Ljava/util/List<Ljava/lang/String;>.Inner<TT;>;Z)[Ljava/lang/String;", "java.lang.String[]"},
+        {"<T:>()V", "void"},
+        {"<T::[I:TU;>(La/B$C<**>;)Z", "boolean"},
+        {"(Ljava/util/List<TT;I)V", ""},
+        {"(TT)V", ""},
+        {"([)V", ""},
+        {"(Ljava/util/List<+>;)V", ""},
+        {"(Ljava/util/List<->;)V", ""},
+        {"(Ljava/util/List;", ""},
+        {"(Ljava/util/List<TT;>)V", ""},
+        {"(Q)V", ""},
+        {"<T:Ljava/lang/Object>()V", ""},
+        {"<T:Ljava/lang/Object;:TU>()V", ""},
+        {"<:Ljava/lang/Object;>()V", ""},
+        {"<T:Ljava/lang/Object;()V", ""},
+    };
+    for (const Case& c : cases) {
+        const JavaType type = GenericSignature::methodResultType(String(c.signature));
+        const QString expected = QString::fromLatin1(c.result);
+        EXPECT_EQ(type.kind == JavaType::NoType ? QString() : type.toString().toCString(), expected) << c.signature;
+    }
+}
+
 } // namespace
