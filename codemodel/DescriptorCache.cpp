@@ -2,6 +2,7 @@
 
 #include "codemodel/ConstPool.h"
 #include "codemodel/GenericSignature.h"
+#include "codemodel/ViewKeyedHash.h"
 
 #include <QHash>
 
@@ -33,17 +34,7 @@ using Cache = std::unordered_map<QString, Parsed, QStringHash>;
 // Texts of class files keyed by their bytes as the file holds them (looked up by a view
 // of those bytes). Kept apart from the caches of decoded texts: two byte forms may
 // decode to one text, never one byte form to two.
-struct BytesHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view bytes) const noexcept { return std::hash<std::string_view>()(bytes); }
-};
-struct BytesEqual
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
-};
-using BytesCache = std::unordered_map<std::string, Parsed, BytesHash, BytesEqual>;
+using BytesCache = std::unordered_map<std::string, Parsed, ViewKeyedHash<std::string_view>, ViewKeyedEqual<std::string_view>>;
 
 enum class Kind { Method, Field, GenericField, GenericResult };
 

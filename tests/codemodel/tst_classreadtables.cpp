@@ -214,6 +214,55 @@ TEST(DescriptorCacheTest, RepeatedSignaturesGiveTheReadTypes)
 }
 
 
+// A descriptor's class name splits at '/' and, in its last part, at '$' into the same
+// components each time it is read, alone or inside a method descriptor or a signature;
+// a name without its ';' reads to no type.
+TEST(DescriptorCacheTest, ClassNamesOfDescriptorsSplitAlikeEveryTime)
+{
+    struct Case
+    {
+        const char* descriptor;
+        const char* parts; // joined with '|'; null: no type
+    };
+    const Case cases[] = {
+        {"Ljava/util/Map$Entry;", "java|util|Map|Entry"},
+        {"[[Ljava/lang/String;", "java|lang|String"},
+        {"La$b/C$D$E;", "a$b|C|D|E"},
+        {"La//b$$c;", "a||b||c"},
+        {"LTop;", "Top"},
+        {"L;", ""},
+        {"Ljava/lang/String", nullptr},
+        {"L", nullptr},
+    };
+    const auto joined = [](const JavaType& type) {
+        QStringList parts;
+        for (int i = 0; i < type.name.size(); ++i)
+            parts << type.name.at(i).toCString();
+        return parts.join(QLatin1Char('|'));
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            const JavaType type = JavaType::fromDescriptor(String(c.descriptor));
+            if (!c.parts) {
+                EXPECT_EQ(type.kind, JavaType::NoType) << c.descriptor;
+                continue;
+            }
+            EXPECT_EQ(type.kind, JavaType::ClassType) << c.descriptor;
+            EXPECT_EQ(joined(type), QString::fromLatin1(c.parts)) << c.descriptor;
+            std::vector<JavaType> parameters;
+            JavaType result(JavaType::NoType);
+            bool isMethod = false;
+            const QString method = QStringLiteral("(I%1J)%1").arg(QLatin1String(c.descriptor));
+            ASSERT_TRUE(JavaType::parseMethodDescriptor(String(method), parameters, result, isMethod)) << c.descriptor;
+            ASSERT_EQ(parameters.size(), 3u) << c.descriptor;
+            EXPECT_EQ(joined(parameters[1]), QString::fromLatin1(c.parts)) << c.descriptor;
+            EXPECT_EQ(joined(result), QString::fromLatin1(c.parts)) << c.descriptor;
+        }
+    }
+    EXPECT_EQ(GenericSignature::fieldType(String("Ljava/util/Map$Entry<La$b/C$D;TV;>;")).toString().toCString(),
+              QStringLiteral("java.util.Map.Entry<a$b.C.D, V>"));
+}
+
 // The texts of a class file's pool, looked up by their bytes, give what their decoded
 // texts give: every kind of lookup, asked twice, with non-ASCII names and two byte forms
 // of one text; an entry that holds no text raises as reading its text does.
