@@ -36,7 +36,7 @@ using Cache = std::unordered_map<QString, Parsed, QStringHash>;
 // decode to one text, never one byte form to two.
 using BytesCache = std::unordered_map<std::string, Parsed, ViewKeyedHash<std::string_view>, ViewKeyedEqual<std::string_view>>;
 
-enum class Kind { Method, Field, GenericField, GenericResult };
+enum class Kind { Method, Field, GenericField, GenericResult, ClassName, Count };
 
 template <class Table>
 Table& boundedCache(Table* caches, Kind kind)
@@ -49,7 +49,7 @@ Table& boundedCache(Table* caches, Kind kind)
 
 Cache& cacheOf(Kind kind)
 {
-    thread_local Cache caches[4];
+    thread_local Cache caches[int(Kind::Count)];
     return boundedCache(caches, kind);
 }
 
@@ -61,7 +61,7 @@ const Parsed* parsedEntry(Kind kind, const ConstPoolEntry& entry, Make make)
     std::string_view bytes;
     if (!entry.rawUtf8(bytes))
         return nullptr;
-    thread_local BytesCache caches[4];
+    thread_local BytesCache caches[int(Kind::Count)];
     BytesCache& cache = boundedCache(caches, kind);
     auto it = cache.find(bytes);
     if (it == cache.end())
@@ -190,4 +190,14 @@ JavaType DescriptorCache::genericFieldType(const ConstPoolEntry& signature)
 JavaType DescriptorCache::genericResultType(const ConstPoolEntry& signature)
 {
     return entryTypeOf(Kind::GenericResult, signature, readGenericResult);
+}
+
+QualifiedName DescriptorCache::className(const ConstPoolEntry& name)
+{
+    const Parsed* parsed = parsedEntry(Kind::ClassName, name, [](const String& text) {
+        Parsed p;
+        p.result.name = QualifiedName(text, true);
+        return p;
+    });
+    return parsed ? parsed->result.name : QualifiedName(name.getString(), true);
 }

@@ -280,6 +280,9 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
         "[TE;",
         "I",
         "",
+        "java/util/Map$Entry",
+        "p/Caf\xc3\xa9$In",
+        "a//b$$c$",
     };
     std::vector<uint8_t> bytes{0, 0, 0, 0, 0, 0, 0, 0, uint8_t((texts.size() + 2) >> 8), uint8_t(texts.size() + 2)};
     for (const std::string& text : texts) {
@@ -323,6 +326,7 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
                 EXPECT_EQ(DescriptorCache::genericResultType(entry).toString().toCString(),
                           DescriptorCache::genericResultType(text).toString().toCString())
                     << what;
+                EXPECT_EQ(DescriptorCache::className(entry).parts, QualifiedName(text, true).parts) << what;
             }
         }
         EXPECT_EQ(DescriptorCache::fieldType(pool->get(4)).toString().toCString(), QStringLiteral("p.Caf\u00e9"));
@@ -340,6 +344,14 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
             EXPECT_TRUE(error->getMessage().toCString().startsWith(QStringLiteral("getString() called")));
             delete error;
         }
+        try {
+            DescriptorCache::className(number);
+            ADD_FAILURE() << "a number read as a class name";
+        } catch (ConstPoolEntryError* error) {
+            EXPECT_TRUE(error->getMessage().toCString().startsWith(QStringLiteral("getString() called")));
+            delete error;
+        }
+        EXPECT_EQ(DescriptorCache::className(pool->get(13)).join(u'.').toCString(), QStringLiteral("p.Caf\u00e9.In"));
     }
 }
 
