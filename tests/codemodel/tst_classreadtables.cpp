@@ -337,20 +337,17 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
         ASSERT_EQ(parameters.size(), 1u);
         EXPECT_EQ(parameters[0].toString().toCString(), result.toString().toCString()) << "two byte forms of one name";
         const ConstPoolEntry& number = pool->get(uint32_t(texts.size() + 1));
-        try {
-            DescriptorCache::fieldType(number);
-            ADD_FAILURE() << "a number read as a descriptor";
-        } catch (ConstPoolEntryError* error) {
-            EXPECT_TRUE(error->getMessage().toCString().startsWith(QStringLiteral("getString() called")));
-            delete error;
-        }
-        try {
-            DescriptorCache::className(number);
-            ADD_FAILURE() << "a number read as a class name";
-        } catch (ConstPoolEntryError* error) {
-            EXPECT_TRUE(error->getMessage().toCString().startsWith(QStringLiteral("getString() called")));
-            delete error;
-        }
+        const auto expectRaisedAsText = [](const auto& read, const char* what) {
+            try {
+                read();
+                ADD_FAILURE() << what;
+            } catch (ConstPoolEntryError* error) {
+                EXPECT_TRUE(error->getMessage().toCString().startsWith(QStringLiteral("getString() called"))) << what;
+                delete error;
+            }
+        };
+        expectRaisedAsText([&] { DescriptorCache::fieldType(number); }, "a number read as a descriptor");
+        expectRaisedAsText([&] { DescriptorCache::className(number); }, "a number read as a class name");
         EXPECT_EQ(DescriptorCache::className(pool->get(13)).join(u'.').toCString(), QStringLiteral("p.Caf\u00e9.In"));
     }
 }
