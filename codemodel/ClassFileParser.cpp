@@ -344,6 +344,8 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     };
 
     uint16_t fieldCount = in.readU2();
+    if (fresh)
+        freshFields.reserve(fieldCount);
     for (uint16_t i = 0; i < fieldCount; ++i) {
         uint16_t flags = in.readU2();
         String name = pool->get(in.readU2()).getString();
@@ -359,6 +361,8 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     }
 
     uint16_t methodCount = in.readU2();
+    if (fresh)
+        freshMethods.reserve(methodCount);
     for (uint16_t i = 0; i < methodCount; ++i) {
         uint16_t flags = in.readU2();
         String name = pool->get(in.readU2()).getString();
