@@ -16,6 +16,18 @@
 // cores: parse 320.7 -> 242.9 ms, read 473.9 -> 393.7 ms, inflate 126.2 -> 126.5 ms (read
 // over inflate 3.75 -> 3.11). What is left is mostly the member index's descents (cache
 // misses) and allocation.
+// A signature's parameters and bounds checked without building their types, the method
+// descriptors of java.base all held by the cache (a bound of 4,096 parsed about 2,000 of
+// its 12,300 again), class names of descriptors and signatures split once per thread,
+// superclass and interface names split once per thread by their bytes, ASCII found eight
+// bytes at a time: parsing 981M -> 852M (-13%), the whole read 2,171M -> 2,040M (-6%).
+// Best of 6-15 runs each, old and new binaries taking turns under a load of 7-8 on 8
+// cores: parse 303 -> 265 ms, read 461 -> 445 ms (medians 478 and 480: no change the
+// noise lets through), inflate 151 -> 150 ms. The read is bound by writing the new
+// model's memory (about 2.2M last-level write misses in valgrind's cache model, the same
+// before and after), not by instructions; peak RSS of the read bench 155 -> 161 MB (the
+// larger caches). Interning member names by their bytes was tried and cost more
+// instructions than the decoding it saved.
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/JarReader.h"

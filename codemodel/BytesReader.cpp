@@ -2,6 +2,8 @@
 
 #include "codemodel/ClassFileErrors.h"
 
+#include <cstring>
+
 void BytesReader::throwTruncated()
 {
     throw new ClassFileParseException(String("Unexpected end of class file data"));
@@ -28,7 +30,13 @@ String BytesReader::readUtf8()
 
 String BytesReader::decodeUtf8(const uint8_t* data, size_t size)
 {
+    // ASCII (nearly every text) is found eight bytes at a time.
     size_t ascii = 0;
+    for (uint64_t word; ascii + 8 <= size; ascii += 8) {
+        std::memcpy(&word, data + ascii, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
     while (ascii < size && data[ascii] < 0x80)
         ++ascii;
     if (ascii == size)

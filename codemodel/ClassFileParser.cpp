@@ -30,6 +30,12 @@ String classNameAt(const ConstPool& pool, uint16_t index)
     return pool.get(pool.get(index).getClassNameIndex()).getString();
 }
 
+// A class name of the pool split into its components.
+QualifiedName classNameOf(const ConstPool& pool, uint16_t index)
+{
+    return DescriptorCache::className(pool.get(pool.get(index).getClassNameIndex()));
+}
+
 // A class name as UTF-8: ASCII bytes (nearly every name) as they stand, without decoding
 // them and encoding them again.
 std::string classNameUtf8At(const ConstPool& pool, uint16_t index)
@@ -292,7 +298,7 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     uint16_t thisClass = in.readU2();
     uint16_t superClass = in.readU2();
     String className = classNameAt(*pool, thisClass);
-    String superName = superClass == 0 ? String("java/lang/Object") : classNameAt(*pool, superClass);
+
     t->setAccessFlags(accessFlags & ~0x0020);
     // The annotation and enum marks lie above the flags that name modifiers.
     if (accessFlags & 0x2000)
@@ -300,10 +306,10 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     if (accessFlags & 0x4000)
         t->modifiers.set(JavaModifiers::Enum);
     t->setQualifiedName(QualifiedName(className, true));
-    t->setSuperclassName(QualifiedName(superName, true));
+    t->setSuperclassName(superClass == 0 ? QualifiedName(String("java/lang/Object"), true) : classNameOf(*pool, superClass));
     uint16_t interfaceCount = in.readU2();
     for (uint16_t i = 0; i < interfaceCount; ++i)
-        t->addInterfaceName(QualifiedName(classNameAt(*pool, in.readU2()), true));
+        t->addInterfaceName(classNameOf(*pool, in.readU2()));
 
     ClassInfoRef c;
     if (!result) {
@@ -338,6 +344,8 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     };
 
     uint16_t fieldCount = in.readU2();
+    if (fresh)
+        freshFields.reserve(fieldCount);
     for (uint16_t i = 0; i < fieldCount; ++i) {
         uint16_t flags = in.readU2();
         String name = pool->get(in.readU2()).getString();
@@ -353,6 +361,8 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
     }
 
     uint16_t methodCount = in.readU2();
+    if (fresh)
+        freshMethods.reserve(methodCount);
     for (uint16_t i = 0; i < methodCount; ++i) {
         uint16_t flags = in.readU2();
         String name = pool->get(in.readU2()).getString();

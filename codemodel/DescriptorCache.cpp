@@ -2,6 +2,7 @@
 
 #include "codemodel/ConstPool.h"
 #include "codemodel/GenericSignature.h"
+#include "codemodel/ViewKeyedHash.h"
 
 #include <QHash>
 
@@ -19,8 +20,9 @@ struct Parsed
 };
 
 // Bounded: a cache that outgrows this starts over rather than holding every descriptor
-// of every archive read.
-constexpr size_t MaxEntries = 4096;
+// of every archive read. Large enough for the distinct descriptors of the largest module
+// (java.base has about 12,300 method descriptors), which a smaller bound parsed again.
+constexpr size_t MaxEntries = 16384;
 
 struct QStringHash
 {
@@ -32,19 +34,9 @@ using Cache = std::unordered_map<QString, Parsed, QStringHash>;
 // Texts of class files keyed by their bytes as the file holds them (looked up by a view
 // of those bytes). Kept apart from the caches of decoded texts: two byte forms may
 // decode to one text, never one byte form to two.
-struct BytesHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view bytes) const noexcept { return std::hash<std::string_view>()(bytes); }
-};
-struct BytesEqual
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept { return a == b; }
-};
-using BytesCache = std::unordered_map<std::string, Parsed, BytesHash, BytesEqual>;
+using BytesCache = std::unordered_map<std::string, Parsed, ViewKeyedHash<std::string_view>, ViewKeyedEqual<std::string_view>>;
 
-enum class Kind { Method, Field, GenericField, GenericResult };
+enum class Kind { Method, Field, GenericField, GenericResult, ClassName, Count };
 
 template <class Table>
 Table& boundedCache(Table* caches, Kind kind)
@@ -57,7 +49,7 @@ Table& boundedCache(Table* caches, Kind kind)
 
 Cache& cacheOf(Kind kind)
 {
-    thread_local Cache caches[4];
+    thread_local Cache caches[int(Kind::Count)];
     return boundedCache(caches, kind);
 }
 
@@ -69,7 +61,7 @@ const Parsed* parsedEntry(Kind kind, const ConstPoolEntry& entry, Make make)
     std::string_view bytes;
     if (!entry.rawUtf8(bytes))
         return nullptr;
-    thread_local BytesCache caches[4];
+    thread_local BytesCache caches[int(Kind::Count)];
     BytesCache& cache = boundedCache(caches, kind);
     auto it = cache.find(bytes);
     if (it == cache.end())
@@ -198,4 +190,14 @@ JavaType DescriptorCache::genericFieldType(const ConstPoolEntry& signature)
 JavaType DescriptorCache::genericResultType(const ConstPoolEntry& signature)
 {
     return entryTypeOf(Kind::GenericResult, signature, readGenericResult);
+}
+
+QualifiedName DescriptorCache::className(const ConstPoolEntry& name)
+{
+    const Parsed* parsed = parsedEntry(Kind::ClassName, name, [](const String& text) {
+        Parsed p;
+        p.result.name = QualifiedName(text, true);
+        return p;
+    });
+    return parsed ? parsed->result.name : QualifiedName(name.getString(), true);
 }

@@ -31,4 +31,8 @@ public:
     // to copy before its next lookup, and the result type; null for a text that is no
     // method descriptor.
     static const std::vector<JavaType>* methodTypes(const ConstPoolEntry& descriptor, JavaType& result);
+    // The split name of a class named by a pool text ("java/util/Map$Entry"), as
+    // QualifiedName(text, true) splits it: superclass and interface names come back in
+    // class after class.
+    static QualifiedName className(const ConstPoolEntry& name);
 };

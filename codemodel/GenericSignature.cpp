@@ -17,9 +17,8 @@ JavaType GenericSignature::methodResultType(const String& signature)
     if (!reader.at('('))
         return JavaType(JavaType::NoType);
     ++reader.position;
-    JavaType parameter;
     while (!reader.at(')'))
-        if (!reader.readType(parameter))
+        if (!reader.skipType())
             return JavaType(JavaType::NoType);
     ++reader.position;
     if (reader.at('V'))
@@ -67,10 +66,9 @@ bool GenericSignature::skipTypeParameters(std::vector<String>* names)
             ++position;
             if (at(':') || at('>'))
                 continue;
-            JavaType bound;
             if (!at('L') && !at('T') && !at('['))
                 break;
-            if (!readType(bound))
+            if (!skipType())
                 return false;
         }
     }
@@ -108,6 +106,56 @@ bool GenericSignature::readType(JavaType& out)
         ++position;
     }
     out.dimensions = dimensions;
+    return true;
+}
+
+bool GenericSignature::skipType()
+{
+    while (at('['))
+        ++position;
+    if (position >= text.size())
+        return false;
+    const QChar c = text[position];
+    if (c == QLatin1Char('L'))
+        return skipClassType();
+    if (c == QLatin1Char('T')) {
+        const int end = int(text.indexOf(QLatin1Char(';'), position));
+        if (end < 0)
+            return false;
+        position = end + 1;
+        return true;
+    }
+    if (JavaType::kindOfDescriptorChar(c.unicode()) >= JavaType::NoType)
+        return false;
+    ++position;
+    return true;
+}
+
+bool GenericSignature::skipClassType()
+{
+    // readClassType's walk; the erased name it then reads always ends in its ';'.
+    ++position; // 'L'
+    while (position < text.size() && !at(';')) {
+        if (at('<')) {
+            ++position;
+            while (position < text.size() && !at('>')) {
+                if (at('*')) {
+                    ++position;
+                    continue;
+                }
+                if (at('+') || at('-'))
+                    ++position;
+                if (!skipType())
+                    return false;
+            }
+            if (!at('>'))
+                return false;
+        }
+        ++position;
+    }
+    if (!at(';'))
+        return false;
+    ++position;
     return true;
 }
 

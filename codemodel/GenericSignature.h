@@ -25,6 +25,10 @@ private:
     bool readType(JavaType& out);
     bool readClassType(JavaType& out);
     bool readTypeArgument(JavaType& type, int index);
+    // As readType, accepting and rejecting the same texts, for a type nobody keeps
+    // (parameters before a result, bounds): nothing is built.
+    bool skipType();
+    bool skipClassType();
     bool skipTypeParameters(std::vector<String>* names);
     bool at(char c) const { return position < text.size() && text[position] == QLatin1Char(c); }
 

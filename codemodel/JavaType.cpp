@@ -3,11 +3,35 @@
 #include "codemodel/ClassInfo.h"
 #include "codemodel/SymbolsTable.h"
 #include "codemodel/TypeArgument.h"
+#include "codemodel/ViewKeyedHash.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 const char* const JavaType::primitiveNames[11] = {"void", "boolean", "byte", "char", "short", "int", "long", "float", "double", "", ""};
 
 namespace {
 const char* const defaultValues[11] = {"", "false", "0", "(char)0", "0", "0", "0", "(float)0.0", "0.0", "", "null"};
+
+// The class name of a descriptor ("java/util/Map$Entry" of "Ljava/util/Map$Entry;"), split
+// once per thread: the same few thousand names fill every descriptor and signature read.
+// Bounded; a full table starts over. The caller copies the name before its next lookup.
+const QualifiedName& descriptorClassName(const String& text, const QString& t, int from, int to)
+{
+    thread_local std::unordered_map<std::u16string, QualifiedName, ViewKeyedHash<std::u16string_view>, ViewKeyedEqual<std::u16string_view>> names;
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(t.utf16()) + from, size_t(to - from));
+    auto it = names.find(key);
+    if (it == names.end()) {
+        if (names.size() >= 16384)
+            names.clear();
+        int position = from;
+        QualifiedName name = QualifiedName::fromDescriptorName(text, position, to + 1);
+        name.splitLastAtDollar();
+        it = names.emplace(std::u16string(key), std::move(name)).first;
+    }
+    return it->second;
+}
 }
 
 JavaType::JavaType(int k) : kind(k) {}
@@ -68,13 +92,17 @@ bool JavaType::parseFieldDescriptor(int limit, int& position, JavaType& out, con
     } else {
         if (t[position - 1] != QLatin1Char('L'))
             return false;
-        QualifiedName name = QualifiedName::fromDescriptorName(text, position, limit);
-        if (position >= limit)
+        int end = position;
+        while (end < limit && t[end] != QLatin1Char(';'))
+            ++end;
+        if (end >= limit) {
+            position = end;
             return false;
-        ++position; // the ';'
-        name.splitLastAtDollar();
+        }
         out = JavaType(ClassType);
-        out.name = std::move(name);
+        out.name = descriptorClassName(text, t, position, end);
+        position = end + 1; // after the ';'
+
     }
     if (dims > 0)
         out.dimensions = dims;

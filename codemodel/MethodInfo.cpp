@@ -162,14 +162,13 @@ void MethodInfo::setDescriptor(const String& descriptor)
 
 void MethodInfo::setDescriptor(const ConstPoolEntry& descriptor)
 {
-    // The parameters are copied straight from the cache's parsed form.
-    JavaType result(JavaType::NoType);
-    const std::vector<JavaType>* types = DescriptorCache::methodTypes(descriptor, result);
+    // The parameters are copied straight from the cache's parsed form, the result type
+    // straight into place (a descriptor that is no method's leaves it as it was).
+    const std::vector<JavaType>* types = DescriptorCache::methodTypes(descriptor, resultType);
     if (!types)
         throw false;
     for (const JavaType& type : *types)
         newParameter(JavaModifiers(), String::sharedNull(), type);
-    resultType = result;
 }
 
 void MethodInfo::setBody(const CodeUnitRef& newBody)

@@ -214,6 +214,55 @@ TEST(DescriptorCacheTest, RepeatedSignaturesGiveTheReadTypes)
 }
 
 
+// A descriptor's class name splits at '/' and, in its last part, at '$' into the same
+// components each time it is read, alone or inside a method descriptor or a signature;
+// a name without its ';' reads to no type.
+TEST(DescriptorCacheTest, ClassNamesOfDescriptorsSplitAlikeEveryTime)
+{
+    struct Case
+    {
+        const char* descriptor;
+        const char* parts; // joined with '|'; null: no type
+    };
+    const Case cases[] = {
+        {"Ljava/util/Map$Entry;", "java|util|Map|Entry"},
+        {"[[Ljava/lang/String;", "java|lang|String"},
+        {"La$b/C$D$E;", "a$b|C|D|E"},
+        {"La//b$$c;", "a||b||c"},
+        {"LTop;", "Top"},
+        {"L;", ""},
+        {"Ljava/lang/String", nullptr},
+        {"L", nullptr},
+    };
+    const auto joined = [](const JavaType& type) {
+        QStringList parts;
+        for (int i = 0; i < type.name.size(); ++i)
+            parts << type.name.at(i).toCString();
+        return parts.join(QLatin1Char('|'));
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            const JavaType type = JavaType::fromDescriptor(String(c.descriptor));
+            if (!c.parts) {
+                EXPECT_EQ(type.kind, JavaType::NoType) << c.descriptor;
+                continue;
+            }
+            EXPECT_EQ(type.kind, JavaType::ClassType) << c.descriptor;
+            EXPECT_EQ(joined(type), QString::fromLatin1(c.parts)) << c.descriptor;
+            std::vector<JavaType> parameters;
+            JavaType result(JavaType::NoType);
+            bool isMethod = false;
+            const QString method = QStringLiteral("(I%1J)%1").arg(QLatin1String(c.descriptor));
+            ASSERT_TRUE(JavaType::parseMethodDescriptor(String(method), parameters, result, isMethod)) << c.descriptor;
+            ASSERT_EQ(parameters.size(), 3u) << c.descriptor;
+            EXPECT_EQ(joined(parameters[1]), QString::fromLatin1(c.parts)) << c.descriptor;
+            EXPECT_EQ(joined(result), QString::fromLatin1(c.parts)) << c.descriptor;
+        }
+    }
+    EXPECT_EQ(GenericSignature::fieldType(String("Ljava/util/Map$Entry<La$b/C$D;TV;>;")).toString().toCString(),
+              QStringLiteral("java.util.Map.Entry<a$b.C.D, V>"));
+}
+
 // The texts of a class file's pool, looked up by their bytes, give what their decoded
 // texts give: every kind of lookup, asked twice, with non-ASCII names and two byte forms
 // of one text; an entry that holds no text raises as reading its text does.
@@ -231,6 +280,9 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
         "[TE;",
         "I",
         "",
+        "java/util/Map$Entry",
+        "p/Caf\xc3\xa9$In",
+        "a//b$$c$",
     };
     std::vector<uint8_t> bytes{0, 0, 0, 0, 0, 0, 0, 0, uint8_t((texts.size() + 2) >> 8), uint8_t(texts.size() + 2)};
     for (const std::string& text : texts) {
@@ -274,6 +326,7 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
                 EXPECT_EQ(DescriptorCache::genericResultType(entry).toString().toCString(),
                           DescriptorCache::genericResultType(text).toString().toCString())
                     << what;
+                EXPECT_EQ(DescriptorCache::className(entry).parts, QualifiedName(text, true).parts) << what;
             }
         }
         EXPECT_EQ(DescriptorCache::fieldType(pool->get(4)).toString().toCString(), QStringLiteral("p.Caf\u00e9"));
@@ -284,13 +337,18 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
         ASSERT_EQ(parameters.size(), 1u);
         EXPECT_EQ(parameters[0].toString().toCString(), result.toString().toCString()) << "two byte forms of one name";
         const ConstPoolEntry& number = pool->get(uint32_t(texts.size() + 1));
-        try {
-            DescriptorCache::fieldType(number);
-            ADD_FAILURE() << "a number read as a descriptor";
-        } catch (ConstPoolEntryError* error) {
-            EXPECT_TRUE(error->getMessage().toCString().startsWith(QStringLiteral("getString() called")));
-            delete error;
-        }
+        const auto expectRaisedAsText = [](const auto& read, const char* what) {
+            try {
+                read();
+                ADD_FAILURE() << what;
+            } catch (ConstPoolEntryError* error) {
+                EXPECT_TRUE(error->getMessage().toCString().startsWith(QStringLiteral("getString() called"))) << what;
+                delete error;
+            }
+        };
+        expectRaisedAsText([&] { DescriptorCache::fieldType(number); }, "a number read as a descriptor");
+        expectRaisedAsText([&] { DescriptorCache::className(number); }, "a number read as a class name");
+        EXPECT_EQ(DescriptorCache::className(pool->get(13)).join(u'.').toCString(), QStringLiteral("p.Caf\u00e9.In"));
     }
 }
 
@@ -324,6 +382,42 @@ TEST(GenericSignatureTest, ClassTypesReadToTheirNamesAndArguments)
         EXPECT_EQ(type.toString().toCString(), QString::fromLatin1(c.text)) << c.signature;
         EXPECT_EQ(type.name.size(), c.parts) << c.signature;
         EXPECT_EQ(type.kind, c.parts ? JavaType::ClassType : JavaType::NoType) << c.signature;
+    }
+}
+
+
+// A method signature's result is read only when every parameter and type parameter bound
+// before it is well formed: each form of type in those places, well formed and not.
+TEST(GenericSignatureTest, AResultFollowsOnlyWellFormedParametersAndBounds)
+{
+    struct Case
+    {
+        const char* signature;
+        const char* result; // empty: no type
+    };
+    const Case cases[] = {
+        {"<T:Ljava/lang/Object;U::Ljava/lang/Comparable<-TU;>;>(TT;[TU;Ljava/util/Map<*+TT;>.Entry<-[I[J>;JD)TT;", "T"},
+        {"(Ljava/util/List<TT;>;I)Ljava/lang/String;", "java.lang.String"},
+        {"(Ljava/util/List<Ljava/lang/String;>.Inner<TT;>;Z)[Ljava/lang/String;", "java.lang.String[]"},
+        {"<T:>()V", "void"},
+        {"<T::[I:TU;>(La/B$C<**>;)Z", "boolean"},
+        {"(Ljava/util/List<TT;I)V", ""},
+        {"(TT)V", ""},
+        {"([)V", ""},
+        {"(Ljava/util/List<+>;)V", ""},
+        {"(Ljava/util/List<->;)V", ""},
+        {"(Ljava/util/List;", ""},
+        {"(Ljava/util/List<TT;>)V", ""},
+        {"(Q)V", ""},
+        {"<T:Ljava/lang/Object>()V", ""},
+        {"<T:Ljava/lang/Object;:TU>()V", ""},
+        {"<:Ljava/lang/Object;>()V", ""},
+        {"<T:Ljava/lang/Object;()V", ""},
+    };
+    for (const Case& c : cases) {
+        const JavaType type = GenericSignature::methodResultType(String(c.signature));
+        const QString expected = QString::fromLatin1(c.result);
+        EXPECT_EQ(type.kind == JavaType::NoType ? QString() : type.toString().toCString(), expected) << c.signature;
     }
 }
 
