@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class JarReader;
@@ -175,7 +176,8 @@ private:
     std::set<QString> packagesWithSources;
     SymbolsTable packageIndex;
     // Nodes by name, each list sorted: a tree set would spend a heap block on every reference.
-    std::map<QString, std::vector<const void*>> referenceIndex;
+    // Found by hash: every identifier of a parse is entered, and a name is never walked in order.
+    std::unordered_map<QString, std::vector<const void*>> referenceIndex;
     std::map<QString, std::vector<ClassInfoRef>> subtypeIndex;
     std::atomic<bool> closing{false};
     bool coreAttached = false;
