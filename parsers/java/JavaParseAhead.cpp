@@ -35,8 +35,15 @@ JavaParseAhead::Parsed JavaParseAhead::produce(Source source)
 {
     Parsed parsed;
     parsed.text = std::move(source.text);
-    if (source.read && !source.read(parsed.text))
+    try {
+        if (source.read && !source.read(parsed.text))
+            return parsed;
+    } catch (...) {
+        // A worker never ends by an exception (the taker would wait for its text for ever):
+        // a read that throws is a text that cannot be read.
+        parsed.text.clear();
         return parsed;
+    }
     parsed.readable = true;
     source.options.stopFlags = nullptr;
     try {

@@ -23,7 +23,7 @@ class JavaParseAhead
 {
 public:
     // One text to parse. With `read` set, the worker fills `text` through it (false: the text
-    // cannot be read, and it is not parsed); otherwise `text` is the text. `read` must not throw.
+    // cannot be read, and it is not parsed; so is a read that throws); otherwise `text` is the text.
     // The parse has no stop flags (options.stopFlags is ignored).
     struct Source
     {

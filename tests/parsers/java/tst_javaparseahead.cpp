@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -115,21 +116,28 @@ TEST(JavaParseAheadTest, ParsesOnWorkersMatchOneThreadsParsesInOrder)
 TEST(JavaParseAheadTest, ATextThatCannotBeReadIsNotParsedAndTheNextStillIs)
 {
     for (const unsigned workers : {0u, 2u}) {
-        std::vector<JavaParseAhead::Source> sources(3);
+        std::vector<JavaParseAhead::Source> sources(4);
         sources[0].text = "class A {}";
         sources[1].text = "stale text";
         sources[1].read = [](std::string&) { return false; };
-        sources[2].read = [](std::string& out) {
+        sources[2].read = [](std::string& out) -> bool {
+            out = "partial";
+            throw std::runtime_error("device gone");
+        };
+        sources[3].read = [](std::string& out) {
             out = "class C {}";
             return true;
         };
         JavaParseAhead ahead(std::move(sources), workers, 2);
         const JavaParseAhead::Parsed first = ahead.takeNext();
         const JavaParseAhead::Parsed unread = ahead.takeNext();
+        const JavaParseAhead::Parsed thrown = ahead.takeNext();
         const JavaParseAhead::Parsed third = ahead.takeNext();
         ASSERT_TRUE(first.readable && first.result);
         EXPECT_FALSE(unread.readable);
         EXPECT_FALSE(unread.result);
+        EXPECT_FALSE(thrown.readable);
+        EXPECT_FALSE(thrown.result);
         ASSERT_TRUE(third.readable && third.result);
         EXPECT_EQ(third.text, "class C {}");
         EXPECT_EQ(dumpAll(*third.result), dumpAll(parseJavaText("class C {}")));
