@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -213,6 +214,42 @@ TEST(BodyReleaseTest, NoOneButTheBodyItselfHoldsANodeOfAReleasedBody)
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(block->getAstNode());
     EXPECT_FALSE(block->statements.isEmpty());
+}
+
+// The identifier nodes of a file's node index, counted by name.
+std::map<std::string, size_t> indexedIdentifiers(const SourceFileInfo& file)
+{
+    std::map<std::string, size_t> counts;
+    for (const auto& line : file.identifierNodes)
+        for (const antlr::RefAST& node : line.second)
+            if (node->getType() == JavaTokenTypes::IDENT && !asTNode(node)->isMarked())
+                ++counts[node->getText()];
+    return counts;
+}
+
+// A parse enters each identifier of its walk in the reference index once, under its text, and
+// the next parse of the file takes them out before it enters its own.
+TEST(BodyReleaseTest, AParseEntersEachIdentifierOnceAndTheNextParseReplacesThem)
+{
+    JdkProject project;
+    ASSERT_TRUE(project.isJdkBooted());
+    project.write(QStringLiteral("p/Bodies.java"), bodiesSource);
+    for (int parse = 1; parse <= 2; ++parse) {
+        SCOPED_TRACE(parse);
+        SourceFileInfo* file = project.parse(QStringLiteral("p/Bodies.java"));
+        ASSERT_NE(file, nullptr);
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        const std::map<std::string, size_t> counts = indexedIdentifiers(*file);
+        ASSERT_GT(counts.size(), size_t(20));
+        for (const auto& line : file->identifierNodes)
+            for (const antlr::RefAST& node : line.second)
+                if (node->getType() == JavaTokenTypes::IDENT)
+                    EXPECT_TRUE(project.packageManager().hasReference(QString::fromStdString(node->getText()), node.get()))
+                        << node->getText() << " at " << asTNode(node)->getLine();
+        // No other file is parsed: a name's list holds this file's nodes of that name, each once.
+        for (const auto& [name, count] : counts)
+            EXPECT_EQ(project.packageManager().getReferences(QString::fromStdString(name)).size(), count) << name;
+    }
 }
 
 struct CheckedSet
