@@ -369,7 +369,11 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             // over the blocks it left alone.
             result = documentTokens->reparse(text, input.pendingEdit(), options);
         } else {
-            result = parseJavaText(text.bytes(), options);
+            if (const std::shared_ptr<JavaParseResult>& parsed = input.parsedSyntax()) {
+                result = std::move(*parsed);
+                parsed->tree = antlr::RefAST();
+            } else
+                result = parseJavaText(text.bytes(), options);
             serialize.lock();
             write.lock();
         }

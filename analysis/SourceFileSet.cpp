@@ -14,8 +14,15 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
-SourceFileSet::SourceFileSet() = default;
+SourceFileSet::SourceFileSet()
+    // One worker: a file's syntax parse takes about a twentieth of its declaration and check,
+    // and more workers made the calling thread slower (it frees their trees into as many
+    // allocator arenas while they allocate there).
+    : parseWorkers(std::thread::hardware_concurrency() > 1 ? 1 : 0)
+{
+}
 
 SourceFileSet::~SourceFileSet()
 {
@@ -110,6 +117,9 @@ QString SourceFileSet::sourceRootOf(const QString& absolutePath, const QString& 
 
 namespace {
 
+// The tab width of the tools' parses.
+constexpr int TabWidth = 4;
+
 bool readWholeFile(const QString& path, std::string& text)
 {
     std::ifstream in(path.toStdString(), std::ios::binary);
@@ -150,6 +160,10 @@ void SourceFileSet::parseAll()
         manager->setClassPath(classPath, PackageManager::ClassPathList);
     manager->waitForJobs();
 
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const std::unique_ptr<JavaParseAhead> parses = parseAhead(order);
     for (Entry& entry : entries) {
         if (!entry.file) {
             PackageInfoRef package = manager->registerSourcePackage(entry.packageName, entry.root);
@@ -157,7 +171,7 @@ void SourceFileSet::parseAll()
             entry.file = SourceFileInfoRef(new SourceFileInfo(manager.get(), entry.binding.get(), package));
             entry.file->setFilePath(String(entry.absolutePath));
         }
-        parseEntry(entry, bodyTreesReleased);
+        parseEntry(entry, parses->takeNext(), bodyTreesReleased);
     }
     // Imports of classes that a later file of the set declares were still pending when
     // their file was walked.
@@ -167,15 +181,36 @@ void SourceFileSet::parseAll()
     getGlobalSymbolsDatabase().getCoreManager().waitForJobs();
 }
 
-bool SourceFileSet::parseEntry(Entry& entry, bool releaseBodies)
+std::unique_ptr<JavaParseAhead> SourceFileSet::parseAhead(const std::vector<size_t>& order)
 {
-    // The text goes with the parse: a set of thousands of files would otherwise hold all
-    // of them to the end. A second parse reads the file again.
-    std::string text = std::move(entry.text);
-    entry.text.clear();
-    if (text.empty() && !readWholeFile(entry.absolutePath, text))
+    std::vector<JavaParseAhead::Source> sources;
+    sources.reserve(order.size());
+    for (const size_t index : order) {
+        Entry& entry = entries[index];
+        JavaParseAhead::Source source;
+        source.options.fileName = entry.absolutePath.toStdString();
+        source.options.tabSize = TabWidth;
+        // The text goes with the parse: a set of thousands of files would otherwise hold all
+        // of them to the end. A second parse reads the file again.
+        source.text = std::move(entry.text);
+        entry.text.clear();
+        if (source.text.empty())
+            source.read = [path = entry.absolutePath](std::string& text) { return readWholeFile(path, text); };
+        sources.push_back(std::move(source));
+    }
+    // Two files ahead per worker keep it busy while the trees waiting stay few.
+    return std::make_unique<JavaParseAhead>(std::move(sources), parseWorkers, 2 * size_t(parseWorkers));
+}
+
+bool SourceFileSet::parseEntry(Entry& entry, JavaParseAhead::Parsed parsed, bool releaseBodies)
+{
+    if (!parsed.readable)
         return false;
-    entry.file->parse(SourceParseInput::fromText(entry.absolutePath, TextSnapshot(std::move(text), 4)));
+    TextSnapshot text(std::move(parsed.text), TabWidth);
+    if (parsed.result)
+        entry.file->parse(SourceParseInput::fromParsedText(entry.absolutePath, std::move(text), std::move(parsed.result)));
+    else
+        entry.file->parse(SourceParseInput::fromText(entry.absolutePath, std::move(text)));
     if (releaseBodies)
         entry.file->releaseBodyTrees();
     return true;
@@ -184,14 +219,22 @@ bool SourceFileSet::parseEntry(Entry& entry, bool releaseBodies)
 QStringList SourceFileSet::checkAll()
 {
     QStringList unread;
+    std::unique_ptr<JavaParseAhead> parses;
+    if (bodyTreesReleased) {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].file)
+                order.push_back(i);
+        parses = parseAhead(order);
+    }
     for (Entry& entry : entries) {
         if (!entry.file)
             continue;
-        if (bodyTreesReleased) {
+        if (parses) {
             // The check walks the bodies: the file's tree comes back whole for it, and goes
             // again once its errors are recorded. A file that cannot be read again keeps the
             // model of its first parse for the other files and is not checked.
-            if (!parseEntry(entry, false)) {
+            if (!parseEntry(entry, parses->takeNext(), false)) {
                 unread << entry.givenPath;
                 continue;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/SourceFileInfo.h"
+#include "parsers/java/JavaParseAhead.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,10 @@ public:
     // would otherwise hold every tree at once. Queries that need bodies (resolving or
     // completing inside a method) find none in a released file.
     void setBodyTreesReleased(bool released) { bodyTreesReleased = released; }
+    // How many threads parse the files' syntax ahead of the one that declares and checks them
+    // in order (default: one on a machine of several hardware threads; 0: the caller parses
+    // each file itself). The model and the errors are the same either way.
+    void setParseWorkers(unsigned workers) { parseWorkers = workers; }
 
     int fileCount() const { return int(entries.size()); }
     // The path as it was given, and the file's model (null before parseAll).
@@ -88,11 +93,15 @@ private:
         SourceFileInfoRef file;
     };
 
-    // False when the file cannot be read.
-    bool parseEntry(Entry& entry, bool releaseBodies);
+    // The parses of the entries at these indexes, in this order, run ahead on the workers.
+    // Each entry's text goes to its parse (a file parsed before is read again).
+    std::unique_ptr<JavaParseAhead> parseAhead(const std::vector<size_t>& order);
+    // Declares an entry from its parse; false when the file could not be read.
+    bool parseEntry(Entry& entry, JavaParseAhead::Parsed parsed, bool releaseBodies);
 
     std::vector<Entry> entries;
     QStringList classPath;
     bool bodyTreesReleased = false;
+    unsigned parseWorkers;
     std::unique_ptr<PackageManager> manager;
 };

@@ -2,11 +2,13 @@
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "analysis/TextSnapshot.h"
+#include "parsers/java/JavaParse.h"
 #include "parsers/java/JavaParserBase.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // One request to parse a source file: where the text comes from (the file on disk or a
@@ -47,6 +49,17 @@ public:
         return input;
     }
 
+    // A full parse of a text whose syntax tree was parsed beforehand (by parseJavaText of these
+    // bytes with the path as file name, the snapshot's tab width and no stop flags, possibly on
+    // another thread): the parse takes the model's locks and walks it at once. The result must
+    // hold the only references into its tree, and the parse moves it out.
+    static SourceParseInput fromParsedText(QString path, TextSnapshot text, std::shared_ptr<JavaParseResult> parsed)
+    {
+        SourceParseInput input = fromText(std::move(path), std::move(text));
+        input.syntax = std::move(parsed);
+        return input;
+    }
+
     const QString& path() const { return filePath; }
     int tabWidth() const { return tabs; }
     const StopFlags& stopFlags() const { return stops; }
@@ -57,6 +70,8 @@ public:
     const IncEdit& pendingEdit() const { return edit; }
     int64_t fileModificationTime() const { return modificationTime; }
     uint32_t documentTick() const { return snapshot ? snapshot->tick() : 0; }
+    // The syntax tree parsed beforehand; null: the parse parses the text itself.
+    const std::shared_ptr<JavaParseResult>& parsedSyntax() const { return syntax; }
 
 private:
     SourceParseInput(QString path, int tabWidth, StopFlags stopFlags)
@@ -71,4 +86,5 @@ private:
     IncTokenStreamImpl* tokens = nullptr;
     IncEdit edit;
     int64_t modificationTime = 0;
+    std::shared_ptr<JavaParseResult> syntax;
 };

@@ -177,6 +177,7 @@ private:
     std::set<QString> packagesWithSources;
     SymbolsTable packageIndex;
     // Nodes by name, each list sorted: a tree set would spend a heap block on every reference.
+    // Found by hash: every identifier of a parse is entered, and a name is never walked in order.
     std::unordered_map<QString, std::vector<const void*>> referenceIndex;
     std::map<QString, std::vector<ClassInfoRef>> subtypeIndex;
     std::atomic<bool> closing{false};

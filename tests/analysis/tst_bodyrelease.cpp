@@ -11,11 +11,13 @@
 #include "analysis/TreeNodeHandle.h"
 #include "codemodel/SymbolsLockState.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -214,6 +216,42 @@ TEST(BodyReleaseTest, NoOneButTheBodyItselfHoldsANodeOfAReleasedBody)
     EXPECT_FALSE(block->statements.isEmpty());
 }
 
+// The identifier nodes of a file's node index, counted by name.
+std::map<std::string, size_t> indexedIdentifiers(const SourceFileInfo& file)
+{
+    std::map<std::string, size_t> counts;
+    for (const auto& line : file.identifierNodes)
+        for (const antlr::RefAST& node : line.second)
+            if (node->getType() == JavaTokenTypes::IDENT && !asTNode(node)->isMarked())
+                ++counts[node->getText()];
+    return counts;
+}
+
+// A parse enters each identifier of its walk in the reference index once, under its text, and
+// the next parse of the file takes them out before it enters its own.
+TEST(BodyReleaseTest, AParseEntersEachIdentifierOnceAndTheNextParseReplacesThem)
+{
+    JdkProject project;
+    ASSERT_TRUE(project.isJdkBooted());
+    project.write(QStringLiteral("p/Bodies.java"), bodiesSource);
+    for (int parse = 1; parse <= 2; ++parse) {
+        SCOPED_TRACE(parse);
+        SourceFileInfo* file = project.parse(QStringLiteral("p/Bodies.java"));
+        ASSERT_NE(file, nullptr);
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        const std::map<std::string, size_t> counts = indexedIdentifiers(*file);
+        ASSERT_GT(counts.size(), size_t(20));
+        for (const auto& line : file->identifierNodes)
+            for (const antlr::RefAST& node : line.second)
+                if (node->getType() == JavaTokenTypes::IDENT)
+                    EXPECT_TRUE(project.packageManager().hasReference(QString::fromStdString(node->getText()), node.get()))
+                        << node->getText() << " at " << asTNode(node)->getLine();
+        // No other file is parsed: a name's list holds this file's nodes of that name, each once.
+        for (const auto& [name, count] : counts)
+            EXPECT_EQ(project.packageManager().getReferences(QString::fromStdString(name)).size(), count) << name;
+    }
+}
+
 struct CheckedSet
 {
     std::vector<std::string> errors;
@@ -221,13 +259,14 @@ struct CheckedSet
 };
 
 // Parses and checks the files with or without releasing bodies; the errors as the tool prints them.
-CheckedSet checkFiles(const QStringList& paths, bool released)
+CheckedSet checkFiles(const QStringList& paths, bool released, unsigned parseWorkers = 0)
 {
     CheckedSet result;
     SourceFileSet set;
     for (const QString& path : paths)
         EXPECT_TRUE(set.addFile(path));
     set.setBodyTreesReleased(released);
+    set.setParseWorkers(parseWorkers);
     set.parseAll();
     set.checkAll();
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
@@ -271,6 +310,46 @@ TEST(BodyReleaseTest, ASetThatReleasesBodiesChecksEveryFileAsOneThatKeepsThem)
     EXPECT_EQ(released.errors, expected);
     EXPECT_TRUE(kept.bodiesLeft);
     EXPECT_FALSE(released.bodiesLeft);
+}
+
+// Syntax trees parsed ahead on worker threads, for both parses of each file, leave the same
+// errors as parses on the checking thread.
+TEST(BodyReleaseTest, ASetParsedAheadOnWorkersChecksAsOneParsedOnItsOwnThread)
+{
+    ASSERT_TRUE(jdkproject::ensureJdkBooted());
+    QString error;
+    ASSERT_TRUE(SourceFileSet::loadJdk(jdkproject::jdkHome(), &error)) << error.toStdString();
+    QTemporaryDir folder;
+    QStringList paths = {folder.path() + QStringLiteral("/p/Seeded.java"), folder.path() + QStringLiteral("/p/Bodies.java"),
+                         folder.path() + QStringLiteral("/p/Uses.java")};
+    fixtures::writeFile(paths[0], seededSource);
+    fixtures::writeFile(paths[1], bodiesSource);
+    fixtures::writeFile(paths[2], usesSource);
+    // More files than the workers' window, with errors of their own, each under a root of its own.
+    const QDir parserData(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/parsers/java/data/golden"));
+    for (const QString& name : parserData.entryList({QStringLiteral("*.java")}, QDir::Files, QDir::Name)) {
+        QFile in(parserData.filePath(name));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        const QString path = folder.path() + QStringLiteral("/g") + QString::number(paths.size()) + QLatin1Char('/') + name;
+        fixtures::writeFile(path, in.readAll());
+        paths << path;
+    }
+
+    const CheckedSet oneThread = checkFiles(paths, true, 0);
+    ASSERT_GT(oneThread.errors.size(), size_t(4));
+    EXPECT_EQ(std::vector<std::string>(oneThread.errors.begin(), oneThread.errors.begin() + 4),
+              std::vector<std::string>({"Seeded.java:4:5: undeclared identifier: Missing",
+                                        "Seeded.java:6:39: undeclared identifier: nowhere",
+                                        "Seeded.java:7:59: undeclared identifier: alsoMissing",
+                                        "Seeded.java:8:40: undeclared identifier: gone"}));
+    for (const unsigned workers : {1u, 3u}) {
+        const CheckedSet ahead = checkFiles(paths, true, workers);
+        EXPECT_EQ(ahead.errors, oneThread.errors) << workers << " workers";
+        EXPECT_FALSE(ahead.bodiesLeft);
+    }
+    const CheckedSet keptAhead = checkFiles(paths, false, 3);
+    EXPECT_EQ(keptAhead.errors, oneThread.errors);
+    EXPECT_TRUE(keptAhead.bodiesLeft);
 }
 
 // A file gone before its second parse is named and left unchecked; the others still see its
