@@ -62,9 +62,9 @@ void JavaParserBase::fill(size_t n)
 {
     while (queue.size() < head + n) {
         if (source) {
-            queue.push_back(source->nextToken());
+            queue.emplace_back(source->nextToken());
         } else {
-            queue.push_back(buffer->LT(1));
+            queue.emplace_back(buffer->LT(1));
             buffer->consume();
         }
     }
@@ -110,12 +110,12 @@ void JavaParserBase::rewind(unsigned int pos)
 
 antlr::RefToken JavaParserBase::previousToken()
 {
-    return head > 0 ? queue[head - 1] : antlr::RefToken();
+    return head > 0 ? queue[head - 1].token : antlr::RefToken();
 }
 
 void JavaParserBase::insertToken(const antlr::RefToken& token)
 {
-    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(head), token);
+    queue.emplace(queue.begin() + static_cast<std::ptrdiff_t>(head), token);
 }
 
 void JavaParserBase::reinsertToken(const antlr::RefToken& token)

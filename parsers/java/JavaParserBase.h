@@ -79,13 +79,13 @@ public:
     {
         if (queue.size() < head + i)
             fill(i);
-        return queue[head + i - 1]->getType();
+        return queue[head + i - 1].type;
     }
     antlr::RefToken LT(unsigned int i) final
     {
         if (queue.size() < head + i)
             fill(i);
-        return queue[head + i - 1];
+        return queue[head + i - 1].token;
     }
     void consume() final
     {
@@ -119,18 +119,31 @@ public:
     // Drops the look-ahead and any markers (before the token source is moved).
     void discardLookahead();
 
+    // A token of the queue with its type, read once as it arrives: the look-ahead tests read the
+    // type many times over, and the token's type is a virtual call.
+    struct QueuedToken
+    {
+        antlr::RefToken token;
+        int type;
+        explicit QueuedToken(const antlr::RefToken& t)
+            : token(t)
+            , type(t->getType())
+        {
+        }
+    };
+
     // A token queue with its look-ahead and markers; a parser that reads two interleaved token
     // streams from one lexer (the JSP parser's page and block queues) swaps them in and out.
     struct TokenQueue
     {
-        std::vector<antlr::RefToken> queue;
+        std::vector<QueuedToken> queue;
         size_t head = 0;
         size_t base = 0;
         unsigned int markers = 0;
     };
     void swapTokenQueue(TokenQueue& other);
     // Puts a token behind the tokens already read ahead.
-    void appendToken(const antlr::RefToken& token) { queue.push_back(token); }
+    void appendToken(const antlr::RefToken& token) { queue.emplace_back(token); }
 
     // Parse set-up and results
     // The factory must be a JavaParserASTFactory (std::invalid_argument otherwise).
@@ -319,7 +332,7 @@ private:
 
     antlr::TokenStream* source = nullptr;
     antlr::TokenBuffer* buffer = nullptr;
-    std::vector<antlr::RefToken> queue;
+    std::vector<QueuedToken> queue;
     size_t head = 0;       // queue index of LT(1)
     size_t base = 0;       // absolute index of queue[0]
     unsigned int markers = 0;

@@ -22,6 +22,11 @@ public:
 
     static antlr::RefToken factory();
 
+    // The text, line and column without the virtual calls and the copy of the text.
+    const std::string& textInPlace() const { return text; }
+    int lineInPlace() const { return line; }
+    int columnInPlace() const { return col; }
+
 private:
     int tokenOffset = 0;
 };

@@ -1,5 +1,6 @@
 #include "parsers/java/TNode.h"
 
+#include "parsers/java/JavaToken.h"
 #include "parsers/java/NodeBlockPool.h"
 #include "parsers/java/SmallObjectCache.h"
 #include "parsers/java/TokenRange.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -342,12 +344,22 @@ void TNode::addChild(antlr::RefAST c)
 void TNode::initialize(antlr::RefToken t)
 {
     // Made for every token of a parse: no node class changes how type and text are set.
-    ttype = t->getType();
-    text.assign(t->getText());
-    if (sourceTokenTest && sourceTokenTest(t.get()))
+    const antlr::Token* raw = t.get();
+    ttype = raw->getType();
+    if (sourceTokenTest && sourceTokenTest(raw)) {
+        text.assign(raw->getText());
         setSourceToken(t);
-    else
-        setPosition(t->getLine(), t->getColumn());
+        return;
+    }
+    // Nearly every token is a plain JavaToken, whose text is read in place.
+    if (typeid(*raw) == typeid(JavaToken)) {
+        const auto* jt = static_cast<const JavaToken*>(raw);
+        text.assign(jt->textInPlace());
+        setPosition(jt->lineInPlace(), jt->columnInPlace());
+    } else {
+        text.assign(raw->getText());
+        setPosition(raw->getLine(), raw->getColumn());
+    }
 }
 
 void TNode::initialize(antlr::RefAST t)
