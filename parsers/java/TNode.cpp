@@ -2,6 +2,7 @@
 
 #include "parsers/java/JavaToken.h"
 #include "parsers/java/NodeBlockPool.h"
+#include "parsers/java/ReferenceBlocks.h"
 #include "parsers/java/SmallObjectCache.h"
 #include "parsers/java/TokenRange.h"
 #include "parsers/java/TreeCodeUnit.h"
@@ -64,73 +65,23 @@ inline TNode* linked(const antlr::RefAST& node)
     return static_cast<TNode*>(node.get());
 }
 
-// The sanitizers must see every node as its own heap object (and the runtime's sized deletion
-// of the reference record must match its allocation), so there the runtime makes the records.
-#if QUENDRAIL_SMALL_OBJECT_CACHE
-#define QUENDRAIL_NODE_REFERENCE_BLOCKS 1
-#else
-#define QUENDRAIL_NODE_REFERENCE_BLOCKS 0
-#endif
-
-#if QUENDRAIL_NODE_REFERENCE_BLOCKS
-// The slot in front of a node that holds its reference record; it keeps the node 16-byte aligned.
-constexpr std::size_t ReferenceSlot = 16;
-static_assert(sizeof(antlr::ASTRef) <= ReferenceSlot && alignof(antlr::ASTRef) <= ReferenceSlot);
-static_assert(std::is_standard_layout_v<antlr::ASTRef>);
-
-// The node this thread's operator new just made room for; its constructor fills the slot.
-thread_local void* nodeBeingBorn = nullptr;
-
-// The node a record in the slot points at; null while the slot is still empty.
-inline const void* slotOwner(const char* block)
-{
-    const void* owner = nullptr;
-    std::memcpy(&owner, block + offsetof(antlr::ASTRef, ptr), sizeof owner);
-    return owner;
-}
-#endif
+typedef ReferenceBlocks<antlr::ASTRef> NodeReferenceBlocks;
 
 } // namespace
 
 void* TNode::operator new(std::size_t size)
 {
-#if QUENDRAIL_NODE_REFERENCE_BLOCKS
-    void* pooled = ReferenceSlot + size <= NodeBlockPool::BlockSize ? NodeBlockPool::allocate() : nullptr;
-    char* block = static_cast<char*>(pooled ? pooled : ::operator new(ReferenceSlot + size));
-    std::memset(block, 0, ReferenceSlot);
-    nodeBeingBorn = block + ReferenceSlot;
-    return block + ReferenceSlot;
-#else
-    return ::operator new(size);
-#endif
+    return NodeReferenceBlocks::allocate(size, NodeBlockPool::Kind::Node);
 }
 
 void TNode::operator delete(void* p, std::size_t size) noexcept
 {
-#if QUENDRAIL_NODE_REFERENCE_BLOCKS
-    (void)size;
-    char* block = static_cast<char*>(p) - ReferenceSlot;
-    // A filled slot: the record's deletion is what destroys the node, and it frees the block as
-    // soon as this returns (the runtime deletes the record with the global operator delete, and
-    // the record is at the start of the block; a pool block goes back to the pool there). An
-    // empty slot: the constructor did not finish.
-    if (!slotOwner(block))
-        ::operator delete(block);
-#else
-    ::operator delete(p, size);
-#endif
+    NodeReferenceBlocks::release(p, size);
 }
 
 void TNode::adoptBirthReference()
 {
-#if QUENDRAIL_NODE_REFERENCE_BLOCKS
-    if (nodeBeingBorn != this)
-        return; // not made by operator new (the runtime gives it a record of its own)
-    nodeBeingBorn = nullptr;
-    auto* record = ::new (static_cast<void*>(reinterpret_cast<char*>(this) - ReferenceSlot)) antlr::ASTRef(this);
-    // The record starts with one reference; the node has none until the first one is made.
-    record->decrement();
-#endif
+    NodeReferenceBlocks::adopt(this);
 }
 
 TNode::TNode()
