@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -292,6 +293,11 @@ protected:
     static bool isBuiltInTypeToken(int t);
     static bool isStatementKeyword(int t);
     static bool isExpressionStart(int t);
+    // The first token of a unary expression's operand: an expression start but a prefix + - ++ --.
+    static bool isUnaryOperandStart(int t)
+    {
+        return isExpressionStart(t) && t != PLUS && t != MINUS && t != INC && t != DEC;
+    }
     static bool isStatementStart(int t);
     static bool isLoopToken(int t) { return t >= 4 && t <= 178 && t != RCURLY; }
     static bool isTypeParametersFollow(int t);
