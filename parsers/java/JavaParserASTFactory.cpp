@@ -44,7 +44,14 @@ void advanceChildToEnd(antlr::ASTPair& pair)
 antlr::RefAST JavaParserASTFactory::create(antlr::RefToken token)
 {
     antlr::RefAST node = nodeFactories[token->getType()]->second();
-    node->initialize(token);
+    static_cast<TNode*>(node.get())->initializeFromToken(token);
+    return node;
+}
+
+antlr::RefAST JavaParserASTFactory::create(int type, const char* text)
+{
+    antlr::RefAST node = nodeFactories[type]->second();
+    static_cast<TNode*>(node.get())->initializeAs(type, text);
     return node;
 }
 

@@ -733,12 +733,17 @@ int JavaParserBase::startLineOf(const antlr::RefAST& node)
 
 void JavaParserBase::markTokenRangeStart(TokenRange& range, bool atPrevious)
 {
+    // Made at every statement and expression: the queue's tokens are taken as they are, without
+    // the copies LT and previousToken return.
+    static const antlr::RefToken none;
     if (atPrevious) {
-        range.start = previousToken();
-        range.second = antlr::RefToken();
+        range.start = head > 0 ? queue[head - 1].token : none;
+        range.second = none;
     } else {
-        range.start = LT(1);
-        range.second = previousToken();
+        if (queue.size() < head + 1)
+            fill(1);
+        range.start = queue[head].token;
+        range.second = head > 0 ? queue[head - 1].token : none;
     }
 }
 

@@ -27,6 +27,11 @@ public:
         release();
         assignBytes(text.data(), text.size());
     }
+    void assign(const char* text, std::size_t n)
+    {
+        release();
+        assignBytes(text, n);
+    }
 
     std::string str() const { return std::string(data(), size()); }
     std::size_t size() const { return isHeap() ? heapSize() : bytes[Meta]; }

@@ -55,8 +55,23 @@ inline bool keepsSectionToken(const antlr::Token* token)
 }
 
 // Links of dying nodes that the outermost dying node of this thread releases one by one, so that
-// a long sibling chain or a deep tree is freed without one stack frame per node.
-thread_local std::vector<antlr::RefBaseAST>* releasingLinks = nullptr;
+// a long sibling chain or a deep tree is freed without one stack frame per node: the counted
+// references they held, each still to be given up.
+thread_local std::vector<antlr::ASTRef*>* releasingLinks = nullptr;
+
+// Moves the counted reference out of a link (left null) without touching the count: the release
+// of a tree visits every node, and a copy and release of each link touched each record twice more.
+// A reference is the record's address alone.
+antlr::ASTRef* takeLinkReference(antlr::RefBaseAST& link) noexcept
+{
+    static_assert(sizeof(antlr::RefBaseAST) == sizeof(antlr::ASTRef*));
+    static_assert(std::is_trivially_copyable_v<antlr::ASTRef*>);
+    antlr::ASTRef* record = nullptr;
+    std::memcpy(&record, static_cast<const void*>(&link), sizeof record);
+    antlr::ASTRef* const none = nullptr;
+    std::memcpy(static_cast<void*>(&link), &none, sizeof none);
+    return record;
+}
 
 // Children and siblings linked under a TNode are TNodes (every node class of the recognisers
 // derives from it), so the link maintenance does without a dynamic type test.
@@ -192,14 +207,20 @@ void TNode::setRangeEnd(const antlr::RefToken& token)
         rangeFlags |= EndEmpty;
         return;
     }
-    const size_t length = token->getText().size();
+    // A plain JavaToken's text is measured in place, without a copy.
+    const antlr::Token* raw = token.get();
+    const bool plain = typeid(*raw) == typeid(JavaToken);
+    const size_t length = plain ? static_cast<const JavaToken*>(raw)->textInPlace().size() : raw->getText().size();
     if (length > 0xFFFF) {
         // Too long to note beside the position: the token itself is kept.
         new (&rangeEnd.token) antlr::RefToken(token);
         rangeFlags |= EndHeld;
         return;
     }
-    rangeEnd.at = {token->getLine(), token->getColumn()};
+    if (plain)
+        rangeEnd.at = {static_cast<const JavaToken*>(raw)->lineInPlace(), static_cast<const JavaToken*>(raw)->columnInPlace()};
+    else
+        rangeEnd.at = {raw->getLine(), raw->getColumn()};
     endTextLength = static_cast<unsigned short>(length);
     rangeFlags |= EndAt;
 }
@@ -242,25 +263,24 @@ void TNode::releaseLinks() noexcept
 {
     if (!down && !right)
         return;
-    std::vector<antlr::RefBaseAST>* outer = releasingLinks;
-    std::vector<antlr::RefBaseAST> own;
-    std::vector<antlr::RefBaseAST>& work = outer ? *outer : own;
+    std::vector<antlr::ASTRef*>* outer = releasingLinks;
+    std::vector<antlr::ASTRef*> own;
+    std::vector<antlr::ASTRef*>& work = outer ? *outer : own;
     // The sibling goes below the child on the stack: a child's subtree is released before the
     // next sibling, so a long sibling list never keeps all of its children pending at once. The
-    // links are queued as they are (same reference type, no lookup of the node's record).
+    // links are queued as the counted references they hold, moved out of the node.
     if (right)
-        work.push_back(right);
+        work.push_back(takeLinkReference(right));
     if (down)
-        work.push_back(down);
-    down = antlr::RefBaseAST();
-    right = antlr::RefBaseAST();
+        work.push_back(takeLinkReference(down));
     if (outer)
         return;
     releasingLinks = &own;
     while (!own.empty()) {
-        antlr::RefBaseAST node = own.back();
+        antlr::ASTRef* record = own.back();
         own.pop_back();
-        node = antlr::RefBaseAST();  // a last reference ends here and queues the node's own links
+        if (record->decrement())
+            delete record; // a last reference ends here and queues the node's own links
     }
     releasingLinks = nullptr;
 }
@@ -294,6 +314,11 @@ void TNode::addChild(antlr::RefAST c)
 
 void TNode::initialize(antlr::RefToken t)
 {
+    initializeFromToken(t);
+}
+
+void TNode::initializeFromToken(const antlr::RefToken& t)
+{
     // Made for every token of a parse: no node class changes how type and text are set.
     const antlr::Token* raw = t.get();
     ttype = raw->getType();
@@ -323,6 +348,13 @@ void TNode::initialize(antlr::RefAST t)
         else
             setPosition(other->getLine(), other->getColumn());
     }
+}
+
+void TNode::initializeAs(int type, const char* txt)
+{
+    ttype = type;
+    text.assign(txt, std::strlen(txt));
+    setPosition(0, 0);
 }
 
 void TNode::initialize(int t, const std::string& txt)
