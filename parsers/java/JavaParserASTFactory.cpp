@@ -62,9 +62,9 @@ void JavaParserASTFactory::addASTChild(antlr::ASTPair& currentAST, const antlr::
     if (!currentAST.root)
         currentAST.root = child;
     else if (!currentAST.child)
-        currentAST.root->setFirstChild(child);
+        static_cast<TNode*>(currentAST.root.get())->linkFirstChild(child);
     else
-        currentAST.child->setNextSibling(child);
+        static_cast<TNode*>(currentAST.child.get())->linkNextSibling(child);
     currentAST.child = child;
     advanceChildToEnd(currentAST);
 }

@@ -791,13 +791,13 @@ antlr::RefAST JavaParserBase::makeTree(int type, const char* text, std::initiali
         if (!child)
             continue;
         if (!tail) {
-            root->setFirstChild(child);
+            parserNode(root)->linkFirstChild(child);
         } else {
             // Behind the last sibling of the child before (the chase is left out after the last
             // child, where nothing follows).
             while (TNode* next = tail->nextSiblingNode())
                 tail = next;
-            tail->setNextSibling(child);
+            tail->linkNextSibling(child);
         }
         tail = parserNode(child);
     }

@@ -73,6 +73,22 @@ antlr::ASTRef* takeLinkReference(antlr::RefBaseAST& link) noexcept
     return record;
 }
 
+// Points a link at a node as the runtime's assignment of the raw node does (the new reference is
+// counted before the old one is given up), with the record the caller's reference already holds
+// instead of looking it up from the node again: links are made for every node of a parse.
+void assignLink(antlr::RefBaseAST& link, const antlr::RefAST& node) noexcept
+{
+    static_assert(sizeof(antlr::RefAST) == sizeof(antlr::ASTRef*));
+    antlr::ASTRef* record = nullptr;
+    std::memcpy(&record, static_cast<const void*>(&node), sizeof record);
+    if (record)
+        record->increment();
+    antlr::ASTRef* old = takeLinkReference(link);
+    std::memcpy(static_cast<void*>(&link), &record, sizeof record);
+    if (old && old->decrement())
+        delete old;
+}
+
 // Children and siblings linked under a TNode are TNodes (every node class of the recognisers
 // derives from it), so the link maintenance does without a dynamic type test.
 inline TNode* linked(const antlr::RefAST& node)
@@ -304,12 +320,12 @@ void TNode::addChild(antlr::RefAST c)
         return;
     TNode* last = static_cast<TNode*>(down.get());
     if (!last) {
-        setFirstChild(c);
+        linkFirstChild(c);
         return;
     }
     while (last->right)
         last = static_cast<TNode*>(last->right.get());
-    last->setNextSibling(c);
+    last->linkNextSibling(c);
 }
 
 void TNode::initialize(antlr::RefToken t)
@@ -366,10 +382,16 @@ void TNode::initialize(int t, const std::string& txt)
 
 void TNode::setFirstChild(antlr::RefAST c)
 {
+    linkFirstChild(c);
+}
+
+void TNode::linkFirstChild(const antlr::RefAST& c)
+{
     for (TNode* old = static_cast<TNode*>(down.get()); old; old = static_cast<TNode*>(old->right.get()))
         old->parent = nullptr;
-    antlr::BaseAST::setFirstChild(c);
-    if (TNode* first = linked(c)) {
+    TNode* const first = linked(c); // read before the old children may go
+    assignLink(down, c);
+    if (first) {
         first->flags &= ~PrecededFlag;
         for (TNode* n = first; n; n = static_cast<TNode*>(n->right.get()))
             n->parent = this;
@@ -378,12 +400,18 @@ void TNode::setFirstChild(antlr::RefAST c)
 
 void TNode::setNextSibling(antlr::RefAST n)
 {
+    linkNextSibling(n);
+}
+
+void TNode::linkNextSibling(const antlr::RefAST& n)
+{
     if (TNode* old = static_cast<TNode*>(right.get()))
         old->flags &= ~PrecededFlag;
     for (TNode* old = static_cast<TNode*>(right.get()); old; old = static_cast<TNode*>(old->right.get()))
         old->parent = nullptr;
-    antlr::BaseAST::setNextSibling(n);
-    if (TNode* next = linked(n)) {
+    TNode* const next = linked(n); // read before the old siblings may go
+    assignLink(right, n);
+    if (next) {
         next->flags |= PrecededFlag;
         for (TNode* s = next; s; s = static_cast<TNode*>(s->right.get()))
             s->parent = parent;

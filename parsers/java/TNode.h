@@ -49,6 +49,10 @@ public:
     void setType(int type) override { ttype = type; }
     void setFirstChild(antlr::RefAST c) override;
     void setNextSibling(antlr::RefAST n) override;
+    // What setFirstChild and setNextSibling do, without the virtual call and the copied reference
+    // (no node class changes them).
+    void linkFirstChild(const antlr::RefAST& c);
+    void linkNextSibling(const antlr::RefAST& n);
     std::string toString() const override;
     const char* typeName() const override { return "TNode"; }
 
