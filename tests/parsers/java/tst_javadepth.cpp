@@ -99,6 +99,43 @@ TEST(JavaDepthTest, DeepNestingIsRecordedAtTheTokenWhereTheBoundIsReached)
 }
 
 // Nesting that real code uses stays far inside the bound and parses without errors.
+// The bound is a count of rule levels, so the depth at which each kind of operand meets it is
+// fixed: an expression in parentheses holds four levels, a prefix operator one or two, a cast
+// two and its class-cast operand one. The columns pin those counts (a rule that stops counting a
+// level, or counts one twice, moves them).
+TEST(JavaDepthTest, EachKindOfOperandMeetsTheBoundAtItsOwnFixedDepth)
+{
+    struct Case
+    {
+        const char* name;
+        std::string prefix;
+        std::string open;
+        std::string middle;
+        std::string close;
+        int column;
+    };
+    const Case cases[] = {
+        {"parentheses", "class A { int x = ", "(", "1", ")", 518},
+        {"logical nots", "class A { boolean x = ", "!", "a", "", 1021},
+        {"bitwise nots", "class A { int x = ", "~", "1", "", 1017},
+        {"unary minus", "class A { int x = ", "- ", "1", "", 4013},
+        {"prefix increments", "class A { void m() { ", "++", "a", "", 4014},
+        {"primitive casts", "class A { int x = ", "(int)", "1", "", 5009},
+        {"class casts", "class A { Object x = ", "(Object)", "1", "", 15990},
+        {"class casts of nots", "class A { Object x = ", "(Object)!", "a", "", 6015},
+        {"indexes", "class A { int x = ", "a[", "1", "]", 1017},
+    };
+    constexpr int Nested = 3000; // far past the bound for every kind
+    for (const Case& c : cases) {
+        const std::string text = c.prefix + repeatText(c.open, Nested) + c.middle + repeatText(c.close, Nested) + "; }";
+        const Outcome o = parseOnParseThread(text);
+        ASSERT_EQ(o.errors, 1u) << c.name;
+        EXPECT_EQ(o.firstError, "nesting too deep") << c.name;
+        EXPECT_EQ(o.errorLine, 1) << c.name;
+        EXPECT_EQ(o.errorColumn, c.column) << c.name;
+    }
+}
+
 TEST(JavaDepthTest, ModerateNestingParsesWithoutErrors)
 {
     const std::string parens = "class A { int x = " + repeatText("(", 200) + "1" + repeatText(")", 200) + "; }";
