@@ -22,14 +22,12 @@ public:
     }
     ~NodeText() { release(); }
 
-    void assign(const std::string& text)
-    {
-        release();
-        assignBytes(text.data(), text.size());
-    }
+    void assign(const std::string& text) { assign(text.data(), text.size()); }
     void assign(const char* text, std::size_t n)
     {
-        release();
+        // assignBytes clears the bytes itself.
+        if (isHeap())
+            delete[] heapPointer();
         assignBytes(text, n);
     }
 

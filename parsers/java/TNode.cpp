@@ -173,7 +173,8 @@ void TNode::setSourceToken(const antlr::RefToken& token)
 
 void TNode::setPosition(int l, int c)
 {
-    setSourceToken(antlr::RefToken());
+    if (flags & SourceTokenFlag)
+        setSourceToken(antlr::RefToken());
     position.at = {l, c};
 }
 
