@@ -1,9 +1,7 @@
 #include "analysis/IncToken.h"
 
-// The editor's tokens share the token cache of the parser's tokens: they must fit its blocks.
-static_assert(sizeof(IncToken) <= 72);
-
-static_assert(sizeof(IncToken) <= 96, "token block size of the token cache");
+// The editor's tokens are made in the pool blocks of the parser's tokens: they must fit them.
+static_assert(sizeof(IncToken) <= 96, "a token and its reference record fit one block of the node pool");
 
 IncToken::~IncToken() = default;
 

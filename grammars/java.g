@@ -29,7 +29,9 @@ options {
 	importVocab = JavaVocab;
 	exportVocab = Java;
 	codeGenMakeSwitchThreshold = 2;
-	codeGenBitsetTestThreshold = 3;
+	// Token sets of up to 48 types are tested with comparisons in place: the runtime's set test
+	// is a call at every decision of the expression rules.
+	codeGenBitsetTestThreshold = 48;
 }
 
 {
@@ -1125,13 +1127,13 @@ conditionalExpression
 
 binaryExpression
 { int operators = 0; }
-	:	unaryExpression
+	:	unaryExpression[true]
 		(	options{greedy=true;}:
 			{ countBinaryOperator(operators); }
 			(	LOR | LAND | BOR | BXOR | BAND | NOT_EQUAL | EQUAL | LT_ | GT | LE | GE
 			|	SL | SR | BSR | PLUS | MINUS | STAR | DIV | MOD
 			)
-			unaryExpression
+			unaryExpression[true]
 		|	{ countBinaryOperator(operators); }
 			LITERAL_instanceof typeSpec[true]
 		)*
@@ -1139,31 +1141,31 @@ binaryExpression
 		{ #binaryExpression = buildBinaryExpression(#binaryExpression); }
 	;
 
-unaryExpression
-{ NestingGuard nesting(this); }
-	:	INC^ unaryExpression
-	|	DEC^ unaryExpression
-	|	m:MINUS^ { #m->setType(UNARY_MINUS); } unaryExpression
-	|	p:PLUS^ { #p->setType(UNARY_PLUS); } unaryExpression
-	|	castOrUnaryExpression
-	;
-
-castOrUnaryExpression
-{ NestingGuard nesting(this); int pendingMark = -1; }
-	:	BNOT^ unaryExpression
-	|	LNOT^ unaryExpression
+// A class cast's operand takes no prefix + - ++ -- (arithmeticPrefix false): "(T) -x" is a binary
+// expression. The operand alternatives (logical and bitwise not, casts, postfix expressions) are
+// kept in this rule, saving a rule call for every operand, and hold a nesting level of their own
+// (operandLevel) as a rule of their own would: the nesting bound is met at the same depth.
+unaryExpression[bool arithmeticPrefix]
+{ NestingGuard nesting(this); std::optional<NestingGuard> operandLevel; int pendingMark = -1;
+  if (arithmeticPrefix && isUnaryOperandStart(LA(1))) operandLevel.emplace(this); }
+	:	{arithmeticPrefix}? INC^ unaryExpression[true]
+	|	{arithmeticPrefix}? DEC^ unaryExpression[true]
+	|	{arithmeticPrefix}? m:MINUS^ { #m->setType(UNARY_MINUS); } unaryExpression[true]
+	|	{arithmeticPrefix}? p:PLUS^ { #p->setType(UNARY_PLUS); } unaryExpression[true]
+	|	BNOT^ unaryExpression[true]
+	|	LNOT^ unaryExpression[true]
 	|	{LA(1) == LPAREN && isBuiltInTypeToken(LA(2)) && isCastAhead(true)}?
 		{ pendingMark = pendingFrameSize(); }
 		lp:LPAREN^ { #lp->setType(TYPECAST); } builtInTypeSpec[true] rp:RPAREN!
 		{ linkSpNode(#lp, #rp); }
-		unaryExpression
-		{ truncatePendingNodes(pendingMark); pushPendingNode(#castOrUnaryExpression); if (recoveryDepth == 0) markFrameFresh(); }
+		unaryExpression[true]
+		{ truncatePendingNodes(pendingMark); pushPendingNode(#unaryExpression); if (recoveryDepth == 0) markFrameFresh(); }
 	|	{LA(1) == LPAREN && LA(2) == IDENT && isCastAhead(false)}?
 		{ pendingMark = pendingFrameSize(); }
 		lp2:LPAREN^ { #lp2->setType(TYPECAST); } classTypeSpec[true, false] rp2:RPAREN!
 		{ linkSpNode(#lp2, #rp2); }
-		castOrUnaryExpression
-		{ truncatePendingNodes(pendingMark); pushPendingNode(#castOrUnaryExpression); if (recoveryDepth == 0) markFrameFresh(); }
+		unaryExpression[false]
+		{ truncatePendingNodes(pendingMark); pushPendingNode(#unaryExpression); if (recoveryDepth == 0) markFrameFresh(); }
 	|	{isPostfixSecondToken(LA(2))}? postfixExpression
 	;
 

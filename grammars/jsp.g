@@ -28,7 +28,9 @@ options {
 	importVocab = JavaVocab;
 	exportVocab = JSP;
 	codeGenMakeSwitchThreshold = 2;
-	codeGenBitsetTestThreshold = 3;
+	// Token sets of up to 48 types are tested with comparisons in place: the runtime's set test
+	// is a call at every decision of the expression rules.
+	codeGenBitsetTestThreshold = 48;
 }
 
 tokens {

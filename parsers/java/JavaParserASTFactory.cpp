@@ -44,7 +44,14 @@ void advanceChildToEnd(antlr::ASTPair& pair)
 antlr::RefAST JavaParserASTFactory::create(antlr::RefToken token)
 {
     antlr::RefAST node = nodeFactories[token->getType()]->second();
-    node->initialize(token);
+    static_cast<TNode*>(node.get())->initializeFromToken(token);
+    return node;
+}
+
+antlr::RefAST JavaParserASTFactory::create(int type, const char* text)
+{
+    antlr::RefAST node = nodeFactories[type]->second();
+    static_cast<TNode*>(node.get())->initializeAs(type, text);
     return node;
 }
 
@@ -55,9 +62,9 @@ void JavaParserASTFactory::addASTChild(antlr::ASTPair& currentAST, const antlr::
     if (!currentAST.root)
         currentAST.root = child;
     else if (!currentAST.child)
-        currentAST.root->setFirstChild(child);
+        static_cast<TNode*>(currentAST.root.get())->linkFirstChild(child);
     else
-        currentAST.child->setNextSibling(child);
+        static_cast<TNode*>(currentAST.child.get())->linkNextSibling(child);
     currentAST.child = child;
     advanceChildToEnd(currentAST);
 }

@@ -19,6 +19,9 @@ public:
 
     using antlr::ASTFactory::create;
     antlr::RefAST create(antlr::RefToken token);
+    // The node of a type with its text, as the runtime's create(type, text) makes it, without the
+    // string the text would be copied into first (the parser's imaginary nodes: EXPR, ELIST...).
+    antlr::RefAST create(int type, const char* text);
     void addASTChild(antlr::ASTPair& currentAST, const antlr::RefAST& child);
     void makeASTRoot(antlr::ASTPair& currentAST, const antlr::RefAST& root);
 };

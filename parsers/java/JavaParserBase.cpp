@@ -62,9 +62,9 @@ void JavaParserBase::fill(size_t n)
 {
     while (queue.size() < head + n) {
         if (source) {
-            queue.push_back(source->nextToken());
+            queue.emplace_back(source->nextToken());
         } else {
-            queue.push_back(buffer->LT(1));
+            queue.emplace_back(buffer->LT(1));
             buffer->consume();
         }
     }
@@ -110,12 +110,12 @@ void JavaParserBase::rewind(unsigned int pos)
 
 antlr::RefToken JavaParserBase::previousToken()
 {
-    return head > 0 ? queue[head - 1] : antlr::RefToken();
+    return head > 0 ? queue[head - 1].token : antlr::RefToken();
 }
 
 void JavaParserBase::insertToken(const antlr::RefToken& token)
 {
-    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(head), token);
+    queue.emplace(queue.begin() + static_cast<std::ptrdiff_t>(head), token);
 }
 
 void JavaParserBase::reinsertToken(const antlr::RefToken& token)
@@ -402,48 +402,6 @@ void JavaParserBase::skipBalancedBlock()
 // ---------------------------------------------------------------------------------------------
 // Look-ahead tests
 
-bool JavaParserBase::isModifierToken(int t)
-{
-    switch (t) {
-    case LITERAL_final: case LITERAL_abstract: case LITERAL_strictfp: case LITERAL_static:
-    case LITERAL_private: case LITERAL_public: case LITERAL_protected: case LITERAL_transient:
-    case LITERAL_native: case LITERAL_threadsafe: case LITERAL_synchronized: case LITERAL_volatile:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool JavaParserBase::isBuiltInTypeToken(int t)
-{
-    return t >= LITERAL_void && t <= LITERAL_double;
-}
-
-bool JavaParserBase::isStatementKeyword(int t)
-{
-    switch (t) {
-    case LITERAL_if: case LITERAL_while: case LITERAL_do: case LITERAL_break: case LITERAL_continue:
-    case LITERAL_return: case LITERAL_switch: case LITERAL_throw: case LITERAL_assert: case LITERAL_for:
-    case LITERAL_try:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool JavaParserBase::isExpressionStart(int t)
-{
-    switch (t) {
-    case IDENT: case LITERAL_super: case LT_: case LPAREN: case LITERAL_this: case PLUS: case MINUS:
-    case INC: case DEC: case BNOT: case LNOT: case LITERAL_new: case LITERAL_true: case LITERAL_false:
-    case LITERAL_null: case NUM_INT: case CHAR_LITERAL: case STRING_LITERAL: case NUM_FLOAT:
-    case NUM_LONG: case NUM_DOUBLE:
-        return true;
-    default:
-        return isBuiltInTypeToken(t);
-    }
-}
-
 bool JavaParserBase::isStatementStart(int t)
 {
     return isExpressionStart(t) || isModifierToken(t) || isStatementKeyword(t) || t == SEMI || t == AT
@@ -454,68 +412,6 @@ bool JavaParserBase::isTypeParametersFollow(int t)
 {
     return t == IDENT || t == LITERAL_extends || isBuiltInTypeToken(t) || t == LCURLY
         || t == LITERAL_implements;
-}
-
-bool JavaParserBase::isAssignmentOperator(int t)
-{
-    return t == ASSIGN || (t >= PLUS_ASSIGN && t <= BOR_ASSIGN);
-}
-
-bool JavaParserBase::isAssignmentEnd(int t)
-{
-    switch (t) {
-    case antlr::Token::EOF_TYPE: case SEMI: case RBRACK: case COMMA: case RPAREN: case LCURLY:
-    case RCURLY: case COLON: case JspVirtualCodeEndType: case JspCodeEndType:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool JavaParserBase::isConditionalFollow(int t)
-{
-    return isAssignmentEnd(t) || isAssignmentOperator(t);
-}
-
-bool JavaParserBase::isBinaryOperator(int t)
-{
-    switch (t) {
-    case LOR: case LAND: case BOR: case BXOR: case BAND: case NOT_EQUAL: case EQUAL: case LT_: case GT:
-    case LE: case GE: case SL: case SR: case BSR: case PLUS: case MINUS: case STAR: case DIV: case MOD:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool JavaParserBase::isBinaryEnd(int t)
-{
-    return isConditionalFollow(t) || t == QUESTION;
-}
-
-bool JavaParserBase::isSelectorEnd(int t)
-{
-    return isBinaryEnd(t) || isBinaryOperator(t) || t == LITERAL_instanceof;
-}
-
-bool JavaParserBase::isPrimaryEnd(int t)
-{
-    return isSelectorEnd(t) || t == DOT || t == LBRACK || t == INC || t == DEC;
-}
-
-bool JavaParserBase::isPostfixSecondToken(int t)
-{
-    switch (t) {
-    case LITERAL_package: case LITERAL_import: case LITERAL_static: case AT: case LITERAL_extends:
-    case LITERAL_private: case LITERAL_public: case LITERAL_protected: case LITERAL_transient:
-    case LITERAL_native: case LITERAL_threadsafe: case LITERAL_synchronized: case LITERAL_volatile:
-    case LITERAL_class: case LITERAL_interface: case LITERAL_enum: case LITERAL_default:
-    case LITERAL_implements: case LITERAL_throws: case TRIPLE_DOT: case LITERAL_case: case LITERAL_catch:
-    case LITERAL_finally: case LITERAL_else:
-        return false;
-    default:
-        return !isStatementKeyword(t);
-    }
 }
 
 bool JavaParserBase::isKeywordStatementStart(int t)
@@ -733,12 +629,17 @@ int JavaParserBase::startLineOf(const antlr::RefAST& node)
 
 void JavaParserBase::markTokenRangeStart(TokenRange& range, bool atPrevious)
 {
+    // Made at every statement and expression: the queue's tokens are taken as they are, without
+    // the copies LT and previousToken return.
+    static const antlr::RefToken none;
     if (atPrevious) {
-        range.start = previousToken();
-        range.second = antlr::RefToken();
+        range.start = head > 0 ? queue[head - 1].token : none;
+        range.second = none;
     } else {
-        range.start = LT(1);
-        range.second = previousToken();
+        if (queue.size() < head + 1)
+            fill(1);
+        range.start = queue[head].token;
+        range.second = head > 0 ? queue[head - 1].token : none;
     }
 }
 
@@ -786,13 +687,13 @@ antlr::RefAST JavaParserBase::makeTree(int type, const char* text, std::initiali
         if (!child)
             continue;
         if (!tail) {
-            root->setFirstChild(child);
+            parserNode(root)->linkFirstChild(child);
         } else {
             // Behind the last sibling of the child before (the chase is left out after the last
             // child, where nothing follows).
             while (TNode* next = tail->nextSiblingNode())
                 tail = next;
-            tail->setNextSibling(child);
+            tail->linkNextSibling(child);
         }
         tail = parserNode(child);
     }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,13 +80,13 @@ public:
     {
         if (queue.size() < head + i)
             fill(i);
-        return queue[head + i - 1]->getType();
+        return queue[head + i - 1].type;
     }
     antlr::RefToken LT(unsigned int i) final
     {
         if (queue.size() < head + i)
             fill(i);
-        return queue[head + i - 1];
+        return queue[head + i - 1].token;
     }
     void consume() final
     {
@@ -119,18 +120,31 @@ public:
     // Drops the look-ahead and any markers (before the token source is moved).
     void discardLookahead();
 
+    // A token of the queue with its type, read once as it arrives: the look-ahead tests read the
+    // type many times over, and the token's type is a virtual call.
+    struct QueuedToken
+    {
+        antlr::RefToken token;
+        int type;
+        explicit QueuedToken(const antlr::RefToken& t)
+            : token(t)
+            , type(t->getType())
+        {
+        }
+    };
+
     // A token queue with its look-ahead and markers; a parser that reads two interleaved token
     // streams from one lexer (the JSP parser's page and block queues) swaps them in and out.
     struct TokenQueue
     {
-        std::vector<antlr::RefToken> queue;
+        std::vector<QueuedToken> queue;
         size_t head = 0;
         size_t base = 0;
         unsigned int markers = 0;
     };
     void swapTokenQueue(TokenQueue& other);
     // Puts a token behind the tokens already read ahead.
-    void appendToken(const antlr::RefToken& token) { queue.push_back(token); }
+    void appendToken(const antlr::RefToken& token) { queue.emplace_back(token); }
 
     // Parse set-up and results
     // The factory must be a JavaParserASTFactory (std::invalid_argument otherwise).
@@ -275,21 +289,108 @@ protected:
     static void markTrees(const antlr::RefAST& mods, const antlr::RefAST& type);
     static int startLineOf(const antlr::RefAST& node);
 
-    static bool isModifierToken(int t);
-    static bool isBuiltInTypeToken(int t);
-    static bool isStatementKeyword(int t);
-    static bool isExpressionStart(int t);
+    // Token tests of the grammar's predicates; the hot ones are defined here, so that the
+    // generated rules, which test them at nearly every decision, have them inline.
+    static bool isModifierToken(int t)
+    {
+        switch (t) {
+        case LITERAL_final: case LITERAL_abstract: case LITERAL_strictfp: case LITERAL_static:
+        case LITERAL_private: case LITERAL_public: case LITERAL_protected: case LITERAL_transient:
+        case LITERAL_native: case LITERAL_threadsafe: case LITERAL_synchronized: case LITERAL_volatile:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool isBuiltInTypeToken(int t)
+    {
+        return t >= LITERAL_void && t <= LITERAL_double;
+    }
+    static bool isStatementKeyword(int t)
+    {
+        switch (t) {
+        case LITERAL_if: case LITERAL_while: case LITERAL_do: case LITERAL_break: case LITERAL_continue:
+        case LITERAL_return: case LITERAL_switch: case LITERAL_throw: case LITERAL_assert: case LITERAL_for:
+        case LITERAL_try:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool isExpressionStart(int t)
+    {
+        switch (t) {
+        case IDENT: case LITERAL_super: case LT_: case LPAREN: case LITERAL_this: case PLUS: case MINUS:
+        case INC: case DEC: case BNOT: case LNOT: case LITERAL_new: case LITERAL_true: case LITERAL_false:
+        case LITERAL_null: case NUM_INT: case CHAR_LITERAL: case STRING_LITERAL: case NUM_FLOAT:
+        case NUM_LONG: case NUM_DOUBLE:
+            return true;
+        default:
+            return isBuiltInTypeToken(t);
+        }
+    }
+    // The first token of a unary expression's operand: an expression start but a prefix + - ++ --.
+    static bool isUnaryOperandStart(int t)
+    {
+        return isExpressionStart(t) && t != PLUS && t != MINUS && t != INC && t != DEC;
+    }
     static bool isStatementStart(int t);
     static bool isLoopToken(int t) { return t >= 4 && t <= 178 && t != RCURLY; }
     static bool isTypeParametersFollow(int t);
-    static bool isAssignmentOperator(int t);
-    static bool isAssignmentEnd(int t);
-    static bool isConditionalFollow(int t);
-    static bool isBinaryOperator(int t);
-    static bool isBinaryEnd(int t);
-    static bool isSelectorEnd(int t);
-    static bool isPrimaryEnd(int t);
-    static bool isPostfixSecondToken(int t);
+    static bool isAssignmentOperator(int t)
+    {
+        return t == ASSIGN || (t >= PLUS_ASSIGN && t <= BOR_ASSIGN);
+    }
+    static bool isAssignmentEnd(int t)
+    {
+        switch (t) {
+        case antlr::Token::EOF_TYPE: case SEMI: case RBRACK: case COMMA: case RPAREN: case LCURLY:
+        case RCURLY: case COLON: case JspVirtualCodeEndType: case JspCodeEndType:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool isConditionalFollow(int t)
+    {
+        return isAssignmentEnd(t) || isAssignmentOperator(t);
+    }
+    static bool isBinaryOperator(int t)
+    {
+        switch (t) {
+        case LOR: case LAND: case BOR: case BXOR: case BAND: case NOT_EQUAL: case EQUAL: case LT_: case GT:
+        case LE: case GE: case SL: case SR: case BSR: case PLUS: case MINUS: case STAR: case DIV: case MOD:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool isBinaryEnd(int t)
+    {
+        return isConditionalFollow(t) || t == QUESTION;
+    }
+    static bool isSelectorEnd(int t)
+    {
+        return isBinaryEnd(t) || isBinaryOperator(t) || t == LITERAL_instanceof;
+    }
+    static bool isPrimaryEnd(int t)
+    {
+        return isSelectorEnd(t) || t == DOT || t == LBRACK || t == INC || t == DEC;
+    }
+    static bool isPostfixSecondToken(int t)
+    {
+        switch (t) {
+        case LITERAL_package: case LITERAL_import: case LITERAL_static: case AT: case LITERAL_extends:
+        case LITERAL_private: case LITERAL_public: case LITERAL_protected: case LITERAL_transient:
+        case LITERAL_native: case LITERAL_threadsafe: case LITERAL_synchronized: case LITERAL_volatile:
+        case LITERAL_class: case LITERAL_interface: case LITERAL_enum: case LITERAL_default:
+        case LITERAL_implements: case LITERAL_throws: case TRIPLE_DOT: case LITERAL_case: case LITERAL_catch:
+        case LITERAL_finally: case LITERAL_else:
+            return false;
+        default:
+            return !isStatementKeyword(t);
+        }
+    }
     static bool isKeywordStatementStart(int t);
     static bool isCaseRestartToken(int t);
     bool isTypeDefinitionStart();
@@ -319,7 +420,7 @@ private:
 
     antlr::TokenStream* source = nullptr;
     antlr::TokenBuffer* buffer = nullptr;
-    std::vector<antlr::RefToken> queue;
+    std::vector<QueuedToken> queue;
     size_t head = 0;       // queue index of LT(1)
     size_t base = 0;       // absolute index of queue[0]
     unsigned int markers = 0;

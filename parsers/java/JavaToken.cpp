@@ -1,11 +1,33 @@
 #include "parsers/java/JavaToken.h"
 
+#include "parsers/java/ReferenceBlocks.h"
+
+#include <antlr/TokenRefCount.hpp>
+
 #include <typeinfo>
 
-// A token fits one block of the token cache (a larger one would bypass the cache).
-static_assert(sizeof(JavaToken) <= 72);
+static_assert(sizeof(JavaToken) <= 96, "a token and its reference record fit one block of the node pool");
 
-static_assert(sizeof(JavaToken) <= 96, "token block size of the token cache");
+namespace {
+
+typedef ReferenceBlocks<antlr::TokenRef> TokenReferenceBlocks;
+
+} // namespace
+
+void* JavaToken::operator new(std::size_t size)
+{
+    return TokenReferenceBlocks::allocate(size, NodeBlockPool::Kind::Token);
+}
+
+void JavaToken::operator delete(void* p, std::size_t size) noexcept
+{
+    TokenReferenceBlocks::release(p, size);
+}
+
+JavaToken::JavaToken()
+{
+    TokenReferenceBlocks::adopt(this);
+}
 
 antlr::RefToken JavaToken::factory()
 {

@@ -1,26 +1,32 @@
 #pragma once
 
-#include "parsers/java/SmallObjectCache.h"
-
 #include <antlr/CommonToken.hpp>
+
+#include <cstddef>
 
 // A lexer token that also keeps the byte offset of its first byte in the source text.
 class JavaToken : public antlr::CommonToken
 {
-    struct TokenBlocksTag;
-    // Fits JavaToken and the editor's IncToken exactly (see the size checks beside them).
-    typedef SmallObjectCache<72, TokenBlocksTag> TokenBlocks;
-
 public:
-    JavaToken() = default;
+    JavaToken();
 
-    static void* operator new(std::size_t size) { return TokenBlocks::allocate(size); }
-    static void operator delete(void* p, std::size_t size) { TokenBlocks::release(p, size); }
+    // A token (of any token class) is born with its counted-reference record in front of it, in
+    // one block of the node pool's token slabs, as nodes are: the runtime would otherwise
+    // allocate a separate record for every token of a parse on its first reference. Tokens end
+    // only through their references; the record's deletion frees the whole block. Under the
+    // sanitizers tokens are plain heap objects with the runtime's own records.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     virtual void setOffset(int offset) { tokenOffset = offset; }
     virtual int getOffset() const { return tokenOffset; }
 
     static antlr::RefToken factory();
+
+    // The text, line and column without the virtual calls and the copy of the text.
+    const std::string& textInPlace() const { return text; }
+    int lineInPlace() const { return line; }
+    int columnInPlace() const { return col; }
 
 private:
     int tokenOffset = 0;

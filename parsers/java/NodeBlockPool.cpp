@@ -19,11 +19,14 @@ constexpr std::size_t SlabBytes = std::size_t(1) << 20;
 constexpr std::size_t MaxSlabs = ReservedBytes / SlabBytes - 1; // one slab's room goes to alignment
 constexpr std::size_t BitWords = (SlabBytes / NodeBlockPool::BlockSize + 63) / 64;
 
-// The head of a slab: a bit for each free block, and how many are set.
+constexpr std::size_t KindCount = 2;
+
+// The head of a slab: a bit for each free block, how many are set, and the kind of its blocks.
 struct SlabHeader
 {
     std::atomic<std::uint64_t> bits[BitWords];
     std::atomic<std::size_t> freeCount;
+    NodeBlockPool::Kind kind;
 };
 constexpr std::size_t HeaderBytes =
     (sizeof(SlabHeader) + NodeBlockPool::BlockSize - 1) / NodeBlockPool::BlockSize * NodeBlockPool::BlockSize;
@@ -49,14 +52,21 @@ SlabHeader* slabAt(char* slabs, std::size_t index)
     return reinterpret_cast<SlabHeader*>(slabs + index * SlabBytes);
 }
 
-// The blocks a thread has taken for its next allocations: one bitmap word of one slab.
-// Trivially destructible, so that blocks freed while a thread's other objects end still find it.
-struct ThreadBlocks
+// The blocks of one kind a thread has taken for its next allocations: one bitmap word of one
+// slab of that kind.
+struct TakenBlocks
 {
     std::uint64_t bits = 0; // blocks taken and not yet handed out
     char* base = nullptr;   // the first block of the taken word
     std::size_t slab = 0;   // where the search for the next word goes on
     std::size_t word = 0;
+};
+
+// A thread's taken blocks of each kind and the blocks it freed last. Trivially destructible, so
+// that blocks freed while a thread's other objects end still find it.
+struct ThreadBlocks
+{
+    TakenBlocks taken[KindCount];
     // Blocks this thread freed in one bitmap word, set there together: a tree is freed in about
     // the order it was built, so most frees fall in the word of the one before.
     std::atomic<std::uint64_t>* freedWord = nullptr;
@@ -88,12 +98,14 @@ void flushFreed(ThreadBlocks& t) noexcept
 void giveBack(ThreadBlocks& t) noexcept
 {
     flushFreed(t);
-    if (!t.bits)
-        return;
-    SlabHeader* header = headerOf(t.base);
-    const std::size_t first = (t.base - reinterpret_cast<char*>(header) - HeaderBytes) / NodeBlockPool::BlockSize;
-    markFree(&header->bits[first / 64], t.bits);
-    t.bits = 0;
+    for (TakenBlocks& k : t.taken) {
+        if (!k.bits)
+            continue;
+        SlabHeader* header = headerOf(k.base);
+        const std::size_t first = (k.base - reinterpret_cast<char*>(header) - HeaderBytes) / NodeBlockPool::BlockSize;
+        markFree(&header->bits[first / 64], k.bits);
+        k.bits = 0;
+    }
 }
 
 struct ThreadEnd
@@ -107,8 +119,9 @@ struct ThreadEnd
 };
 thread_local ThreadEnd threadEnd;
 
-// Takes the free blocks of the next bitmap word that has any, from the thread's place on.
-bool takeWord(ThreadBlocks& t, char* slabs, std::size_t slabCount) noexcept
+// Takes the free blocks of the next bitmap word of a slab of the kind that has any, from the
+// thread's place on.
+bool takeWord(TakenBlocks& t, NodeBlockPool::Kind kind, char* slabs, std::size_t slabCount) noexcept
 {
     if (slabCount == 0)
         return false;
@@ -118,7 +131,7 @@ bool takeWord(ThreadBlocks& t, char* slabs, std::size_t slabCount) noexcept
             t.word = 0;
         }
         SlabHeader* header = slabAt(slabs, t.slab);
-        if (header->freeCount.load(std::memory_order_relaxed) != 0) {
+        if (header->kind == kind && header->freeCount.load(std::memory_order_relaxed) != 0) {
             for (; t.word < BitWords; ++t.word) {
                 if (header->bits[t.word].load(std::memory_order_relaxed) == 0)
                     continue;
@@ -138,7 +151,7 @@ bool takeWord(ThreadBlocks& t, char* slabs, std::size_t slabCount) noexcept
     return false;
 }
 
-bool takeNewSlab(ThreadBlocks& t) noexcept
+bool takeNewSlab(TakenBlocks& t, NodeBlockPool::Kind kind) noexcept
 {
     Pool& p = pool();
     std::lock_guard<std::mutex> lock(p.mutex);
@@ -166,6 +179,7 @@ bool takeNewSlab(ThreadBlocks& t) noexcept
         header->bits[w].store(n == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1, std::memory_order_relaxed);
     }
     header->freeCount.store(BlocksPerSlab, std::memory_order_relaxed);
+    header->kind = kind;
     p.slabsTaken.store(index + 1, std::memory_order_release);
     t.slab = index;
     t.word = 0;
@@ -178,21 +192,22 @@ void arm(ThreadBlocks& t) noexcept
     threadEnd.armed = true;
 }
 
-[[gnu::noinline]] void* refill(ThreadBlocks& t) noexcept
+[[gnu::noinline]] void* refill(ThreadBlocks& t, NodeBlockPool::Kind kind) noexcept
 {
     if (t.ended)
         return nullptr;
     if (!t.armed)
         arm(t);
     Pool& p = pool();
+    TakenBlocks& k = t.taken[static_cast<std::size_t>(kind)];
     const std::size_t count = p.slabsTaken.load(std::memory_order_acquire);
-    if (count == 0 || !takeWord(t, p.slabs, count)) { // the slabs' start is set before the count
-        if (!takeNewSlab(t))
+    if (count == 0 || !takeWord(k, kind, p.slabs, count)) { // the slabs' start is set before the count
+        if (!takeNewSlab(k, kind))
             return nullptr;
-        if (!takeWord(t, p.slabs, p.slabsTaken.load(std::memory_order_acquire)))
+        if (!takeWord(k, kind, p.slabs, p.slabsTaken.load(std::memory_order_acquire)))
             return nullptr;
     }
-    return NodeBlockPool::allocate();
+    return NodeBlockPool::allocate(kind);
 }
 
 } // namespace
@@ -203,9 +218,9 @@ void NodeBlockPool::publishRange(std::uintptr_t begin, std::size_t size) noexcep
     rangeSize.store(size, std::memory_order_release);
 }
 
-void* NodeBlockPool::allocate() noexcept
+void* NodeBlockPool::allocate(Kind kind) noexcept
 {
-    ThreadBlocks& t = threadBlocks;
+    TakenBlocks& t = threadBlocks.taken[static_cast<std::size_t>(kind)];
     if (t.bits) {
         const int bit = __builtin_ctzll(t.bits);
         t.bits &= t.bits - 1;
@@ -217,7 +232,7 @@ void* NodeBlockPool::allocate() noexcept
         }
         return t.base + static_cast<std::size_t>(bit) * BlockSize;
     }
-    return refill(t);
+    return refill(threadBlocks, kind);
 }
 
 void NodeBlockPool::release(void* p) noexcept
@@ -281,7 +296,7 @@ void NodeBlockPool::publishRange(std::uintptr_t, std::size_t) noexcept
 {
 }
 
-void* NodeBlockPool::allocate() noexcept
+void* NodeBlockPool::allocate(Kind) noexcept
 {
     return nullptr;
 }

@@ -23,9 +23,14 @@ public:
 
     static constexpr bool enabled() { return QUENDRAIL_SMALL_OBJECT_CACHE != 0; }
 
+    // What a block is for. Each slab holds blocks of one kind: tokens die soon after they are
+    // read while the nodes made from them stay, and mixed slabs would spread a tree over
+    // twice its room.
+    enum class Kind { Node, Token };
+
     // A block of BlockSize bytes, 16-byte aligned, or null when the pool has no room left (the
     // caller then takes an ordinary heap block).
-    static void* allocate() noexcept;
+    static void* allocate(Kind kind = Kind::Node) noexcept;
 
     // Whether p is one of the pool's blocks.
     static bool owns(const void* p) noexcept

@@ -22,10 +22,13 @@ public:
     }
     ~NodeText() { release(); }
 
-    void assign(const std::string& text)
+    void assign(const std::string& text) { assign(text.data(), text.size()); }
+    void assign(const char* text, std::size_t n)
     {
-        release();
-        assignBytes(text.data(), text.size());
+        // assignBytes clears the bytes itself.
+        if (isHeap())
+            delete[] heapPointer();
+        assignBytes(text, n);
     }
 
     std::string str() const { return std::string(data(), size()); }

@@ -1,6 +1,8 @@
 #include "parsers/java/TNode.h"
 
+#include "parsers/java/JavaToken.h"
 #include "parsers/java/NodeBlockPool.h"
+#include "parsers/java/ReferenceBlocks.h"
 #include "parsers/java/SmallObjectCache.h"
 #include "parsers/java/TokenRange.h"
 #include "parsers/java/TreeCodeUnit.h"
@@ -10,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -52,8 +55,39 @@ inline bool keepsSectionToken(const antlr::Token* token)
 }
 
 // Links of dying nodes that the outermost dying node of this thread releases one by one, so that
-// a long sibling chain or a deep tree is freed without one stack frame per node.
-thread_local std::vector<antlr::RefBaseAST>* releasingLinks = nullptr;
+// a long sibling chain or a deep tree is freed without one stack frame per node: the counted
+// references they held, each still to be given up.
+thread_local std::vector<antlr::ASTRef*>* releasingLinks = nullptr;
+
+// Moves the counted reference out of a link (left null) without touching the count: the release
+// of a tree visits every node, and a copy and release of each link touched each record twice more.
+// A reference is the record's address alone.
+antlr::ASTRef* takeLinkReference(antlr::RefBaseAST& link) noexcept
+{
+    static_assert(sizeof(antlr::RefBaseAST) == sizeof(antlr::ASTRef*));
+    static_assert(std::is_trivially_copyable_v<antlr::ASTRef*>);
+    antlr::ASTRef* record = nullptr;
+    std::memcpy(&record, static_cast<const void*>(&link), sizeof record);
+    antlr::ASTRef* const none = nullptr;
+    std::memcpy(static_cast<void*>(&link), &none, sizeof none);
+    return record;
+}
+
+// Points a link at a node as the runtime's assignment of the raw node does (the new reference is
+// counted before the old one is given up), with the record the caller's reference already holds
+// instead of looking it up from the node again: links are made for every node of a parse.
+void assignLink(antlr::RefBaseAST& link, const antlr::RefAST& node) noexcept
+{
+    static_assert(sizeof(antlr::RefAST) == sizeof(antlr::ASTRef*));
+    antlr::ASTRef* record = nullptr;
+    std::memcpy(&record, static_cast<const void*>(&node), sizeof record);
+    if (record)
+        record->increment();
+    antlr::ASTRef* old = takeLinkReference(link);
+    std::memcpy(static_cast<void*>(&link), &record, sizeof record);
+    if (old && old->decrement())
+        delete old;
+}
 
 // Children and siblings linked under a TNode are TNodes (every node class of the recognisers
 // derives from it), so the link maintenance does without a dynamic type test.
@@ -62,73 +96,23 @@ inline TNode* linked(const antlr::RefAST& node)
     return static_cast<TNode*>(node.get());
 }
 
-// The sanitizers must see every node as its own heap object (and the runtime's sized deletion
-// of the reference record must match its allocation), so there the runtime makes the records.
-#if QUENDRAIL_SMALL_OBJECT_CACHE
-#define QUENDRAIL_NODE_REFERENCE_BLOCKS 1
-#else
-#define QUENDRAIL_NODE_REFERENCE_BLOCKS 0
-#endif
-
-#if QUENDRAIL_NODE_REFERENCE_BLOCKS
-// The slot in front of a node that holds its reference record; it keeps the node 16-byte aligned.
-constexpr std::size_t ReferenceSlot = 16;
-static_assert(sizeof(antlr::ASTRef) <= ReferenceSlot && alignof(antlr::ASTRef) <= ReferenceSlot);
-static_assert(std::is_standard_layout_v<antlr::ASTRef>);
-
-// The node this thread's operator new just made room for; its constructor fills the slot.
-thread_local void* nodeBeingBorn = nullptr;
-
-// The node a record in the slot points at; null while the slot is still empty.
-inline const void* slotOwner(const char* block)
-{
-    const void* owner = nullptr;
-    std::memcpy(&owner, block + offsetof(antlr::ASTRef, ptr), sizeof owner);
-    return owner;
-}
-#endif
+typedef ReferenceBlocks<antlr::ASTRef> NodeReferenceBlocks;
 
 } // namespace
 
 void* TNode::operator new(std::size_t size)
 {
-#if QUENDRAIL_NODE_REFERENCE_BLOCKS
-    void* pooled = ReferenceSlot + size <= NodeBlockPool::BlockSize ? NodeBlockPool::allocate() : nullptr;
-    char* block = static_cast<char*>(pooled ? pooled : ::operator new(ReferenceSlot + size));
-    std::memset(block, 0, ReferenceSlot);
-    nodeBeingBorn = block + ReferenceSlot;
-    return block + ReferenceSlot;
-#else
-    return ::operator new(size);
-#endif
+    return NodeReferenceBlocks::allocate(size, NodeBlockPool::Kind::Node);
 }
 
 void TNode::operator delete(void* p, std::size_t size) noexcept
 {
-#if QUENDRAIL_NODE_REFERENCE_BLOCKS
-    (void)size;
-    char* block = static_cast<char*>(p) - ReferenceSlot;
-    // A filled slot: the record's deletion is what destroys the node, and it frees the block as
-    // soon as this returns (the runtime deletes the record with the global operator delete, and
-    // the record is at the start of the block; a pool block goes back to the pool there). An
-    // empty slot: the constructor did not finish.
-    if (!slotOwner(block))
-        ::operator delete(block);
-#else
-    ::operator delete(p, size);
-#endif
+    NodeReferenceBlocks::release(p, size);
 }
 
 void TNode::adoptBirthReference()
 {
-#if QUENDRAIL_NODE_REFERENCE_BLOCKS
-    if (nodeBeingBorn != this)
-        return; // not made by operator new (the runtime gives it a record of its own)
-    nodeBeingBorn = nullptr;
-    auto* record = ::new (static_cast<void*>(reinterpret_cast<char*>(this) - ReferenceSlot)) antlr::ASTRef(this);
-    // The record starts with one reference; the node has none until the first one is made.
-    record->decrement();
-#endif
+    NodeReferenceBlocks::adopt(this);
 }
 
 TNode::TNode()
@@ -189,7 +173,8 @@ void TNode::setSourceToken(const antlr::RefToken& token)
 
 void TNode::setPosition(int l, int c)
 {
-    setSourceToken(antlr::RefToken());
+    if (flags & SourceTokenFlag)
+        setSourceToken(antlr::RefToken());
     position.at = {l, c};
 }
 
@@ -239,14 +224,20 @@ void TNode::setRangeEnd(const antlr::RefToken& token)
         rangeFlags |= EndEmpty;
         return;
     }
-    const size_t length = token->getText().size();
+    // A plain JavaToken's text is measured in place, without a copy.
+    const antlr::Token* raw = token.get();
+    const bool plain = typeid(*raw) == typeid(JavaToken);
+    const size_t length = plain ? static_cast<const JavaToken*>(raw)->textInPlace().size() : raw->getText().size();
     if (length > 0xFFFF) {
         // Too long to note beside the position: the token itself is kept.
         new (&rangeEnd.token) antlr::RefToken(token);
         rangeFlags |= EndHeld;
         return;
     }
-    rangeEnd.at = {token->getLine(), token->getColumn()};
+    if (plain)
+        rangeEnd.at = {static_cast<const JavaToken*>(raw)->lineInPlace(), static_cast<const JavaToken*>(raw)->columnInPlace()};
+    else
+        rangeEnd.at = {raw->getLine(), raw->getColumn()};
     endTextLength = static_cast<unsigned short>(length);
     rangeFlags |= EndAt;
 }
@@ -289,25 +280,24 @@ void TNode::releaseLinks() noexcept
 {
     if (!down && !right)
         return;
-    std::vector<antlr::RefBaseAST>* outer = releasingLinks;
-    std::vector<antlr::RefBaseAST> own;
-    std::vector<antlr::RefBaseAST>& work = outer ? *outer : own;
+    std::vector<antlr::ASTRef*>* outer = releasingLinks;
+    std::vector<antlr::ASTRef*> own;
+    std::vector<antlr::ASTRef*>& work = outer ? *outer : own;
     // The sibling goes below the child on the stack: a child's subtree is released before the
     // next sibling, so a long sibling list never keeps all of its children pending at once. The
-    // links are queued as they are (same reference type, no lookup of the node's record).
+    // links are queued as the counted references they hold, moved out of the node.
     if (right)
-        work.push_back(right);
+        work.push_back(takeLinkReference(right));
     if (down)
-        work.push_back(down);
-    down = antlr::RefBaseAST();
-    right = antlr::RefBaseAST();
+        work.push_back(takeLinkReference(down));
     if (outer)
         return;
     releasingLinks = &own;
     while (!own.empty()) {
-        antlr::RefBaseAST node = own.back();
+        antlr::ASTRef* record = own.back();
         own.pop_back();
-        node = antlr::RefBaseAST();  // a last reference ends here and queues the node's own links
+        if (record->decrement())
+            delete record; // a last reference ends here and queues the node's own links
     }
     releasingLinks = nullptr;
 }
@@ -331,23 +321,38 @@ void TNode::addChild(antlr::RefAST c)
         return;
     TNode* last = static_cast<TNode*>(down.get());
     if (!last) {
-        setFirstChild(c);
+        linkFirstChild(c);
         return;
     }
     while (last->right)
         last = static_cast<TNode*>(last->right.get());
-    last->setNextSibling(c);
+    last->linkNextSibling(c);
 }
 
 void TNode::initialize(antlr::RefToken t)
 {
+    initializeFromToken(t);
+}
+
+void TNode::initializeFromToken(const antlr::RefToken& t)
+{
     // Made for every token of a parse: no node class changes how type and text are set.
-    ttype = t->getType();
-    text.assign(t->getText());
-    if (sourceTokenTest && sourceTokenTest(t.get()))
+    const antlr::Token* raw = t.get();
+    ttype = raw->getType();
+    if (sourceTokenTest && sourceTokenTest(raw)) {
+        text.assign(raw->getText());
         setSourceToken(t);
-    else
-        setPosition(t->getLine(), t->getColumn());
+        return;
+    }
+    // Nearly every token is a plain JavaToken, whose text is read in place.
+    if (typeid(*raw) == typeid(JavaToken)) {
+        const auto* jt = static_cast<const JavaToken*>(raw);
+        text.assign(jt->textInPlace());
+        setPosition(jt->lineInPlace(), jt->columnInPlace());
+    } else {
+        text.assign(raw->getText());
+        setPosition(raw->getLine(), raw->getColumn());
+    }
 }
 
 void TNode::initialize(antlr::RefAST t)
@@ -362,6 +367,13 @@ void TNode::initialize(antlr::RefAST t)
     }
 }
 
+void TNode::initializeAs(int type, const char* txt)
+{
+    ttype = type;
+    text.assign(txt, std::strlen(txt));
+    setPosition(0, 0);
+}
+
 void TNode::initialize(int t, const std::string& txt)
 {
     setType(t);
@@ -371,10 +383,16 @@ void TNode::initialize(int t, const std::string& txt)
 
 void TNode::setFirstChild(antlr::RefAST c)
 {
+    linkFirstChild(c);
+}
+
+void TNode::linkFirstChild(const antlr::RefAST& c)
+{
     for (TNode* old = static_cast<TNode*>(down.get()); old; old = static_cast<TNode*>(old->right.get()))
         old->parent = nullptr;
-    antlr::BaseAST::setFirstChild(c);
-    if (TNode* first = linked(c)) {
+    TNode* const first = linked(c); // read before the old children may go
+    assignLink(down, c);
+    if (first) {
         first->flags &= ~PrecededFlag;
         for (TNode* n = first; n; n = static_cast<TNode*>(n->right.get()))
             n->parent = this;
@@ -383,12 +401,18 @@ void TNode::setFirstChild(antlr::RefAST c)
 
 void TNode::setNextSibling(antlr::RefAST n)
 {
+    linkNextSibling(n);
+}
+
+void TNode::linkNextSibling(const antlr::RefAST& n)
+{
     if (TNode* old = static_cast<TNode*>(right.get()))
         old->flags &= ~PrecededFlag;
     for (TNode* old = static_cast<TNode*>(right.get()); old; old = static_cast<TNode*>(old->right.get()))
         old->parent = nullptr;
-    antlr::BaseAST::setNextSibling(n);
-    if (TNode* next = linked(n)) {
+    TNode* const next = linked(n); // read before the old siblings may go
+    assignLink(right, n);
+    if (next) {
         next->flags |= PrecededFlag;
         for (TNode* s = next; s; s = static_cast<TNode*>(s->right.get()))
             s->parent = parent;

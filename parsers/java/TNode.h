@@ -36,6 +36,11 @@ public:
     antlr::RefAST clone() const override;
     void addChild(antlr::RefAST c) override;
     void initialize(antlr::RefToken t) override;
+    // What initialize(RefToken) does, without the virtual call and the copied reference (no
+    // node class changes it).
+    void initializeFromToken(const antlr::RefToken& t);
+    // What initialize(int, std::string) does, from a C string.
+    void initializeAs(int type, const char* txt);
     void initialize(antlr::RefAST t) override;
     void initialize(int t, const std::string& txt) override;
     std::string getText() const override { return text.str(); }
@@ -44,6 +49,10 @@ public:
     void setType(int type) override { ttype = type; }
     void setFirstChild(antlr::RefAST c) override;
     void setNextSibling(antlr::RefAST n) override;
+    // What setFirstChild and setNextSibling do, without the virtual call and the copied reference
+    // (no node class changes them).
+    void linkFirstChild(const antlr::RefAST& c);
+    void linkNextSibling(const antlr::RefAST& n);
     std::string toString() const override;
     const char* typeName() const override { return "TNode"; }
 

@@ -55,22 +55,31 @@ Outcome parseOnParseThread(const std::string& text)
 constexpr int Deep = 100000;
 constexpr int Long = 200000;
 
+// A construct nested in itself: prefix, the opening part repeated, middle, the closing part
+// repeated, suffix; `column` is where the bound is met, where a case knows it.
+struct NestedCase
+{
+    const char* name;
+    std::string prefix;
+    std::string open;
+    std::string middle;
+    std::string close;
+    std::string suffix;
+    int column = 0;
+};
+
+std::string nestedText(const NestedCase& c, int depth)
+{
+    return c.prefix + repeatText(c.open, depth) + c.middle + repeatText(c.close, depth) + c.suffix;
+}
+
 } // namespace
 
 // Each construct nested far beyond the bound ends the parse with one record at the token where
 // the bound was reached; the rest of the file is not parsed.
 TEST(JavaDepthTest, DeepNestingIsRecordedAtTheTokenWhereTheBoundIsReached)
 {
-    struct Case
-    {
-        const char* name;
-        std::string prefix;
-        std::string open;
-        std::string middle;
-        std::string close;
-        std::string suffix;
-    };
-    const Case cases[] = {
+    const NestedCase cases[] = {
         {"parentheses", "class A { int x = ", "(", "1", ")", "; }"},
         {"blocks", "class A { void m() { ", "{", "", "}", " } }"},
         {"else-ifs", "class A { void m() { if (a) x();", " else if (a) x();", "", "", " } }"},
@@ -82,8 +91,8 @@ TEST(JavaDepthTest, DeepNestingIsRecordedAtTheTokenWhereTheBoundIsReached)
         {"annotations", "class A { ", "@A(", "", ")", " int x; }"},
         {"calls", "class A { int x = ", "f(", "1", ")", "; }"},
     };
-    for (const Case& c : cases) {
-        const std::string text = c.prefix + repeatText(c.open, Deep) + c.middle + repeatText(c.close, Deep) + c.suffix;
+    for (const NestedCase& c : cases) {
+        const std::string text = nestedText(c, Deep);
         const Outcome o = parseOnParseThread(text);
         EXPECT_EQ(o.abortMessage, "nesting too deep") << c.name;
         ASSERT_EQ(o.errors, 1u) << c.name;
@@ -99,6 +108,33 @@ TEST(JavaDepthTest, DeepNestingIsRecordedAtTheTokenWhereTheBoundIsReached)
 }
 
 // Nesting that real code uses stays far inside the bound and parses without errors.
+// The bound is a count of rule levels, so the depth at which each kind of operand meets it is
+// fixed: an expression in parentheses holds four levels, a prefix operator one or two, a cast
+// two and its class-cast operand one. The columns pin those counts (a rule that stops counting a
+// level, or counts one twice, moves them).
+TEST(JavaDepthTest, EachKindOfOperandMeetsTheBoundAtItsOwnFixedDepth)
+{
+    const NestedCase cases[] = {
+        {"parentheses", "class A { int x = ", "(", "1", ")", "; }", 518},
+        {"logical nots", "class A { boolean x = ", "!", "a", "", "; }", 1021},
+        {"bitwise nots", "class A { int x = ", "~", "1", "", "; }", 1017},
+        {"unary minus", "class A { int x = ", "- ", "1", "", "; }", 4013},
+        {"prefix increments", "class A { void m() { ", "++", "a", "", "; } }", 4014},
+        {"primitive casts", "class A { int x = ", "(int)", "1", "", "; }", 5009},
+        {"class casts", "class A { Object x = ", "(Object)", "1", "", "; }", 15990},
+        {"class casts of nots", "class A { Object x = ", "(Object)!", "a", "", "; }", 6015},
+        {"indexes", "class A { int x = ", "a[", "1", "]", "; }", 1017},
+    };
+    constexpr int Nested = 3000; // far past the bound for every kind
+    for (const NestedCase& c : cases) {
+        const Outcome o = parseOnParseThread(nestedText(c, Nested));
+        ASSERT_EQ(o.errors, 1u) << c.name;
+        EXPECT_EQ(o.firstError, "nesting too deep") << c.name;
+        EXPECT_EQ(o.errorLine, 1) << c.name;
+        EXPECT_EQ(o.errorColumn, c.column) << c.name;
+    }
+}
+
 TEST(JavaDepthTest, ModerateNestingParsesWithoutErrors)
 {
     const std::string parens = "class A { int x = " + repeatText("(", 200) + "1" + repeatText(")", 200) + "; }";

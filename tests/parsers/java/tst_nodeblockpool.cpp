@@ -1,3 +1,4 @@
+#include "parsers/java/JavaToken.h"
 #include "parsers/java/NodeBlockPool.h"
 #include "parsers/java/TNode.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -106,6 +108,52 @@ TEST_F(NodeBlockPoolTest, TreesBuiltOnWorkersAndFreedElsewhereStayIntact)
         result = JavaParseResult();
     }
     EXPECT_NE(expected.find("(LITERAL_return"), std::string::npos);
+}
+
+// Tokens are born in pool blocks with their reference records, as nodes are, but in slabs of
+// their own: a tree's nodes are not spread among the short-lived tokens they were made from.
+TEST_F(NodeBlockPoolTest, TokensLiveInPoolBlocksOfTheirOwnSlabs)
+{
+    constexpr std::uintptr_t SlabBytes = std::uintptr_t(1) << 20;
+    std::vector<antlr::RefToken> tokens;
+    std::vector<antlr::RefAST> nodes;
+    for (int i = 0; i < 20000; ++i) {
+        auto* token = new JavaToken;
+        token->setText("t" + std::to_string(i));
+        tokens.emplace_back(token);
+        nodes.emplace_back(new TNode);
+    }
+    std::set<std::uintptr_t> tokenSlabs;
+    std::set<std::uintptr_t> nodeSlabs;
+    for (const antlr::RefToken& t : tokens) {
+        ASSERT_TRUE(NodeBlockPool::owns(t.get()));
+        tokenSlabs.insert(reinterpret_cast<std::uintptr_t>(t.get()) / SlabBytes);
+    }
+    for (const antlr::RefAST& n : nodes)
+        nodeSlabs.insert(reinterpret_cast<std::uintptr_t>(n.get()) / SlabBytes);
+    for (std::uintptr_t slab : tokenSlabs)
+        EXPECT_EQ(nodeSlabs.count(slab), 0u) << "a slab holds tokens and nodes";
+    for (size_t i = 0; i < tokens.size(); i += 997)
+        EXPECT_EQ(tokens[i]->getText(), "t" + std::to_string(i));
+}
+
+// A token's block (record and token) goes back to the pool with its last reference, also when
+// that reference ends on another thread than the one that read the token.
+TEST_F(NodeBlockPoolTest, ATokensBlockIsFreeAgainWhenItsLastReferenceEndsOnAnyThread)
+{
+    std::thread([] { antlr::RefToken first(new JavaToken); }).join(); // the first token slab
+    const std::size_t before = NodeBlockPool::freeBlocks();
+    std::vector<antlr::RefToken> tokens;
+    std::thread([&] {
+        for (int i = 0; i < 5000; ++i)
+            tokens.emplace_back(new JavaToken);
+    }).join();
+    EXPECT_EQ(NodeBlockPool::freeBlocks(), before - tokens.size());
+    std::vector<antlr::RefToken> copies = tokens;
+    tokens.clear(); // the copies still hold every token
+    EXPECT_EQ(NodeBlockPool::freeBlocks(), before - copies.size());
+    std::thread([&] { copies.clear(); }).join();
+    EXPECT_EQ(NodeBlockPool::freeBlocks(), before);
 }
 
 } // namespace
