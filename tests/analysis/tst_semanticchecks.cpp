@@ -351,7 +351,9 @@ TEST_F(EditorCheckTest, OwnersStopFlagEndsThePassAndTheLinesGoBack)
     EXPECT_EQ(listsOf(*file).semantic, before.semantic);
 }
 
-// A long file: enough identifiers that a pass runs over several time slices.
+// A long file: enough identifiers that a pass runs over several time slices. Calls on a
+// class-file type make its check cost more than its parse, as in real code, so that a newer
+// parse of the same text is ready while the pass still runs.
 std::string longSource(int methods)
 {
     std::ostringstream s;
@@ -360,7 +362,8 @@ std::string longSource(int methods)
         s << "    int method" << i << "(int a, int b) {\n"
           << "        int local = a + b + total;\n"
           << "        total = local + method" << (i > 0 ? i - 1 : 0) << "(a, local);\n"
-          << "        return local * b - a;\n"
+          << "        String text = String.valueOf(local).trim().toUpperCase();\n"
+          << "        return local * b - a + text.length();\n"
           << "    }\n\n";
     }
     s << "    int last() {\n        return unknownAtTheEnd;\n    }\n}\n";
