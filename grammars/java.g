@@ -954,7 +954,8 @@ finallyClause
 forStatement
 { antlr::RefToken startTok = LT(1); }
 	:	f:LITERAL_for^ LPAREN!
-		(	( forInit SEMI ) => forControl
+		(	{isPlainForInitAhead()}? forControl
+		|	( forInit SEMI ) => forControl
 		|	{isForEachStart()}? forEachClause
 		)
 		forCloseParen

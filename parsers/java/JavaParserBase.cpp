@@ -484,6 +484,23 @@ bool JavaParserBase::isForEachStart()
     return t2 == IDENT || t2 == DOT || t2 == AT || t2 == LBRACK || t2 == LT_ || isBuiltInTypeToken(t2);
 }
 
+bool JavaParserBase::isPlainForInitAhead()
+{
+    // "for (;", "for (int i = 0;" and "for (i = n;" are most loops: they go without the trial,
+    // which would accept them. Near the nesting bound the trial decides, as it fails there.
+    if (LA(1) == SEMI)
+        return true;
+    if (nestingDepth > MaxNestingDepth - 64)
+        return false;
+    unsigned int i = 1;
+    if (isBuiltInTypeToken(LA(1)) && LA(2) == IDENT)
+        i = 2;
+    else if (LA(1) != IDENT)
+        return false;
+    const int value = LA(i + 2);
+    return LA(i + 1) == ASSIGN && (value == NUM_INT || value == IDENT) && LA(i + 3) == SEMI;
+}
+
 bool JavaParserBase::isCaseLabelAhead()
 {
     const int t = LA(1);

@@ -399,6 +399,8 @@ protected:
     bool isLocalDeclarationStart();
     bool isForInitDeclarationStart();
     bool isForEachStart();
+    // A for header's init that the trial parse of init and ";" surely accepts.
+    bool isPlainForInitAhead();
     bool isCaseLabelAhead();
 
     // Hides the runtime's member of the same name, so that the tree building the generated rules
