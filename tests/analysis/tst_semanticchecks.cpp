@@ -378,6 +378,8 @@ int countLines(const std::string& text)
 class SemanticChecksThreadTest : public SemanticChecksTest
 {
 protected:
+    static constexpr int SchedulingAttempts = 5;
+
     static bool waitFor(const std::atomic<bool>& flag)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -411,22 +413,27 @@ TEST_F(SemanticChecksThreadTest, NewerParseInterruptsThePassAndTheLinesGoBack)
     document.lineCount = lines + 1;
     file->projectFile = &document;
     file->getParseState().setOwnedByEditor(true);
-    document.pending2.push_back({1, 2147483647, 0}); // the whole document
-    file->checkPassComplete = false;
 
-    std::thread checker([&]() {
-        SourceFileInfo::StopFlags flags;
-        file->checkSemantics(flags, true);
-    });
-    // The editor's next parse of the same text, while the pass runs.
-    ASSERT_TRUE(waitFor(file->checkInProgress));
-    {
-        IncTokenStreamImpl tokens;
-        IncTokenStreamImpl::setTraceSink({});
-        file->parse(SourceParseInput::incremental(QStringLiteral("Long.java"), TextSnapshot(text, 4), tokens, IncEdit{}));
-        IncTokenStreamImpl::setTraceToStandardOutput();
+    // A loaded machine may deschedule this thread until the pass is over; the scenario is
+    // then tried again. A pass that never gives way fails every attempt.
+    for (int attempt = 0; attempt < SchedulingAttempts && document.givenBack.size() != 1; ++attempt) {
+        document.givenBack.clear();
+        document.pending2.assign({{1, 2147483647, 0}}); // the whole document
+        file->checkPassComplete = false;
+        std::thread checker([&]() {
+            SourceFileInfo::StopFlags flags;
+            file->checkSemantics(flags, true);
+        });
+        // The editor's next parse of the same text, while the pass runs.
+        ASSERT_TRUE(waitFor(file->checkInProgress));
+        {
+            IncTokenStreamImpl tokens;
+            IncTokenStreamImpl::setTraceSink({});
+            file->parse(SourceParseInput::incremental(QStringLiteral("Long.java"), TextSnapshot(text, 4), tokens, IncEdit{}));
+            IncTokenStreamImpl::setTraceToStandardOutput();
+        }
+        checker.join();
     }
-    checker.join();
 
     ASSERT_EQ(document.givenBack.size(), 1u) << "the pass ended before the parse";
     const auto [from, to] = document.givenBack.front();
@@ -456,20 +463,25 @@ TEST_F(SemanticChecksThreadTest, InterruptedPassWithoutDocumentDropsItsErrors)
 {
     SourceFileInfo* file = parsedLongFile();
     ASSERT_TRUE(file);
-    {
-        SymbolsLockState::WriteLock lock(getSymbolsLockState());
-        file->getErrorLists().semantic().push_back({tokenAtLine(3, "x"), "from an earlier run"});
+    bool interrupted = false;
+    // As above: a pass that ended before the parse came is tried again.
+    for (int attempt = 0; attempt < SchedulingAttempts && !interrupted; ++attempt) {
+        {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            file->getErrorLists().semantic().push_back({tokenAtLine(3, "x"), "from an earlier run"});
+        }
+        std::thread checker([&]() {
+            SourceFileInfo::StopFlags flags;
+            file->checkSemantics(flags, false);
+        });
+        // A project-side parse of the file completes while the whole-file pass runs.
+        ASSERT_TRUE(waitFor(file->checkInProgress));
+        file->parse(SourceParseInput::fromText(QStringLiteral("Long.java"), TextSnapshot(text, 4)));
+        checker.join();
+        interrupted = !file->checkPassComplete;
     }
-    std::thread checker([&]() {
-        SourceFileInfo::StopFlags flags;
-        file->checkSemantics(flags, false);
-    });
-    // A project-side parse of the file completes while the whole-file pass runs.
-    ASSERT_TRUE(waitFor(file->checkInProgress));
-    file->parse(SourceParseInput::fromText(QStringLiteral("Long.java"), TextSnapshot(text, 4)));
-    checker.join();
     // Without a document to hand the lines to, the pass leaves no partial result.
-    EXPECT_FALSE(file->checkPassComplete);
+    EXPECT_TRUE(interrupted) << "the pass ended before the parse in every attempt";
     const Lists lists = listsOf(*file);
     EXPECT_TRUE(lists.semantic.empty()) << describe(lists.semantic);
     EXPECT_FALSE(file->checkInProgress);
