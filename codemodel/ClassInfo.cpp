@@ -31,10 +31,12 @@ CodeUnitRef firstContaining(SymbolsTable& table, int line, int column)
 
 namespace {
 // Split once: every class made starts with it, and reading an archive makes two per class.
+// Never destroyed: a class loader may still make classes while the process's statics go at
+// exit, before the loaders are stopped.
 const QualifiedName& objectClassName()
 {
-    static const QualifiedName name(String("java.lang.Object"));
-    return name;
+    static const QualifiedName* name = new QualifiedName(String("java.lang.Object"));
+    return *name;
 }
 }
 
