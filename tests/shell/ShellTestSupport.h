@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/DlgBGParsingProgress.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
 
@@ -102,6 +103,16 @@ public:
         return onDialog ? onDialog(dialog) : QDialog::Rejected;
     }
 };
+
+// A command that needs the project's model may wait for its parse behind the progress dialog,
+// which closes itself once the parse is done: it runs, as for a user. Other dialogs are
+// rejected.
+inline void letParseProgressRun(ScriptedPrompts& prompts)
+{
+    prompts.onDialog = [](QDialog* dialog) {
+        return qobject_cast<DlgBGParsingProgress*>(dialog) ? dialog->exec() : int(QDialog::Rejected);
+    };
+}
 
 // A scratch XDG home: the per-user folder, the profile and the settings live in it.
 class ScratchHome

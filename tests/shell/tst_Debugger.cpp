@@ -5,7 +5,6 @@
 
 #include "shell/CMainFrame.h"
 #include "shell/DebugEditorLookup.h"
-#include "shell/DlgBGParsingProgress.h"
 #include "shell/kit/ShellDocument.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/FrameDebugger.h"
@@ -74,11 +73,8 @@ protected:
     {
         frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
-        // A run's search for the main class may wait for the project's parse behind the
-        // progress dialog, which closes itself once the parse is done: it runs, as for a user.
-        prompts.onDialog = [](QDialog* dialog) {
-            return qobject_cast<DlgBGParsingProgress*>(dialog) ? dialog->exec() : int(QDialog::Rejected);
-        };
+        // A run's search for the main class may wait for the project's parse.
+        letParseProgressRun(prompts);
         CGlobalSetting* settings = CGlobalSetting::getInstance();
         addDefaultJdkProfile(kJdkHome);
         // Tests run side by side: each debuggee listens on a port of its own.

@@ -428,6 +428,8 @@ TEST_F(OutlinePanesTest, ASymbolSearchResultFollowsLaterEdits)
     ASSERT_NE(document, nullptr);
     QsciScintillaBase* editor = FrameNavigation::editorOf(document);
     ASSERT_NE(editor, nullptr);
+    // The search waits for the parse that opening the file started.
+    letParseProgressRun(prompts);
     SymbolQuery query;
     query.text = QStringLiteral("total");
     query.scope = SymbolQuery::CurrentProject;
