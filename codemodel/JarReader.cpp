@@ -97,6 +97,37 @@ unzFile openArchive(const std::string& path, void** mapped)
     zlib_filefunc64_def functions{openMapped, readMapped, writeMapped, tellMapped, seekMapped, closeMapped, errorMapped, mapped};
     return unzOpen2_64(path.c_str(), &functions);
 }
+
+uint32_t le16(const uchar* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+
+uint32_t le32(const uchar* p)
+{
+    return le16(p) | le16(p + 2) << 16;
+}
+
+constexpr uint32_t CentralHeaderSignature = 0x02014b50;
+constexpr uint32_t LocalHeaderSignature = 0x04034b50;
+constexpr uint64_t CentralHeaderSize = 46;
+constexpr uint64_t LocalHeaderSize = 30;
+
+// The bytes before the zip data as the end record tells them: where the record lies, less
+// where the central directory ends by its own offset and size (the last record within
+// the comment's reach, as minizip looks for it). Negative when there is none that fits.
+int64_t zipDataBaseOf(const MappedArchive& archive)
+{
+    const int64_t lowest = std::max<int64_t>(0, archive.size - 0xffff);
+    for (int64_t at = archive.size - 22; at >= lowest; --at) {
+        const uchar* p = archive.data + at;
+        if (p[0] != 0x50 || p[1] != 0x4b || p[2] != 0x05 || p[3] != 0x06)
+            continue;
+        const uint64_t end = uint64_t(le32(p + 12)) + le32(p + 16);
+        return uint64_t(at) >= end ? int64_t(uint64_t(at) - end) : -1;
+    }
+    return -1;
+}
 }
 
 JarReader::JarReader(const String& archivePath)
@@ -133,6 +164,7 @@ bool JarReader::open()
     flags = 0;
     std::string bytes = path.isNull() ? std::string() : path.toUtf8();
     mappedArchive = nullptr;
+    dataBase = BaseUnconfirmed;
     zipFile = openArchive(bytes, &mappedArchive);
     if (!zipFile)
         reportError(-1, "unzOpen");
@@ -162,6 +194,7 @@ void JarReader::close()
     int rc = unzClose(zf(zipFile));
     zipFile = nullptr;
     mappedArchive = nullptr;
+    dataBase = BaseUnconfirmed;
     if (rc != UNZ_OK)
         reportError(rc, "unzClose");
 }
@@ -289,6 +322,56 @@ bool JarReader::openCurrentForRead()
     return flags == 0;
 }
 
+const uint8_t* JarReader::localEntryData(int64_t base) const
+{
+    const auto& archive = *static_cast<const MappedArchive*>(mappedArchive);
+    const unz_file_info64& entry = *info(fileInfo);
+    unz64_file_pos position{};
+    if (base < 0 || unzGetFilePos64(zf(zipFile), &position) != UNZ_OK)
+        return nullptr;
+    const uint64_t size = uint64_t(archive.size);
+    auto within = [size](uint64_t at, uint64_t length) { return at <= size && length <= size - at; };
+    // The entry's own central header (the one minizip read, by its method, checksum and
+    // name length), then its local header with every check minizip makes when it opens
+    // an entry, held to plain equality: whatever minizip would pass only by a special
+    // case, or refuse, goes to minizip.
+    const uint64_t central = uint64_t(base) + position.pos_in_zip_directory;
+    if (central < position.pos_in_zip_directory || !within(central, CentralHeaderSize))
+        return nullptr;
+    const uchar* c = archive.data + central;
+    if (le32(c) != CentralHeaderSignature || le16(c + 10) != entry.compression_method || le32(c + 16) != entry.crc
+        || le16(c + 28) != entry.size_filename)
+        return nullptr;
+    const uint32_t localOffset = le32(c + 42);
+    if (localOffset == 0xFFFFFFFFu) // the offset is in the zip64 extra field
+        return nullptr;
+    const uint64_t local = uint64_t(base) + localOffset;
+    if (!within(local, LocalHeaderSize))
+        return nullptr;
+    const uchar* l = archive.data + local;
+    if (le32(l) != LocalHeaderSignature || le16(l + 8) != entry.compression_method || le16(l + 26) != entry.size_filename)
+        return nullptr;
+    // With a data descriptor (flag 8) the local checksum and sizes are not compared.
+    if ((le16(l + 6) & 8) == 0
+        && (le32(l + 14) != entry.crc || le32(l + 18) != entry.compressed_size || le32(l + 22) != entry.uncompressed_size))
+        return nullptr;
+    const uint64_t start = local + LocalHeaderSize + le16(l + 26) + le16(l + 28);
+    return start <= size ? archive.data + start : nullptr;
+}
+
+void JarReader::confirmDataBase(uint64_t minizipStart)
+{
+    const auto* archive = static_cast<const MappedArchive*>(mappedArchive);
+    const int64_t base = zipDataBaseOf(*archive);
+    if (base < 0) {
+        dataBase = BaseUnusable;
+        return;
+    }
+    // An entry with unusual headers confirms nothing; the next one is tried.
+    if (const uint8_t* start = localEntryData(base))
+        dataBase = uint64_t(start - archive->data) == minizipStart ? base : BaseUnusable;
+}
+
 bool JarReader::readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok)
 {
     const unz_file_info64& entry = *info(fileInfo);
@@ -296,17 +379,31 @@ bool JarReader::readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok)
     if (!mappedArchive || entry.compression_method != Z_DEFLATED || (entry.flag & 1) != 0
         || entry.uncompressed_size > MaxEntryBytes || entry.compressed_size > uint64_t(INT32_MAX))
         return false;
-    int method = 0, level = 0;
-    int rc = unzOpenCurrentFile2(zf(zipFile), &method, &level, 1); // raw: minizip inflates nothing
-    if (rc != UNZ_OK) {
-        reportError(rc, "unzOpenCurrentFile");
-        ok = false;
-        return true;
-    }
     const auto* archive = static_cast<const MappedArchive*>(mappedArchive);
-    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(zf(zipFile));
+    // The headers are read here when the archive's layout is known; minizip opens the
+    // entry (raw: it inflates nothing) for the first entry, and for any whose headers are
+    // unusual, so that it reports what it finds wrong. Opening through minizip costs two
+    // allocations (one of 16 KB) and a few seeks per entry.
+    uint64_t start = 0;
+    const uint8_t* local = dataBase >= 0 ? localEntryData(dataBase) : nullptr;
+    const bool opened = !local;
+    if (local) {
+        start = uint64_t(local - archive->data);
+    } else {
+        int method = 0, level = 0;
+        int rc = unzOpenCurrentFile2(zf(zipFile), &method, &level, 1);
+        if (rc != UNZ_OK) {
+            reportError(rc, "unzOpenCurrentFile");
+            ok = false;
+            return true;
+        }
+        start = unzGetCurrentFileZStreamPos64(zf(zipFile));
+        if (dataBase == BaseUnconfirmed)
+            confirmDataBase(start);
+    }
     if (start > uint64_t(archive->size) || entry.compressed_size > uint64_t(archive->size) - start) {
-        unzCloseCurrentFile(zf(zipFile));
+        if (opened)
+            unzCloseCurrentFile(zf(zipFile));
         return false;
     }
     auto* stream = static_cast<z_stream*>(inflater);
@@ -314,7 +411,8 @@ bool JarReader::readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok)
         stream = new z_stream{};
         if (inflateInit2(stream, -MAX_WBITS) != Z_OK) {
             delete stream;
-            unzCloseCurrentFile(zf(zipFile));
+            if (opened)
+                unzCloseCurrentFile(zf(zipFile));
             return false;
         }
         inflater = stream;
@@ -331,7 +429,11 @@ bool JarReader::readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok)
     int z = buffer.empty() ? Z_STREAM_END : inflate(stream, Z_FINISH);
     const size_t filled = buffer.size() - stream->avail_out;
     buffer.resize(filled);
-    if (z != Z_STREAM_END && z != Z_OK && z != Z_BUF_ERROR) {
+    // Z_BUF_ERROR with room left: the data ended before the deflate stream did, which
+    // minizip reports as a read error; with the buffer full it is the declared size
+    // reached, which is no error.
+    const bool cutShort = z == Z_BUF_ERROR && stream->avail_out > 0;
+    if ((z != Z_STREAM_END && z != Z_OK && z != Z_BUF_ERROR) || cutShort) {
         status = z; // minizip hands on inflate's code
         reportError(status, "unzReadCurrentFile");
         ok = false;
@@ -341,7 +443,8 @@ bool JarReader::readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok)
         if (filled == entry.uncompressed_size && crc32(0, buffer.data(), uInt(filled)) != entry.crc)
             reportError(UNZ_CRCERROR, "unzCloseCurrentFile");
     }
-    unzCloseCurrentFile(zf(zipFile));
+    if (opened)
+        unzCloseCurrentFile(zf(zipFile));
     return true;
 }
 

@@ -85,11 +85,22 @@ private:
     // Inflates the current entry straight from the mapped archive into buffer with the
     // reader's own stream; false when the entry needs minizip's general path.
     bool readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok);
+    // Where the current entry's compressed data starts in the mapped archive, found from
+    // its central and local headers with base bytes before the zip data; null when the
+    // headers are anything but plain and consistent (minizip then opens the entry).
+    const uint8_t* localEntryData(int64_t base) const;
+    // Checks the base worked out from the archive's end record against where minizip,
+    // having opened the current entry, found its data (a plain entry settles it).
+    void confirmDataBase(uint64_t minizipStart);
 
     String path;
     void* zipFile = nullptr;
     void* mappedArchive = nullptr; // the archive's bytes as the open callback mapped them
     void* inflater = nullptr;      // z_stream, reset for each entry
+    // Bytes before the zip data (a jmod's header) once confirmed against minizip; until
+    // then, or when it cannot be, entries are opened through minizip.
+    enum : int64_t { BaseUnconfirmed = -1, BaseUnusable = -2 };
+    int64_t dataBase = BaseUnconfirmed;
     void* fileInfo = nullptr; // unz_file_info64
     char fileName[NameBufferSize + 1] = {};
     char extraField[NameBufferSize] = {};
