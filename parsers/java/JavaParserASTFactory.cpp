@@ -20,23 +20,21 @@ JavaParserASTFactory::JavaParserASTFactory()
 
 namespace {
 
-// The last node of the sibling chain that starts at `node` (not null).
-TNode* lastSibling(TNode* node)
-{
-    while (TNode* next = node->nextSiblingNode())
-        node = next;
-    return node;
-}
-
-// Moves the pair's child to the last of its siblings, as ASTPair::advanceChildToEnd does.
+// Moves the pair's child to the last of its siblings, as ASTPair::advanceChildToEnd does; the
+// reference is copied from the link of the node before the last.
 void advanceChildToEnd(antlr::ASTPair& pair)
 {
-    TNode* child = static_cast<TNode*>(pair.child.get());
-    if (!child)
+    TNode* before = static_cast<TNode*>(pair.child.get());
+    if (!before)
         return;
-    TNode* last = lastSibling(child);
-    if (last != child)
-        pair.child = antlr::RefAST(last);
+    TNode* last = before->nextSiblingNode();
+    if (!last)
+        return;
+    while (TNode* next = last->nextSiblingNode()) {
+        before = last;
+        last = next;
+    }
+    pair.child = before->TNode::getNextSibling();
 }
 
 } // namespace

@@ -15,9 +15,9 @@ namespace {
 
 // Address space only: slabs are made usable one by one as they are first needed.
 constexpr std::size_t ReservedBytes = std::size_t(32) << 30;
-constexpr std::size_t SlabBytes = std::size_t(1) << 20;
+constexpr std::size_t SlabBytes = NodeBlockPool::SlabBytes;
 constexpr std::size_t MaxSlabs = ReservedBytes / SlabBytes - 1; // one slab's room goes to alignment
-constexpr std::size_t BitWords = (SlabBytes / NodeBlockPool::BlockSize + 63) / 64;
+constexpr std::size_t BitWords = NodeBlockPool::BitWords;
 
 constexpr std::size_t KindCount = 2;
 
@@ -28,8 +28,9 @@ struct SlabHeader
     std::atomic<std::size_t> freeCount;
     NodeBlockPool::Kind kind;
 };
-constexpr std::size_t HeaderBytes =
-    (sizeof(SlabHeader) + NodeBlockPool::BlockSize - 1) / NodeBlockPool::BlockSize * NodeBlockPool::BlockSize;
+constexpr std::size_t HeaderBytes = NodeBlockPool::HeaderBytes;
+static_assert(offsetof(SlabHeader, bits) == 0 && sizeof(SlabHeader) <= HeaderBytes
+    && sizeof(SlabHeader) + NodeBlockPool::BlockSize > HeaderBytes);
 constexpr std::size_t BlocksPerSlab = (SlabBytes - HeaderBytes) / NodeBlockPool::BlockSize;
 static_assert(BlocksPerSlab <= BitWords * 64);
 
@@ -52,25 +53,18 @@ SlabHeader* slabAt(char* slabs, std::size_t index)
     return reinterpret_cast<SlabHeader*>(slabs + index * SlabBytes);
 }
 
-// The blocks of one kind a thread has taken for its next allocations: one bitmap word of one
-// slab of that kind.
-struct TakenBlocks
+// Where a thread's search for the next bitmap word of a kind goes on.
+struct SearchPlace
 {
-    std::uint64_t bits = 0; // blocks taken and not yet handed out
-    char* base = nullptr;   // the first block of the taken word
-    std::size_t slab = 0;   // where the search for the next word goes on
+    std::size_t slab = 0;
     std::size_t word = 0;
 };
 
-// A thread's taken blocks of each kind and the blocks it freed last. Trivially destructible, so
-// that blocks freed while a thread's other objects end still find it.
+// The rest of a thread's state (the blocks it holds are in NodeBlockPool's thread cache).
+// Trivially destructible, so that blocks freed while a thread's other objects end still find it.
 struct ThreadBlocks
 {
-    TakenBlocks taken[KindCount];
-    // Blocks this thread freed in one bitmap word, set there together: a tree is freed in about
-    // the order it was built, so most frees fall in the word of the one before.
-    std::atomic<std::uint64_t>* freedWord = nullptr;
-    std::uint64_t freedBits = 0;
+    SearchPlace place[KindCount];
     bool armed = false;     // the thread's end gives its blocks back
     bool ended = false;
 };
@@ -87,41 +81,21 @@ void markFree(std::atomic<std::uint64_t>* word, std::uint64_t bits) noexcept
     headerOf(word)->freeCount.fetch_add(static_cast<std::size_t>(__builtin_popcountll(bits)), std::memory_order_relaxed);
 }
 
-void flushFreed(ThreadBlocks& t) noexcept
-{
-    if (t.freedWord)
-        markFree(t.freedWord, t.freedBits);
-    t.freedWord = nullptr;
-    t.freedBits = 0;
-}
-
-void giveBack(ThreadBlocks& t) noexcept
-{
-    flushFreed(t);
-    for (TakenBlocks& k : t.taken) {
-        if (!k.bits)
-            continue;
-        SlabHeader* header = headerOf(k.base);
-        const std::size_t first = (k.base - reinterpret_cast<char*>(header) - HeaderBytes) / NodeBlockPool::BlockSize;
-        markFree(&header->bits[first / 64], k.bits);
-        k.bits = 0;
-    }
-}
-
 struct ThreadEnd
 {
     bool armed = false;
     ~ThreadEnd()
     {
-        giveBack(threadBlocks);
+        NodeBlockPool::giveBackThreadBlocks();
         threadBlocks.ended = true;
     }
 };
 thread_local ThreadEnd threadEnd;
 
 // Takes the free blocks of the next bitmap word of a slab of the kind that has any, from the
-// thread's place on.
-bool takeWord(TakenBlocks& t, NodeBlockPool::Kind kind, char* slabs, std::size_t slabCount) noexcept
+// thread's place on: their bits, and the first block of the word.
+bool takeWord(SearchPlace& t, std::uint64_t& bits, char*& base, NodeBlockPool::Kind kind, char* slabs,
+    std::size_t slabCount) noexcept
 {
     if (slabCount == 0)
         return false;
@@ -139,8 +113,8 @@ bool takeWord(TakenBlocks& t, NodeBlockPool::Kind kind, char* slabs, std::size_t
                 if (!taken)
                     continue;
                 header->freeCount.fetch_sub(static_cast<std::size_t>(__builtin_popcountll(taken)), std::memory_order_relaxed);
-                t.bits = taken;
-                t.base = reinterpret_cast<char*>(header) + HeaderBytes + t.word * 64 * NodeBlockPool::BlockSize;
+                bits = taken;
+                base = reinterpret_cast<char*>(header) + HeaderBytes + t.word * 64 * NodeBlockPool::BlockSize;
                 ++t.word;
                 return true;
             }
@@ -151,7 +125,7 @@ bool takeWord(TakenBlocks& t, NodeBlockPool::Kind kind, char* slabs, std::size_t
     return false;
 }
 
-bool takeNewSlab(TakenBlocks& t, NodeBlockPool::Kind kind) noexcept
+bool takeNewSlab(SearchPlace& t, NodeBlockPool::Kind kind) noexcept
 {
     Pool& p = pool();
     std::lock_guard<std::mutex> lock(p.mutex);
@@ -192,25 +166,9 @@ void arm(ThreadBlocks& t) noexcept
     threadEnd.armed = true;
 }
 
-[[gnu::noinline]] void* refill(ThreadBlocks& t, NodeBlockPool::Kind kind) noexcept
-{
-    if (t.ended)
-        return nullptr;
-    if (!t.armed)
-        arm(t);
-    Pool& p = pool();
-    TakenBlocks& k = t.taken[static_cast<std::size_t>(kind)];
-    const std::size_t count = p.slabsTaken.load(std::memory_order_acquire);
-    if (count == 0 || !takeWord(k, kind, p.slabs, count)) { // the slabs' start is set before the count
-        if (!takeNewSlab(k, kind))
-            return nullptr;
-        if (!takeWord(k, kind, p.slabs, p.slabsTaken.load(std::memory_order_acquire)))
-            return nullptr;
-    }
-    return NodeBlockPool::allocate(kind);
-}
-
 } // namespace
+
+constinit thread_local NodeBlockPool::ThreadCache NodeBlockPool::cache{};
 
 void NodeBlockPool::publishRange(std::uintptr_t begin, std::size_t size) noexcept
 {
@@ -218,43 +176,61 @@ void NodeBlockPool::publishRange(std::uintptr_t begin, std::size_t size) noexcep
     rangeSize.store(size, std::memory_order_release);
 }
 
-void* NodeBlockPool::allocate(Kind kind) noexcept
+void NodeBlockPool::flushFreed() noexcept
 {
-    TakenBlocks& t = threadBlocks.taken[static_cast<std::size_t>(kind)];
-    if (t.bits) {
-        const int bit = __builtin_ctzll(t.bits);
-        t.bits &= t.bits - 1;
-        if (t.bits) {
-            // The next block is written soon and has mostly left the caches since it was freed.
-            const char* next = t.base + static_cast<std::size_t>(__builtin_ctzll(t.bits)) * BlockSize;
-            __builtin_prefetch(next, 1);
-            __builtin_prefetch(next + BlockSize - 1, 1);
-        }
-        return t.base + static_cast<std::size_t>(bit) * BlockSize;
-    }
-    return refill(threadBlocks, kind);
+    if (cache.freedWord)
+        markFree(cache.freedWord, cache.freedBits);
+    cache.freedWord = nullptr;
+    cache.freedBits = 0;
 }
 
-void NodeBlockPool::release(void* p) noexcept
+void NodeBlockPool::giveBackThreadBlocks() noexcept
 {
-    SlabHeader* header = headerOf(p);
-    const std::size_t index = (static_cast<char*>(p) - reinterpret_cast<char*>(header) - HeaderBytes) / BlockSize;
-    std::atomic<std::uint64_t>* word = &header->bits[index / 64];
-    const std::uint64_t bit = std::uint64_t(1) << (index % 64);
-    ThreadBlocks& t = threadBlocks;
-    if (word == t.freedWord) {
-        t.freedBits |= bit;
-        return;
+    flushFreed();
+    for (ThreadCache::Taken& k : cache.taken) {
+        if (!k.bits)
+            continue;
+        SlabHeader* header = headerOf(k.base);
+        const std::size_t first = (k.base - reinterpret_cast<char*>(header) - HeaderBytes) / BlockSize;
+        markFree(&header->bits[first / 64], k.bits);
+        k.bits = 0;
     }
+}
+
+void* NodeBlockPool::refill(Kind kind) noexcept
+{
+    ThreadBlocks& t = threadBlocks;
+    if (t.ended)
+        return nullptr;
+    if (!t.armed)
+        arm(t);
+    Pool& p = pool();
+    const std::size_t k = static_cast<std::size_t>(kind);
+    ThreadCache::Taken& taken = cache.taken[k];
+    SearchPlace& place = t.place[k];
+    const std::size_t count = p.slabsTaken.load(std::memory_order_acquire);
+    // The slabs' start is set before the count.
+    if (count == 0 || !takeWord(place, taken.bits, taken.base, kind, p.slabs, count)) {
+        if (!takeNewSlab(place, kind))
+            return nullptr;
+        if (!takeWord(place, taken.bits, taken.base, kind, p.slabs, p.slabsTaken.load(std::memory_order_acquire)))
+            return nullptr;
+    }
+    return allocate(kind);
+}
+
+void NodeBlockPool::releaseToWord(std::atomic<std::uint64_t>* word, std::uint64_t bit) noexcept
+{
+    ThreadBlocks& t = threadBlocks;
     if (t.ended) {
         markFree(word, bit);
         return;
     }
     if (!t.armed)
         arm(t);
-    flushFreed(t);
-    t.freedWord = word;
-    t.freedBits = bit;
+    flushFreed();
+    cache.freedWord = word;
+    cache.freedBits = bit;
 }
 
 std::size_t NodeBlockPool::slabCount() noexcept
@@ -296,12 +272,12 @@ void NodeBlockPool::publishRange(std::uintptr_t, std::size_t) noexcept
 {
 }
 
-void* NodeBlockPool::allocate(Kind) noexcept
+void* NodeBlockPool::refill(Kind) noexcept
 {
     return nullptr;
 }
 
-void NodeBlockPool::release(void*) noexcept
+void NodeBlockPool::giveBackThreadBlocks() noexcept
 {
 }
 

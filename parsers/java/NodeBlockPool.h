@@ -29,8 +29,31 @@ public:
     enum class Kind { Node, Token };
 
     // A block of BlockSize bytes, 16-byte aligned, or null when the pool has no room left (the
-    // caller then takes an ordinary heap block).
-    static void* allocate(Kind kind = Kind::Node) noexcept;
+    // caller then takes an ordinary heap block). Inline: a parse takes a block for every token
+    // and node, nearly always from the bitmap word its thread holds.
+    static void* allocate(Kind kind = Kind::Node) noexcept
+    {
+#if QUENDRAIL_SMALL_OBJECT_CACHE
+        ThreadCache::Taken& t = cache.taken[static_cast<std::size_t>(kind)];
+        if (t.bits) {
+            const int bit = __builtin_ctzll(t.bits);
+            t.bits &= t.bits - 1;
+            // The blocks handed out next are written soon and have mostly left the caches since
+            // they were freed: the one a few places ahead is fetched now, so that it has arrived
+            // by then also when nodes are made in a burst.
+            std::uint64_t ahead = t.bits & (t.bits - 1);
+            ahead &= ahead - 1;
+            ahead &= ahead - 1;
+            if (ahead) {
+                const char* next = t.base + static_cast<std::size_t>(__builtin_ctzll(ahead)) * BlockSize;
+                __builtin_prefetch(next, 1);
+                __builtin_prefetch(next + BlockSize - 1, 1);
+            }
+            return t.base + static_cast<std::size_t>(bit) * BlockSize;
+        }
+#endif
+        return refill(kind);
+    }
 
     // Whether p is one of the pool's blocks.
     static bool owns(const void* p) noexcept
@@ -39,8 +62,25 @@ public:
         return reinterpret_cast<std::uintptr_t>(p) - rangeBegin.load(std::memory_order_relaxed) < size;
     }
 
-    // Marks a block of the pool free; any thread may free any block.
-    static void release(void* p) noexcept;
+    // Marks a block of the pool free; any thread may free any block. Inline: blocks freed one
+    // after another mostly fall in one bitmap word, whose bits a thread gathers before it sets
+    // them in the slab.
+    static void release(void* p) noexcept
+    {
+#if QUENDRAIL_SMALL_OBJECT_CACHE
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(p);
+        const std::size_t index = ((at & (SlabBytes - 1)) - HeaderBytes) / BlockSize;
+        auto* word = reinterpret_cast<std::atomic<std::uint64_t>*>(at & ~(SlabBytes - 1)) + index / 64;
+        const std::uint64_t bit = std::uint64_t(1) << (index % 64);
+        if (word == cache.freedWord) {
+            cache.freedBits |= bit;
+            return;
+        }
+        releaseToWord(word, bit);
+#else
+        (void)p;
+#endif
+    }
 
     // Slabs taken so far, and the free blocks in them (blocks a thread has taken for its next
     // allocations are not counted until it ends).
@@ -50,7 +90,36 @@ public:
     // Sets the reserved range once (the pool's own set-up).
     static void publishRange(std::uintptr_t begin, std::size_t size) noexcept;
 
+    // Gives the blocks this thread holds back to their slabs (at the thread's end).
+    static void giveBackThreadBlocks() noexcept;
+
+    // The layout of a slab: its head (the free-block bitmap first) takes the first blocks' room.
+    static constexpr std::size_t SlabBytes = std::size_t(1) << 20;
+    static constexpr std::size_t BitWords = (SlabBytes / BlockSize + 63) / 64;
+    static constexpr std::size_t HeaderBytes =
+        (BitWords * 8 + 2 * sizeof(std::size_t) + BlockSize - 1) / BlockSize * BlockSize;
+
 private:
+    // The part of a thread's state that the inline paths use: the blocks of each kind it has taken
+    // (one bitmap word's worth, from `base` on) and the blocks it freed in one bitmap word.
+    struct ThreadCache
+    {
+        struct Taken
+        {
+            std::uint64_t bits; // blocks taken and not yet handed out
+            char* base;         // the first block of the taken word
+        };
+        Taken taken[2];
+        std::atomic<std::uint64_t>* freedWord;
+        std::uint64_t freedBits;
+    };
+    static constinit thread_local ThreadCache cache;
+
+    [[gnu::noinline]] static void* refill(Kind kind) noexcept;
+    static void releaseToWord(std::atomic<std::uint64_t>* word, std::uint64_t bit) noexcept;
+    // Sets the bits gathered in the thread's freed word in its slab.
+    static void flushFreed() noexcept;
+
     static std::atomic<std::uintptr_t> rangeBegin;
     static std::atomic<std::uintptr_t> rangeSize;
 };

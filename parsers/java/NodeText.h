@@ -20,7 +20,11 @@ public:
         }
         return *this;
     }
-    ~NodeText() { release(); }
+    ~NodeText()
+    {
+        if (isHeap())
+            delete[] heapPointer();
+    }
 
     void assign(const std::string& text) { assign(text.data(), text.size()); }
     void assign(const char* text, std::size_t n)
@@ -71,13 +75,6 @@ private:
         std::memcpy(bytes, &p, sizeof p);
         std::memcpy(bytes + sizeof(char*), &n, sizeof n - 1); // 56 bits of length
         bytes[Meta] = static_cast<char>(HeapMark);
-    }
-
-    void release()
-    {
-        if (isHeap())
-            delete[] heapPointer();
-        clearInline();
     }
 
     void swap(NodeText& other)

@@ -68,6 +68,42 @@ public:
         }
     }
 
+    // The record in the slot of an object made by allocate whose constructor has finished; null
+    // where the object has the runtime's own record (the sanitizers, or an object not made here).
+    template <typename Object>
+    static Record* bornRecord(Object* object)
+    {
+        if constexpr (!enabled) {
+            (void)object;
+            return nullptr;
+        } else {
+            char* block = reinterpret_cast<char*>(object) - Slot;
+            return slotOwner(block) == static_cast<const void*>(object) ? reinterpret_cast<Record*>(block) : nullptr;
+        }
+    }
+
+    // Ends the object of a record whose last reference went and frees its block, as the
+    // runtime's deletion of the record does, without the calls through the record's destructor
+    // and the object's deleting destructor and operator delete: a tree's release does this for
+    // every node.
+    template <typename Object>
+    static void destroy(Record* record) noexcept
+    {
+        if constexpr (enabled) {
+            Object* object = static_cast<Object*>(record->ptr);
+            char* block = reinterpret_cast<char*>(record);
+            if (block + Slot == reinterpret_cast<char*>(object)) {
+                object->~Object(); // virtual: the object's own class ends
+                if (NodeBlockPool::owns(block))
+                    NodeBlockPool::release(block);
+                else
+                    ::operator delete(block);
+                return;
+            }
+        }
+        delete record;
+    }
+
 private:
     // The slot keeps the object 16-byte aligned.
     static constexpr std::size_t Slot = 16;

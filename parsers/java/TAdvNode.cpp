@@ -24,7 +24,7 @@ void TAdvNode::setSectionStopLineAndColumn(int l, int c)
 
 antlr::RefAST TAdvNode::factory()
 {
-    return antlr::RefAST(new TAdvNode);
+    return bornReference(new TAdvNode);
 }
 
 void setNodeSection(antlr::RefAST node, antlr::RefToken start, antlr::RefToken stop)

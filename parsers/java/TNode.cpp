@@ -73,6 +73,14 @@ antlr::ASTRef* takeLinkReference(antlr::RefBaseAST& link) noexcept
     return record;
 }
 
+// Whether a link holds a reference, without reading the record it holds.
+inline bool hasLink(const antlr::RefBaseAST& link) noexcept
+{
+    antlr::ASTRef* record = nullptr;
+    std::memcpy(&record, static_cast<const void*>(&link), sizeof record);
+    return record != nullptr;
+}
+
 // Points a link at a node as the runtime's assignment of the raw node does (the new reference is
 // counted before the old one is given up), with the record the caller's reference already holds
 // instead of looking it up from the node again: links are made for every node of a parse.
@@ -94,6 +102,11 @@ void assignLink(antlr::RefBaseAST& link, const antlr::RefAST& node) noexcept
 inline TNode* linked(const antlr::RefAST& node)
 {
     return static_cast<TNode*>(node.get());
+}
+
+inline TNode* linked(antlr::AST* node)
+{
+    return static_cast<TNode*>(node);
 }
 
 typedef ReferenceBlocks<antlr::ASTRef> NodeReferenceBlocks;
@@ -149,8 +162,11 @@ TNode::~TNode()
     }
     if (flags & CodeUnitFlag)
         setCodeUnit(nullptr);
-    clearRange();
-    releaseLinks();
+    if (rangeFlags & (StartHeld | EndHeld))
+        releaseRangeTokens();
+    // A node released by the loop of releaseLinks has no links left by now.
+    if (hasLink(down) || hasLink(right))
+        releaseLinks();
     if (flags & SourceTokenFlag)
         std::destroy_at(&position.token);
 }
@@ -264,12 +280,17 @@ void TNode::copyRange(const TNode& other)
         rangeEnd.at = other.rangeEnd.at;
 }
 
-void TNode::clearRange()
+void TNode::releaseRangeTokens() noexcept
 {
     if (rangeFlags & StartHeld)
         std::destroy_at(&rangeStart.token);
     if (rangeFlags & EndHeld)
         std::destroy_at(&rangeEnd.token);
+}
+
+void TNode::clearRange()
+{
+    releaseRangeTokens();
     rangeFlags = 0;
     endTextLength = 0;
     rangeStart.at = {0, 0};
@@ -278,33 +299,66 @@ void TNode::clearRange()
 
 void TNode::releaseLinks() noexcept
 {
-    if (!down && !right)
-        return;
     std::vector<antlr::ASTRef*>* outer = releasingLinks;
     std::vector<antlr::ASTRef*> own;
     std::vector<antlr::ASTRef*>& work = outer ? *outer : own;
-    // The sibling goes below the child on the stack: a child's subtree is released before the
-    // next sibling, so a long sibling list never keeps all of its children pending at once. The
-    // links are queued as the counted references they hold, moved out of the node.
-    if (right)
-        work.push_back(takeLinkReference(right));
-    if (down)
-        work.push_back(takeLinkReference(down));
+    // The links are queued as the counted references they hold, moved out of the node.
+    if (antlr::ASTRef* first = takeLinkReference(down))
+        work.push_back(first);
+    if (antlr::ASTRef* next = takeLinkReference(right))
+        work.push_back(next);
     if (outer)
         return;
     releasingLinks = &own;
-    while (!own.empty()) {
-        antlr::ASTRef* record = own.back();
-        own.pop_back();
-        if (record->decrement())
-            delete record; // a last reference ends here and queues the node's own links
+    // The nodes of a tree that was built a while ago have left the caches: each one is a memory
+    // read, and following links one by one would wait for every read in turn. The queue is
+    // worked in order, and the nodes a few places ahead are fetched while the next ones end.
+    constexpr std::size_t Ahead = 8;
+    // The part of the queue already worked through is dropped now and then, so that the queue
+    // holds about the links still pending.
+    constexpr std::size_t Compact = 4096;
+    std::size_t head = 0;
+    while (head < own.size()) {
+        if (head + Ahead < own.size()) {
+            const char* ahead = reinterpret_cast<const char*>(own[head + Ahead]);
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + 56, 1);
+            __builtin_prefetch(ahead + 111, 1);
+        }
+        antlr::ASTRef* record = own[head++];
+        if (head >= Compact && head * 2 >= own.size()) {
+            own.erase(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(head));
+            head = 0;
+        }
+        if (!record->decrement())
+            continue;
+        // A last reference ends here: the node's links are queued before it ends, so that its
+        // destructor finds none and the release of a tree stays in this one loop.
+        TNode* node = linked(record->ptr);
+        if (antlr::ASTRef* first = takeLinkReference(node->down))
+            own.push_back(first);
+        if (antlr::ASTRef* next = takeLinkReference(node->right))
+            own.push_back(next);
+        NodeReferenceBlocks::destroy<antlr::AST>(record);
     }
     releasingLinks = nullptr;
 }
 
 antlr::RefAST TNode::factory()
 {
-    return antlr::RefAST(new TNode);
+    return bornReference(new TNode);
+}
+
+antlr::RefAST TNode::bornReference(TNode* node)
+{
+    antlr::ASTRef* record = NodeReferenceBlocks::bornRecord(node);
+    if (!record)
+        return antlr::RefAST(node);
+    static_assert(sizeof(antlr::RefAST) == sizeof record);
+    record->increment();
+    antlr::RefAST result;
+    std::memcpy(static_cast<void*>(&result), &record, sizeof record);
+    return result;
 }
 
 antlr::RefAST TNode::clone() const

@@ -7,6 +7,7 @@
 #include <antlr/TokenRefCount.hpp>
 #include <antlr/Token.hpp>
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -49,6 +50,10 @@ public:
     void setType(int type) override { ttype = type; }
     void setFirstChild(antlr::RefAST c) override;
     void setNextSibling(antlr::RefAST n) override;
+    // The child and the sibling as references made from the records the links hold, without the
+    // runtime's look-up of a node's record (an out-of-line call for every step of a tree walk).
+    antlr::RefAST getFirstChild() const override { return referenceOfLink(down); }
+    antlr::RefAST getNextSibling() const override { return referenceOfLink(right); }
     // What setFirstChild and setNextSibling do, without the virtual call and the copied reference
     // (no node class changes them).
     void linkFirstChild(const antlr::RefAST& c);
@@ -105,6 +110,8 @@ public:
     std::string toDebugString() const;
 
     static antlr::RefAST factory();
+    // The first counted reference to a node just made with new (node factories).
+    static antlr::RefAST bornReference(TNode* node);
     static RefTNode getLastSibling(const RefTNode& node);
     static RefTNode getLastChild(const RefTNode& node);
     static std::pair<int, int> getStartPosition(RefTNode node);
@@ -136,6 +143,20 @@ protected:
     enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4, PrecededFlag = 8, CodeUnitFlag = 16 };
 
 private:
+    static antlr::RefAST referenceOfLink(const antlr::RefBaseAST& link)
+    {
+        static_assert(sizeof(antlr::RefBaseAST) == sizeof(antlr::ASTRef*) && sizeof(antlr::RefAST) == sizeof(antlr::ASTRef*));
+        antlr::ASTRef* record = nullptr;
+        std::memcpy(&record, static_cast<const void*>(&link), sizeof record);
+        antlr::RefAST result;
+        if (record) {
+            record->increment();
+            std::memcpy(static_cast<void*>(&result), &record, sizeof record);
+        }
+        return result;
+    }
+    // Gives up the held section tokens (the destructor's part of clearRange).
+    void releaseRangeTokens() noexcept;
     // Fills the reference slot in front of a node made by operator new.
     void adoptBirthReference();
     void releaseLinks() noexcept;

@@ -20,7 +20,7 @@ void TSpNode::setPartner(antlr::RefAST node)
 
 antlr::RefAST TSpNode::factory()
 {
-    return antlr::RefAST(new TSpNode);
+    return bornReference(new TSpNode);
 }
 
 void linkSpNode(antlr::RefAST first, antlr::RefAST second)

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -346,6 +347,80 @@ TEST(JavaNodeTest, NodesLiveUntilTheirLastReference)
     checkNodeLifetime<TNode>();
     checkNodeLifetime<TAdvNode>();
     checkNodeLifetime<TSpNode>();
+}
+
+// A node class that counts the living nodes made with it.
+class CountedNode : public TNode
+{
+public:
+    explicit CountedNode(int* living)
+        : living(living)
+    {
+        ++*living;
+    }
+    ~CountedNode() override { --*living; }
+
+private:
+    int* living;
+};
+
+// The nodes reachable from a node over child and sibling links, and their texts in walk order.
+void collectReachable(TNode* from, std::set<const TNode*>& nodes, std::string* texts)
+{
+    std::vector<TNode*> pending{from};
+    while (!pending.empty()) {
+        TNode* n = pending.back();
+        pending.pop_back();
+        nodes.insert(n);
+        if (texts)
+            *texts += n->getText() + (n->getFirstChild() ? "(" : " ");
+        if (TNode* next = n->nextSiblingNode())
+            pending.push_back(next);
+        if (TNode* child = static_cast<TNode*>(n->getFirstChild().get()))
+            pending.push_back(child);
+    }
+}
+
+// Releasing a tree frees every node nothing else refers to, also in trees far wider than the
+// release's queue is kept at, and leaves whole every part still referred to from outside: a kept
+// node with its subtree and the siblings it links to.
+TEST(JavaNodeTest, ReleasingATreeKeepsOnlyThePartsStillReferredTo)
+{
+    int living = 0;
+    std::vector<antlr::RefAST> kept;
+    std::vector<std::string> keptTexts;
+    size_t reachable = 0;
+    {
+        std::vector<antlr::RefAST> all{antlr::RefAST(new CountedNode(&living))};
+        // Breadth first: node i gets 0 to 4 children, until the tree has 30000 nodes.
+        for (size_t i = 0; all.size() < 30000; ++i) {
+            for (size_t c = 0; c < (i * 7 + 3) % 5; ++c) {
+                antlr::RefAST child(new CountedNode(&living));
+                child->setText("n" + std::to_string(all.size()));
+                all[i]->addChild(child);
+                all.push_back(child);
+            }
+        }
+        std::set<const TNode*> keptNodes;
+        for (size_t i = 17; i < all.size(); i += 389) {
+            kept.push_back(all[i]);
+            keptTexts.emplace_back();
+            collectReachable(static_cast<TNode*>(all[i].get()), keptNodes, &keptTexts.back());
+        }
+        reachable = keptNodes.size();
+        ASSERT_GT(reachable, kept.size());
+        ASSERT_LT(reachable, all.size() / 2);
+        EXPECT_EQ(static_cast<size_t>(living), all.size());
+    } // the root's last reference ends here
+    EXPECT_EQ(static_cast<size_t>(living), reachable) << "freed: every node no kept node links to";
+    for (size_t k = 0; k < kept.size(); ++k) {
+        std::set<const TNode*> nodes;
+        std::string texts;
+        collectReachable(static_cast<TNode*>(kept[k].get()), nodes, &texts);
+        EXPECT_EQ(texts, keptTexts[k]) << "kept node " << k;
+    }
+    kept.clear();
+    EXPECT_EQ(living, 0);
 }
 
 TEST(JavaNodeTest, ParenthesesEntryDiesWithItsNode)
