@@ -28,6 +28,25 @@
 // before and after), not by instructions; peak RSS of the read bench 155 -> 161 MB (the
 // larger caches). Interning member names by their bytes was tried and cost more
 // instructions than the decoding it saved.
+// Read against inflate and parse apart (379 ms against 135 + 170 ms on a quiet machine):
+// the instructions add up (the read runs the inflate loop's and the parse loop's). In a
+// throw-away variant of this bench, inflating all entries first and then parsing them all
+// took what the two loops take apart (399-446 ms against 170-178 + 235-242 ms under a load
+// of about 14), and taking turns entry by entry took 6-13% more in each paired run. What
+// taking turns adds is in memory: minizip's open and close of each entry allocated and
+// freed its state and a 16 KB buffer (a large-chunk request among the parse's small ones),
+// and the two working sets push each other out of the caches (valgrind's cache model:
+// inflating's L1 misses 1.0M alone, 3.2M taking turns). The reader now finds an entry's
+// data from its central and local headers itself (minizip opens the first entry, to settle
+// where the zip data starts, and any entry whose headers are out of the ordinary), and
+// checksums are computed by carry-less multiplication (zlib's crc32 otherwise). In
+// instructions (callgrind, one iteration): inflate loop 886M -> 780M (-12%; checksums 99M
+// -> 14M, opening and closing entries 21M -> 0), the read's timed part 1,739M -> 1,630M
+// (-6.3%; the parse 851M -> 849M). Wall times could not be compared in this round: under
+// a load of 8-35 on 8 cores, CPU times of the inflate loop over eight runs each were
+// 183-217 ms for the old and 188-213 ms for the new binary, and the read's first iteration
+// often took 2.0-2.7 s of CPU in both (a third of it in malloc, a tenth in page faults),
+// which the bench then reports alone; later iterations took 0.48-0.58 s.
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/JarReader.h"

@@ -134,7 +134,7 @@ void ClassEntry::loadClassDetails(bool force)
         if (jar->locateFile(fileName)) {
             std::vector<uint8_t> bytes;
             if (jar->readCurrentEntry(bytes))
-                ok = parseClassFileSafely(bytes.data(), bytes.size(), cls, &lastLoadError);
+                ok = parseClassFileSafely(std::move(bytes), cls, &lastLoadError);
             if (cls)
                 cls->setOriginPath(root);
         }

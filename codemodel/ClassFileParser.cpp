@@ -277,14 +277,40 @@ std::vector<LocalVariableInfo> readLocalVariables(const ConstPool& pool, BytesRe
     return variables;
 }
 
+namespace {
+bool isClassFile(const uint8_t* data, size_t size)
+{
+    return size >= 4 && data[0] == 0xCA && data[1] == 0xFE && data[2] == 0xBA && data[3] == 0xBE;
+}
+
+void parseSharedClassFile(const std::shared_ptr<const std::vector<uint8_t>>& file, ClassInfoRef& result);
+}
+
 void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
 {
-    if (size < 4 || data[0] != 0xCA || data[1] != 0xFE || data[2] != 0xBA || data[3] != 0xBE) {
+    if (!isClassFile(data, size)) {
         result = nullptr;
         return;
     }
     // One shared copy of the file: the pool's texts and the kept attributes point into it.
-    auto file = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+    parseSharedClassFile(std::make_shared<const std::vector<uint8_t>>(data, data + size), result);
+}
+
+void parseClassFile(std::vector<uint8_t>&& bytes, ClassInfoRef& result)
+{
+    if (!isClassFile(bytes.data(), bytes.size())) {
+        result = nullptr;
+        return;
+    }
+    // A buffer grown while reading gives back its spare room before the class keeps it.
+    if (bytes.capacity() - bytes.size() > bytes.size() / 8)
+        bytes.shrink_to_fit();
+    parseSharedClassFile(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), result);
+}
+
+namespace {
+void parseSharedClassFile(const std::shared_ptr<const std::vector<uint8_t>>& file, ClassInfoRef& result)
+{
     BytesReader in(file->data(), file->size());
     in.readU4();
     in.readU2(); // minor_version: every version is read
@@ -389,6 +415,7 @@ void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result)
         readClassAttribute(*pool, in, *c);
     c->removeStaleMembers();
 }
+}
 
 QString describeClassFileError(std::exception_ptr error)
 {
@@ -409,11 +436,13 @@ QString describeClassFileError(std::exception_ptr error)
     }
 }
 
-bool parseClassFileSafely(const uint8_t* data, size_t size, ClassInfoRef& result, QString* reason)
+namespace {
+template <class Parse>
+bool parseSafely(ClassInfoRef& result, QString* reason, Parse parse)
 {
     const bool fresh = !result;
     try {
-        parseClassFile(data, size, result);
+        parse();
     } catch (...) {
         QString text = describeClassFileError(std::current_exception());
         if (reason)
@@ -430,6 +459,17 @@ bool parseClassFileSafely(const uint8_t* data, size_t size, ClassInfoRef& result
         return false;
     }
     return true;
+}
+}
+
+bool parseClassFileSafely(const uint8_t* data, size_t size, ClassInfoRef& result, QString* reason)
+{
+    return parseSafely(result, reason, [&] { parseClassFile(data, size, result); });
+}
+
+bool parseClassFileSafely(std::vector<uint8_t>&& bytes, ClassInfoRef& result, QString* reason)
+{
+    return parseSafely(result, reason, [&] { parseClassFile(std::move(bytes), result); });
 }
 
 ClassInfoRef& loadClassFileFromDisk(ClassInfoRef& result, const String& path, PackageOwner* owner, QString* reason)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class PackageOwner;
 
@@ -15,10 +16,13 @@ class PackageOwner;
 // ClassFileParseException, Exception or ConstPoolEntryError, the bool false for a
 // malformed method descriptor, or a C string. The caller holds the model's write side.
 void parseClassFile(const uint8_t* data, size_t size, ClassInfoRef& result);
+// The same over bytes handed over: the class keeps them as they are instead of a copy.
+void parseClassFile(std::vector<uint8_t>&& bytes, ClassInfoRef& result);
 
 // parseClassFile that catches every error of the format; false with a reason when the
 // data gave no class. A class begun by a failed call is not returned.
 bool parseClassFileSafely(const uint8_t* data, size_t size, ClassInfoRef& result, QString* reason = nullptr);
+bool parseClassFileSafely(std::vector<uint8_t>&& bytes, ClassInfoRef& result, QString* reason = nullptr);
 
 // Reads a class file from disk and files the class under its package in owner (the
 // loose-class manager when null). result is emptied first; it stays empty when the file

@@ -64,9 +64,9 @@ public:
     }
 
     uint8_t tag = Placeholder;
+    uint8_t referenceKind = 0;
     uint16_t firstIndex = 0;
     uint16_t secondIndex = 0;
-    uint8_t referenceKind = 0;
     uint64_t value = 0; // the bits of an Integer, Float, Long or Double
 
 private:
@@ -75,8 +75,8 @@ private:
 
     const uint8_t* utf8 = nullptr; // into the pool's copy of the class bytes
     uint32_t utf8Length = 0;
-    mutable String text; // set when decoded (never assigned: copied or rebuilt only)
     mutable bool decoded = false;
+    mutable String text; // set when decoded (never assigned: copied or rebuilt only)
 };
 
 // The constant pool of one class file; index 0 and the slot after a Long or Double

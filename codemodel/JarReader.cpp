@@ -1,6 +1,7 @@
 #include "codemodel/JarReader.h"
 
 #include "codemodel/ClassFileParser.h"
+#include "codemodel/Crc32.h"
 #include "codemodel/ModelLog.h"
 
 #include <minizip/unzip.h>
@@ -440,7 +441,7 @@ bool JarReader::readCurrentEntryDirect(std::vector<uint8_t>& buffer, bool& ok)
     } else {
         ok = true;
         status = static_cast<int32_t>(std::min<size_t>(filled, INT32_MAX));
-        if (filled == entry.uncompressed_size && crc32(0, buffer.data(), uInt(filled)) != entry.crc)
+        if (filled == entry.uncompressed_size && Crc32::of(buffer.data(), filled) != entry.crc)
             reportError(UNZ_CRCERROR, "unzCloseCurrentFile");
     }
     if (opened)
@@ -505,7 +506,7 @@ void JarReader::readCurrentClass(antlr_improved::RefCount<ClassInfo>& result)
     if (!readCurrentEntry(bytes))
         return;
     // The entry is closed before parsing, so a parse error leaves nothing open.
-    parseClassFile(bytes.data(), bytes.size(), result);
+    parseClassFile(std::move(bytes), result);
     if (result)
         result->setOriginPath(path);
 }

@@ -128,7 +128,11 @@ void compareArchive(const QString& archive, int step, Totals& totals)
         ClassInfoRef cls;
         {
             SymbolsLockState::WriteLock lock(getSymbolsLockState());
-            ASSERT_TRUE(parseClassFileSafely(bytes.data(), bytes.size(), cls)) << name;
+            // Every other class is given its bytes to keep instead of copying them.
+            if (entry % 2)
+                ASSERT_TRUE(parseClassFileSafely(std::vector<uint8_t>(bytes), cls)) << name;
+            else
+                ASSERT_TRUE(parseClassFileSafely(bytes.data(), bytes.size(), cls)) << name;
         }
         cls->constantPool = nullptr; // as the class entry does once it holds the class
         bytes.assign(bytes.size(), 0xFF); // the caller's copy of the file is gone too
