@@ -149,8 +149,10 @@ void BM_ParseGeneratedStatementsAsJava(benchmark::State& state)
         benchmark::Counter(static_cast<double>(c.lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The Java lexer alone over the same text: the share of the statements' cost that is lexing.
-void BM_LexGeneratedStatementsAsJava(benchmark::State& state)
+// The Java lexer alone over the same text: the share of the statements' cost that is lexing, by
+// the generated rules, or with the tokens read as the parsers read them (directly from memory
+// where they can).
+void lexGeneratedStatements(benchmark::State& state, bool direct)
 {
     const Corpus& c = generatedJavaMethod();
     const std::string& text = c.texts.front();
@@ -159,17 +161,34 @@ void BM_LexGeneratedStatementsAsJava(benchmark::State& state)
         JavaLexer lexer(input);
         lexer.useDirectInput(text.data(), text.size());
         long long tokens = 0;
-        while (lexer.nextToken()->getType() != antlr::Token::EOF_TYPE)
-            ++tokens;
+        if (direct) {
+            int type = 0;
+            while (lexer.nextTokenWithType(type), type != antlr::Token::EOF_TYPE)
+                ++tokens;
+        } else {
+            while (lexer.nextToken()->getType() != antlr::Token::EOF_TYPE)
+                ++tokens;
+        }
         benchmark::DoNotOptimize(tokens);
     }
     state.counters["lines_per_second"] =
         benchmark::Counter(static_cast<double>(c.lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+void BM_LexGeneratedStatementsAsJava(benchmark::State& state)
+{
+    lexGeneratedStatements(state, false);
+}
+
+void BM_LexGeneratedStatementsDirectly(benchmark::State& state)
+{
+    lexGeneratedStatements(state, true);
+}
+
 BENCHMARK(BM_ParseExamplePages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ParseGeneratedScriptletPage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ParseGeneratedStatementsAsJava)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LexGeneratedStatementsAsJava)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LexGeneratedStatementsDirectly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

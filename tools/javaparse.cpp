@@ -45,9 +45,12 @@ void printTokens(const std::string& text, const std::string& path)
     antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
     JavaLexer lexer(input);
     lexer.setFilename(path);
+    // Read as the parser reads them.
+    lexer.useDirectInput(text.data(), text.size());
     try {
         for (;;) {
-            antlr::RefToken t = lexer.nextToken();
+            int type = 0;
+            antlr::RefToken t = lexer.nextTokenWithType(type);
             std::cout << dumpJavaToken(t) << '\n';
             if (t->getType() == antlr::Token::EOF_TYPE)
                 break;

@@ -3,6 +3,7 @@
 #include "grammars/JavaTokenTypes.hpp"
 
 #include "parsers/java/JavaParserBase.h"
+#include "parsers/java/TypedTokenSource.h"
 
 #include <antlr/CharScanner.hpp>
 #include <antlr/MismatchedCharException.hpp>
@@ -12,7 +13,7 @@
 // The hand-written half of the Java lexer (and of the lexers of grammars that extend it): columns
 // count UTF-8 characters with tabs to the next tab stop, every token carries the byte offset of
 // its first byte, and the literal rules' error reports.
-class JavaLexerBase : public antlr::CharScanner, public JavaTokenTypes
+class JavaLexerBase : public antlr::CharScanner, public JavaTokenTypes, public TypedTokenSource
 {
 public:
     JavaLexerBase(antlr::InputBuffer* cb, bool caseSensitive);
@@ -103,6 +104,13 @@ public:
     // costs several calls per character). The memory must outlive the lexer.
     void useDirectInput(const char* data, size_t size);
 
+    // The next token, as nextToken() gives it, and its type. With the input in memory, the plain
+    // tokens (identifiers and keywords, operators and separators, decimal integers, string and
+    // character literals with simple escapes) and the whitespace before them are read straight
+    // from the bytes, with one copy of the token's text; every other token comes from the
+    // generated rules.
+    antlr::RefToken nextTokenWithType(int& type) final;
+
     int getOffset() const { return offset; }
     void setOffset(int value) { offset = value; }
 
@@ -114,8 +122,10 @@ public:
 
 protected:
     antlr::RefToken makeToken(int t) override;
-    // The keyword lookup of identifiers: a hash over the literals table instead of its ordered
-    // map of strings.
+    // A token of the usual factory at the token start, its text not set.
+    antlr::RefToken newJavaToken(int t);
+    // The keyword lookup of identifiers: the literals of the identifier's length and first byte
+    // instead of the ordered map of strings.
     int testLiteralsTable(int ttype) const override;
     int testLiteralsTable(const std::string& text, int ttype) const override;
 
@@ -145,6 +155,9 @@ protected:
     // consumed too); an unclosed one keeps its whole text for its error token.
     bool skipBlockCommentBody();
     void skipLineCommentBody();
+    // Bytes that make no token, up to the delimiter or the end of the input (counted like consumed
+    // bytes, not kept as text). Answers whether the delimiter was found; it is not consumed.
+    bool skipBytesBefore(const char* delimiter);
     // The bytes of an identifier after its first, read straight from memory when the input is
     // there (counted like consumed bytes and kept as token text); otherwise left to the rule.
     void consumeIdentifierTail();
@@ -159,13 +172,17 @@ private:
     size_t directSize = 0;
     size_t directPos = 0;
 
-    // Open-addressed copy of `literals`, made on first use (the table is filled by the
-    // generated constructor and never changes afterwards).
+    // `literals` by length and first byte, made on first use (the table is filled by the
+    // generated constructor and never changes afterwards): an identifier is compared with the few
+    // literals of its length and first letter, most with none.
     struct LiteralSlot
     {
         const std::string* text = nullptr;
         int type = 0;
     };
-    mutable std::vector<LiteralSlot> literalSlots;
+    mutable std::vector<LiteralSlot> literalSlots;        // grouped by length and first byte
+    mutable std::vector<unsigned short> literalGroupEnds; // per length * 256 + first byte
+    mutable size_t longestLiteral = 0;
+    void groupLiterals() const;
     int lookUpLiteral(const char* s, size_t n, int ttype) const;
 };

@@ -1,6 +1,7 @@
 #include "parsers/java/JavaParserBase.h"
 
 #include "parsers/java/TNode.h"
+#include "parsers/java/TypedTokenSource.h"
 
 #include "foundation/KillThreadException.h"
 
@@ -32,6 +33,7 @@ JavaParserBase::JavaParserBase(antlr::TokenBuffer& tokenBuf, int k)
 JavaParserBase::JavaParserBase(antlr::TokenStream& lexer, int k)
     : antlr::LLkParser(lexer, k)
     , source(&lexer)
+    , typedSource(dynamic_cast<TypedTokenSource*>(&lexer))
 {
     frames.emplace_back();
     frameClears.push_back(0);
@@ -61,7 +63,11 @@ void JavaParserBase::swapTokenQueue(TokenQueue& other)
 void JavaParserBase::fill(size_t n)
 {
     while (queue.size() < head + n) {
-        if (source) {
+        if (typedSource) {
+            int type = 0;
+            const antlr::RefToken token = typedSource->nextTokenWithType(type);
+            queue.emplace_back(token, type);
+        } else if (source) {
             queue.emplace_back(source->nextToken());
         } else {
             queue.emplace_back(buffer->LT(1));

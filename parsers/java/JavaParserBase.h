@@ -17,6 +17,7 @@
 #include <vector>
 
 class IncTokenStream;
+class TypedTokenSource;
 class TNode;
 
 // One syntax error of a parse: the look-ahead token where the parser stood, and the message.
@@ -129,6 +130,11 @@ public:
         explicit QueuedToken(const antlr::RefToken& t)
             : token(t)
             , type(t->getType())
+        {
+        }
+        QueuedToken(const antlr::RefToken& t, int type)
+            : token(t)
+            , type(type)
         {
         }
     };
@@ -421,6 +427,7 @@ private:
     void writeTraceLine(const char* prefix, const char* rname);
 
     antlr::TokenStream* source = nullptr;
+    TypedTokenSource* typedSource = nullptr; // the source, when it tells the types itself
     antlr::TokenBuffer* buffer = nullptr;
     std::vector<QueuedToken> queue;
     size_t head = 0;       // queue index of LT(1)

@@ -25,6 +25,11 @@ public:
 
     // The text, line and column without the virtual calls and the copy of the text.
     const std::string& textInPlace() const { return text; }
+    void setTextInPlace(const char* s, std::size_t n)
+    {
+        text.clear();
+        text.append(s, n); // cheaper than assign, which allows for overlap
+    }
     int lineInPlace() const { return line; }
     int columnInPlace() const { return col; }
 

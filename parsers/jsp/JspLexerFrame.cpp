@@ -3,29 +3,11 @@
 #include "parsers/jsp/JspElementIndex.h"
 #include "parsers/jsp/JspParserFrame.h"
 
-namespace {
-
-constexpr int EndOfInput = antlr::CharScanner::EOF_CHAR;
-
-} // namespace
-
 void JspLexerFrame::skipTemplateText()
 {
     for (;;) {
         // Template text and comments make no token: their bytes are counted, not kept as text.
-        int c = LA(1);
-        for (;;) {
-            if (c == EndOfInput)
-                break;
-            const int n = LA(2);
-            if (c == '<' && n == '%')
-                break;
-            consumeByte(false);
-            if (c == '\n' || (c == '\r' && n != '\n'))
-                newline();
-            c = n;
-        }
-        if (c == EndOfInput) {
+        if (!skipBytesBefore("<%")) {
             _returnToken = antlr::nullToken;
             jspParser->setBlockOpener(antlr::nullToken);
             return;
@@ -34,19 +16,9 @@ void JspLexerFrame::skipTemplateText()
             // A JSP comment: skipped whole, openers inside it open nothing.
             for (int i = 0; i < 4; ++i)
                 consumeByte(false);
-            for (;;) {
-                c = LA(1);
-                if (c == EndOfInput)
-                    break;
-                if (c == '-' && LA(2) == '-' && LA(3) == '%' && LA(4) == '>') {
-                    for (int i = 0; i < 4; ++i)
-                        consumeByte(false);
-                    break;
-                }
-                const int n = LA(2);
-                consumeByte(false);
-                if (c == '\n' || (c == '\r' && n != '\n'))
-                    newline();
+            if (skipBytesBefore("--%>")) {
+                for (int i = 0; i < 4; ++i)
+                    consumeByte(false);
             }
             continue;
         }

@@ -1,5 +1,6 @@
 // The Java lexer: operators split greedily, keywords, literals and their error tokens, and the
-// position of every token (lines, UTF-8 character columns with tab stops, byte offsets).
+// position of every token (lines, UTF-8 character columns with tab stops, byte offsets). The
+// direct read of tokens from memory gives what the rules give, over small cases and real sources.
 
 #include "parsers/java/JavaToken.h"
 #include "parsers/java/JavaTreeDump.h"
@@ -9,6 +10,12 @@
 #include <antlr/CharInputBuffer.hpp>
 
 #include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -94,6 +101,112 @@ const LexCase lexCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JavaLexerTest, ::testing::ValuesIn(lexCases));
+
+// Every token with its type, text, line, column and offset, then the lexer's error records: by the
+// generated rules over the character queue, or read directly from memory.
+std::string dumpTokens(const std::string& text, int tabSize, bool direct)
+{
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    JavaLexer lexer(input);
+    lexer.setTabsize(tabSize);
+    std::vector<ParseErrorRecord> errors;
+    lexer.setErrorList(&errors);
+    if (direct)
+        lexer.useDirectInput(text.data(), text.size());
+    std::string out;
+    for (;;) {
+        int type = antlr::Token::INVALID_TYPE;
+        const antlr::RefToken t = direct ? lexer.nextTokenWithType(type) : lexer.nextToken();
+        if (direct && type != t->getType())
+            out += "type told " + std::to_string(type) + "\n";
+        out += javaTokenSymbol(t->getType()) + " [" + t->getText() + "] " + std::to_string(t->getLine()) + ":"
+               + std::to_string(t->getColumn()) + " @" + std::to_string(tokenOffset(t)) + "\n";
+        if (t->getType() == antlr::Token::EOF_TYPE)
+            break;
+    }
+    for (const ParseErrorRecord& e : errors)
+        out += "error " + std::to_string(e.token->getLine()) + ":" + std::to_string(e.token->getColumn()) + " " + e.message + "\n";
+    return out;
+}
+
+void expectSameTokensBothWays(const std::string& text)
+{
+    for (int tab : {8, 4, 1}) {
+        EXPECT_EQ(dumpTokens(text, tab, true), dumpTokens(text, tab, false)) << "tab size " << tab << ": " << text;
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+// Inputs at the edges of what the direct read takes itself: each token kind followed by what
+// ends it, cut at the end of the input, and next to what it hands to the rules.
+const char* const directCases[] = {
+    "( ) [ ] { } , : ; ? @ ~",
+    "= == === ! != !== / /= //x\ny /*z*/ + += ++ +++ - -= -- --- * *= % %= %> ^ ^= | |= || ||| & &= && &&&",
+    "< <= << <<= <<< > >= >> >>= >>> >>>= >>>> >>>>=",
+    "a>b a>>b a>>>b a>>=b a>=b a<b a<<b a<=b a<<=b",
+    "x=1;y=22;z=333L;w=0;v=00;u=0x1;t=1.;s=1e3;r=1f;q=1d;p=1D;o=1E2;n=1F;m=0l;k=9.5",
+    "1x 1_0 12abc 0a 0b1 0_ 07 08 0.5 0e1 0f 0d 0L 0X1 1",
+    "0", "12", "a", "ab", ">", ">>", ">>>", "<", "<<", "=", "!", "+", "-", "&", "|", "%", ".", "\"", "\"a", "'", "'a", "'\\",
+    "\"\" \"a\" \"a\\nb\" \"\\t\\r\\b\\f\\\"\\'\\\\\" \"\\u0041\" \"\\101\" \"\\q\" \"a\\\"",
+    "\"a\nb\" \"a\rb\" \"a\r\nb\" \"a\x01b\" \"\x02\" \"tab\there\" \"\xc3\xa9\xc3\xa9\" \"%>\"",
+    "'a' ' ' '\\n' '\\'' '\\\\' '\\u0041' '\\7' '\\77' '\\q' 'ab' '' '\t' '\xc3\xa9' '\x7f' '\x01' '\"'",
+    ". .. ... .... a.b .5 .e1 .x a. 1.a",
+    "\xc3\xa4\xc3\xb6 = \xc3\xa9t\xc3\xa9; \xe2\x82\xac1 a\xc3\xa9b \x80 \xbf\xbf x\xff",
+    "\t\tx\t=\ty;\f\fz\r\nw\rv\n\n\tu",
+    "  \t  a \t\t b\t c",
+    "class enum assert int if else for while return true false null instanceof const goto Class intx",
+    "$ _ $a _b a$ b_ a1 a$1_",
+    "# ` \\ \x01 \x02 a\x01b",
+    "x // comment %> here\ny /* %> */ z",
+    "/* never closed",
+    "\"never closed",
+    "'never closed",
+};
+
+class JavaLexerDirectTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(JavaLexerDirectTest, SameTokensAsTheRules)
+{
+    expectSameTokensBothWays(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JavaLexerDirectTest, ::testing::ValuesIn(directCases));
+
+TEST(JavaLexerDirectTest, SameTokensAsTheRulesForTheTableAbove)
+{
+    for (const LexCase& c : lexCases)
+        expectSameTokensBothWays(c.input);
+}
+
+// The Java sources of java.util in this JDK's source archive: every token, position and error
+// the same both ways.
+TEST(JavaLexerDirectTest, SameTokensAsTheRulesOverJdkSources)
+{
+    const QString archive = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip");
+    if (!QFileInfo::exists(archive))
+        GTEST_SKIP() << "no JDK source archive";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("java.base/java/util/*"),
+                                          QStringLiteral("-d"), dir.path()});
+    ASSERT_TRUE(unzip.waitForFinished(120000));
+    ASSERT_EQ(unzip.exitCode(), 0);
+    int files = 0;
+    QDirIterator it(dir.path(), {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
+        ASSERT_EQ(dumpTokens(text, 4, true), dumpTokens(text, 4, false)) << file.fileName().toStdString();
+        ++files;
+    }
+    EXPECT_GT(files, 300);
+}
 
 TEST(JavaLexerPositionTest, EmptyInputGivesEofAtStart)
 {
