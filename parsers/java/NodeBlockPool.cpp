@@ -216,6 +216,13 @@ void* NodeBlockPool::refill(Kind kind) noexcept
         if (!takeWord(place, taken.bits, taken.base, kind, p.slabs, p.slabsTaken.load(std::memory_order_acquire)))
             return nullptr;
     }
+    // The first blocks of the word, which the hand-outs before did not fetch ahead.
+    std::uint64_t first = taken.bits;
+    for (int i = 0; i < AheadBlocks && first; ++i, first &= first - 1) {
+        const char* block = taken.base + static_cast<std::size_t>(__builtin_ctzll(first)) * BlockSize;
+        __builtin_prefetch(block, 1);
+        __builtin_prefetch(block + BlockSize - 1, 1);
+    }
     return allocate(kind);
 }
 

@@ -41,9 +41,9 @@ public:
             // The blocks handed out next are written soon and have mostly left the caches since
             // they were freed: the one a few places ahead is fetched now, so that it has arrived
             // by then also when nodes are made in a burst.
-            std::uint64_t ahead = t.bits & (t.bits - 1);
-            ahead &= ahead - 1;
-            ahead &= ahead - 1;
+            std::uint64_t ahead = t.bits;
+            for (int skipped = 0; skipped < AheadBlocks - 1; ++skipped)
+                ahead &= ahead - 1;
             if (ahead) {
                 const char* next = t.base + static_cast<std::size_t>(__builtin_ctzll(ahead)) * BlockSize;
                 __builtin_prefetch(next, 1);
@@ -100,6 +100,9 @@ public:
         (BitWords * 8 + 2 * sizeof(std::size_t) + BlockSize - 1) / BlockSize * BlockSize;
 
 private:
+    // How far ahead of the block handed out the pool fetches.
+    static constexpr int AheadBlocks = 6;
+
     // The part of a thread's state that the inline paths use: the blocks of each kind it has taken
     // (one bitmap word's worth, from `base` on) and the blocks it freed in one bitmap word.
     struct ThreadCache
