@@ -6,6 +6,7 @@
 #include "shell/ShellIds.h"
 
 #include "foundation/Log.h"
+#include "foundation/LogCategory.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,11 +48,10 @@ TEST_F(AboutBoxTest, TheCommandShowsTheBoxWhichCopiesItsTextAndExportsTheLog)
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\r\nEnvironment Path:\t")));
 
     // The log is copied from where it lives; no name, nothing written; an unwritable place is reported.
+    // The line goes through the log itself: the program's threads log too, and a second
+    // handle's line would be overwritten by the log's own writes.
     LogOpenIn(work.path());
-    QFile log(LogFilePath());
-    ASSERT_TRUE(log.open(QIODevice::Append));
-    log.write("a line of the log\n");
-    log.close();
+    LogLine(LogCategories::Unspecified, LogLevel::Info) << "a line of the log";
     DlgAboutBox about{ QString(), QString() };
     prompts.files = { work.filePath(QStringLiteral("exported")) };
     ASSERT_TRUE(about.OnLogExport());
