@@ -1,6 +1,11 @@
 // JSP parse throughput in lines per second, with trees built and every block registered in an
 // element index: over Tomcat's example pages (package tomcat10-examples) and over a generated
 // page of 20,000 lines of scriptlets between template text. One core.
+//
+// Measured on a quiet 8-core machine, pinned with taskset, the earlier and the new binary taking
+// turns (four pairs): the common tokens read straight from the page text, a released tree freed
+// in one prefetching loop and the node pool's inline hand-out took the scriptlet page from
+// 305-318k to 423-428k lines/s; the example pages 2.89M -> 2.91M lines/s.
 
 #include "parsers/java/JavaParse.h"
 #include "parsers/jsp/JspParse.h"
