@@ -48,6 +48,7 @@
 // often took 2.0-2.7 s of CPU in both (a third of it in malloc, a tenth in page faults),
 // which the bench then reports alone; later iterations took 0.48-0.58 s.
 
+#include "codemodel/ArchiveReadAhead.h"
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/JarReader.h"
 #include "codemodel/SymbolsLockState.h"
@@ -56,20 +57,26 @@
 
 #include <QFile>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 const char* const JavaBase = "/usr/lib/jvm/java-17-openjdk-amd64/jmods/java.base.jmod";
 
-bool isClassEntry(const std::string& name)
+bool isClassEntry(std::string_view name)
 {
-    return name.size() > 6 && name.compare(name.size() - 6, 6, ".class") == 0 && name.find("module-info") == std::string::npos;
+    return name.size() > 6 && name.substr(name.size() - 6) == ".class" && name.find("module-info") == std::string_view::npos;
 }
 
-// Reads every class entry; with parse set, also builds the class model of each.
-void readJavaBase(benchmark::State& state, bool parse)
+enum class ReadMode { InflateOnly, OneThread, InflateAhead };
+
+// Reads every class entry; unless only inflating, also builds the class model of each, as
+// the package loader does: with the entries inflated on another thread ahead of the parse,
+// or (as on one processor) each inflated and parsed in turn.
+void readJavaBase(benchmark::State& state, ReadMode mode)
 {
     if (!QFile::exists(QString::fromLatin1(JavaBase))) {
         state.SkipWithError("java.base.jmod not found");
@@ -84,13 +91,17 @@ void readJavaBase(benchmark::State& state, bool parse)
     for (auto _ : state) {
         JarReader jar{String(JavaBase)};
         jar.open();
+        std::optional<ArchiveReadAhead> ahead;
+        if (mode == ReadMode::InflateAhead)
+            ahead.emplace(jar.getPath(), 1, [](int, const std::string& name) { return isClassEntry(name); });
         for (jar.goToFirstFile(); jar.getFlags() == 0; jar.goToNextFile()) {
-            if (!isClassEntry(jar.getCurrentNameBytes()))
+            if (!isClassEntry(jar.getCurrentNameView()))
                 continue;
-            jar.readCurrentEntry(bytes);
-            if (parse) {
+            if (!(ahead && ahead->take(1, jar, bytes)))
+                jar.readCurrentEntry(bytes);
+            if (mode != ReadMode::InflateOnly) {
                 ClassInfoRef cls;
-                parseClassFileSafely(bytes.data(), bytes.size(), cls);
+                parseClassFileSafely(std::move(bytes), cls);
                 if (cls)
                     cls->constantPool = nullptr; // as the class entry does when it takes the class
                 kept.push_back(cls);
@@ -98,6 +109,7 @@ void readJavaBase(benchmark::State& state, bool parse)
             ++classes;
         }
         state.PauseTiming();
+        ahead.reset();
         kept.clear();
         state.ResumeTiming();
     }
@@ -107,15 +119,21 @@ void readJavaBase(benchmark::State& state, bool parse)
 
 void BM_InflateJavaBase(benchmark::State& state)
 {
-    readJavaBase(state, false);
+    readJavaBase(state, ReadMode::InflateOnly);
 }
 
 void BM_ReadJavaBaseClasses(benchmark::State& state)
 {
-    readJavaBase(state, true);
+    readJavaBase(state, ReadMode::InflateAhead);
 }
 
-// Parsing alone, over the class files read once beforehand.
+void BM_ReadJavaBaseClassesOneThread(benchmark::State& state)
+{
+    readJavaBase(state, ReadMode::OneThread);
+}
+
+// Parsing alone, over the class files read once beforehand (each parse takes a copy, as
+// the reads above hand theirs over).
 void BM_ParseJavaBaseClasses(benchmark::State& state)
 {
     std::vector<std::vector<uint8_t>> files;
@@ -126,7 +144,7 @@ void BM_ParseJavaBaseClasses(benchmark::State& state)
             return;
         }
         for (jar.goToFirstFile(); jar.getFlags() == 0; jar.goToNextFile())
-            if (isClassEntry(jar.getCurrentNameBytes())) {
+            if (isClassEntry(jar.getCurrentNameView())) {
                 files.emplace_back();
                 jar.readCurrentEntry(files.back());
             }
@@ -153,4 +171,5 @@ void BM_ParseJavaBaseClasses(benchmark::State& state)
 
 BENCHMARK(BM_ParseJavaBaseClasses)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_InflateJavaBase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReadJavaBaseClasses)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadJavaBaseClassesOneThread)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadJavaBaseClasses)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -1,5 +1,6 @@
 #include "codemodel/ClassPathScanner.h"
 
+#include "codemodel/ArchiveReadAhead.h"
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/ClassInfo.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -45,6 +47,27 @@ bool yieldArchive(JarReader& reader, SymbolsLockState::WriteLock& lock, SymbolsL
         return false;
     reader.setFileOffset(position);
     return true;
+}
+
+// A class file entry of an archive: the folder of its package and the class's stored name.
+struct ClassFileEntry
+{
+    QString folder;
+    QString stored;
+    bool nested = false;
+};
+
+std::optional<ClassFileEntry> classFileEntryOf(const QString& archive, const QString& fullName)
+{
+    const QString name = ClassPathScanner::classEntryName(archive, fullName);
+    const int slash = int(name.lastIndexOf(QLatin1Char('/')));
+    if (!ClassPathScanner::isClassFileName(name) || slash < 0)
+        return std::nullopt;
+    ClassFileEntry entry;
+    entry.folder = name.left(slash);
+    entry.stored = name.mid(slash + 1, name.size() - slash - 1 - 6);
+    entry.nested = entry.stored.contains(QLatin1Char('$'));
+    return entry;
 }
 }
 
@@ -220,6 +243,18 @@ void ClassPathScanner::loadPackagesFromJar(PackageManager& manager, JarReader& r
     modelLog(LogCategories::LoadClasses, LogLevelPlain, QStringLiteral("Loading %1 ... (from jar file)").arg(namesText));
     qint64 lastYield = TickClock::now();
     bool stop = false;
+    // Outer classes in the first walk, nested ones in the second (their outer class must be
+    // there to take them). Another thread inflates the entries of both walks ahead.
+    std::set<QString> folders;
+    for (const auto& p : byFolder)
+        folders.insert(p.first);
+    ArchiveReadAhead::Choice choose;
+    if (opened)
+        choose = [archive, folders](int walk, const std::string& stored) {
+            const std::optional<ClassFileEntry> file = classFileEntryOf(archive, QString::fromUtf8(stored.data(), qsizetype(stored.size())));
+            return file && file->nested == (walk == 2) && folders.count(file->folder) != 0;
+        };
+    ArchiveReadAhead ahead(reader.getPath(), 2, std::move(choose));
     for (int pass = 1; pass <= 2 && opened && !stop; ++pass) {
         reader.setFlags(0);
         reader.goToFirstFile();
@@ -229,15 +264,12 @@ void ClassPathScanner::loadPackagesFromJar(PackageManager& manager, JarReader& r
                 break;
             }
             const QString fullName = reader.getCurrentName().toCString();
-            const QString name = classEntryName(archive, fullName);
-            const int slash = int(name.lastIndexOf(QLatin1Char('/')));
-            if (isClassFileName(name) && slash >= 0) {
-                const QString stored = name.mid(slash + 1, name.size() - slash - 1 - 6);
-                const bool nested = stored.contains(QLatin1Char('$'));
-                auto group = byFolder.find(name.left(slash));
-                if (group != byFolder.end() && nested == (pass == 2)) {
+            const std::optional<ClassFileEntry> file = classFileEntryOf(archive, fullName);
+            if (file) {
+                auto group = byFolder.find(file->folder);
+                if (group != byFolder.end() && file->nested == (pass == 2)) {
                     PackageInfoRef package = group->second;
-                    ClassEntryRef entry = package->findEntry(String(stored));
+                    ClassEntryRef entry = package->findEntry(String(file->stored));
                     if (!entry) {
                         if (package->classes.isEmpty() && package->isEmpty()) {
                             byFolder.erase(group);
@@ -253,7 +285,8 @@ void ClassPathScanner::loadPackagesFromJar(PackageManager& manager, JarReader& r
                             QString reason;
                             // A class file that fails to parse gives no class; the others
                             // of the batch are still read.
-                            if (reader.readCurrentEntry(bytes) && parseClassFileSafely(bytes.data(), bytes.size(), cls, &reason) && cls) {
+                            if ((ahead.take(pass, reader, bytes) || reader.readCurrentEntry(bytes))
+                                && parseClassFileSafely(std::move(bytes), cls, &reason) && cls) {
                                 cls->setOriginPath(String(archive));
                                 JarPosition position = reader.getFileOffset();
                                 entry->addUse();

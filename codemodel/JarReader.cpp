@@ -152,7 +152,8 @@ JarReader::~JarReader()
 void JarReader::reportError(int code, const char* step)
 {
     flags |= ErrorReported;
-    modelLog(LogCategories::LoadClasses, LogLevelError, QStringLiteral("Error (%1) reading jar, at %2").arg(code).arg(QLatin1String(step)));
+    if (!quiet)
+        modelLog(LogCategories::LoadClasses, LogLevelError, QStringLiteral("Error (%1) reading jar, at %2").arg(code).arg(QLatin1String(step)));
 }
 
 bool JarReader::open()
@@ -272,11 +273,16 @@ bool JarReader::locateFile(const String& name)
     return status == 0;
 }
 
-std::string JarReader::getCurrentNameBytes() const
+std::string_view JarReader::getCurrentNameView() const
 {
     size_t len = std::min<size_t>(info(fileInfo)->size_filename, NameBufferSize);
     len = std::min(len, std::strlen(fileName));
-    return std::string(fileName, len);
+    return std::string_view(fileName, len);
+}
+
+std::string JarReader::getCurrentNameBytes() const
+{
+    return std::string(getCurrentNameView());
 }
 
 String JarReader::getCurrentName() const
@@ -287,6 +293,12 @@ String JarReader::getCurrentName() const
 uint64_t JarReader::getCurrentUncompressedSize() const
 {
     return info(fileInfo)->uncompressed_size;
+}
+
+JarEntryStamp JarReader::getCurrentStamp() const
+{
+    const unz_file_info64& entry = *info(fileInfo);
+    return JarEntryStamp{currentOffset, uint32_t(entry.crc), entry.compressed_size, entry.uncompressed_size};
 }
 
 JarPosition JarReader::getFileOffset()

@@ -7,9 +7,22 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ClassInfo;
+
+// What tells one entry of an opened archive from another: where its central record lies
+// and what that record says of its data.
+struct JarEntryStamp
+{
+    uint64_t centralOffset = 0;
+    uint32_t crc = 0;
+    uint64_t compressedSize = 0;
+    uint64_t uncompressedSize = 0;
+
+    bool operator==(const JarEntryStamp&) const = default;
+};
 
 // A saved position inside an archive's central directory.
 struct JarPosition
@@ -45,7 +58,10 @@ public:
     String getCurrentName() const;
     // The current entry's name as stored (raw bytes, at most 256).
     std::string getCurrentNameBytes() const;
+    // The same bytes in the reader's own buffer, valid until the reader moves on.
+    std::string_view getCurrentNameView() const;
     uint64_t getCurrentUncompressedSize() const;
+    JarEntryStamp getCurrentStamp() const;
     JarPosition getFileOffset();
     bool setFileOffset(const JarPosition& position);
 
@@ -70,6 +86,9 @@ public:
     const String& getPath() const { return path; }
     int32_t getFlags() const { return flags; }
     void setFlags(int32_t value) { flags = value; }
+    // A quiet reader still sets its flags on errors but logs nothing: for a second reader
+    // whose failed reads the first one repeats and reports.
+    void setQuiet(bool on) { quiet = on; }
     int32_t getStatus() const { return status; }
     uint32_t getEntryCount() const { return entryCount; }
     int32_t getUseCount() const { return useCount; }
@@ -114,4 +133,5 @@ private:
     uint64_t currentOffset = 0;
     int32_t useCount = 0;
     bool deleteWhenReleased = false;
+    bool quiet = false;
 };
