@@ -47,6 +47,17 @@
 // 183-217 ms for the old and 188-213 ms for the new binary, and the read's first iteration
 // often took 2.0-2.7 s of CPU in both (a third of it in malloc, a tenth in page faults),
 // which the bench then reports alone; later iterations took 0.48-0.58 s.
+// The package loader now inflates the entries on a thread of its own ahead of the parse
+// (ArchiveReadAhead), and the class keeps the inflated buffer instead of a copy; the read
+// below is timed that way in wall time (BM_ReadJavaBaseClasses, pinned to two processors)
+// and as on one processor (BM_ReadJavaBaseClassesOneThread, each entry inflated and parsed
+// in turn). Load 1-2 on 8 cores, pinned with taskset, the earlier and the new binary
+// taking turns (three pairs): read 365-382 ms before; 214-223 ms with the read-ahead,
+// 359-368 ms on one processor; inflating 143-148 ms. The loading thread is now the parse's
+// alone: its CPU time (213-221 ms) is the wall time. Starting from memory given back to
+// the system (malloc_trim between iterations) the same reads took 1.5-1.7 times as long:
+// in this virtual machine page faults are dear, and a first load in a fresh process pays
+// them.
 
 #include "codemodel/ArchiveReadAhead.h"
 #include "codemodel/ClassFileParser.h"
