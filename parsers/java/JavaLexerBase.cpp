@@ -217,6 +217,19 @@ void countSkippedBytes(const unsigned char* p, size_t size, size_t from, size_t 
     }
 }
 
+// The end of the identifier bytes from pos on, counting their columns (a UTF-8 continuation
+// byte is no new character).
+size_t identifierEnd(const unsigned char* p, size_t size, size_t pos, int& column)
+{
+    for (; pos < size; ++pos) {
+        const unsigned char c = p[pos];
+        if (!isIdentifierByte(c))
+            break;
+        column += c < 0x80 || c > 0xBF;
+    }
+    return pos;
+}
+
 size_t literalGroup(size_t length, unsigned char first)
 {
     return length * 256 + first;
@@ -452,24 +465,10 @@ void JavaLexerBase::consumeIdentifierTail()
 {
     if (!direct || inputState->guessing != 0)
         return;
-    antlr::LexerInputState* state = inputState.operator->();
     const size_t start = directPos;
-    size_t pos = directPos;
-    int column = state->column;
-    for (; pos < directSize; ++pos) {
-        const unsigned char c = direct[pos];
-        if (c >= 0x80) {
-            if (c > 0xBF) // a UTF-8 continuation byte is no new character
-                ++column;
-        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$') {
-            ++column;
-        } else {
-            break;
-        }
-    }
+    const size_t pos = identifierEnd(direct, directSize, start, inputState->column);
     text.append(reinterpret_cast<const char*>(direct + start), pos - start);
     offset += static_cast<int>(pos - start);
-    state->column = column;
     directPos = pos;
 }
 
@@ -602,17 +601,11 @@ antlr::RefToken JavaLexerBase::nextTokenWithType(int& type)
             type = CHAR_LITERAL;
             break;
         default: {
-            const unsigned char c = p[pos];
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80))
+            // Digits took their own case above: what is left here begins an identifier or no plain token.
+            if (!isIdentifierByte(first))
                 return byRules();
             endColumn = column;
-            size_t end = pos;
-            do {
-                const unsigned char b = p[end++];
-                if (b < 0x80 || b > 0xBF) // a UTF-8 continuation byte is no new character
-                    ++endColumn;
-            } while (end < size && isIdentifierByte(p[end]));
-            n = end - pos;
+            n = identifierEnd(p, size, pos, endColumn) - pos;
             type = lookUpLiteral(reinterpret_cast<const char*>(p + pos), n, IDENT);
             break;
         }
