@@ -244,10 +244,15 @@ SymbolsTable::iterator SymbolsTable::erase(iterator position)
 
 void SymbolsTable::clear()
 {
-    if (parent && parent->count != 0) {
-        for (auto& entry : entries)
-            if (entry.second)
-                parent->remove(entry.second);
+    if (parent) {
+        // The parent is a shared index (the global member index) that loader threads fill
+        // meanwhile: it changes under the model's lock, also when a dying class empties its
+        // table outside any model work. (After the shutdown the lock fails: no thread is left.)
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        if (parent->count != 0)
+            for (auto& entry : entries)
+                if (entry.second)
+                    parent->remove(entry.second);
     }
     entries.clear();
     count = 0;

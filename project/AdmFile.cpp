@@ -1,5 +1,6 @@
 #include "project/AdmFile.h"
 
+#include "project/AdmRef.h"
 #include "project/AdmFileTypes.h"
 #include "project/AdmJavaSource.h"
 #include "project/CGlobalSetting.h"
@@ -23,6 +24,7 @@ AdmFile::AdmFile(AdmBase* parent, int kind) : AdmCustomFile(parent), m_kind(kind
 
 AdmFile::~AdmFile()
 {
+    admExpireHandles(this);
     AdmBoundDocument* doc = getDocument();
     if (doc) {
         doc->removeBoundNode(this);

@@ -1,5 +1,6 @@
 #include "project/AdmFolder.h"
 
+#include "project/AdmRef.h"
 #include "project/AdmFile.h"
 #include "project/ProjectRoles.h"
 #include "project/AdmOutput.h"
@@ -18,7 +19,10 @@
 
 AdmFolder::AdmFolder(AdmBase* parent, int kind) : AdmCustomFile(parent), m_kind(kind) {}
 
-AdmFolder::~AdmFolder() = default;
+AdmFolder::~AdmFolder()
+{
+    admExpireHandles(this);
+}
 
 QString AdmFolder::getRelativePath() const
 {

@@ -7,6 +7,10 @@
 #include "codemodel/SymbolsLockState.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
+#include "project/AdmRef.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
 
 AdmPackageManagerBinding::AdmPackageManagerBinding(AdmProject& project) : m_project(project)
 {
@@ -83,12 +87,16 @@ void AdmPackageManagerBinding::resetLoadedClasses()
 
 void AdmPackageManagerBinding::webFileChanged(const QString& path)
 {
-    m_manager->onWebFileChanged(path);
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    if (lock.isLocked())
+        m_manager->onWebFileChanged(path);
 }
 
 void AdmPackageManagerBinding::webFileRemoved(const QString& path)
 {
-    m_manager->onWebFileRemoved(path);
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    if (lock.isLocked())
+        m_manager->onWebFileRemoved(path);
 }
 
 void AdmPackageManagerBinding::requestBackgroundParse()
@@ -117,5 +125,15 @@ std::unique_ptr<ProjectPackageManager> createCodeModelPackageManager(AdmProject&
 {
     auto binding = std::make_unique<AdmPackageManagerBinding>(project);
     binding->setParseNotificationSink(parseNotices);
+    // A changed class path parses the project again, with its error check. The request comes
+    // from a loader thread under the model's lock: the parse starts from the event loop, for
+    // the project if it is still there.
+    binding->onParseRequest = [ref = AdmRef<AdmProject>(&project)] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [ref] {
+                if (AdmProject* p = ref.get())
+                    parseChildFilesInSeparateThread(p, true);
+            }, Qt::QueuedConnection);
+    };
     return binding;
 }

@@ -1,5 +1,6 @@
 #include "project/AdmProject.h"
 
+#include "project/AdmRef.h"
 #include "project/AdmAppProject.h"
 #include "project/AdmAptProject.h"
 #include "project/AdmCompiler.h"
@@ -40,6 +41,7 @@ AdmProject::AdmProject(const ProjectRoles& roles) : m_roles(roles), m_output(std
 
 AdmProject::~AdmProject()
 {
+    admExpireHandles(this);
     releaseProject(); // a kind that released already makes this a no-op
     QLOG_INFO(ThreadSync) << "Deallocating AdmProject...";
     // The file models go before the package manager that holds their packages.

@@ -1,5 +1,6 @@
 #include "project/AdmWorkspace.h"
 
+#include "project/AdmRef.h"
 #include "project/AdmCompiler.h"
 #include "project/ProjectRoles.h"
 #include "foundation/PathUtils.h"
@@ -28,6 +29,7 @@ AdmWorkspace::AdmWorkspace(const ProjectRoles& roles) : m_roles(roles), m_group(
 
 AdmWorkspace::~AdmWorkspace()
 {
+    admExpireHandles(this);
     AdmXml::log(kLog, 2, QStringLiteral("Releasing memory of Workspace ") + getName());
     m_projects.clear();
 }

@@ -222,8 +222,16 @@ int PanProjectManager::folderImage(const AdmFolder* folder, bool expanded)
 
 // ---------------------------------------------------------------- rebuilding
 
+void PanProjectManager::forgetRemovedNodes()
+{
+    if (m_properties)
+        m_properties->dropGoneObject();
+    m_views->nodesRemoved();
+}
+
 void PanProjectManager::RebuildTree()
 {
+    forgetRemovedNodes(); // a removed project or a closed workspace
     m_host.showPane(ProjectTreeTexts::PaneId);
     m_tree->setUpdatesEnabled(false);
     m_rebuilding = true;

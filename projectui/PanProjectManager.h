@@ -46,6 +46,9 @@ public:
     PanProperties* propertiesPane() const { return m_properties; }
     void setOutlineViews(ProjectOutlineViews* views);
     ProjectOutlineViews& outlineViews() const { return *m_views; }
+    // Nodes, folders or projects left the model: the properties pane and the outline let go
+    // of what they showed of them.
+    void forgetRemovedNodes();
     void setWizards(ProjectWizards* wizards);
     ProjectWizards& wizards() const { return *m_wizards; }
     ProjectManagerCommands& commands() const { return *m_commands; }

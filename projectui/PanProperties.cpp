@@ -97,6 +97,14 @@ void PanProperties::resizeEvent(QResizeEvent* event)
     ShowProperties();
 }
 
+void PanProperties::dropGoneObject()
+{
+    if (m_object.expired()) {
+        m_object.reset();
+        ShowProperties();
+    }
+}
+
 void PanProperties::ShowProperties()
 {
     m_grid->clear();
@@ -109,17 +117,17 @@ void PanProperties::ShowProperties()
         return;
     }
     m_grid->setEnabled(true);
-    if (auto* workspace = dynamic_cast<AdmWorkspace*>(m_object))
+    if (auto* workspace = dynamic_cast<AdmWorkspace*>(m_object.get()))
         addWorkspaceRows(workspace);
-    else if (auto* project = dynamic_cast<AdmProject*>(m_object))
+    else if (auto* project = dynamic_cast<AdmProject*>(m_object.get()))
         addProjectRows(project);
-    else if (auto* source = dynamic_cast<AdmSource*>(m_object))
+    else if (auto* source = dynamic_cast<AdmSource*>(m_object.get()))
         addSourceRows(source);
-    else if (auto* folder = dynamic_cast<AdmFolder*>(m_object))
+    else if (auto* folder = dynamic_cast<AdmFolder*>(m_object.get()))
         addFolderRows(folder);
-    else if (auto* entry = dynamic_cast<AdmClasspath*>(m_object))
+    else if (auto* entry = dynamic_cast<AdmClasspath*>(m_object.get()))
         addClasspathRows(entry);
-    else if (auto* file = dynamic_cast<AdmFile*>(m_object))
+    else if (auto* file = dynamic_cast<AdmFile*>(m_object.get()))
         addFileRows(file);
     else {
         showGrid(false);
@@ -253,7 +261,7 @@ void PanProperties::ShowDocumentProperties(ShellDocument* document)
     }
     m_grid->expandAll();
     m_document = document;
-    m_object = nullptr;
+    m_object.reset();
     showGrid(true);
 }
 
@@ -282,18 +290,18 @@ void PanProperties::OnValueChanged(const QString& caption, const QString& newVal
         return;
     QString error;
     bool ok = false;
-    if (auto* workspace = dynamic_cast<AdmWorkspace*>(m_object); workspace && caption == QLatin1String("Workspace Name")) {
+    if (auto* workspace = dynamic_cast<AdmWorkspace*>(m_object.get()); workspace && caption == QLatin1String("Workspace Name")) {
         error = QStringLiteral("Error: Cannot rename workspace");
         if (IsAcceptableNewName(newValue)) {
             const QString target = GetFolderOfPath(workspace->getPath()) + newValue + QStringLiteral(".cws");
             ok = !QFileInfo::exists(target) && workspace->renameWorkspace(target);
         }
-    } else if (dynamic_cast<AdmFolder*>(m_object) && caption == QLatin1String("Folder Name")) {
+    } else if (dynamic_cast<AdmFolder*>(m_object.get()) && caption == QLatin1String("Folder Name")) {
         error = QStringLiteral("Error: Cannot rename Folder");
-        ok = renameNode(m_object, newValue);
-    } else if (dynamic_cast<AdmFile*>(m_object) && caption == QLatin1String("File Name")) {
+        ok = renameNode(m_object.get(), newValue);
+    } else if (dynamic_cast<AdmFile*>(m_object.get()) && caption == QLatin1String("File Name")) {
         error = QStringLiteral("Error: Cannot rename file");
-        ok = renameNode(m_object, newValue);
+        ok = renameNode(m_object.get(), newValue);
     } else {
         return;
     }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "project/AdmRef.h"
 #include "shell/kit/ShellDocument.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class AdmBase;
 class AdmClasspath;
 class AdmFile;
 class AdmFolder;
@@ -25,10 +25,12 @@ public:
     explicit PanProperties(QWidget* parent = nullptr);
 
     void setSelectedObject(AdmBase* object) { m_object = object; }
-    AdmBase* selectedObject() const { return m_object; }
+    AdmBase* selectedObject() const { return m_object.get(); }
     void setDocument(ShellDocument* document) { m_document = document; }
     ShellDocument* document() const { return m_document; }
     void ShowProperties();
+    // Shows the placeholder (or the document) when the shown object left the model.
+    void dropGoneObject();
     void ShowDocumentProperties(ShellDocument* document);
 
     PropertyGrid* grid() const { return m_grid; }
@@ -54,6 +56,6 @@ private:
 
     PropertyGrid* m_grid;
     QLabel* m_placeholder;
-    AdmBase* m_object = nullptr;
+    AdmRef<AdmBase> m_object; // cleared when the object goes
     QPointer<ShellDocument> m_document;
 };

@@ -11,6 +11,7 @@
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
 #include "project/AdmOutput.h"
+#include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
@@ -26,6 +27,35 @@ namespace {
 bool below(const QString& path, const QString& folderPath)
 {
     return path.startsWith(folderPath + QLatin1Char('/'));
+}
+
+// A web project's package manager follows the tag libraries, library jars and web descriptor
+// below WEB-INF.
+void tellWebInfChange(AdmProject& project, ProjectDirectoryChanges::Action action, const QString& path, const QString& newPath)
+{
+    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project.packageManager());
+    if (!binding || project.getProjectType() != 2)
+        return;
+    const QString webInf = project.getWebRoot() + QStringLiteral("/WEB-INF");
+    const bool oldInside = below(path, webInf);
+    const bool newInside = !newPath.isEmpty() && below(newPath, webInf);
+    switch (action) {
+    case ProjectDirectoryChanges::Added:
+    case ProjectDirectoryChanges::Modified:
+        if (oldInside)
+            binding->webFileChanged(path);
+        break;
+    case ProjectDirectoryChanges::Removed:
+        if (oldInside)
+            binding->webFileRemoved(path);
+        break;
+    case ProjectDirectoryChanges::NameChanged:
+        if (oldInside)
+            binding->webFileRemoved(path);
+        if (newInside)
+            binding->webFileChanged(newPath);
+        break;
+    }
 }
 
 } // namespace
@@ -61,13 +91,23 @@ void ProjectDirectoryChanges::apply(Action action, const QString& path, const QS
             applyToFolder(folder, action, path, newPath);
         if (changesNodes)
             p->resumeParserThreads(wasRunning);
+        tellWebInfChange(*p, action, path, newPath);
     }
 }
 
 void ProjectDirectoryChanges::applyToFolder(AdmFolder* folder, Action action, const QString& path, const QString& newPath)
 {
     switch (action) {
-    case NameChanged: UpdateProjectNodePaths(folder, path, newPath); break;
+    case NameChanged:
+        // A move into another folder: it goes from its old place and comes at its new one,
+        // wherever in the folder's tree that is.
+        if (GetFolderOfPath(path) != GetFolderOfPath(newPath)) {
+            RemoveProjectNodesForPath(folder, path);
+            AddProjectNodeForPath(folder, newPath);
+        } else {
+            UpdateProjectNodePaths(folder, path, newPath);
+        }
+        break;
     case Removed: RemoveProjectNodesForPath(folder, path); break;
     case Added: AddProjectNodeForPath(folder, path); break;
     case Modified: RefreshProjectNodeByPath(folder, path); break;
@@ -79,12 +119,6 @@ bool ProjectDirectoryChanges::UpdateProjectNodePaths(AdmFolder* folder, const QS
     for (const auto& child : folder->children()) {
         if (child->getPath() == oldPath) {
             AdmCustomFile* node = child.get();
-            // A move to another folder is a removal here and an addition there.
-            if (GetFolderOfPath(oldPath) != GetFolderOfPath(newPath)) {
-                RemoveProjectNodesForPath(folder, oldPath);
-                AddProjectNodeForPath(folder, newPath);
-                return true;
-            }
             node->takeMovedPath(newPath);
             if (ProjectTreeItem* item = m_pane.itemOf(node)) {
                 if (auto* file = dynamic_cast<AdmFile*>(node))
@@ -137,6 +171,7 @@ bool ProjectDirectoryChanges::RemoveProjectNodesForPath(AdmFolder* folder, const
             node->removeTreeItem(true);
             std::unique_ptr<AdmCustomFile> taken = folder->takeChild(node);
             taken.reset();
+            m_pane.forgetRemovedNodes();
             if (parentItem && parentItem->childCount() == 0 && parentItem->isExpanded())
                 m_pane.tree()->resetFolderTreeItem(parentItem, PanProjectManager::folderImage(folder, false));
             return true;

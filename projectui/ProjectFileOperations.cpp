@@ -339,6 +339,7 @@ void ProjectFileOperations::OnDelete()
                     list.erase(it);
                     break;
                 }
+            m_pane.forgetRemovedNodes();
             project->setModified(true);
             continue;
         }
@@ -353,8 +354,10 @@ void ProjectFileOperations::OnDelete()
             forgetPathInModel(path);
         }
     }
-    if (groupChanged)
+    if (groupChanged) {
+        m_pane.forgetRemovedNodes();
         m_pane.RefreshExternalFiles();
+    }
     QGuiApplication::restoreOverrideCursor();
 }
 
@@ -386,6 +389,7 @@ void ProjectFileOperations::OnExclude()
                 }
             project->saveProjectFile(false);
             taken.reset();
+            m_pane.forgetRemovedNodes();
             project->resumeParserThreads(wasRunning);
         } else if (auto* file = dynamic_cast<AdmFile*>(item->object()); file && file->getKind() == AdmFile::InGroup && workspace) {
             if (m_pane.host().hasOpenDocument(file->getPath())) {
@@ -397,8 +401,10 @@ void ProjectFileOperations::OnExclude()
             }
         }
     }
-    if (groupChanged)
+    if (groupChanged) {
+        m_pane.forgetRemovedNodes();
         m_pane.RefreshExternalFiles();
+    }
 }
 
 // ---------------------------------------------------------------- clipboard and drops

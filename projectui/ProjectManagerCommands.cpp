@@ -195,6 +195,7 @@ bool ProjectManagerCommands::run(int id)
             m_pane.RebuildTree();
         break;
     case ID_PM_REMOVE_PROJECT:
+        m_pane.host().projectLeaving(*project);
         workspace->removeProject(project);
         m_pane.RebuildTree();
         break;

@@ -22,6 +22,9 @@ public:
     virtual void enableDeltaQueue(bool on) { (void)on; }
     virtual void activateOrOpenDocument(const QString& path) { (void)path; }
     virtual void startBackgroundParse(AdmProject* project) { (void)project; }
+    // The project is about to leave the workspace: its debug session ends and what the frame
+    // keeps of it lets go.
+    virtual void projectLeaving(AdmProject& project) { (void)project; }
     // The path of a node the model selects when it adds it.
     virtual void setPathToSelect(const QString& path) { (void)path; }
     virtual QString pathToSelect() const { return QString(); }
@@ -67,6 +70,8 @@ public:
 
     virtual void showOutlineForFile(AdmFile& file) { (void)file; }
     virtual void showNoOutline() {}
+    // Nodes left the model: a view that showed one of them shows none.
+    virtual void nodesRemoved() {}
     virtual void setPackageViewProject(AdmProject* project) { (void)project; }
     virtual void selectPackage(AdmFolder& folder) { (void)folder; }
 };

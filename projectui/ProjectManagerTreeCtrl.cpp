@@ -45,6 +45,8 @@ ProjectManagerTreeCtrl::ProjectManagerTreeCtrl(QWidget* parent) : QTreeWidget(pa
 ProjectManagerTreeCtrl::~ProjectManagerTreeCtrl()
 {
     m_dying = true;
+    // The items go while this is still the tree they tell of their end.
+    clear();
     m_live.clear();
 }
 

@@ -192,6 +192,17 @@ CMainFrame::~CMainFrame()
         m_outputs->setNavigator(nullptr);
     if (m_errorPane)
         m_errorPane->setNavigator(nullptr);
+    // One order: the debug sessions end, then the views go (their tasks end with them),
+    // then the panes that show the model, then the workspace.
+    if (m_debugger)
+        m_debugger->forgetAllProjects();
+    if (m_mdi) {
+        QList<QPointer<QMdiSubWindow>> windows;
+        for (QMdiSubWindow* w : m_mdi->subWindowList())
+            windows.append(w);
+        for (const QPointer<QMdiSubWindow>& w : windows)
+            delete w.data(); // a window may take another with it
+    }
     // Documents die with their frames; the list must not outlive them.
     m_documents.clear();
     destroyOutlinePanes();
@@ -782,14 +793,12 @@ void CMainFrame::buildMessageMap()
     onUpdateRange(ID_EDIT_CUT, ID_EDIT_PASTE, [this](CmdUI& ui) { OnUpdateClipboard(ui); });
     onUpdate(ID_EDIT_SELECT_ALL, [this](CmdUI& ui) { OnUpdateClipboard(ui); });
 
-    // Status-bar indicators without an editor: empty.
+    // Status-bar indicators without an editor: empty. Asked on every idle step: an empty
+    // label is left alone, as clearing it lays out and repaints the status bar each time.
     for (int id : EditorIndicators)
         onUpdate(id, [this, id](CmdUI& ui) {
-            if (QLabel* l = m_statusPanes.value(id)) {
+            if (QLabel* l = m_statusPanes.value(id); l && (!l->text().isEmpty() || !l->pixmap().isNull()))
                 l->clear();
-                if (id == StatusZoom)
-                    l->setPixmap(QPixmap());
-            }
             ui.Enable(false);
         });
 

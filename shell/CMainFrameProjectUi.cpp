@@ -39,9 +39,10 @@ void CMainFrame::createProjectPanes()
         m_properties->ShowProperties();
     });
     connect(this, &CMainFrame::fileErrorStateChanged, m_projectManager, &PanProjectManager::OnSetTreeItemError);
-    connect(m_mdi, &QMdiArea::subWindowActivated, m_properties, [this](QMdiSubWindow* window) {
+    // Made in the frame's name, so that the frame's destructor cuts it (the area outlives it).
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         auto* child = qobject_cast<CChildFrame*>(window);
-        if (m_destroying || !child || !child->document())
+        if (m_destroying || !m_properties || !child || !child->document())
             return;
         m_properties->ShowDocumentProperties(child->document());
     });

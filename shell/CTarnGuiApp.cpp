@@ -32,6 +32,11 @@
 #include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmFileTypes.h"
+#include "project/AdmFolder.h"
+#include "project/AdmGroup.h"
+#include "project/AdmOutput.h"
+#include "project/AdmSource.h"
+#include "project/AdmWeb.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
@@ -588,9 +593,52 @@ bool CTarnGuiApp::event(QEvent* event)
     return QObject::event(event);
 }
 
+namespace {
+
+// The file node at the address below the folder, when one is there still.
+AdmFile* liveFileBelow(const AdmFolder* folder, quintptr address)
+{
+    if (!folder)
+        return nullptr;
+    for (const auto& child : folder->children()) {
+        if (auto* file = dynamic_cast<AdmFile*>(child.get()); file && quintptr(file) == address)
+            return file;
+        if (AdmFile* found = liveFileBelow(dynamic_cast<const AdmFolder*>(child.get()), address))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AdmFile* CTarnGuiApp::findLiveFileNode(quintptr address) const
+{
+    // Compared by address only: the node may be gone since the message was posted.
+    for (AdmFile* file : m_externalFiles)
+        if (quintptr(file) == address)
+            return file;
+    AdmWorkspace* workspace = m_mainFrame ? m_mainFrame->workspace() : nullptr;
+    if (!workspace || !address)
+        return nullptr;
+    for (const auto& file : workspace->otherFiles().files())
+        if (quintptr(file.get()) == address)
+            return file.get();
+    for (const auto& project : workspace->projects()) {
+        for (const auto& source : project->sourceFolders())
+            if (AdmFile* found = liveFileBelow(source.get(), address))
+                return found;
+        if (AdmFile* found = liveFileBelow(project->outputFolder(), address))
+            return found;
+        if (AdmFile* found = liveFileBelow(project->webFolder(), address))
+            return found;
+    }
+    return nullptr;
+}
+
 void CTarnGuiApp::OnOpenFileNode(quintptr node)
 {
-    auto* file = reinterpret_cast<AdmFile*>(node);
+    // The node went with the message on its way: nothing to open.
+    AdmFile* file = findLiveFileNode(node);
     if (!file || !m_mainFrame)
         return;
     QString path = file->getPath();

@@ -78,6 +78,9 @@ public:
     // Takes a node of the list of external files out of it and deletes it.
     void RemoveExternalFile(AdmFile* node);
     const QList<AdmFile*>& externalFiles() const { return m_externalFiles; }
+    // The file node of the workspace or the external files at the address, or null when none
+    // is there (a node named by a posted message may be gone since).
+    AdmFile* findLiveFileNode(quintptr address) const;
     // "View as static page": the file as a browser page, refreshed when it is shown already.
     ShellDocument* ViewFileInBrowser(const QString& path);
     // A class file: the source of its class when a project holds it, else what go to

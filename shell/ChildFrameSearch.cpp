@@ -57,7 +57,8 @@ bool ChildFrameSearch::hasText() const
 
 bool ChildFrameSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_box && watched == m_box) {
+    // A box in its destructor is a QComboBox no longer (its focus leaves as it goes).
+    if (m_box && watched == m_box && qobject_cast<QComboBox*>(watched)) {
         switch (event->type()) {
         case QEvent::FocusIn:
             if (QsciScintillaBase* editor = m_activeEditor())

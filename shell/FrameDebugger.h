@@ -34,6 +34,7 @@ public:
     // The project's session (made on first use); null without a project.
     DebugSession* sessionOf(AdmProject* project);
     DebugSession* activeSession();
+    bool hasSessionOf(const AdmProject* project) const { return sessions_.count(const_cast<AdmProject*>(project)) != 0; }
     // A session whose project is gone must go with it.
     void forgetProject(AdmProject* project);
     void forgetAllProjects();

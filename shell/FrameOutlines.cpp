@@ -50,7 +50,7 @@ void FrameOutlines::followActiveProject()
     if (!m_packages)
         return;
     AdmProject* project = activeProject();
-    if (project != m_shownProject || project != m_packages->project()) {
+    if (project != m_shownProject.get() || project != m_packages->project()) {
         m_shownProject = project;
         m_packages->SetProject(project);
     }
@@ -110,6 +110,17 @@ void FrameOutlines::showNoOutline()
 {
     if (m_outlines)
         m_outlines->ShowNoOutline();
+}
+
+void FrameOutlines::nodesRemoved()
+{
+    if (m_outlines)
+        m_outlines->dropGoneFile();
+    // The package view's items name their project: they go with it.
+    if (m_packages && (m_shownProject.expired() || m_packages->projectWent())) {
+        m_shownProject.reset();
+        m_packages->SetProject(nullptr);
+    }
 }
 
 void FrameOutlines::setPackageViewProject(AdmProject* project)
@@ -248,9 +259,9 @@ void FrameOutlines::resumeClassViewFill()
     PanClassView* view = m_outlines->classView();
     view->setFillEnabled(true);
     AdmFile* file = view->shownFile();
-    if (file && file != m_fileBeforeSuspend && !view->isLoading())
+    if (file && file != m_fileBeforeSuspend.get() && !view->isLoading())
         view->RefillFromFile(file);
-    m_fileBeforeSuspend = nullptr;
+    m_fileBeforeSuspend.reset();
 }
 
 void FrameOutlines::showClassFile(const QString& path)

@@ -7,6 +7,7 @@
 #include "assist/ui/PanPackageView.h"
 #include "codemodel/Delta.h"
 #include "editors/ClassViewSelection.h"
+#include "project/AdmRef.h"
 #include "projectui/ProjectManagerHost.h"
 
 #include <QPointer>
@@ -46,6 +47,7 @@ public:
     // --- ProjectOutlineViews (the project tree's selection) ---
     void showOutlineForFile(AdmFile& file) override;
     void showNoOutline() override;
+    void nodesRemoved() override;
     void setPackageViewProject(AdmProject* project) override;
 
     // --- OutlineHost ---
@@ -79,7 +81,7 @@ private:
     DeltaQueue m_queue;
     QPointer<PanOutlines> m_outlines;
     QPointer<PanPackageView> m_packages;
-    AdmProject* m_shownProject = nullptr;
-    AdmFile* m_fileBeforeSuspend = nullptr;
+    AdmRef<AdmProject> m_shownProject;
+    AdmRef<AdmFile> m_fileBeforeSuspend;
     std::unique_ptr<FrameProjectManagerLink> m_projectManagerLink;
 };

@@ -3,6 +3,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
+#include "shell/FrameDebugger.h"
 #include "shell/kit/ShellDocument.h"
 
 #include "project/AdmProcessLauncher.h"
@@ -34,6 +35,15 @@ void FrameProjectManagerHost::activateOrOpenDocument(const QString& path)
         return;
     }
     ActivateOrOpenDocument(m_frame, path, false, false);
+}
+
+void FrameProjectManagerHost::projectLeaving(AdmProject& project)
+{
+    if (FrameDebugger* debugger = m_frame.debugger())
+        debugger->forgetProject(&project);
+    project.debugState = 0;
+    if (m_frame.pendingBuildBackup() == &project)
+        m_frame.setPendingBuildBackup(nullptr);
 }
 
 void FrameProjectManagerHost::startBackgroundParse(AdmProject* project)

@@ -13,6 +13,7 @@ public:
     void showPane(int paneId) override;
     void activateOrOpenDocument(const QString& path) override;
     void startBackgroundParse(AdmProject* project) override;
+    void projectLeaving(AdmProject& project) override;
     void setPathToSelect(const QString& path) override;
     QString pathToSelect() const override;
     bool isBuildRunning() const override;

@@ -81,7 +81,7 @@ PanAntView::PanAntView(const OutlineServices& services, QWidget* parent)
 
 PanAntView::~PanAntView()
 {
-    m_file = nullptr;
+    m_file.reset();
     Clear();
 }
 
@@ -236,6 +236,11 @@ bool PanAntView::isCommandEnabled(int id) const
     }
 }
 
+void PanAntView::setFile(AdmFile* file)
+{
+    m_file = file;
+}
+
 bool PanAntView::runCommand(int id)
 {
     if (!isCommandEnabled(id) && id != AntViewIds::CmdRunTarget)
@@ -248,7 +253,7 @@ bool PanAntView::runCommand(int id)
     case AntViewIds::CmdSortByLocation: sortBy(SortByLocation); break;
     case AntViewIds::CmdShowTagView:
         if (m_file) {
-            AdmFile* file = m_file;
+            AdmFile* file = m_file.get();
             file->setAntBuildFile(false);
             if (m_showTagView)
                 m_showTagView(file);

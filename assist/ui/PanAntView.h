@@ -4,6 +4,8 @@
 #include "assist/ui/OutlineServices.h"
 
 #include <QHash>
+#include "project/AdmRef.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -28,8 +30,8 @@ public:
     explicit PanAntView(const OutlineServices& services, QWidget* parent = nullptr);
     ~PanAntView() override;
 
-    AdmFile* file() const { return m_file; }
-    void setFile(AdmFile* file) { m_file = file; }
+    AdmFile* file() const { return m_file.get(); }
+    void setFile(AdmFile* file);
     // The outline pane's switch to the tag view ("Show Tag View").
     void setShowTagView(std::function<void(AdmFile*)> show) { m_showTagView = std::move(show); }
 
@@ -68,7 +70,7 @@ private:
     QToolBar* m_toolBar;
     QString m_buildFilePath;
     qint64 m_lastLoad = 0;
-    AdmFile* m_file = nullptr;
+    AdmRef<AdmFile> m_file; // cleared when the node goes
     int m_sortMode = SortByName;
     std::unordered_map<const QTreeWidgetItem*, std::unique_ptr<AntTarget>> m_targets;
     std::function<void(AdmFile*)> m_showTagView;

@@ -176,8 +176,8 @@ bool PanClassView::event(QEvent* event)
         auto* message = static_cast<MessageEvent*>(event);
         if (message->message() == MessageIds::OutlineFileParsed) {
             // The outline worker parsed the file this view waits for.
-            if (m_file)
-                RefillFromFile(m_file);
+            if (AdmFile* file = m_file.get())
+                RefillFromFile(file);
             message->setResult(1);
             return true;
         }
@@ -203,7 +203,7 @@ void PanClassView::showTree()
 void PanClassView::Clear()
 {
     m_document = nullptr;
-    m_file = nullptr;
+    m_file.reset();
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     m_package = PackageInfoRef();
     clearNodes();
@@ -230,7 +230,7 @@ PackageInfoRef PanClassView::shownPackage() const
 
 void PanClassView::ShowFile(AdmFile* file)
 {
-    if (file && file == m_file)
+    if (file && file == m_file.get())
         return;
     Clear();
     m_file = file;

@@ -9,6 +9,8 @@
 
 #include <QHash>
 #include <QPointer>
+#include "project/AdmRef.h"
+
 #include <QWidget>
 
 class AdmFile;
@@ -50,10 +52,10 @@ public:
     void RefillFromDocument(ShellDocument* document);
     void FillFromSourceFile(SourceFileInfo* source);
     void FillFromPackage(PackageInfo* package);
-    AdmFile* shownFile() const { return m_file; }
+    AdmFile* shownFile() const { return m_file.get(); }
     ShellDocument* shownDocument() const { return m_document; }
     PackageInfoRef shownPackage() const;
-    void forgetShownFile() { m_file = nullptr; }
+    void forgetShownFile() { m_file.reset(); }
     bool isLoading() const;
     void showTree();
 
@@ -154,7 +156,7 @@ private:
     QHash<int, QAction*> m_actions;
 
     QPointer<ShellDocument> m_document;
-    AdmFile* m_file = nullptr;
+    AdmRef<AdmFile> m_file; // cleared when the node goes
     PackageInfoRef m_package; // released under the code-model lock
 
     bool m_onlyPublic = false;

@@ -233,7 +233,7 @@ void PanClassView::generateGettersAndSetters()
 
 void PanClassView::showProjectManager()
 {
-    AdmFile* node = m_file;
+    AdmFile* node = m_file.get();
     if (!node && m_document)
         node = m_services.editors->documentFileNode(m_document);
     if (!node) {
@@ -326,8 +326,8 @@ void PanClassView::toggleClassified()
     m_classified = !m_classified;
     if (m_package)
         FillFromPackage(m_package.get());
-    else if (m_file)
-        RefillFromFile(m_file);
+    else if (AdmFile* file = m_file.get())
+        RefillFromFile(file);
     else if (m_document)
         RefillFromDocument(m_document);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/MessageEvent.h"
 #include "platform/MessageIds.h"
+#include "project/AdmFile.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
 
@@ -10,6 +11,11 @@
 PanJsView::PanJsView(QWidget* parent) : QWidget(parent), m_tree(new PackageManagerTreeCtrl(this))
 {
     setObjectName(QString::number(OutlineIds::TagView));
+}
+
+void PanJsView::setFile(AdmFile* file)
+{
+    m_file = file;
 }
 
 void PanJsView::ShowFile(AdmFile* file)

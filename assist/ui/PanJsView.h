@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/AdmRef.h"
+
 #include <QWidget>
 
 class AdmFile;
@@ -13,8 +15,8 @@ class PanJsView : public QWidget
 public:
     explicit PanJsView(QWidget* parent = nullptr);
 
-    AdmFile* file() const { return m_file; }
-    void setFile(AdmFile* file) { m_file = file; }
+    AdmFile* file() const { return m_file.get(); }
+    void setFile(AdmFile* file);
     void ShowFile(AdmFile* file);
     void Refresh();
     void clearTree();
@@ -27,6 +29,6 @@ protected:
 
 private:
     PackageManagerTreeCtrl* m_tree;
-    AdmFile* m_file = nullptr;
+    AdmRef<AdmFile> m_file; // cleared when the node goes
     int m_refreshes = 0;
 };

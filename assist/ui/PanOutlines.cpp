@@ -128,6 +128,7 @@ void PanOutlines::ShowOutline(int mode, AdmFile* file)
         return;
     }
     m_mode = mode;
+    m_outlined = file;
     setCaption(file ? file->getFileName() : QString());
     switch (mode) {
     case ModeClassView:
@@ -159,7 +160,9 @@ void PanOutlines::ShowClassViewForDocument(ShellDocument* document)
     if (!m_updatesEnabled || !document)
         return;
     if (document != m_classView->shownDocument()) {
+        m_outlined.reset();
         if (AdmFile* file = m_services.editors->documentFileNode(document)) {
+            m_outlined = file;
             m_classView->forgetShownFile();
             m_classView->ShowFile(file);
         } else {
@@ -178,6 +181,7 @@ void PanOutlines::ShowClassViewForDocument(ShellDocument* document)
 void PanOutlines::ShowPackage(const PackageInfoRef& package)
 {
     m_mode = ModeClassView;
+    m_outlined.reset();
     QString name;
     {
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
@@ -191,6 +195,7 @@ void PanOutlines::ShowPackage(const PackageInfoRef& package)
 void PanOutlines::ShowClassFileOutline(const ClassInfoRef& cls)
 {
     m_mode = ModeClassView;
+    m_outlined.reset();
     setCaption(QString());
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     m_shownClass = cls;
@@ -217,6 +222,13 @@ void PanOutlines::ShowNoOutline()
     m_antView->hide();
     m_label->show();
     m_mode = ModeNone;
+    m_outlined.reset();
+}
+
+void PanOutlines::dropGoneFile()
+{
+    if (m_outlined.expired())
+        ShowNoOutline();
 }
 
 void PanOutlines::RefreshOutline()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assist/ui/OutlineServices.h"
+#include "project/AdmRef.h"
 // The model's headers are beyond moc's parser.
 #ifndef Q_MOC_RUN
 #include "codemodel/ClassInfo.h"
@@ -34,6 +35,8 @@ public:
     void ShowPackage(const PackageInfoRef& package);
     void ShowClassFileOutline(const ClassInfoRef& cls);
     void ShowNoOutline();
+    // Shows no outline when the outlined file left the model.
+    void dropGoneFile();
     void RefreshOutline();
     AdmFile* GetOutlinedFile() const;
     PackageInfoRef GetShownPackage() const;
@@ -77,5 +80,6 @@ private:
     int m_mode = ModeNone;
     bool m_updatesEnabled = true;
     ClassInfoRef m_shownClass; // released under the code-model lock
+    AdmRef<AdmFile> m_outlined; // the file node shown, cleared when it goes
     QString m_caption;
 };

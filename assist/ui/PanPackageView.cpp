@@ -113,7 +113,7 @@ void PanPackageView::setImage(QTreeWidgetItem* item, int image)
 
 void PanPackageView::Clear()
 {
-    m_project = nullptr;
+    m_project.reset();
     m_runtimeNode = nullptr;
     m_projectNode = nullptr;
     m_tree->setUpdatesEnabled(false);
@@ -219,13 +219,13 @@ void PanPackageView::AddLibraryPackages(const QString& entryPath, const QString&
         return;
     if (info.isDir()) {
         if (QDir::cleanPath(path) != QDir::cleanPath(entryPath))
-            AddPackage(AdmCompiler::findPackageOfClassFolder(*m_project, entryPath, path));
+            AddPackage(AdmCompiler::findPackageOfClassFolder(*m_project.get(), entryPath, path));
         const QStringList subfolders = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& name : subfolders)
             AddLibraryPackages(entryPath, path + QLatin1Char('/') + name);
         return;
     }
-    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(m_project->packageManager());
+    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(m_project.get()->packageManager());
     if (!binding)
         return;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
@@ -370,7 +370,7 @@ void PanPackageView::ShowSymbolPackage(LSymbol* cls)
 
 void PanPackageView::OnFileRemoved()
 {
-    SetProject(m_project);
+    SetProject(m_project.get());
     if (m_outlines)
         m_outlines->ShowNoOutline();
 }
@@ -395,7 +395,7 @@ bool PanPackageView::runCommand(int id)
     if (!isCommandEnabled(id))
         return false;
     if (id == PackageViewIds::CmdRefresh) {
-        SetProject(m_project);
+        SetProject(m_project.get());
         if (m_outlines)
             m_outlines->ShowNoOutline();
         return true;
@@ -403,14 +403,14 @@ bool PanPackageView::runCommand(int id)
     if (id == PackageViewIds::CmdNewClass || id == PackageViewIds::CmdNewInterface) {
         PackageViewItem* node = itemOf(m_tree->firstSelectedItem());
         AdmFolder* folder = node && node->package() ? sourceFolderOf(node->package()) : nullptr;
-        m_services.projectManager->createClass(m_project, folder, id == PackageViewIds::CmdNewInterface);
+        m_services.projectManager->createClass(m_project.get(), folder, id == PackageViewIds::CmdNewInterface);
         return true;
     }
     if (id == PackageViewIds::CmdShowProjectManager) {
         m_services.host->showPane(ShellIds::PaneProjectManager);
         QTreeWidgetItem* item = m_tree->firstSelectedItem();
         if (item == m_projectNode && m_project)
-            m_services.projectManager->selectProject(m_project);
+            m_services.projectManager->selectProject(m_project.get());
         else if (PackageViewItem* node = itemOf(item); node && node->package())
             if (AdmFolder* folder = sourceFolderOf(node->package()))
                 m_services.projectManager->selectFileNode(folder);

@@ -7,6 +7,8 @@
 #include "codemodel/PackageInfo.h"
 #endif
 
+#include "project/AdmRef.h"
+
 #include <QWidget>
 
 class AdmClasspath;
@@ -31,7 +33,9 @@ public:
     ~PanPackageView() override;
 
     void SetProject(AdmProject* project);
-    AdmProject* project() const { return m_project; }
+    AdmProject* project() const { return m_project.get(); }
+    // True when the shown project left the model (its items name it still).
+    bool projectWent() const { return m_project.expired(); }
     // The caller holds the code-model lock (the main frame's change processing) or not.
     bool AddPackage(const PackageInfoRef& package);
     bool RemovePackageItem(LSymbol* package);
@@ -62,7 +66,7 @@ private:
     OutlineServices m_services;
     PanOutlines* m_outlines;
     PackageManagerTreeCtrl* m_tree;
-    AdmProject* m_project = nullptr;
+    AdmRef<AdmProject> m_project; // cleared when the project goes
     QTreeWidgetItem* m_runtimeNode = nullptr;
     QTreeWidgetItem* m_projectNode = nullptr;
     bool m_mouseDown = false;

@@ -1,5 +1,6 @@
 #include "assist/ui/PanTagView.h"
 
+#include "project/AdmFile.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
 
@@ -8,6 +9,11 @@
 PanTagView::PanTagView(QWidget* parent) : QWidget(parent), m_tree(new PackageManagerTreeCtrl(this))
 {
     setObjectName(QString::number(OutlineIds::TagView));
+}
+
+void PanTagView::setFile(AdmFile* file)
+{
+    m_file = file;
 }
 
 void PanTagView::refreshTags()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/AdmRef.h"
+
 #include <QWidget>
 
 class AdmFile;
@@ -13,8 +15,8 @@ class PanTagView : public QWidget
 public:
     explicit PanTagView(QWidget* parent = nullptr);
 
-    AdmFile* file() const { return m_file; }
-    void setFile(AdmFile* file) { m_file = file; }
+    AdmFile* file() const { return m_file.get(); }
+    void setFile(AdmFile* file);
     void refreshTags();
     void clearTree();
     PackageManagerTreeCtrl* tree() const { return m_tree; }
@@ -24,5 +26,5 @@ protected:
 
 private:
     PackageManagerTreeCtrl* m_tree;
-    AdmFile* m_file = nullptr;
+    AdmRef<AdmFile> m_file; // cleared when the node goes
 };

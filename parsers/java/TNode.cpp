@@ -7,6 +7,7 @@
 #include "parsers/java/TokenRange.h"
 #include "parsers/java/TreeCodeUnit.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -45,13 +46,20 @@ CodeUnitTable& codeUnitTable()
     return *table;
 }
 
-TNode::SourceTokenTest sourceTokenTest = nullptr;
+// Set by every incremental token stream as it starts, while other threads parse.
+std::atomic<TNode::SourceTokenTest> sourceTokenTest{ nullptr };
+
+bool isSourceToken(const antlr::Token* token)
+{
+    const TNode::SourceTokenTest test = sourceTokenTest.load(std::memory_order_relaxed);
+    return test && test(token);
+}
 thread_local bool sectionTokensKept = false;
 
 // Whether a section end keeps the token itself rather than its position.
 inline bool keepsSectionToken(const antlr::Token* token)
 {
-    return sectionTokensKept || (sourceTokenTest && sourceTokenTest(token));
+    return sectionTokensKept || isSourceToken(token);
 }
 
 // Links of dying nodes that the outermost dying node of this thread releases one by one, so that
@@ -393,7 +401,7 @@ void TNode::initializeFromToken(const antlr::RefToken& t)
     // Made for every token of a parse: no node class changes how type and text are set.
     const antlr::Token* raw = t.get();
     ttype = raw->getType();
-    if (sourceTokenTest && sourceTokenTest(raw)) {
+    if (isSourceToken(raw)) {
         text.assign(raw->getText());
         setSourceToken(t);
         return;
@@ -734,7 +742,7 @@ TreeCodeUnit* TNode::getEnclosingCodeUnit(TNode* node)
 
 void TNode::setSourceTokenTest(SourceTokenTest test)
 {
-    sourceTokenTest = test;
+    sourceTokenTest.store(test, std::memory_order_relaxed);
 }
 
 TNode::SectionTokensKept::SectionTokensKept()

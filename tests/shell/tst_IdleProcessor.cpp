@@ -1,0 +1,101 @@
+// An idle main window uses no processor: nothing runs on every pass of the event loop. The
+// window is shown offscreen, so that a layout or repaint requested on each pass would cost as
+// it does on a screen.
+
+#include "OffscreenApp.h"
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+
+#include "project/AdmProject.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Runs the event loop as the program does (it blocks when nothing is to do) for the time
+// given; the share of one processor the whole process used meanwhile.
+double processorShareWhileIdle(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    const double before = processSeconds();
+    loop.exec();
+    return (processSeconds() - before) / (milliseconds / 1000.0);
+}
+
+class IdleProcessorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The built program's folder: it holds the start page.
+        frame = startOffscreen(app, QStringLiteral(QUENDRAIL_BIN_DIR));
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1024, 768);
+        frame->show();
+    }
+    void TearDown() override { endOffscreen(app); }
+
+    // Lets start-up work end (first paints, the start page, parses and checks that run once;
+    // slower on a loaded machine), then measures five quiet seconds.
+    double idleShare()
+    {
+        for (int second = 0; second < 20 && processorShareWhileIdle(1000) >= 0.02; ++second) {
+        }
+        const double share = processorShareWhileIdle(5000);
+        std::printf("idle processor share: %.2f%%\n", share * 100);
+        return share;
+    }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(IdleProcessorTest, StartPageOnly)
+{
+    ASSERT_FALSE(frame->documentList().isEmpty()) << "the start page shows";
+    EXPECT_LT(idleShare(), 0.02);
+}
+
+TEST_F(IdleProcessorTest, OneClassProjectWithItsJavaFileOpen)
+{
+    addDefaultJdkProfile(kJdkHome);
+    const QString workspace = writeOneProjectWorkspace(work.path(), QStringLiteral("P"));
+    ASSERT_FALSE(workspace.isEmpty());
+    const QString java = work.path() + QStringLiteral("/P/src/demo/Main.java");
+    writeFile(java, "package demo;\n\npublic class Main {\n    public static void main(String[] args) {\n"
+                    "        System.out.println(args.length);\n    }\n}\n");
+    ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+    AdmProject* project = frame->activeProject();
+    ASSERT_NE(project, nullptr);
+    project->waitForBackgroundParsing();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project->parseDoneEvent().isSet(); }, 60000));
+    ASSERT_NE(app.OpenDocumentFile(java), nullptr);
+    // The editor's first check of the file runs after its typing pause and re-check interval.
+    QTest::qWait(4000);
+    EXPECT_LT(idleShare(), 0.02);
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// Windows, panes, sessions and posted messages that show a model object while it goes: the
+// file deleted from the tree or by another program, the project removed, the workspace closed.
+// Each holder is driven afterwards (timer step, refresh, resize, close).
+
+#include "OffscreenApp.h"
+#include "ShellTestSupport.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/FrameDebugger.h"
+
+#include "assist/ui/PanClassView.h"
+#include "assist/ui/PanOutlines.h"
+#include "platform/MessageIds.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmFile.h"
+#include "project/AdmFolder.h"
+#include "project/AdmProject.h"
+#include "project/AdmSource.h"
+#include "project/AdmWorkspace.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/PanProperties.h"
+#include "projectui/ProjectDirectoryChanges.h"
+#include "projectui/ProjectFileOperations.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeItem.h"
+#include "resources/ResourceIds.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 30000);
+}
+
+class ModelLifetimesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = startOffscreen(app, programDir.path());
+        ASSERT_NE(frame, nullptr);
+        addDefaultJdkProfile(kJdkHome);
+        root = work.path() + QStringLiteral("/P");
+        writeFile(root + QStringLiteral("/src/demo/Main.java"), "package demo;\n\npublic class Main {\n    void run() {\n    }\n}\n");
+        writeFile(root + QStringLiteral("/src/demo/Other.java"), "package demo;\n\npublic class Other {\n}\n");
+        const QString workspace = writeOneProjectWorkspace(work.path(), QStringLiteral("P"));
+        ASSERT_FALSE(workspace.isEmpty());
+        ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+        project = frame->activeProject();
+        ASSERT_NE(project, nullptr);
+        project->waitForBackgroundParsing();
+        ASSERT_TRUE(waitUntil([&] { return project->parseDoneEvent().isSet(); }));
+        outlines = frame->outlinePane();
+        pane = frame->projectManager();
+        ASSERT_TRUE(outlines && pane);
+        mainPath = root + QStringLiteral("/src/demo/Main.java");
+        main = project->findSourceFile(mainPath);
+        ASSERT_NE(main, nullptr);
+    }
+    void TearDown() override { endOffscreen(app); }
+
+    // The node's item, its folders expanded down to it.
+    ProjectTreeItem* showInTree(AdmCustomFile* node)
+    {
+        std::vector<AdmBase*> chain;
+        for (AdmBase* b = node; b;) {
+            chain.push_back(b);
+            auto* f = dynamic_cast<AdmCustomFile*>(b);
+            b = f ? f->getParent() : nullptr;
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            if (ProjectTreeItem* item = pane->itemOf(*it); item && *it != node)
+                item->setExpanded(true);
+        return pane->itemOf(node);
+    }
+    void select(ProjectTreeItem* item)
+    {
+        pane->tree()->clearSelection();
+        item->setSelected(true);
+    }
+    // Everything that reads the outline's file again: the code-model step, a refresh, a resize.
+    void driveOutline()
+    {
+        frame->OnTimer();
+        frame->ProcessCodeModelDeltas();
+        outlines->RefreshOutline();
+        outlines->resize(outlines->width() + 10, outlines->height() + 10);
+        QTest::qWait(50);
+    }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+    AdmProject* project = nullptr;
+    PanOutlines* outlines = nullptr;
+    PanProjectManager* pane = nullptr;
+    QString root;
+    QString mainPath;
+    AdmFile* main = nullptr;
+};
+
+// The outlined file goes with its node, whichever way it is deleted: the outline and the
+// properties pane show nothing of it, and the next steps read nothing freed.
+TEST_F(ModelLifetimesTest, OutlinedFileDeletedFromTheTreeOrByAnotherProgram)
+{
+    for (const bool fromTree : { true, false }) {
+        SCOPED_TRACE(fromTree ? "deleted from the tree" : "deleted by another program");
+        const QString path = root + (fromTree ? QStringLiteral("/src/demo/Main.java") : QStringLiteral("/src/demo/Other.java"));
+        AdmFile* file = project->findSourceFile(path);
+        ASSERT_NE(file, nullptr);
+        ProjectTreeItem* item = showInTree(file);
+        ASSERT_NE(item, nullptr);
+        select(item);
+        pane->ShowItemProperties(item);
+        ASSERT_EQ(frame->propertiesPane()->selectedObject(), file);
+        outlines->ShowOutline(PanOutlines::ModeClassView, file);
+        ASSERT_TRUE(waitUntil([&] { return !outlines->classView()->isLoading(); }));
+        ASSERT_EQ(outlines->GetOutlinedFile(), file);
+
+        if (fromTree) {
+            prompts.answers = { PromptService::IDYES };
+            pane->fileOperations().OnDelete();
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        // Another program's deletion reaches the tree through the directory watcher.
+        ASSERT_TRUE(waitUntil([&] { return !project->findSourceFile(path); }));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(outlines->mode(), PanOutlines::ModeNone);
+        EXPECT_EQ(outlines->GetOutlinedFile(), nullptr);
+        EXPECT_EQ(frame->propertiesPane()->selectedObject(), nullptr);
+        driveOutline();
+        frame->propertiesPane()->resize(frame->propertiesPane()->width() + 5, 200);
+        frame->propertiesPane()->ShowProperties();
+    }
+}
+
+// Remove Project with the project in the properties pane and a debug session on it: the pane
+// shows its placeholder, the session is over and gone, and closing the workspace later
+// touches neither.
+TEST_F(ModelLifetimesTest, RemoveProjectShownInThePropertiesPaneAndUnderADebugSession)
+{
+    // The active project cannot be removed: a second one is.
+    {
+        const QString file = work.path() + QStringLiteral("/Q/Q.cpj");
+        auto q = createProjectOfType(0);
+        q->setName(QStringLiteral("Q"));
+        q->setPath(file);
+        ASSERT_TRUE(q->createFile(file));
+        project = q.get();
+        ASSERT_TRUE(frame->workspace()->addProject(std::move(q), false));
+        pane->RebuildTree();
+    }
+    ProjectTreeItem* item = pane->itemOf(project);
+    ASSERT_NE(item, nullptr);
+    select(item);
+    pane->ShowItemProperties(item);
+    ASSERT_EQ(frame->propertiesPane()->selectedObject(), project);
+    FrameDebugger* debugger = frame->debugger();
+    ASSERT_NE(debugger, nullptr);
+    ASSERT_NE(debugger->sessionOf(project), nullptr);
+    ASSERT_TRUE(debugger->hasSessionOf(project));
+
+    prompts.answers = { PromptService::IDYES, PromptService::IDYES };
+    ASSERT_TRUE(pane->OnCmdMsg(ProjectUiIds::ID_PM_REMOVE_PROJECT));
+    ASSERT_EQ(frame->workspace()->projects().size(), 1u);
+    EXPECT_NE(frame->workspace()->projects().front().get(), project);
+    EXPECT_EQ(frame->propertiesPane()->selectedObject(), nullptr);
+    EXPECT_FALSE(debugger->hasSessionOf(project)) << "the session ends with its project";
+    frame->propertiesPane()->resize(frame->propertiesPane()->width() + 5, 220);
+    frame->propertiesPane()->ShowProperties();
+    EXPECT_TRUE(frame->propertiesPane()->placeholderShown());
+    driveOutline();
+    prompts.answers = { PromptService::IDNO, PromptService::IDNO };
+    EXPECT_TRUE(frame->CloseWorkspace());
+}
+
+// A double click posts the file node to the application; the node goes before the message
+// is handled: nothing opens, nothing freed is read.
+TEST_F(ModelLifetimesTest, PostedFileNodeThatWentOpensNothing)
+{
+    const int before = frame->documentList().size();
+    ASSERT_TRUE(MessageLayer::postThreadMessage(MessageIds::OpenFileNode, quintptr(main), 0));
+    ASSERT_TRUE(QFile::remove(mainPath));
+    pane->changes().On_FileRemoved(mainPath);
+    ASSERT_EQ(project->findSourceFile(mainPath), nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(frame->documentList().size(), before);
+
+    // A node that is still there opens.
+    AdmFile* other = project->findSourceFile(root + QStringLiteral("/src/demo/Other.java"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(MessageLayer::postThreadMessage(MessageIds::OpenFileNode, quintptr(other), 0));
+    EXPECT_TRUE(waitUntil([&] { return frame->documentList().size() == before + 1; }));
+}
+
+// Another program moves a file into a sibling folder (one rename on the disk): the tree and
+// the model show it at its new place.
+TEST_F(ModelLifetimesTest, FileMovedByAnotherProgramIntoAnotherFolderShowsAtItsNewPlace)
+{
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/src/demo/c")));
+    ASSERT_TRUE(waitUntil([&] { return project->findSourceSubfolder(root + QStringLiteral("/src/demo/c")) != nullptr; }));
+    const QString target = root + QStringLiteral("/src/demo/c/Main.java");
+    ASSERT_TRUE(QFile::rename(mainPath, target));
+    ASSERT_TRUE(waitUntil([&] { return project->findSourceFile(target) != nullptr; }));
+    EXPECT_EQ(project->findSourceFile(mainPath), nullptr);
+    AdmFile* moved = project->findSourceFile(target);
+    ASSERT_NE(moved, nullptr);
+    ProjectTreeItem* item = showInTree(moved);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(0), QStringLiteral("Main.java"));
+}
+
+} // namespace
