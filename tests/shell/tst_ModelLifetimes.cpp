@@ -11,10 +11,14 @@
 
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
+#include "codemodel/PackageManager.h"
+#include "codemodel/TagLibraryRegistry.h"
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
+#include "project/AdmJspProject.h"
+#include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWorkspace.h"
@@ -224,6 +228,35 @@ TEST_F(ModelLifetimesTest, FileMovedByAnotherProgramIntoAnotherFolderShowsAtItsN
     ProjectTreeItem* item = showInTree(moved);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(0), QStringLiteral("Main.java"));
+}
+
+// A tag library dropped into WEB-INF by another program reaches the web project's package
+// manager, and leaves it when it is deleted.
+TEST_F(ModelLifetimesTest, TagLibraryDroppedIntoWebInfIsRegistered)
+{
+    const QString folder = work.path() + QStringLiteral("/W");
+    const QString file = folder + QStringLiteral("/W.cpj");
+    auto owned = createProjectOfType(2, frame->roles());
+    auto* web = dynamic_cast<AdmJspProject*>(owned.get());
+    ASSERT_NE(web, nullptr);
+    web->setName(QStringLiteral("W"));
+    web->setPath(file);
+    ASSERT_TRUE(web->createFile(file));
+    web->setWebRoot(folder + QStringLiteral("/web"));
+    ASSERT_TRUE(QDir().mkpath(web->getWebRoot() + QStringLiteral("/WEB-INF")));
+    ASSERT_TRUE(frame->workspace()->addProject(std::move(owned), false));
+    pane->RebuildTree();
+    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(web->packageManager());
+    ASSERT_NE(binding, nullptr);
+    TagLibraryRegistry* registry = binding->codeModel().getTagLibraryRegistry();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_TRUE(registry->findLocation(QStringLiteral("urn:dropped")).isEmpty());
+
+    const QString tld = web->getWebRoot() + QStringLiteral("/WEB-INF/dropped.tld");
+    writeFile(tld, "<taglib><uri>urn:dropped</uri></taglib>");
+    EXPECT_TRUE(waitUntil([&] { return registry->findLocation(QStringLiteral("urn:dropped")) == tld; }));
+    ASSERT_TRUE(QFile::remove(tld));
+    EXPECT_TRUE(waitUntil([&] { return registry->findLocation(QStringLiteral("urn:dropped")).isEmpty(); }));
 }
 
 } // namespace
