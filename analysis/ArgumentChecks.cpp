@@ -415,6 +415,21 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
         return finish(file, literalType(t, expected), node, expected, target);
     case JavaTokenTypes::LITERAL_instanceof:
         return finish(file, String("boolean"), node, expected, target);
+    // An assignment has the type of the variable it assigns; its right side is checked as the
+    // assignment statement's is, not against the variable's type again here.
+    case JavaTokenTypes::ASSIGN:
+    case JavaTokenTypes::PLUS_ASSIGN:
+    case JavaTokenTypes::MINUS_ASSIGN:
+    case JavaTokenTypes::STAR_ASSIGN:
+    case JavaTokenTypes::DIV_ASSIGN:
+    case JavaTokenTypes::MOD_ASSIGN:
+    case JavaTokenTypes::SR_ASSIGN:
+    case JavaTokenTypes::BSR_ASSIGN:
+    case JavaTokenTypes::SL_ASSIGN:
+    case JavaTokenTypes::BAND_ASSIGN:
+    case JavaTokenTypes::BXOR_ASSIGN:
+    case JavaTokenTypes::BOR_ASSIGN:
+        return argumentType(file, node->getFirstChild(), expected, target);
     case JavaTokenTypes::LITERAL_this:
         return finish(file, result, node, expected, target);
     case JavaTokenTypes::QUESTION: {
@@ -446,14 +461,17 @@ String argumentType(SourceFileInfo& file, const RefAST& node, const String& expe
             ++count;
             base = base->getFirstChild();
         }
-        base = memberName(base);
+        // An element of a call's result ("split(s)[1]") has the type of the method's result.
+        const bool call = base && base->getType() == JavaTokenTypes::METHOD_CALL;
+        base = call ? callName(base) : memberName(base);
         LSymbolRef symbol = resolveName(base, file, nullptr);
         auto* field = dynamic_cast<FieldInfo*>(symbol.get());
-        if (!field) {
+        auto* method = call ? dynamic_cast<MethodInfo*>(symbol.get()) : nullptr;
+        if (!field && !method) {
             file.reportSemanticError(base, "undefined field");
             return result;
         }
-        QString text = q(typeText(field->type));
+        QString text = q(typeText(field ? field->type : method->resultType));
         text.chop(qMin(int(text.size()), 2 * count));
         return finish(file, String(text), node, expected, target);
     }

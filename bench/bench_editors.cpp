@@ -1,5 +1,6 @@
 // Opening and saving 10 MB files through an editor document on the real (offscreen) view:
-// UTF-8 (passes through) and UCS-2 little endian (converted both ways).
+// UTF-8 (passes through) and UCS-2 little endian (converted both ways); opening files of mixed
+// line ends (all converted at the open), whose time must grow with the line count alone.
 
 #include "editors/CGenericEditorDoc.h"
 #include "editors/EditorHost.h"
@@ -70,6 +71,31 @@ void openAndSave(benchmark::State& state, bool ucs2, bool save)
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(path).size());
 }
 
+// A file of the given line count whose line ends change kind line by line (CR LF, LF, CR):
+// opening it converts every line end to the default kind.
+void BM_OpenMixedLineEnds(benchmark::State& state)
+{
+    application();
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/mixed.java");
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    QByteArray text;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += "    int value" + QByteArray::number(qlonglong(i)) + " = compute(value);" + ends[i % 3];
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    f.close();
+    for (auto _ : state) {
+        auto document = std::make_unique<CGenericEditorDoc>(nullptr, EditorHost::quiet());
+        document->OnOpenDocument(path);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
 void BM_OpenUtf8(benchmark::State& state) { openAndSave(state, false, false); }
 void BM_SaveUtf8(benchmark::State& state) { openAndSave(state, false, true); }
 void BM_OpenUcs2Le(benchmark::State& state) { openAndSave(state, true, false); }
@@ -78,6 +104,7 @@ void BM_SaveUcs2Le(benchmark::State& state) { openAndSave(state, true, true); }
 } // namespace
 
 BENCHMARK(BM_OpenUtf8)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenMixedLineEnds)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SaveUtf8)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenUcs2Le)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveUcs2Le)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -6,9 +6,11 @@
 // node_modules folder in QUENDRAIL_NODE_MODULES.
 
 #include "parsers/web/ES3Parse.h"
+#include "parsers/web/ES3TreeDump.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +144,32 @@ void BM_Es3ParseGenerated1MB(benchmark::State& state)
     runThroughput(state, generated());
 }
 BENCHMARK(BM_Es3ParseGenerated1MB)->Unit(benchmark::kMillisecond);
+
+// Long chains as minified and generated scripts hold them, range(0) links each, parsed and then
+// dumped (the dump of a deep tree indents no deeper than a fixed level): the time per link must
+// stay the same from 20,000 to 80,000 links. range(1) picks the chain.
+void BM_Es3LongChain(benchmark::State& state)
+{
+    const char* const links[] = {" + a", ".b()", " = a", "a ? b : "};
+    const int shape = int(state.range(1));
+    std::string text = shape == 3 ? "x = " : "x = a";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += links[shape];
+    text += shape == 3 ? "c;\n" : ";\n";
+    Es3ParseOptions options;
+    options.lexerSinkSet = true;
+    size_t dumped = 0;
+    for (auto _ : state) {
+        Es3ParseResult result = parseEs3Text(text, options);
+        dumped += dumpEs3Tree(result.tree).size();
+        state.PauseTiming();
+        result = Es3ParseResult();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::string(links[shape]) + " dump bytes/run " + std::to_string(dumped / std::max<size_t>(1, state.iterations())));
+    state.counters["time_per_link"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Es3LongChain)->ArgsProduct({{20000, 40000, 80000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 // Mean milliseconds of one pass of acorn over the files, inside node, after warm-up; < 0 when
 // node or acorn is missing.

@@ -37,6 +37,12 @@ QString modifierText(const CommonInfo& member, bool withBody)
     // A stub has a body, which a native method cannot have.
     if (withBody)
         modifiers.clear(JavaModifiers::Native);
+    // On a method read from a class file these two bits are the compiler's bridge and varargs
+    // marks, which no source modifier stands for.
+    if (dynamic_cast<const MethodInfo*>(&member)) {
+        modifiers.clear(JavaModifiers::Volatile);
+        modifiers.clear(JavaModifiers::Transient);
+    }
     // The model's order without "abstract", each followed by a blank.
     modifiers.clear(JavaModifiers::Abstract);
     QString text = modifiers.toString().toCString();

@@ -283,6 +283,11 @@ bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
                 view->SendMessage(QsciScintillaBase::SCI_MARKERDELETEALL, marker);
         }
         ok = VemtoDoc::OnOpenDocument(filePath);
+        if (ok && GetView()->loadReplacedBytes())
+            PromptService::messageBox(
+                FormatText(QStringLiteral("%1\ncontains bytes that cannot be written back unchanged in its encoding (%2). It is opened read-only."),
+                           QStringList{ path(), TextEncodingName(GetView()->textEncoding()) }),
+                PromptService::MB_OK | PromptService::MB_ICONWARNING);
         if (ok) {
             if (AdmWorkspace* ws = host().workspace(); ws && m_boundFiles.empty() && !AttachProjectFiles()) {
                 if (AdmFile* node = ws->otherFiles().addFile(path())) {

@@ -18,3 +18,23 @@ QByteArray ConvertLineEnds(const QByteArray& text, int mode)
     out.replace("\r\n", mode == EolCr ? "\r" : "\n");
     return out;
 }
+
+QByteArray ConvertAllLineEnds(const QByteArray& text, int mode)
+{
+    const QByteArray end = mode == EolCr ? QByteArrayLiteral("\r") : mode == EolLf ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16);
+    const char* p = text.constData();
+    const char* const stop = p + text.size();
+    while (p < stop) {
+        const char* run = p;
+        while (p < stop && *p != '\r' && *p != '\n')
+            ++p;
+        out.append(run, p - run);
+        if (p == stop)
+            break;
+        p += (*p == '\r' && p + 1 < stop && p[1] == '\n') ? 2 : 1;
+        out.append(end);
+    }
+    return out;
+}

@@ -92,9 +92,10 @@ bool VemtoView::LoadText(const QByteArray& bytes, const QString& path)
     decoder.finish(text);
     m_loadReplaced = decoder.replaced();
     SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
-    // Read-only means the file cannot be written here.
+    // Read-only means the file cannot be written here, or not back unchanged: bytes that the
+    // decoding replaced (a lone surrogate, an odd last byte of UCS-2) would be lost.
     const QFileInfo info(path);
-    SendMessage(SCI_SETREADONLY, !path.isEmpty() && info.exists() && !info.isWritable() ? 1 : 0);
+    SendMessage(SCI_SETREADONLY, (!path.isEmpty() && info.exists() && !info.isWritable()) || m_loadReplaced ? 1 : 0);
     SendMessage(SCI_SETUNDOCOLLECTION, 1);
     SendMessage(SCI_EMPTYUNDOBUFFER);
     SendMessage(SCI_SETSAVEPOINT);
@@ -209,18 +210,35 @@ void VemtoView::DetectLineEndings()
     } else if (mixed && lines > 1) {
         if (!s || s->autoConvert) {
             SendMessage(SCI_SETEOLMODE, defaultEol);
-            SendMessage(SCI_CONVERTEOLS, defaultEol);
+            ConvertLoadedLineEnds(defaultEol);
         } else {
             DlgEOLConversion dialog(defaultEol, [this](int mode, bool convert) {
                 SendMessage(SCI_SETEOLMODE, mode);
                 if (convert)
-                    SendMessage(SCI_CONVERTEOLS, mode);
+                    ConvertLoadedLineEnds(mode);
             }, this);
             PromptService::execDialog(&dialog);
         }
     } else {
         SendMessage(SCI_SETEOLMODE, defaultEol);
     }
+}
+
+void VemtoView::ConvertLoadedLineEnds(int mode)
+{
+    // The text just loaded has no marks yet: it is converted in one pass and replaced as one
+    // change (the component's own conversion changes it one line end at a time, which takes
+    // a time that grows with the square of the line count on a mixed file).
+    const QByteArray text = GetText();
+    const QByteArray converted = ConvertAllLineEnds(text, mode);
+    if (converted == text)
+        return;
+    SendMessage(SCI_BEGINUNDOACTION);
+    SendMessage(SCI_SETTARGETSTART, 0);
+    SendMessage(SCI_SETTARGETEND, long(text.size()));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(converted.size()), converted.constData());
+    SendMessage(SCI_ENDUNDOACTION);
+    SendMessage(SCI_GOTOPOS, 0);
 }
 
 void VemtoView::ConvertLineEndsTo(int mode)

@@ -54,6 +54,8 @@ public:
     // At the end of the initial update: the line-end mode from the first 100 lines.
     void DetectLineEndings();
     void ConvertLineEndsTo(int mode);
+    // Every line end of the text as loaded made the mode's, as one change.
+    void ConvertLoadedLineEnds(int mode);
 
     virtual void OnInitialUpdate();
     bool isInitialised() const { return m_initialised; }

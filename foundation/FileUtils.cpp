@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,8 +60,100 @@ int countFiles(const QString& folder, bool* ok)
 
 } // namespace
 
+namespace {
+
+// Writes all bytes to the descriptor, going on after short writes; errno tells a failure.
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        written += qsizetype(n);
+    }
+    return true;
+}
+
+// Makes a rename or a removal in the folder durable (the folder's own entry list reaches the
+// disk). A folder that cannot be opened or synced (some file systems refuse) is no failure of
+// the write: its data is already synced.
+void syncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Gives the new file the owner and group of the file it replaces, where the system allows it
+// (the owner only for the super-user; the group also for a member of it), and then the old
+// mode again (a change of owner clears the set-id bits).
+void keepOwnerAndGroup(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0)
+        return;
+    ::fchmod(fd, old.st_mode & 07777);
+}
+
+// A file with several names (hard links) keeps them all: its new text goes into the file
+// itself, so every name shows it. First a complete and synced copy of the new text is made
+// beside it, so that a failure half-way through the file leaves the text on the disk; the
+// copy goes once the file holds the text.
+bool writeInPlaceKeepingLinks(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    QByteArray copyName = native + ".XXXXXX";
+    const int copy = ::mkstemp(copyName.data());
+    if (copy < 0) {
+        if (error)
+            *error = GetSystemErrorText(errno);
+        return false;
+    }
+    if (!writeAll(copy, bytes) || ::fsync(copy) != 0) {
+        const int systemError = errno;
+        ::close(copy);
+        ::unlink(copyName.constData());
+        if (error)
+            *error = GetSystemErrorText(systemError);
+        return false;
+    }
+    ::close(copy);
+    syncFolderOf(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || !writeAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0) {
+        const int systemError = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (error)
+            *error = GetSystemErrorText(systemError) + QStringLiteral("\nThe new text is kept in ") + QFile::decodeName(copyName);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(copyName.constData());
+    syncFolderOf(path);
+    return true;
+}
+
+} // namespace
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
+    // The file being replaced (through a symbolic link, the file it names).
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && old.st_nlink > 1)
+        return writeInPlaceKeepingLinks(path, bytes, error);
     // The reason of a failure: Qt's text for the device, or the system's when Qt has none.
     const auto fail = [error](const QSaveFile& file, int systemError) {
         if (error) {
@@ -78,6 +172,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // (a buffered device fails only at the flush inside the commit, which Qt does not report).
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file, errno);
+    if (replacing)
+        keepOwnerAndGroup(file.handle(), old);
     qsizetype written = 0;
     while (written < bytes.size()) {
         errno = 0;
@@ -106,6 +202,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     errno = 0;
     if (!file.commit())
         return fail(file, errno ? errno : EIO);
+    // The rename itself reaches the disk too.
+    syncFolderOf(QFileInfo(path).canonicalFilePath());
     return true;
 }
 

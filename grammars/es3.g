@@ -14,6 +14,7 @@ header "pre_include_hpp" {
 #include "parsers/java/TAdvNode.h"
 #include <antlr/MismatchedTokenException.hpp>
 #include <antlr/NoViableAltException.hpp>
+#include <optional>
 }
 
 options {
@@ -414,11 +415,11 @@ expression
 	;
 
 assignmentExpression
-{ Es3BlockScope scope(840, this); if (scope.tryReuse(returnAST)) return; int cache = -1; antlr::RefAST l; }
+{ Es3BlockScope scope(840, this); if (scope.tryReuse(returnAST)) return; std::optional<NestingGuard> nesting; int cache = -1; antlr::RefAST l; }
 	:	c:conditionalExpression { l = #c; }
 		{ wrapCount(currentAST, "MISSING_COLON"); }
 		(	{ isAssignmentOperator(LA(1)) && isExpressionStart(LA(2)) && isAssignment(l, cache) }?
-			o:assignmentOperator! r:assignmentExpression!
+			o:assignmentOperator! { nesting.emplace(this); } r:assignmentExpression!
 			{ ## = makeOperatorTree(#o, ##, #r); }
 		|
 		)
@@ -426,28 +427,32 @@ assignmentExpression
 	;
 
 assignmentExpressionNoIn
-{ Es3BlockScope scope(855, this); if (scope.tryReuse(returnAST)) return; int cache = -1; antlr::RefAST l; }
+{ Es3BlockScope scope(855, this); if (scope.tryReuse(returnAST)) return; std::optional<NestingGuard> nesting; int cache = -1; antlr::RefAST l; }
 	:	c:conditionalExpressionNoIn { l = #c; }
 		{ wrapCount(currentAST, "MISSING_COLON"); }
 		(	{ isAssignmentOperator(LA(1)) && isExpressionStart(LA(2)) && isAssignment(l, cache) }?
-			o:assignmentOperator! r:assignmentExpressionNoIn!
+			o:assignmentOperator! { nesting.emplace(this); } r:assignmentExpressionNoIn!
 			{ ## = makeOperatorTree(#o, ##, #r); }
 		|
 		)
 		{ assignmentExpressionNoIn_AST = currentAST.root; scope.remember(assignmentExpressionNoIn_AST); closeTokenRange(scope.range, assignmentExpressionNoIn_AST); }
 	;
 
+// A chain of assignments or of conditionals ("a = b = c", "a ? b : c ? d : e") nests a level
+// for each link.
 conditionalExpression
+{ std::optional<NestingGuard> nesting; }
 	:	binaryExpression
-		(	QUE^ assignmentExpression { conditionalExpression_AST = currentAST.root; }
+		(	QUE^ { nesting.emplace(this); } assignmentExpression { conditionalExpression_AST = currentAST.root; }
 			COLON! assignmentExpression
 		|
 		)
 	;
 
 conditionalExpressionNoIn
+{ std::optional<NestingGuard> nesting; }
 	:	binaryExpressionNoIn
-		(	QUE^ assignmentExpressionNoIn { conditionalExpressionNoIn_AST = currentAST.root; }
+		(	QUE^ { nesting.emplace(this); } assignmentExpressionNoIn { conditionalExpressionNoIn_AST = currentAST.root; }
 			COLON! assignmentExpressionNoIn
 		|
 		)
@@ -766,8 +771,9 @@ protected RegularExpressionLiteral
 		( options { greedy = true; } : IdentifierPart )*
 	;
 	exception catch [antlr::RecognitionException& ex] {
-		reportError(ex);
+		(void)ex;
 		skipBrokenRegularExpression();
+		_ttype = ERROR_TOKEN;
 	}
 
 protected RegularExpressionFirstChar

@@ -212,13 +212,15 @@ rcurly returns [antlr::RefToken tok]
 // Names and types
 
 identifier
+{ ChainLinks chain(this); }
 	:	i:IDENT { pushPendingNode(#i); }
-		( options{greedy=true;}: d:DOT^ IDENT { replacePendingNode(#d); } )*
+		( options{greedy=true;}: d:DOT^ IDENT { chain.add(); replacePendingNode(#d); } )*
 	;
 
 identifierStar
+{ ChainLinks chain(this); }
 	:	i:IDENT { pushPendingNode(#i); }
-		( options{greedy=true;}: d:DOT^ IDENT { replacePendingNode(#d); } )*
+		( options{greedy=true;}: d:DOT^ IDENT { chain.add(); replacePendingNode(#d); } )*
 		(	d2:DOT^ STAR { replacePendingNode(#d2); }
 		|	{LA(1) == SEMI || noViableAlt()}?
 		)
@@ -241,18 +243,19 @@ builtInTypeSpec[bool addImagNode]
 	;
 
 arrayTypeBrackets[antlr::RefAST typ]
+{ ChainLinks chain(this); }
 	:	{ #arrayTypeBrackets = typ; }
-		( options{greedy=true;}: {LA(2) == RBRACK}? lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
+		( options{greedy=true;}: {LA(2) == RBRACK}? lb:LBRACK^ { chain.add(); #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
 	;
 
 classOrInterfaceType[bool addImagNode, bool withHandle, bool closePending]
-{ std::unique_ptr<RecoveryHandle> handle;
+{ ChainLinks chain(this); std::unique_ptr<RecoveryHandle> handle;
   if (withHandle) handle.reset(new RecoveryHandle(&currentAST, "classOrInterfaceType", this, nullptr, false)); }
 	:	i:IDENT
 		( options{greedy=true;}: typeArguments )?
 		{ pushPendingNode(#i); }
 		(	options{greedy=true; generateAmbigWarnings=false;}:
-			d:DOT^ IDENT ( options{greedy=true;}: typeArguments )? { replacePendingNode(#d); }
+			d:DOT^ { chain.add(); } IDENT ( options{greedy=true;}: typeArguments )? { replacePendingNode(#d); }
 		|	{withHandle && LA(1) == DOT && LA(2) != IDENT && LA(2) != EOF_TYPE}?
 			{!isGuessing()}? DOT! { trailingDotRecovery(currentAST); }
 		)*
@@ -655,10 +658,10 @@ parameterModifier
 	;
 
 declaratorBrackets[antlr::RefAST typ, bool setRange]
-{ antlr::RefToken first; }
+{ ChainLinks chain(this); antlr::RefToken first; }
 	:	{ #declaratorBrackets = typ; }
 		(	options{greedy=true;}:
-			lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); if (!first) first = lb; }
+			lb:LBRACK^ { chain.add(); #lb->setType(ARRAY_DECLARATOR); if (!first) first = lb; }
 			RBRACK!
 			{ if (setRange) setNodeTokenRange(#lb, first, previousToken()); }
 		)*
@@ -1171,13 +1174,13 @@ unaryExpression[bool arithmeticPrefix]
 	;
 
 postfixExpression
-{ int pendingMark = isGuessing() ? -1 : pendingFrameSize(); }
+{ ChainLinks chain(this); int pendingMark = isGuessing() ? -1 : pendingFrameSize(); }
 	:	primaryExpression
 		(	options{greedy=true;}:
-			d:DOT^ ( typeArguments )?
+			d:DOT^ { chain.add(); } ( typeArguments )?
 			(	IDENT { truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
 				(	options{greedy=true;}:
-					lp:LPAREN^ { #lp->setType(METHOD_CALL); truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
+					lp:LPAREN^ { chain.add(); #lp->setType(METHOD_CALL); truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
 					argList rp:RPAREN!
 					{ setNodeSection(#lp, lp, rp); }
 				)?
@@ -1189,9 +1192,9 @@ postfixExpression
 					)?
 				)
 			)
-		|	DOT^ LITERAL_this { truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
-		|	DOT^ newExpression { truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
-		|	lb:LBRACK^ { #lb->setType(INDEX_OP); } expression rb:RBRACK!
+		|	DOT^ LITERAL_this { chain.add(); truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
+		|	DOT^ { chain.add(); } newExpression { truncatePendingNodes(pendingMark); pushPendingNode(#postfixExpression); }
+		|	lb:LBRACK^ { chain.add(); #lb->setType(INDEX_OP); } expression rb:RBRACK!
 			{ setNodeTokenRange(#lb, lb, rb); }
 		)*
 		(	in:INC^ { #in->setType(POST_INC); }
@@ -1201,6 +1204,7 @@ postfixExpression
 	;
 
 primaryExpression
+{ ChainLinks chain(this); }
 	:	identifierPrimary
 		(	options{greedy=true;}: {LA(2) == LITERAL_class}? DOT^ LITERAL_class { replacePendingNode(#primaryExpression); } )?
 		{isPrimaryEnd(LA(1)) || noViableAlt()}?
@@ -1217,24 +1221,24 @@ primaryExpression
 			if ((et == TYPECAST || et == ASSIGN || et == PLUS_ASSIGN) && startLineOf(#e) == 0)
 				setNodeSection(#e, lp, rp); }
 	|	builtInType
-		( lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
+		( lb:LBRACK^ { chain.add(); #lb->setType(ARRAY_DECLARATOR); } RBRACK! )*
 		DOT^ LITERAL_class
 	;
 
 identifierPrimary
-{ int pendingMark = isGuessing() ? -1 : pendingFrameSize(); antlr::RefAST targs; antlr::RefAST lastTargs; }
+{ ChainLinks chain(this); int pendingMark = isGuessing() ? -1 : pendingFrameSize(); antlr::RefAST targs; antlr::RefAST lastTargs; }
 	:	( ta:typeArguments! { targs = #ta; } )?
 		i:IDENT { pushPendingNode(#i); }
 		(	options{greedy=true;}:
-			{LA(2) == IDENT}? DOT^ IDENT { replacePendingNode(#identifierPrimary); lastTargs = antlr::nullAST; }
+			{LA(2) == IDENT}? DOT^ IDENT { chain.add(); replacePendingNode(#identifierPrimary); lastTargs = antlr::nullAST; }
 		|	( DOT typeArguments IDENT ) =>
-			DOT^ sta:typeArguments! IDENT { lastTargs = #sta; replacePendingNode(#identifierPrimary); }
+			DOT^ sta:typeArguments! IDENT { chain.add(); lastTargs = #sta; replacePendingNode(#identifierPrimary); }
 		)*
 		(	lp:LPAREN^ { #lp->setType(METHOD_CALL); truncatePendingNodes(pendingMark); pushPendingNode(#identifierPrimary); if (recoveryDepth == 0) markFrameFresh();
 				if (lastTargs) astFactory->addASTChild(currentAST, lastTargs); else if (targs) astFactory->addASTChild(currentAST, targs); }
 			argList rp:RPAREN!
 			{ setNodeSection(#lp, lp, rp); }
-		|	{LA(2) == RBRACK}? ( options{greedy=true;}: {LA(2) == RBRACK}? lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); } RBRACK! )+
+		|	{LA(2) == RBRACK}? ( options{greedy=true;}: {LA(2) == RBRACK}? lb:LBRACK^ { chain.add(); #lb->setType(ARRAY_DECLARATOR); } RBRACK! )+
 		|	{isPrimaryEnd(LA(1)) || noViableAlt()}?
 		)
 	;
@@ -1265,9 +1269,10 @@ creatorType
 	;
 
 newArrayDeclarator
+{ ChainLinks chain(this); }
 	:	(	options{greedy=true;}:
 			{LA(2) == RBRACK || isExpressionStart(LA(2))}?
-			lb:LBRACK^ { #lb->setType(ARRAY_DECLARATOR); }
+			lb:LBRACK^ { chain.add(); #lb->setType(ARRAY_DECLARATOR); }
 			( expression )?
 			RBRACK!
 		)+

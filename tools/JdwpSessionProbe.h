@@ -32,6 +32,17 @@ class JdwpSessionProbe : public DebugShell
 {
 public:
     std::function<void(const QString&)> out;
+    // Step-overs at the first stop; the panes are printed after each ("step" instead of "stop").
+    int steps = 0;
+
+    // A breakpoint's place as FILE.java (relative to the source folder) or as a class name
+    // (PKG.CLASS, an inner CLASS$INNER in its outer class's file).
+    static QString sourceFileOf(const QString& place)
+    {
+        if (place.endsWith(QLatin1String(".java")))
+            return place;
+        return place.section(u'$', 0, 0).replace(u'.', u'/') + QStringLiteral(".java");
+    }
 
     int run(const QString& srcDir, const QString& mainClass, const QList<QPair<QString, int>>& breaks,
             const QStringList& watches)
@@ -48,7 +59,7 @@ public:
         rig_ = std::make_unique<DebugSessionRig>(src, classes_.path() + QStringLiteral("/probe.cpj"), this);
         rig_->workspace->watches() = watches;
         for (const auto& [file, line] : breaks)
-            rig_->panes->breakpoints()->insertBreakpoint(src + u'/' + file, line);
+            rig_->panes->breakpoints()->insertBreakpoint(src + u'/' + sourceFileOf(file), line);
 
         if (!debuggee_.start(classes_.path(), mainClass)) {
             out(QStringLiteral("the JVM did not start"));
@@ -98,7 +109,7 @@ private:
     {
         if (!rig_ || rig_->project->debugState != 1)
             return;
-        out(QStringLiteral("stop"));
+        out(stepping_ ? QStringLiteral("step") : QStringLiteral("stop"));
         PanCallStack* stack = rig_->panes->callStack();
         out(QStringLiteral(" call stack:"));
         for (int i = 0; i < stack->rowCount(); ++i)
@@ -109,8 +120,16 @@ private:
             out(QStringLiteral(" watches:"));
             printRows(rig_->panes->watch()->grid(), false);
         }
-        rig_->session->showDebuggeeRunning();
+        stepping_ = steps > 0;
+        if (stepping_) {
+            --steps;
+            rig_->session->stepOver();
+        } else {
+            rig_->session->showDebuggeeRunning();
+        }
     }
+
+    bool stepping_ = false;
 
     QTemporaryDir classes_;
     std::unique_ptr<DebugSessionRig> rig_;

@@ -1,6 +1,7 @@
 // jdwpprobe: runs a Java program under the debugger engine and prints what it sees.
 //   jdwpprobe --cp PATH --main CLASS --break CLASS:LINE [--break ...] [--steps N] [-- ARGS...]
-//   jdwpprobe --session --src DIR --main CLASS --break FILE:LINE [--break ...] [--watch EXPR]...
+//   jdwpprobe --session --src DIR --main CLASS --break FILE:LINE|CLASS:LINE [--break ...] [--watch EXPR]...
+//             [--steps N]
 // Launches java with the JDWP agent on a free loopback port, sets the breakpoints (after the
 // class prepare of classes not loaded yet), resumes, and at each stop prints the thread's
 // frames ("Class.method(params) line N") and the innermost frame's locals ("name = text"),
@@ -8,7 +9,9 @@
 // location after each step. Ends at the VM death event. With --session the road goes through
 // the debug session and its panes (offscreen): FILE is relative to the source folder DIR,
 // which is compiled first; each stop prints the call-stack rows, the locals one level
-// expanded and the watch rows; the last line is "ended state=N".
+// expanded and the watch rows; with --steps N it steps over N times at the first stop and
+// prints them again after each step ("step" in place of "stop"); the last line is
+// "ended state=N".
 #include "tools/JdwpDebuggee.h"
 #include "tools/JdwpSessionProbe.h"
 
@@ -202,8 +205,8 @@ int usage()
 {
     std::fputs("usage: jdwpprobe --cp PATH --main CLASS --break CLASS:LINE [--break ...] "
                "[--steps N] [-- ARGS...]\n"
-               "       jdwpprobe --session --src DIR --main CLASS --break FILE:LINE [--break ...] "
-               "[--watch EXPR]...\n", stderr);
+               "       jdwpprobe --session --src DIR --main CLASS --break FILE:LINE|CLASS:LINE [--break ...] "
+               "[--watch EXPR]... [--steps N]\n", stderr);
     return 2;
 }
 
@@ -221,6 +224,7 @@ int sessionMain(int argc, char** argv)
     QString src, mainClass;
     QList<QPair<QString, int>> breaks;
     QStringList watches;
+    int steps = 0;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -232,6 +236,8 @@ int sessionMain(int argc, char** argv)
             mainClass = args[++i];
         } else if (a == QLatin1String("--watch") && hasValue) {
             watches.append(args[++i]);
+        } else if (a == QLatin1String("--steps") && hasValue) {
+            steps = args[++i].toInt();
         } else if (a == QLatin1String("--break") && hasValue) {
             if (!parseBreak(args[++i], breaks))
                 return usage();
@@ -243,6 +249,7 @@ int sessionMain(int argc, char** argv)
         return usage();
     JdwpSessionProbe probe;
     probe.out = out;
+    probe.steps = steps;
     return probe.run(src, mainClass, breaks, watches);
 }
 

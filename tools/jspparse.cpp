@@ -42,6 +42,16 @@ void printErrors(const std::string& path, const std::vector<ParseErrorRecord>& e
     }
 }
 
+// Where the parse stopped: the place of the record the stop made (a nesting bound met, a body
+// that could not be closed), 0:0 when it made none.
+std::string abortPlace(const JspParseResult& result)
+{
+    for (auto e = result.errors.rbegin(); e != result.errors.rend(); ++e)
+        if (e->token && e->message == result.abortMessage)
+            return std::to_string(e->token->getLine()) + ':' + std::to_string(e->token->getColumn());
+    return "0:0";
+}
+
 void printTokens(const std::vector<antlr::RefToken>& tokens)
 {
     for (const antlr::RefToken& token : tokens) {
@@ -143,7 +153,7 @@ int main(int argc, char** argv)
             printErrors(paths[i], result.lexerErrors);
             printErrors(paths[i], result.errors);
             if (!result.abortMessage.empty())
-                std::cout << paths[i] << ":0:0: abort: " << result.abortMessage << '\n';
+                std::cout << paths[i] << ':' << abortPlace(result) << ": abort: " << result.abortMessage << '\n';
         }
     }
     if (stats) {

@@ -253,6 +253,8 @@ public:
         {
             if (++parser->nestingDepth > MaxNestingDepth)
                 parser->nestingTooDeep();
+            if (parser->nestingDepth > parser->nestingHighWater)
+                parser->nestingHighWater = parser->nestingDepth;
         }
         ~NestingGuard() { --parser->nestingDepth; }
         NestingGuard(const NestingGuard&) = delete;
@@ -272,6 +274,47 @@ public:
             nestingTooDeep();
         }
     }
+
+    // The links of a member, call, index or array-dimension chain ("a.b().c[0]", "int[][]",
+    // "p.q.R") are parsed in a loop but make the tree one level deeper each, like a nesting. Each
+    // link holds the levels the chain's tree has reached: one more than the deeper of the chain so
+    // far and what was parsed since the last link (the primary, a call's arguments, an index), as
+    // the deepest nesting reached meanwhile tells. A chain inside the arguments of another chain
+    // thus adds to the outer one, as it does in the tree.
+    class ChainLinks
+    {
+    public:
+        explicit ChainLinks(JavaParserBase* parser)
+            : parser(parser)
+            , base(parser->nestingDepth)
+            , savedHighWater(parser->nestingHighWater)
+        {
+            parser->nestingHighWater = base;
+        }
+        ~ChainLinks()
+        {
+            parser->nestingDepth = base;
+            if (savedHighWater > parser->nestingHighWater)
+                parser->nestingHighWater = savedHighWater;
+        }
+        void add()
+        {
+            const int sinceLastLink = parser->nestingHighWater - (base + held);
+            held = (sinceLastLink > held ? sinceLastLink : held) + 1;
+            parser->nestingDepth = base + held;
+            if (parser->nestingDepth > MaxNestingDepth)
+                parser->nestingTooDeep();
+            parser->nestingHighWater = parser->nestingDepth;
+        }
+        ChainLinks(const ChainLinks&) = delete;
+        ChainLinks& operator=(const ChainLinks&) = delete;
+
+    private:
+        JavaParserBase* parser;
+        int base;
+        int savedHighWater;
+        int held = 0;
+    };
 
     int ltCounter = 0;
     int recoveryDepth = 0;
@@ -434,6 +477,8 @@ private:
     size_t base = 0;       // absolute index of queue[0]
     unsigned int markers = 0;
     int nestingDepth = 0;
+    // The deepest nesting reached since the innermost open chain's last link (ChainLinks).
+    int nestingHighWater = 0;
 
     std::vector<std::vector<antlr::RefAST>> frames;
     std::vector<std::vector<antlr::RefAST>> spareFrames;  // emptied frames, for their storage

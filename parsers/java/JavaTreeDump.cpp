@@ -3,6 +3,9 @@
 #include "parsers/java/JavaToken.h"
 #include "parsers/java/TNode.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Symbols of the token types, for dumps (the parser's display names quote keywords and
@@ -248,21 +251,45 @@ void appendNode(std::string& out, const antlr::RefAST& node, TokenSymbol symbolO
     }
 }
 
-void dumpNode(std::string& out, const antlr::RefAST& node, int depth, TokenSymbol symbolOf, TabInDump tabs)
+// Nodes deeper than this share its indentation: the parentheses still show the nesting, and the
+// dump of a tree as deep as a long generated chain stays proportional to its node count.
+constexpr size_t MaxDumpIndentLevel = 100;
+
+void appendIndent(std::string& out, size_t depth)
 {
-    out.append(static_cast<size_t>(depth) * 2, ' ');
-    if (!node->getFirstChild()) {
+    out.append(std::min(depth, MaxDumpIndentLevel) * 2, ' ');
+}
+
+// Dumps one tree without recursion: `open` holds, for each node whose children are being dumped,
+// the next child to dump.
+void dumpNode(std::string& out, const antlr::RefAST& root, TokenSymbol symbolOf, TabInDump tabs)
+{
+    std::vector<antlr::RefAST> open;
+    auto visit = [&](const antlr::RefAST& node) {
+        appendIndent(out, open.size());
+        antlr::RefAST child = node->getFirstChild();
+        if (!child) {
+            appendNode(out, node, symbolOf, tabs);
+            out += '\n';
+            return;
+        }
+        out += '(';
         appendNode(out, node, symbolOf, tabs);
         out += '\n';
-        return;
+        open.push_back(child);
+    };
+    visit(root);
+    while (!open.empty()) {
+        antlr::RefAST node = open.back();
+        if (!node) {
+            open.pop_back();
+            appendIndent(out, open.size());
+            out += ")\n";
+            continue;
+        }
+        open.back() = node->getNextSibling();
+        visit(node);
     }
-    out += '(';
-    appendNode(out, node, symbolOf, tabs);
-    out += '\n';
-    for (antlr::RefAST c = node->getFirstChild(); c; c = c->getNextSibling())
-        dumpNode(out, c, depth + 1, symbolOf, tabs);
-    out.append(static_cast<size_t>(depth) * 2, ' ');
-    out += ")\n";
 }
 
 } // namespace
@@ -278,7 +305,7 @@ std::string dumpTree(const antlr::RefAST& first, TokenSymbol symbolOf, TabInDump
 {
     std::string out;
     for (antlr::RefAST n = first; n; n = n->getNextSibling())
-        dumpNode(out, n, 0, symbolOf, tabs);
+        dumpNode(out, n, symbolOf, tabs);
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include "parsers/jsp/JspElementIndex.h"
 #include "parsers/jsp/JspParserFrame.h"
 
+#include <antlr/RecognitionException.hpp>
+
 void JspLexerFrame::skipTemplateText()
 {
     for (;;) {
@@ -13,12 +15,17 @@ void JspLexerFrame::skipTemplateText()
             return;
         }
         if (LA(3) == '-' && LA(4) == '-') {
-            // A JSP comment: skipped whole, openers inside it open nothing.
+            // A JSP comment: skipped whole, openers inside it open nothing. One left open takes
+            // the rest of the page, which is said at its opening.
+            const int line = getLine();
+            const int column = getColumn();
             for (int i = 0; i < 4; ++i)
                 consumeByte(false);
             if (skipBytesBefore("--%>")) {
                 for (int i = 0; i < 4; ++i)
                     consumeByte(false);
+            } else {
+                reportError(antlr::RecognitionException(UnclosedCommentMessage, getFilename(), line, column));
             }
             continue;
         }

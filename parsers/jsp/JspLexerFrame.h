@@ -18,6 +18,8 @@ public:
         codeEndsAtPercentGreater = true;
     }
 
+    static constexpr const char* UnclosedCommentMessage = "unclosed JSP comment: '--%>' expected";
+
     // Moves over page text and JSP comments to the next block opener, lexes it and hands it to
     // the parser (a null opener at the end of the page).
     void skipTemplateText();

@@ -506,12 +506,18 @@ void ES3ParserBase::reduceOperatorStack(std::vector<antlr::RefAST>& operands, st
 
 antlr::RefAST ES3ParserBase::buildBinaryExpression(antlr::RefAST first)
 {
+    // Cut the list from its end, so that each cut meets a one-node tail (a cut detaches every
+    // node after it).
+    std::vector<antlr::RefAST> list;
+    for (antlr::RefAST node = first; node; node = node->getNextSibling())
+        list.push_back(node);
+    for (size_t i = list.size(); i-- > 0;)
+        list[i]->setNextSibling(antlr::nullAST);
     std::vector<antlr::RefAST> operands;
     std::vector<antlr::RefAST> operators;
-    int i = 0;
-    for (antlr::RefAST node = first; node;) {
-        ++i;
-        if (i % 2 == 1) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const antlr::RefAST& node = list[i];
+        if (i % 2 == 0) {
             operands.push_back(node);
         } else {
             const int p = binaryOperatorPrecedence(node->getType());
@@ -519,9 +525,6 @@ antlr::RefAST ES3ParserBase::buildBinaryExpression(antlr::RefAST first)
                 reduceOperatorStack(operands, operators);
             operators.push_back(node);
         }
-        antlr::RefAST next = node->getNextSibling();
-        node->setNextSibling(antlr::nullAST);
-        node = next;
     }
     while (!operators.empty() && operands.size() >= 2)
         reduceOperatorStack(operands, operators);

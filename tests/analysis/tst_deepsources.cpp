@@ -29,6 +29,16 @@ std::vector<std::string> parseOnParseThread(const std::string& text)
     return started ? result.get() : std::vector<std::string>{};
 }
 
+// "a.b(a.b(...).c.c).c.c": each chain short, but the first argument of each holds the next, so
+// the tree is as deep as all of them together.
+std::string chainsInArguments(int chains, int links)
+{
+    std::string inner = "1";
+    for (int i = 0; i < chains; ++i)
+        inner = "a.b(" + inner + ")" + repeatText(".c", links);
+    return "class A { Object a; Object x = " + inner + "; }";
+}
+
 } // namespace
 
 TEST(DeepSourcesTest, DeepAndLongSourcesWalkIntoTheModelAndAreFreed)
@@ -48,6 +58,10 @@ TEST(DeepSourcesTest, DeepAndLongSourcesWalkIntoTheModelAndAreFreed)
         {"binary chain", "class A { String s = \"a\"" + repeatText(" + \"a\"", Deep) + "; }", true},
         {"array elements", "class A { int[] x = {" + repeatText("1,", Long) + "}; }", false},
         {"statements", "class A { void m() { " + repeatText("x++;", Long) + " } }", false},
+        {"member chain", "class A { Object x = a" + repeatText(".b", Deep) + "; }", true},
+        {"call chain", "class A { Object x = a" + repeatText(".b()", Deep) + "; }", true},
+        {"chains in the first arguments of chains", chainsInArguments(60, 1800), true},
+        {"chain within the bound", "class A { Object x = a" + repeatText(".b(1)[0]", 500) + "; }", false},
         {"binary chain within the bound", "class A { String s = \"a\"" + repeatText(" + \"a\"", 5000) + "; }", false},
     };
     for (const Case& c : cases) {

@@ -168,6 +168,13 @@ TEST_F(SemanticChecksTest, ValidProjectCompilesAndChecksWithoutErrors)
     expectValidProjectChecksClean(QStringLiteral("/valid"), 5);
 }
 
+// Arguments of calls on raw types that javac accepts: an element of a method's result and
+// assignments (their value from a generic method, a compound assignment).
+TEST_F(SemanticChecksTest, ArgumentsOfCallsOnRawTypesCheckClean)
+{
+    expectValidProjectChecksClean(QStringLiteral("/rawcalls"), 3);
+}
+
 // Type parameters of classes and methods are not found by the name lookup yet: every use of
 // T and U in this valid file is reported. Enable when they resolve.
 TEST_F(SemanticChecksTest, TypeParametersOfClassesAndMethodsResolve)

@@ -92,13 +92,21 @@ TEST_F(EditorDocumentTest, Ucs2TextHoldsUtf8AndTheSurrogatePairAsOneCharacter)
     EXPECT_EQ(document->GetView()->statusPaneText(ShellIds::StatusEncoding), QStringLiteral("UCS-2LE"));
 }
 
-TEST_F(EditorDocumentTest, AnOddLastByteShowsAReplacementAndSavingItAsksFirst)
+TEST_F(EditorDocumentTest, AnOddLastByteShowsAReplacementOpensReadOnlyAndSavingItAsksFirst)
 {
     const QByteArray odd("\xFF\xFE\x41\x00\x42", 5);
     const QString path = file("odd.txt", odd);
     auto document = openDocument(path);
     ASSERT_TRUE(document);
     EXPECT_EQ(textOf(*document), QByteArray("A\xEF\xBF\xBD"));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked.front().text.endsWith(QStringLiteral("It is opened read-only."))) << prompts.asked.front().text.toStdString();
+    VemtoView* view = document->GetView();
+    EXPECT_TRUE(view->SendMessage(QsciScintillaBase::SCI_GETREADONLY));
+    EXPECT_EQ(bytesOf(path), odd);
+    // The user may lift the read-only mode; a save then still asks before it replaces bytes.
+    view->SendMessage(QsciScintillaBase::SCI_SETREADONLY, 0);
+    prompts.asked.clear();
     prompts.answers = { PromptService::IDNO };
     EXPECT_FALSE(document->SaveDocument(false));
     ASSERT_EQ(prompts.asked.size(), 1);
@@ -185,6 +193,27 @@ TEST_F(EditorDocumentTest, MixedLineEndsFollowAutoConvertAndAMixAfterLine100IsUn
     EXPECT_TRUE(prompts.dialogs.isEmpty());
     EXPECT_EQ(unseen->GetView()->SendMessage(QsciScintillaBase::SCI_GETEOLMODE), EolCrLf);
     EXPECT_EQ(textOf(*unseen), late);
+}
+
+// The one-pass conversion at the open gives the text the component's own conversion gives.
+TEST_F(EditorDocumentTest, OnePassLineEndConversionGivesTheComponentsText)
+{
+    auto document = openDocument(file("c.txt", QByteArray()));
+    ASSERT_TRUE(document);
+    VemtoView* view = document->GetView();
+    const QByteArray texts[] = {
+        QByteArray(), QByteArray("no end"), QByteArray("\r"), QByteArray("\n\r"), QByteArray("a\r\r\nb\n\n\rc\r"),
+        QByteArray("\r\n\r\n\n\r\r\n"), QByteArray("x\ry\nz\r\n") + QByteArray(3, '\0') + "\r",
+    };
+    for (int mode : {int(EolCrLf), int(EolCr), int(EolLf)})
+        for (const QByteArray& text : texts) {
+            view->SendMessage(QsciScintillaBase::SCI_SETREADONLY, 0);
+            view->SendMessage(QsciScintillaBase::SCI_CLEARALL);
+            view->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+            view->SendMessage(QsciScintillaBase::SCI_CONVERTEOLS, mode);
+            EXPECT_EQ(ConvertAllLineEnds(text, mode).toHex().toStdString(), textOf(*document).toHex().toStdString())
+                << "mode " << mode << " text " << text.toHex().toStdString();
+        }
 }
 
 TEST_F(EditorDocumentTest, StatusPanesShowPositionAccessLineEndsAndEncoding)

@@ -11,7 +11,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +89,59 @@ TEST(AtomicWriteTest, FailedWriteLeavesTheOldFileWhole)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readBytes(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("project.cpj")});
+}
+
+// A save keeps what the file was besides its text: its owner and group (where the system lets
+// the writer give them), its mode, and every name of a file with several (hard links).
+TEST(AtomicWriteTest, ASaveKeepsOwnerGroupModeAndEveryName)
+{
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    struct Case
+    {
+        const char* name;
+        uid_t owner;     // given to the file before the save
+        gid_t group;
+        bool secondName; // a hard link beside it
+        bool rootOnly;
+    };
+    const uid_t other = 65534; // nobody
+    const Case cases[] = {
+        {"own file", ::getuid(), ::getgid(), false, false},
+        {"another user's file", other, other, false, true},
+        {"another group's file", ::getuid(), other, false, true},
+        {"file with two names", ::getuid(), ::getgid(), true, false},
+        {"another user's file with two names", other, other, true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.rootOnly && ::geteuid() != 0) {
+            std::printf("[  SKIPPED ] %s: giving a file to another user needs root\n", c.name);
+            continue;
+        }
+        const QString path = dir.filePath(QString::fromLatin1(c.name).replace(u' ', u'_'));
+        const QString link = path + QStringLiteral(".link");
+        writeBytes(path, "old text");
+        const QByteArray native = QFile::encodeName(path);
+        ASSERT_EQ(::chmod(native.constData(), 0640), 0) << c.name;
+        ASSERT_EQ(::chown(native.constData(), c.owner, c.group), 0) << c.name;
+        if (c.secondName)
+            ASSERT_EQ(::link(native.constData(), QFile::encodeName(link).constData()), 0) << c.name;
+        QString error;
+        ASSERT_TRUE(writeFileAtomically(path, "new text", &error)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(readBytes(path), QByteArray("new text")) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(native.constData(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_uid, c.owner) << c.name;
+        EXPECT_EQ(st.st_gid, c.group) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << c.name;
+        if (c.secondName) {
+            EXPECT_EQ(readBytes(link), QByteArray("new text")) << c.name;
+            EXPECT_EQ(st.st_nlink, 2u) << c.name;
+        }
+    }
+    // No temporary file is left beside them.
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.contains(u'.') && !name.endsWith(QLatin1String(".link"))) << name.toStdString();
 }
 
 TEST(AtomicWriteTest, UnwritablePlacesFailEvenForRoot)

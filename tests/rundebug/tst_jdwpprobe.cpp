@@ -38,17 +38,24 @@ TEST(JdwpProbeTest, PrintsFramesLocalsAndStepsUntilTheVmDies)
     EXPECT_EQ(lines, expected);
 }
 
+namespace {
+// The probe in session mode over the session fixtures with Main as the main class; its lines.
+QStringList runSessionProbe(const QString& probe, const QStringList& args)
+{
+    QProcess p;
+    p.start(probe, QStringList{"--session", "--src", QStringLiteral(QUENDRAIL_TEST_DATA "/../ui/data/session"), "--main", "Main"} + args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+} // namespace
+
 TEST(JdwpProbeTest, SessionModePrintsThePanesAtEachStop)
 {
     const QString probe = QStringLiteral(QUENDRAIL_BIN_DIR "/jdwpprobe");
     if (!QFileInfo(probe).isExecutable())
         GTEST_SKIP() << "jdwpprobe is not built";
-    QProcess p;
-    p.start(probe, {"--session", "--src", QStringLiteral(QUENDRAIL_TEST_DATA "/../ui/data/session"), "--main", "Main",
-                    "--break", "Main.java:12", "--break", "Later.java:4", "--watch", "x", "--watch", "THIS.COUNT"});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines = runSessionProbe(probe, {"--break", "Main.java:12", "--break", "Later.java:4", "--watch", "x", "--watch", "THIS.COUNT"});
     // Object ids differ from run to run.
     for (QString& line : lines)
         line.replace(QRegularExpression(QStringLiteral("\\(id = \\d+\\)")), QStringLiteral("(id = N)"));
@@ -68,4 +75,22 @@ TEST(JdwpProbeTest, SessionModePrintsThePanesAtEachStop)
         "ended state=0",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// A breakpoint given by class name; --steps prints the panes at the stop and after each step.
+TEST(JdwpProbeTest, SessionModeStepsOverAtTheFirstStop)
+{
+    const QString probe = QStringLiteral(QUENDRAIL_BIN_DIR "/jdwpprobe");
+    if (!QFileInfo(probe).isExecutable())
+        GTEST_SKIP() << "jdwpprobe is not built";
+    const QStringList lines = runSessionProbe(probe, {"--break", "Main:12", "--steps", "1"});
+    const qsizetype step = lines.indexOf(QStringLiteral("step"));
+    ASSERT_GT(step, 0) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"stop", " call stack:", "  Main.java: f(int x) Line 12"}));
+    EXPECT_TRUE(lines.mid(0, step).contains(QStringLiteral("  x | 4 | int")));
+    // Over the return: back in the caller, at the line of the call.
+    EXPECT_EQ(lines.mid(step, 3), (QStringList{"step", " call stack:", "  Main.java: run(int n) Line 17"}));
+    EXPECT_TRUE(lines.mid(step).contains(QStringLiteral(" locals:")));
+    EXPECT_EQ(lines.count(QStringLiteral("stop")) + lines.count(QStringLiteral("step")), 2);
+    EXPECT_EQ(lines.last(), QStringLiteral("ended state=0"));
 }

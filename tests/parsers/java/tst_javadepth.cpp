@@ -90,6 +90,12 @@ TEST(JavaDepthTest, DeepNestingIsRecordedAtTheTokenWhereTheBoundIsReached)
         {"type arguments", "class A { ", "List<", "X", ">", " x; }"},
         {"annotations", "class A { ", "@A(", "", ")", " int x; }"},
         {"calls", "class A { int x = ", "f(", "1", ")", "; }"},
+        {"member chains", "class A { Object x = a", ".b", "", "", "; }"},
+        {"call chains", "class A { Object x = a", ".b()", "", "", "; }"},
+        {"index chains", "class A { Object x = a", "[0]", "", "", "; }"},
+        {"array dimensions", "class A { Object x = new int", "[1]", "", "", "; }"},
+        {"array types", "class A { int", "[]", "", "", " x; }"},
+        {"qualified names", "import a", ".b", "", "", "; class A { }"},
     };
     for (const NestedCase& c : cases) {
         const std::string text = nestedText(c, Deep);
@@ -123,7 +129,7 @@ TEST(JavaDepthTest, EachKindOfOperandMeetsTheBoundAtItsOwnFixedDepth)
         {"primitive casts", "class A { int x = ", "(int)", "1", "", "; }", 5009},
         {"class casts", "class A { Object x = ", "(Object)", "1", "", "; }", 15990},
         {"class casts of nots", "class A { Object x = ", "(Object)!", "a", "", "; }", 6015},
-        {"indexes", "class A { int x = ", "a[", "1", "]", "; }", 1017},
+        {"indexes", "class A { int x = ", "a[", "1", "]", "; }", 819}, // with the index link's level
     };
     constexpr int Nested = 3000; // far past the bound for every kind
     for (const NestedCase& c : cases) {

@@ -58,4 +58,21 @@ TEST(JspParseTool, PrintsTokensAndErrors)
             + page.toStdString() + ":2:4: unexpected token: int\n");
 }
 
+// A JSP comment left open takes the rest of the page: said at its opening; a page whose
+// nesting is too deep says so at the token where the bound was met, not at 0:0.
+TEST(JspParseTool, UnclosedCommentsAndDeepNestingAreReportedWhereTheyAre)
+{
+    QTemporaryDir dir;
+    const QString open = writePage(dir, "<% int a; %>\n  <%-- note <% int b; %>\n");
+    EXPECT_EQ(runTool({open}).toStdString(), open.toStdString() + ":2:3: unclosed JSP comment: '--%>' expected\n");
+
+    const QString deep = writePage(dir, "<%= " + QByteArray(5000, '(') + "1" + QByteArray(5000, ')') + " %>\n");
+    const QStringList lines = runTool({deep}).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.startsWith(deep + QStringLiteral(":1:"))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QLatin1String("nesting too deep"))) << line.toStdString();
+    }
+}
+
 } // namespace

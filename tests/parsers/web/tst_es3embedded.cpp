@@ -130,9 +130,11 @@ TEST(Es3Embedded, AnUnclosedCommentEndsBeforeTheEndTag)
 
 TEST(Es3Embedded, TheSameScriptAsAFileDoesNotEndAtTheTag)
 {
-    const Es3ParseResult r = parseEs3ForTest("x = 1</script>");
+    // "<" compares with the regular expression "/script>/g".
+    const Es3ParseResult r = parseEs3ForTest("x = 1</script>/g");
     EXPECT_FALSE(r.scriptEnd);
-    EXPECT_NE(dumpEs3Tree(r.tree).find("(LT_ \"<\""), std::string::npos);
+    EXPECT_NE(dumpEs3Tree(r.tree).find("(LT_ \"<\""), std::string::npos) << dumpEs3Tree(r.tree);
+    EXPECT_TRUE(r.errors.empty()) << dumpEs3Errors(r.errors);
 }
 
 } // namespace

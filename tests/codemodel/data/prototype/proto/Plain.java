@@ -20,6 +20,7 @@ public class Plain {
     public String[][] table() { return null; }
     public List<String> select(List<File> files, int[][] grid) { return null; }
     public void run() {}
+    public static String join(String separator, Object... parts) { return null; }
     public static Method find(Class<?> type, String name) { return null; }
     protected native long address();
 }

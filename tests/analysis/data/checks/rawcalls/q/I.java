@@ -1,0 +1,5 @@
+package q;
+
+public interface I {
+    S[] getGroup();
+}

@@ -1,0 +1,200 @@
+// Long chains that generated files and minified scripts hold (member, call, index and array
+// dimension chains, chained assignments and conditionals, long operator chains), 100,000 links
+// each, through the tools that run the editors' and the project's roads: each tool ends on its
+// own (no signal), within a bound on its memory, and says where a Java chain met the nesting
+// bound.
+#include "EditorTestSupport.h"
+
+#include "codemodel/CodeModelFixtures.h"
+
+#include "foundation/ThreadStart.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Links = 100000;
+constexpr qsizetype HeadBytes = 1024 * 1024;
+
+QByteArray repeated(const char* part, int times)
+{
+    QByteArray out;
+    const QByteArray p(part);
+    out.reserve(p.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += p;
+    return out;
+}
+
+struct ToolRun
+{
+    bool ended = false; // ended on its own, not by a signal
+    int exitCode = -1;
+    qint64 outputBytes = 0;
+    QByteArray head;    // the first megabyte of standard output
+};
+
+// Runs a tool of the build with its address space bounded (not in sanitizer builds, whose
+// shadow memory needs far more), and keeps only the size and the start of what it printed.
+ToolRun runTool(const QString& name, const QStringList& args)
+{
+    QProcess p;
+    QStringList shellArgs{QStringLiteral("-c")};
+#ifdef QUENDRAIL_LARGE_FRAMES
+    shellArgs << QStringLiteral("exec \"$0\" \"$@\"");
+#else
+    shellArgs << QStringLiteral("ulimit -v 4000000; exec \"$0\" \"$@\"");
+#endif
+    shellArgs << QStringLiteral(QUENDRAIL_BIN_DIR "/") + name << args;
+    ToolRun run;
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
+        const QByteArray chunk = p.readAllStandardOutput();
+        run.outputBytes += chunk.size();
+        if (run.head.size() < HeadBytes)
+            run.head += chunk.left(HeadBytes - run.head.size());
+    });
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(QStringLiteral("/bin/sh"), shellArgs);
+    if (!p.waitForFinished(600000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    const QByteArray rest = p.readAllStandardOutput();
+    run.outputBytes += rest.size();
+    if (run.head.size() < HeadBytes)
+        run.head += rest.left(HeadBytes - run.head.size());
+    run.ended = p.exitStatus() == QProcess::NormalExit;
+    run.exitCode = p.exitCode();
+    return run;
+}
+
+struct Shape
+{
+    const char* name;
+    QByteArray text;
+};
+
+// The Java chain shapes, in a file of their own each.
+std::vector<Shape> javaShapes()
+{
+    return {
+        {"member chain", "class A { Object x = a" + repeated(".b", Links) + "; }\n"},
+        {"call chain", "class A { Object x = a" + repeated(".b()", Links) + "; }\n"},
+        {"index chain", "class A { Object x = a" + repeated("[0]", Links) + "; }\n"},
+        {"array dimensions", "class A { Object x = new int" + repeated("[1]", Links) + "; }\n"},
+        {"array type", "class A { int" + repeated("[]", Links) + " x; }\n"},
+        {"qualified type", "class A { a" + repeated(".b", Links) + " x; }\n"},
+        {"import", "import a" + repeated(".b", Links) + ";\nclass A { }\n"},
+        {"chain in a method", "class A { void m() { a" + repeated(".b(0)[0]", Links) + ".c(); } }\n"},
+    };
+}
+
+struct Road
+{
+    const char* tool;
+    QStringList options;
+};
+
+// Each shape through each road: the tool ends on its own, prints a bounded text, and (where it
+// prints errors) says that the nesting was too deep.
+void runJavaRoads(const std::vector<Road>& roads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/A.java");
+    for (const Shape& s : javaShapes()) {
+        writeBytes(path, s.text);
+        for (const Road& r : roads) {
+            const ToolRun run = runTool(QString::fromLatin1(r.tool), r.options + QStringList{path});
+            const std::string what = std::string(s.name) + " through " + r.tool + " " + r.options.join(u' ').toStdString();
+            EXPECT_TRUE(run.ended) << what;
+            EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << what << ": exit " << run.exitCode;
+            // The chain is cut where it met the bound: what is printed stays far below its size.
+            EXPECT_LT(run.outputBytes, 4 * 1024 * 1024) << what;
+            const bool printsErrors = !r.options.contains(QStringLiteral("--model")) && QLatin1String(r.tool) != QLatin1String("outlinedump");
+            if (printsErrors)
+                EXPECT_TRUE(run.head.contains("nesting too deep")) << what << ": " << run.head.right(400).toStdString();
+        }
+    }
+}
+
+} // namespace
+
+TEST(LongChainsTools, JavaChainsMeetTheNestingBoundInTheParseAndModelTools)
+{
+    runJavaRoads({{"javaparse", {}}, {"javaparse", {QStringLiteral("--tree")}}, {"javaparse", {QStringLiteral("--model")}},
+                  {"outlinedump", {QStringLiteral("--classified")}}});
+}
+
+TEST(LongChainsTools, JavaChainsMeetTheNestingBoundInTheCheckAndTheEditorsMarks)
+{
+    if (!QDir(fixtures::jdkHome()).exists())
+        GTEST_SKIP() << "no JDK 17";
+    const QStringList jdk{QStringLiteral("--jdk"), fixtures::jdkHome()};
+    runJavaRoads({{"javaparse", QStringList{QStringLiteral("--check")} + jdk}, {"errmarks", jdk}});
+}
+
+namespace {
+
+// Each shape, written to a file of the given name, through the tool with and without --tree.
+void runWithAndWithoutTree(const char* tool, const QString& fileName, const std::vector<Shape>& shapes,
+                           const std::function<void(const ToolRun&, const Shape&, const std::string&)>& check)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    for (const Shape& s : shapes) {
+        writeBytes(path, s.text);
+        for (const QStringList& args : {QStringList{path}, QStringList{QStringLiteral("--tree"), path}}) {
+            const ToolRun run = runTool(QString::fromLatin1(tool), args);
+            const std::string what = std::string(s.name) + " through " + tool + " " + args.join(u' ').toStdString();
+            EXPECT_TRUE(run.ended) << what;
+            check(run, s, what);
+        }
+    }
+}
+
+} // namespace
+
+TEST(LongChainsTools, ScriptChainsEndWithoutExhaustingStackOrMemory)
+{
+    const std::vector<Shape> scripts = {
+        {"chained assignments", "a" + repeated(" = a", Links) + ";\n"},
+        {"chained conditionals", "x = " + repeated("a ? b : ", Links) + "c;\n"},
+        {"operator chain", "x = 1" + repeated(" + a", Links) + ";\n"},
+        {"member chain", "x = a" + repeated(".b", Links) + ";\n"},
+        {"call chain", "x = a" + repeated(".b()", Links) + ";\n"},
+        {"index chain", "x = a" + repeated("[0]", Links) + ";\n"},
+    };
+    runWithAndWithoutTree("es3parse", QStringLiteral("a.js"), scripts, [](const ToolRun& run, const Shape& s, const std::string& what) {
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << what << ": exit " << run.exitCode;
+        // A dump indents deep nodes no further than a fixed depth: its size follows the node
+        // count (some hundred bytes a node), not the square of the depth.
+        EXPECT_LT(run.outputBytes, qint64(s.text.size()) * 1000) << what;
+    });
+}
+
+TEST(LongChainsTools, PageChainsMeetTheNestingBoundWhereTheyAre)
+{
+    const std::vector<Shape> pages = {
+        {"member chain", "<% Object x = a" + repeated(".b", Links) + "; %>\n"},
+        {"call chain", "<% Object x = a" + repeated(".b()", Links) + "; %>\n"},
+        {"index chain", "<%= a" + repeated("[0]", Links) + " %>\n"},
+        {"array dimensions", "<% Object x = new int" + repeated("[1]", Links) + "; %>\n"},
+        {"operator chain", "<%= 1" + repeated(" + a", Links) + " %>\n"},
+        {"conditionals", "<%= " + repeated("a ? b : ", Links) + "c %>\n"},
+    };
+    runWithAndWithoutTree("jspparse", QStringLiteral("p.jsp"), pages, [](const ToolRun& run, const Shape&, const std::string& what) {
+        EXPECT_EQ(run.exitCode, 0) << what;
+        EXPECT_LT(run.outputBytes, 4 * 1024 * 1024) << what;
+        EXPECT_TRUE(run.head.contains("nesting too deep")) << what << ": " << run.head.right(400).toStdString();
+        // The record stands at the place in the page, not at 0:0.
+        EXPECT_FALSE(run.head.contains(":0:0:")) << what;
+    });
+}
