@@ -21,6 +21,24 @@
 #include <cstring>
 
 namespace {
+
+// The list never takes the focus: another window or pane taking it ends an open list.
+class FocusLossEndsList : public QObject
+{
+public:
+    static constexpr const char* Name = "focusLossEndsList";
+    FocusLossEndsList(QObject* control, CompletionList& list) : QObject(control), m_list(list) { setObjectName(QLatin1String(Name)); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_list.cancel();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CompletionList& m_list;
+};
+
 constexpr int MarginCount = 5;
 constexpr int ScintillaKeyShift = 16;
 
@@ -44,6 +62,7 @@ CScintillaCtrl::CScintillaCtrl(QWidget* parent)
       m_completion(std::make_unique<CompletionList>(*this))
 {
     send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    installEventFilter(new FocusLossEndsList(this, *m_completion));
     m_foldLabelTexts = {
         {EditMsg::FOLDLABEL_DEFAULT, "..."},
         {EditMsg::FOLDLABEL_COMMENT, "Comment"},
@@ -72,6 +91,9 @@ CScintillaCtrl::CScintillaCtrl(QWidget* parent)
 
 CScintillaCtrl::~CScintillaCtrl()
 {
+    // The list goes before the widget's own end, which may still move the focus.
+    if (QObject* filter = findChild<QObject*>(QLatin1String(FocusLossEndsList::Name), Qt::FindDirectChildrenOnly))
+        removeEventFilter(filter);
     if (!m_ownsDocument && m_document) {
         // Scintilla releases its reference when the window goes; the holder keeps the document.
         send(SCI_ADDREFDOCUMENT, 0, reinterpret_cast<long>(m_document));
@@ -554,6 +576,8 @@ void CScintillaCtrl::updateFoldHover(const QPoint& point)
 
 void CScintillaCtrl::mousePressEvent(QMouseEvent* event)
 {
+    // A click anywhere in the text ends an open list: the caret leaves the word it completes.
+    m_completion->cancel();
     if (event->button() != Qt::LeftButton) {
         QsciScintillaBase::mousePressEvent(event);
         return;

@@ -24,6 +24,8 @@ public:
     // Answers a list message; handled stays false for messages of no list.
     long message(unsigned int message, unsigned long wParam, long lParam, bool& handled);
     bool active() const;
+    // Hides a shown list without choosing (SCN_AUTOCCANCELLED follows).
+    void cancel();
     // Keys while the list is shown: true when the key was used up.
     bool keyPress(QKeyEvent* event);
     // After an edit made by a key that reached the editor.
@@ -35,7 +37,6 @@ public:
 
 private:
     void show(int lengthEntered, const QByteArray& list, int listType);
-    void cancel();
     void selectPrefix();
     // ch: the fill-up character, 9, 10 or 0. True when the fill-up character is to be dropped.
     bool choose(int ch);

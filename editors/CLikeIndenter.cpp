@@ -1,5 +1,7 @@
 #include "editors/CLikeIndenter.h"
 
+#include "editors/BlockComment.h"
+
 #include "editcontrol/CScintillaCtrl.h"
 
 #include <algorithm>
@@ -195,20 +197,11 @@ void CLikeIndenter::uncomment()
         uncommentLine(int(send(Sci::SCI_LINEFROMPOSITION, s)));
         return;
     }
-    // A block comment around the selection: its brackets go.
-    int open = -1;
-    for (int p = s; p >= 1; --p)
-        if (charAt(p - 1) == '/' && charAt(p) == '*') {
-            open = p - 1;
-            break;
-        }
-    const int length = int(send(Sci::SCI_GETLENGTH));
-    int close = -1;
-    for (int p = std::max(0, e - 2); p + 1 < length; ++p)
-        if (charAt(p) == '*' && charAt(p + 1) == '/') {
-            close = p;
-            break;
-        }
+    // A block comment whose brackets touch the selection: its brackets go. Brackets further
+    // away belong to other comments (as in "/* a */ int x; /* b */" around "int x;").
+    const int open = int(BlockComment::FindCommentDelimiter(m_control, s, true, false));
+    const long closeSlash = BlockComment::FindCommentDelimiter(m_control, e, false, false);
+    const int close = closeSlash < 0 ? -1 : int(closeSlash) - 1;
     if (open >= 0 && close > open + 1 && m_isCommentAt(open) && m_isCommentAt(close)) {
         if (charAt(open + 2) == '*')
             return; // a documentation comment stays

@@ -314,13 +314,18 @@ QString AdmFolder::listJavaFiles() const
 
 AdmFile* AddProjectNodeForFile(AdmFolder* folder, const QString& path)
 {
-    if (!folder)
+    if (!folder || !path.startsWith(folder->getPath() + QLatin1Char('/')))
         return nullptr;
-    QString dir = GetFolderOfPath(path);
-    if (dir.size() > 1)
-        dir.chop(1);
-    auto* holder = dynamic_cast<AdmFolder*>(folder->findByPath(dir));
+    // The folders between (a new package's) get their nodes first.
+    const QStringList parts = path.mid(folder->getPath().size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return nullptr;
+    AdmFolder* holder = folder;
+    for (qsizetype i = 0; i + 1 < parts.size() && holder; ++i) {
+        auto* next = dynamic_cast<AdmFolder*>(holder->findByPath(holder->getPath() + QLatin1Char('/') + parts[i]));
+        holder = next ? next : holder->addFolder(parts[i], nullptr, true);
+    }
     if (!holder)
         return nullptr;
-    return holder->addFile(GetFileName(path), true, false);
+    return holder->addFile(parts.last(), true, false);
 }

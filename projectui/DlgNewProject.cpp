@@ -62,6 +62,23 @@ DlgNewProject::DlgNewProject(NewProjectHost& host, const QString& templatesFolde
     setWindowTitle(LoadResourceString(StringIds::NewProjectCaption));
 }
 
+namespace {
+// An empty Path box stands for the default folder of projects, as the name gives it; the
+// output and web folders that followed the empty box follow it there.
+void fillEmptyPath(DlgProjectGeneral& general, const QString& defaultPath)
+{
+    if (!general.getPath().isEmpty())
+        return;
+    const QString name = general.getName();
+    const QString path = defaultPath + QStringLiteral("/projects") + (name.isEmpty() ? QString() : QLatin1Char('/') + name);
+    general.setPath(path);
+    if (const QString output = general.getOutputPath(); output.isEmpty() || output == QLatin1String("/output"))
+        general.setOutputPath(path + QStringLiteral("/output"));
+    if (const QString web = general.getWebPath().trimmed(); web.isEmpty() || web == QLatin1String("/web"))
+        general.setWebPath(path + QStringLiteral("/web"));
+}
+} // namespace
+
 QString DlgNewProject::projectFolder() const
 {
     const QString path = m_general->getPath();
@@ -70,6 +87,7 @@ QString DlgNewProject::projectFolder() const
 
 void DlgNewProject::OnNext()
 {
+    fillEmptyPath(*m_general, m_defaultPath);
     const bool web = m_template->selectedName().compare(QLatin1String("Web Application"), Qt::CaseInsensitive) == 0;
     if (web) {
         if (!m_webServer) {
@@ -110,6 +128,7 @@ void DlgNewProject::accept()
 
 void DlgNewProject::OnOK()
 {
+    fillEmptyPath(*m_general, m_defaultPath);
     m_source->setDefaultFolder(m_general->getPath() + QStringLiteral("/src"));
     m_classpath->setBaseFolder(m_general->getPath());
     const QString name = m_general->getName();

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -124,6 +126,40 @@ TEST(ListBox, EnterTabAndCompleteReportTheirCharacters)
             list.send(QsciScintillaBase::SCI_AUTOCCOMPLETE);
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(list.text(), QByteArray("beta"));
+    }
+}
+
+TEST(ListBox, AClickInTheTextOrAFocusChangeEndsTheListAndEnterThenKeepsTheText)
+{
+    const QByteArray text = "be\nint second;\nint third;\n";
+    for (const bool byFocus : { false, true }) {
+        ListControl list(text);
+        list.send(QsciScintillaBase::SCI_GOTOPOS, 2);
+        QLineEdit other;
+        other.show();
+        list.control->setFocus();
+        QApplication::processEvents();
+        list.showList(2, "alpha\tT beta\tU");
+        ASSERT_TRUE(list.active());
+        if (byFocus) {
+            other.setFocus();
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(list.control.get(), &out);
+        } else {
+            // A click on the third line.
+            const int at = list.find("third");
+            const QPoint p(int(list.send(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, at)),
+                           int(list.send(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, at)) + 2);
+            QTest::mouseClick(list.control->viewport(), Qt::LeftButton, {}, p);
+        }
+        EXPECT_FALSE(list.active()) << (byFocus ? "focus" : "click");
+        EXPECT_FALSE(list.box().isVisible());
+        list.control->setFocus();
+        list.key(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_TRUE(list.text().contains("be")) << list.text().constData();
+        EXPECT_TRUE(list.text().contains("int second;")) << list.text().constData();
+        EXPECT_TRUE(list.text().contains("third;")) << list.text().constData();
+        EXPECT_FALSE(list.text().contains("beta")) << list.text().constData();
     }
 }
 

@@ -102,7 +102,12 @@ TEST_F(JavaIndentationTest, CommentAndUncommentLinesAndPartialSelections)
         { "int x = 1 + 2;", 8, 13, true, "int x = /*1 + 2*/;" },
         { "/* c */ int x;", 2, 5, true, "/* c */ int x;" },
         { "class A {\n    //int x;\n}", 14, -1, false, "class A {\n    int x;\n}" },
-        { "int x = /*1 + 2*/;", 11, 13, false, "int x = 1 + 2;" },
+        { "int x = /*1 + 2*/;", 10, 15, false, "int x = 1 + 2;" },
+        { "int x = /*1 + 2*/;", 8, 17, false, "int x = 1 + 2;" },
+        // Only brackets that touch the selection are its comment's.
+        { "int x = /*1 + 2*/;", 11, 13, false, "int x = /*1 + 2*/;" },
+        { "/* a */ int x; /* b */", 8, 14, false, "/* a */ int x; /* b */" },
+        { "/* a */ int x; /* b */", 2, 5, false, " a  int x; /* b */" },
         { "/** doc */ int x;", 4, 6, false, "/** doc */ int x;" },
         { "//int x;\n//int y;\n", 0, 17, false, "int x;\nint y;\n" },
     };

@@ -274,6 +274,16 @@ TEST_F(FolderTest, NewFileNodeGoesToTheFolderThatHoldsIt)
     EXPECT_EQ(node->getPath(), root + QStringLiteral("/src/com/acme/New.java"));
     EXPECT_EQ(node->getParentFolder()->getFileName(), QStringLiteral("acme"));
     EXPECT_EQ(AddProjectNodeForFile(source, root + QStringLiteral("/elsewhere/X.java")), nullptr);
+
+    // A package made after the tree was read: its folders get their nodes on the way.
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/src/org/fresh/pkg")));
+    QFile(root + QStringLiteral("/src/org/fresh/pkg/Made.java")).open(QIODevice::WriteOnly);
+    AdmFile* made = AddProjectNodeForFile(source, root + QStringLiteral("/src/org/fresh/pkg/Made.java"));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->getKind(), AdmFile::InSourceFolder);
+    EXPECT_EQ(source->findByPath(root + QStringLiteral("/src/org/fresh/pkg/Made.java")), made);
+    EXPECT_EQ(made->getParentFolder()->getPackagePath(), QStringLiteral("org/fresh/pkg"));
+    EXPECT_EQ(AddProjectNodeForFile(source, root + QStringLiteral("/src/org/fresh/pkg/Made.java")), made) << "no second node";
 }
 
 TEST_F(FolderTest, ProgressIsShownEveryTenFilesAndAtTheExpectedTotal)

@@ -273,3 +273,21 @@ TEST(ProjectSourcePageTest, overlapComparesWholeFolderNames)
 }
 
 } // namespace
+
+TEST_F(NewProjectTest, anEmptyPathBoxMeansTheDefaultFolderOfProjects)
+{
+    auto w = wizard();
+    choose(*w, QStringLiteral("Java Application"));
+    setName(*w, QStringLiteral("Blank"));
+    w->generalPage()->findChild<QLineEdit*>(QString::number(ControlIds::ProjectPath))->clear();
+    next(*w)->click();
+    ok(*w)->click();
+    ASSERT_EQ(w->result(), QDialog::Accepted) << prompts.asked.join(QLatin1Char('|')).toStdString();
+    const QString folder = dir.path() + QStringLiteral("/projects/Blank");
+    std::unique_ptr<AdmProject> reread = openProjectFile(folder + QStringLiteral("/Blank.cpj"));
+    ASSERT_TRUE(reread);
+    ASSERT_EQ(reread->sourceFolders().size(), 1u);
+    EXPECT_EQ(QDir::cleanPath(reread->sourceFolders().front()->getPath()), QDir::cleanPath(folder + QStringLiteral("/src")));
+    EXPECT_EQ(QDir::cleanPath(reread->getOutputRoot()), QDir::cleanPath(folder + QStringLiteral("/output")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/src/Main.java")));
+}
