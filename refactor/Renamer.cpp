@@ -25,7 +25,7 @@ namespace {
 
 QString nameOf(const LSymbolRef& symbol)
 {
-    const String name = symbol ? symbol->getName() : String();
+    const String name = symbol ? symbol->getSymbolName() : String();
     return name.isNull() ? QString() : name.toCString();
 }
 
