@@ -181,25 +181,50 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
             report.add(ApplyEvent::Failed, f.path, QStringLiteral("cannot be deleted"));
     }
     record.markUndone();
+    std::vector<QString> restored;
+    for (const auto& c : record.copies)
+        restored.push_back(c.sourcePath);
     records.pop_back();
+    // The older records now find their files as their applies left them.
+    for (const QString& path : restored)
+        noteRestored(path);
     return UndoResult::Undone;
 }
 
-bool RefactorUndoList::loadNewestFromDisk()
+bool RefactorUndoList::loadFromDisk()
 {
     const QDir dir(backupFolderRoot());
-    std::unique_ptr<UndoOperation> newest;
+    std::vector<std::unique_ptr<UndoOperation>> found;
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         auto record = std::make_unique<UndoOperation>();
-        if (!record->load(dir.filePath(name)))
-            continue;
-        if (!newest || record->timeMs >= newest->timeMs)
-            newest = std::move(record);
+        if (record->load(dir.filePath(name)))
+            found.push_back(std::move(record));
     }
-    if (!newest)
-        return false;
-    records.push_back(std::move(newest));
-    return true;
+    // By the time the apply ended; one second's records by their folder's number.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->timeMs < b->timeMs; });
+    for (auto& record : found)
+        records.push_back(std::move(record));
+    return !records.empty();
+}
+
+void RefactorUndoList::noteRestored(const QString& path)
+{
+    const qint64 now = writeTimeMs(path);
+    for (auto& record : records) {
+        bool changed = false;
+        for (auto& c : record->copies)
+            if (c.sourcePath == path) {
+                c.writtenMs = now;
+                changed = true;
+            }
+        for (auto& f : record->createdFiles)
+            if (f.path == path) {
+                f.writtenMs = now;
+                changed = true;
+            }
+        if (changed)
+            record->save();
+    }
 }
 
 bool checkFilesUnchanged(const ChangeSet& changes, qint64 previewTimeSeconds, OpenDocuments& documents)

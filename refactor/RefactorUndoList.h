@@ -33,8 +33,9 @@ public:
     enum class UndoResult { Undone, NothingToUndo, ModifiedAfter, RestoreFailed };
     // Undoes the newest record; the record stays when files changed since or a restore failed.
     UndoResult undoLast(ApplyReport& report);
-    // Takes the newest not yet undone record found under the backup root (the tool's undo).
-    bool loadNewestFromDisk();
+    // Takes the records not yet undone under the backup root, oldest first (the tool's undo);
+    // false when there is none.
+    bool loadFromDisk();
 
     bool canUndo() const { return !records.empty(); }
     const UndoOperation* newest() const { return records.empty() ? nullptr : records.back().get(); }
@@ -47,6 +48,7 @@ public:
 private:
     std::unique_ptr<UndoOperation> makeBackups(const ChangeSet& changes, int kind, ApplyReport& report);
     QString newRecordFolder() const;
+    void noteRestored(const QString& path);
 
     OpenDocuments& documents;
     RefactorPrompts& prompts;
