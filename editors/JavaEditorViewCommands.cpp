@@ -65,18 +65,21 @@ AdmProject* CJavaEditorView::activeProjectOfSource() const
 void CJavaEditorView::OnFindAllReferences()
 {
     const qint64 started = QDateTime::currentSecsSinceEpoch();
-    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
     AdmFile* node = document() ? document()->GetAdmFile() : nullptr;
     AdmProject* project = node ? node->getProject() : nullptr;
     if (!project && node && node->getKind() == AdmFile::Outside && host().workspace())
         project = host().workspace()->getActiveProject();
     if (!project || !project->waitForBackgroundParsing())
         return;
-    int position = caret;
+    host().findAllReferences(project, ResolveSymbolAtCaret(), started);
+}
+
+LSymbolRef CJavaEditorView::ResolveSymbolAtCaret()
+{
+    int position = int(SendMessage(SCI_GETCURRENTPOS));
     if (position > 0 && (styleAt(position) & 0x1F) != StyleIdentifier)
         --position;
-    const LSymbolRef symbol = engine().symbolAt(lineOf(position, true), columnOf(position, true));
-    host().findAllReferences(project, symbol, started);
+    return engine().symbolAt(lineOf(position, true), columnOf(position, true));
 }
 
 QString CJavaEditorView::WatchExpression()
