@@ -1,5 +1,9 @@
 #include "shell/EditorViewSwitches.h"
 #include "shell/FrameTextSearch.h"
+#include "shell/FrameRefactorContext.h"
+#include "refactor/ui/EditorOpenDocuments.h"
+#include "refactor/ui/PanRefactorPreview.h"
+#include "refactor/ui/RefactorPromptService.h"
 #include "shell/CMainFrame.h"
 #include "shell/FrameOverviewRuler.h"
 #include "shell/FrameNavigation.h"
@@ -192,6 +196,9 @@ CMainFrame::~CMainFrame()
         m_outputs->setNavigator(nullptr);
     if (m_errorPane)
         m_errorPane->setNavigator(nullptr);
+    // The refactoring preview uses the frame's open-documents and prompt roles.
+    delete m_refactorPreview;
+    m_refactorPreview = nullptr;
     // Documents die with their frames; the list must not outlive them.
     m_documents.clear();
     destroyOutlinePanes();
@@ -233,6 +240,7 @@ bool CMainFrame::OnCreate()
     setStatusBar(new VemtoStatusBar(this));
     createDebugPanes();
     createBookmarkPane();
+    createRefactorPane();
     createOutlinePanes();
     createProjectPanes(); // its selection shows outlines
     createStatusBar();
@@ -502,6 +510,15 @@ bool CMainFrame::OnUpdateCmdUI(CmdUI& ui)
             return true;
         }
     return false;
+}
+
+bool CMainFrame::frameCommandEnabled(int id)
+{
+    CmdUI ui;
+    ui.id = id;
+    if (OnUpdateCmdUI(ui))
+        return ui.enabled;
+    return hasCommandHandler(id);
 }
 
 CmdUI CMainFrame::queryCommand(int id)
@@ -802,6 +819,7 @@ void CMainFrame::buildMessageMap()
     buildWindowCommands();
     buildSearchCommands();
     buildDocumentCommands();
+    buildRefactorCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
