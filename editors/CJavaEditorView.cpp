@@ -295,7 +295,7 @@ bool CJavaEditorView::OnCmdMsg(int id)
     case JavaEditorIds::ID_PREVIOUS_METHOD: GotoMethod(false); return true;
     case JavaEditorIds::ID_NEXT_METHOD: GotoMethod(true); return true;
     case JavaEditorIds::ID_ORGANIZE_IMPORTS: OrganizeImports(); return true;
-    default: return OnReferenceCommand(id) || CJavaBaseView::OnCmdMsg(id);
+    default: return OnReferenceCommand(id) || OnRefactorCommand(id) || CJavaBaseView::OnCmdMsg(id);
     }
 }
 
@@ -312,7 +312,7 @@ bool CJavaEditorView::OnUpdateCmdUI(CmdUI& ui)
     case JavaEditorIds::ID_NEXT_METHOD:
         ui.Enable(sourceFile() != nullptr);
         return true;
-    default: return OnUpdateReferenceCommand(ui) || CJavaBaseView::OnUpdateCmdUI(ui);
+    default: return OnUpdateReferenceCommand(ui) || OnUpdateRefactorCommand(ui) || CJavaBaseView::OnUpdateCmdUI(ui);
     }
 }
 

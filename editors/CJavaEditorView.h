@@ -62,6 +62,12 @@ public:
     bool OnUpdateCmdUI(CmdUI& ui) override;
     // Lists the references to the symbol at the caret in the search output.
     void OnFindAllReferences();
+    // The code-model symbol at the caret (on an identifier, or just after one); empty when
+    // there is none. The refactorings start from it.
+    LSymbolRef ResolveSymbolAtCaret();
+    // The Refactor pop-up's commands, run by the main window.
+    bool OnRefactorCommand(int id);
+    bool OnUpdateRefactorCommand(CmdUI& ui);
     // The selection, or else the dotted name at the caret.
     QString WatchExpression();
     const HeaderLines& headerLines() const { return m_header; }

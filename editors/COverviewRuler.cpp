@@ -2,6 +2,7 @@
 
 #include "editors/CJavaBaseDoc.h"
 #include "editors/CJavaBaseView.h"
+#include "editors/OverviewPreviewHost.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,8 @@ namespace {
 using Sci = QsciScintillaBase;
 const QColor ErrorColour(255, 0, 0);
 const QColor FrameColour(0, 150, 0);
+const QColor PreviewColour(0, 0, 255);
+const QColor DeletionColour(255, 140, 0);
 
 EditorErrorList* errorsOf(CJavaBaseView* view)
 {
@@ -41,6 +44,41 @@ void COverviewRuler::setEditor(CJavaBaseView* view)
         connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, qOverload<>(&QWidget::update));
     }
     update();
+}
+
+void COverviewRuler::setPreviewHost(OverviewPreviewHost* host)
+{
+    m_preview = host;
+    update();
+}
+
+CScintillaCtrl* COverviewRuler::shownEditor() const
+{
+    if (m_preview)
+        return m_preview->previewEditor();
+    return m_view.data();
+}
+
+void COverviewRuler::layoutPreviewMarks()
+{
+    CScintillaCtrl* editor = m_preview ? m_preview->previewEditor() : nullptr;
+    if (!editor)
+        return;
+    const int lines = std::max(1, int(editor->SendMessage(Sci::SCI_GETLINECOUNT)));
+    for (OverviewPreviewMark& mark : m_preview->previewMarks()) {
+        mark.markTop = int(qint64(height()) * mark.line / lines);
+        mark.markBottom = mark.markTop + MinimumMark;
+    }
+}
+
+OverviewPreviewMark* COverviewRuler::previewMarkAt(int y) const
+{
+    if (!m_preview || !m_preview->previewEditor())
+        return nullptr;
+    for (OverviewPreviewMark& mark : m_preview->previewMarks())
+        if (mark.markTop <= y && y <= mark.markBottom)
+            return &mark;
+    return nullptr;
 }
 
 void COverviewRuler::setTopOffset(int offset)
@@ -94,12 +132,13 @@ EditorSyntaxError* COverviewRuler::errorAt(int y) const
 
 QPair<int, int> COverviewRuler::visibleFrame() const
 {
-    if (!m_view)
+    CScintillaCtrl* view = shownEditor();
+    if (!view)
         return { 0, 0 };
-    const int firstDisplay = int(m_view->SendMessage(Sci::SCI_GETFIRSTVISIBLELINE));
-    const int first = int(m_view->SendMessage(Sci::SCI_DOCLINEFROMVISIBLE, firstDisplay));
-    const int last = int(m_view->SendMessage(Sci::SCI_DOCLINEFROMVISIBLE, m_view->SendMessage(Sci::SCI_LINESONSCREEN) + first - 1));
-    const int lines = std::max(1, int(m_view->SendMessage(Sci::SCI_GETLINECOUNT)));
+    const int firstDisplay = int(view->SendMessage(Sci::SCI_GETFIRSTVISIBLELINE));
+    const int first = int(view->SendMessage(Sci::SCI_DOCLINEFROMVISIBLE, firstDisplay));
+    const int last = int(view->SendMessage(Sci::SCI_DOCLINEFROMVISIBLE, view->SendMessage(Sci::SCI_LINESONSCREEN) + first - 1));
+    const int lines = std::max(1, int(view->SendMessage(Sci::SCI_GETLINECOUNT)));
     const int h = height();
     const int top = int(qint64(first) * h / lines);
     int bottom = std::min(h, int(qint64(last + firstDisplay - first) * h / lines));
@@ -111,6 +150,17 @@ void COverviewRuler::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
+    if (m_preview) {
+        if (!m_preview->previewEditor())
+            return;
+        layoutPreviewMarks();
+        for (const OverviewPreviewMark& mark : m_preview->previewMarks())
+            painter.fillRect(QRect(0, mark.markTop, width(), MinimumMark), mark.deletion ? DeletionColour : PreviewColour);
+        const auto [top, bottom] = visibleFrame();
+        painter.setPen(FrameColour);
+        painter.drawRect(QRect(QPoint(0, top), QPoint(width() - 1, bottom - 1)).adjusted(0, 0, -1, 0));
+        return;
+    }
     EditorErrorList* errors = errorsOf(m_view);
     if (!errors)
         return;
@@ -124,6 +174,21 @@ void COverviewRuler::paintEvent(QPaintEvent*)
 
 void COverviewRuler::mousePressEvent(QMouseEvent* event)
 {
+    if (m_preview) {
+        CScintillaCtrl* editor = m_preview->previewEditor();
+        const OverviewPreviewMark* mark = event->button() == Qt::LeftButton ? previewMarkAt(int(event->position().y())) : nullptr;
+        if (!editor || !mark)
+            return;
+        if (mark->position < 0) {
+            editor->SendMessage(Sci::SCI_GOTOLINE, mark->line);
+            return;
+        }
+        editor->SendMessage(Sci::SCI_GOTOPOS, mark->position + mark->textLength);
+        editor->SendMessage(Sci::SCI_GOTOPOS, mark->position);
+        editor->SendMessage(Sci::SCI_SETSELECTIONSTART, mark->position);
+        editor->SendMessage(Sci::SCI_SETSELECTIONEND, mark->position + mark->textLength);
+        return;
+    }
     CJavaBaseView* view = m_view;
     if (!view || event->button() != Qt::LeftButton)
         return;
@@ -140,7 +205,8 @@ void COverviewRuler::mousePressEvent(QMouseEvent* event)
 
 void COverviewRuler::mouseMoveEvent(QMouseEvent* event)
 {
-    if (errorAt(int(event->position().y())))
+    const int y = int(event->position().y());
+    if (m_preview ? previewMarkAt(y) != nullptr : errorAt(y) != nullptr)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();

@@ -4,12 +4,17 @@
 #include <QWidget>
 
 class CJavaBaseView;
+class CScintillaCtrl;
 class EditorSyntaxError;
+class OverviewPreviewHost;
+struct OverviewPreviewMark;
 
 // A narrow strip beside an editor that shows the whole document at once: a red mark for
 // every error of the editor's document, at a height proportional to its line, and a green
 // frame around the lines on screen. A click on a mark selects the error in the editor.
-// The host (the editor frame) gives it the active view and its top offset.
+// The host (the editor frame) gives it the active view and its top offset. Beside the
+// refactoring preview it shows the preview's changes instead: blue, orange for deletions,
+// spread over its whole height; a click selects the change's new text.
 class COverviewRuler : public QWidget
 {
     Q_OBJECT
@@ -22,6 +27,11 @@ public:
     // The editor whose errors are shown; null shows nothing (another kind of view).
     void setEditor(CJavaBaseView* view);
     CJavaBaseView* editor() const { return m_view; }
+    // The refactoring preview as the host (null: the editor host); not owned, it outlives
+    // the ruler.
+    void setPreviewHost(OverviewPreviewHost* host);
+    // The first preview mark holding y (edges included); null when none.
+    OverviewPreviewMark* previewMarkAt(int y) const;
     // Pixels between the ruler's top and the editor's scroll bar track (the frame's).
     void setTopOffset(int offset);
     int topOffset() const { return m_topOffset; }
@@ -48,7 +58,10 @@ protected:
 
 private:
     int scrollBarExtent() const;
+    CScintillaCtrl* shownEditor() const;
+    void layoutPreviewMarks();
 
     QPointer<CJavaBaseView> m_view;
     int m_topOffset = 0;
+    OverviewPreviewHost* m_preview = nullptr;
 };

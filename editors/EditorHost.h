@@ -65,6 +65,10 @@ public:
     }
     // A command of the main window (the margin menu's line-number toggle).
     virtual bool runCommand(int id) { (void)id; return false; }
+    // A command of the main window's own (not routed through the views again), and whether
+    // its update handler enables it: the Java view's Refactor pop-up.
+    virtual bool runMainWindowCommand(int id) { (void)id; return false; }
+    virtual bool commandEnabled(int id) const { (void)id; return false; }
     // Bookmarks and breakpoints of the workspace: their panes keep the records.
     virtual BookmarkKeeper* bookmarkKeeper() const { return nullptr; }
     // Inserts or deletes the breakpoint of a line (from 1) through the breakpoint pane.

@@ -7,6 +7,7 @@
 #include "project/AdmFile.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
+#include "refactor/RefactorCommandIds.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/CommandTarget.h"
 #include "shell/kit/StringTable.h"
@@ -27,6 +28,28 @@ QAction* addCommand(QMenu* menu, const QString& text, int id)
     return action;
 }
 
+// The refactorings of the Refactor pop-up; the main window runs them.
+struct RefactorCommand
+{
+    int id;
+    const char* text;
+};
+constexpr RefactorCommand RefactorCommands[] = {
+    {RefactorCommandIds::ID_REFACTOR_RENAME, "Rename"},
+    {RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE, "Change Method Signature"},
+    {RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD, "Extract Method"},
+    {RefactorCommandIds::ID_REFACTOR_EXTRACT_INTERFACE, "Extract Interface"},
+    {RefactorCommandIds::ID_REFACTOR_EXTRACT_SUPERCLASS, "Extract Superclass"},
+};
+
+bool isRefactorCommand(int id)
+{
+    for (const RefactorCommand& c : RefactorCommands)
+        if (c.id == id)
+            return true;
+    return false;
+}
+
 bool isSuspended(const AdmProject* project)
 {
     return project->debugState == 1 || project->debugState == 3;
@@ -41,6 +64,19 @@ void CJavaEditorView::AddContextMenuItems(QMenu* menu, QMenu* snippetMenu)
     addCommand(menu, LoadResourceString(OutlineStrings::GoToDefinition), JavaEditorIds::ID_GOTO_DEFINITION);
     addCommand(menu, QStringLiteral("Organize Imports"), JavaEditorIds::ID_ORGANIZE_IMPORTS);
     addCommand(menu, QStringLiteral("Find All Reference"), JavaEditorIds::ID_FIND_ALL_REFERENCES);
+    AdmFile* node = document() ? document()->GetAdmFile() : nullptr;
+    if (node && node->getKind() == AdmFile::InSourceFolder) {
+        QMenu* refactor = menu->addMenu(QStringLiteral("Refactor"));
+        for (const RefactorCommand& c : RefactorCommands)
+            addCommand(refactor, QString::fromLatin1(c.text), c.id);
+        // The pop-up's entries follow their commands' update rules like the menu's own.
+        for (QAction* action : refactor->actions()) {
+            CmdUI ui;
+            ui.id = action->data().toInt();
+            if (OnUpdateCmdUI(ui))
+                action->setEnabled(ui.enabled);
+        }
+    }
     menu->addSeparator();
     addCommand(menu, QStringLiteral("Run to Cursor"), RunToCursorCommand);
     addCommand(menu, QStringLiteral("Add Watch"), JavaEditorIds::ID_ADD_WATCH);
@@ -65,18 +101,36 @@ AdmProject* CJavaEditorView::activeProjectOfSource() const
 void CJavaEditorView::OnFindAllReferences()
 {
     const qint64 started = QDateTime::currentSecsSinceEpoch();
-    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
     AdmFile* node = document() ? document()->GetAdmFile() : nullptr;
     AdmProject* project = node ? node->getProject() : nullptr;
     if (!project && node && node->getKind() == AdmFile::Outside && host().workspace())
         project = host().workspace()->getActiveProject();
     if (!project || !project->waitForBackgroundParsing())
         return;
-    int position = caret;
+    host().findAllReferences(project, ResolveSymbolAtCaret(), started);
+}
+
+bool CJavaEditorView::OnRefactorCommand(int id)
+{
+    return isRefactorCommand(id) && host().runMainWindowCommand(id);
+}
+
+bool CJavaEditorView::OnUpdateRefactorCommand(CmdUI& ui)
+{
+    if (!isRefactorCommand(ui.id))
+        return false;
+    // The main window decides (a workspace, a Java editor of a project file; the later
+    // refactorings stay disabled until they exist).
+    ui.Enable(host().commandEnabled(ui.id));
+    return true;
+}
+
+LSymbolRef CJavaEditorView::ResolveSymbolAtCaret()
+{
+    int position = int(SendMessage(SCI_GETCURRENTPOS));
     if (position > 0 && (styleAt(position) & 0x1F) != StyleIdentifier)
         --position;
-    const LSymbolRef symbol = engine().symbolAt(lineOf(position, true), columnOf(position, true));
-    host().findAllReferences(project, symbol, started);
+    return engine().symbolAt(lineOf(position, true), columnOf(position, true));
 }
 
 QString CJavaEditorView::WatchExpression()

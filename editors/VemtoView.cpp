@@ -2,8 +2,8 @@
 
 #include "editors/EditorHost.h"
 #include "editors/LineEnds.h"
-#include "editors/TextDecoder.h"
-#include "editors/TextEncoder.h"
+#include "foundation/TextDecoder.h"
+#include "foundation/TextEncoder.h"
 #include "editors/OccurrenceMarks.h"
 #include "editors/VemtoDoc.h"
 #include "editors/ViewEditCommands.h"

@@ -3,7 +3,7 @@
 #include "editcontrol/CScintillaCtrl.h"
 #include "editors/DocumentModification.h"
 #include "editors/Reindenter.h"
-#include "editors/TextEncoding.h"
+#include "foundation/TextEncoding.h"
 #include "shell/kit/CIdleView.h"
 #include "shell/kit/CommandTarget.h"
 #include "shell/kit/EditorStatusTarget.h"

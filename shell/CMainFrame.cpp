@@ -1,5 +1,9 @@
 #include "shell/EditorViewSwitches.h"
 #include "shell/FrameTextSearch.h"
+#include "shell/FrameRefactorContext.h"
+#include "refactor/ui/EditorOpenDocuments.h"
+#include "refactor/ui/PanRefactorPreview.h"
+#include "refactor/ui/RefactorPromptService.h"
 #include "shell/CMainFrame.h"
 #include "shell/FrameOverviewRuler.h"
 #include "shell/FrameNavigation.h"
@@ -192,6 +196,9 @@ CMainFrame::~CMainFrame()
         m_outputs->setNavigator(nullptr);
     if (m_errorPane)
         m_errorPane->setNavigator(nullptr);
+    // The refactoring preview uses the frame's open-documents and prompt roles.
+    delete m_refactorPreview;
+    m_refactorPreview = nullptr;
     // One order: the debug sessions end, then the views go (their tasks end with them),
     // then the panes that show the model, then the workspace.
     if (m_debugger)
@@ -244,6 +251,7 @@ bool CMainFrame::OnCreate()
     setStatusBar(new VemtoStatusBar(this));
     createDebugPanes();
     createBookmarkPane();
+    createRefactorPane();
     createOutlinePanes();
     createProjectPanes(); // its selection shows outlines
     createStatusBar();
@@ -513,6 +521,15 @@ bool CMainFrame::OnUpdateCmdUI(CmdUI& ui)
             return true;
         }
     return false;
+}
+
+bool CMainFrame::frameCommandEnabled(int id)
+{
+    CmdUI ui;
+    ui.id = id;
+    if (OnUpdateCmdUI(ui))
+        return ui.enabled;
+    return hasCommandHandler(id);
 }
 
 CmdUI CMainFrame::queryCommand(int id)
@@ -811,6 +828,7 @@ void CMainFrame::buildMessageMap()
     buildWindowCommands();
     buildSearchCommands();
     buildDocumentCommands();
+    buildRefactorCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)

@@ -49,6 +49,10 @@ class ShellPrompts;
 class DocumentNavigator;
 class BookmarkPaneHost;
 class VemtoPanBookmark;
+class PanRefactorPreview;
+class RefactorPromptService;
+class EditorOpenDocuments;
+class FrameRefactorContext;
 class OutputPaneLauncher;
 class FrameProjectManagerHost;
 class PanProjectManager;
@@ -105,6 +109,9 @@ public:
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CmdUI& ui) override;
     bool hasCommandHandler(int id) const;
+    // The frame's own answer for a command (its update handler, else whether it handles it),
+    // without asking the active view.
+    bool frameCommandEnabled(int id);
 
     // Fills the recent-projects and opened-documents items before their popup opens.
     void OnInitCommandsPopup(QMenu* menu);
@@ -228,6 +235,10 @@ public:
     // --- debugging (CMainFrameDebug.cpp) ---
     FrameDebugger* debugger() const { return m_debugger.get(); }
     VemtoPanBookmark* bookmarkPane() const { return m_bookmarkPane; }
+    PanRefactorPreview* refactorPreview() const { return m_refactorPreview; }
+    // Where refactoring backups go ("_refactorbackup" below it; the per-user folder when
+    // empty); read when the frame is created.
+    inline static QString refactorBackupRoot;
     DebugSession* activeDebugSession() const;
     int activeDebugState() const;
     void OnDebugRun();
@@ -338,6 +349,8 @@ private:
     void buildDebugCommands();
     void createBookmarkPane();
     void buildBookmarkCommands();
+    void createRefactorPane();
+    void buildRefactorCommands();
     // The bookmarks pane lets go of the workspace's records before they are deleted.
     void forgetBookmarks();
     void createProjectPanes();
@@ -428,6 +441,10 @@ private:
     // The role objects handed to the project model, and their bundle.
     std::unique_ptr<FrameDebugger> m_debugger;
     VemtoPanBookmark* m_bookmarkPane = nullptr;
+    std::unique_ptr<RefactorPromptService> m_refactorPrompts;
+    std::unique_ptr<EditorOpenDocuments> m_refactorDocuments;
+    std::unique_ptr<FrameRefactorContext> m_refactorContext;
+    PanRefactorPreview* m_refactorPreview = nullptr;
     std::unique_ptr<BookmarkPaneHost> m_bookmarkHost;
     std::unique_ptr<ShellPrompts> m_prompts;
     std::unique_ptr<FrameDocuments> m_documentRole;

@@ -104,6 +104,18 @@ bool ShellEditorHost::runCommand(int id)
     return frame && frame->routeCommand(id);
 }
 
+bool ShellEditorHost::runMainWindowCommand(int id)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    return frame && frame->frameCommandEnabled(id) && frame->OnCmdMsg(id);
+}
+
+bool ShellEditorHost::commandEnabled(int id) const
+{
+    CMainFrame* frame = m_app.mainFrame();
+    return frame && frame->frameCommandEnabled(id);
+}
+
 BookmarkKeeper* ShellEditorHost::bookmarkKeeper() const
 {
     return m_app.mainFrame() ? m_app.mainFrame()->bookmarkPane() : nullptr;

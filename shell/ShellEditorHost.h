@@ -24,6 +24,8 @@ public:
     void showStatusProgress(int done, int total, int messageId) override;
     QString shortcutText(int command) const override;
     bool runCommand(int id) override;
+    bool runMainWindowCommand(int id) override;
+    bool commandEnabled(int id) const override;
     BookmarkKeeper* bookmarkKeeper() const override;
     void toggleBreakpoint(const QString& path, int line) override;
     ClassViewSelection* classViewSelection() const override;

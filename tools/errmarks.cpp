@@ -11,13 +11,14 @@
 #include "tools/JavaEditorRig.h"
 #include "tools/ModelToolExit.h"
 
+#include "analysis/SourceFileSet.h"
+
 #include "analysis/IncTokenStreamImpl.h"
 #include "project/CGlobalSetting.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -28,16 +29,6 @@ int usage()
     return 2;
 }
 
-QString defaultJdk()
-{
-    const QString env = qEnvironmentVariable("JAVA_HOME");
-    if (!env.isEmpty())
-        return env;
-    const QString javac = QStandardPaths::findExecutable(QStringLiteral("javac"));
-    if (javac.isEmpty())
-        return {};
-    return QFileInfo(QFileInfo(javac).canonicalFilePath()).dir().absoluteFilePath(QStringLiteral(".."));
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,7 +46,7 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return usage();
     if (jdk.isEmpty())
-        jdk = defaultJdk();
+        jdk = SourceFileSet::defaultJdkHome();
     for (const QString& name : args) {
         if (!QFileInfo(name).isFile()) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(name));

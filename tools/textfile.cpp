@@ -6,7 +6,7 @@
 #include "editors/CGenericEditorDoc.h"
 #include "editors/EditorHost.h"
 #include "editors/LineEnds.h"
-#include "editors/TextEncoding.h"
+#include "foundation/TextEncoding.h"
 #include "editors/VemtoView.h"
 #include "tools/ToolPrompts.h"
 

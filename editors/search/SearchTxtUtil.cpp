@@ -2,7 +2,7 @@
 
 #include "editors/VemtoDoc.h"
 #include "editors/VemtoView.h"
-#include "editors/search/ClosedFileText.h"
+#include "foundation/ClosedFileText.h"
 #include "editors/search/SearchEditors.h"
 #include "editors/search/SearchSurface.h"
 #include "foundation/FileUtils.h"

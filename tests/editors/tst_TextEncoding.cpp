@@ -1,7 +1,7 @@
 // Detection, block decoding and encoding of the text-file forms, without a view.
-#include "editors/TextDecoder.h"
-#include "editors/TextEncoder.h"
-#include "editors/TextEncoding.h"
+#include "foundation/TextDecoder.h"
+#include "foundation/TextEncoder.h"
+#include "foundation/TextEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editors/TextEncoder.h"
+#include "foundation/TextEncoder.h"
 
 void TextEncoder::unit(unsigned u, QByteArray& out)
 {

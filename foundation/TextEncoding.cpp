@@ -1,4 +1,4 @@
-#include "editors/TextEncoding.h"
+#include "foundation/TextEncoding.h"
 
 namespace {
 const char Marks[5][3] = { { 0, 0, 0 }, { '\xFE', '\xFF', 0 }, { '\xFF', '\xFE', 0 }, { '\xEF', '\xBB', '\xBF' }, { 0, 0, 0 } };

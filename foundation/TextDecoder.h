@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/TextEncoding.h"
+#include "foundation/TextEncoding.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "editors/TextDecoder.h"
+#include "foundation/TextDecoder.h"
 
 void TextDecoder::replacement(QByteArray& out)
 {

@@ -1,8 +1,8 @@
-#include "editors/search/ClosedFileText.h"
+#include "foundation/ClosedFileText.h"
 
-#include "editors/TextDecoder.h"
-#include "editors/TextEncoder.h"
-#include "editors/TextEncoding.h"
+#include "foundation/TextDecoder.h"
+#include "foundation/TextEncoder.h"
+#include "foundation/TextEncoding.h"
 
 #include <QFile>
 

@@ -1,0 +1,37 @@
+#include "refactor/CreateFileChange.h"
+
+#include "refactor/ApplyReport.h"
+
+#include "foundation/PathUtils.h"
+
+#include <QFileInfo>
+
+CreateFileChange::CreateFileChange(QString filePath, int page, QByteArray text, int tabs)
+    : FileChange(std::move(filePath), page, tabs), content(std::move(text))
+{
+    const QString folder = GetTempFolder();
+    if (folder.isEmpty())
+        return;
+    auto copy = std::make_unique<QTemporaryFile>(folder + QStringLiteral("XXXXXX-") + QFileInfo(path).fileName());
+    if (copy->open() && copy->write(content) == content.size() && copy->flush()) {
+        copy->close();
+        previewCopy = std::move(copy);
+    }
+}
+
+void CreateFileChange::perform(OpenDocuments&, ApplyReport& report)
+{
+    if (!enabled)
+        return;
+    if (QFileInfo::exists(path)) {
+        report.add(ApplyEvent::Failed, path, QStringLiteral("already exists"));
+        return;
+    }
+    TextDocument text(content, tabWidth);
+    applyToDocument(false, &text);
+    QString reason;
+    if (writeFileAtomically(path, text.text(), reason))
+        report.add(ApplyEvent::Created, path);
+    else
+        report.add(ApplyEvent::Failed, path, reason);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "refactor/FileChange.h"
+
+#include <QTemporaryFile>
+
+// A new file with its complete text; the preview reads a temporary copy of it.
+class CreateFileChange : public FileChange
+{
+public:
+    CreateFileChange(QString path, int codePage, QByteArray content, int tabWidth);
+
+    const TextChangeList* getListedChanges() const override { return nullptr; }
+    QString getSourcePath() const override { return previewCopy ? previewCopy->fileName() : QString(); }
+    // Creates the file (never over an existing one) and applies its own text changes.
+    void perform(OpenDocuments& documents, ApplyReport& report) override;
+
+    const QByteArray content;
+
+private:
+    std::unique_ptr<QTemporaryFile> previewCopy; // removed with the change
+};

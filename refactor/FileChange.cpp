@@ -1,0 +1,166 @@
+#include "refactor/FileChange.h"
+
+#include "refactor/ApplyReport.h"
+#include "refactor/DeleteChange.h"
+#include "refactor/InsertChange.h"
+#include "refactor/OpenDocuments.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+FileChange::FileChange(QString filePath, int page, int tabs) : ChangeFile(std::move(filePath)), codePage(page), tabWidth(tabs) {}
+
+void FileChange::addChange(std::unique_ptr<TextChange> change)
+{
+    if (!document)
+        loadDocument();
+    DeleteChange* covering = nullptr;
+    for (const auto& c : textChanges) {
+        auto* d = dynamic_cast<DeleteChange*>(c.get());
+        if (d && d->covers(*document, *change)) {
+            covering = d;
+            break;
+        }
+    }
+    if (!covering) {
+        if (!groupChanges.empty())
+            change->group = groupChanges.back().get();
+        textChanges.push_back(std::move(change));
+        return;
+    }
+    if (!covering->moveTarget)
+        return; // the text it would touch is deleted anyway
+    for (;;) {
+        DeleteChange* inner = nullptr;
+        for (const auto& c : covering->nestedChanges) {
+            auto* d = dynamic_cast<DeleteChange*>(c.get());
+            if (d && d->moveTarget && d->covers(*document, *change)) {
+                inner = d;
+                break;
+            }
+        }
+        if (!inner)
+            break;
+        covering = inner;
+    }
+    covering->nestedChanges.push_back(std::move(change));
+}
+
+void FileChange::addGroupChange(std::unique_ptr<TextChange> change)
+{
+    groupChanges.push_back(std::move(change));
+}
+
+void FileChange::addMove(bool withDeleteBefore, int srcLine, int srcColumn, int destLine, int destColumn, int srcEndLine, int srcEndColumn,
+                         int beforeLine, int beforeColumn, int splitLine, int splitColumn)
+{
+    auto insert = std::make_unique<InsertChange>(destLine - 1, destColumn - 1, QByteArray());
+    auto remove = std::make_unique<DeleteChange>(srcLine - 1, srcColumn - 1, srcEndLine - 1, srcEndColumn - 1);
+    remove->splitLine = splitLine - 1;
+    remove->splitColumn = splitColumn - 1;
+    insert->moveSource = remove.get();
+    remove->moveTarget = insert.get();
+    DeleteChange* move = remove.get();
+    if (withDeleteBefore)
+        addDeleteBefore(move, beforeLine, beforeColumn);
+    addChange(std::move(insert));
+    addChange(std::move(remove));
+}
+
+void FileChange::addDeleteBefore(DeleteChange* move, int line, int column)
+{
+    addChange(std::make_unique<DeleteChange>(line - 1, column - 1, move->startLine, move->startColumn));
+}
+
+bool FileChange::loadDocument()
+{
+    source = ClosedFileText::load(getSourcePath());
+    document = std::make_unique<TextDocument>(source ? source->text() : QByteArray(), tabWidth);
+    if (source && encoding == 0)
+        encoding = source->encoding();
+    return source.has_value();
+}
+
+void FileChange::applyToDocument(bool preview, ChangeDocument* target)
+{
+    if (!enabled || !target)
+        return;
+    if (!preview)
+        target->beginUndoAction();
+    for (const auto& g : groupChanges)
+        g->recordPosition(*target);
+    for (auto it = textChanges.rbegin(); it != textChanges.rend(); ++it) {
+        TextChange& change = **it;
+        if (!change.enabled)
+            continue;
+        change.recordPosition(*target);
+        if (preview && !change.isApplicable())
+            continue;
+        change.apply(*target);
+    }
+    if (preview) {
+        std::stable_sort(groupChanges.begin(), groupChanges.end(),
+                         [](const auto& a, const auto& b) { return a->recordedStart < b->recordedStart; });
+        computePreviewPositions();
+    } else {
+        target->endUndoAction();
+    }
+}
+
+void FileChange::computePreviewPositions()
+{
+    int total = 0;
+    size_t group = 0;
+    for (const auto& c : textChanges) {
+        if (!c->enabled)
+            continue;
+        c->previewPosition = c->recordedStart + total;
+        while (group < groupChanges.size() && groupChanges[group]->previewPosition == -1
+               && groupChanges[group]->recordedStart <= c->recordedStart) {
+            groupChanges[group]->previewPosition = groupChanges[group]->recordedStart + total;
+            ++group;
+        }
+        if (c->isApplicable())
+            total += c->recordedDelta;
+    }
+}
+
+bool FileChange::writeText(const QString& target, const QByteArray& text, QString& reason) const
+{
+    return writeFileAtomically(target, source ? source->encode(text) : text, reason);
+}
+
+void FileChange::apply(OpenDocuments& documents, ApplyReport& report)
+{
+    if (ChangeDocument* open = documents.openText(path)) {
+        applyToDocument(false, open);
+        QString reason;
+        if (documents.saveApplied(path, reason))
+            report.add(ApplyEvent::Wrote, path);
+        else
+            report.add(ApplyEvent::Failed, path, reason);
+        return;
+    }
+    if (!loadDocument()) {
+        // Never written as if it were empty.
+        report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be read"));
+        return;
+    }
+    applyToDocument(false, document.get());
+    QString reason;
+    if (writeText(path, document->text(), reason))
+        report.add(ApplyEvent::Wrote, path);
+    else
+        report.add(ApplyEvent::Failed, path, reason);
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,240 @@
+#include "refactor/RefactorUndoList.h"
+
+#include "refactor/ApplyReport.h"
+#include "refactor/ChangeSet.h"
+#include "refactor/CreateFileChange.h"
+#include "refactor/OpenDocuments.h"
+#include "refactor/RefactorLog.h"
+#include "refactor/RefactorOperation.h"
+#include "refactor/RefactorPrompts.h"
+#include "refactor/RefactorStrategy.h"
+#include "refactor/RenameFileChange.h"
+
+#include "foundation/PathUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+OpenDocuments nothingOpen;
+
+qint64 writeTimeMs(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+}
+
+bool copyOver(const QString& from, const QString& to, QString& reason)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        reason = in.errorString();
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        reason = in.errorString();
+        return false;
+    }
+    return writeFileAtomically(to, bytes, reason);
+}
+
+} // namespace
+
+OpenDocuments& OpenDocuments::none()
+{
+    return nothingOpen;
+}
+
+RefactorUndoList::RefactorUndoList(OpenDocuments& docs, RefactorPrompts& ask, QString backupRoot, Clock now)
+    : documents(docs), prompts(ask), root(backupRoot.isEmpty() ? GetAppDataFolder(false) : std::move(backupRoot)), clock(std::move(now))
+{
+    if (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    if (!clock)
+        clock = [] { return QDateTime::currentDateTime(); };
+}
+
+QString RefactorUndoList::menuText() const
+{
+    if (records.empty() || records.back()->name.isEmpty())
+        return QStringLiteral("Undo Refactoring");
+    return QStringLiteral("Undo Refactoring - %1").arg(records.back()->name);
+}
+
+QString RefactorUndoList::newRecordFolder() const
+{
+    const QDateTime now = clock();
+    const QString stamp = now.toString(QStringLiteral("yy")) + QStringLiteral("%1").arg(now.date().dayOfYear(), 3, 10, QLatin1Char('0'))
+                          + now.toString(QStringLiteral("HHmmss"));
+    // A folder of its own per record: two applies in one second keep both.
+    QString folder = backupFolderRoot() + QLatin1Char('/') + stamp;
+    for (int n = 1; QFileInfo::exists(folder); ++n)
+        folder = backupFolderRoot() + QLatin1Char('/') + stamp + QLatin1Char('-') + QString::number(n);
+    return folder;
+}
+
+std::unique_ptr<UndoOperation> RefactorUndoList::makeBackups(const ChangeSet& changes, int kind, ApplyReport& report)
+{
+    auto record = std::make_unique<UndoOperation>();
+    record->name = RefactorStrategy::kindName(kind);
+    record->folder = newRecordFolder();
+    if (!QDir().mkpath(record->folder)) {
+        report.add(ApplyEvent::Failed, record->folder, QStringLiteral("cannot create the backup folder"));
+        return nullptr;
+    }
+    int number = 0;
+    for (const auto& file : changes.fileChanges) {
+        bool anyEnabled = false;
+        for (const auto& c : file->textChanges)
+            anyEnabled = anyEnabled || c->enabled;
+        if (!anyEnabled)
+            continue;
+        const QString suffix = QFileInfo(file->path).suffix();
+        const QString backup = record->folder + QStringLiteral("/$") + QString::number(number++)
+                               + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        QString reason;
+        if (!copyOver(file->path, backup, reason)) {
+            report.add(ApplyEvent::Failed, file->path, QStringLiteral("backup failed: ") + reason);
+            return nullptr;
+        }
+        report.add(ApplyEvent::Backup, file->path, backup);
+        record->copies.push_back({file->path, backup, 0});
+    }
+    return record;
+}
+
+RefactorUndoList::ApplyResult RefactorUndoList::apply(RefactorOperation& operation, int kind, ApplyReport& report)
+{
+    if (!operation.errorMessages.isEmpty() && !prompts.askOkCancel(applyQuestionText(operation.errorMessages)))
+        return ApplyResult::Declined;
+    std::unique_ptr<UndoOperation> record = makeBackups(operation.changeSet, kind, report);
+    if (!record)
+        return ApplyResult::BackupFailed;
+    refactorLog(QStringLiteral("Refactoring: applying changes..."));
+    const size_t first = report.events().size();
+    operation.changeSet.applyAll(documents, report);
+    refactorLog(QStringLiteral("Refactoring: applying changes completed"));
+    // Only what this apply created is deleted by undo.
+    for (size_t i = first; i < report.events().size(); ++i) {
+        const ApplyEvent& e = report.events()[i];
+        if (e.kind == ApplyEvent::Created)
+            record->createdFiles.push_back({e.path, 0});
+        else if (e.kind == ApplyEvent::Renamed)
+            record->createdFiles.push_back({e.detail, 0});
+    }
+    for (auto& c : record->copies)
+        c.writtenMs = writeTimeMs(c.sourcePath);
+    for (auto& f : record->createdFiles)
+        f.writtenMs = writeTimeMs(f.path);
+    record->timeMs = clock().toMSecsSinceEpoch();
+    if (!record->save())
+        report.add(ApplyEvent::Failed, record->folder, QStringLiteral("the undo record cannot be written"));
+    records.push_back(std::move(record));
+    return ApplyResult::Applied;
+}
+
+RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
+{
+    if (records.empty())
+        return UndoResult::NothingToUndo;
+    UndoOperation& record = *records.back();
+    // A file changed since the apply (unsaved in an editor, or written) stops the undo.
+    const auto changed = [this](const QString& path, qint64 writtenMs) {
+        if (documents.hasUnsavedChanges(path))
+            return true;
+        const qint64 now = writeTimeMs(path);
+        return now != 0 && now != writtenMs;
+    };
+    for (const auto& c : record.copies)
+        if (changed(c.sourcePath, c.writtenMs)) {
+            prompts.message(ModifiedAfterText);
+            return UndoResult::ModifiedAfter;
+        }
+    for (const auto& f : record.createdFiles)
+        if (changed(f.path, f.writtenMs)) {
+            prompts.message(ModifiedAfterText);
+            return UndoResult::ModifiedAfter;
+        }
+    bool failed = false;
+    for (const auto& c : record.copies) {
+        QString reason;
+        if (!copyOver(c.backupPath, c.sourcePath, reason)) {
+            report.add(ApplyEvent::Failed, c.sourcePath, QStringLiteral("restore failed: ") + reason);
+            failed = true;
+            continue;
+        }
+        report.add(ApplyEvent::Restored, c.sourcePath);
+        if (documents.isOpen(c.sourcePath))
+            documents.reloadKeepingMarks(c.sourcePath);
+    }
+    if (failed)
+        return UndoResult::RestoreFailed; // the record stays
+    for (const auto& f : record.createdFiles) {
+        if (documents.isOpen(f.path))
+            documents.closeDocument(f.path);
+        if (QFile::remove(f.path))
+            report.add(ApplyEvent::Deleted, f.path);
+        else if (QFileInfo::exists(f.path))
+            report.add(ApplyEvent::Failed, f.path, QStringLiteral("cannot be deleted"));
+    }
+    record.markUndone();
+    std::vector<QString> restored;
+    for (const auto& c : record.copies)
+        restored.push_back(c.sourcePath);
+    records.pop_back();
+    // The older records now find their files as their applies left them.
+    for (const QString& path : restored)
+        noteRestored(path);
+    return UndoResult::Undone;
+}
+
+bool RefactorUndoList::loadFromDisk()
+{
+    const QDir dir(backupFolderRoot());
+    std::vector<std::unique_ptr<UndoOperation>> found;
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        auto record = std::make_unique<UndoOperation>();
+        if (record->load(dir.filePath(name)))
+            found.push_back(std::move(record));
+    }
+    // By the time the apply ended; one second's records by their folder's number.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a->timeMs < b->timeMs; });
+    for (auto& record : found)
+        records.push_back(std::move(record));
+    return !records.empty();
+}
+
+void RefactorUndoList::noteRestored(const QString& path)
+{
+    const qint64 now = writeTimeMs(path);
+    for (auto& record : records) {
+        bool changed = false;
+        for (auto& c : record->copies)
+            if (c.sourcePath == path) {
+                c.writtenMs = now;
+                changed = true;
+            }
+        for (auto& f : record->createdFiles)
+            if (f.path == path) {
+                f.writtenMs = now;
+                changed = true;
+            }
+        if (changed)
+            record->save();
+    }
+}
+
+bool checkFilesUnchanged(const ChangeSet& changes, qint64 previewTimeSeconds, OpenDocuments& documents)
+{
+    for (const auto& file : changes.fileChanges) {
+        if (documents.hasUnsavedChanges(file->path))
+            return false;
+        const QFileInfo info(file->path);
+        if (info.exists() && info.lastModified().toSecsSinceEpoch() > previewTimeSeconds)
+            return false;
+    }
+    return true;
+}

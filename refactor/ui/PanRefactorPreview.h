@@ -1,0 +1,105 @@
+#pragma once
+
+#include "refactor/RefactorUndoList.h"
+
+#include "editors/OverviewPreviewHost.h"
+#include "shell/kit/CommandTarget.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class COverviewRuler;
+class FileChange;
+class OpenDocuments;
+class PanRefactorChange;
+class QAction;
+class QLabel;
+class QSlider;
+class QSplitter;
+class RefactorOperation;
+class RefactorPrompts;
+class TextChange;
+class VemtoView;
+
+// The Refactor Preview pane: the computed operation's files and changes with a check box
+// each, and beside them the selected file's text with the changes carried out and marked.
+// Apply backs the files up and applies the checked changes; the pane keeps the undo records.
+class PanRefactorPreview : public QWidget, public CommandTarget, public OverviewPreviewHost
+{
+    Q_OBJECT
+public:
+    enum Ids { ID_APPLY = 16965, ID_CANCEL = 40095, ID_RESTORE_ZOOM = 40101, ID_ZOOM = 40102, ID_CHANGES = 16959, ID_NO_PREVIEW = 16964,
+               ID_TEXT = 16960 };
+    static inline const QString NoPreviewText = QStringLiteral("(No Refactor Preview Available.)");
+    static inline const QString StaleText =
+        QStringLiteral("Documents to be processed were modified after preview. Please re-run the refactoring.");
+
+    // backupRoot: where "_refactorbackup" goes (the per-user folder when empty).
+    PanRefactorPreview(OpenDocuments& documents, RefactorPrompts& prompts, const QString& backupRoot = QString(), QWidget* parent = nullptr);
+    ~PanRefactorPreview() override;
+
+    // Takes the operation over and shows it (grace: its files count as older by ten seconds).
+    void ShowOperation(std::unique_ptr<RefactorOperation> operation, int kind, bool grace);
+    void ClearPreview();
+    // Shows a file's preview text (null: the static text), with the change brought into sight.
+    void ShowFileChange(FileChange* file, TextChange* change = nullptr);
+    void OnApplyRefactoring();
+    // The main menu's undo between its log lines; the result as the list reports it.
+    RefactorUndoList::UndoResult UndoLastRefactoring();
+
+    bool hasOperation() const { return shownOperation != nullptr; }
+    bool canApply() const { return shownOperation && !stale; }
+    bool canUndo() const { return undoRecords.canUndo(); }
+    QString undoMenuText() const { return undoRecords.menuText(); }
+    RefactorOperation* operation() const { return shownOperation.get(); }
+    PanRefactorChange* changeList() const { return tree; }
+    VemtoView* textView() const { return text; }
+    QLabel* noPreview() const { return noPreviewLabel; }
+    QSplitter* previewSplitter() const { return splitter; }
+    COverviewRuler* overviewRuler() const { return ruler; }
+    FileChange* shownFile() const { return shownFileChange; }
+
+    // Opens a file in its editor at a position of its text (the shell's).
+    std::function<void(const QString& path, int line, int column)> openInEditor;
+
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CmdUI& ui) override;
+
+    CScintillaCtrl* previewEditor() override;
+    std::vector<OverviewPreviewMark>& previewMarks() override { return marks; }
+
+signals:
+    // The pane wants its docking pane shown.
+    void showRequested();
+    // The undo state or the apply state changed (menus follow).
+    void stateChanged();
+
+private:
+    void setZoom(int sliderPosition);
+    void updateActions();
+    void showText(bool shown);
+    void markChanges(FileChange& file);
+    void selectChange(TextChange* change);
+
+    RefactorPrompts& prompts;
+    OpenDocuments& documents;
+    RefactorUndoList undoRecords;
+    std::unique_ptr<RefactorOperation> shownOperation;
+    qint64 previewTime = 0;
+    bool stale = false;
+    int shownKind = 0;
+    FileChange* shownFileChange = nullptr;
+    std::vector<OverviewPreviewMark> marks;
+
+    PanRefactorChange* tree;
+    QLabel* noPreviewLabel;
+    QSplitter* splitter;
+    COverviewRuler* ruler;
+    VemtoView* text;
+    QSlider* zoom;
+    QAction* applyAction;
+    QAction* cancelAction;
+    QAction* restoreZoomAction;
+};

@@ -1,0 +1,65 @@
+// The Refactor menu: the preview pane, starting a rename, applying and undoing.
+#include "shell/CMainFrame.h"
+
+#include "editors/CGenericEditorView.h"
+#include "editors/VemtoDoc.h"
+#include "project/CGlobalSetting.h"
+#include "refactor/RefactorCommandIds.h"
+#include "refactor/Renamer.h"
+#include "refactor/ui/EditorOpenDocuments.h"
+#include "refactor/ui/PanRefactorPreview.h"
+#include "refactor/ui/RefactorPromptService.h"
+#include "shell/CChildFrame.h"
+#include "shell/EditorDocumentFunctions.h"
+#include "shell/FrameRefactorContext.h"
+#include "shell/ShellIds.h"
+#include "shell/kit/ShellDocument.h"
+
+using namespace ShellIds;
+using namespace RefactorCommandIds;
+
+void CMainFrame::createRefactorPane()
+{
+    const int tab = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance()->tabAndIndent.tabWidth : 4;
+    m_refactorPrompts = std::make_unique<RefactorPromptService>();
+    m_refactorDocuments = std::make_unique<EditorOpenDocuments>(
+        [this](const QString& path) { return FindOpenDocumentView(*this, path); },
+        [this](CGenericEditorView* view) { ReloadDocumentKeepMarks(view->GetDocument()); },
+        [](CGenericEditorView* view) {
+            if (auto* child = view->GetDocument() ? qobject_cast<CChildFrame*>(view->GetDocument()->parent()) : nullptr)
+                child->closeWithoutPrompt();
+        },
+        tab);
+    m_refactorPreview = new PanRefactorPreview(*m_refactorDocuments, *m_refactorPrompts, refactorBackupRoot, this);
+    m_refactorContext = std::make_unique<FrameRefactorContext>(*this, *m_refactorPreview);
+    setPaneWidget(PaneRefactorPreview, m_refactorPreview);
+    connect(m_refactorPreview, &PanRefactorPreview::showRequested, this, [this] { showPane(PaneRefactorPreview); });
+    connect(m_refactorPreview, &PanRefactorPreview::stateChanged, this, [this] { updateCommandUI(); });
+    m_refactorPreview->openInEditor = [this](const QString& path, int line, int column) {
+        ActivateOrOpenDocument(*this, path, true, false);
+        if (CGenericEditorView* view = FindOpenDocumentView(*this, path)) {
+            view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, line, column));
+            view->SendMessage(QsciScintillaBase::SCI_ENSUREVISIBLE, line);
+            view->setFocus();
+        }
+    };
+}
+
+void CMainFrame::buildRefactorCommands()
+{
+    on(ID_REFACTOR_RENAME, [this] {
+        RefactorRoles roles{m_refactorPrompts.get(), m_refactorContext.get(), m_refactorContext.get()};
+        std::make_shared<Renamer>(roles)->run();
+    });
+    onUpdate(ID_REFACTOR_RENAME, [this](CmdUI& ui) { ui.Enable(m_refactorContext && m_refactorContext->canStart()); });
+    // Change method signature and the extractions come with their strategies.
+    for (int id : {ID_REFACTOR_CHANGE_SIGNATURE, ID_REFACTOR_EXTRACT_METHOD, ID_REFACTOR_EXTRACT_INTERFACE, ID_REFACTOR_EXTRACT_SUPERCLASS})
+        onUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
+    on(ID_REFACTOR_APPLY, [this] { m_refactorPreview->OnApplyRefactoring(); });
+    onUpdate(ID_REFACTOR_APPLY, [this](CmdUI& ui) { ui.Enable(m_refactorPreview && m_refactorPreview->canApply()); });
+    on(ID_REFACTOR_UNDO, [this] { m_refactorPreview->UndoLastRefactoring(); });
+    onUpdate(ID_REFACTOR_UNDO, [this](CmdUI& ui) {
+        ui.Enable(m_refactorPreview && m_refactorPreview->canUndo());
+        ui.SetText(m_refactorPreview ? m_refactorPreview->undoMenuText() : QStringLiteral("Undo Refactoring"));
+    });
+}

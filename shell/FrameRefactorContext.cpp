@@ -1,0 +1,97 @@
+#include "shell/FrameRefactorContext.h"
+
+#include "editors/CGenericEditorDoc.h"
+#include "editors/CJavaEditorView.h"
+#include "project/AdmFile.h"
+#include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProject.h"
+#include "project/CGlobalSetting.h"
+#include "refactor/RefactorOperation.h"
+#include "refactor/RefactorStrategy.h"
+#include "refactor/Renamer.h"
+#include "refactor/ui/DlgRefactorRename.h"
+#include "refactor/ui/PanRefactorPreview.h"
+#include "shell/CMainFrame.h"
+#include "shell/EditorDocumentFunctions.h"
+#include "shell/kit/PromptService.h"
+
+namespace {
+
+CGenericEditorDoc* documentOf(VemtoView* view)
+{
+    return view ? dynamic_cast<CGenericEditorDoc*>(view->GetDocument()) : nullptr;
+}
+
+} // namespace
+
+AdmProject* FrameRefactorContext::activeProject() const
+{
+    CGenericEditorDoc* document = documentOf(GetActiveEditorView(frame));
+    AdmFile* node = document && !document->boundFiles().empty() ? document->boundFiles().front() : nullptr;
+    return node ? node->getProject() : nullptr;
+}
+
+bool FrameRefactorContext::canStart() const
+{
+    VemtoView* view = GetActiveEditorView(frame);
+    return canStartRefactoring(frame.workspace() != nullptr, dynamic_cast<CJavaEditorView*>(view) != nullptr, activeProject() != nullptr);
+}
+
+void FrameRefactorContext::reparseActiveIfChanged()
+{
+    if (CGenericEditorDoc* document = documentOf(GetActiveEditorView(frame)))
+        document->Reparse(true);
+}
+
+bool FrameRefactorContext::checkDocumentInProject()
+{
+    if (!GetActiveEditorView(frame))
+        return false;
+    if (activeProject())
+        return true;
+    PromptService::messageBox(QStringLiteral("This document does not belong to a project."), PromptService::MB_OK);
+    return false;
+}
+
+PackageManager* FrameRefactorContext::activeScope()
+{
+    AdmProject* project = activeProject();
+    auto* binding = project ? dynamic_cast<AdmPackageManagerBinding*>(project->packageManager()) : nullptr;
+    return binding ? &binding->codeModel() : nullptr;
+}
+
+LSymbolRef FrameRefactorContext::symbolAtCaret()
+{
+    auto* view = dynamic_cast<CJavaEditorView*>(GetActiveEditorView(frame));
+    return view && view->document() && view->document()->GetSourceFileInfo() ? view->ResolveSymbolAtCaret() : LSymbolRef();
+}
+
+bool FrameRefactorContext::hasModifiedDocuments()
+{
+    return frame.HasModifiedDocuments();
+}
+
+void FrameRefactorContext::saveActiveProjectDocuments()
+{
+    frame.SaveActiveProjectDocuments();
+}
+
+bool FrameRefactorContext::waitForBackgroundParsing()
+{
+    AdmProject* project = activeProject();
+    return project && project->waitForBackgroundParsing();
+}
+
+int FrameRefactorContext::tabWidth()
+{
+    return CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance()->tabAndIndent.tabWidth : 4;
+}
+
+void FrameRefactorContext::runRenameDialog(Renamer& renamer)
+{
+    PanRefactorPreview* pane = &preview;
+    DlgRefactorRename dialog(renamer, tabWidth(), [pane](std::unique_ptr<RefactorOperation> operation) {
+        pane->ShowOperation(std::move(operation), RefactorStrategy::Rename, false);
+    }, &frame);
+    PromptService::execDialog(&dialog);
+}

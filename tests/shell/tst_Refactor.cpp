@@ -1,0 +1,226 @@
+// Rename from the Java editor in the running program: the command's state, the dialog's
+// checks, the preview with a change left unchecked, apply to open and closed files (compiled
+// and run), undo byte for byte and the menu's texts.
+
+#include "OffscreenProgramTest.h"
+
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/JavaTools.h"
+#include "editors/CGenericEditorDoc.h"
+#include "editors/CJavaEditorView.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmProject.h"
+#include "project/CGlobalSetting.h"
+#include "refactor/RefactorOperation.h"
+#include "refactor/TextChange.h"
+#include "refactor/ui/DlgRefactorRename.h"
+#include "refactor/ui/PanRefactorChange.h"
+#include "refactor/ui/PanRefactorPreview.h"
+#include "shell/CMainFrame.h"
+#include "shell/DlgBGParsingProgress.h"
+#include "shell/EditorDocumentFunctions.h"
+#include "shell/ShellIds.h"
+#include "refactor/RefactorCommandIds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QThread>
+
+namespace {
+
+const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+const std::map<QString, QByteArray> kSources = {
+    {QStringLiteral("app/Shape.java"), "package app;\n\npublic interface Shape {\n    default double area() {\n        return 0;\n    }\n}\n"},
+    {QStringLiteral("app/Circle.java"),
+     "package app;\n\npublic class Circle implements Shape {\n    public double area() {\n        return 3.0 * 2 * 2;\n    }\n}\n"},
+    {QStringLiteral("app/Blank.java"), "package app;\n\nclass Blank implements Shape {\n    public double area() {\n        return -1;\n    }\n}\n"},
+    {QStringLiteral("app/Main.java"),
+     "package app;\n\npublic class Main {\n    public static void main(String[] args) {\n        Shape s = new Circle();\n"
+     "        System.out.println(s.area());\n    }\n}\n"},
+};
+
+class RefactorFrameTest : public OffscreenProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenProgramTest::SetUp();
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName(QStringLiteral("JDK17"));
+        jdk->setHomePath(kJdkHome);
+        CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
+        folder = work.filePath(QStringLiteral("P"));
+        for (const auto& [name, text] : kSources)
+            writeFile(folder + QStringLiteral("/src/") + name, text);
+        auto project = createProjectOfType(0);
+        project->setName(QStringLiteral("P"));
+        project->setPath(folder + QStringLiteral("/P.cpj"));
+        ASSERT_TRUE(project->createFile(folder + QStringLiteral("/P.cpj")));
+        project->addSourceFolder(folder + QStringLiteral("/src"));
+        project->setCompiler(CGlobalSetting::getInstance()->jdkProfiles().defaultProfile());
+        ASSERT_TRUE(project->saveProjectFile(false));
+        ASSERT_TRUE(frame->openWorkspaceOrProject(folder + QStringLiteral("/P.cpj")));
+        ASSERT_TRUE(getGlobalSymbolsDatabase().waitForBootstrap(120000));
+        letParseProgressRun(prompts);
+    }
+
+    QString source(const QString& name) const { return folder + QStringLiteral("/src/") + name; }
+
+    CJavaEditorView* openJava(const QString& name)
+    {
+        ShellDocument* document = ActivateOrOpenDocument(*frame, source(name), false, false);
+        return document ? dynamic_cast<CJavaEditorView*>(FindOpenDocumentView(*frame, source(name))) : nullptr;
+    }
+
+    // Lets the editors parse until the symbol at the caret resolves.
+    static bool waitForSymbol(CJavaEditorView* view)
+    {
+        for (int i = 0; i < 600; ++i) {
+            MessageLayer::serveSendQueue();
+            QApplication::processEvents();
+            if (view->document() && view->document()->GetSourceFileInfo() && view->ResolveSymbolAtCaret())
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QByteArray compileAndRun()
+    {
+        QStringList files;
+        for (const auto& [name, text] : kSources)
+            files << source(name);
+        const QString classes = work.filePath(QStringLiteral("classes"));
+        QDir(classes).removeRecursively();
+        QString messages;
+        EXPECT_TRUE(javatools::compile(files, classes, &messages)) << messages.toStdString();
+        QByteArray output;
+        javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), classes, QStringLiteral("app.Main")}, &output);
+        return output;
+    }
+
+    std::map<QString, QByteArray> files() const
+    {
+        std::map<QString, QByteArray> all;
+        for (const auto& [name, text] : kSources)
+            all[name] = readFile(source(name));
+        return all;
+    }
+
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(RefactorFrameTest, RenameAnInterfaceMethodFromTheEditorApplyAndUndo)
+{
+    const QByteArray before = compileAndRun();
+    ASSERT_FALSE(before.isEmpty());
+    const auto original = files();
+
+    // Circle stays open (it is written through its editor); Shape is where the caret is.
+    CJavaEditorView* circle = openJava(QStringLiteral("app/Circle.java"));
+    CJavaEditorView* shape = openJava(QStringLiteral("app/Shape.java"));
+    ASSERT_TRUE(circle && shape);
+    shape->SendMessage(QsciScintillaBase::SCI_GOTOPOS, shape->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20));
+    ASSERT_TRUE(waitForSymbol(shape));
+    EXPECT_TRUE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_RENAME).enabled);
+    for (int id : {RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE, RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD, RefactorCommandIds::ID_REFACTOR_EXTRACT_INTERFACE,
+                   RefactorCommandIds::ID_REFACTOR_EXTRACT_SUPERCLASS, RefactorCommandIds::ID_REFACTOR_APPLY, RefactorCommandIds::ID_REFACTOR_UNDO})
+        EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
+
+    // The dialog: OK stays off for the old name and blanks; "class" is refused.
+    struct Step
+    {
+        const char* text;
+        bool ok;
+    };
+    std::vector<std::pair<std::string, bool>> okStates;
+    QStringList asked;
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
+        if (!rename)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(QStringLiteral("Rename area"), rename->windowTitle());
+        EXPECT_FALSE(rename->okButton()->isEnabled());
+        for (const Step& s : {Step{"  area ", false}, Step{"   ", false}, Step{"are", true}, Step{"area", false}, Step{"class", true}}) {
+            rename->nameEdit()->setText(QString::fromLatin1(s.text));
+            EXPECT_EQ(s.ok, rename->okButton()->isEnabled()) << s.text;
+        }
+        rename->accept();
+        EXPECT_EQ(QDialog::Rejected, rename->result()); // "Invalid name." keeps it open
+        for (const auto& r : prompts.asked)
+            asked << r.text;
+        rename->nameEdit()->setText(QStringLiteral("size"));
+        rename->accept();
+        return rename->result();
+    };
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+    EXPECT_TRUE(asked.contains(QStringLiteral("Invalid name.")));
+
+    PanRefactorPreview* preview = frame->refactorPreview();
+    ASSERT_TRUE(preview && preview->operation());
+    EXPECT_FALSE(frame->pane(ShellIds::PaneRefactorPreview)->isHidden());
+    PanRefactorChange* tree = preview->changeList();
+    QStringList roots;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        roots << QFileInfo(tree->topLevelItem(i)->text(0)).fileName();
+    roots.sort();
+    EXPECT_EQ((QStringList{QStringLiteral("Blank.java"), QStringLiteral("Circle.java"), QStringLiteral("Main.java"), QStringLiteral("Shape.java")}),
+              roots);
+    // Selecting a change shows its file's preview text; Blank's change is unchecked.
+    QTreeWidgetItem* blank = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).endsWith(QLatin1String("Blank.java")))
+            blank = tree->topLevelItem(i)->child(0);
+    ASSERT_TRUE(blank);
+    tree->setCurrentItem(blank);
+    EXPECT_FALSE(preview->previewSplitter()->isHidden());
+    EXPECT_TRUE(preview->noPreview()->isHidden());
+    EXPECT_NE(-1, preview->textView()->SendMessage(QsciScintillaBase::SCI_MARKERNEXT, 0, 1 << 6));
+    blank->setCheckState(0, Qt::Unchecked);
+    EXPECT_TRUE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_APPLY).enabled);
+
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+    EXPECT_FALSE(preview->operation());
+    EXPECT_EQ(original.at(QStringLiteral("app/Blank.java")), readFile(source(QStringLiteral("app/Blank.java"))));
+    EXPECT_TRUE(readFile(source(QStringLiteral("app/Circle.java"))).contains("public double size()"));
+    EXPECT_TRUE(readFile(source(QStringLiteral("app/Main.java"))).contains("s.size()"));
+    // The open editor shows the change, counts as saved and has nothing to undo.
+    EXPECT_FALSE(circle->GetDocument()->isModified());
+    EXPECT_EQ(0, circle->SendMessage(QsciScintillaBase::SCI_CANUNDO));
+    EXPECT_EQ(readFile(source(QStringLiteral("app/Circle.java"))), circle->SaveText());
+    EXPECT_EQ(before, compileAndRun());
+
+    const CmdUI undo = frame->queryCommand(RefactorCommandIds::ID_REFACTOR_UNDO);
+    EXPECT_TRUE(undo.enabled);
+    EXPECT_EQ(QStringLiteral("Undo Refactoring - Rename"), undo.text);
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_UNDO));
+    EXPECT_EQ(original, files());
+    CJavaEditorView* reloaded = dynamic_cast<CJavaEditorView*>(FindOpenDocumentView(*frame, source(QStringLiteral("app/Circle.java"))));
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(original.at(QStringLiteral("app/Circle.java")), reloaded->SaveText());
+    const CmdUI after = frame->queryCommand(RefactorCommandIds::ID_REFACTOR_UNDO);
+    EXPECT_FALSE(after.enabled);
+    EXPECT_EQ(QStringLiteral("Undo Refactoring"), after.text);
+}
+
+TEST_F(RefactorFrameTest, TheCommandsAreOffWithoutAJavaEditorOfTheProject)
+{
+    EXPECT_FALSE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_RENAME).enabled);
+    openEditor(QStringLiteral("notes.txt"), "text\n");
+    EXPECT_FALSE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_RENAME).enabled);
+    openEditor(QStringLiteral("Outside.java"), "class Outside {}\n");
+    EXPECT_FALSE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_RENAME).enabled);
+    ASSERT_TRUE(openJava(QStringLiteral("app/Main.java")));
+    EXPECT_TRUE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_RENAME).enabled);
+}
