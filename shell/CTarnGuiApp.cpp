@@ -179,6 +179,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     if (jdk)
         m_mainFrame->roles().codeModel->switchCodeModelJdk(jdk, false);
     settings->loadSnippets(false);
+    settings->loadServers();
 
     settings->fileTypes().loadSettings(CGlobalSetting::settingsFilePath());
 
