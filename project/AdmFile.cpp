@@ -1,4 +1,5 @@
 #include "project/AdmFile.h"
+#include "project/CPreCompileJspMap.h"
 
 #include "project/AdmFileTypes.h"
 #include "project/AdmJavaSource.h"
@@ -19,7 +20,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-AdmFile::AdmFile(AdmBase* parent, int kind) : AdmCustomFile(parent), m_kind(kind) {}
+AdmFile::AdmFile(AdmBase* parent, int kind)
+    : AdmCustomFile(parent), m_kind(kind), m_jspMap(std::make_unique<CPreCompileJspMap>())
+{
+}
 
 AdmFile::~AdmFile()
 {
