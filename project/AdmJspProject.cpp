@@ -251,6 +251,8 @@ QString AdmJspProject::buildXmlText() const
     f.line(2, QStringLiteral("<tstamp/>"));
     f.line(2, QStringLiteral("<mkdir dir=\"${output}\"/>"));
     f.line(2, QStringLiteral("<mkdir dir=\"${classdir}\" />"));
+    // The archive takes the library folder, which a new web folder does not have yet.
+    f.line(2, QStringLiteral("<mkdir dir=\"${web}/WEB-INF/lib\" />"));
     f.line(1, QStringLiteral("</target>"));
     f.emptyLine();
     if (jdk) {
