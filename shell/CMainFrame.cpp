@@ -1,6 +1,8 @@
 #include "shell/EditorViewSwitches.h"
 #include "shell/FrameTextSearch.h"
 #include "shell/CMainFrame.h"
+
+#include "rundebug/process/HttpWebServerProbe.h"
 #include "shell/FrameOverviewRuler.h"
 #include "shell/FrameNavigation.h"
 #include "shell/NavigationHistory.h"
@@ -176,6 +178,9 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_roles.tree = m_tree.get();
     m_roles.codeModel = m_codeModel.get();
     m_roles.mainClasses = m_mainClasses.get();
+    // The web runs' HTTP; it keeps no state of its own.
+    static HttpWebServerProbe webProbe;
+    m_roles.webProbe = &webProbe;
     connect(this, &CMainFrame::workspaceChanged, this, &CMainFrame::OnUpdateFrameTitle);
 }
 

@@ -166,6 +166,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     }
     m_mainFrame->setAcceptDrops(true);
     connect(m_instance.get(), &SingleInstance::handOffReceived, m_mainFrame, &CMainFrame::OnCopyData);
+    connect(this, &CTarnGuiApp::webServerReady, m_mainFrame, &CMainFrame::OnWebServerReady);
     m_instance->publish();
     MessageLayer::setThreadMessageTarget(this);
 
