@@ -1,4 +1,5 @@
 #include "project/AdmFile.h"
+#include "project/CPreCompileJspMap.h"
 
 #include "project/AdmRef.h"
 #include "project/AdmFileTypes.h"
@@ -20,7 +21,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-AdmFile::AdmFile(AdmBase* parent, int kind) : AdmCustomFile(parent), m_kind(kind) {}
+AdmFile::AdmFile(AdmBase* parent, int kind)
+    : AdmCustomFile(parent), m_kind(kind), m_jspMap(std::make_unique<CPreCompileJspMap>())
+{
+}
 
 AdmFile::~AdmFile()
 {

@@ -15,6 +15,7 @@
 class AdmFile;
 class AdmJavaSource;
 class AdmProject;
+class CPreCompileJspMap;
 
 // An open editor document as a file node sees it (the editors implement it).
 class AdmBoundDocument {
@@ -84,10 +85,15 @@ public:
     QString getJspServletClassName(const QString& webRoot) const;
     static QString jspServletClassNameOf(const QString& webRoot, const QString& pagePath);
     // The page's line map (lines from 1): the servlet line of a page line and the page line
-    // of a servlet line, -1 where the map has none. The map comes from the compiled servlet,
-    // which web projects do not make yet: until then no line maps.
+    // of a servlet line, -1 where the map has none. The map is what loadJspLineMapping
+    // last read from the compiled servlet.
     int getServletLine(int jspLine) const;
     int getJspLine(int servletLine) const;
+    // Reads the page's line map from the servlet class the server compiled into the web
+    // project's compiled-pages folder, unless the map is as new as the class. False (after
+    // the warning) when there is no such class, or when the file is no page of a web project.
+    bool loadJspLineMapping();
+    CPreCompileJspMap& jspMap() const { return *m_jspMap; }
     bool moveTo(const QString& newPath) override;
     int openLockHandle() const override;
     bool closeLockHandle(int handle) const override;
@@ -125,4 +131,5 @@ private:
     std::shared_ptr<ProjectSourceObject> m_source;
     mutable int m_textState = 0; // 0 not tested, 1 text, 2 binary
     mutable QDateTime m_textTestTime;
+    std::unique_ptr<CPreCompileJspMap> m_jspMap;
 };

@@ -1,18 +1,18 @@
-// The JSP half of a file's class name for the debugger: the servlet a page is compiled into.
+// The JSP half of a file's class name for the debugger: the servlet a page is compiled
+// into, and the page's line map read from that servlet's class.
 #include "project/AdmFile.h"
+
+#include "project/AdmJspProject.h"
+#include "project/AdmXml.h"
+#include "project/CPreCompileJspMap.h"
+#include "project/JspServletMap.h"
+
+#include <QFileInfo>
 
 QString AdmFile::jspServletClassNameOf(const QString& webRoot, const QString& pagePath)
 {
-    // "shop/my cart.jsp" under the web root (a folder, whether it exists yet or not), no ".jsp".
-    QString root = webRoot;
-    if (!root.endsWith(u'/'))
-        root += u'/';
-    QString page = pagePath.startsWith(root) ? pagePath.mid(root.size()) : pagePath;
-    if (page.endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive))
-        page.chop(4);
-    page.replace(u' ', QStringLiteral("_0020"));
-    page.replace(u'/', u'.');
-    return QStringLiteral("org.apache.jsp.") + page + QStringLiteral("_jsp");
+    QString page = JspServletMap::relativePagePath(webRoot, pagePath);
+    return JspServletMap::servletClassName(page);
 }
 
 QString AdmFile::getJspServletClassName(const QString& webRoot) const
@@ -22,12 +22,44 @@ QString AdmFile::getJspServletClassName(const QString& webRoot) const
 
 int AdmFile::getServletLine(int jspLine) const
 {
-    (void)jspLine;
-    return -1;
+    return m_jspMap->GetServletLine(jspLine);
 }
 
 int AdmFile::getJspLine(int servletLine) const
 {
-    (void)servletLine;
-    return -1;
+    return m_jspMap->GetJspLine(servletLine);
+}
+
+bool AdmFile::loadJspLineMapping()
+{
+    auto* web = dynamic_cast<AdmJspProject*>(getProject());
+    if (!web)
+        return false;
+    const QString page = JspServletMap::relativePagePath(web->getWebRoot(), getPath());
+    QString folder = web->getCompiledJspFolder();
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    const QString classFile = folder + JspServletMap::classFileRelativePath(page);
+    const QFileInfo info(classFile);
+    if (folder.isEmpty() || !info.isFile()) {
+        web->roles().prompts->showMessage(
+            QStringLiteral("Warning: Precompiled mapping file not exists. Debug information is not recognized.\n"),
+            ProjectPrompts::WarningIcon);
+        return false;
+    }
+    const qint64 time = info.lastModified().toMSecsSinceEpoch();
+    if (m_jspMap->classTime >= time)
+        return true;
+    m_jspMap->Clear();
+    m_jspMap->classTime = time;
+    m_jspMap->servletSourcePath = classFile.left(classFile.size() - 6) + QStringLiteral(".java");
+    QString error;
+    const std::optional<QByteArray> smap = JspServletMap::readSourceDebugExtension(classFile, &error);
+    if (!smap) {
+        if (!error.isEmpty())
+            AdmXml::log("Debug", 1, QStringLiteral("No line map in %1: %2").arg(classFile, error));
+        return true;
+    }
+    JspServletMap::parseSmap(JspServletMap::decodeModifiedUtf8(*smap), *m_jspMap);
+    return true;
 }

@@ -1,13 +1,53 @@
 #include "project/AdmJspProject.h"
 
-#include "project/AdmJspRunProfile.h"
+#include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
+#include "foundation/ProcessUtils.h"
+#include "platform/MessageIds.h"
+#include "platform/MessageLayer.h"
+#include "project/AdmClasspath.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmFile.h"
+#include "project/AdmLibrary.h"
+#include "project/AdmJspRunProfile.h"
+#include "project/AdmProcessLauncher.h"
+#include "project/AdmServer.h"
 #include "project/AdmXml.h"
+#include "project/AntBuildFile.h"
+#include "project/CGlobalSetting.h"
 #include "project/ProjectFileFrame.h"
 
 #include <QDir>
+#include <functional>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
 
 #include <tinyxml.h>
+
+namespace {
+// How often the wait looks whether the server answers.
+constexpr int kPollMs = 500;
+// The precompile request's time-out.
+constexpr int kPrecompileTimeoutMs = 6000;
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+AdmServerList& serverList()
+{
+    return CGlobalSetting::getInstance()->serverProfiles();
+}
+} // namespace
+
+// What the wait thread shares with its project: it reads nothing else of it.
+struct AdmJspProject::WaitState {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+};
 
 AdmJspProject::AdmJspProject(const ProjectRoles& roles) : AdmProject(roles), m_web(std::make_unique<AdmWeb>(this)) {}
 
@@ -15,6 +55,12 @@ AdmJspProject::~AdmJspProject()
 {
     // The workers walk the web folder: they end before it goes.
     releaseProject();
+}
+
+void AdmJspProject::releaseProject()
+{
+    stopWaiting();
+    AdmProject::releaseProject();
 }
 
 QString AdmJspProject::getWebRoot() const
@@ -28,6 +74,8 @@ QString AdmJspProject::getWebRoot() const
 void AdmJspProject::setWebRoot(const QString& path)
 {
     m_web->setPath(path);
+    if (auto* profile = dynamic_cast<AdmJspRunProfile*>(getDefaultRunProfile()))
+        profile->setMainClass(path);
 }
 
 QString AdmJspProject::getClassesDir() const
@@ -45,6 +93,47 @@ AdmFolder* AdmJspProject::findWebFolder(const QString& path) const
     if (path.isEmpty())
         return nullptr;
     return dynamic_cast<AdmFolder*>(m_web->findByPath(path));
+}
+
+AdmFile* AdmJspProject::findPageOfServlet(const QString& signature) const
+{
+    QString cls = signature;
+    if (cls.startsWith(u'L') && cls.endsWith(u';'))
+        cls = cls.mid(1, cls.size() - 2);
+    cls.replace(u'/', u'.');
+    const QString root = getWebRoot();
+    std::function<AdmFile*(const AdmFolder&)> walk = [&](const AdmFolder& folder) -> AdmFile* {
+        for (const auto& child : folder.children()) {
+            if (auto* sub = dynamic_cast<const AdmFolder*>(child.get())) {
+                if (AdmFile* found = walk(*sub))
+                    return found;
+            } else if (auto* file = dynamic_cast<AdmFile*>(child.get())) {
+                if (file->getFileName().endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive)
+                    && file->getJspServletClassName(root) == cls)
+                    return file;
+            }
+        }
+        return nullptr;
+    };
+    return walk(*m_web);
+}
+
+QString AdmJspProject::getClasspath(bool plain) const
+{
+    QString text = AdmProject::getClasspath(plain);
+    if (AdmServer* server = getServer())
+        text += server->getClasspath(plain);
+    return text;
+}
+
+AdmServer* AdmJspProject::getServer() const
+{
+    return m_serverSerial ? serverList().find(m_serverSerial) : nullptr;
+}
+
+void AdmJspProject::setServer(AdmServer* server)
+{
+    m_serverSerial = server ? server->serial() : 0;
 }
 
 TiXmlElement AdmJspProject::writeCompileSection() const
@@ -83,13 +172,18 @@ bool AdmJspProject::readCompileSection(const TiXmlElement* section)
 
 TiXmlElement AdmJspProject::writeServerProfiles() const
 {
-    if (m_serverSection)
-        return *m_serverSection;
     TiXmlElement section = makeTargetSection(QStringLiteral("serverprofiles"));
     TiXmlElement profile("serverprofile");
     if (isExternalServer) {
         profile.SetAttribute("isExt", "1");
         AdmXml::setAttr(&profile, "homepath", externalServerAddress);
+    } else if (AdmServer* server = getServer()) {
+        AdmXml::setAttr(&profile, "name", server->getName());
+        profile.SetAttribute("iscore", server->isCore ? "1" : "0");
+        AdmXml::setAttr(&profile, "homepath", server->getHomePath());
+        profile.SetAttribute("isExt", "0");
+        AdmXml::setAttr(&profile, "port", QString::number(server->getPort()));
+        profile.InsertEndChild(libcontainersElement());
     }
     section.InsertEndChild(profile);
     return section;
@@ -97,15 +191,378 @@ TiXmlElement AdmJspProject::writeServerProfiles() const
 
 bool AdmJspProject::readServerProfile(const TiXmlElement* section)
 {
-    m_serverSection.reset(static_cast<TiXmlElement*>(section->Clone()));
     const TiXmlElement* profile = section->FirstChildElement("serverprofile");
+    if (!profile)
+        return true;
     if (AdmXml::attr(profile, "isExt") == QLatin1String("1")) {
         isExternalServer = true;
         if (auto home = AdmXml::attrIfPresent(profile, "homepath"))
             externalServerAddress = *home;
-    } else {
-        isExternalServer = false;
+        return true;
     }
+    isExternalServer = false;
+    AdmServer named;
+    named.setName(AdmXml::attr(profile, "name"));
+    named.setHomePath(AdmXml::attr(profile, "homepath"));
+    named.setPort(AdmXml::leadingInt(AdmXml::attr(profile, "port")));
+    const AdmServerList& list = serverList();
+    if (!list.isEmpty()) {
+        AdmServer* found = list.findEqual(named);
+        setServer(found ? found : list.defaultProfile());
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- build file and archive
+
+QString AdmJspProject::buildXmlText() const
+{
+    const bool jdk = getCompiler() != nullptr;
+    AdmServer* server = getServer();
+    const bool tomcat = server && server->getType() == 1;
+    QString javaHome;
+    if (AdmCompiler* c = getCompiler() ? getCompiler() : CGlobalSetting::getInstance()->jdkProfiles().defaultProfile())
+        javaHome = c->getHomePath();
+    // The programs of the server (its "lib" and "bin" jars) are in its server home.
+    QString serverHome = QStringLiteral("SERVER_HOME_PATH");
+    if (tomcat)
+        if (auto* tc = dynamic_cast<AdmServerTC*>(server))
+            serverHome = tc->getCatalinaHome();
+    const auto v = &AntBuildFile::value;
+
+    AntBuildFile f;
+    f.line(0, QStringLiteral("<?xml version=\"1.0\"?> "));
+    f.line(0, QStringLiteral("<!-- build.xml generated by Quendrail-->"));
+    f.line(0, QStringLiteral("<project name=\"%1\" default=\"%2\" basedir=\".\">")
+                  .arg(v(getName()), jdk ? QStringLiteral("compile") : QStringLiteral("init")));
+    f.line(1, QStringLiteral("<property name=\"dirs.base\" value=\"${basedir}\"/>"));
+    f.line(1, QStringLiteral("<property name=\"src\"   value=\"%1\" />").arg(v(AntBuildFile::sourceText(*this))));
+    f.line(1, QStringLiteral("<property name=\"output\" value=\"%1\"/>").arg(v(getOutputRoot())));
+    f.line(1, QStringLiteral("<property name=\"web\"   value=\"%1\" />").arg(v(getWebRoot())));
+    f.line(1, QStringLiteral("<property name=\"javadoc\"   value=\"%1\" />").arg(v(getProjectFolder())));
+    f.line(1, QStringLiteral("<property name=\"classdir\" value=\"${web}/WEB-INF/classes\"/>"));
+    f.line(1, QStringLiteral("<property name=\"projectClasspaths\" value=\"%1\" />").arg(v(getClasspath(true))));
+    // The descriptor is the web folder's own, wherever that folder is.
+    f.line(1, QStringLiteral("<property name=\"deploymentdescription\" value=\"${web}/WEB-INF\"/>"));
+    f.emptyLine();
+    f.line(1, QStringLiteral("<property name=\"tomcat.home\" value=\"%1\"/>").arg(v(serverHome)));
+    f.line(1, QStringLiteral("<property name=\"java.home\" value=\"%1\"/>").arg(v(javaHome)));
+    f.line(1, QStringLiteral("<target name=\"init\">"));
+    f.line(2, QStringLiteral("<tstamp/>"));
+    f.line(2, QStringLiteral("<mkdir dir=\"${output}\"/>"));
+    f.line(2, QStringLiteral("<mkdir dir=\"${classdir}\" />"));
+    // The archive takes the library folder, which a new web folder does not have yet.
+    f.line(2, QStringLiteral("<mkdir dir=\"${web}/WEB-INF/lib\" />"));
+    f.line(1, QStringLiteral("</target>"));
+    f.emptyLine();
+    if (jdk) {
+        f.line(1, QStringLiteral("<!-- Compile Java Files and store in /build/src directory -->"));
+        f.line(1, QStringLiteral("<target name=\"compile\" depends=\"init\" description=\"Compile project\">"));
+        f.line(2, QStringLiteral("<echo>Compiling project</echo>"));
+        f.line(2, QStringLiteral("<javac "));
+        f.line(2, QStringLiteral("srcdir=\"${src}\""));
+        f.line(2, QStringLiteral("destdir=\"${classdir}\" "));
+        f.line(2, QStringLiteral(" classpath=\"${projectClasspaths}\" "));
+        f.line(2, QStringLiteral("includes=\"**/*.java\" />"));
+        f.line(1, QStringLiteral("</target>"));
+        f.emptyLine();
+    }
+    f.line(1, QStringLiteral("<target name=\"buildWar\" depends=\"init\">"));
+    f.line(2, QStringLiteral("<war destfile=\"%1.war\" webxml=\"${deploymentdescription}/web.xml\"> ").arg(v(getName())));
+    f.line(3, QStringLiteral("<fileset  dir=\"${web}\"/>"));
+    // A folder (or a path that is not there) and a file are written apart.
+    auto pathLine = [&](const QString& tag, const QString& path, const QString& onDisk) {
+        const QFileInfo info(onDisk);
+        if (!info.exists() || info.isDir())
+            f.line(3, QStringLiteral("<%1 dir=\"%2\" includes=\"**/*.*\" /> ").arg(tag, v(path)));
+        else
+            f.line(3, QStringLiteral("<%1 file=\"%2\" /> ").arg(tag, v(path)));
+    };
+    // The project's own libraries (no JDK entries), then the server's.
+    for (const QString& p : entryPathsOf(containers()))
+        pathLine(QStringLiteral("fileset"), p, ResolveStoredPath(getProjectFolder(), p));
+    if (server) {
+        QStringList paths;
+        server->getLibraryPaths(paths);
+        for (const QString& p : paths)
+            pathLine(QStringLiteral("lib"), p, p);
+    }
+    f.line(3, QStringLiteral("<lib dir=\"${web}/WEB-INF/lib\" />"));
+    f.line(3, QStringLiteral("<classes dir=\"${web}/WEB-INF/classes\"/>"));
+    f.line(2, QStringLiteral("</war>"));
+    f.line(1, QStringLiteral("</target>"));
+    f.emptyLine();
+    f.line(1, QStringLiteral("<target name=\"clean\" description=\"Cleaning project\">"));
+    f.line(2, QStringLiteral("<delete verbose=\"true\">"));
+    f.line(3, QStringLiteral("<fileset dir=\"${classdir}\" includes=\"**/*.class\"/>"));
+    f.line(2, QStringLiteral("</delete>"));
+    f.line(1, QStringLiteral("</target>"));
+    f.emptyLine();
+    f.line(1, QStringLiteral("<target name=\"javadoc\" depends=\"init\" description=\"Create Javadoc\">"));
+    f.line(2, QStringLiteral("<javadoc destdir=\"${output}/javadoc/\" >"));
+    f.line(3, QStringLiteral("<fileset dir=\"${src}/\" includes=\"**/*.java\"/>"));
+    f.line(2, QStringLiteral("</javadoc>"));
+    f.line(1, QStringLiteral("</target>"));
+    f.emptyLine();
+    QString jspcStart = QStringLiteral("<target name=\"jspc\" >");
+    if (!server)
+        jspcStart = QStringLiteral("<!--Web Server not set. This ant task may not execute properly.-->\t") + jspcStart;
+    f.line(server ? 1 : 0, jspcStart);
+    f.line(2, QStringLiteral("<taskdef classname=\"org.apache.jasper.JspC\" name=\"jasper2\">"));
+    f.line(3, QStringLiteral("<classpath id=\"jspc.classpath\">"));
+    // The page compiler and the server's libraries; a current JDK has no tools.jar.
+    for (const char* folder : {"bin", "lib"}) {
+        f.line(4, QStringLiteral("<fileset dir=\"${tomcat.home}/%1\">").arg(QLatin1String(folder)));
+        f.line(5, QStringLiteral("<include name=\"*.jar\" />"));
+        f.line(4, QStringLiteral("</fileset>"));
+    }
+    f.line(3, QStringLiteral("</classpath>"));
+    f.line(2, QStringLiteral("</taskdef>"));
+    f.emptyLine();
+    f.line(2, QStringLiteral("<jasper2"));
+    f.line(3, QStringLiteral("validateXml=\"false\""));
+    f.line(3, QStringLiteral("uriroot=\"${web}\""));
+    f.line(3, QStringLiteral("webXmlFragment=\"${web}/WEB-INF/generated_web.xml\""));
+    f.line(3, QStringLiteral("outputDir=\"${output}\""));
+    f.line(3, QStringLiteral("addWebXmlMappings=\"false\""));
+    f.line(3, QStringLiteral("smapSuppressed=\"false\""));
+    f.line(3, QStringLiteral("compile=\"true\""));
+    f.line(2, QStringLiteral("/>"));
+    f.line(1, QStringLiteral("</target>"));
+    return f.finish();
+}
+
+void AdmJspProject::generateBuildXml()
+{
+    const QString path = getBuildXmlPath();
+    QDir().mkpath(getOutputRoot());
+    QString error;
+    if (writeFileAtomically(path, buildXmlText().toUtf8(), &error))
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + path + QStringLiteral(" is generated sucessfully. \r\n"),
+                        AdmProcessLauncher::Green);
+    else
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + error + QStringLiteral("\r\n"), AdmProcessLauncher::Green);
+}
+
+QString AdmJspProject::getWarPath() const
+{
+    return getOutputRoot() + QLatin1Char('/') + getName() + QStringLiteral(".war");
+}
+
+QString AdmJspProject::buildWarCommand(const QString& jarTool) const
+{
+    const QString war = getWarPath();
+    return quoted(jarTool) + (QFileInfo::exists(war) ? QStringLiteral(" uf ") : QStringLiteral(" cf ")) + quoted(war)
+           + QStringLiteral(" -C ") + quoted(getWebRoot()) + QStringLiteral(" .");
+}
+
+bool AdmJspProject::buildWar()
+{
+    AdmCompiler* jdk = compilerForBuild();
+    if (!jdk)
+        return false;
+    const QString jarTool = jdk->getHomePath() + QStringLiteral("/bin/jar");
+    if (!QFileInfo(jarTool).isFile()) {
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Build,
+                        QStringLiteral("Error: No compiler is found in the specific location\r\n"), AdmProcessLauncher::DarkRed);
+        return false;
+    }
+    if (!areClassFilesUpToDate())
+        return false;
+    QDir().mkpath(getOutputRoot());
+    const QString command = buildWarCommand(jarTool);
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Build);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Build,
+                    QStringLiteral(">Generating Web Archive File to %1...\r\n").arg(getWarPath()), AdmProcessLauncher::Green);
+    return AdmPanes::run(roles().launcher, AdmProcessLauncher::Build, command);
+}
+
+// ---------------------------------------------------------------- running
+
+QString AdmJspProject::pageAddress(const QString& relativePage)
+{
+    QString page = relativePage;
+    page.replace(u'\\', u'/');
+    while (page.startsWith(QLatin1String("./")))
+        page = page.mid(2);
+    QStringList parts = page.split(u'/');
+    for (QString& p : parts)
+        p = QString::fromLatin1(QUrl::toPercentEncoding(p));
+    return parts.join(u'/');
+}
+
+QString AdmJspProject::getServerUrl() const
+{
+    if (isExternalServer)
+        return externalServerAddress;
+    const QString context = pageAddress(getName()) + QLatin1Char('/');
+    if (AdmServer* server = getServer())
+        return QStringLiteral("http://127.0.0.1:%1/").arg(server->getPort()) + context;
+    return context;
+}
+
+bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
+{
+    m_compiledJspFolder.clear();
+    m_runDebug = debug;
+    m_pendingRunProfile = profile;
+    m_isRunning = true;
+    if (!prepareToRun(debug, profile, skipChecks)) {
+        m_isRunning = false;
+        return false;
+    }
+    AdmCompiler* jdk = getCompiler() ? getCompiler() : CGlobalSetting::getInstance()->jdkProfiles().defaultProfile();
+    if (jdk)
+        qputenv("JAVA_HOME", jdk->getHomePath().toLocal8Bit());
+    bool result = false;
+    if (m_pageToRun.isEmpty())
+        result = buildWar();
+    if (isExternalServer) {
+        if (debug) {
+            roles().prompts->showMessage(QStringLiteral("Warning: Debug is not supported for external server."), ProjectPrompts::NoIcon);
+            m_runDebug = false;
+            m_isRunning = false;
+        } else {
+            openInBrowser();
+        }
+        return result;
+    }
+    AdmServer* server = getServer();
+    if (!server) {
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Server, QStringLiteral(">Invalid Server profile\r\n"), AdmProcessLauncher::DarkRed);
+        m_isRunning = false;
+        return false;
+    }
+    if (auto* tc = dynamic_cast<AdmServerTC*>(server))
+        m_compiledJspFolder = tc->compiledPagesFolder(getName());
+    if (!server->isStarted() && server->isPortInUse()) {
+        const ProjectPrompts::Answer answer = roles().prompts->askYesNo(
+            QStringLiteral("Warning: The port is used by other service. \r\nQuendrail will not startup server."),
+            QStringLiteral("Show Web"), QStringLiteral("Cancel"));
+        if (answer == ProjectPrompts::Yes)
+            openInBrowser();
+        else
+            m_isRunning = false;
+        return result;
+    }
+    if (server->getType() == 1) {
+        server->deploy(getWebRoot(), getName(), debug, CGlobalSetting::getInstance()->port, roles().launcher);
+        startWaitThread(*server);
+    }
+    return result;
+}
+
+void AdmJspProject::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop = true;
+    if (m_waitThread.joinable()) {
+        // The wait may be asking its question through the user-interface thread.
+        while (!m_wait->done.load()) {
+            MessageLayer::serveSendQueue();
+            QThread::msleep(10);
+        }
+        m_waitThread.join();
+    }
+    m_wait.reset();
+}
+
+void AdmJspProject::startWaitThread(AdmServer& server)
+{
+    stopWaiting();
+    auto state = std::make_shared<WaitState>();
+    m_wait = state;
+    // The thread gets copies of what it reads: the server's address and process, the
+    // settings' start-up time, the roles; the server itself only through the list.
+    const quint64 serial = server.serial();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.getPort());
+    const qint64 serverPid = roles().launcher ? roles().launcher->processId(AdmProcessLauncher::Server) : 0;
+    const int startupMs = CGlobalSetting::getInstance()->serverStartupTime;
+    WebServerProbe* probe = roles().webProbe;
+    ProjectPrompts* prompts = roles().prompts;
+    AdmProcessLauncher* launcher = roles().launcher;
+    const quintptr self = quintptr(this);
+    m_waitThread = std::thread([state, serial, url, serverPid, startupMs, probe, prompts, launcher, self] {
+        try {
+            // The server's end (which also clears its started flag) ends the wait at once.
+            auto serverGone = [serverPid] { return serverPid != 0 && !IsProcessRunning(serverPid); };
+            QElapsedTimer clock;
+            clock.start();
+            while (!state->stop.load() && !AdmProject::isReleasingProject() && !serverGone()) {
+                if (clock.elapsed() < startupMs) {
+                    QThread::msleep(kPollMs);
+                    if (state->stop.load() || AdmProject::isReleasingProject() || serverGone())
+                        break;
+                    if (probe->answers(url)) {
+                        MessageLayer::postThreadMessage(MessageIds::WebServerReady, self, 0);
+                        break;
+                    }
+                    continue;
+                }
+                const qintptr wait = MessageLayer::sendCall([prompts, state]() -> qintptr {
+                    if (state->stop.load())
+                        return 0;
+                    return prompts->askYesNo(QStringLiteral("Connection to server cannot be established."), QStringLiteral("Wait"),
+                                             QStringLiteral("Cancel")) == ProjectPrompts::Yes;
+                });
+                if (state->stop.load())
+                    break;
+                if (wait) {
+                    clock.restart();
+                    continue;
+                }
+                // Given up: the server this program started is stopped.
+                MessageLayer::sendCall([serial, launcher]() -> qintptr {
+                    if (AdmServer* s = CGlobalSetting::getInstance()->serverProfiles().find(serial))
+                        s->stopServer(launcher);
+                    return 0;
+                });
+                break;
+            }
+        } catch (...) {
+            AdmXml::log("Server", 1, QStringLiteral("The wait for the server ended with an error"));
+        }
+        state->done = true;
+    });
+}
+
+bool AdmJspProject::openInBrowser()
+{
+    if (!m_pendingRunProfile)
+        return false;
+    // The profile may have been removed since the run began.
+    bool present = false;
+    for (const auto& p : runProfiles())
+        present = present || p.get() == m_pendingRunProfile;
+    if (!present) {
+        m_pendingRunProfile = nullptr;
+        m_isRunning = false;
+        return false;
+    }
+    setLastRunProfile(m_pendingRunProfile);
+    const QString page = m_pageToRun.isEmpty() ? m_pendingRunProfile->getMainClassParameter() : m_pageToRun;
+    m_pageToRun.clear();
+    m_pendingRunProfile = nullptr;
+    const QString address = getServerUrl() + pageAddress(page);
+    if (m_runDebug) {
+        roles().webProbe->get(address + QStringLiteral("?jsp_precompile"), kPrecompileTimeoutMs);
+        if (debugLocally())
+            roles().buildRun->switchLayout(1);
+        else
+            m_isRunning = false;
+    } else {
+        m_isRunning = false;
+    }
+    m_lastOpenedUrl = address;
+    roles().prompts->openUrl(address);
+    return true;
+}
+
+bool AdmJspProject::debugLocally()
+{
+    if (!startDebugger(QStringLiteral("127.0.0.1"), -1))
+        return false;
+    roles().buildRun->requestBreakpointsAndResume(*this);
     return true;
 }
 

@@ -3,7 +3,14 @@
 #include "project/AdmProject.h"
 #include "project/AdmWeb.h"
 
-// A web application project with JSP pages (type 2): a web folder with WEB-INF.
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class AdmServer;
+
+// A web application project with JSP pages (type 2): a web folder with WEB-INF, run on a
+// server profile of the settings or on an external server.
 class AdmJspProject : public AdmProject {
 public:
     explicit AdmJspProject(const ProjectRoles& roles = ProjectRoles::quiet());
@@ -20,11 +27,21 @@ public:
     QString getClassesDir() const override;
     QString getLibDir() const override;
     AdmFolder* findWebFolder(const QString& path) const;
+    // The page whose servlet has this class signature ("Lorg/apache/jsp/sub/a_jsp;"); none
+    // when no page of the web folder compiles to it.
+    AdmFile* findPageOfServlet(const QString& signature) const;
+    // The project's class path followed by its server's.
+    QString getClasspath(bool plain) const override;
 
     TiXmlElement writeCompileSection() const override;
     bool readCompileSection(const TiXmlElement* section) override;
     TiXmlElement writeServerProfiles() const override;
     bool readServerProfile(const TiXmlElement* section) override;
+
+    // The server profile of the settings the project runs on; none when it has none or
+    // the profile was removed from the settings.
+    AdmServer* getServer() const;
+    void setServer(AdmServer* server);
 
     // The page the next web run opens, relative to the web folder ("./" and the rest); empty
     // for a run of the whole application.
@@ -34,9 +51,52 @@ public:
     bool isExternalServer = false;
     QString externalServerAddress;
 
+    // --- build file and archive ---
+    QString buildXmlText() const override;
+    void generateBuildXml() override;
+    // The archiver's command line for the archive (update when it exists, else create).
+    QString buildWarCommand(const QString& jarTool) const;
+    QString getWarPath() const;
+    // Packs the web archive in the build pane; true when the archiver was started.
+    bool buildWar();
+
+    // --- running ---
+    // Packs the archive (unless a page is run), deploys to the server, starts it and waits
+    // on a thread of its own until it answers; the browser opens from openInBrowser.
+    // Returns the result of packing the archive.
+    bool execute(bool debug, AdmRunProfile* profile, bool skipChecks) override;
+    bool debugLocally() override;
+    // The application's base address: "http://127.0.0.1:PORT/NAME/", the external server's
+    // address, or without a server "NAME/".
+    QString getServerUrl() const;
+    // The address of a page relative to the web folder, percent-encoded ("./sub/my cart.jsp"
+    // gives "sub/my%20cart.jsp").
+    static QString pageAddress(const QString& relativePage);
+    // Opens the pending run's page (precompiling and attaching first for a debug run);
+    // false when no run waits for it.
+    bool openInBrowser();
+    bool isRunning() const { return m_isRunning.load(); }
+    void setRunning(bool running) { m_isRunning = running; }
+    QString getCompiledJspFolder() const { return m_compiledJspFolder; }
+    void setCompiledJspFolder(const QString& folder) { m_compiledJspFolder = folder; }
+    // The address last opened in the browser by this project.
+    QString lastOpenedUrl() const { return m_lastOpenedUrl; }
+    // Ends the wait for the server (without posting); returns when its thread has ended.
+    void stopWaiting();
+    void releaseProject() override;
+
 private:
+    void startWaitThread(AdmServer& server);
+
     std::unique_ptr<AdmWeb> m_web;
     QString m_pageToRun;
-    // The server profile belongs to the server subsystem; until it takes the section, it is kept as read.
-    std::unique_ptr<TiXmlElement> m_serverSection;
+    quint64 m_serverSerial = 0;
+    bool m_runDebug = false;
+    AdmRunProfile* m_pendingRunProfile = nullptr;
+    std::atomic<bool> m_isRunning{false};
+    QString m_compiledJspFolder;
+    QString m_lastOpenedUrl;
+    struct WaitState;
+    std::shared_ptr<WaitState> m_wait;
+    std::thread m_waitThread;
 };

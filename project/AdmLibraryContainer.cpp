@@ -55,6 +55,19 @@ TiXmlElement libcontainersToXml(const AdmLibraryContainerList& list)
     return libs;
 }
 
+QStringList entryPathsOf(const AdmLibraryContainerList& list)
+{
+    QStringList paths;
+    for (AdmLibraryContainer* c : list.items()) {
+        if (auto* entry = dynamic_cast<AdmClasspath*>(c))
+            paths.append(entry->getPath());
+        else if (auto* lib = dynamic_cast<AdmLibrary*>(c))
+            for (const auto& e : lib->entries())
+                paths.append(e->getPath());
+    }
+    return paths;
+}
+
 void readClasspathContainers(AdmLibraryContainerList& list, const TiXmlElement* element, AdmBase* owner)
 {
     if (!element)

@@ -2,6 +2,8 @@
 
 #include "project/AdmBase.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,5 +41,7 @@ private:
 
 // "libcontainers" with one "libcontainer" per container of the list, holding its element.
 TiXmlElement libcontainersToXml(const AdmLibraryContainerList& list);
+// The path of every entry and of every library's entry, in order.
+QStringList entryPathsOf(const AdmLibraryContainerList& list);
 // Reads the "libcontainer" children of element into list; new entries get owner.
 void readClasspathContainers(AdmLibraryContainerList& list, const TiXmlElement* element, AdmBase* owner);

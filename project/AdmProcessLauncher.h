@@ -32,6 +32,11 @@ public:
     virtual bool writeInput(Kind kind, const QByteArray& bytes) { (void)kind; (void)bytes; return false; }
     // Stops the running program of that kind with every process it started.
     virtual bool stop(Kind kind) { (void)kind; return false; }
+    // Stops the running program of that kind with its tree and forgets the run at once,
+    // without an end notice.
+    virtual void abandon(Kind kind) { (void)kind; }
+    // The process id of the running program of that kind; 0 when none runs.
+    virtual qint64 processId(Kind kind) const { (void)kind; return 0; }
 
     void setFinishedHandler(FinishedHandler handler) { m_finished = std::move(handler); }
 

@@ -523,15 +523,7 @@ void AdmProject::updateLibraryPaths()
 {
     if (!m_packageManager)
         return;
-    QStringList paths;
-    for (AdmLibraryContainer* c : m_containers.items()) {
-        if (auto* entry = dynamic_cast<AdmClasspath*>(c))
-            paths.append(entry->getPath());
-        else if (auto* lib = dynamic_cast<AdmLibrary*>(c))
-            for (const auto& e : lib->entries())
-                paths.append(e->getPath());
-    }
-    m_packageManager->setClassPath(ProjectPackageManager::LibraryPaths, paths);
+    m_packageManager->setClassPath(ProjectPackageManager::LibraryPaths, entryPathsOf(m_containers));
 }
 
 void AdmProject::setCompiler(AdmCompiler* jdk)

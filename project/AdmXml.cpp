@@ -108,6 +108,23 @@ void setAttr(TiXmlElement* e, const char* name, const QString& value)
     e->SetAttribute(name, value.toUtf8().constData());
 }
 
+QString escapeAttr(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&apos;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 void setAttr(TiXmlElement* e, const char* name, int value)
 {
     e->SetAttribute(name, QByteArray::number(value).constData());

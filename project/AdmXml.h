@@ -22,6 +22,8 @@ bool save(const QString& path, const TiXmlDocument& doc, QString* error = nullpt
 QString attr(const TiXmlElement* e, const char* name);                 // empty when missing
 std::optional<QString> attrIfPresent(const TiXmlElement* e, const char* name);
 void setAttr(TiXmlElement* e, const char* name, const QString& value);
+// The text escaped for a double-quoted attribute value written by hand.
+QString escapeAttr(const QString& value);
 void setAttr(TiXmlElement* e, const char* name, int value);
 QString text(const TiXmlElement* e);                                   // first child text, or empty
 void setText(TiXmlElement* e, const QString& value);

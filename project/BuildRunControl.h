@@ -27,7 +27,8 @@ public:
         (void)project; (void)host; (void)port;
         return false;
     }
-    // After a local attach: requests every listed breakpoint, then resumes the debuggee.
+    // After a local attach: requests every listed breakpoint, then resumes the debuggee (a
+    // web project's server is suspended while its breakpoints are set).
     virtual void requestBreakpointsAndResume(AdmProject& project) { (void)project; }
     // The program's registered auxiliary threads (process runners, server waits) that
     // belong to the project: how many are still running, and asking them to end.

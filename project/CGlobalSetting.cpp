@@ -3,6 +3,7 @@
 
 #include "platform/AppFolders.h"
 #include "project/AdmCompiler.h"
+#include "project/AdmServer.h"
 #include "project/ProjectRoles.h"
 #include "foundation/NameChecks.h"
 #include "foundation/PathUtils.h"
@@ -75,7 +76,8 @@ void setFlag(TiXmlElement& e, const char* n, bool f) { e.SetAttribute(n, f ? "1"
 } // namespace
 
 CGlobalSetting::CGlobalSetting()
-    : m_jdks(std::make_unique<AdmCompilerList>()), m_fileTypes(std::make_unique<AdmFileTypes>())
+    : m_jdks(std::make_unique<AdmCompilerList>()), m_fileTypes(std::make_unique<AdmFileTypes>()),
+      m_servers(std::make_unique<AdmServerList>())
 {
     m_fileTypes->setDefaults();
     textStyles.setDefaults();
@@ -463,8 +465,9 @@ AdmLibrary* CGlobalSetting::getServletLibrary()
     auto lib = std::make_unique<AdmLibrary>();
     lib->setName(QStringLiteral("Servlet Library"));
     lib->setBuiltIn(1);
-    lib->addEntry(programFolder() + QStringLiteral("/lib/jsp-api.jar"));
-    lib->addEntry(programFolder() + QStringLiteral("/lib/servlet-api.jar"));
+    // The server's own API jars (the jakarta servlet and page API).
+    lib->addEntry(AdmServerTC::systemServerHome() + QStringLiteral("/lib/jsp-api.jar"));
+    lib->addEntry(AdmServerTC::systemServerHome() + QStringLiteral("/lib/servlet-api.jar"));
     m_servletLibrary = lib.get();
     libraries.push_back(std::move(lib));
     return m_servletLibrary;
@@ -538,6 +541,51 @@ void CGlobalSetting::loadCompilers()
     }
     if (!list.defaultProfile() && list.size() > 0)
         list.setDefaultProfile(list.profiles().front().get());
+}
+
+QString CGlobalSetting::preinstalledServerFolder()
+{
+    const QString userFolder = g_snippetUserFolder.isEmpty() ? AppFolders::perUserFolder() : g_snippetUserFolder;
+    return userFolder + QStringLiteral("/tomcat");
+}
+
+void CGlobalSetting::loadServers()
+{
+    AdmServerList& list = *m_servers;
+    const QString preinstalled = preinstalledServerFolder();
+    bool preinstalledSeen = false;
+    TiXmlDocument doc;
+    const TiXmlElement* servers = nullptr;
+    if (AdmXml::load(settingsFilePath(), doc))
+        if (const TiXmlElement* root = doc.FirstChildElement("settings"))
+            servers = root->FirstChildElement("servers");
+    if (servers) {
+        for (const TiXmlElement* e = servers->FirstChildElement("serverprofile"); e; e = e->NextSiblingElement("serverprofile")) {
+            std::unique_ptr<AdmServer> server = serverFromXml(e);
+            if (!server)
+                break; // a profile without a kind ends the list
+            if (!preinstalledSeen && server->getHomePath().compare(preinstalled, Qt::CaseInsensitive) == 0
+                && server->getName().compare(QLatin1String("Pre-installed"), Qt::CaseInsensitive) == 0) {
+                preinstalledSeen = true;
+                server->isCore = true;
+            }
+            list.append(std::move(server));
+        }
+        const int index = AdmXml::leadingInt(AdmXml::attr(servers, "iDefault"));
+        if (index >= 0 && index < list.size())
+            list.setDefaultProfile(list.profiles().at(size_t(index)).get());
+    }
+    if (!list.defaultProfile() && !list.isEmpty())
+        list.setDefaultProfile(list.profiles().front().get());
+    if (!preinstalledSeen && QFileInfo(preinstalled).isDir()) {
+        auto server = std::make_unique<AdmServerTC>();
+        server->setName(QStringLiteral("Pre-installed"));
+        server->setHomePath(preinstalled);
+        server->isCore = true;
+        AdmServer* added = list.append(std::move(server));
+        if (list.size() <= 1)
+            list.setDefaultProfile(added);
+    }
 }
 
 void CGlobalSetting::loadSnippets(bool fromDefault)

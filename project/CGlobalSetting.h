@@ -13,6 +13,7 @@
 #include <vector>
 
 class AdmCompilerList;
+class AdmServerList;
 class AdmFileTypes;
 class TiXmlElement;
 
@@ -66,6 +67,13 @@ public:
     // The file types of the settings (the defaults until the settings are read).
     AdmFileTypes& fileTypes() { return *m_fileTypes; }
     void loadSnippets(bool fromDefault);
+    // Reads the settings' server profiles into the server list and picks its default; adds
+    // the pre-installed server when its folder exists and the file does not name it.
+    void loadServers();
+    // The server profiles with the default one.
+    AdmServerList& serverProfiles() { return *m_servers; }
+    // The per-user server instance: the per-user folder + "/tomcat".
+    static QString preinstalledServerFolder();
     // Stores one top-level section, replacing every section of that name. A file that
     // exists but cannot be read is first kept as a backup beside it, never overwritten.
     bool saveSettings(const TiXmlElement& section);
@@ -170,6 +178,7 @@ private:
 
     std::unique_ptr<AdmCompilerList> m_jdks;
     std::unique_ptr<AdmFileTypes> m_fileTypes;
+    std::unique_ptr<AdmServerList> m_servers;
     AdmLibrary* m_servletLibrary = nullptr;
     QString m_lastBackup;
 };

@@ -2,6 +2,9 @@
 
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
+#include "foundation/ProcessUtils.h"
+
+#include <QUrl>
 
 ProjectPrompts& ProjectPrompts::quiet()
 {
@@ -57,6 +60,18 @@ void BuildRunControl::activateProject(AdmProject& project)
 {
     if (AdmWorkspace* ws = project.getWorkspace())
         ws->setActiveProject(&project);
+}
+
+WebServerProbe& WebServerProbe::quiet()
+{
+    static WebServerProbe q;
+    return q;
+}
+
+bool WebServerProbe::answers(const QString& url)
+{
+    const QUrl u(url);
+    return u.port() > 0 && IsPortInUse(u.port(), QString());
 }
 
 const ProjectRoles& ProjectRoles::quiet()

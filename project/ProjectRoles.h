@@ -8,6 +8,7 @@
 #include "project/ProjectPrompts.h"
 #include "project/ProjectTreeSink.h"
 #include "project/WorkspaceSession.h"
+#include "project/WebServerProbe.h"
 
 class AdmProcessLauncher;
 
@@ -23,6 +24,8 @@ struct ProjectRoles {
     DocumentBinding* documents = &DocumentBinding::quiet();
     WorkspaceSession* session = &WorkspaceSession::quiet();
     BuildRunControl* buildRun = &BuildRunControl::quiet();
+    // HTTP to the web servers that web runs start.
+    WebServerProbe* webProbe = &WebServerProbe::quiet();
     // The output panes that run the compiler, the program, Ant and the server; none
     // without a main window (nothing can be launched then).
     AdmProcessLauncher* launcher = nullptr;

@@ -89,6 +89,8 @@ DlgEditProject::DlgEditProject(AdmProject* project, int initialPage, const AdmCo
         m_webServer->setExternalServer(jsp->isExternalServer);
         if (jsp->isExternalServer)
             m_webServer->setAddress(jsp->externalServerAddress);
+        else
+            m_webServer->selectServer(jsp->getServer());
         webItem = AddPage(nullptr, m_webServer);
     }
     m_javadoc = new DlgProjectJavaDoc(this, project);
@@ -198,6 +200,8 @@ bool DlgEditProject::writeBack()
             PromptService::messageBox(LoadResourceString(StringIds::SetServerProfile), PromptService::MB_OK);
             m_host.projectChanged(*m_project);
             return false;
+        } else if (m_webServer->hasServerProfiles()) {
+            jsp->setServer(m_webServer->selectedServer());
         }
     }
     // Setting the active project's JDK switches the code model to it.

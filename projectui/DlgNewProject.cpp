@@ -195,6 +195,8 @@ void DlgNewProject::OnOK()
             web->isExternalServer = m_webServer->isExternalServer();
             if (web->isExternalServer)
                 web->externalServerAddress = m_webServer->address();
+            else
+                web->setServer(m_webServer->selectedServer());
         }
     }
     if (AdmCompiler* jdk = m_compiler->selectedProfile())

@@ -2,6 +2,9 @@
 
 #include "projectui/PageControls.h"
 
+#include "project/AdmServer.h"
+#include "project/CGlobalSetting.h"
+
 #include "resources/ResourceIds.h"
 #include "shell/kit/StringTable.h"
 #include "shell/kit/VemtoComboBox.h"
@@ -20,9 +23,14 @@ DlgProjectWebServer::DlgProjectWebServer(QDialog* owner)
     setHelpTopic(QStringLiteral("ProPropWeb.html"));
     m_profileChoice = place(this, new QRadioButton(QStringLiteral("&Server Profile in Quendrail IDE for Java"), this),
                             ControlIds::ProjectServerProfileChoice, 4, 4, 238, 14);
-    // Server profiles are not built yet: their list and button wait for them.
     m_servers = place(this, new VemtoComboBox(this), ControlIds::ProjectServerList, 15, 22, 227, 14);
-    m_servers->setEnabled(false);
+    // Each row keeps its profile's serial number: a profile removed meanwhile is not handed out.
+    for (const auto& server : CGlobalSetting::getInstance()->serverProfiles().profiles()) {
+        m_servers->AddString(server->getName());
+        m_servers->setItemData(m_servers->count() - 1, QVariant::fromValue(server->serial()));
+    }
+    m_servers->setEnabled(m_servers->count() > 0);
+    selectServer(nullptr);
     auto* info = place(this, new QPlainTextEdit(this), ControlIds::ProjectServerInfo, 15, 40, 281, 50);
     info->setReadOnly(true);
     button(this, ControlIds::ProjectServerProfiles, QStringLiteral("&Profiles"), 246, 22, 50, 14)->setEnabled(false);
@@ -38,3 +46,21 @@ void DlgProjectWebServer::setExternalServer(bool external) { (external ? m_exter
 QString DlgProjectWebServer::address() const { return m_address->text(); }
 void DlgProjectWebServer::setAddress(const QString& address) { m_address->setText(address); }
 bool DlgProjectWebServer::hasServerProfiles() const { return m_servers->count() > 0; }
+
+AdmServer* DlgProjectWebServer::selectedServer() const
+{
+    if (m_servers->currentIndex() < 0)
+        return nullptr;
+    return CGlobalSetting::getInstance()->serverProfiles().find(m_servers->currentData().value<quint64>());
+}
+
+void DlgProjectWebServer::selectServer(const AdmServer* server)
+{
+    if (!server)
+        server = CGlobalSetting::getInstance()->serverProfiles().defaultProfile();
+    if (!server)
+        return;
+    const int row = m_servers->findData(QVariant::fromValue(server->serial()));
+    if (row >= 0)
+        m_servers->setCurrentIndex(row);
+}

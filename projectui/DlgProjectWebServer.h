@@ -2,6 +2,7 @@
 
 #include "shell/kit/DlgWizardPane.h"
 
+class AdmServer;
 class QLineEdit;
 class QRadioButton;
 class VemtoComboBox;
@@ -20,6 +21,11 @@ public:
     void setAddress(const QString& address);
     // Whether the program offers server profiles to choose from.
     bool hasServerProfiles() const;
+    // The server profile chosen in the list (the settings' profiles, in order); none when
+    // the list is empty or the profile left the settings meanwhile.
+    AdmServer* selectedServer() const;
+    // Selects a profile of the list; none selects the default profile.
+    void selectServer(const AdmServer* server);
 
 private:
     QRadioButton* m_profileChoice = nullptr;

@@ -5,6 +5,8 @@
 #include "refactor/ui/PanRefactorPreview.h"
 #include "refactor/ui/RefactorPromptService.h"
 #include "shell/CMainFrame.h"
+
+#include "rundebug/process/HttpWebServerProbe.h"
 #include "shell/FrameOverviewRuler.h"
 #include "shell/FrameNavigation.h"
 #include "shell/NavigationHistory.h"
@@ -180,6 +182,9 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_roles.tree = m_tree.get();
     m_roles.codeModel = m_codeModel.get();
     m_roles.mainClasses = m_mainClasses.get();
+    // The web runs' HTTP; it keeps no state of its own.
+    static HttpWebServerProbe webProbe;
+    m_roles.webProbe = &webProbe;
     connect(this, &CMainFrame::workspaceChanged, this, &CMainFrame::OnUpdateFrameTitle);
 }
 

@@ -190,6 +190,8 @@ public:
     void OnTimer();
     void OnCopyData(const QString& text);
     void OnProcessEnded(int kind, int flag);
+    // A web run's server answers: the project opens its page.
+    void OnWebServerReady(quintptr project);
     void OnFileErrorState(quintptr item, bool hasErrors);
     void OnParseStarted();
     void OnParseEnded();

@@ -14,7 +14,10 @@
 #include "foundation/FileUtils.h"
 #include "foundation/FolderCopy.h"
 #include "foundation/PathUtils.h"
+#include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
+#include "project/AdmServer.h"
+#include "project/CGlobalSetting.h"
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
 #include "projectui/ProjectUiCommands.h"
@@ -152,6 +155,8 @@ void CMainFrame::buildBuildCommands()
             enabled = p->debugState == 0 && !runRunning();
             if (enabled)
                 ui.SetText(LoadResourceString(StringIds::Execute));
+        } else if (auto* web = enabled ? dynamic_cast<AdmJspProject*>(p) : nullptr) {
+            enabled = !web->isRunning(); // a web run waits for its server
         }
         ui.Enable(enabled);
     };
@@ -390,10 +395,32 @@ void CMainFrame::OnProcessEnded(int kind, int flag)
         writeOutput(AdmProcessLauncher::Ant, QStringLiteral(">") + LoadResourceString(StringIds::AntScriptCompleted), AdmProcessLauncher::Green);
         return;
     case AdmProcessLauncher::Server:
+        // The server's virtual machine has ended: no server runs and no web run goes on.
+        for (const auto& server : CGlobalSetting::getInstance()->serverProfiles().profiles())
+            server->setStarted(false);
+        for (const auto& p : m_workspace->projects())
+            if (auto* web = dynamic_cast<AdmJspProject*>(p.get())) {
+                web->setRunning(false);
+                if (web->debugState != 0)
+                    endDebugSessionOf(web);
+            }
         break;
     default:
         return;
     }
     if (m_workspace->buildTaskCount() > 0)
         m_workspace->runNextBuildTask();
+}
+
+void CMainFrame::OnWebServerReady(quintptr project)
+{
+    // The project may have left the workspace while its server started.
+    if (!m_workspace)
+        return;
+    for (const auto& p : m_workspace->projects())
+        if (quintptr(p.get()) == project) {
+            if (auto* web = dynamic_cast<AdmJspProject*>(p.get()))
+                web->openInBrowser();
+            return;
+        }
 }

@@ -50,7 +50,9 @@ void CMainFrame::OnNewProject(bool addToWorkspace)
         updateCommandUI();
     });
     CGlobalSetting* settings = CGlobalSetting::getInstance();
-    DlgNewProject wizard(host, GetProgramFolder() + QStringLiteral("/pTemplates"), settings->getDefaultPath(),
+    // The application's program folder, where its templates are installed.
+    const QString programFolder = CTarnGuiApp::instance() ? CTarnGuiApp::instance()->programFolder() : GetProgramFolder();
+    DlgNewProject wizard(host, programFolder + QStringLiteral("/pTemplates"), settings->getDefaultPath(),
                          &settings->jdkProfiles(), this);
     wizard.setAddToWorkspace(addToWorkspace);
     PromptService::execDialog(&wizard);

@@ -171,6 +171,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     }
     m_mainFrame->setAcceptDrops(true);
     connect(m_instance.get(), &SingleInstance::handOffReceived, m_mainFrame, &CMainFrame::OnCopyData);
+    connect(this, &CTarnGuiApp::webServerReady, m_mainFrame, &CMainFrame::OnWebServerReady);
     m_instance->publish();
     MessageLayer::setThreadMessageTarget(this);
 
@@ -184,6 +185,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     if (jdk)
         m_mainFrame->roles().codeModel->switchCodeModelJdk(jdk, false);
     settings->loadSnippets(false);
+    settings->loadServers();
 
     settings->fileTypes().loadSettings(CGlobalSetting::settingsFilePath());
 

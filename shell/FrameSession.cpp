@@ -11,11 +11,19 @@
 #include "shell/CTarnGuiApp.h"
 
 #include "project/AdmProcessLauncher.h"
+#include "project/AdmServer.h"
+#include "project/CGlobalSetting.h"
 #include "rundebug/ui/PanError.h"
 
 void FrameSession::stopRunningWork()
 {
     m_frame.StopRunningWork();
+}
+
+void FrameSession::stopServers()
+{
+    for (const auto& server : CGlobalSetting::getInstance()->serverProfiles().profiles())
+        server->stopServer(m_frame.processLauncher());
 }
 
 void FrameSession::addRecentWorkspace(const QString& path)

@@ -10,6 +10,8 @@ public:
     explicit FrameSession(CMainFrame& frame) : m_frame(frame) {}
 
     void stopRunningWork() override;
+    // Stops every server this program started.
+    void stopServers() override;
     void addRecentWorkspace(const QString& path) override;
     void clearWorkspacePanes() override;
     bool isDebugging() const override;

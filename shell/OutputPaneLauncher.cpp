@@ -72,3 +72,15 @@ bool OutputPaneLauncher::stop(Kind kind)
         return m_outputs->antPane()->terminateProcessTree(0);
     return p->runner().terminateProcessTree();
 }
+
+void OutputPaneLauncher::abandon(Kind kind)
+{
+    if (PanOutputCommandBase* p = pane(kind))
+        p->runner().abandon();
+}
+
+qint64 OutputPaneLauncher::processId(Kind kind) const
+{
+    PanOutputCommandBase* p = pane(kind);
+    return p ? p->runner().processId() : 0;
+}

@@ -25,6 +25,8 @@ public:
     bool isRunning(Kind kind) const override;
     bool writeInput(Kind kind, const QByteArray& bytes) override;
     bool stop(Kind kind) override;
+    void abandon(Kind kind) override;
+    qint64 processId(Kind kind) const override;
 
     // The pane of a kind; none for an unknown kind or once the panes are gone.
     PanOutputCommandBase* pane(Kind kind) const;

@@ -1,5 +1,7 @@
 #include "shell/ShellPrompts.h"
 
+#include "shell/kit/DesktopOpener.h"
+
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
@@ -80,5 +82,6 @@ ProjectPrompts::VersionAnswer ShellPrompts::askNewerSettingsVersion(const QStrin
 
 void ShellPrompts::openUrl(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl::fromUserInput(url));
+    // Through the desktop opener, which tests replace.
+    DesktopOpener::open(QUrl::fromUserInput(url).toString());
 }

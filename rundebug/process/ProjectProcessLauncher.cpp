@@ -58,6 +58,16 @@ bool ProjectProcessLauncher::stop(Kind kind)
     return pane(kind).runner->terminateProcessTree();
 }
 
+void ProjectProcessLauncher::abandon(Kind kind)
+{
+    pane(kind).runner->abandon();
+}
+
+qint64 ProjectProcessLauncher::processId(Kind kind) const
+{
+    return pane(kind).runner->processId();
+}
+
 QString ProjectProcessLauncher::text(Kind kind) const
 {
     return pane(kind).text;

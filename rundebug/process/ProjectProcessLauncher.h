@@ -27,6 +27,8 @@ public:
     bool isRunning(Kind kind) const override;
     bool writeInput(Kind kind, const QByteArray& bytes) override;
     bool stop(Kind kind) override;
+    void abandon(Kind kind) override;
+    qint64 processId(Kind kind) const override;
 
     void setOutputSink(OutputSink sink) { m_sink = std::move(sink); }
     // Everything written to the pane of that kind since it was last emptied.

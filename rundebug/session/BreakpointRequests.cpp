@@ -29,10 +29,11 @@ int BreakpointRequests::setBreakpointInVM(const QString& file, int line, Mode mo
     if (DebugSession* s = liveSession()) {
         AdmProject& project = s->project();
         QLOG_INFO(JavaDebugger) << "Project " << project.getName() << " found for breakpoint";
-        const bool page = file.endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive);
-        AdmFile* node = page && project.getProjectType() != 2 ? nullptr : project.findSourceFile(file);
+        AdmFile* node = nullptr;
+        const bool page = isPage(project, file, &node);
         if (node && page) {
             // A page stops in its servlet, at the servlet line its line map gives (-1: none).
+            node->loadJspLineMapping();
             const QString cls = node->getJspServletClassName(project.getWebRoot());
             const int servletLine = node->getServletLine(line);
             if (!cls.isEmpty())
@@ -90,15 +91,36 @@ BreakpointRequests::DelayedBreakpointList* BreakpointRequests::findDelayed(const
     return nullptr;
 }
 
+bool BreakpointRequests::isPage(AdmProject& project, const QString& file, AdmFile** node)
+{
+    const bool page = file.endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive);
+    *node = page && project.getProjectType() != 2 ? nullptr : project.findSourceFile(file);
+    return page;
+}
+
+int BreakpointRequests::debuggeeLine(ADMBREAKPOINT* record) const
+{
+    DebugSession* s = liveSession();
+    AdmFile* node = nullptr;
+    if (!s || !isPage(s->project(), record->fileLocation, &node))
+        return record->line;
+    // The server compiled the page when it loaded its servlet: the map is read now.
+    if (!node || !node->loadJspLineMapping())
+        return -1;
+    return node->getServletLine(record->line);
+}
+
 bool BreakpointRequests::requestBreakpoint(ADMBREAKPOINT* record)
 {
     DebugSession* s = liveSession();
     if (!s || !record)
         return false;
-    AdmFile* node = s->project().findSourceFile(record->fileLocation);
+    AdmFile* node = nullptr;
+    const bool page = isPage(s->project(), record->fileLocation, &node);
     if (!node)
         return false;
-    const QString cls = node->getQualifiedClassName(record->line);
+    // A page's breakpoints wait for its servlet class.
+    const QString cls = page ? node->getJspServletClassName(s->project().getWebRoot()) : node->getQualifiedClassName(record->line);
     if (cls.isEmpty())
         return false;
     const QString signature = signatureOf(cls);
@@ -125,7 +147,7 @@ void BreakpointRequests::onClassPrepared(const QString& signature)
         if (!outer)
             return;
         for (ADMBREAKPOINT* record : outer->records) {
-            if (nestedWaiting_.contains(record) && requestBreakpointAt(signature, record->line, Set) != 0)
+            if (nestedWaiting_.contains(record) && requestBreakpointAt(signature, debuggeeLine(record), Set) != 0)
                 nestedWaiting_.remove(record);
         }
         return;
@@ -134,8 +156,11 @@ void BreakpointRequests::onClassPrepared(const QString& signature)
     if (!entry)
         return;
     for (ADMBREAKPOINT* record : entry->records) {
+        const int line = debuggeeLine(record);
+        if (line < 1)
+            continue; // a page line without a servlet line
         // No code there: perhaps a line of a nested class not loaded yet, which takes it.
-        if (requestBreakpointAt(signature, record->line, Set) == 0)
+        if (requestBreakpointAt(signature, line, Set) == 0)
             nestedWaiting_.insert(record);
     }
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class AdmFile;
+class AdmProject;
 class DebugSession;
 struct ADMBREAKPOINT;
 
@@ -52,6 +54,10 @@ public:
 
 private:
     DelayedBreakpointList* findDelayed(const QString& signature);
+    // True for a page; node: the file's node in the project (none for a page outside a web project).
+    static bool isPage(AdmProject& project, const QString& file, AdmFile** node);
+    // The record's line in the debuggee: a page line becomes its servlet line (-1: none).
+    int debuggeeLine(ADMBREAKPOINT* record) const;
 
     SessionLookup session_;
     std::vector<DelayedBreakpointList> delayed_;

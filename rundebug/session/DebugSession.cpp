@@ -146,8 +146,11 @@ bool DebugSession::startRemoteDebug(AdmRemoteDebugProfile& profile)
     // when the debuggee was launched suspended.
     vm_->transport().waitForVmStart(vm_->replyTimeout());
     vm_->transport().vmSuspend();
-    const bool web = dynamic_cast<AdmJspProject*>(&project_) != nullptr;
+    auto* webProject = dynamic_cast<AdmJspProject*>(&project_);
+    const bool web = webProject != nullptr;
     if (web) {
+        // The pages of a remote server are compiled where the profile says.
+        webProject->setCompiledJspFolder(profile.sourceLookupPath);
         const QString context = u'/' + project_.getName();
         const QString& address = profile.startupPath;
         const qsizetype at = address.indexOf(context, 1);
@@ -338,7 +341,11 @@ DebugSession::After DebugSession::handleStop(std::unique_ptr<Event> event)
         signature.remove(1, ServletPackage.size());
         signature.replace(QLatin1String("_0020"), QLatin1String(" "));
     }
-    const QString path = project_.findSourceForLocation(signature, sourceName);
+    AdmFile* page = nullptr;
+    if (servlet)
+        if (auto* web = dynamic_cast<AdmJspProject*>(&project_))
+            page = web->findPageOfServlet(type->signature());
+    const QString path = page ? page->getPath() : project_.findSourceForLocation(signature, sourceName);
     if (path.isEmpty()) {
         roles_.editors->recordNavigation();
         if (DebugEditorView* view = roles_.editors->openArchiveSource(archiveEntryOf(type->signature(), type->sourceName())))
@@ -350,8 +357,8 @@ DebugSession::After DebugSession::handleStop(std::unique_ptr<Event> event)
         DebugEditorView* view = roles_.editors->openEditor(path);
         if (servlet) {
             // The page line of the servlet line, through the page's line map.
-            const AdmFile* node = project_.findSourceFile(path);
-            line = node ? node->getJspLine(line) : -1;
+            AdmFile* node = page ? page : project_.findSourceFile(path);
+            line = node && node->loadJspLineMapping() ? node->getJspLine(line) : -1;
         }
         if (line < 0)
             return After::StepOver;

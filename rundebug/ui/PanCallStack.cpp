@@ -1,6 +1,7 @@
 #include "rundebug/ui/PanCallStack.h"
 
 #include "project/AdmFile.h"
+#include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
 #include "rundebug/jdwp/Method.h"
 #include "rundebug/jdwp/StackFrame.h"
@@ -107,6 +108,12 @@ QString PanCallStack::sourceOf(jdwp::StackFrame* frame, QString* sourceName) con
     QString signature = type->signature();
     if (name.endsWith(QLatin1String("_jsp.java"))) {
         name = name.left(name.size() - 9) + QStringLiteral(".jsp");
+        if (auto* web = dynamic_cast<AdmJspProject*>(project))
+            if (AdmFile* page = web->findPageOfServlet(signature)) {
+                if (sourceName)
+                    *sourceName = page->getFileName();
+                return page->getPath();
+            }
         signature.remove(1, 15);
         signature.replace(QLatin1String("_0020"), QLatin1String(" "));
     }
@@ -146,8 +153,8 @@ void PanCallStack::showFrame(int row)
         int line = frame->location()->lineNumber();
         if (sourceName.endsWith(QLatin1String(".jsp"))) {
             // A servlet frame shows its page at the page line its line map gives.
-            const AdmFile* node = context_.activeProject() ? context_.activeProject()->findSourceFile(path) : nullptr;
-            line = node ? node->getJspLine(line) : -1;
+            AdmFile* node = context_.activeProject() ? context_.activeProject()->findSourceFile(path) : nullptr;
+            line = node && node->loadJspLineMapping() ? node->getJspLine(line) : -1;
         }
         DebugEditorView* view = context_.editors->openEditor(path);
         if (view && line > 0)

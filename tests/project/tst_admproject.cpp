@@ -2,6 +2,7 @@
 
 #include "project/AdmCompiler.h"
 #include "project/AdmJspProject.h"
+#include "project/AdmServer.h"
 #include "project/AdmLibrary.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
@@ -227,10 +228,19 @@ TEST_F(ProjectFileTest, SavingOverAnUnreadableFileReportsAndKeepsIt)
 TEST_F(ProjectFileTest, WebProjectKeepsItsWebFolderAndServerSection)
 {
     const QString dir = data(QStringLiteral("projects"));
+    // The server profile the section names is one of the settings' profiles.
+    AdmServerList& servers = CGlobalSetting::getInstance()->serverProfiles();
+    servers.clear();
+    auto tomcat = std::make_unique<AdmServerTC>();
+    tomcat->setName(QStringLiteral("Tomcat"));
+    tomcat->setHomePath(QStringLiteral("/usr/share/tomcat10"));
+    AdmServer* named = servers.append(std::move(tomcat));
+    servers.setDefaultProfile(servers.append(std::make_unique<AdmServerTC>()));
     auto p = openProjectFile(dir + QStringLiteral("/Shop.cpj"), host.roles());
     ASSERT_TRUE(p);
     auto* web = dynamic_cast<AdmJspProject*>(p.get());
     ASSERT_TRUE(web);
+    EXPECT_EQ(web->getServer(), named);
     EXPECT_EQ(web->getWebRoot(), dir + QStringLiteral("/site"));
     EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/site")).isDir()) << "the web root is created";
     EXPECT_EQ(web->getClassesDir(), dir + QStringLiteral("/site/WEB-INF/classes"));
@@ -240,6 +250,7 @@ TEST_F(ProjectFileTest, WebProjectKeepsItsWebFolderAndServerSection)
     EXPECT_TRUE(bytes.contains("startupPath=\"index.jsp\""));
     EXPECT_TRUE(bytes.contains("<webpages path=\"./site\""));
     EXPECT_EQ(sectionNames(dir + QStringLiteral("/Shop.cpj")).last(), QStringLiteral("serverprofiles"));
+    servers.clear();
 }
 
 TEST_F(ProjectFileTest, CreateFileRefusesAnExistingProject)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "project/WebServerProbe.h"
+
+// The project model's HTTP to its web servers, over QtNetwork: a request on the calling
+// thread with a time-out, a bounded body, and the status as the answer.
+class HttpWebServerProbe : public WebServerProbe {
+public:
+    // How long a readiness test waits for an answer.
+    static constexpr int AnswerTimeoutMs = 2000;
+    // The most of a body that is read; the rest is dropped.
+    static constexpr qint64 MaxBodyBytes = 1 << 20;
+
+    bool answers(const QString& url) override;
+    int get(const QString& url, int timeoutMs) override;
+    // The same GET that also hands back the body read.
+    static int fetch(const QString& url, int timeoutMs, QByteArray* body = nullptr);
+};

@@ -1,0 +1,182 @@
+// Web runs on a real private server: deploy, start, wait, open; the second run; the port
+// question; the start-up question; the pages the server compiles and their line maps;
+// debugging a page.
+#include "tools/WebProjectFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "tools/WebRunRig.h"
+
+#include "foundation/ProcessUtils.h"
+#include "project/CPreCompileJspMap.h"
+#include "project/JspServletMap.h"
+#include "rundebug/process/HttpWebServerProbe.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpServer>
+
+#include <tinyxml.h>
+
+namespace {
+
+class WebRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(fixture.create(QStringLiteral("web shop"), startupTime(), &error)) << error.toStdString();
+        ASSERT_TRUE(rig.open(fixture.projectFile, &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        rig.close();
+        // Every server a test started has ended: its port is free again.
+        EXPECT_TRUE(WebRunRig::pumpUntil([this] { return !IsPortInUse(fixture.tomcat.httpPort(), QString()); }, 15000));
+    }
+    virtual int startupTime() const { return 60000; }
+
+    QString indexUrl() const { return fixture.pageUrl(QStringLiteral("web%20shop"), QStringLiteral("index.jsp")); }
+
+    WebProjectFixture fixture;
+    WebRunRig rig;
+};
+
+class StartupTimeZero : public WebRunTest {
+protected:
+    int startupTime() const override { return 0; }
+};
+
+} // namespace
+
+TEST_F(WebRunTest, RunDeploysStartsOpensAndTheSecondRunSkipsDeployment)
+{
+    AdmServerTC* server = dynamic_cast<AdmServerTC*>(fixture.server());
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(rig.run(false, QString(), 90000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_EQ(rig.opened, QStringList{indexUrl()});
+    EXPECT_TRUE(rig.launcher.text(AdmProcessLauncher::Server).startsWith(QStringLiteral(">Starting up server...")));
+    EXPECT_EQ(rig.launcher.lastCommand(AdmProcessLauncher::Server),
+              QLatin1Char('"') + server->getCatalinaCommand() + QStringLiteral("\" run"));
+    EXPECT_TRUE(server->isStarted());
+    EXPECT_FALSE(rig.project->isRunning());
+
+    TiXmlDocument context;
+    ASSERT_TRUE(context.LoadFile(server->contextFilePath(QStringLiteral("web shop")).toUtf8().constData()));
+    EXPECT_STREQ(context.RootElement()->Attribute("path"), "/web shop");
+    EXPECT_EQ(QString::fromUtf8(context.RootElement()->Attribute("docBase")), rig.project->getWebRoot());
+
+    QByteArray body;
+    EXPECT_EQ(HttpWebServerProbe::fetch(indexUrl(), 30000, &body), 200);
+    EXPECT_TRUE(body.contains("web shop 8")) << body.constData();
+
+    // A second run finds the server started: nothing is written, nothing started.
+    QFile::remove(server->contextFilePath(QStringLiteral("web shop")));
+    QElapsedTimer second;
+    second.start();
+    ASSERT_TRUE(rig.run(false, QString(), 10000));
+    EXPECT_LT(second.elapsed(), 5000);
+    EXPECT_FALSE(QFileInfo::exists(server->contextFilePath(QStringLiteral("web shop"))));
+    EXPECT_EQ(rig.opened, QStringList{indexUrl()});
+
+    // A page run opens that page, its address encoded.
+    ASSERT_TRUE(rig.run(false, QStringLiteral("./sub dir/in_sub.jsp"), 10000));
+    EXPECT_EQ(rig.opened, QStringList{fixture.pageUrl(QStringLiteral("web%20shop"), QStringLiteral("sub%20dir/in_sub.jsp"))});
+}
+
+TEST_F(WebRunTest, CompiledPagesAreWhereTheirNamesSayAndCarryTheirLineMaps)
+{
+    ASSERT_TRUE(rig.run(false, QString(), 90000));
+    const QString compiled = rig.project->getCompiledJspFolder();
+    const QStringList pages{QStringLiteral("index.jsp"), QStringLiteral("my page.jsp"), QStringLiteral("a-b_c.jsp"),
+                            QStringLiteral("sub dir/in_sub.jsp"), QStringLiteral("smap.jsp")};
+    for (const QString& page : pages)
+        EXPECT_EQ(HttpWebServerProbe::fetch(fixture.pageUrl(QStringLiteral("web%20shop"), AdmJspProject::pageAddress(page)), 30000), 200)
+            << page.toStdString();
+    // The class names the server chose, against ours.
+    for (const QString& page : pages) {
+        const QString classFile = compiled + JspServletMap::classFileRelativePath(page);
+        EXPECT_TRUE(QFileInfo::exists(classFile)) << classFile.toStdString();
+        AdmFile* node = rig.project->findSourceFile(rig.project->getWebRoot() + QLatin1Char('/') + page);
+        ASSERT_TRUE(node) << page.toStdString();
+        EXPECT_TRUE(node->loadJspLineMapping()) << page.toStdString();
+        EXPECT_EQ(rig.project->findPageOfServlet(QStringLiteral("L") + node->getJspServletClassName(rig.project->getWebRoot()).replace(u'.', u'/') + u';'),
+                  node);
+    }
+    AdmFile* index = rig.project->findSourceFile(rig.project->getWebRoot() + QStringLiteral("/index.jsp"));
+    const int servletLine = index->getServletLine(WebProjectFixture::FirstScriptletLine);
+    EXPECT_GT(servletLine, 0);
+    EXPECT_EQ(index->getJspLine(servletLine), WebProjectFixture::FirstScriptletLine);
+    EXPECT_EQ(index->jspMap().fileInfos().size(), 1u);
+    EXPECT_EQ(index->jspMap().fileInfos()[0].fileName, QStringLiteral("index.jsp"));
+    // The tool reads the same class.
+    QProcess tool;
+    const QString indexClass = compiled + QStringLiteral("index_jsp.class");
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"), {QStringLiteral("smap"), indexClass});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("file 0 index.jsp index.jsp"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("jsp %1 -> %2").arg(WebProjectFixture::FirstScriptletLine).arg(servletLine)));
+    EXPECT_EQ(lines.last(), QStringLiteral("lines=%1 files=1").arg(index->jspMap().jspLines().size()));
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"), {QStringLiteral("classname"), rig.project->getWebRoot(),
+                                                            rig.project->getWebRoot() + QStringLiteral("/sub dir/a-b.jsp")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()),
+              rig.project->getWebRoot() + QStringLiteral("/sub dir/a-b.jsp\torg.apache.jsp.sub_0020dir.a_002db_jsp\n"));
+    // A page that prints the text "SMAP" keeps its own map: its scriptlet on line 5.
+    AdmFile* smap = rig.project->findSourceFile(rig.project->getWebRoot() + QStringLiteral("/smap.jsp"));
+    EXPECT_GT(smap->getServletLine(5), 0);
+    EXPECT_EQ(smap->jspMap().GetJspLine(999), smap->getServletLine(1) == 999 ? 1 : -1);
+}
+
+TEST_F(WebRunTest, APortHeldByAnotherListenerAsksAndDeploysNothing)
+{
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::Any, quint16(fixture.tomcat.httpPort())));
+    EXPECT_FALSE(rig.run(false, QString(), 5000));
+    ASSERT_EQ(rig.questions.size(), 1);
+    EXPECT_EQ(rig.questions[0], QStringLiteral("Warning: The port is used by other service. \r\nQuendrail will not startup server."));
+    EXPECT_FALSE(QFileInfo::exists(dynamic_cast<AdmServerTC*>(fixture.server())->contextFilePath(QStringLiteral("web shop"))));
+    EXPECT_TRUE(rig.launcher.lastCommand(AdmProcessLauncher::Server).isEmpty());
+    EXPECT_FALSE(fixture.server()->isStarted());
+    EXPECT_FALSE(rig.project->isRunning());
+}
+
+TEST_F(StartupTimeZero, TheWaitAsksAtOnceAndCancelStopsTheServer)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(rig.run(false, QString(), 30000));
+    ASSERT_FALSE(rig.questions.isEmpty());
+    EXPECT_EQ(rig.questions.last(), QStringLiteral("Connection to server cannot be established."));
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_FALSE(fixture.server()->isStarted());
+    EXPECT_TRUE(rig.opened.isEmpty());
+}
+
+TEST_F(WebRunTest, ABreakpointOnAScriptletLineStopsThereAndStepsToTheNextPageLine)
+{
+    const QString index = rig.project->getWebRoot() + QStringLiteral("/index.jsp");
+    rig.panes->breakpoints()->insertBreakpoint(index, WebProjectFixture::FirstScriptletLine);
+    ASSERT_TRUE(rig.run(true, QString(), 90000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_EQ(rig.launcher.lastCommand(AdmProcessLauncher::Server).right(9), QStringLiteral(" jpda run"));
+    EXPECT_NE(rig.project->debugState, 0);
+    AdmFile* node = rig.project->findSourceFile(index);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(node->loadJspLineMapping()) << rig.project->getCompiledJspFolder().toStdString();
+    ASSERT_GT(node->getServletLine(WebProjectFixture::FirstScriptletLine), 0);
+    auto request = rig.startRequest(indexUrl());
+    ASSERT_TRUE(rig.waitForStop(60000)) << rig.messages.join(u'|').toStdString() << rig.questions.join(u'|').toStdString()
+                                        << rig.project->debugState;
+    EXPECT_EQ(rig.stops.last().page, QStringLiteral("index.jsp"));
+    EXPECT_EQ(rig.stops.last().pageLine, WebProjectFixture::FirstScriptletLine);
+    EXPECT_EQ(rig.stops.last().servletClass, QStringLiteral("org.apache.jsp.index_jsp"));
+    EXPECT_EQ(rig.panes->callStack()->rowText(0).contains(QStringLiteral("index")), true) << rig.panes->callStack()->rowText(0).toStdString();
+    rig.session->stepOver();
+    ASSERT_TRUE(rig.waitForStop(30000));
+    EXPECT_EQ(rig.stops.last().pageLine, WebProjectFixture::SecondScriptletLine);
+    rig.session->showDebuggeeRunning();
+    EXPECT_EQ(rig.finishRequest(std::move(request), 60000), 200);
+}

@@ -1,0 +1,193 @@
+// webrun: the web project's run on its server from the command line, and the two pieces
+// the debugger takes from the server's compiled pages.
+//   webrun classname WEBROOT PAGE...   PAGE<TAB>CLASS per page
+//   webrun smap CLASSFILE              the page line map of a compiled page's class
+//   webrun run PROJECT.cpj --settings FILE [--page REL] [--debug [--break PAGE:LINE]...] [--stop]
+// Diagnostics go to stderr. Exit 0 ok, 1 failure, 2 usage.
+#include "WebRunRig.h"
+
+#include "project/CPreCompileJspMap.h"
+#include "project/JspServletMap.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+void out(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void err(const QString& line)
+{
+    std::fprintf(stderr, "webrun: %s\n", line.toUtf8().constData());
+}
+
+int usage()
+{
+    std::fprintf(stderr, "usage: webrun classname WEBROOT PAGE...\n"
+                         "       webrun smap CLASSFILE\n"
+                         "       webrun run PROJECT.cpj --settings FILE [--page REL] [--debug [--break PAGE:LINE]...] [--stop]\n");
+    return 2;
+}
+
+int classNames(const QStringList& args)
+{
+    if (args.size() < 2)
+        return usage();
+    for (const QString& page : args.mid(1))
+        out(page + u'\t' + JspServletMap::servletClassName(JspServletMap::relativePagePath(args[0], page)));
+    return 0;
+}
+
+int smap(const QStringList& args)
+{
+    if (args.size() != 1)
+        return usage();
+    QString error;
+    const std::optional<QByteArray> bytes = JspServletMap::readSourceDebugExtension(args[0], &error);
+    if (!bytes) {
+        if (!error.isEmpty()) {
+            err(args[0] + QStringLiteral(": ") + error);
+            return 1;
+        }
+        out(QStringLiteral("no-smap"));
+        return 0;
+    }
+    CPreCompileJspMap map;
+    if (!JspServletMap::parseSmap(JspServletMap::decodeModifiedUtf8(*bytes), map)) {
+        err(args[0] + QStringLiteral(": the source map does not begin with SMAP"));
+        return 1;
+    }
+    for (const FileMappingInfo& f : map.fileInfos())
+        out(QStringLiteral("file %1 %2 %3").arg(f.fileId).arg(f.fileName, f.filePath));
+    const auto jsp = map.jspLines();
+    const auto servlet = map.servletLines();
+    for (const auto& [page, line] : jsp)
+        out(QStringLiteral("jsp %1 -> %2").arg(page).arg(line));
+    for (const auto& [line, page] : servlet)
+        out(QStringLiteral("servlet %1 -> %2").arg(line).arg(page));
+    out(QStringLiteral("lines=%1 files=%2").arg(jsp.size()).arg(map.fileInfos().size()));
+    return 0;
+}
+
+int run(const QStringList& args)
+{
+    QString projectFile, settings, page;
+    bool debug = false, stop = false;
+    QList<QPair<QString, int>> breaks;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--settings") && i + 1 < args.size())
+            settings = args[++i];
+        else if (a == QLatin1String("--page") && i + 1 < args.size())
+            page = args[++i];
+        else if (a == QLatin1String("--debug"))
+            debug = true;
+        else if (a == QLatin1String("--stop"))
+            stop = true;
+        else if (a == QLatin1String("--break") && i + 1 < args.size()) {
+            const QString spec = args[++i];
+            const qsizetype colon = spec.lastIndexOf(u':');
+            bool ok = false;
+            const int line = colon > 0 ? spec.mid(colon + 1).toInt(&ok) : 0;
+            if (!ok || line < 1)
+                return usage();
+            breaks.append({spec.left(colon), line});
+        } else if (projectFile.isEmpty() && !a.startsWith(QLatin1String("--")))
+            projectFile = a;
+        else
+            return usage();
+    }
+    if (projectFile.isEmpty() || settings.isEmpty() || (!breaks.isEmpty() && !debug))
+        return usage();
+
+    CGlobalSetting::setSettingsFilePath(QFileInfo(settings).absoluteFilePath());
+    CGlobalSetting* s = CGlobalSetting::getInstance();
+    s->loadSettings();
+    s->loadCompilers();
+    s->loadServers();
+
+    WebRunRig rig;
+    QString error;
+    if (!rig.open(QFileInfo(projectFile).absoluteFilePath(), &error)) {
+        err(error);
+        return 1;
+    }
+    AdmJspProject* project = rig.project;
+    for (const auto& [file, line] : breaks)
+        rig.panes->breakpoints()->insertBreakpoint(project->getWebRoot() + u'/' + file, line);
+    const bool opened = rig.run(debug, page, 120000);
+    AdmServer* server = project->getServer();
+    if (auto* tc = dynamic_cast<AdmServerTC*>(server))
+        out(QStringLiteral("context ") + tc->contextFilePath(project->getName()));
+    const QString command = rig.launcher.lastCommand(AdmProcessLauncher::Server);
+    if (!command.isEmpty())
+        out(QStringLiteral("command ") + command);
+    for (const QString& q : rig.questions)
+        err(QStringLiteral("asked: ") + q);
+    for (const QString& m : rig.messages)
+        err(QStringLiteral("told: ") + m);
+    int result = 0;
+    if (!opened) {
+        err(QStringLiteral("the page was not opened"));
+        err(rig.launcher.text(AdmProcessLauncher::Server).right(2000));
+        result = 1;
+    } else {
+        if (rig.readyMs >= 0)
+            out(QStringLiteral("ready ms=%1").arg(rig.readyMs));
+        const QString url = rig.opened.first();
+        if (debug)
+            out(QStringLiteral("precompile ") + url + QStringLiteral("?jsp_precompile"));
+        out(QStringLiteral("open ") + url);
+        // The browser's request: with breakpoints it stops at each of them on its way.
+        auto request = rig.startRequest(url);
+        if (debug && !breaks.isEmpty()) {
+            while (rig.waitForStop(60000)) {
+                const WebRunRig::Stop& at = rig.stops.last();
+                out(QStringLiteral("stop %1:%2 servlet=%3:%4").arg(at.page).arg(at.pageLine).arg(at.servletClass).arg(at.servletLine));
+                rig.session->showDebuggeeRunning();
+                if (request->finished())
+                    break;
+            }
+        }
+        const int status = rig.finishRequest(std::move(request), 60000);
+        out(QStringLiteral("http %1 ").arg(status) + url);
+        if (status != 200)
+            result = 1;
+    }
+    if (stop) {
+        if (project->debugState != 0)
+            rig.session->detachDebugger();
+        rig.stopServer();
+        out(QStringLiteral("stopped"));
+    } else {
+        out(QStringLiteral("running"));
+    }
+    rig.close();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("classname"))
+        return classNames(args);
+    if (command == QLatin1String("smap"))
+        return smap(args);
+    if (command == QLatin1String("run"))
+        return run(args);
+    return usage();
+}
