@@ -8,6 +8,7 @@
 #include "foundation/NameChecks.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmXml.h"
+#include "project/OptionTable.h"
 #include "project/ProjectFileFrame.h"
 
 #include <QDateTime>
@@ -37,42 +38,6 @@ QString g_settingsPath;
 QString g_snippetUserFolder;
 QString g_snippetProgramFolder;
 
-// Reading rules of the settings file.
-void flag1(const TiXmlElement* e, const char* n, bool& f) { f = AdmXml::attr(e, n) == QLatin1String("1"); }
-void flag1IfPresent(const TiXmlElement* e, const char* n, bool& f)
-{
-    if (auto v = AdmXml::attrIfPresent(e, n))
-        f = *v == QLatin1String("1");
-}
-void flag1IfPresent(const TiXmlElement* e, const char* n, int& f)
-{
-    if (auto v = AdmXml::attrIfPresent(e, n))
-        f = *v == QLatin1String("1") ? 1 : 0;
-}
-void flag1(const TiXmlElement* e, const char* n, int& f) { f = AdmXml::attr(e, n) == QLatin1String("1") ? 1 : 0; }
-void number(const TiXmlElement* e, const char* n, int& v)
-{
-    if (auto t = AdmXml::attrIfPresent(e, n))
-        v = AdmXml::leadingInt(*t);
-}
-void numberAlways(const TiXmlElement* e, const char* n, int& v) { v = AdmXml::leadingInt(AdmXml::attr(e, n)); }
-void numberFlag(const TiXmlElement* e, const char* n, bool& f)
-{
-    if (auto t = AdmXml::attrIfPresent(e, n))
-        f = AdmXml::leadingInt(*t) != 0;
-}
-void colour(const TiXmlElement* e, const char* n, AdmColor& c)
-{
-    if (auto t = AdmXml::attrIfPresent(e, n))
-        c = HtmlToColor(*t);
-}
-void textIfPresent(const TiXmlElement* e, const char* n, QString& s)
-{
-    if (auto t = AdmXml::attrIfPresent(e, n))
-        s = *t;
-}
-void setFlag(TiXmlElement& e, const char* n, bool f) { e.SetAttribute(n, f ? "1" : "0"); }
-
 } // namespace
 
 CGlobalSetting::CGlobalSetting()
@@ -80,6 +45,7 @@ CGlobalSetting::CGlobalSetting()
       m_servers(std::make_unique<AdmServerList>())
 {
     m_fileTypes->setDefaults();
+    OptionTable::setInitialValues(*this);
     textStyles.setDefaults();
     for (int i = 0; i < 3; ++i) {
         printHeader[i].position = i;
@@ -196,134 +162,13 @@ bool CGlobalSetting::loadSettings(ProjectPrompts& prompts)
         getServletLibrary();
     }
 
-    if (const TiXmlElement* options = root->FirstChildElement("options"))
-        readOptions(options);
-    readExitSections(root);
+    if (const TiXmlElement* options = root->FirstChildElement("options")) {
+        OptionTable::readOptions(*this, options);
+        if (const TiXmlElement* e = options->FirstChildElement("editor"))
+            textStyles.readXml(e->FirstChildElement("font_and_color"));
+    }
+    OptionTable::readExitSections(*this, root);
     return true;
-}
-
-void CGlobalSetting::readOptions(const TiXmlElement* o)
-{
-    if (const TiXmlElement* e = o->FirstChildElement("System")) {
-        defaultpath = AdmXml::attr(e, "defaultpath");
-        number(e, "maxRecentWorkspace", maxRecentWorkspace);
-        number(e, "maxRecentFile", maxRecentFile);
-        number(e, "newDocPos", newDocPos);
-        flag1(e, "silentReload", silentReload);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("appearanceGeneral")) {
-        number(e, "commandbarTheme", commandbarTheme);
-        flag1(e, "disableLunaColors", disableLunaColors);
-        flag1(e, "showSplashScreen", showSplashScreen);
-        flag1(e, "showFullPath", showFullPath);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("appearanceMenu"))
-        number(e, "popoupStyle", popoupStyle);
-    if (const TiXmlElement* e = o->FirstChildElement("appearanceToolbar")) {
-        flag1(e, "iconAntimation", iconAntimation);
-        flag1(e, "customizeToolbar", customizeToolbar);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("appearanceView")) {
-        flag1(e, "showPanesIcon", showPanesIcon);
-        flag1(e, "themedFloatingPanes", themedFloatingPanes);
-        number(e, "transparentFloatingPanes", transparentFloatingPanes);
-        flag1(e, "useVemtoDockingStyle", useVemtoDockingStyle);
-        number(e, "dockingTheme", dockingTheme);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("appearanceEditor")) {
-        flag1IfPresent(e, "showChildFrameToolbar", showChildFrameToolbar);
-        flag1IfPresent(e, "multilineTabBar", multilineTabBar);
-        number(e, "tabtheme", tabtheme);
-        flag1IfPresent(e, "titleIcon", titleIcon);
-        colour(e, "generalTabColor", generalTabColor);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("editor"))
-        textStyles.readXml(e->FirstChildElement("font_and_color"));
-    if (const TiXmlElement* e = o->FirstChildElement("tab_and_indent")) {
-        number(e, "tabWidth", tabAndIndent.tabWidth);
-        number(e, "indentWidth", tabAndIndent.indentWidth);
-        flag1(e, "useSpace", tabAndIndent.useSpace);
-        flag1(e, "backspaceUnindent", tabAndIndent.backspaceUnindent);
-        flag1IfPresent(e, "smartHome", tabAndIndent.smartHome);
-        flag1IfPresent(e, "smartIndent", tabAndIndent.smartIndent);
-        flag1IfPresent(e, "smartEnd", tabAndIndent.smartEnd);
-        flag1IfPresent(e, "smartCopyCut", tabAndIndent.smartCopyCut);
-        flag1IfPresent(e, "smartQuote", tabAndIndent.smartQuote);
-        flag1IfPresent(e, "autoIndent", autoIndent);
-        colour(e, "curlineHighlight", curlineHighlight);
-        flag1IfPresent(e, "silentReload", silentReload);
-        flag1IfPresent(e, "selEOLFilled", selEOLFilled);
-        flag1IfPresent(e, "searchWordUnderCursor", searchWordUnderCursor);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("editorGeneral")) {
-        flag1(e, "includeTabSpace", includeTabSpace);
-        number(e, "duplicateLineNum", duplicateLineNum);
-        number(e, "defaultEOL", defaultEOL);
-        flag1(e, "autoConvert", autoConvert);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("editorFolding")) {
-        flag1IfPresent(e, "foldMethods", foldMethods);
-        flag1IfPresent(e, "foldInnerClasses", foldInnerClasses);
-        flag1IfPresent(e, "foldImports", foldImports);
-        flag1IfPresent(e, "foldJavadocs", foldJavadocs);
-        flag1IfPresent(e, "foldComments", foldComments);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("editorCaret")) {
-        number(e, "caretWidth", caretWidth);
-        number(e, "caretBlinkingPeriod", caretBlinkingPeriod);
-        colour(e, "caretColor", caretColor);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("Debugger")) {
-        number(e, "initTimeout", initTimeout);
-        number(e, "connTimeout", connTimeout);
-        number(e, "port", port);
-        number(e, "serverStartupTime", serverStartupTime);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("Workspace")) {
-        numberFlag(e, "promptForBuild", promptForBuild);
-        numberFlag(e, "saveBeforeExit", saveBeforeExit);
-        numberFlag(e, "showExternalFiles", showExternalFiles);
-        number(e, "saveWorkspaceInterval", saveWorkspaceInterval);
-        number(e, "saveDocumentInterval", saveDocumentInterval);
-        numberFlag(e, "loadLastOpenFiles", loadLastOpenFiles);
-        numberFlag(e, "showCompatibleFiles", showCompatibleFiles);
-    }
-    if (const TiXmlElement* e = o->FirstChildElement("Ant")) {
-        flag1IfPresent(e, "useDefaultAnt", useDefaultAnt);
-        textIfPresent(e, "antHome", antHome);
-        flag1IfPresent(e, "quiet", quiet);
-        flag1IfPresent(e, "verbose", verbose);
-        flag1IfPresent(e, "keepgoing", keepgoing);
-    }
-}
-
-void CGlobalSetting::readExitSections(const TiXmlElement* root)
-{
-    const TiXmlElement* displays = root->FirstChildElement("displays");
-    if (const TiXmlElement* v = displays ? displays->FirstChildElement("view") : nullptr) {
-        flag1(v, "showTabsAndSpace", showTabsAndSpace);
-        flag1(v, "showLineBreak", showLineBreak);
-        showLineNumber = AdmXml::attr(v, "showLineNumber") != QLatin1String("0");
-        flag1(v, "showOccurrenceMarker", showOccurrenceMarker);
-        flag1(v, "hideAllPanes", hideAllPanes);
-        flag1(v, "markCurrentLine", markCurrentLine);
-        indentationGuides = AdmXml::attr(v, "indentationGuides") != QLatin1String("0");
-        flag1(v, "wrapFile", wrapFile);
-    }
-    if (const TiXmlElement* p = root->FirstChildElement("startupWindowPlacement")) {
-        WindowPlacement& w = startupWindowPlacement;
-        numberAlways(p, "flag", w.flags);
-        numberAlways(p, "length", w.length);
-        numberAlways(p, "rcNormalPosition.bottom", w.bottom);
-        numberAlways(p, "rcNormalPosition.left", w.left);
-        numberAlways(p, "rcNormalPosition.right", w.right);
-        numberAlways(p, "rcNormalPosition.top", w.top);
-        numberAlways(p, "showCmd", w.showCmd);
-        number(p, "zoomlv", zoomlv);
-        textIfPresent(p, "lastVisitPath", lastVisitPath);
-    }
-    if (const TiXmlElement* s = root->FirstChildElement("startupPage"))
-        flag1(s, "show", startupPage);
 }
 
 bool CGlobalSetting::saveSettings(const TiXmlElement& section)
@@ -362,45 +207,17 @@ bool CGlobalSetting::saveSettings(const TiXmlElement& section)
     return AdmXml::save(path, doc, nullptr, bom);
 }
 
-void CGlobalSetting::saveStartupPage()
+bool CGlobalSetting::saveStartupPage()
 {
-    TiXmlElement e("startupPage");
-    AdmXml::setAttr(&e, "show", startupPage ? 1 : 0);
-    saveSettings(e);
+    return saveSettings(OptionTable::startupPageToXml(*this));
 }
 
-void CGlobalSetting::saveViewSettings()
+bool CGlobalSetting::saveViewSettings()
 {
-    TiXmlElement displays("displays");
-    AdmXml::setAttr(&displays, "version", GetFileFormatVersion());
-    TiXmlElement view("view");
-    setFlag(view, "showTabsAndSpace", showTabsAndSpace);
-    setFlag(view, "showLineBreak", showLineBreak);
-    setFlag(view, "showLineNumber", showLineNumber);
-    setFlag(view, "showOccurrenceMarker", showOccurrenceMarker);
-    setFlag(view, "hideAllPanes", hideAllPanes);
-    setFlag(view, "markCurrentLine", markCurrentLine);
-    setFlag(view, "indentationGuides", indentationGuides);
-    setFlag(view, "wrapFile", wrapFile != 0);
-    displays.InsertEndChild(view);
-    saveSettings(displays);
-
-    TiXmlElement p("startupWindowPlacement");
-    const WindowPlacement& w = startupWindowPlacement;
-    AdmXml::setAttr(&p, "flag", w.flags);
-    AdmXml::setAttr(&p, "length", w.length);
-    AdmXml::setAttr(&p, "rcNormalPosition.bottom", w.bottom);
-    AdmXml::setAttr(&p, "rcNormalPosition.left", w.left);
-    AdmXml::setAttr(&p, "rcNormalPosition.right", w.right);
-    AdmXml::setAttr(&p, "rcNormalPosition.top", w.top);
-    AdmXml::setAttr(&p, "showCmd", w.showCmd);
-    AdmXml::setAttr(&p, "zoomlv", zoomlv);
-    AdmXml::setAttr(&p, "lastVisitPath", lastVisitPath);
-    saveSettings(p);
-
-    TiXmlElement ac("autoComplete");
-    AdmXml::setAttr(&ac, "height", autoCompleteHeight);
-    saveSettings(ac);
+    bool saved = true;
+    for (const TiXmlElement& section : OptionTable::exitSectionsToXml(*this))
+        saved = saveSettings(section) && saved;
+    return saved;
 }
 
 QString CGlobalSetting::getDefaultPath() const

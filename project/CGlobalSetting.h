@@ -77,8 +77,8 @@ public:
     // Stores one top-level section, replacing every section of that name. A file that
     // exists but cannot be read is first kept as a backup beside it, never overwritten.
     bool saveSettings(const TiXmlElement& section);
-    void saveStartupPage();
-    void saveViewSettings();
+    bool saveStartupPage();
+    bool saveViewSettings();
 
     QString getDefaultPath() const;
     void setDefaultPath(const QString& path) { defaultpath = path; }
@@ -173,8 +173,6 @@ public:
 private:
     CGlobalSetting();
     ~CGlobalSetting();
-    void readOptions(const TiXmlElement* options);
-    void readExitSections(const TiXmlElement* root);
 
     std::unique_ptr<AdmCompilerList> m_jdks;
     std::unique_ptr<AdmFileTypes> m_fileTypes;

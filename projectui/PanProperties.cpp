@@ -2,7 +2,7 @@
 
 #include "projectui/NewNameCheck.h"
 #include "projectui/PaneHelpKey.h"
-#include "projectui/PropertyGrid.h"
+#include "shell/kit/PropertyGrid.h"
 
 #include "foundation/PathUtils.h"
 #include "project/AdmClasspath.h"

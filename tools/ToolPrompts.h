@@ -21,4 +21,6 @@ public:
     }
     QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return {}; }
     int exec(QDialog*) override { return QDialog::Rejected; }
+    QString chooseFolder(QWidget*, const QString&, const QString&, bool) override { return {}; }
+    bool chooseColor(QWidget*, unsigned&) override { return false; }
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -178,6 +179,20 @@ QString PromptService::Backend::chooseFolder(QWidget* owner, const QString& titl
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+bool PromptService::Backend::chooseColor(QWidget* owner, unsigned& rgb)
+{
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(rgb), owner);
+    if (!chosen.isValid())
+        return false;
+    rgb = chosen.rgb() & 0xFFFFFFu;
+    return true;
+}
+
+bool PromptService::chooseColor(unsigned& rgb)
+{
+    return backend().chooseColor(nullptr, rgb);
 }
 
 QString PromptService::chooseFolder(const QString& title, const QString& start, bool showFiles)

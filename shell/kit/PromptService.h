@@ -58,6 +58,8 @@ public:
         virtual int exec(QDialog* dialog) = 0;
         // A folder (or, with showFiles, a file) chosen in a folder dialog; empty when cancelled.
         virtual QString chooseFolder(QWidget* owner, const QString& title, const QString& start, bool showFiles);
+        // A colour chosen in the colour dialog, starting at colour (0xRRGGBB); false when cancelled.
+        virtual bool chooseColor(QWidget* owner, unsigned& rgb);
     };
 
     // Replaces the backend (not owned); nullptr restores the default.
@@ -71,6 +73,7 @@ public:
     static QStringList openFileNames(const QString& folder, const QString& filter, bool multiple, const QString& title = {});
     static QString saveFileName(const QString& folder, const QString& filter, const QString& title = {});
     static QString chooseFolder(const QString& title, const QString& start, bool showFiles = false);
+    static bool chooseColor(unsigned& rgb);
     // Runs a modal dialog; the dialog's result code.
     static int execDialog(QDialog* dialog);
 

@@ -60,7 +60,7 @@ TEST_F(SettingsTest, ReadsEveryOptionByItsRule)
     EXPECT_EQ(c.defaultpath, QStringLiteral("/home/ü/Projekte"));
     EXPECT_EQ(c.maxRecentWorkspace, 8);
     EXPECT_EQ(c.maxRecentFile, 12);
-    EXPECT_EQ(c.newDocPos, 0) << "a number attribute that is not a number reads as 0";
+    EXPECT_EQ(c.newDocPos, 2) << "a number attribute that is not a number keeps the value";
     EXPECT_TRUE(c.multilineTabBar);
     EXPECT_TRUE(c.showChildFrameToolbar) << "absent: unchanged";
     EXPECT_EQ(c.generalTabColor, admRgb(0x10, 0x20, 0x30));
@@ -74,7 +74,7 @@ TEST_F(SettingsTest, ReadsEveryOptionByItsRule)
     EXPECT_TRUE(c.foldImports);
     EXPECT_FALSE(c.foldMethods);
     EXPECT_EQ(c.port, 7000);
-    EXPECT_EQ(c.initTimeout, 0);
+    EXPECT_EQ(c.initTimeout, 3000) << "malformed: kept";
     EXPECT_FALSE(c.promptForBuild);
     EXPECT_TRUE(c.saveBeforeExit);
     EXPECT_FALSE(c.loadLastOpenFiles);

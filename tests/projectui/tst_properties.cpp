@@ -1,7 +1,7 @@
 #include "ProjectUiFixture.h"
 
 #include "projectui/PanProperties.h"
-#include "projectui/PropertyGrid.h"
+#include "shell/kit/PropertyGrid.h"
 
 #include "project/AdmFile.h"
 #include "project/AdmGroup.h"

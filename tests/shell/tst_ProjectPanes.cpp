@@ -16,7 +16,7 @@
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectTreeDump.h"
 #include "projectui/ProjectTreeItem.h"
-#include "projectui/PropertyGrid.h"
+#include "shell/kit/PropertyGrid.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanOutputAnt.h"
 #include "rundebug/ui/PanOutputs.h"

@@ -1,0 +1,73 @@
+#include "support/GoldenFile.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+// Runs the dump tool over a settings file in a scratch home; machine folders are replaced by
+// names so that the output is the same everywhere.
+QString runDump(const QTemporaryDir& home, const QStringList& args, int* exitCode = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/optionsdump"), args);
+    p.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = p.exitCode();
+    QString out = QString::fromUtf8(p.readAllStandardOutput());
+    out.replace(home.path(), QStringLiteral("<home>"));
+    out.replace(QDir::homePath(), QStringLiteral("<user>"));
+    return out;
+}
+
+// The Ant on this machine shows as "<ant>".
+QString withoutAnt(QString text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& l : lines)
+        if (l.startsWith(QLatin1String("  Ant Home = ")))
+            l = QStringLiteral("  Ant Home = <ant>") + (l.contains(QLatin1String(" [changed]")) ? QStringLiteral(" [changed]") : QString()) +
+                (l.contains(QLatin1String(" [read-only]")) ? QStringLiteral(" [read-only]") : QString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(OptionsDump, EditsRestoreAndOkAsTheToolPrintsThem)
+{
+    QTemporaryDir home;
+    const QString settings = home.path() + QStringLiteral("/settings.xml");
+    const QString out = withoutAnt(runDump(home, {settings, QStringLiteral("--set"), QStringLiteral("Editor/Tab Width=8"),
+                                                  QStringLiteral("--set"), QStringLiteral("Appearance/View/View Theme=Visio"),
+                                                  QStringLiteral("--set"), QStringLiteral("Editor/Keyword/Java/keywords=class interface"),
+                                                  QStringLiteral("--set"), QStringLiteral("System/Default Path=/home/ü/<&\">"),
+                                                  QStringLiteral("--set"), QStringLiteral("Editor/Caret/Caret Width (pixels)=3"),
+                                                  QStringLiteral("--restore"), QStringLiteral("Editor/Caret"),
+                                                  QStringLiteral("--set"), QStringLiteral("Editor/Insert Space instead of Tab=1"),
+                                                  QStringLiteral("--ok")}));
+    EXPECT_TRUE(golden::matchesFile(QUENDRAIL_TEST_DATA "/dump_ok.txt", out.toStdString()));
+}
+
+TEST(OptionsDump, RefusedEditsAndUnknownPagesFail)
+{
+    QTemporaryDir home;
+    const QString settings = home.path() + QStringLiteral("/settings.xml");
+    struct Case {
+        QStringList args;
+    } cases[] = {{{QStringLiteral("--set"), QStringLiteral("Editor/Nothing=1")}},
+                 {{QStringLiteral("--set"), QStringLiteral("Editor/Tab Width=x")}},
+                 {{QStringLiteral("--restore"), QStringLiteral("Nowhere")}},
+                 {{QStringLiteral("--set"), QStringLiteral("Editor/Insert Space instead of Tab=1"), QStringLiteral("--set"),
+                   QStringLiteral("Editor/Indent Width=2")}}};
+    for (const Case& c : cases) {
+        int code = 0;
+        runDump(home, QStringList{settings} + c.args, &code);
+        EXPECT_EQ(code, 1) << qPrintable(c.args.join(QLatin1Char(' ')));
+    }
+}
