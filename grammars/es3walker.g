@@ -244,7 +244,12 @@ leftHandSideExpression [JsTypeRef* resultType, JsField* declaredMember, bool* is
 
 primaryExpression [JsTypeRef* resultType, JsField* declaredMember, bool bindNow]
 	:	id:Identifier { if (resultType) resultType->assign(deferredType(id->getText(), bindNow)); }
-	|	#( PAREXPR expression[resultType, declaredMember] )
+	// A parenthesised sequence, (a, b), has no type.
+	|	#( PAREXPR
+			(	expression[resultType, declaredMember]
+			|	#( CEXPR ( expression[nullptr, nullptr] )+ )
+			)
+		)
 	|	literal[resultType]
 	;
 
