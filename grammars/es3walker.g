@@ -68,7 +68,7 @@ private:
 // A sibling chain of top-level statements, into the global (or, with local, the local) holder.
 program [bool local]
 { enterFileScope(local); }
-	:	( statement[nullptr] )*
+	:	( { checkStop(); } statement[nullptr] )*
 	;
 
 statement [JsTypeRef* returnTarget]

@@ -3,6 +3,8 @@
 #include "webmodel/GenericStatementHolder.h"
 #include "webmodel/JsClass.h"
 
+#include "foundation/KillThreadException.h"
+
 #include "grammars/ES3TokenTypes.hpp"
 
 #include <antlr/RecognitionException.hpp>
@@ -52,6 +54,12 @@ void ES3WalkerBase::enterFileScope(bool local)
         scope.statementHolder = scope.fileUnit->localHolder();
         scope.currentScope = scope.fileUnit->localHolder();
     }
+}
+
+void ES3WalkerBase::checkStop()
+{
+    if (m_stopTest && m_stopTest())
+        throw KillThreadException();
 }
 
 void ES3WalkerBase::reportError(const antlr::RecognitionException& ex)

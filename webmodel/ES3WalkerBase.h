@@ -61,6 +61,9 @@ public:
     void enterFileScope(bool local);
     ScopeContext& scopeContext() { return scope; }
     void setReportSink(Es3WalkerSink sink) { m_sink = std::move(sink); }
+    // Asked between top-level statements; true stops the walk with KillThreadException.
+    void setStopTest(std::function<bool()> test) { m_stopTest = std::move(test); }
+    void checkStop();
     int reportCount() const { return m_reports; }
 
     void reportError(const antlr::RecognitionException& ex) override;
@@ -72,6 +75,7 @@ protected:
 
 private:
     Es3WalkerSink m_sink;
+    std::function<bool()> m_stopTest;
     int m_reports = 0;
 };
 

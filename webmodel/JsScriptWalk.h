@@ -14,5 +14,6 @@ struct JsWalkResult
     int walkerReports = 0;
 };
 
-// Walks a program tree (a sibling chain of statements) into a new unit's global scope.
-JsWalkResult walkEs3Program(const antlr::RefAST& tree, const Es3WalkerSink& sink = {});
+// Walks a program tree (a sibling chain of statements) into a new unit's global scope. A stop
+// test that answers true between two top-level statements ends the walk with KillThreadException.
+JsWalkResult walkEs3Program(const antlr::RefAST& tree, const Es3WalkerSink& sink = {}, std::function<bool()> stopTest = {});
