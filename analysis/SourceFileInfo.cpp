@@ -1,6 +1,8 @@
 #include "analysis/SourceFileInfo.h"
 
 #include "analysis/IncTokenStreamImpl.h"
+#include "analysis/ModelLockSide.h"
+#include "analysis/ParseExceptionLog.h"
 #include "analysis/TextSnapshot.h"
 #include "foundation/TextConversions.h"
 
@@ -27,39 +29,11 @@ std::atomic<uint32_t> SourceFileInfo::parseSequenceCounter{0};
 
 namespace {
 
-std::string hexAddress(const void* p)
-{
-    std::ostringstream s;
-    s << std::hex << reinterpret_cast<quintptr>(p);
-    return s.str();
-}
-
 int lineOf(const antlr::RefAST& node)
 {
     TNode* t = asTNode(node);
     return t ? t->getLine() : 0;
 }
-
-// Holds one side of the model lock from Lock to release or destruction.
-template <class Side>
-class SideHolder
-{
-public:
-    explicit SideHolder(Side& side) : side(side) {}
-    ~SideHolder() { release(); }
-    void lock() { held = side.Lock(); }
-    void release()
-    {
-        if (held)
-            side.Unlock();
-        held = false;
-    }
-    bool isHeld() const { return held; }
-
-private:
-    Side& side;
-    bool held = false;
-};
 
 SourceErrorList toSourceErrors(std::vector<ParseErrorRecord>& records)
 {
@@ -422,15 +396,8 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             serialize.lock();
         cleanUp(false);
         haveTree = false;
-    } catch (const std::exception& e) {
-        LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "exception: " << e.what();
-    } catch (const char* message) {
-        LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "exception: " << (message ? message : "");
-    } catch (Throwable* t) {
-        LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "exception: " << (t ? t->toString().toCString() : QString());
-        delete t;
     } catch (...) {
-        LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "exception: unknown";
+        logCurrentParseException(LogCategories::ParseJavaCode);
     }
 
     try {

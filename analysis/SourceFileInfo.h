@@ -29,6 +29,8 @@
 #include <vector>
 
 class SourceFileInfo;
+class JsFileUnit;
+class PageElementIndex;
 
 // What the source model needs of the project's file node that owns it (the project layer
 // implements it).
@@ -84,6 +86,10 @@ public:
     CodeUnitRef getChildAt(int line, int column) override;
 
     virtual CodeUnit* getScopeRootAt(int line, int column) { return this; }
+    // The JavaScript model of a script or page (a new reference); none for a Java file.
+    virtual antlr_improved::RefCount<JsFileUnit> getJsFileUnit() { return {}; }
+    // The tags and JSP elements of a page; none for other files.
+    virtual PageElementIndex* getPageElements() { return nullptr; }
     virtual void cleanUp(bool keepModel);
     // The one operation that rebuilds the file's model. A UTF-16 text is never parsed; a
     // request that a newer parse already covers waits for that parse and returns.

@@ -221,7 +221,7 @@ bool AdmFile::parseSource(bool full, const StopFlags& stopFlags)
     (void)full; // one package manager holds all the project's symbols
     AdmJavaSource* java = getJavaSource();
     if (m_kind == Outside || !java || getFileName().isEmpty()
-        || !IsParsedSourceFile(GetFileExtension(getFileName()), false))
+        || !IsParsedSourceFile(GetFileExtension(getFileName()), java->kind() == ProjectSourceObject::JavaScript))
         return true;
     const QString path = getPath();
     java->setFilePath(path);

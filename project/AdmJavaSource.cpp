@@ -19,6 +19,15 @@ AdmJavaSource::AdmJavaSource(AdmFile& file, PackageManager& manager, ParseNotifi
     m_info->setFilePath(String(file.getPath()));
 }
 
+AdmJavaSource::AdmJavaSource(AdmFile& file, PackageManager& manager, ParseNotificationSink* parseNotices, SourceInfoMaker make,
+    Kind kind)
+    : m_file(file), m_kind(kind)
+{
+    m_info = SourceFileInfoRef(make(&manager, this, PackageInfoRef()));
+    m_info->setParseNotificationSink(parseNotices);
+    m_info->setFilePath(String(file.getPath()));
+}
+
 AdmJavaSource::~AdmJavaSource()
 {
     // The file leaves the project: its classes leave the model with it.

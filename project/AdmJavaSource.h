@@ -13,9 +13,13 @@ class AdmJavaSource : public ProjectSourceObject, public SourceFileBinding {
 public:
     // The file's parses announce themselves to parseNotices (null: nowhere).
     AdmJavaSource(AdmFile& file, PackageManager& manager, ParseNotificationSink* parseNotices = nullptr);
+    // A file whose model is another kind of source-file object (a script's), made by `make`;
+    // it belongs to no package.
+    using SourceInfoMaker = SourceFileInfo* (*)(PackageOwner* manager, SourceFileBinding* binding, const PackageInfoRef& package);
+    AdmJavaSource(AdmFile& file, PackageManager& manager, ParseNotificationSink* parseNotices, SourceInfoMaker make, Kind kind);
     ~AdmJavaSource() override;
 
-    Kind kind() const override { return Java; }
+    Kind kind() const override { return m_kind; }
     void setFilePath(const QString& path) override;
 
     SourceFileInfo& info() const { return *m_info; }
@@ -40,4 +44,5 @@ public:
 private:
     AdmFile& m_file;
     SourceFileInfoRef m_info;
+    Kind m_kind = Java;
 };

@@ -1,5 +1,7 @@
 #include "shell/CTarnGuiApp.h"
 
+#include "webmodel/JsTypeLibrary.h"
+
 #include "shell/ShellIds.h"
 #include "shell/AppProfile.h"
 #include "shell/CChildFrame.h"
@@ -148,6 +150,8 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     }
     m_started = true;
     LogOpen();
+    // The built-in JavaScript library is read once, before any window or worker reads it.
+    loadBuiltinJsTypes();
 
     copyUserFiles();
     AppProfile::setPath(userFolder + QLatin1Char('/') + QLatin1String(AppProfile::FileName));

@@ -2,13 +2,32 @@
 
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "project/AdmCompiler.h"
+#include "project/AdmFile.h"
+#include "project/AdmJavaSource.h"
 #include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProject.h"
+#include "webmodel/JsSource.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
 
 std::unique_ptr<ProjectPackageManager> ShellCodeModel::createPackageManager(AdmProject& project)
 {
     return createCodeModelPackageManager(project, m_parseNotices);
+}
+
+std::shared_ptr<ProjectSourceObject> ShellCodeModel::createSourceObject(AdmFile& file, ProjectSourceObject::Kind kind)
+{
+    if (kind != ProjectSourceObject::JavaScript)
+        return nullptr;
+    AdmProject* project = file.getProject();
+    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project ? project->packageManager() : nullptr);
+    if (!binding)
+        return nullptr;
+    auto makeScript = [](PackageOwner* manager, SourceFileBinding* projectFile, const PackageInfoRef& package) -> SourceFileInfo* {
+        return new JsSource(manager, projectFile, package);
+    };
+    return std::make_shared<AdmJavaSource>(file, binding->codeModel(), binding->parseNotificationSink(), makeScript,
+        ProjectSourceObject::JavaScript);
 }
 
 void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)

@@ -14,6 +14,8 @@ public:
     explicit ShellCodeModel(ParseNotificationSink* parseNotices = nullptr) : m_parseNotices(parseNotices) {}
 
     std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override;
+    // Script files get their JavaScript source-file object (in the project's code model).
+    std::shared_ptr<ProjectSourceObject> createSourceObject(AdmFile& file, ProjectSourceObject::Kind kind) override;
     void switchCodeModelJdk(AdmCompiler* jdk, bool webProject) override;
     // Detaches (false) and re-attaches (true) the main frame's queue of model changes around
     // a switch, so that the switch's changes never reach the views.

@@ -6,6 +6,9 @@
 #include "parsers/web/ES3Parse.h"
 #include "parsers/web/ES3TreeDump.h"
 #include "tools/ToolFiles.h"
+#include "webmodel/JsModelDump.h"
+#include "webmodel/JsScriptWalk.h"
+#include "webmodel/JsTypeLibrary.h"
 
 #include <antlr/CharInputBuffer.hpp>
 #include <antlr/TokenStreamException.hpp>
@@ -25,6 +28,12 @@ const char usageText[] =
     "  --tree      print the syntax tree of each script\n"
     "  --stats     print files=N lines=N bytes=N errors=N files_with_errors=N ms=N at the end\n"
     "  --embedded  parse each <script> element of a page instead of the whole file\n"
+    "  --model     walk each file into its JavaScript model and print its declarations\n"
+    "              (LINE:COL var NAME TYPE, LINE:COL function NAME(PARAMS) TYPE), then\n"
+    "              files=N members=N functions=N ms=N\n"
+    "  --eval EXPR [--at LINE:COL]  print the type of EXPR in the scope at the place of the\n"
+    "              one FILE (type=NAME, NAME<TAB>TYPE per member, members=N)\n"
+    "  --library   print the built-in library (ID NAME extends=BASE members=N, types=N)\n"
     "Syntax errors are printed as PATH:LINE:COL: TEXT; the exit code is 1 when there were any.\n";
 
 struct Options
@@ -33,6 +42,12 @@ struct Options
     bool tree = false;
     bool stats = false;
     bool embedded = false;
+    bool model = false;
+    bool library = false;
+    bool eval = false;
+    std::string expression;
+    int atLine = 0;
+    int atColumn = 0;
     std::vector<std::string> files;
 };
 
@@ -178,10 +193,64 @@ long parseScript(const std::string& text, const std::string& path, const Options
     return static_cast<long>(result.errors.size()) + (result.abortMessage.empty() ? 0 : 1);
 }
 
+// Parses and walks each file; prints its model (or, with --eval, the type of the expression).
+int runModel(const Options& options)
+{
+    long files = 0;
+    JsModelDumpCounts counts;
+    double ms = 0;
+    bool failed = false;
+    for (const std::string& path : options.files) {
+        std::string text;
+        if (!readFile(path, text)) {
+            std::cerr << "es3parse: cannot read " << path << '\n';
+            failed = true;
+            continue;
+        }
+        ++files;
+        Es3ParseOptions parseOptions;
+        parseOptions.fileName = path;
+        const auto start = std::chrono::steady_clock::now();
+        Es3ParseResult parsed = parseEs3Text(text, parseOptions);
+        JsWalkResult walked = walkEs3Program(parsed.tree, [&](const std::string& message) {
+            std::cerr << path << ": walker: " << message << '\n';
+        });
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        failed = failed || walked.walkerReports > 0;
+        if (options.eval) {
+            std::cout << dumpJsEvaluation(*walked.unit, options.expression, options.atLine, options.atColumn);
+            continue;
+        }
+        if (options.files.size() > 1)
+            std::cout << path << ":\n";
+        std::cout << dumpJsModel(*walked.unit, &counts);
+    }
+    if (!options.eval) {
+        std::cout << "files=" << files << " members=" << counts.members << " functions=" << counts.functions
+                  << " ms=" << static_cast<long>(ms + 0.5) << '\n';
+    }
+    return failed ? 1 : 0;
+}
+
+bool parsePlace(const std::string& text, int& line, int& column)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    try {
+        line = std::stoi(text.substr(0, colon));
+        column = std::stoi(text.substr(colon + 1));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return line > 0 && column > 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    loadBuiltinJsTypes();
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -193,6 +262,18 @@ int main(int argc, char** argv)
             options.stats = true;
         } else if (a == "--embedded") {
             options.embedded = true;
+        } else if (a == "--model") {
+            options.model = true;
+        } else if (a == "--library") {
+            options.library = true;
+        } else if (a == "--eval" && i + 1 < argc) {
+            options.eval = true;
+            options.expression = argv[++i];
+        } else if (a == "--at" && i + 1 < argc) {
+            if (!parsePlace(argv[++i], options.atLine, options.atColumn)) {
+                std::cerr << "es3parse: --at needs LINE:COL\n" << usageText;
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
             std::cout << usageText;
             return 0;
@@ -208,10 +289,16 @@ int main(int argc, char** argv)
             options.files.push_back(a);
         }
     }
-    if (options.files.empty()) {
+    if (options.library) {
+        std::cout << dumpJsLibrary();
+        return 0;
+    }
+    if (options.files.empty() || (options.eval && options.files.size() != 1)) {
         std::cerr << usageText;
         return 2;
     }
+    if (options.model || options.eval)
+        return runModel(options);
     Totals totals;
     bool unreadable = false;
     for (const std::string& path : options.files) {

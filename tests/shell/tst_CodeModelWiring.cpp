@@ -10,9 +10,13 @@
 #include "platform/MessageLayer.h"
 #include "project/CGlobalSetting.h"
 #include "project/AdmCompiler.h"
+#include "project/AdmFile.h"
+#include "project/AdmJavaSource.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
+#include "webmodel/JsModelDump.h"
+#include "webmodel/JsSource.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,20 @@
 namespace {
 
 const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+// Writes the project file of a project at folder/P.cpj with the source folder folder/src.
+void saveProjectWithSourceFolder(const QString& folder, AdmCompiler* jdk)
+{
+    QDir().mkpath(folder + QStringLiteral("/src"));
+    auto project = createProjectOfType(0);
+    project->setName(QStringLiteral("P"));
+    project->setPath(folder + QStringLiteral("/P.cpj"));
+    ASSERT_TRUE(project->createFile(folder + QStringLiteral("/P.cpj")));
+    project->addSourceFolder(folder + QStringLiteral("/src"));
+    if (jdk)
+        project->setCompiler(jdk);
+    ASSERT_TRUE(project->saveProjectFile(false));
+}
 
 // Projects opened in the running program get the code model's package manager, and the
 // active project's JDK becomes the code model's boot class path.
@@ -43,16 +61,7 @@ TEST(CodeModelWiringTest, OpenedProjectsReachTheCodeModel)
     CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
 
     const QString folder = work.path() + QStringLiteral("/P");
-    QDir().mkpath(folder + QStringLiteral("/src"));
-    {
-        auto project = createProjectOfType(0);
-        project->setName(QStringLiteral("P"));
-        project->setPath(folder + QStringLiteral("/P.cpj"));
-        ASSERT_TRUE(project->createFile(folder + QStringLiteral("/P.cpj")));
-        project->addSourceFolder(folder + QStringLiteral("/src"));
-        project->setCompiler(CGlobalSetting::getInstance()->jdkProfiles().defaultProfile());
-        ASSERT_TRUE(project->saveProjectFile(false));
-    }
+    saveProjectWithSourceFolder(folder, CGlobalSetting::getInstance()->jdkProfiles().defaultProfile());
     ASSERT_TRUE(frame->openWorkspaceOrProject(folder + QStringLiteral("/P.cpj")));
     AdmProject* project = frame->activeProject();
     ASSERT_NE(project, nullptr);
@@ -109,6 +118,55 @@ TEST(CodeModelWiringTest, TheTimerDropsIdleEntriesOfTheTimedCaches)
             c.cache.release(kept);
         c.cache.removeUnder(QStringLiteral("/recent"));
     }
+    app.ExitInstance(0);
+    WaitForFolderCopyThreads(60000);
+    MessageLayer::setThreadMessageTarget(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A script file of a project gets its JavaScript source-file object, and the project's parse of
+// the file walks it into the JavaScript model.
+TEST(CodeModelWiringTest, ScriptFilesOfProjectsAreParsedIntoTheJavaScriptModel)
+{
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    app.setProgramFolder(programDir.path());
+    app.setShowMainWindow(false);
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* frame = app.mainFrame();
+    ASSERT_NE(frame, nullptr);
+
+    const QString folder = work.path() + QStringLiteral("/P");
+    saveProjectWithSourceFolder(folder, nullptr);
+    const QString script = folder + QStringLiteral("/src/page.js");
+    {
+        QFile out(script);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("var title = document.title;\nfunction show(n) { return 1; }\n");
+    }
+    ASSERT_TRUE(frame->openWorkspaceOrProject(folder + QStringLiteral("/P.cpj")));
+    AdmProject* project = frame->activeProject();
+    ASSERT_NE(project, nullptr);
+    AdmFile* file = project->findSourceFile(script);
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->getSource());
+    EXPECT_EQ(ProjectSourceObject::JavaScript, file->getSource()->kind());
+    file->parse(true, false, true);
+    AdmJavaSource* source = file->getJavaSource();
+    ASSERT_NE(source, nullptr);
+    JsFileUnitRef unit = source->info().getJsFileUnit();
+    ASSERT_TRUE(unit);
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        EXPECT_EQ("1:5 var title String\n2:10 function show(n) Number\n  2:15 var n -\n", dumpJsModel(*unit));
+    }
+
     app.ExitInstance(0);
     WaitForFolderCopyThreads(60000);
     MessageLayer::setThreadMessageTarget(nullptr);

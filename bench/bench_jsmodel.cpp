@@ -1,0 +1,137 @@
+// The JavaScript model: parse and walk of underscore.js and of a generated 1 MB script against the
+// parse alone (the ratio counter, target 1.5 at most; 150 ms at most for the 1 MB walk), the load
+// of the built-in library at start (target 5 ms), and the type of "document.forms[0].elements."
+// in a file's global scope (target 20 µs median).
+
+#include "webmodel/JsExpressionEvaluation.h"
+#include "webmodel/JsFileUnit.h"
+#include "webmodel/JsScriptWalk.h"
+#include "webmodel/JsTypeLibrary.h"
+
+#include "parsers/web/ES3Parse.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// About 1 MB of library-like code: functions with locals, object literals, member assignments,
+// constructors and calls.
+std::string generatedScript()
+{
+    std::string s = "var registry = {};\n";
+    for (int i = 0; s.size() < 1024 * 1024; ++i) {
+        const std::string n = std::to_string(i);
+        s += "function Widget" + n + "(element, options) {\n";
+        s += "  this.element = element; this.count = 0; this.name = 'w" + n + "';\n";
+        s += "  var settings = {width: 10, height: options && options.height || 20, title: \"t\" + " + n + "};\n";
+        s += "  for (var i = 0; i < settings.width; i++) { this.count += i * 2; }\n";
+        s += "  registry.w" + n + " = this;\n";
+        s += "}\n";
+        s += "Widget" + n + ".prototype.render = function (doc) {\n";
+        s += "  var node = doc.createElement('div'), list = [1, 2, 3];\n";
+        s += "  node.innerHTML = this.name + list.length;\n";
+        s += "  return node;\n";
+        s += "};\n";
+        s += "var widget" + n + " = new Widget" + n + "(document.body, {height: " + n + "});\n";
+    }
+    return s;
+}
+
+const std::string& underscore()
+{
+    static const std::string text = readFile("/usr/share/javascript/underscore/underscore.js");
+    return text;
+}
+
+const std::string& generated()
+{
+    static const std::string text = generatedScript();
+    return text;
+}
+
+// Parse alone and parse + walk of one text, timed in turns; the trees and units are released
+// outside the timed parts.
+void runParseAndWalk(benchmark::State& state, const std::string& text)
+{
+    loadBuiltinJsTypes();
+    if (text.empty()) {
+        state.SkipWithError("script missing (install the packages of packages.txt)");
+        return;
+    }
+    Es3ParseOptions options;
+    options.lexerSinkSet = true;
+    double parseSeconds = 0;
+    double walkSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Es3ParseResult parsed = parseEs3Text(text, options);
+        const auto parsedAt = Clock::now();
+        JsWalkResult walked = walkEs3Program(parsed.tree, [](const std::string&) {});
+        const auto walkedAt = Clock::now();
+        parseSeconds += std::chrono::duration<double>(parsedAt - start).count();
+        walkSeconds += std::chrono::duration<double>(walkedAt - parsedAt).count();
+        state.PauseTiming();
+        walked = JsWalkResult();
+        parsed = Es3ParseResult();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    state.counters["parse_ms"] = 1000 * parseSeconds / static_cast<double>(state.iterations());
+    state.counters["parse_walk_ms"] = 1000 * (parseSeconds + walkSeconds) / static_cast<double>(state.iterations());
+    state.counters["ratio_to_parse"] = parseSeconds > 0 ? (parseSeconds + walkSeconds) / parseSeconds : 0;
+}
+
+void BM_JsModelUnderscore(benchmark::State& state)
+{
+    runParseAndWalk(state, underscore());
+}
+BENCHMARK(BM_JsModelUnderscore)->Unit(benchmark::kMillisecond);
+
+void BM_JsModelGenerated1MB(benchmark::State& state)
+{
+    runParseAndWalk(state, generated());
+}
+BENCHMARK(BM_JsModelGenerated1MB)->Unit(benchmark::kMillisecond);
+
+// The library as the program loads it at start (each pass unloads it first, untimed).
+void BM_JsLibraryLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        unloadBuiltinJsTypes();
+        state.ResumeTiming();
+        loadBuiltinJsTypes();
+    }
+}
+BENCHMARK(BM_JsLibraryLoad)->Unit(benchmark::kMillisecond);
+
+void BM_JsEvaluateFormsElements(benchmark::State& state)
+{
+    loadBuiltinJsTypes();
+    Es3ParseResult parsed = parseEs3Text("var form = document.forms[0];\nfunction submit(){ return form.elements; }\n");
+    JsWalkResult walked = walkEs3Program(parsed.tree);
+    JsClass* scope = walked.unit->globalHolder();
+    const String expression("document.forms[0].elements.");
+    for (auto _ : state) {
+        JsTypeRef type = evaluateJsExpressionType(expression, scope, nullptr, nullptr, nullptr, nullptr, false, false);
+        benchmark::DoNotOptimize(type.resolve());
+    }
+}
+BENCHMARK(BM_JsEvaluateFormsElements)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+// Ordered member containers of the JavaScript model: positions in declaration order and a
+// case-sensitive name index (equal names in insertion order).
+
+#include "foundation/String.h"
+
+#include <map>
+#include <vector>
+
+class JsNode;
+
+class JsNodeList
+{
+public:
+    explicit JsNodeList(bool ownsElements) : m_owns(ownsElements) {}
+    ~JsNodeList();
+    JsNodeList(const JsNodeList&) = delete;
+    JsNodeList& operator=(const JsNodeList&) = delete;
+
+    int size() const { return static_cast<int>(m_nodes.size()); }
+    JsNode* get(int i) const { return m_nodes[static_cast<size_t>(i)]; }
+    void set(int i, JsNode* node);
+    void add(JsNode* node) { set(size(), node); }
+    JsNodeList* clone() const;
+
+private:
+    std::vector<JsNode*> m_nodes;
+    bool m_owns;
+};
+
+class JsCollection
+{
+public:
+    explicit JsCollection(bool ownsElements) : m_owns(ownsElements) {}
+    ~JsCollection();
+    JsCollection(const JsCollection&) = delete;
+    JsCollection& operator=(const JsCollection&) = delete;
+
+    int size() const { return static_cast<int>(m_nodes.size()); }
+    JsNode* get(int i) const { return m_nodes[static_cast<size_t>(i)]; }
+    // The first node inserted under the name, or null.
+    JsNode* find(const String& name) const;
+    void set(int i, JsNode* node);
+    // Replaces the node of the name in place, or appends; an empty name stores nothing.
+    void put(const String& name, JsNode* node);
+    // Appends a node under its own name.
+    void add(JsNode* node) { set(size(), node); }
+    // A view with the same entries and index that owns nothing.
+    JsCollection* clone() const;
+    JsCollection* addAll(const JsCollection* other);
+    // Display order: by name ignoring case, then lower case first; nulls and repeated names dropped.
+    void sort();
+    bool ownsElements() const { return m_owns; }
+    // The name under which position i is indexed (null when none).
+    String keyAt(int i) const;
+
+private:
+    struct Entry
+    {
+        JsNode* node;
+        int position;
+    };
+    using Index = std::multimap<String, Entry>;
+
+    int positionOf(const Index::iterator& it) const;
+    void clearAt(int i);
+
+    std::vector<JsNode*> m_nodes;
+    Index m_index;
+    bool m_owns;
+};
+
+JsCollection* newJsCollection(bool ownsElements);
+JsNodeList* newJsNodeList(bool ownsElements);

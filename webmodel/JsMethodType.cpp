@@ -1,0 +1,123 @@
+#include "webmodel/JsMethodType.h"
+
+#include "webmodel/JsField.h"
+
+#include <memory>
+
+namespace {
+
+String orEmpty(const String& s)
+{
+    return s.isNull() ? String::emptyString() : s;
+}
+
+} // namespace
+
+JsMethodType::JsMethodType() : JsClass(FunctionKind)
+{
+    m_returnType.bindTo(this);
+}
+
+JsMethodType::~JsMethodType() = default;
+
+String JsMethodType::toString() const
+{
+    return orEmpty(m_name) + String("(") + orEmpty(m_parameterText) + String(")\t")
+        + describeJsType(const_cast<JsTypeRef&>(m_returnType).resolve());
+}
+
+String JsMethodType::getTypeName() const
+{
+    return String("Function");
+}
+
+String JsMethodType::getTypeText() const
+{
+    return describeJsType(const_cast<JsTypeRef&>(m_returnType).resolve()) + String(" ") + orEmpty(m_name) + String("(")
+        + orEmpty(m_parameterText) + String(")");
+}
+
+JsNode* JsMethodType::newInstance() const
+{
+    return new JsMethodType;
+}
+
+JsNode* JsMethodType::assign(JsNode* other)
+{
+    if (auto* fn = dynamic_cast<JsMethodType*>(other)) {
+        m_name = fn->m_name;
+        m_parameterText = fn->m_parameterText;
+    }
+    return this;
+}
+
+void JsMethodType::mergeFrom(JsNode* other, JsOverlayMap* map)
+{
+    if (m_busy != 0)
+        return;
+    JsClass::mergeFrom(other, map);
+    ++m_busy;
+    if (auto* fn = dynamic_cast<JsMethodType*>(other); fn && map) {
+        m_returnType.mergeAssign(fn->m_returnType, map);
+        getBodyScope();
+        if (!fn->isBuiltin()) {
+            if (JsField* otherThis = fn->findThisMember()) {
+                if (JsField* ownThis = getThisMember(); ownThis && ownThis != otherThis) {
+                    ownThis->assign(otherThis);
+                    ownThis->mergeFrom(otherThis, map);
+                }
+            }
+        }
+    }
+    --m_busy;
+}
+
+JsClass* JsMethodType::getBodyScope()
+{
+    if (!m_bodyScope)
+        setBodyScope(newJsClass());
+    return m_bodyScope.get();
+}
+
+JsClass* JsMethodType::setBodyScope(JsClass* scope)
+{
+    JsClassRef keep(scope);
+    JsClass* old = m_bodyScope.get();
+    if (old && old != scope) {
+        JsClass* keeper = old->enclosingScope() ? old->enclosingScope() : enclosingScope();
+        if (keeper)
+            keeper->retainClass(old);
+    }
+    m_bodyScope = scope;
+    JsField* self = scope->addMember(JsTypeRef(JsTypeRef(String("3"))), true, String("this"));
+    self->setReadOnly(true);
+    scope->setEnclosingScope(enclosingScope());
+    return scope;
+}
+
+JsField* JsMethodType::getThisMember()
+{
+    if (!m_bodyScope && !isBuiltin())
+        getBodyScope();
+    return findThisMember();
+}
+
+JsField* JsMethodType::findThisMember() const
+{
+    return m_bodyScope ? m_bodyScope->findMember(String("this")) : nullptr;
+}
+
+JsField* getPrototypeMember()
+{
+    struct Prototype
+    {
+        JsField member;
+        Prototype()
+        {
+            member.setName(String("prototype"));
+            member.type().resolveLazily();
+        }
+    };
+    static Prototype prototype;
+    return &prototype.member;
+}
