@@ -15,6 +15,8 @@
 #include "projectui/PanProperties.h"
 #include "projectui/PropertyGrid.h"
 #include "projectui/ProjectDirectoryWatcher.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeItem.h"
 #include "shell/CMainFrame.h"
 #include "shell/EditorDocumentFunctions.h"
 
@@ -211,6 +213,25 @@ TEST_F(EditorWorkspaceFilesTest, ThePropertiesPaneFollowsEditsAndSaves)
     ASSERT_TRUE(document->SaveDocument(false));
     EXPECT_EQ(grid->value(QStringLiteral("Modified")), QStringLiteral("No"));
     EXPECT_EQ(grid->value(QStringLiteral("Size")), QStringLiteral("8 bytes"));
+}
+
+TEST_F(EditorWorkspaceFilesTest, SaveWithTheProjectTreeFocusedSavesTheSelectedWorkspace)
+{
+    openWorkspace();
+    AdmWorkspace* ws = frame->workspace();
+    ws->setModified(true);
+    frame->show();
+    ProjectManagerTreeCtrl* tree = frame->projectManager()->tree();
+    tree->selectOnly(tree->rootItem());
+    tree->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree->hasFocus());
+    const CmdUI ui = frame->queryCommand(16059);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.text, QStringLiteral("Save ws.cws"));
+    ASSERT_TRUE(frame->routeCommand(16059));
+    EXPECT_FALSE(ws->isModified()) << "the workspace file was written";
+    EXPECT_FALSE(frame->queryCommand(16059).enabled);
 }
 
 } // namespace
