@@ -12,6 +12,7 @@
 #include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
 #include "platform/MessageLayer.h"
+#include "platform/TickClock.h"
 #include "project/AdmFolder.h"
 #include "project/AdmGroup.h"
 #include "project/AdmJavaSource.h"
@@ -165,19 +166,22 @@ bool CGenericEditorDoc::AttachProjectFiles()
     if (!ws || path().isEmpty())
         return false;
     bool found = false;
+    const auto bindIn = [this, &found](AdmFolder* folder) {
+        if (folder)
+            if (auto* node = dynamic_cast<AdmFile*>(folder->findByPath(path())))
+                if (bindNode(node)) {
+                    m_external = false;
+                    found = true;
+                }
+    };
     for (const auto& project : ws->projects()) {
         for (const auto& source : project->sourceFolders())
-            if (auto* node = dynamic_cast<AdmFile*>(source->findByPath(path())))
-                if (bindNode(node)) {
-                    m_external = false;
-                    found = true;
-                }
-        if (!found && project->outputFolder())
-            if (auto* node = dynamic_cast<AdmFile*>(static_cast<AdmFolder*>(project->outputFolder())->findByPath(path())))
-                if (bindNode(node)) {
-                    m_external = false;
-                    found = true;
-                }
+            bindIn(source.get());
+        // Output and web folders are searched only while no source folder holds the file.
+        if (!found)
+            bindIn(project->outputFolder());
+        if (!found && project->getProjectType() == 2)
+            bindIn(project->webFolder());
     }
     return found;
 }
@@ -240,8 +244,43 @@ void CGenericEditorDoc::takePath(const QString& newPath)
 
 void CGenericEditorDoc::addBoundNode(AdmFile* node)
 {
-    if (bindNode(node))
-        m_external = false;
+    if (!node || std::find(m_boundFiles.begin(), m_boundFiles.end(), node) != m_boundFiles.end())
+        return;
+    // A project node that appears while the file is open (a wizard's new class, a save into
+    // a project folder, a folder the tree reads later) takes over from the external-files
+    // group's node.
+    const bool projectNode = node->getKind() != AdmFile::InGroup && node->getKind() != AdmFile::Outside;
+    const bool wasExternal = m_external;
+    if (wasExternal && projectNode) {
+        std::vector<AdmFile*> group;
+        for (AdmFile* bound : m_boundFiles)
+            if (bound->getKind() == AdmFile::InGroup)
+                group.push_back(bound);
+        AdmWorkspace* ws = host().workspace();
+        for (AdmFile* bound : group) {
+            removeBoundNode(bound);
+            if (ws)
+                ws->otherFiles().removeFile(bound);
+        }
+        if (!group.empty())
+            host().refreshExternalFiles();
+    }
+    if (!bindNode(node))
+        return;
+    m_external = false;
+    if (projectNode && (wasExternal || m_boundFiles.size() == 1)) {
+        if (SourceFileInfo* info = GetSourceFileInfo()) {
+            info->codePage = GetView()->textEncoding() != EncodingAnsi ? 65001 : 0;
+            // As at opening: from now on the editor's text, not the file, makes the model.
+            if (tokenStream()) {
+                info->getParseState().setOwnedByEditor(true);
+                setLastEditTick(std::max(uint32_t(TickClock::now()), GetParseTimeStamp() + 1));
+            }
+        }
+        if (GetView()->isInitialised())
+            AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
+    }
+    emit boundFilesChanged();
 }
 
 void CGenericEditorDoc::removeBoundNode(AdmFile* node)
@@ -407,14 +446,22 @@ bool CGenericEditorDoc::saveAs()
     recordFileTimes();
     m_reloadDeclined = false;
     if (AdmWorkspace* ws = host().workspace(); ws && !AttachProjectFiles()) {
+        // Every source, output and web folder that holds the new path gets a node for it
+        // (and the folders between), in that order.
         bool added = false;
         for (const auto& project : ws->projects()) {
-            AdmFolder* source = project->findSourceSubfolder(GetFolderOfPath(target));
-            if (source)
-                if (AdmFile* node = AddProjectNodeForFile(source, target)) {
-                    bindNode(node);
-                    added = true;
-                }
+            std::vector<AdmFolder*> roots;
+            for (const auto& source : project->sourceFolders())
+                roots.push_back(source.get());
+            roots.push_back(project->outputFolder());
+            if (project->getProjectType() == 2)
+                roots.push_back(project->webFolder());
+            for (AdmFolder* root : roots)
+                if (root && isBelow(target, root->getPath()))
+                    if (AdmFile* node = AddProjectNodeForFile(root, target)) {
+                        bindNode(node);
+                        added = true;
+                    }
         }
         if (!added)
             if (AdmFile* node = ws->otherFiles().addFile(target)) {

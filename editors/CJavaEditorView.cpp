@@ -52,6 +52,7 @@ CJavaEditorView::CJavaEditorView(CJavaEditorDoc* document, QWidget* parent) : CJ
             });
 }
 
+
 CJavaEditorView::~CJavaEditorView()
 {
     OnDestroy(); // the tasks call into this class
@@ -286,6 +287,17 @@ void CJavaEditorView::ShowMemberListNow()
         TriggerMemberList(true, false);
 }
 
+namespace {
+// The comment folding commands of the Java view; the toolbar's two fold both kinds.
+constexpr int CollapseAllJavadoc = 16159;
+constexpr int ExpandAllJavadoc = 16170;
+constexpr int CollapseAllJavaComments = 16171;
+constexpr int ExpandAllJavaComments = 16172;
+// Bits of FoldAllOfKinds' mask for the two kinds of comment block.
+constexpr int FoldComments = 4;
+constexpr int FoldDocComments = 8;
+} // namespace
+
 bool CJavaEditorView::OnCmdMsg(int id)
 {
     switch (id) {
@@ -295,6 +307,18 @@ bool CJavaEditorView::OnCmdMsg(int id)
     case JavaEditorIds::ID_PREVIOUS_METHOD: GotoMethod(false); return true;
     case JavaEditorIds::ID_NEXT_METHOD: GotoMethod(true); return true;
     case JavaEditorIds::ID_ORGANIZE_IMPORTS: OrganizeImports(); return true;
+    // Documentation comments, other comments, or both (the toolbar's buttons).
+    case CollapseAllJavadoc: FoldAllOfKinds(true, FoldDocComments, false); return true;
+    case ExpandAllJavadoc: FoldAllOfKinds(false, FoldDocComments, false); return true;
+    case CollapseAllJavaComments: FoldAllOfKinds(true, FoldComments, false); return true;
+    case ExpandAllJavaComments: FoldAllOfKinds(false, FoldComments, false); return true;
+    case ShellIds::ID_COLLAPSE_ALL_COMMENTS:
+    case ShellIds::ID_EXPAND_ALL_COMMENTS: {
+        const bool collapse = id == ShellIds::ID_COLLAPSE_ALL_COMMENTS;
+        FoldAllOfKinds(collapse, FoldDocComments, false);
+        FoldAllOfKinds(collapse, FoldComments, false);
+        return true;
+    }
     default: return OnReferenceCommand(id) || OnRefactorCommand(id) || CJavaBaseView::OnCmdMsg(id);
     }
 }
@@ -311,6 +335,14 @@ bool CJavaEditorView::OnUpdateCmdUI(CmdUI& ui)
     case JavaEditorIds::ID_PREVIOUS_METHOD:
     case JavaEditorIds::ID_NEXT_METHOD:
         ui.Enable(sourceFile() != nullptr);
+        return true;
+    case CollapseAllJavadoc:
+    case ExpandAllJavadoc:
+    case CollapseAllJavaComments:
+    case ExpandAllJavaComments:
+    case ShellIds::ID_COLLAPSE_ALL_COMMENTS:
+    case ShellIds::ID_EXPAND_ALL_COMMENTS:
+        ui.Enable(true);
         return true;
     default: return OnUpdateReferenceCommand(ui) || OnUpdateRefactorCommand(ui) || CJavaBaseView::OnUpdateCmdUI(ui);
     }

@@ -193,8 +193,11 @@ AdmCustomFile* ProjectDirectoryChanges::AddProjectNodeForPath(AdmFolder* folder,
     if (parentPath.size() > 1)
         parentPath.chop(1);
     if (parentPath == folder->getPath()) {
-        if (folder->findByPath(path))
+        // A node the program made itself (a wizard's new file) gets the item it may lack.
+        if (AdmCustomFile* known = folder->findByPath(path)) {
+            m_pane.showAddedNode(known);
             return nullptr;
+        }
         QFileInfo entry(path);
         AdmCustomFile* node = entry.isDir() ? static_cast<AdmCustomFile*>(folder->addFolder(entry.fileName(), nullptr, true))
                                             : folder->addFile(entry.fileName(), true, false);

@@ -50,13 +50,17 @@ bool ProjectManagerCommands::update(CmdUI& ui) const
         ui.Enable(m_pane.wizards().canRun(ui.id));
         return true;
     case ID_PM_ADD_EXISTING_PROJECT:
+        ui.Enable(workspace != nullptr);
+        return true;
+    case ID_PM_FILE_DIALOG:
+        ui.Enable(false); // no item shows it and nothing answers it
+        return true;
     case ID_PM_CLOSE_WORKSPACE:
     case ID_PM_CLEAR_DEPENDENCY:
     case ID_PM_HIDE_EXTERNAL_FILES:
     case ID_PM_EXCLUDE_CLASSPATH:
     case ID_PM_EXCLUDE_LIBRARY:
     case ID_PM_VIEW_LIBRARY_JAVADOC:
-    case ID_PM_FILE_DIALOG:
     case ID_PM_OPEN_FILE:
         ui.Enable(true);
         return true;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringDecoder>
+#include <QTextCursor>
 #include <QTextDocument>
 
 CBrowserView::CBrowserView(QWidget* parent)
@@ -72,7 +73,20 @@ void CBrowserView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QString href = event->button() == Qt::LeftButton ? anchorAt(event->position().toPoint()) : QString();
     QTextBrowser::mouseReleaseEvent(event);
-    if (!href.isEmpty() && !textCursor().hasSelection())
+    if (href.isEmpty())
+        return;
+    // The text browser marks a link it was clicked on with a focus box, a selection of the
+    // link itself; only a selection dragged beyond the link is no click on it.
+    const QTextCursor cursor = textCursor();
+    bool click = !cursor.hasSelection();
+    if (!click) {
+        QTextCursor first(document());
+        first.setPosition(cursor.selectionStart() + 1);
+        QTextCursor last(document());
+        last.setPosition(cursor.selectionEnd());
+        click = first.charFormat().anchorHref() == href && last.charFormat().anchorHref() == href;
+    }
+    if (click)
         navigate(href);
 }
 
@@ -82,6 +96,15 @@ void CBrowserView::keyPressEvent(QKeyEvent* event)
         VemtoDialog::openHelpTopic(QStringLiteral("Welcome.html"));
         event->accept();
         return;
+    }
+    // Return on the link that has the keyboard focus follows it, as written.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QString href = textCursor().hasSelection() ? textCursor().charFormat().anchorHref() : QString();
+        if (!href.isEmpty()) {
+            event->accept();
+            navigate(href);
+            return;
+        }
     }
     QTextBrowser::keyPressEvent(event);
 }

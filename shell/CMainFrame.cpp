@@ -1,4 +1,5 @@
 #include "shell/EditorViewSwitches.h"
+#include "editors/CGenericEditorDoc.h"
 #include "shell/FrameTextSearch.h"
 #include "shell/FrameRefactorContext.h"
 #include "refactor/ui/EditorOpenDocuments.h"
@@ -49,6 +50,7 @@
 #include "platform/MessageEvent.h"
 #include "platform/MessageIds.h"
 #include "project/CGlobalSetting.h"
+#include "projectui/PanProperties.h"
 #include "rundebug/ui/PanError.h"
 #include "rundebug/ui/PanOutputs.h"
 
@@ -898,8 +900,17 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
     connect(frame, &CChildFrame::commandStateChanged, this, [this] { updateCommandUI(); });
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
-    // Save and its shortcut follow the document's modified state at once.
-    connect(document, &ShellDocument::modifiedChanged, this, [this] { updateCommandUI(); });
+    // Save and its shortcut, and the properties pane showing the document, follow the
+    // document's modified state at once (a save also changes the size shown).
+    connect(document, &ShellDocument::modifiedChanged, this, [this, document] {
+        updateCommandUI();
+        if (m_properties && !m_destroying && m_properties->document() == document)
+            m_properties->ShowDocumentProperties(document);
+    });
+    // A project node bound while the file is open (a save into a project folder) shows in the tree.
+    if (auto* editorDocument = qobject_cast<CGenericEditorDoc*>(document))
+        connect(editorDocument, &CGenericEditorDoc::boundFilesChanged, this,
+                [this, editorDocument] { FrameProjectWizards::showInProjectTree(*this, editorDocument); });
     if (visible) {
         frame->show();
         m_mdi->setActiveSubWindow(frame);

@@ -20,7 +20,11 @@
 #include "project/CGlobalSetting.h"
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
+#include "projectui/ProjectFileCompiler.h"
 #include "projectui/ProjectUiCommands.h"
+#include "project/AdmFile.h"
+#include "project/AdmProcessLauncher.h"
+#include "resources/ResourceIds.h"
 #include "rundebug/process/ProcessRunner.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanError.h"
@@ -36,6 +40,11 @@
 #include <QTime>
 
 #include <cerrno>
+
+namespace {
+constexpr int NoDefaultJdkString = 16419;          // "Error: no default JDK is defined"
+constexpr int NotCompilableDocumentString = 16420; // "Error: not a compilable document"
+} // namespace
 
 using namespace ShellIds;
 
@@ -132,18 +141,44 @@ void CMainFrame::buildBuildCommands()
     onUpdate(ID_CLEAN_PROJECT, withProjectIdle);
     on(ID_REBUILD_PROJECT, [this] { OnRebuildProject(); });
     onUpdate(ID_REBUILD_PROJECT, withProjectIdle);
-    // Compiling one file: the active Java editor's file, saved first.
+    // Compiling one file: the active Java editor's file, saved first, with the settings of
+    // the project that holds it.
     on(ID_COMPILE_FILE, [this] {
+        AdmProcessLauncher* launcher = roles().launcher;
+        if (launcher) {
+            launcher->showOutput(AdmProcessLauncher::Build);
+            launcher->clearOutput(AdmProcessLauncher::Build);
+        }
         auto* java = qobject_cast<CJavaEditorDoc*>(activeDocument());
-        if (!java || (java->isModified() && !java->SaveDocument(false)))
+        if (!java) {
+            PromptService::messageBox(LoadResourceString(NotCompilableDocumentString), PromptService::MB_OK | PromptService::MB_ICONERROR);
             return;
-        // A file of several projects compiles with the settings of the project chosen.
-        if (!projectui::RunProjectListCompile(this, java->boundFiles(), roles().launcher))
+        }
+        if (java->isModified() && !java->SaveDocument(false))
+            return;
+        // The project nodes of the file (a file of the external-files group has none).
+        std::vector<AdmFile*> nodes;
+        for (AdmFile* node : java->boundFiles())
+            if (node->getProject())
+                nodes.push_back(node);
+        if (nodes.empty()) {
+            if (!defaultJdkProfile()) {
+                PromptService::messageBox(LoadResourceString(NoDefaultJdkString), PromptService::MB_OK | PromptService::MB_ICONERROR);
+                return;
+            }
             java->CompileFile();
+            return;
+        }
+        // Nodes of one project compile with its settings; of several, the user picks the project.
+        if (projectui::RunProjectListCompile(this, nodes, launcher) || !launcher)
+            return;
+        ProjectFileCompiler::compile(*nodes.front()->getProject(), { java->path() }, *launcher);
     });
     onUpdate(ID_COMPILE_FILE, [this](CmdUI& ui) {
-        ui.SetText(QStringLiteral("Compile File"));
-        ui.Enable(qobject_cast<CJavaEditorDoc*>(activeDocument()) && !buildRunning());
+        auto* java = qobject_cast<CJavaEditorDoc*>(activeDocument());
+        AdmFile* node = java ? java->GetAdmFile() : nullptr;
+        ui.SetText(node ? QStringLiteral("Compile ") + java->title() : QStringLiteral("Compile File"));
+        ui.Enable(java && !java->path().isEmpty() && (!node || node->getKind() == AdmFile::InSourceFolder) && !buildRunning());
     });
     on(ID_CANCEL_BUILD, [this] { OnCancelBuild(); });
     onUpdate(ID_CANCEL_BUILD, [this](CmdUI& ui) { ui.Enable(buildRunning()); });

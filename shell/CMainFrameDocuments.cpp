@@ -71,11 +71,10 @@ void CMainFrame::buildDocumentCommands()
     on(ID_COPY_FILE_PATH, [this] { OnCopyFilePath(); });
     on(ID_PAGE_SETUP, [this] { OnPageSetup(); });
     // One tab group only: the tab-group commands have nothing to act on.
+    // The documents show as tabs, never side by side: tiling has nothing to arrange either.
     for (int id : { ID_MOVE_TO_PREVIOUS_TAB_GROUP, ID_MOVE_TO_NEXT_TAB_GROUP, ID_NEW_HORIZONTAL_TAB_GROUP,
-                    ID_NEW_VERTICAL_TAB_GROUP, ID_CANCEL_ALL_TAB_GROUPS })
+                    ID_NEW_VERTICAL_TAB_GROUP, ID_CANCEL_ALL_TAB_GROUPS, ID_TILE_VERTICAL, ID_TILE_HORIZONTAL })
         onUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
-    on(ID_TILE_VERTICAL, [] {});
-    on(ID_TILE_HORIZONTAL, [] {});
     on(ID_APP_ABOUT, [this] {
         AdmCompiler* jdk = defaultJdkProfile();
         CTarnGuiApp* app = CTarnGuiApp::instance();

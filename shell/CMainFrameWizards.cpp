@@ -8,6 +8,7 @@
 
 #include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 #include "projectui/DlgExport.h"
 #include "projectui/DlgNewClass.h"
@@ -17,6 +18,7 @@
 #include "projectui/NewProjectHost.h"
 #include "projectui/ProjectUiCommands.h"
 #include "shell/kit/PromptService.h"
+#include "resources/ResourceIds.h"
 
 using namespace ShellIds;
 
@@ -60,6 +62,25 @@ void CMainFrame::OnNewProject(bool addToWorkspace)
 
 void CMainFrame::buildProjectUiCommands()
 {
+    // Add Existing Project: a project file joins the open workspace.
+    on(ProjectUiIds::ID_PM_ADD_EXISTING_PROJECT, [this] {
+        if (!m_workspace)
+            return;
+        const QString folder = CGlobalSetting::getInstance()->getDefaultPath() + QStringLiteral("/projects");
+        const QStringList chosen = PromptService::openFileNames(folder, QStringLiteral("Text Files (*.cpj)|*.cpj||"), false);
+        if (chosen.isEmpty())
+            return;
+        if (std::unique_ptr<AdmProject> project = openProjectFile(chosen.first(), m_roles)) {
+            // The workspace refuses a second project of one name, and says so.
+            if (m_workspace->addProject(std::move(project), true))
+                readProjectFolders();
+        } else {
+            PromptService::messageBox(QStringLiteral("Error: The specific project is corrupt."), PromptService::MB_OK | PromptService::MB_ICONERROR);
+        }
+        emit workspaceChanged();
+        updateCommandUI();
+    });
+    onUpdate(ProjectUiIds::ID_PM_ADD_EXISTING_PROJECT, [this](CmdUI& ui) { ui.Enable(m_workspace != nullptr); });
     auto openDocument = [this](const QString& path) { FrameProjectWizards::openCreatedFile(*this, path); };
     on(ID_NEW_CLASS, [this, openDocument] {
         projectui::RunNewClassWizard(this, projectui::DefaultTargetFolder(activeProject()), DlgNewClass::NewClass, openDocument);

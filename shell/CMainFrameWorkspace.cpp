@@ -22,6 +22,11 @@
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
+#include "project/AdmFileBase.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeItem.h"
+#include "resources/ResourceIds.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -266,8 +271,32 @@ void CMainFrame::OnFileOpen()
     }
 }
 
+namespace {
+// Save and Save As act on the project tree's selected workspace, project or file while the
+// tree has the focus; its file name when asked.
+AdmFileBase* treeSaveTarget(const CMainFrame& frame, QString* name = nullptr)
+{
+    PanProjectManager* pane = frame.projectManager();
+    if (!pane || !pane->tree() || !pane->tree()->hasFocus())
+        return nullptr;
+    AdmBase* selected = pane->GetSelectedObject();
+    auto* target = dynamic_cast<AdmFileBase*>(selected);
+    if (target && name)
+        *name = selected->getPath().isEmpty() ? QString() : QFileInfo(selected->getPath()).fileName();
+    return target;
+}
+} // namespace
+
 void CMainFrame::OnFileSave()
 {
+    if (AdmFileBase* target = treeSaveTarget(*this)) {
+        target->saveFile(false);
+        if (PanProjectManager* pane = projectManager(); pane && dynamic_cast<AdmWorkspace*>(target) == m_workspace && m_workspace)
+            if (ProjectTreeItem* root = pane->tree()->rootItem())
+                root->setText(0, LoadResourceString(StringIds::TreeWorkspace) + QLatin1Char(' ') + m_workspace->getName());
+        updateCommandUI();
+        return;
+    }
     ShellDocument* d = activeDocument();
     if (d && d->kind() == ShellDocument::EditorDocument)
         d->SaveDocument(false);
@@ -275,6 +304,13 @@ void CMainFrame::OnFileSave()
 
 void CMainFrame::OnFileSaveAs()
 {
+    if (AdmFileBase* target = treeSaveTarget(*this)) {
+        AdmBase* object = projectManager()->GetSelectedObject();
+        if (target->saveFile(true) && (dynamic_cast<AdmWorkspace*>(object) || dynamic_cast<AdmProject*>(object)))
+            projectManager()->RebuildTree();
+        updateCommandUI();
+        return;
+    }
     ShellDocument* d = activeDocument();
     if (d && d->kind() == ShellDocument::EditorDocument)
         d->SaveDocument(true);
@@ -282,6 +318,12 @@ void CMainFrame::OnFileSaveAs()
 
 void CMainFrame::OnUpdateFileSave(CmdUI& ui)
 {
+    QString name;
+    if (AdmFileBase* target = treeSaveTarget(*this, &name)) {
+        ui.SetText(LoadResourceString(StringIds::SavePrefix) + (name.isEmpty() ? LoadResourceString(StringIds::TreeWorkspace) : name));
+        ui.Enable(target->isModified());
+        return;
+    }
     ShellDocument* d = activeDocument();
     if (d && d->kind() == ShellDocument::EditorDocument) {
         ui.SetText(LoadResourceString(StringIds::SavePrefix) + d->title());
@@ -294,6 +336,12 @@ void CMainFrame::OnUpdateFileSave(CmdUI& ui)
 
 void CMainFrame::OnUpdateFileSaveAs(CmdUI& ui)
 {
+    QString name;
+    if (treeSaveTarget(*this, &name)) {
+        ui.SetText(name.isEmpty() ? QStringLiteral("Save workspace as...") : LoadResourceString(StringIds::SaveNamedItemAs).replace(QLatin1String("%s"), name));
+        ui.Enable(true);
+        return;
+    }
     ShellDocument* d = activeDocument();
     if (d && d->kind() == ShellDocument::EditorDocument) {
         ui.SetText(LoadResourceString(StringIds::SaveNamedItemAs).replace(QLatin1String("%s"), d->title()));

@@ -1,6 +1,7 @@
 #include "shell/CommandTable.h"
 
 #include "shell/ShellIds.h"
+#include "resources/ResourceIds.h"
 #include "shell/kit/StringTable.h"
 
 #include <QHash>
@@ -37,7 +38,7 @@ const QHash<int, QString>& toolTips()
         { ID_RUN, QStringLiteral("Run") },
         { ID_DEBUG_RUN, QStringLiteral("Debug Run") },
         { ID_STOP_RUNNING, QStringLiteral("Terminate") },
-        { ID_REMOTE_DEBUG, QStringLiteral("Remote Debug") },
+        { ID_REMOTE_DEBUG, QStringLiteral("Run to Cursor") }, // 16263 (its id keeps an older name)
         { ID_DEBUG_PROFILES, QStringLiteral("Profiles...") },
         { ID_SHOW_PROJECT_MANAGER, QStringLiteral("Project Manager") },
         { ID_SHOW_OUTLINE, QStringLiteral("Outline") },
@@ -57,7 +58,8 @@ const QHash<int, QString>& toolTips()
         { ID_COLLAPSE_ALL_COMMENTS, QStringLiteral("Collapse All Comment") },
         { ID_EXPAND_ALL_COMMENTS, QStringLiteral("Expand All Comment") },
         { ID_TOGGLE_BREAKPOINT, QStringLiteral("Toggle Breakpoint") },
-        { ID_FIND_IN_FILES, QStringLiteral("Find in Files") },
+        { EditorIds::ID_GOTO_LINE, QStringLiteral("Go To Line") },
+        { EditorIds::ID_TOGGLE_BOOKMARK, QStringLiteral("Toggle Bookmark") },
     };
     return tips;
 }
@@ -157,6 +159,18 @@ QString CommandTable::iconName(int id)
         { ID_NAVIGATE_FORWARD, QStringLiteral("go-next") },
         { ID_SEARCH_NEXT, QStringLiteral("go-down") },
         { ID_SEARCH_PREVIOUS, QStringLiteral("go-up") },
+        // the editor frame's own buttons
+        { ID_TOGGLE_BREAKPOINT, QStringLiteral("media-record") },
+        { EditorIds::ID_TOGGLE_BOOKMARK, QStringLiteral("bookmark-new") },
+        { EditorIds::ID_GOTO_LINE, QStringLiteral("go-bottom") },
+        { EditorIds::ID_EDIT_DECREASE_INDENT, QStringLiteral("format-indent-less") },
+        { EditorIds::ID_EDIT_INCREASE_INDENT, QStringLiteral("format-text-direction-ltr") },
+        { EditorIds::ID_EDIT_ANCHOR_MODE, QStringLiteral("edit-select") },
+        { EditorIds::ID_EDIT_UPPERCASE, QStringLiteral("format-text-bold") },
+        { EditorIds::ID_EDIT_LOWERCASE, QStringLiteral("format-text-italic") },
+        { EditorIds::ID_EDIT_CAPITALIZE, QStringLiteral("format-text-underline") },
+        { EditorIds::ID_EDIT_INVERT_CASE, QStringLiteral("object-flip-vertical") },
+        { EditorIds::ID_EDIT_REINDENT, QStringLiteral("view-wrapped") },
         // View
         { ID_VIEW_ALWAYS_ON_TOP, QStringLiteral("go-top") },
         { ID_VIEW_FULL_SCREEN, QStringLiteral("view-fullscreen") },
@@ -180,7 +194,7 @@ QString CommandTable::iconName(int id)
         { ID_DEBUG_RUN, QStringLiteral("media-skip-forward") },
         { ID_DEBUG_SUSPEND, QStringLiteral("media-playback-pause") },
         { ID_STOP_RUNNING, QStringLiteral("media-playback-stop") },
-        { ID_REMOTE_DEBUG, QStringLiteral("network-workgroup") },
+        { ID_REMOTE_DEBUG, QStringLiteral("go-last") },
         { ID_STEP_OVER, QStringLiteral("go-jump") },
         { ID_STEP_INTO, QStringLiteral("go-down") },
         { ID_STEP_OUT, QStringLiteral("go-up") },

@@ -4,11 +4,14 @@
 
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
+#include "shell/CTarnGuiApp.h"
+#include "shell/FrameNavigation.h"
 #include "shell/VemtoDlgSave.h"
 #include "shell/kit/ShellDocument.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <Qsci/qsciscintillabase.h>
 
 AdmBoundDocument* FrameDocuments::findOpenDocument(const QString& path)
 {
@@ -45,6 +48,15 @@ QList<AdmOpenDocument> FrameDocuments::openDocuments() const
         o.path = d->path();
         o.editorDocument = d->kind() == ShellDocument::EditorDocument;
         o.loadedFromFile = !d->path().isEmpty();
+        // The state file keeps the documents of project files, with their caret lines.
+        if (auto* editorDocument = dynamic_cast<CGenericEditorDoc*>(d)) {
+            if (AdmFile* node = editorDocument->GetAdmFile())
+                o.boundNodeKind = node->getKind();
+            if (QsciScintillaBase* editor = FrameNavigation::editorOf(d)) {
+                const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+                o.caretLine = int(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret));
+            }
+        }
         out.append(o);
     }
     return out;
@@ -54,4 +66,23 @@ QString FrameDocuments::activeDocumentPath() const
 {
     ShellDocument* d = m_frame.activeDocument();
     return d ? d->path() : QString();
+}
+
+bool FrameDocuments::openDocumentAt(const QString& path, int line)
+{
+    CTarnGuiApp* app = CTarnGuiApp::instance();
+    ShellDocument* document = m_frame.FindOpenDocument(path);
+    if (!document && app)
+        document = app->OpenDocumentFile(path);
+    if (!document)
+        return false;
+    if (QsciScintillaBase* editor = FrameNavigation::editorOf(document); editor && line >= 0)
+        FrameNavigation::placeCaret(editor, line, 0);
+    return true;
+}
+
+void FrameDocuments::activateDocument(const QString& path)
+{
+    if (ShellDocument* document = m_frame.FindOpenDocument(path))
+        m_frame.activateDocument(document);
 }

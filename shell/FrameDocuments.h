@@ -15,6 +15,8 @@ public:
     void closeAllDocuments() override;
     QList<AdmOpenDocument> openDocuments() const override;
     QString activeDocumentPath() const override;
+    bool openDocumentAt(const QString& path, int line) override;
+    void activateDocument(const QString& path) override;
 
 private:
     CMainFrame& m_frame;

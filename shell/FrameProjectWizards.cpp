@@ -3,6 +3,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 
+#include "editors/CGenericEditorDoc.h"
+#include "project/AdmFile.h"
 #include "project/AdmFolder.h"
 #include "project/AdmProject.h"
 #include "project/CGlobalSetting.h"
@@ -13,12 +15,32 @@
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
 
+#include <vector>
+
 void FrameProjectWizards::openCreatedFile(CMainFrame& frame, const QString& path)
 {
     if (PanProjectManager* pane = frame.projectManager())
         pane->ReviveMissingSources();
     if (CTarnGuiApp* app = CTarnGuiApp::instance())
-        app->OpenDocumentFile(path);
+        showInProjectTree(frame, app->OpenDocumentFile(path));
+}
+
+void FrameProjectWizards::showInProjectTree(CMainFrame& frame, ShellDocument* document)
+{
+    PanProjectManager* pane = frame.projectManager();
+    auto* editorDocument = dynamic_cast<CGenericEditorDoc*>(document);
+    if (!pane || !editorDocument)
+        return;
+    for (AdmFile* node : editorDocument->boundFiles()) {
+        if (!node->getProject())
+            continue;
+        // From the top: each item goes below its parent's.
+        std::vector<AdmCustomFile*> chain{ node };
+        for (AdmFolder* folder = node->getParentFolder(); folder; folder = folder->getParentFolder())
+            chain.push_back(folder);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            pane->showAddedNode(*it);
+    }
 }
 
 bool FrameProjectWizards::canRun(int commandId) const

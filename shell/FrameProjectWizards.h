@@ -5,6 +5,7 @@
 #include <QString>
 
 class CMainFrame;
+class ShellDocument;
 
 // The project manager's wizard commands, opened by the main frame: new class, interface and
 // package on the chosen folder, a new project added to the workspace, the project's
@@ -18,6 +19,9 @@ public:
     void run(int commandId, AdmProject* project, AdmFolder* folder) override;
     // Opens a file a wizard wrote; a source folder the wizard made first takes it.
     static void openCreatedFile(CMainFrame& frame, const QString& path);
+    // Gives the project file nodes bound to an editor document, and the folders above them,
+    // their items where the project tree shows their folders.
+    static void showInProjectTree(CMainFrame& frame, ShellDocument* document);
 
 private:
     CMainFrame& m_frame;

@@ -113,6 +113,12 @@ TextSearchPage::TextSearchPage(const Layout& layout, SearchOptions& options, Sea
     m_include->setEnabled(false);
     m_types->setEnabled(false);
     connect(m_findBox, &QComboBox::editTextChanged, this, [this] { onFindTextEdited(); });
+    // Return in "Find what" runs the default button: the box keeps the key from the page.
+    if (m_findBox->lineEdit())
+        connect(m_findBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+            if (m_buttons[0]->isEnabled())
+                m_buttons[0]->click();
+        });
     connect(m_lookIn, &QComboBox::activated, this, [this] { onLookInChanged(); });
     if (m_lookIn->lineEdit())
         connect(m_lookIn->lineEdit(), &QLineEdit::editingFinished, this, [this] { commitLookIn(); });
@@ -304,7 +310,9 @@ void TextSearchPage::pageShown()
     VemtoDlgFindBase* dialog = host();
     m_engine.resetState();
     if (dialog) {
-        m_options.findText = dialog->GetSearchText();
+        // Nothing handed over: the page keeps the text it had.
+        if (const QString handed = dialog->GetSearchText(); !handed.isEmpty())
+            m_options.findText = handed;
         dialog->SetSearchText(QString());
         m_options.scope = dialog->lastScope();
     }

@@ -22,6 +22,14 @@ void VemtoDlgFindBase::AddPage(QWidget* page)
     m_pages.append(page);
     const QSignalBlocker quiet(m_tabs);
     m_tabs->addTab(page, page->windowTitle());
+    // A page is a dialog of its own: Escape (or its own close) would hide the page inside
+    // the tab and leave the Search dialog empty. It closes the Search dialog instead, and
+    // the page is there again when the dialog comes back.
+    if (auto* dialog = qobject_cast<QDialog*>(page))
+        connect(dialog, &QDialog::finished, this, [this, dialog] {
+            hide();
+            dialog->setVisible(true);
+        });
 }
 
 QWidget* VemtoDlgFindBase::page(int n) const

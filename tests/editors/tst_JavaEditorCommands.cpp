@@ -209,3 +209,46 @@ TEST_F(JavaEditorCommandsTest, RunToCursorRunsTheCaretLineOfTheActiveProject)
     EXPECT_EQ(rig->runs[0].path, aPath);
     EXPECT_EQ(rig->runs[0].line, 8);
 }
+
+TEST_F(JavaEditorCommandsTest, CommentFoldCommandsFoldTheCommentsTheyName)
+{
+    const char* text = "package app;\n"
+                       "\n"
+                       "/**\n"
+                       " * The class.\n"
+                       " */\n"
+                       "public class A {\n"
+                       "    /*\n"
+                       "     a block\n"
+                       "     */\n"
+                       "    int count;\n"
+                       "}\n";
+    v->SendMessage(QsciScintillaBase::SCI_SETTEXT, 0, reinterpret_cast<long>(text));
+    v->SendMessage(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    ASSERT_TRUE(rig->settle(*v));
+    const int docLine = 2;
+    const int commentLine = 6;
+    ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_GETFOLDLEVEL, docLine) & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG);
+    ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_GETFOLDLEVEL, commentLine) & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG);
+    const auto expanded = [&](int line) { return v->SendMessage(QsciScintillaBase::SCI_GETFOLDEXPANDED, line) != 0; };
+    struct Case {
+        int id;
+        bool docExpanded;
+        bool commentExpanded;
+    };
+    const Case cases[] = {
+        { 16159, false, true }, // Collapse All Javadoc
+        { 16170, true, true },  // Expand All Javadoc
+        { 16171, true, false }, // Collapse All Java Comment
+        { 16172, true, true },  // Expand All Java Comment
+        { ShellIds::ID_COLLAPSE_ALL_COMMENTS, false, false },
+        { ShellIds::ID_EXPAND_ALL_COMMENTS, true, true },
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(enabled(c.id)) << c.id;
+        EXPECT_TRUE(v->OnCmdMsg(c.id)) << c.id;
+        EXPECT_EQ(expanded(docLine), c.docExpanded) << c.id;
+        EXPECT_EQ(expanded(commentLine), c.commentExpanded) << c.id;
+        EXPECT_TRUE(expanded(5)) << "the class stays open";
+    }
+}

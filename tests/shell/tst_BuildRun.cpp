@@ -10,6 +10,7 @@
 
 #include "foundation/FolderCopy.h"
 #include "platform/MessageLayer.h"
+#include "project/AdmClasspath.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
@@ -32,6 +33,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
@@ -184,6 +186,42 @@ TEST_F(BuildRunTest, BuildAndRunCommandsFollowTheWorkspaceAndTheRunningProcesses
     ASSERT_TRUE(waitForText(outputs->buildPane(), "Build Process Completed"));
     EXPECT_TRUE(frame->queryCommand(16021).enabled);
     EXPECT_FALSE(frame->queryCommand(16234).enabled);
+}
+
+TEST_F(BuildRunTest, CompileFileUsesTheSettingsOfTheFilesProject)
+{
+    // Main uses another class of its package and a class from a library on the class path.
+    const QString root = work.path();
+    writeFile(root + "/lib/src/util/Lib.java", "package util;\npublic class Lib { public static int two() { return 2; } }\n");
+    QProcess javac;
+    javac.start(kJdkHome + "/bin/javac", { "-d", root + "/lib/classes", root + "/lib/src/util/Lib.java" });
+    ASSERT_TRUE(javac.waitForFinished(60000) && javac.exitCode() == 0) << javac.readAllStandardError().toStdString();
+    writeFile(root + "/Two/src/demo/Helper.java", "package demo;\nclass Helper { static int one() { return 1; } }\n");
+    writeFile(root + "/Two/src/demo/Main.java",
+              "package demo;\npublic class Main {\n    int sum = Helper.one() + util.Lib.two();\n}\n");
+    auto project = makeProject(root + "/Two", "Two", "demo.Main");
+    auto* entry = new AdmClasspath(project.get());
+    entry->setEntryPath(root + "/lib/classes");
+    project->containers().append(entry);
+    ASSERT_TRUE(project->saveProjectFile(false));
+    const QString classes = project->getClassesDir();
+    AdmWorkspace ws;
+    ws.setName("one");
+    ws.setWorkspacePath(root + "/one.cws");
+    ws.addProject(std::move(project), true);
+    ASSERT_TRUE(ws.saveWorkspaceFile(false));
+    ASSERT_TRUE(frame->openWorkspaceOrProject(root + "/one.cws"));
+
+    ASSERT_NE(app.OpenDocumentFile(root + "/Two/src/demo/Main.java"), nullptr);
+    const CmdUI ui = frame->queryCommand(16022);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.text, QStringLiteral("Compile Main.java"));
+    ASSERT_TRUE(frame->routeCommand(16022));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(classes + "/demo/Main.class") || paneText(outputs->buildPane()).contains("error"); }))
+        << paneText(outputs->buildPane()).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(classes + "/demo/Main.class")) << paneText(outputs->buildPane()).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + "/Two/src/demo/Main.class")) << "nothing is written beside the source";
+    EXPECT_TRUE(prompts.asked.isEmpty());
 }
 
 TEST_F(BuildRunTest, BuildCompilesTheActiveProjectAndListsItsErrors)

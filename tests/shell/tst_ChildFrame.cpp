@@ -91,6 +91,69 @@ TEST_F(ChildFrameTest, AnEditorFrameHasTheToolbarTheSplittersAndTheFullPathAsTab
     EXPECT_EQ(child->dynamicSplitter()->rowCount(), 1);
 }
 
+TEST_F(ChildFrameTest, TheToolbarHoldsItsButtonsEachNamedForWhatItRuns)
+{
+    CChildFrame* child = open("hello world\nsecond line\n");
+    ASSERT_NE(child, nullptr);
+    auto* view = qobject_cast<S*>(child->document()->view());
+    ASSERT_NE(view, nullptr);
+    struct Button {
+        int id;
+        const char* label; // what the button's text says
+    };
+    const Button buttons[] = {
+        { 16183, "Toggle Breakpoint" }, { 36172, "Toggle Bookmark" }, { 16238, "Back" }, { 16239, "Forward" },
+        { 16213, "Search Next" }, { 16214, "Search Previous" }, { 16886, "Match Case" }, { 16887, "Wrap File" },
+        { 16065, "Find" }, { 16066, "Replace" }, { 16068, "Go To Line" }, { 57643, "Undo" }, { 57644, "Redo" },
+        { 16009, "Comment" }, { 16232, "Uncomment" }, { 16236, "Collapse All Comment" }, { 16222, "Expand All Comment" },
+        { 35008, "Decrease Indent" }, { 35007, "Increase Indent" }, { 36114, "Anchor Mode" }, { 35004, "Upper Case" },
+        { 35005, "Lower Case" }, { 35006, "Capitalize" }, { 35011, "Invert Case" }, { 35064, "Reindent" },
+    };
+    QList<QAction*> actions;
+    for (QAction* a : child->toolbar()->actions())
+        if (!a->isSeparator() && a->data().isValid())
+            actions << a;
+    ASSERT_EQ(actions.size(), int(std::size(buttons)));
+    for (int i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(actions[i]->data().toInt(), buttons[i].id) << i;
+        EXPECT_EQ(actions[i]->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")), QString::fromLatin1(buttons[i].label))
+            << buttons[i].id;
+    }
+    // Clicks run what the labels say.
+    auto click = [&](int id) {
+        frame->updateCommandUI();
+        QAction* a = frame->action(id);
+        ASSERT_TRUE(a->isEnabled()) << id;
+        QTest::mouseClick(child->toolbar()->widgetForAction(a), Qt::LeftButton);
+    };
+    auto text = [&] {
+        const long length = view->SendScintilla(S::SCI_GETLENGTH);
+        QByteArray bytes(length + 1, '\0');
+        view->SendScintilla(S::SCI_GETTEXT, length + 1, bytes.data());
+        bytes.chop(1);
+        return bytes;
+    };
+    view->SendScintilla(S::SCI_SETSEL, 0, 5);
+    click(35004);
+    EXPECT_EQ(text(), QByteArray("HELLO world\nsecond line\n"));
+    click(35005);
+    EXPECT_EQ(text(), QByteArray("hello world\nsecond line\n"));
+    click(35007);
+    EXPECT_TRUE(text().startsWith(" ") || text().startsWith("\t")) << text().constData();
+    click(35008);
+    EXPECT_TRUE(text().startsWith("hello")) << text().constData();
+    // Bookmarks belong to a workspace: without one the button is disabled.
+    frame->updateCommandUI();
+    EXPECT_FALSE(frame->action(36172)->isEnabled());
+    QStringList shown;
+    prompts.onDialog = [&shown](QDialog* dialog) {
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    click(16068);
+    EXPECT_EQ(shown, QStringList{ QStringLiteral("DlgGotoLine") });
+}
+
 TEST_F(ChildFrameTest, SearchNextTakesSelectionsUpTo255CharactersAndIsDisabledWhileEmpty)
 {
     CChildFrame* child = open(QByteArray(300, 'a') + "\nfind me\n");

@@ -10,8 +10,13 @@
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWorkspace.h"
+#include "project/AdmGroup.h"
 #include "projectui/PanProjectManager.h"
+#include "projectui/PanProperties.h"
+#include "projectui/PropertyGrid.h"
 #include "projectui/ProjectDirectoryWatcher.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeItem.h"
 #include "shell/CMainFrame.h"
 #include "shell/EditorDocumentFunctions.h"
 
@@ -136,6 +141,97 @@ TEST_F(EditorWorkspaceFilesTest, AFileOutsideEveryProjectDropsTheBookmarksOfItsP
     EXPECT_FALSE(hasMarker(document->GetView(), 2, VemtoView::BookmarkMarker));
     ASSERT_EQ(frame->workspace()->bookmarks().size(), 1u);
     EXPECT_EQ(frame->workspace()->bookmarks().front()->fileLocation, javaPath);
+}
+
+TEST_F(EditorWorkspaceFilesTest, AFileOpenedBeforeItsNodeAppearsBindsToTheNodeWhenTheTreeSeesIt)
+{
+    openWorkspace();
+    const QString path = work.path() + "/P/src/p/Late.java";
+    writeFile(path, "package p;\nclass Late {}\n");
+    auto* document = dynamic_cast<CGenericEditorDoc*>(app.OpenDocumentFile(path));
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->isExternal()) << "the tree has not seen the file yet";
+    ASSERT_EQ(frame->workspace()->otherFiles().files().size(), 1u);
+
+    readDiskChanges();
+    EXPECT_FALSE(document->isExternal());
+    AdmFile* node = document->GetAdmFile();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getPath(), path);
+    EXPECT_EQ(node->getDocument(), document);
+    EXPECT_NE(document->GetSourceFileInfo(), nullptr);
+    EXPECT_TRUE(frame->workspace()->otherFiles().files().empty()) << "the group's node gave way to the project's";
+}
+
+TEST_F(EditorWorkspaceFilesTest, OpenDocumentsAreKeptInTheWorkspaceStateAndOpenAgainWithIt)
+{
+    openWorkspace();
+    const QString wsPath = frame->workspace()->getPath();
+    const QString statePath = frame->workspace()->getStatePath();
+    const QString loose = work.filePath(QStringLiteral("loose.txt"));
+    writeFile(loose, "outside\n");
+    ASSERT_NE(app.OpenDocumentFile(loose), nullptr);
+    CGenericEditorDoc* document = openJava();
+    ASSERT_NE(document, nullptr);
+    VemtoView* view = document->GetView();
+    view->SendMessage(Sci::SCI_GOTOLINE, 3);
+    frame->activateDocument(document);
+
+    ASSERT_TRUE(frame->CloseWorkspace());
+    const QByteArray state = readFile(statePath);
+    EXPECT_TRUE(state.contains("<path>./P/src/p/A.java</path>")) << state.toStdString();
+    EXPECT_TRUE(state.contains("<lineno>3</lineno>")) << state.toStdString();
+    EXPECT_TRUE(state.contains("<activedocument>./P/src/p/A.java</activedocument>")) << state.toStdString();
+    EXPECT_FALSE(state.contains("loose.txt")) << "a file outside the projects is not restored";
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editors go, as between two clicks
+    ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
+    auto* again = dynamic_cast<CGenericEditorDoc*>(frame->FindOpenDocument(javaPath));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(frame->activeDocument(), again);
+    VemtoView* againView = again->GetView();
+    EXPECT_EQ(againView->SendMessage(Sci::SCI_LINEFROMPOSITION, againView->SendMessage(Sci::SCI_GETCURRENTPOS)), 3);
+}
+
+TEST_F(EditorWorkspaceFilesTest, ThePropertiesPaneFollowsEditsAndSaves)
+{
+    const QString path = work.filePath(QStringLiteral("notes.txt"));
+    writeFile(path, "abc\n");
+    ShellDocument* document = app.OpenDocumentFile(path);
+    ASSERT_NE(document, nullptr);
+    frame->show();
+    frame->activateDocument(document);
+    QApplication::processEvents();
+    frame->propertiesPane()->ShowDocumentProperties(document); // as the tab's activation shows it
+    PropertyGrid* grid = frame->propertiesPane()->grid();
+    EXPECT_EQ(grid->value(QStringLiteral("Modified")), QStringLiteral("No"));
+    EXPECT_EQ(grid->value(QStringLiteral("Size")), QStringLiteral("4 bytes"));
+    auto* editorDocument = dynamic_cast<CGenericEditorDoc*>(document);
+    ASSERT_NE(editorDocument, nullptr);
+    editorDocument->GetView()->SendMessage(Sci::SCI_APPENDTEXT, 4, "defg");
+    EXPECT_EQ(grid->value(QStringLiteral("Modified")), QStringLiteral("Yes"));
+    ASSERT_TRUE(document->SaveDocument(false));
+    EXPECT_EQ(grid->value(QStringLiteral("Modified")), QStringLiteral("No"));
+    EXPECT_EQ(grid->value(QStringLiteral("Size")), QStringLiteral("8 bytes"));
+}
+
+TEST_F(EditorWorkspaceFilesTest, SaveWithTheProjectTreeFocusedSavesTheSelectedWorkspace)
+{
+    openWorkspace();
+    AdmWorkspace* ws = frame->workspace();
+    ws->setModified(true);
+    frame->show();
+    ProjectManagerTreeCtrl* tree = frame->projectManager()->tree();
+    tree->selectOnly(tree->rootItem());
+    tree->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(tree->hasFocus());
+    const CmdUI ui = frame->queryCommand(16059);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.text, QStringLiteral("Save ws.cws"));
+    ASSERT_TRUE(frame->routeCommand(16059));
+    EXPECT_FALSE(ws->isModified()) << "the workspace file was written";
+    EXPECT_FALSE(frame->queryCommand(16059).enabled);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +68,39 @@ TEST_F(SearchCommandsTest, FindAndReplaceOpenTheirTabsWithTheSelection)
     EXPECT_EQ(QStringLiteral("two"), dialog->page(2)->findChild<QComboBox*>(QStringLiteral("36072"))->currentText());
     frame->routeCommand(ShellIds::ID_EDIT_FIND);
     EXPECT_EQ(0, dialog->currentPage());
+    dialog->hide();
+}
+
+TEST_F(SearchCommandsTest, TheFindPageKeepsItsTextClosesOnEscapeAndSearchesOnReturn)
+{
+    CGlobalSetting::getInstance()->searchWordUnderCursor = false;
+    VemtoView* view = open(QStringLiteral("k.txt"), "one two one two\n");
+    ASSERT_NE(nullptr, view);
+    view->SendMessage(QsciScintillaBase::SCI_SETSEL, 4, 7);
+    frame->routeCommand(ShellIds::ID_EDIT_FIND);
+    VemtoDlgFindBase* dialog = frame->textSearch().findDialog();
+    ASSERT_NE(nullptr, dialog);
+    QWidget* page = dialog->GetFirstPage();
+    auto* box = page->findChild<QComboBox*>(QStringLiteral("36050"));
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(QStringLiteral("two"), box->currentText());
+
+    // Escape in "Find what" closes the dialog; its page is whole when it comes back.
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, 0); // nothing selected, nothing handed over
+    frame->routeCommand(ShellIds::ID_EDIT_FIND);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(page->isVisible()) << "the page is shown in its tab";
+    EXPECT_EQ(QStringLiteral("two"), box->currentText()) << "the last text stays";
+
+    // Return in "Find what" finds the next occurrence from the caret.
+    box->setEditText(QStringLiteral("one"));
+    view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, 2);
+    box->setFocus();
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(8, selectionStart(view));
     dialog->hide();
 }
 

@@ -242,6 +242,54 @@ TEST_F(StartPageApp, ShownAtStartWithoutFilesAndActivatedNotRewritten)
     EXPECT_EQ(frame->activeDocument()->path(), recent);
 }
 
+TEST_F(StartPageApp, EachCommandLinkOpensWhatItSays)
+{
+    ASSERT_TRUE(app.InitInstance({}));
+    app.mainFrame()->show();
+    CSystemBrowserView* view = startView();
+    ASSERT_NE(view, nullptr);
+    QStringList shown;
+    prompts.onDialog = [&shown](QDialog* dialog) {
+        shown << QString::fromLatin1(dialog->metaObject()->className());
+        return int(QDialog::Rejected);
+    };
+    struct Case {
+        const char* href;
+        const char* dialog;   // the dialog the link opens, or none
+        bool asksForAFile;    // a file dialog
+    };
+    const Case cases[] = {
+        { "quendrailp://ProjectOpenExisting", nullptr, true },
+        { "quendrailp://ProjectNew", "DlgNewProject", false },
+        { "quendrailp://FileOpenExisting", nullptr, true },
+        { "quendrailp://FileNew", "DlgNewFile", false },
+    };
+    for (const Case& c : cases) {
+        // The second click lands on a link the first one left marked with the focus box.
+        for (int click = 0; click < 2; ++click) {
+            shown.clear();
+            prompts.fileRequests.clear();
+            ASSERT_TRUE(clickLink(view, QString::fromLatin1(c.href))) << c.href;
+            EXPECT_EQ(shown, c.dialog ? QStringList{ QString::fromLatin1(c.dialog) } : QStringList()) << c.href << " click " << click;
+            EXPECT_EQ(prompts.fileRequests.size(), c.asksForAFile ? 1 : 0) << c.href << " click " << click;
+        }
+    }
+    // Return on the link that has the keyboard focus follows it.
+    QTextCursor cursor = view->textCursor();
+    QTextDocument* doc = view->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == QStringLiteral("quendrailp://ProjectNew")) {
+                cursor.setPosition(it.fragment().position());
+                cursor.setPosition(it.fragment().position() + it.fragment().length(), QTextCursor::KeepAnchor);
+            }
+    ASSERT_TRUE(cursor.hasSelection());
+    view->setTextCursor(cursor);
+    shown.clear();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(shown, QStringList{ QStringLiteral("DlgNewProject") });
+}
+
 TEST_F(StartPageApp, CheckBoxLinkSwitchesTheStartPageOffInTheSettingsFile)
 {
     ASSERT_TRUE(app.InitInstance({}));
