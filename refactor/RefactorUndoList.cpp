@@ -95,9 +95,10 @@ std::unique_ptr<UndoOperation> RefactorUndoList::makeBackups(const ChangeSet& ch
         const QString suffix = QFileInfo(file->path).suffix();
         const QString backup = record->folder + QStringLiteral("/$") + QString::number(number++)
                                + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-        QString reason;
-        if (!copyOver(file->path, backup, reason)) {
-            report.add(ApplyEvent::Failed, file->path, QStringLiteral("backup failed: ") + reason);
+        // A plain copy into the record's own new folder: nothing is replaced there.
+        QFile source(file->path);
+        if (!source.copy(backup)) {
+            report.add(ApplyEvent::Failed, file->path, QStringLiteral("backup failed: ") + source.errorString());
             return nullptr;
         }
         report.add(ApplyEvent::Backup, file->path, backup);

@@ -127,25 +127,33 @@ TEST_F(JavaEditorCommandsTest, ContextMenuAppendsTheJavaEntriesAfterTheGenericOn
     caretAt(positionOf("count;") + 2);
     std::unique_ptr<QMenu> menu = v->BuildContextMenu(QPoint(-1, -1));
     QList<QAction*> actions = menu->actions();
-    ASSERT_GE(actions.size(), 7);
-    const QList<QAction*> tail = actions.mid(actions.size() - 7);
+    ASSERT_GE(actions.size(), 8);
+    const QList<QAction*> tail = actions.mid(actions.size() - 8);
     const QStringList texts = { QString(), QStringLiteral("Go To Definition"), QStringLiteral("Organize Imports"),
-                                QStringLiteral("Find All Reference"), QString(), QStringLiteral("Run to Cursor"),
+                                QStringLiteral("Find All Reference"), QStringLiteral("Refactor"), QString(), QStringLiteral("Run to Cursor"),
                                 QStringLiteral("Add Watch") };
     const QList<int> ids = { -1, JavaEditorIds::ID_GOTO_DEFINITION, JavaEditorIds::ID_ORGANIZE_IMPORTS,
-                             JavaEditorIds::ID_FIND_ALL_REFERENCES, -1, RunToCursor, JavaEditorIds::ID_ADD_WATCH };
-    for (int i = 0; i < 7; ++i) {
+                             JavaEditorIds::ID_FIND_ALL_REFERENCES, 0, -1, RunToCursor, JavaEditorIds::ID_ADD_WATCH };
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(tail[i]->isSeparator(), ids[i] < 0) << i;
         if (ids[i] < 0)
             continue;
         EXPECT_EQ(tail[i]->text(), texts[i]);
-        EXPECT_EQ(tail[i]->data().toInt(), ids[i]);
+        if (ids[i] > 0)
+            EXPECT_EQ(tail[i]->data().toInt(), ids[i]);
     }
+    // The Refactor pop-up of a source file: the five refactorings, off without a main window.
+    ASSERT_TRUE(tail[4]->menu());
+    const QList<QAction*> refactor = tail[4]->menu()->actions();
+    ASSERT_EQ(5, refactor.size());
+    EXPECT_EQ(QStringLiteral("Rename"), refactor[0]->text());
+    for (QAction* a : refactor)
+        EXPECT_FALSE(a->isEnabled());
     // Not debugging: no watch; the rest follow the caret on an identifier.
     EXPECT_TRUE(tail[1]->isEnabled());
     EXPECT_TRUE(tail[3]->isEnabled());
-    EXPECT_TRUE(tail[5]->isEnabled());
-    EXPECT_FALSE(tail[6]->isEnabled());
+    EXPECT_TRUE(tail[6]->isEnabled());
+    EXPECT_FALSE(tail[7]->isEnabled());
 }
 
 TEST_F(JavaEditorCommandsTest, EnablingFollowsTheCaretAndTheDebugState)

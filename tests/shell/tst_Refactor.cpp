@@ -8,6 +8,7 @@
 #include "codemodel/JavaTools.h"
 #include "editors/CGenericEditorDoc.h"
 #include "editors/CJavaEditorView.h"
+#include "editors/COverviewRuler.h"
 #include "platform/MessageLayer.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
@@ -17,6 +18,7 @@
 #include "refactor/ui/DlgRefactorRename.h"
 #include "refactor/ui/PanRefactorChange.h"
 #include "refactor/ui/PanRefactorPreview.h"
+#include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/DlgBGParsingProgress.h"
 #include "shell/EditorDocumentFunctions.h"
@@ -223,4 +225,41 @@ TEST_F(RefactorFrameTest, TheCommandsAreOffWithoutAJavaEditorOfTheProject)
     EXPECT_FALSE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_RENAME).enabled);
     ASSERT_TRUE(openJava(QStringLiteral("app/Main.java")));
     EXPECT_TRUE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_RENAME).enabled);
+}
+
+TEST_F(RefactorFrameTest, AnEditorClosedWhileItsFileIsPreviewedLeavesApplyToTheFile)
+{
+    CJavaEditorView* circle = openJava(QStringLiteral("app/Circle.java"));
+    ASSERT_TRUE(circle);
+    circle->SendMessage(QsciScintillaBase::SCI_GOTOPOS, circle->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20));
+    ASSERT_TRUE(waitForSymbol(circle));
+    prompts.onDialog = [](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
+        if (!rename)
+            return int(QDialog::Rejected);
+        rename->nameEdit()->setText(QStringLiteral("size"));
+        rename->accept();
+        return rename->result();
+    };
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+    PanRefactorPreview* preview = frame->refactorPreview();
+    ASSERT_TRUE(preview->operation());
+    // Show Circle's preview text, then close its editor while it is shown.
+    PanRefactorChange* tree = preview->changeList();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).endsWith(QLatin1String("Circle.java")))
+            tree->setCurrentItem(tree->topLevelItem(i)->child(0));
+    ASSERT_TRUE(preview->shownFile());
+    auto* child = qobject_cast<CChildFrame*>(circle->GetDocument()->parent());
+    ASSERT_TRUE(child);
+    child->closeWithoutPrompt();
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, FindOpenDocumentView(*frame, source(QStringLiteral("app/Circle.java"))));
+    preview->resize(500, 300);
+    preview->overviewRuler()->repaint();
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+    EXPECT_TRUE(readFile(source(QStringLiteral("app/Circle.java"))).contains("public double size()"));
+    EXPECT_TRUE(preview->noPreview()->isVisibleTo(preview));
 }
