@@ -69,6 +69,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -802,6 +803,7 @@ void CMainFrame::buildMessageMap()
     buildWindowCommands();
     buildSearchCommands();
     buildDocumentCommands();
+    buildOptionsCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -859,7 +861,11 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     auto* frame = new CChildFrame(document);
     frame->buildToolbar([this](int id) { return action(id); }, &navigationHistory());
     attachOverviewRuler(frame);
+    QTabBar* tabs = m_tabMenu ? m_tabMenu->tabBar() : nullptr;
+    const int activeTab = tabs ? tabs->currentIndex() : -1, tabCount = tabs ? tabs->count() : 0;
     m_mdi->addSubWindow(frame);
+    if (m_tabMenu)
+        m_tabMenu->PlaceNewTab(activeTab, tabCount);
     m_documents.prepend(document);
     if (m_debugger)
         m_debugger->editorOf(document); // the breakpoint margin and the debugger's markers
