@@ -176,6 +176,18 @@ void CGenericEditorView::ApplyCaretSettings()
     SendMessage(SCI_SETSELEOLFILLED, s->selEOLFilled ? 1 : 0);
 }
 
+void CGenericEditorView::ApplyTextStyles()
+{
+    SetupStyles();
+    SendMessage(SCI_COLOURISE, 0, -1);
+}
+
+void CGenericEditorView::ReloadKeywords()
+{
+    SetupKeywords();
+    SendMessage(SCI_COLOURISE, 0, -1);
+}
+
 void CGenericEditorView::SetupStyles()
 {
     if (!CGlobalSetting::hasInstance())

@@ -24,6 +24,10 @@ public:
     // The caret's colour, width and blink period and the selection's fill to the line end, from
     // the settings; the options dialog applies them to every open view.
     void ApplyCaretSettings();
+    // The language's text styles from the settings again (the options dialog's syntax page).
+    void ApplyTextStyles();
+    // The language's keyword lists from the settings again, and the text coloured anew.
+    void ReloadKeywords();
     void OnIdle() override;
     // Asks the idle step to select the caret's code unit in the class view.
     void RequestOutlineSync();

@@ -178,6 +178,11 @@ protected:
     bool m_initialised = false;
     int m_lastCaretPosition = -1;
 
+public:
+    // The settings' tab record and view switches on the edit control (the options dialog
+    // calls it on every open view).
+    void ApplyEditorSettings() { applyEditorSettings(); }
+
 private:
     void setUpEditing();
     void applyEditorSettings();

@@ -93,7 +93,7 @@ void DlgOptionsAnt::StopCheck()
         return;
     m_check->disconnect(this);
     m_check->kill();
-    m_check->waitForFinished(1000);
+    m_check->waitForFinished(5000);
     delete m_check;
     m_check = nullptr;
     m_checkDir.reset();

@@ -77,6 +77,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -836,6 +837,7 @@ void CMainFrame::buildMessageMap()
     buildSearchCommands();
     buildDocumentCommands();
     buildRefactorCommands();
+    buildOptionsCommands();
 }
 
 void CMainFrame::OnShowPaneShortcut(int id)
@@ -893,7 +895,11 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     auto* frame = new CChildFrame(document);
     frame->buildToolbar([this](int id) { return action(id); }, &navigationHistory());
     attachOverviewRuler(frame);
+    QTabBar* tabs = m_tabMenu ? m_tabMenu->tabBar() : nullptr;
+    const int activeTab = tabs ? tabs->currentIndex() : -1, tabCount = tabs ? tabs->count() : 0;
     m_mdi->addSubWindow(frame);
+    if (m_tabMenu)
+        m_tabMenu->PlaceNewTab(activeTab, tabCount);
     m_documents.prepend(document);
     if (m_debugger)
         m_debugger->editorOf(document); // the breakpoint margin and the debugger's markers

@@ -286,6 +286,10 @@ public:
     void ReloadDocumentKeepMarks(ShellDocument* document);
     // Shows or hides the toolbar of every editor frame by the settings.
     void ShowChildFrameToolbars();
+    // Tools > Configuration: the Options dialog.
+    void OnConfiguration();
+    // Every open Java document's code model is parsed again (after tab widths changed).
+    void ReparseAllSources();
     DocumentTabBar* documentTabBar() const { return m_tabMenu.get(); }
 
     bool isClosing() const { return m_closing; }
@@ -343,6 +347,7 @@ private:
     void buildWindowCommands();
     void buildSearchCommands();
     void buildDocumentCommands();
+    void buildOptionsCommands();
     void closeDocuments(bool keepActive);
     AdmBase* focusedTreeObject() const;
     void createOutputPanes();

@@ -170,6 +170,27 @@ bool DocumentTabBar::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void DocumentTabBar::PlaceNewTab(int activeBefore, int countBefore)
+{
+    attach();
+    if (!m_tabs || !CGlobalSetting::hasInstance() || m_tabs->count() < 2 || m_tabs->count() != countBefore + 1)
+        return;
+    const int last = m_tabs->count() - 1;
+    int to = last;
+    switch (CGlobalSetting::getInstance()->newDocPos) {
+    case 1:
+        to = 0;
+        break;
+    case 2:
+        to = activeBefore >= 0 && activeBefore < last ? activeBefore + 1 : last;
+        break;
+    default:
+        break;
+    }
+    if (to != last)
+        m_tabs->moveTab(last, to); // the area's window order follows the tabs
+}
+
 void DocumentTabBar::ApplyTabBarSettings()
 {
     QMdiArea* area = m_frame.mdiArea();

@@ -26,6 +26,10 @@ public:
     QMenu* menuAt(const QPoint& point);
     // "tabtheme", "titleIcon" and the colours of the settings.
     void ApplyTabBarSettings();
+    // Moves the tab just added (the last one, when there is one more than countBefore) where
+    // the settings' new document position puts it: 0 right most, 1 left most, 2 next to the
+    // tab that was active (activeBefore).
+    void PlaceNewTab(int activeBefore, int countBefore);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
