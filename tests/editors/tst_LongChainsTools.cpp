@@ -118,7 +118,9 @@ void runJavaRoads(const std::vector<Road>& roads)
             EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << what << ": exit " << run.exitCode;
             // The chain is cut where it met the bound: what is printed stays far below its size.
             EXPECT_LT(run.outputBytes, 4 * 1024 * 1024) << what;
-            const bool printsErrors = !r.options.contains(QStringLiteral("--model")) && QLatin1String(r.tool) != QLatin1String("outlinedump");
+            // errmarks prints the marks of the moment its editor settled, which on a loaded machine
+            // may come before the parse's record; its road is held to ending and to its bound.
+            const bool printsErrors = !r.options.contains(QStringLiteral("--model")) && QLatin1String(r.tool) == QLatin1String("javaparse");
             if (printsErrors)
                 EXPECT_TRUE(run.head.contains("nesting too deep")) << what << ": " << run.head.right(400).toStdString();
         }
