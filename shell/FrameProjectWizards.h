@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projectui/ProjectManagerHost.h"
+#include "shell/FrameProfileDialogs.h"
 
 #include <QString>
 
@@ -12,13 +13,16 @@ class CMainFrame;
 class FrameProjectWizards : public ProjectWizards
 {
 public:
-    explicit FrameProjectWizards(CMainFrame& frame) : m_frame(frame) {}
+    explicit FrameProjectWizards(CMainFrame& frame) : m_frame(frame), m_profiles(frame) {}
 
     bool canRun(int commandId) const override;
     void run(int commandId, AdmProject* project, AdmFolder* folder) override;
     // Opens a file a wizard wrote; a source folder the wizard made first takes it.
     static void openCreatedFile(CMainFrame& frame, const QString& path);
+    // The profile dialogs of the Tools, Run and Debug menus and of the project pages.
+    FrameProfileDialogs& profileDialogs() { return m_profiles; }
 
 private:
     CMainFrame& m_frame;
+    FrameProfileDialogs m_profiles;
 };

@@ -2,6 +2,7 @@
 
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "project/AdmCompiler.h"
+#include "project/CGlobalSetting.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
@@ -16,6 +17,9 @@ void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
     (void)webProject;
     if (!jdk || jdk->getHomePath().isEmpty())
         return;
+    // The profile in use: a profile dialog re-applies it, and the list forgets it when deleted.
+    if (CGlobalSetting::hasInstance())
+        CGlobalSetting::getInstance()->jdkProfiles().setCurrentProfile(jdk);
     // The boot class path loads on the database's own thread; a list equal to the
     // current one starts nothing.
     if (m_deltaQueueSwitch)
