@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <tinyxml.h>
 
 AdmCompiler::AdmCompiler() = default;
@@ -96,6 +98,58 @@ std::unique_ptr<AdmCompiler> AdmCompiler::clone() const
     for (const auto& entry : m_entries)
         copy->addEntry(entry->getPath());
     return copy;
+}
+
+void AdmCompiler::applyClasspathItems(const QStringList& items)
+{
+    auto listed = [&items](const QString& text) {
+        for (const QString& item : items)
+            if (item.compare(text, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    std::erase_if(m_entries, [&](const std::unique_ptr<AdmClasspath>& entry) {
+        return !listed(relativeToHome(entry->getPath())) && !listed(entry->getPath());
+    });
+    size_t placed = 0;
+    for (const QString& item : items) {
+        const QString path = MakeAbsolutePath(m_homePath, item);
+        auto found = std::find_if(m_entries.begin() + long(std::min(placed, m_entries.size())), m_entries.end(),
+                                  [&path](const auto& e) { return pathsEqual(e->getPath(), path); });
+        const bool earlier = std::any_of(m_entries.begin(), m_entries.begin() + long(std::min(placed, m_entries.size())),
+                                         [&path](const auto& e) { return pathsEqual(e->getPath(), path); });
+        if (earlier)
+            continue;
+        if (found != m_entries.end()) {
+            auto entry = std::move(*found);
+            m_entries.erase(found);
+            m_entries.insert(m_entries.begin() + long(placed), std::move(entry));
+        } else {
+            auto entry = std::make_unique<AdmClasspath>(nullptr);
+            entry->setEntryPath(path);
+            m_entries.insert(m_entries.begin() + long(std::min(placed, m_entries.size())), std::move(entry));
+        }
+        ++placed;
+    }
+}
+
+QString AdmCompiler::relativeToHome(const QString& path) const
+{
+    if (m_homePath.isEmpty())
+        return path;
+    return MakeRelativePath(m_homePath.endsWith(QLatin1Char('/')) ? m_homePath : m_homePath + QLatin1Char('/'), path);
+}
+
+QString AdmCompiler::defaultCommand(const QString& home, const QStringList& classpathItems)
+{
+    QString command = QLatin1Char('"') + home + QStringLiteral("/bin/javac\"");
+    if (!classpathItems.isEmpty()) {
+        QString classpath;
+        for (const QString& item : classpathItems)
+            classpath += QLatin1Char('"') + MakeAbsolutePath(home, item) + QStringLiteral("\":");
+        command += QStringLiteral(" -classpath ") + classpath;
+    }
+    return command + QStringLiteral(" -g ");
 }
 
 AdmCompilerList::~AdmCompilerList()

@@ -43,6 +43,17 @@ public:
     static PackageInfoRef findPackageOfClassFolder(AdmProject& project, const QString& entryPath, const QString& folder);
     // A copy without the name (the caller names it).
     std::unique_ptr<AdmCompiler> clone() const;
+    // Takes the class path from a list of items as the profile page shows them (relative to
+    // the home or absolute): entries that no item names go; each item's absolute path is
+    // placed at its position, an existing entry of that path moved there, so items naming
+    // one path leave one entry. Entries kept but named by no item stay behind, in order.
+    void applyClasspathItems(const QStringList& items);
+    // A path as the Classpath page shows it: "./rest" under the home (a folder, whether or not
+    // it exists yet), else the path itself.
+    QString relativeToHome(const QString& path) const;
+    // The compiler command of a home and class-path items: javac in double quotes, the
+    // items made absolute, each quoted and followed by ":", after " -classpath ", then " -g ".
+    static QString defaultCommand(const QString& home, const QStringList& classpathItems);
 
 private:
     friend class AdmCompilerList;

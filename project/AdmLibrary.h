@@ -16,6 +16,7 @@ public:
 
     const std::vector<std::unique_ptr<AdmClasspath>>& entries() const { return m_entries; }
     AdmClasspath* addEntry(const QString& path);
+    void clearEntries() { m_entries.clear(); }
     QStringList& docs() { return m_docs; }
     const QStringList& docs() const { return m_docs; }
     int isBuiltIn() const { return m_builtIn; }

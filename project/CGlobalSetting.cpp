@@ -405,16 +405,35 @@ void CGlobalSetting::loadServers()
     }
 }
 
+QString CGlobalSetting::snippetFilePath()
+{
+    const QString userFolder = g_snippetUserFolder.isEmpty() ? AppFolders::perUserFolder() : g_snippetUserFolder;
+    return userFolder + QStringLiteral("/snippet3.0.1.xml");
+}
+
 void CGlobalSetting::loadSnippets(bool fromDefault)
 {
     snippetsLists.clear();
-    const QString userFolder = g_snippetUserFolder.isEmpty() ? AppFolders::perUserFolder() : g_snippetUserFolder;
-    QString file = userFolder + QStringLiteral("/snippet3.0.1.xml");
+    const QString user = snippetFilePath();
+    QString file = user;
     if (fromDefault || !QFileInfo::exists(file))
         file = programFolder() + QStringLiteral("/snippet.xml");
     TiXmlDocument doc;
     QString error;
-    if (!AdmXml::load(file, doc, &error)) {
+    bool loaded = AdmXml::load(file, doc, &error);
+    if ((!loaded || !doc.FirstChildElement("settings")) && file == user) {
+        // The user's snippets may only be damaged: they are kept, never overwritten.
+        QString backup = user + QStringLiteral(".bak");
+        if (QFileInfo::exists(backup))
+            backup = user + QStringLiteral(".bak-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+        if (QFile::rename(user, backup))
+            m_lastBackup = backup;
+        AdmXml::log("LoadFile", 0, QStringLiteral("Cannot read snippets from %1 (%2); kept as %3").arg(user, error, backup));
+        file = programFolder() + QStringLiteral("/snippet.xml");
+        doc.Clear();
+        loaded = AdmXml::load(file, doc, &error);
+    }
+    if (!loaded) {
         if (QFileInfo::exists(file))
             AdmXml::log("LoadFile", 1, QStringLiteral("Cannot read snippets from %1: %2").arg(file, error));
         return;
@@ -425,4 +444,23 @@ void CGlobalSetting::loadSnippets(bool fromDefault)
     for (const TiXmlElement* s = root->FirstChildElement("snippets"); s; s = s->NextSiblingElement("snippets"))
         if (auto list = AdmSnippetsList::fromXml(s))
             snippetsLists.push_back(std::move(list));
+}
+
+bool CGlobalSetting::saveSnippets() const
+{
+    const QString path = snippetFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The byte-order mark stays when the file replaced had one.
+    bool bom = false;
+    if (QFileInfo::exists(path)) {
+        TiXmlDocument old;
+        AdmXml::load(path, old, nullptr, &bom);
+    }
+    TiXmlDocument doc;
+    TiXmlElement root("settings");
+    AdmXml::setAttr(&root, "version", GetFileFormatVersion());
+    for (const auto& list : snippetsLists)
+        root.InsertEndChild(list->toXml());
+    doc.InsertEndChild(root);
+    return AdmXml::save(path, doc, nullptr, bom);
 }

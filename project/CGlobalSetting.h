@@ -66,6 +66,9 @@ public:
     AdmCompilerList& jdkProfiles() { return *m_jdks; }
     // The file types of the settings (the defaults until the settings are read).
     AdmFileTypes& fileTypes() { return *m_fileTypes; }
+    // Reads the snippet lists from the per-user snippet file, or from the program's default
+    // file when asked or when the user's file is missing. A user's file that cannot be read
+    // is kept aside as a backup (lastBackupPath) and the defaults are read.
     void loadSnippets(bool fromDefault);
     // Reads the settings' server profiles into the server list and picks its default; adds
     // the pre-installed server when its folder exists and the file does not name it.
@@ -74,6 +77,11 @@ public:
     AdmServerList& serverProfiles() { return *m_servers; }
     // The per-user server instance: the per-user folder + "/tomcat".
     static QString preinstalledServerFolder();
+    // Writes every snippet list into the per-user snippet file; false when it failed (the old
+    // file stays).
+    bool saveSnippets() const;
+    // The per-user snippet file.
+    static QString snippetFilePath();
     // Stores one top-level section, replacing every section of that name. A file that
     // exists but cannot be read is first kept as a backup beside it, never overwritten.
     bool saveSettings(const TiXmlElement& section);

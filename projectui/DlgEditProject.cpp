@@ -47,7 +47,7 @@ bool isUsableName(const QString& name)
 } // namespace
 
 DlgEditProject::DlgEditProject(AdmProject* project, int initialPage, const AdmCompilerList* jdkProfiles,
-                               ProjectPropertiesHost& host, QWidget* parent)
+                               ProjectPropertiesHost& host, QWidget* parent, ProfileDialogsRole* profiles)
     : DlgWizard2(parent), m_project(project), m_host(host)
 {
     setHelpTopic(QStringLiteral("ProjectProp.html"));
@@ -70,7 +70,7 @@ DlgEditProject::DlgEditProject(AdmProject* project, int initialPage, const AdmCo
     m_source->removeDefaultEntry();
     QTreeWidgetItem* sourceItem = AddPage(nullptr, m_source);
 
-    m_classpath = new DlgProjectClasspath(this);
+    m_classpath = new DlgProjectClasspath(this, profiles);
     m_classpath->setBaseFolder(folder);
     for (AdmLibraryContainer* container : project->containers().items()) {
         if (auto* entry = dynamic_cast<AdmClasspath*>(container))
@@ -80,7 +80,7 @@ DlgEditProject::DlgEditProject(AdmProject* project, int initialPage, const AdmCo
     }
     AddPage(nullptr, m_classpath);
 
-    m_compiler = new DlgProjectCompiler(this, jdkProfiles, project->getCompiler());
+    m_compiler = new DlgProjectCompiler(this, jdkProfiles, project->getCompiler(), profiles);
     QTreeWidgetItem* compilerItem = AddPage(nullptr, m_compiler);
 
     QTreeWidgetItem* webItem = nullptr;

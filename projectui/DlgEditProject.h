@@ -10,6 +10,7 @@ class DlgProjectGeneral;
 class DlgProjectJavaDoc;
 class DlgProjectSource;
 class DlgProjectWebServer;
+class ProfileDialogsRole;
 class ProjectPropertiesHost;
 class QTreeWidgetItem;
 
@@ -21,8 +22,10 @@ class DlgEditProject : public DlgWizard2
     Q_OBJECT
 public:
     // initialPage: the dialog id of the page shown first (General, Source, JDK or Web Server).
+    // profiles: the JDK Profiles and library selection dialogs of the pages' buttons (none:
+    // those buttons stay disabled).
     DlgEditProject(AdmProject* project, int initialPage, const AdmCompilerList* jdkProfiles,
-                   ProjectPropertiesHost& host, QWidget* parent = nullptr);
+                   ProjectPropertiesHost& host, QWidget* parent = nullptr, ProfileDialogsRole* profiles = nullptr);
 
     void OnApply() override;
     void accept() override;

@@ -2,7 +2,9 @@
 
 #include "projectui/PageControls.h"
 
+#include "project/AdmLibrary.h"
 #include "project/AdmLibraryContainer.h"
+#include "projectui/ProfileDialogsRole.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
@@ -13,7 +15,7 @@ namespace {
 const int ContainerRole = Qt::UserRole + 9;
 }
 
-DlgProjectClasspath::DlgProjectClasspath(QDialog* owner)
+DlgProjectClasspath::DlgProjectClasspath(QDialog* owner, ProfileDialogsRole* profiles)
     : DlgWizardPane(DialogIds::ProjectClasspathPage, owner)
 {
     SetClientSize(300, 200);
@@ -41,8 +43,17 @@ DlgProjectClasspath::DlgProjectClasspath(QDialog* owner)
         for (const QString& file : PromptService::openFileNames(m_baseFolder, QStringLiteral("Archive Files(*.jar;*.zip)|*.jar;*.zip||"), true))
             addEntry(file);
     });
-    // The library selection dialog is not built yet.
-    made[2]->setEnabled(false);
+    made[2]->setEnabled(profiles != nullptr);
+    if (profiles)
+        connect(made[2], &QPushButton::clicked, this, [this, profiles] {
+            AdmLibrary* library = profiles->selectLibrary(window());
+            if (!library)
+                return;
+            for (int i = 0; i < m_list->count(); ++i)
+                if (m_list->item(i)->text() == library->getName())
+                    return;
+            addContainer(library->getName(), library);
+        });
     connect(made[3], &QPushButton::clicked, m_list, &VemtoListBox::DeleteSelected);
     connect(made[4], &QPushButton::clicked, m_list, &VemtoListBox::MoveSelectedUp);
     connect(made[5], &QPushButton::clicked, m_list, &VemtoListBox::MoveSelectedDown);

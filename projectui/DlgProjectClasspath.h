@@ -3,6 +3,7 @@
 #include "shell/kit/ClassPathPageRole.h"
 #include "shell/kit/DlgWizardPane.h"
 
+class ProfileDialogsRole;
 class AdmLibraryContainer;
 class QListWidgetItem;
 class VemtoQJavaListBox;
@@ -13,7 +14,8 @@ class DlgProjectClasspath : public DlgWizardPane, public ClassPathPageRole
 {
     Q_OBJECT
 public:
-    explicit DlgProjectClasspath(QDialog* owner);
+    // profiles: the library selection of "Add &Library"; none leaves it disabled.
+    explicit DlgProjectClasspath(QDialog* owner, ProfileDialogsRole* profiles = nullptr);
 
     Kind classPathPageKind() const override { return ProjectClasspathPage; }
     VemtoQJavaListBox* list() const { return m_list; }

@@ -4,6 +4,7 @@
 
 class AdmCompiler;
 class AdmCompilerList;
+class ProfileDialogsRole;
 class QPlainTextEdit;
 class VemtoComboBox;
 
@@ -12,7 +13,8 @@ class DlgProjectCompiler : public DlgWizardPane
 {
     Q_OBJECT
 public:
-    DlgProjectCompiler(QDialog* owner, const AdmCompilerList* profiles, AdmCompiler* preselected);
+    // profiles: the JDK Profiles dialog of the "&Profiles" button; none leaves it disabled.
+    DlgProjectCompiler(QDialog* owner, const AdmCompilerList* list, AdmCompiler* preselected, ProfileDialogsRole* profiles = nullptr);
 
     AdmCompiler* selectedProfile() const;
     VemtoComboBox* profileList() const { return m_list; }
@@ -20,6 +22,10 @@ public:
 
 private:
     void showInformation();
+    // Fills the list from the profiles again, keeping the chosen profile when it still exists.
+    void fillList(AdmCompiler* preselected);
+
+    const AdmCompilerList* m_profiles;
 
     VemtoComboBox* m_list = nullptr;
     QPlainTextEdit* m_info = nullptr;

@@ -35,14 +35,14 @@ private:
 } // namespace
 
 bool RunProjectProperties(QWidget* parent, AdmProject* project, int initialPage, PanProjectManager* pane,
-                          const AdmCompilerList* jdkProfiles)
+                          const AdmCompilerList* jdkProfiles, ProfileDialogsRole* profiles)
 {
     if (!project)
         return false;
     std::unique_ptr<PaneTreeUpdates> updates;
     if (pane)
         updates = std::make_unique<PaneTreeUpdates>(*pane);
-    DlgEditProject dialog(project, initialPage, jdkProfiles, updates ? *updates : ProjectPropertiesHost::none(), parent);
+    DlgEditProject dialog(project, initialPage, jdkProfiles, updates ? *updates : ProjectPropertiesHost::none(), parent, profiles);
     return PromptService::execDialog(&dialog) == QDialog::Accepted;
 }
 

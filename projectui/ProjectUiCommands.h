@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class ProfileDialogsRole;
 class AdmCompilerList;
 class AdmFile;
 class AdmProcessLauncher;
@@ -25,9 +26,10 @@ QString RunNewClassWizard(QWidget* parent, AdmFolder* target, int kind, const st
 QString RunNewPackageWizard(QWidget* parent, AdmProject* project);
 
 // The properties dialog of a project on a page (a dialog id; the General page when it is
-// none of the others); the pane's tree follows the changes. True when closed with OK.
+// none of the others); the pane's tree follows the changes; profiles opens the profile dialogs
+// of the pages' buttons. True when closed with OK.
 bool RunProjectProperties(QWidget* parent, AdmProject* project, int initialPage, PanProjectManager* pane,
-                          const AdmCompilerList* jdkProfiles);
+                          const AdmCompilerList* jdkProfiles, ProfileDialogsRole* profiles = nullptr);
 
 // Compile File of a file that nodes of several projects hold: the project list chooses whose
 // settings compile it. False (nothing shown) when the nodes name fewer than two projects.

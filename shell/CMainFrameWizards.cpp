@@ -4,6 +4,7 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/FrameNewDocuments.h"
 #include "shell/FrameProjectWizards.h"
+#include "options/ProfileIds.h"
 #include "shell/kit/CommandTarget.h"
 
 #include "foundation/PathUtils.h"
@@ -90,6 +91,22 @@ void CMainFrame::buildProjectUiCommands()
     });
     on(ID_NEW_PACKAGE, [this] { projectui::RunNewPackageWizard(this, activeProject()); });
     on(ID_NEW_PROJECT, [this] { OnNewProject(false); });
+    // The profile dialogs.
+    const auto profiles = [this](void (FrameProfileDialogs::*run)(QWidget*)) {
+        return [this, run] {
+            if (m_projectWizards)
+                (m_projectWizards->profileDialogs().*run)(this);
+        };
+    };
+    on(ProfileIds::CmdJdkProfiles, profiles(&FrameProfileDialogs::runJdkProfiles));
+    on(ProfileIds::CmdLibraryManager, profiles(&FrameProfileDialogs::runLibraryManager));
+    on(ProfileIds::CmdExtToolProfiles, profiles(&FrameProfileDialogs::runExtToolProfiles));
+    on(ProfileIds::CmdSnippetEditor, profiles(&FrameProfileDialogs::runSnippetEditor));
+    on(ProfileIds::CmdRunProfiles, profiles(&FrameProfileDialogs::runRunProfiles));
+    on(ProfileIds::CmdRemoteProfiles, profiles(&FrameProfileDialogs::runRemoteProfiles));
+    const auto hasActiveProject = [this](CmdUI& ui) { ui.Enable(activeProject() != nullptr); };
+    onUpdate(ProfileIds::CmdRunProfiles, hasActiveProject);
+    onUpdate(ProfileIds::CmdRemoteProfiles, hasActiveProject);
     const auto newFile = [this] {
         CTarnGuiApp* app = CTarnGuiApp::instance();
         FrameNewDocuments documents(*app);

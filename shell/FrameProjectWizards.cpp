@@ -88,7 +88,7 @@ void FrameProjectWizards::run(int commandId, AdmProject* project, AdmFolder* fol
         break;
     case ProjectUiIds::ID_PM_PROJECT_PROPERTIES:
         projectui::RunProjectProperties(&m_frame, project, DialogIds::ProjectGeneralPage, m_frame.projectManager(),
-                                        &CGlobalSetting::getInstance()->jdkProfiles());
+                                        &CGlobalSetting::getInstance()->jdkProfiles(), &m_profiles);
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "projectui/ProjectManagerHost.h"
+#include "shell/FrameProfileDialogs.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ class ShellDocument;
 class FrameProjectWizards : public ProjectWizards
 {
 public:
-    explicit FrameProjectWizards(CMainFrame& frame) : m_frame(frame) {}
+    explicit FrameProjectWizards(CMainFrame& frame) : m_frame(frame), m_profiles(frame) {}
 
     bool canRun(int commandId) const override;
     void run(int commandId, AdmProject* project, AdmFolder* folder) override;
@@ -22,7 +23,10 @@ public:
     // Gives the project file nodes bound to an editor document, and the folders above them,
     // their items where the project tree shows their folders.
     static void showInProjectTree(CMainFrame& frame, ShellDocument* document);
+    // The profile dialogs of the Tools, Run and Debug menus and of the project pages.
+    FrameProfileDialogs& profileDialogs() { return m_profiles; }
 
 private:
     CMainFrame& m_frame;
+    FrameProfileDialogs m_profiles;
 };

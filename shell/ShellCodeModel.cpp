@@ -4,6 +4,7 @@
 #include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
 #include "project/AdmJavaSource.h"
+#include "project/CGlobalSetting.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
 #include "webmodel/JsSource.h"
@@ -35,6 +36,9 @@ void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
     (void)webProject;
     if (!jdk || jdk->getHomePath().isEmpty())
         return;
+    // The profile in use: a profile dialog re-applies it, and the list forgets it when deleted.
+    if (CGlobalSetting::hasInstance())
+        CGlobalSetting::getInstance()->jdkProfiles().setCurrentProfile(jdk);
     // The boot class path loads on the database's own thread; a list equal to the
     // current one starts nothing.
     if (m_deltaQueueSwitch)

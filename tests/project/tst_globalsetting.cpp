@@ -311,10 +311,12 @@ TEST_F(SettingsTest, SnippetsComeFromTheUserFileUnlessTheDefaultIsAsked)
     const AdmSnippetsList* java = s().findSnippetsList(89);
     ASSERT_TRUE(java);
     EXPECT_EQ(java->languageName, QStringLiteral("Java"));
-    ASSERT_EQ(java->snippets().size(), 3u) << "snippets without body or name are skipped";
+    ASSERT_EQ(java->snippets().size(), 4u) << "a snippet without a name is skipped, one without code is kept";
     EXPECT_EQ(java->findCode(QStringLiteral("fori")), QStringLiteral("for (int i = 0; i < n; i++) {\r\n\t\r\n}"));
     EXPECT_EQ(java->snippets()[1]->getAbbreviation(), QStringLiteral("no abbreviation"));
-    EXPECT_EQ(java->findCode(QStringLiteral("gt")), QStringLiteral("a > b"));
+    EXPECT_TRUE(java->findCode(QStringLiteral("e")).isEmpty());
+    // The code is read as written: "&gt;" typed in a snippet stays those four characters.
+    EXPECT_EQ(java->findCode(QStringLiteral("gt")), QStringLiteral("a &gt; b"));
     EXPECT_TRUE(java->findCode(QStringLiteral("FORI")).isEmpty());
 
     QFile::copy(QStringLiteral(QUENDRAIL_TEST_DATA "/snippets/user/snippet3.0.1.xml"), user + QStringLiteral("/snippet3.0.1.xml"));
@@ -325,7 +327,7 @@ TEST_F(SettingsTest, SnippetsComeFromTheUserFileUnlessTheDefaultIsAsked)
     EXPECT_EQ(s().snippetsLists.size(), 3u);
 
     AdmSnippetsList copy(*s().findSnippetsList(89));
-    EXPECT_EQ(copy.snippets().size(), 3u);
+    EXPECT_EQ(copy.snippets().size(), 4u);
     copy.assign(*s().snippetsLists[2]);
     EXPECT_EQ(copy.findCode(QStringLiteral("p")), QStringLiteral("<p>"));
 }

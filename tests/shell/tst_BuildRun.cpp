@@ -319,7 +319,8 @@ TEST_F(BuildRunTest, TheRunDropDownListsTheActiveProjectsProfiles)
     hello->appendRunProfile(std::move(second));
     emit menu->aboutToShow();
     emit menu->aboutToShow(); // opening again does not repeat the items
-    EXPECT_EQ(items(), expected({ "12000 Run on", "12001 Second", "-", "16107 &Profiles... off" }));
+    // With an active project its run profiles can be managed.
+    EXPECT_EQ(items(), expected({ "12000 Run on", "12001 Second", "-", "16107 &Profiles..." }));
 
     // Choosing the second profile runs the project with it.
     for (QAction* a : menu->actions())
@@ -329,7 +330,7 @@ TEST_F(BuildRunTest, TheRunDropDownListsTheActiveProjectsProfiles)
     EXPECT_EQ(hello->getLastRunProfile()->getName(), "Second");
     // While it runs the profiles cannot be started again; the chosen one is the checked one.
     emit menu->aboutToShow();
-    EXPECT_EQ(items(), expected({ "12000 Run off", "12001 Second off on", "-", "16107 &Profiles... off" }));
+    EXPECT_EQ(items(), expected({ "12000 Run off", "12001 Second off on", "-", "16107 &Profiles..." }));
     EXPECT_EQ(hello->getDefaultRunProfile()->getName(), "Second");
     ASSERT_TRUE(frame->routeCommand(16144));
     ASSERT_TRUE(waitForText(outputs->runPane(), "Run Process Completed"));

@@ -380,9 +380,10 @@ TEST_F(FrameControlsTest, AssigningKeysOverridesMergesAndRemoves)
 
 TEST_F(FrameControlsTest, DialogsOfSubsystemsNotBuiltStayDisabled)
 {
-    for (int id : { 16872, 40010, 40009, 16880 })
+    for (int id : { 16880 })
         EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
-    for (int id : { 16288, 16732, 16286, 16287, 16309, 16871 })
+    // External tool profiles, snippet editor, library manager and JDK profiles are there.
+    for (int id : { 16288, 16732, 16286, 16287, 16309, 16871, 16872, 40010, 40009, 16029 })
         EXPECT_TRUE(frame->queryCommand(id).enabled) << id;
 }
 

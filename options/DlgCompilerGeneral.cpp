@@ -1,0 +1,32 @@
+#include "options/DlgCompilerGeneral.h"
+
+#include "options/ProfileIds.h"
+#include "options/ProfilePageHandlers.h"
+
+#include "project/CGlobalSetting.h"
+#include "projectui/PageControls.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/StringTable.h"
+
+DlgCompilerGeneral::DlgCompilerGeneral(QDialog* owner)
+    : DlgWizardPane(ProfileIds::CompilerGeneralPage, owner)
+{
+    SetClientSize(300, 200);
+    setWindowTitle(LoadResourceString(StringIds::PageGeneral));
+    setHelpTopic(QStringLiteral("JDKProGen.html"));
+    pagecontrols::label(this, 0, QStringLiteral("&Name"), 4, 4, 76, 14);
+    m_name = pagecontrols::edit(this, ProfileIds::CompilerName, 80, 4, 188, 14);
+    pagecontrols::label(this, 0, QStringLiteral("&Home"), 4, 22, 76, 14);
+    m_home = pagecontrols::edit(this, ProfileIds::CompilerHome, 80, 22, 188, 14);
+    m_browse = pagecontrols::button(this, ProfileIds::CompilerBrowseHome, QStringLiteral("..."), 268, 22, 16, 14);
+    pagecontrols::pairLabels(this);
+    connect(m_browse, &QPushButton::clicked, this, &DlgCompilerGeneral::OnBrowseHome);
+}
+
+void DlgCompilerGeneral::OnBrowseHome()
+{
+    const QString folder = profilepages::ChooseFolderFromLastVisit();
+    if (!folder.isEmpty())
+        m_home->setText(folder);
+}

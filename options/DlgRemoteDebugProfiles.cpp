@@ -1,0 +1,105 @@
+#include "options/DlgRemoteDebugProfiles.h"
+
+#include "options/DlgRemoteDebugProfile.h"
+#include "options/ProfileIds.h"
+#include "options/ProfilePageHandlers.h"
+
+#include "project/AdmJspProject.h"
+#include "project/AdmProject.h"
+#include "project/AdmRemoteDebugProfile.h"
+#include "shell/kit/CSeparator.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/StringTable.h"
+#include "shell/kit/VemtoListCtrl.h"
+
+DlgRemoteDebugProfiles::DlgRemoteDebugProfiles(AdmProject* project, QWidget* parent)
+    : ProfileListDialog(176, 1180, parent), m_project(project)
+{
+    setWindowTitle(QStringLiteral("Remote Debug Profiles"));
+    setHelpTopic(QStringLiteral("RemoteDebugProfile.html"));
+    SetClientSize(300, 200);
+    list()->setSelectionMode(QAbstractItemView::SingleSelection);
+    AddAnchoredControlDlu(list(), 4, 4, 292, 148, 15);
+    const int bottomLeft = AnchorLeft | AnchorBottom;
+    addButton(212, QStringLiteral("&Add"), 4, 156, 50, 14, bottomLeft, Add);
+    addButton(222, QStringLiteral("&Edit"), 58, 156, 50, 14, bottomLeft, Edit);
+    addButton(216, QStringLiteral("&Delete"), 112, 156, 50, 14, bottomLeft, Delete);
+    auto* line = new CSeparator(this);
+    line->setObjectName(QStringLiteral("272"));
+    AddAnchoredControlDlu(line, 0, 174, 300, 1, 13);
+    addButton(PromptService::IDCANCEL, QStringLiteral("&Close"), 246, 182, 50, 14, AnchorRight | AnchorBottom, Close);
+    setColumns({LoadResourceString(ProfileIds::Strings::ColumnName), QStringLiteral("Host Address"), QStringLiteral("Port")}, {100, 200, 50});
+    RefreshList();
+}
+
+void DlgRemoteDebugProfiles::RefreshList()
+{
+    clearRows();
+    for (const auto& p : m_project->remoteDebugProfiles())
+        appendRow({p->getName(), p->host, QString::number(p->port)}, p.get());
+}
+
+AdmRemoteDebugProfile* DlgRemoteDebugProfiles::selectedProfile() const
+{
+    const QList<int> rows = selectedRows();
+    void* data = rows.isEmpty() ? nullptr : rowData(rows.first());
+    for (const auto& p : m_project->remoteDebugProfiles())
+        if (p.get() == data)
+            return p.get();
+    return nullptr;
+}
+
+void DlgRemoteDebugProfiles::save()
+{
+    if (!m_project->saveFile(false))
+        profilepages::ReportWriteFailure(m_project->getPath());
+}
+
+bool DlgRemoteDebugProfiles::runCommand(Command command)
+{
+    const bool web = m_project->getProjectType() == 2;
+    switch (command) {
+    case Add: {
+        QString address;
+        if (auto* jsp = dynamic_cast<AdmJspProject*>(m_project); jsp && jsp->isExternalServer)
+            address = jsp->externalServerAddress;
+        DlgRemoteDebugProfile dialog(nullptr, web, address, this);
+        if (PromptService::execDialog(&dialog) != QDialog::Accepted)
+            return true;
+        m_project->remoteDebugProfiles().push_back(dialog.takeCreated());
+        RefreshList();
+        save();
+        return true;
+    }
+    case Edit: {
+        AdmRemoteDebugProfile* p = selectedProfile();
+        if (!p)
+            return true;
+        DlgRemoteDebugProfile dialog(p, web, QString(), this);
+        if (PromptService::execDialog(&dialog) != QDialog::Accepted)
+            return true;
+        save();
+        RefreshList();
+        return true;
+    }
+    case Delete: {
+        AdmRemoteDebugProfile* p = selectedProfile();
+        if (!p)
+            return true;
+        const int answer = PromptService::messageBox(
+            QStringLiteral("Confirmation: Delete remote debug profile?"), PromptService::MB_ICONQUESTION,
+            {{PromptService::IDYES, LoadResourceString(ProfileIds::Strings::Delete)}, {PromptService::IDNO, LoadResourceString(ProfileIds::Strings::Cancel)}});
+        if (answer != PromptService::IDYES)
+            return true;
+        std::erase_if(m_project->remoteDebugProfiles(), [p](const auto& held) { return held.get() == p; });
+        save();
+        RefreshList();
+        return true;
+    }
+    case Close:
+        finish();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "options/ProfileListDialog.h"
+
+class AdmProject;
+class AdmRunProfile;
+
+// "Run Profiles": the run profiles of one project, with Add, Edit, Delete and, from the
+// context menu, Duplicate and Set As Default. Close writes the project file when something
+// changed.
+class DlgRunProfiles : public ProfileListDialog
+{
+    Q_OBJECT
+public:
+    explicit DlgRunProfiles(AdmProject* project, QWidget* parent = nullptr);
+
+    bool runCommand(Command command) override;
+    void RefreshList();
+    bool modified() const { return m_modified; }
+
+protected:
+    const void* defaultData() const override;
+    QList<QPair<Command, QString>> contextMenuItems() const override;
+    bool commandEnabled(Command command) const override;
+
+private:
+    AdmRunProfile* profileAt(int row) const;
+    AdmRunProfile* selectedProfile() const;
+    QStringList rowOf(AdmRunProfile* profile) const;
+    void updateDeleteButton();
+
+    AdmProject* m_project;
+    QPushButton* m_delete = nullptr;
+    bool m_modified = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "project/CodeModelFactory.h"
+#include "project/ProjectPrompts.h"
+
+#include <functional>
+
+class AdmWorkspace;
+
+// What the profile dialogs need of the running program: the open workspace (looked up
+// again at every use, never kept), the code model whose class path a changed JDK profile
+// re-applies, the prompts for opening documentation, and a notice that the lists changed
+// so that the menus built from them are filled again.
+struct ProfileDialogContext {
+    std::function<AdmWorkspace*()> workspace = [] { return static_cast<AdmWorkspace*>(nullptr); };
+    CodeModelFactory* codeModel = &CodeModelFactory::quiet();
+    ProjectPrompts* prompts = &ProjectPrompts::quiet();
+    std::function<void()> listsChanged = [] {};
+
+    static const ProfileDialogContext& quiet();
+};

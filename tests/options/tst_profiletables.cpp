@@ -1,0 +1,129 @@
+// The profile dialogs' edge cases as tables: each case of data/profiles_*.txt runs the real
+// dialogs through the profiles tool on a fresh copy of a settings file and compares what the
+// tool prints (rows, boxes, the written section) with the case's expected lines.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+struct TableCase {
+    QString title;
+    QString settings;           // fixture file in data/, "" for none
+    QStringList files;          // files made empty under $DIR first
+    QString command;            // arguments after the settings
+    QStringList expected;
+    int line = 0;
+};
+
+QList<TableCase> readCases(const QString& path)
+{
+    QList<TableCase> cases;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return cases;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    TableCase* current = nullptr;
+    bool inOutput = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& l = lines[i];
+        if (l.startsWith(QLatin1String("## "))) {
+            cases.append(TableCase{});
+            current = &cases.last();
+            current->title = l.mid(3);
+            current->line = i + 1;
+            inOutput = false;
+        } else if (!current || (l.isEmpty() && !inOutput) || l.startsWith(QLatin1String("# "))) {
+            continue;
+        } else if (l.startsWith(QLatin1String("settings: "))) {
+            current->settings = l.mid(10);
+        } else if (l.startsWith(QLatin1String("file: "))) {
+            current->files << l.mid(6);
+        } else if (l.startsWith(QLatin1String("$ "))) {
+            current->command = l.mid(2);
+            inOutput = true;
+        } else if (inOutput && !l.isEmpty()) {
+            current->expected << l;
+        }
+    }
+    return cases;
+}
+
+QStringList runCase(const TableCase& c, const QString& dir)
+{
+    QDir().mkpath(dir);
+    const QString settings = dir + QStringLiteral("/settings.xml");
+    if (!c.settings.isEmpty()) {
+        QFile in(QStringLiteral(QUENDRAIL_TEST_DATA "/") + c.settings);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(c.settings);
+        QString text = QString::fromUtf8(in.readAll());
+        text.replace(QLatin1String("$DIR"), dir);
+        QFile out(settings);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.toUtf8());
+    }
+    for (const QString& file : c.files) {
+        const QString path = dir + QLatin1Char('/') + file;
+        if (file.endsWith(QLatin1Char('/'))) {
+            QDir().mkpath(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile made(path);
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    QStringList args{QStringLiteral("--settings"), settings};
+    QString command = c.command;
+    command.replace(QLatin1String("$DIR"), dir);
+    args += QProcess::splitCommand(command);
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::SeparateChannels);
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/profiles"), args);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void runTable(const QString& name)
+{
+    const QString path = QStringLiteral(QUENDRAIL_TEST_DATA "/") + name;
+    const QList<TableCase> cases = readCases(path);
+    ASSERT_FALSE(cases.isEmpty()) << qPrintable(path);
+    QTemporaryDir temp;
+    QStringList updated;
+    bool mismatch = false;
+    int n = 0;
+    for (const TableCase& c : cases) {
+        const QStringList actual = runCase(c, temp.path() + QStringLiteral("/case") + QString::number(++n));
+        if (actual != c.expected) {
+            mismatch = true;
+            ADD_FAILURE() << qPrintable(name) << ":" << c.line << " " << qPrintable(c.title) << "\nexpected:\n"
+                          << qPrintable(c.expected.join(QLatin1Char('\n'))) << "\nactual:\n" << qPrintable(actual.join(QLatin1Char('\n')));
+        }
+        updated << QStringLiteral("## ") + c.title;
+        if (!c.settings.isEmpty())
+            updated << QStringLiteral("settings: ") + c.settings;
+        for (const QString& f : c.files)
+            updated << QStringLiteral("file: ") + f;
+        updated << QStringLiteral("$ ") + c.command;
+        updated += actual;
+        updated << QString();
+    }
+    if (mismatch && qEnvironmentVariableIsSet("QUENDRAIL_UPDATE_GOLDEN")) {
+        QFile out(path + QStringLiteral(".new"));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(updated.join(QLatin1Char('\n')).toUtf8());
+    }
+}
+
+} // namespace
+
+TEST(ProfileTables, JdkProfiles) { runTable(QStringLiteral("profiles_jdk.txt")); }
+TEST(ProfileTables, Libraries) { runTable(QStringLiteral("profiles_libraries.txt")); }
+TEST(ProfileTables, ExternalTools) { runTable(QStringLiteral("profiles_tools.txt")); }

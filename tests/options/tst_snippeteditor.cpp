@@ -1,0 +1,133 @@
+// The snippet editor on a scratch per-user folder: what is typed reaches the snippet file
+// and reads back; languages, abbreviation checks and a failed write.
+#include "options/DlgSnippet.h"
+
+#include "project/AdmSnippetsList.h"
+#include "project/CGlobalSetting.h"
+#include "shell/kit/CLBEditorWnd.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/VemtoListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class RecordingPrompts : public PromptService::Backend
+{
+public:
+    RecordingPrompts() { PromptService::setBackend(this); }
+    ~RecordingPrompts() override { PromptService::setBackend(nullptr); }
+    QList<int> answers;
+    QStringList asked;
+    int ask(QWidget*, const PromptService::Request& r) override
+    {
+        asked << r.text;
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.first().result;
+    }
+    QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return {}; }
+    int exec(QDialog*) override { return QDialog::Rejected; }
+};
+
+class SnippetEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CGlobalSetting::removeInstance();
+        CGlobalSetting::setSettingsFilePath(dir.path() + QStringLiteral("/user/settings.xml"));
+        CGlobalSetting::setSnippetFolders(dir.path() + QStringLiteral("/user"), dir.path() + QStringLiteral("/program"));
+        QDir().mkpath(dir.path() + QStringLiteral("/program"));
+        QFile defaults(dir.path() + QStringLiteral("/program/snippet.xml"));
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write("<settings version=\"030001\">"
+                       "<snippets lang=\"4\" langName=\"HTML\"><Snippet name=\"p\" abbr=\"p\"><![CDATA[<p>]]></Snippet></snippets>"
+                       "<snippets lang=\"89\" langName=\"Java\"><Snippet name=\"main\" abbr=\"m\"><![CDATA[main()]]></Snippet></snippets>"
+                       "</settings>");
+        defaults.close();
+        s().loadSnippets(false);
+    }
+    void TearDown() override
+    {
+        CGlobalSetting::removeInstance();
+        CGlobalSetting::setSettingsFilePath(QString());
+        CGlobalSetting::setSnippetFolders(QString(), QString());
+    }
+    CGlobalSetting& s() { return *CGlobalSetting::getInstance(); }
+
+    QTemporaryDir dir;
+    RecordingPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(SnippetEditorTest, TypedSnippetReachesTheFileAndReadsBack)
+{
+    DlgSnippet dialog;
+    ASSERT_EQ(dialog.languages()->currentText(), QStringLiteral("Java")) << "the Java list is chosen first";
+    EXPECT_EQ(dialog.codeEdit()->toPlainText(), QStringLiteral("main()"));
+    dialog.OnAddSnippet();
+    QListWidgetItem* item = dialog.snippetList()->currentItem();
+    ASSERT_NE(item, nullptr);
+    item->setText(QStringLiteral("loop")); // the name typed in place
+    const QString typed = QStringLiteral("for (;;) {\n\tx(\"\\n\"); // ]]> ü\n}");
+    dialog.codeEdit()->setPlainText(typed);
+    QTest::keyClicks(dialog.abbreviationEdit(), QStringLiteral("fo"));
+    ASSERT_TRUE(dialog.OnApply());
+    EXPECT_FALSE(dialog.modified());
+
+    s().loadSnippets(false);
+    const AdmSnippetsList* java = s().findSnippetsList(89);
+    ASSERT_NE(java, nullptr);
+    QString expected = typed;
+    expected.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    EXPECT_EQ(java->findCode(QStringLiteral("fo")), expected);
+    EXPECT_EQ(java->findCode(QStringLiteral("m")), QStringLiteral("main()"));
+    ASSERT_EQ(s().snippetsLists.size(), 2u) << "every language is written";
+}
+
+TEST_F(SnippetEditorTest, AbbreviationWithZeroIsReportedAndStoredAsTyped)
+{
+    DlgSnippet dialog;
+    dialog.abbreviationEdit()->clear();
+    QTest::keyClicks(dialog.abbreviationEdit(), QStringLiteral("a0"));
+    ASSERT_EQ(prompts.asked, QStringList{QStringLiteral("Invalid abbreviation.")});
+    ASSERT_TRUE(dialog.OnApply());
+    s().loadSnippets(false);
+    EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("a0")), QStringLiteral("main()"));
+}
+
+TEST_F(SnippetEditorTest, ChangingTheLanguageAndAnsweringNoDropsTheChanges)
+{
+    DlgSnippet dialog;
+    dialog.codeEdit()->setPlainText(QStringLiteral("changed"));
+    prompts.answers = {PromptService::IDNO};
+    dialog.languages()->setCurrentIndex(dialog.languages()->findText(QStringLiteral("HTML")));
+    EXPECT_EQ(prompts.asked, QStringList{QStringLiteral("Save modified snippets?")});
+    EXPECT_EQ(dialog.codeEdit()->toPlainText(), QStringLiteral("<p>"));
+    EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("m")), QStringLiteral("main()"));
+    dialog.reject();
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/user/snippet3.0.1.xml"))) << "Cancel writes nothing";
+}
+
+TEST_F(SnippetEditorTest, AFailedWriteIsReportedAndTheDialogStaysOpen)
+{
+    // A folder where the file should be: nothing can replace it.
+    QDir().mkpath(dir.path() + QStringLiteral("/user/snippet3.0.1.xml"));
+    DlgSnippet dialog;
+    dialog.show();
+    dialog.accept();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("Cannot write "))) << prompts.asked[0].toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}

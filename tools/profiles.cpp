@@ -1,0 +1,306 @@
+// Runs a profile dialog offscreen on a settings file and prints what the user would see.
+//   profiles --settings FILE [--project P.cpj] [--snippets FILE] [--answer BUTTON] KIND ACTION...
+// KIND: jdk, libraries, tools. ACTIONs, in order: add:K=V;..., edit:ROW:K=V;..., cancel-edit:ROW:K=V;...,
+// dup:ROW, del:ROW[,ROW], default:ROW, detect, exists:PATH (prints whether it exists), shot:PNG (a picture of the list), close. Keys are the editor's field names,
+// lists are "|"-separated, K=@FILE reads the value from a file. Every message box is
+// printed as: box ICON "TEXT" [BUTTONS] and answered with --answer (default its first
+// button); after each action the rows as: row N: COL | COL (" *" on the bold row); after
+// close the written section, or "unchanged".
+#include "options/DlgJDKProfile.h"
+#include "options/DlgExtToolProfiles.h"
+#include "options/DlgJDKProfiles.h"
+#include "options/DlgLibraries.h"
+#include "options/ProfileFieldEditor.h"
+
+#include "project/AdmCompiler.h"
+#include "project/AdmXml.h"
+#include "project/CGlobalSetting.h"
+#include "shell/kit/PromptService.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString g_folder; // the settings file's folder, printed as $DIR
+
+QString shown(QString text)
+{
+    if (!g_folder.isEmpty())
+        text.replace(g_folder, QStringLiteral("$DIR"));
+    return text;
+}
+
+void out(const QString& line)
+{
+    std::fputs(shown(line).toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+QString iconName(int style)
+{
+    switch (style & PromptService::MB_ICONMASK) {
+    case PromptService::MB_ICONERROR: return QStringLiteral("error");
+    case PromptService::MB_ICONQUESTION: return QStringLiteral("question");
+    case PromptService::MB_ICONWARNING: return QStringLiteral("warning");
+    case PromptService::MB_ICONINFORMATION: return QStringLiteral("information");
+    default: return QStringLiteral("none");
+    }
+}
+
+QString plain(QString label)
+{
+    return label.remove(QLatin1Char('&'));
+}
+
+// Answers the dialogs and boxes from the script.
+class ScriptPrompts : public PromptService::Backend
+{
+public:
+    ScriptPrompts() { PromptService::setBackend(this); }
+    ~ScriptPrompts() override { PromptService::setBackend(nullptr); }
+
+    QString answer;
+    QList<QPair<QString, QString>> edits; // for the next editor
+    bool cancelEdit = false;
+    bool failed = false;
+
+    int ask(QWidget*, const PromptService::Request& r) override
+    {
+        const QList<PromptService::Button> buttons = r.buttons.isEmpty() ? PromptService::standardButtons(r.style) : r.buttons;
+        QStringList labels;
+        for (const auto& b : buttons)
+            labels << plain(b.text);
+        out(QStringLiteral("box %1 \"%2\" [%3]").arg(iconName(r.style), r.text, labels.join(QLatin1Char('|'))));
+        if (r.text.startsWith(QLatin1String("Cannot write ")))
+            out(QStringLiteral("write-failed ") + r.text.mid(13).chopped(1));
+        for (const auto& b : buttons)
+            if (!answer.isEmpty() && plain(b.text) == answer)
+                return b.result;
+        return buttons.isEmpty() ? PromptService::IDOK : buttons.first().result;
+    }
+    QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&, const QString&, bool) override { return {}; }
+    int exec(QDialog* dialog) override
+    {
+        auto* editor = dynamic_cast<ProfileFieldEditor*>(dialog);
+        if (!editor) {
+            dialog->reject();
+            return QDialog::Rejected;
+        }
+        for (const auto& [key, value] : std::exchange(edits, {}))
+            if (!editor->setField(key, value)) {
+                out(QStringLiteral("unknown-field ") + key);
+                failed = true;
+            }
+        if (std::exchange(cancelEdit, false)) {
+            dialog->reject();
+            return QDialog::Rejected;
+        }
+        dialog->setResult(QDialog::Rejected);
+        dialog->accept();
+        if (dialog->result() != QDialog::Accepted) {
+            dialog->reject();
+            return QDialog::Rejected;
+        }
+        return QDialog::Accepted;
+    }
+};
+
+QList<QPair<QString, QString>> parseEdits(const QString& text)
+{
+    QList<QPair<QString, QString>> edits;
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        QString key = eq < 0 ? part : part.left(eq);
+        QString value = eq < 0 ? QString() : part.mid(eq + 1);
+        if (value.startsWith(QLatin1Char('@'))) {
+            QFile f(value.mid(1));
+            if (f.open(QIODevice::ReadOnly))
+                value = QString::fromUtf8(f.readAll());
+        }
+        edits << qMakePair(key, value);
+    }
+    return edits;
+}
+
+QList<int> parseRows(const QString& text)
+{
+    QList<int> rows;
+    for (const QString& r : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        rows << r.toInt();
+    return rows;
+}
+
+void printElement(const TiXmlElement* e)
+{
+    QString line = QString::fromUtf8(e->Value());
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
+        line += QStringLiteral(" %1=\"%2\"").arg(QString::fromUtf8(a->Name()), QString::fromUtf8(a->Value()));
+    out(line);
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+        printElement(c);
+}
+
+void printSection(const QString& file, const QByteArray& before, const char* name)
+{
+    QFile f(file);
+    const QByteArray after = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (after == before) {
+        out(QStringLiteral("unchanged"));
+        return;
+    }
+    TiXmlDocument doc;
+    AdmXml::load(file, doc);
+    const TiXmlElement* root = doc.FirstChildElement("settings");
+    const TiXmlElement* section = root ? root->FirstChildElement(name) : nullptr;
+    out(QStringLiteral("section ") + QString::fromLatin1(name));
+    for (const TiXmlElement* e = section ? section->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
+        printElement(e);
+}
+
+// What the row shows, plus the compiler command for JDK profiles.
+QStringList rowReport(ProfileListDialog& dialog, const QString& kind, int row)
+{
+    QStringList cols = dialog.rowTexts(row);
+    if (kind == QLatin1String("jdk")) {
+        for (const auto& p : CGlobalSetting::getInstance()->jdkProfiles().profiles())
+            if (p->getName() == cols.value(0) && p->getHomePath() == cols.value(1)) {
+                QStringList items;
+                for (const auto& e : p->entries())
+                    items << e->getPath();
+                cols << (p->isCustomEdit ? p->getCustomCommand() : AdmCompiler::defaultCommand(p->getHomePath(), items));
+                break;
+            }
+    }
+    return cols;
+}
+
+int usage()
+{
+    std::fputs("usage: profiles --settings FILE [--project P.cpj] [--snippets FILE] [--answer BUTTON] KIND ACTION...\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString settingsFile, answer, kind;
+    QStringList actions;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--settings") && i + 1 < args.size())
+            settingsFile = args[++i];
+        else if (a == QLatin1String("--answer") && i + 1 < args.size())
+            answer = args[++i];
+        else if ((a == QLatin1String("--project") || a == QLatin1String("--snippets")) && i + 1 < args.size())
+            ++i;
+        else if (kind.isEmpty())
+            kind = a;
+        else
+            actions << a;
+    }
+    if (settingsFile.isEmpty() || kind.isEmpty())
+        return usage();
+    settingsFile = QFileInfo(settingsFile).absoluteFilePath();
+    g_folder = QFileInfo(settingsFile).absolutePath();
+    CGlobalSetting::setSettingsFilePath(settingsFile);
+    CGlobalSetting* settings = CGlobalSetting::getInstance();
+    settings->loadSettings();
+    settings->loadCompilers();
+    QByteArray before;
+    if (QFile f(settingsFile); f.open(QIODevice::ReadOnly))
+        before = f.readAll();
+
+    ScriptPrompts prompts;
+    prompts.answer = answer;
+    std::unique_ptr<ProfileListDialog> dialog;
+    const char* section = nullptr;
+    if (kind == QLatin1String("jdk")) {
+        dialog = std::make_unique<DlgJDKProfiles>();
+        section = "compilers";
+    } else if (kind == QLatin1String("libraries")) {
+        dialog = std::make_unique<DlgLibraries>();
+        section = "libraries";
+    } else if (kind == QLatin1String("tools")) {
+        dialog = std::make_unique<DlgExtToolProfiles>();
+        section = "extToolProfiles";
+    } else {
+        return usage();
+    }
+    auto printRows = [&] {
+        for (int r = 0; r < dialog->rowCount(); ++r)
+            out(QStringLiteral("row %1: %2%3").arg(r).arg(rowReport(*dialog, kind, r).join(QStringLiteral(" | ")),
+                                                      dialog->rowIsBold(r) ? QStringLiteral(" *") : QString()));
+    };
+    printRows();
+    for (const QString& action : actions) {
+        out(QStringLiteral("> ") + action);
+        const int colon = action.indexOf(QLatin1Char(':'));
+        const QString verb = colon < 0 ? action : action.left(colon);
+        const QString rest = colon < 0 ? QString() : action.mid(colon + 1);
+        auto rowAndEdits = [&](QString& editsText) {
+            const int c = rest.indexOf(QLatin1Char(':'));
+            editsText = c < 0 ? QString() : rest.mid(c + 1);
+            return (c < 0 ? rest : rest.left(c)).toInt();
+        };
+        bool ok = true;
+        if (verb == QLatin1String("add")) {
+            prompts.edits = parseEdits(rest);
+            ok = dialog->runCommand(ProfileListDialog::Add);
+        } else if (verb == QLatin1String("edit") || verb == QLatin1String("cancel-edit")) {
+            QString editsText;
+            dialog->selectRows({rowAndEdits(editsText)});
+            prompts.edits = parseEdits(editsText);
+            prompts.cancelEdit = verb == QLatin1String("cancel-edit");
+            ok = dialog->runCommand(ProfileListDialog::Edit);
+        } else if (verb == QLatin1String("dup")) {
+            dialog->selectRows(parseRows(rest));
+            ok = dialog->runCommand(ProfileListDialog::Duplicate);
+        } else if (verb == QLatin1String("del")) {
+            dialog->selectRows(parseRows(rest));
+            ok = dialog->runCommand(ProfileListDialog::Delete);
+        } else if (verb == QLatin1String("default")) {
+            dialog->selectRows(parseRows(rest));
+            ok = dialog->runCommand(ProfileListDialog::SetDefault);
+        } else if (verb == QLatin1String("detect")) {
+            ok = dialog->runCommand(ProfileListDialog::AutoDetect);
+        } else if (verb == QLatin1String("turn-off")) {
+            dialog->selectRows(parseRows(rest));
+            ok = dialog->runCommand(ProfileListDialog::TurnOff);
+        } else if (verb == QLatin1String("shot")) {
+            dialog->show();
+            dialog->resize(dialog->sizeHint().expandedTo(dialog->size()));
+            QApplication::processEvents();
+            dialog->grab().save(rest);
+            continue;
+        } else if (verb == QLatin1String("exists")) {
+            out(QStringLiteral("exists %1 %2").arg(rest, QFileInfo::exists(rest) ? QStringLiteral("yes") : QStringLiteral("no")));
+            continue;
+        } else if (verb == QLatin1String("close")) {
+            dialog->runCommand(ProfileListDialog::Close);
+            printSection(settingsFile, before, section);
+            return prompts.failed ? 1 : 0;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            out(QStringLiteral("unsupported ") + verb);
+            prompts.failed = true;
+        }
+        printRows();
+    }
+    return prompts.failed ? 1 : 0;
+}
