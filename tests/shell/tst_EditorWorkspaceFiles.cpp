@@ -13,7 +13,7 @@
 #include "project/AdmGroup.h"
 #include "projectui/PanProjectManager.h"
 #include "projectui/PanProperties.h"
-#include "projectui/PropertyGrid.h"
+#include "shell/kit/PropertyGrid.h"
 #include "projectui/ProjectDirectoryWatcher.h"
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectTreeItem.h"
