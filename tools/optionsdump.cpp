@@ -75,12 +75,12 @@ int main(int argc, char** argv)
         if (takesValue && i + 1 >= args.size())
             return usage();
         if (a == QLatin1String("--set")) {
-            const QString spec = args[++i];
-            const qsizetype eq = spec.indexOf(QLatin1Char('='));
+            const QString assignment = args[++i];
+            const qsizetype eq = assignment.indexOf(QLatin1Char('='));
             QString item;
-            DlgOptionsBase* page = eq < 0 ? nullptr : splitPath(dialog, spec.left(eq), item);
-            if (!page || !page->SetItem(item, spec.mid(eq + 1))) {
-                std::fprintf(stderr, "optionsdump: cannot set %s\n", qPrintable(spec));
+            DlgOptionsBase* page = eq < 0 ? nullptr : splitPath(dialog, assignment.left(eq), item);
+            if (!page || !page->SetItem(item, assignment.mid(eq + 1))) {
+                std::fprintf(stderr, "optionsdump: cannot set %s\n", qPrintable(assignment));
                 return 1;
             }
         } else if (a == QLatin1String("--restore") || a == QLatin1String("--undo")) {

@@ -91,13 +91,13 @@ int run(const QStringList& args)
         else if (a == QLatin1String("--stop"))
             stop = true;
         else if (a == QLatin1String("--break") && i + 1 < args.size()) {
-            const QString spec = args[++i];
-            const qsizetype colon = spec.lastIndexOf(u':');
+            const QString place = args[++i];
+            const qsizetype colon = place.lastIndexOf(u':');
             bool ok = false;
-            const int line = colon > 0 ? spec.mid(colon + 1).toInt(&ok) : 0;
+            const int line = colon > 0 ? place.mid(colon + 1).toInt(&ok) : 0;
             if (!ok || line < 1)
                 return usage();
-            breaks.append({spec.left(colon), line});
+            breaks.append({place.left(colon), line});
         } else if (projectFile.isEmpty() && !a.startsWith(QLatin1String("--")))
             projectFile = a;
         else
