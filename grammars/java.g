@@ -1293,7 +1293,7 @@ options {
 	testLiterals = false;
 	defaultErrorHandler = true;
 	k = 4;
-	charVocabulary = '\u0003'..'\u00FF';
+	charVocabulary = '\u0000'..'\u00FF';
 	codeGenBitsetTestThreshold = 20;
 }
 

@@ -117,7 +117,7 @@ options {
 	testLiterals = false;
 	defaultErrorHandler = true;
 	k = 4;
-	charVocabulary = '\u0003'..'\u00FF';
+	charVocabulary = '\u0000'..'\u00FF';
 	codeGenBitsetTestThreshold = 20;
 }
 
@@ -142,12 +142,7 @@ protected VIRTUAL_JSP_CODE_BEGIN
 		{ _ttype = JSP_CODE_BEGIN; }
 	;
 
+// The directive's text and its "%>" (JspLexerFrame::readDirectiveText).
 protected ReadJspDirective
-	:	(	options{greedy=false;}:
-			~('\n'|'\r')
-		|	(	options{generateAmbigWarnings=false;}: "\r\n" | '\r' | '\n' )
-			{ if (!isGuessing()) newline(); }
-		)*
-		{ if (!isGuessing()) moveTokenStartHere(); }
-		JSP_CODE_END!
+	:	{ readDirectiveText(); }
 	;

@@ -408,7 +408,7 @@ bool JavaLexerBase::skipBlockCommentBody()
     // Straight over the bytes in memory, counting lines, columns and offsets as consume() would.
     const size_t start = directPos;
     size_t pos = start;
-    while (pos < directSize && direct[pos] >= 3 && !(direct[pos] == '*' && pos + 1 < directSize && direct[pos + 1] == '/'))
+    while (pos < directSize && !(direct[pos] == '*' && pos + 1 < directSize && direct[pos + 1] == '/'))
         ++pos;
     const bool closed = pos < directSize && direct[pos] == '*';
     if (closed)
@@ -440,7 +440,7 @@ bool JavaLexerBase::skipBlockCommentSlowly()
         } else if (c == '\n') {
             consume();
             newline();
-        } else if (c == EOF_CHAR || c < 3) {
+        } else if (c == EOF_CHAR) {
             return false;
         } else {
             consume();
@@ -452,7 +452,7 @@ void JavaLexerBase::skipLineCommentBody()
 {
     const bool keep = direct == nullptr;
     lineCommentCut = false;
-    for (int c = LA(1); c != EOF_CHAR && c >= 3 && c != '\n' && c != '\r'; c = LA(1)) {
+    for (int c = LA(1); c != EOF_CHAR && c != '\n' && c != '\r'; c = LA(1)) {
         if (codeEndsAtPercentGreater && c == '%' && LA(2) == '>') {
             lineCommentCut = true;
             return;
@@ -580,7 +580,7 @@ antlr::RefToken JavaLexerBase::nextTokenWithType(int& type)
                     endColumn += 2;
                     continue;
                 }
-                if (c == EOF_CHAR || c < 3 || c == '\n' || c == '\r')
+                if (c == EOF_CHAR || c == '\n' || c == '\r')
                     return byRules();
                 if (c == '\t')
                     endColumn = ((endColumn - 1) / tabsize + 1) * tabsize + 1;
@@ -625,7 +625,7 @@ antlr::RefToken JavaLexerBase::nextTokenWithType(int& type)
     return token;
 }
 
-bool JavaLexerBase::skipBytesBefore(const char* delimiter)
+bool JavaLexerBase::skipBytesBefore(const char* delimiter, bool keepText)
 {
     const size_t length = std::strlen(delimiter);
     if (!direct || inputState->guessing != 0) {
@@ -639,7 +639,7 @@ bool JavaLexerBase::skipBytesBefore(const char* delimiter)
             if (c == EOF_CHAR)
                 return false;
             const int next = LA(2);
-            consumeByte(false);
+            consumeByte(keepText);
             if (c == '\n' || (c == '\r' && next != '\n'))
                 newline();
         }
@@ -651,6 +651,8 @@ bool JavaLexerBase::skipBytesBefore(const char* delimiter)
                 && std::memcmp(direct + pos, delimiter, length) == 0))
         ++pos;
     countSkippedBytes(direct, directSize, start, pos, tabsize, inputState->line, inputState->column);
+    if (keepText)
+        text.append(reinterpret_cast<const char*>(direct) + start, pos - start);
     offset += static_cast<int>(pos - start);
     directPos = pos;
     return pos < directSize;

@@ -155,9 +155,10 @@ protected:
     // consumed too); an unclosed one keeps its whole text for its error token.
     bool skipBlockCommentBody();
     void skipLineCommentBody();
-    // Bytes that make no token, up to the delimiter or the end of the input (counted like consumed
-    // bytes, not kept as text). Answers whether the delimiter was found; it is not consumed.
-    bool skipBytesBefore(const char* delimiter);
+    // Bytes up to the delimiter or the end of the input, counted like consumed bytes and kept as
+    // token text only when asked (text that makes no token is not). Answers whether the delimiter
+    // was found; it is not consumed.
+    bool skipBytesBefore(const char* delimiter, bool keepText = false);
     // The bytes of an identifier after its first, read straight from memory when the input is
     // there (counted like consumed bytes and kept as token text); otherwise left to the rule.
     void consumeIdentifierTail();

@@ -61,6 +61,21 @@ bool JspLexerFrame::jspCodeEnd()
     return jspParser->handleJspCodeEnd();
 }
 
+void JspLexerFrame::readDirectiveText()
+{
+    if (skipBytesBefore("%>", true)) {
+        moveTokenStartHere();
+        const std::string::size_type kept = text.length();
+        mJSP_CODE_END(false);
+        text.erase(kept);
+        return;
+    }
+    const antlr::RefToken opener = jspParser->getBlockOpener();
+    const int line = opener ? opener->getLine() : getLine();
+    const int column = opener ? opener->getColumn() : getColumn();
+    reportError(antlr::RecognitionException(UnclosedDirectiveMessage, getFilename(), line, column));
+}
+
 void JspLexerFrame::moveTokenStartHere()
 {
     inputState->tokenStartLine = inputState->line;

@@ -19,6 +19,7 @@ public:
     }
 
     static constexpr const char* UnclosedCommentMessage = "unclosed JSP comment: '--%>' expected";
+    static constexpr const char* UnclosedDirectiveMessage = "unclosed JSP directive: '%>' expected";
 
     // Moves over page text and JSP comments to the next block opener, lexes it and hands it to
     // the parser (a null opener at the end of the page).
@@ -41,6 +42,11 @@ protected:
     bool jspCodeEnd();
     // Makes the token being built start at the current position.
     void moveTokenStartHere();
+    // The body of the directive rule: its text up to "%>", kept as token text with line ends
+    // counted, then the "%>" rule (its text not kept). A directive left open takes the rest of the
+    // page and is reported at its opener.
+    void readDirectiveText();
+    virtual void mJSP_CODE_END(bool createToken) = 0;
 
 private:
     JspParserFrame* jspParser = nullptr;

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,40 @@ TEST(JavaLexerDirectTest, SameTokensAsTheRulesForTheTableAbove)
 
 // The Java sources of java.util in this JDK's source archive: every token, position and error
 // the same both ways.
+// Bytes 0 to 2 as javac reads them: a string or char literal and a comment may hold them; where a
+// token would begin they are an illegal character, reported and skipped. The same by the rules
+// and read directly.
+struct ControlByteCase
+{
+    std::string input;
+    std::string tokens;
+    std::string errors;
+};
+
+class JavaLexerControlByteTest : public ::testing::TestWithParam<ControlByteCase>
+{
+};
+
+TEST_P(JavaLexerControlByteTest, LiteralsAndCommentsHoldThemElsewhereTheyAreIllegal)
+{
+    using namespace std::string_literals;
+    const ControlByteCase& c = GetParam();
+    EXPECT_EQ(kinds(c.input), c.tokens);
+    const std::string dump = dumpTokens(c.input, 8, false);
+    EXPECT_EQ(dump.substr(std::min(dump.find("error "), dump.size())), c.errors);
+    expectSameTokensBothWays(c.input);
+}
+
+using namespace std::string_literals;
+INSTANTIATE_TEST_SUITE_P(Cases, JavaLexerControlByteTest, ::testing::Values(
+    ControlByteCase{"\"a\0b\" \"\1\2\""s, "STRING_LITERAL:\"a\0b\" STRING_LITERAL:\"\1\2\""s, ""},
+    ControlByteCase{"'\0' '\2'"s, "CHAR_LITERAL:'\0' CHAR_LITERAL:'\2'"s, ""},
+    ControlByteCase{"a /* \0 */ b // \0 \1\nc"s, "IDENT:a IDENT:b IDENT:c", ""},
+    ControlByteCase{"/** \0"s, "ERROR_TOKEN:/** \0"s, ""},
+    ControlByteCase{"int \0x = 1;"s, "LITERAL_int:int IDENT:x ASSIGN:= NUM_INT:1 SEMI:;", "error 1:5 unexpected char: 0x00\n"},
+    ControlByteCase{"x = 1 \1;"s, "IDENT:x ASSIGN:= NUM_INT:1 SEMI:;", "error 1:7 unexpected char: 0x01\n"},
+    ControlByteCase{"\"a\0\nb"s, "ERROR_TOKEN:\"a\0 IDENT:b"s, ""}));
+
 TEST(JavaLexerDirectTest, SameTokensAsTheRulesOverJdkSources)
 {
     const QString archive = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip");

@@ -75,4 +75,52 @@ TEST(JspParseTool, UnclosedCommentsAndDeepNestingAreReportedWhereTheyAre)
     }
 }
 
+// Pages left open at their ends. A block or directive without its "%>" is an error (a directive
+// at its opener, a code block where its "%>" was expected) and its element stays open; markup
+// left open (a tag, a CDATA section, an EL expression) is page text, which the code parser reads
+// through as the server does, so the blocks inside and after it are still found. Each row: the
+// page, its errors as LINE:COL: TEXT, its elements.
+struct OpenPageCase
+{
+    QByteArray page;
+    const char* errors;
+    const char* elements;
+};
+
+class JspParseToolOpenPageTest : public ::testing::TestWithParam<OpenPageCase>
+{
+};
+
+TEST_P(JspParseToolOpenPageTest, ErrorsAndElements)
+{
+    QTemporaryDir dir;
+    const QString page = writePage(dir, GetParam().page);
+    const QString prefix = page + QLatin1Char(':');
+    QString errors = runTool({page});
+    errors.replace(prefix, QString());
+    EXPECT_EQ(errors.toStdString(), GetParam().errors);
+    const QString tree = runTool({QStringLiteral("--tree"), page});
+    const qsizetype at = tree.indexOf(QLatin1String("ELEMENTS\n"));
+    ASSERT_GE(at, 0) << tree.toStdString();
+    QString elements = tree.mid(at + 9);
+    elements.replace(prefix, QString());
+    EXPECT_EQ(elements.toStdString(), std::string(GetParam().elements) + GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JspParseToolOpenPageTest, ::testing::Values(
+    OpenPageCase{"<%@", "1:1: unclosed JSP directive: '%>' expected\n", "directive 1:1-0:0\n"},
+    OpenPageCase{"<% int a; %>\n <%@ page\r\nimport=\"a\" %", "2:2: unclosed JSP directive: '%>' expected\n",
+                 "scriptlet 1:1-1:11\ndirective 2:2-0:0\n"},
+    OpenPageCase{QByteArray("<%@ page \0 %>\n<%@ page\r\nimport=\"a\" %>\n<% int x; %>", 50), "",
+                 "directive 1:1-1:12\ndirective 2:1-3:12\nscriptlet 4:1-4:11\n"},
+    OpenPageCase{"<%", "1:3: expecting '%>', found ''\n", "scriptlet 1:1-0:0\n"},
+    OpenPageCase{"<%!", "1:4: expecting '%>', found ''\n", "declaration 1:1-0:0\n"},
+    OpenPageCase{"<%=", "1:4: unexpected end of file\n1:4: expecting '%>', found ''\n", "expression 1:1-0:0\n"},
+    OpenPageCase{"<jsp:include page=\"a.jsp\"\n<% int x = 1; %>", "", "scriptlet 2:1-2:15\n"},
+    OpenPageCase{"<a href=\"<%= x", "1:15: expecting '%>', found ''\n1:15: expecting '%>', found ''\n",
+                 "expression 1:10-0:0\n"},
+    OpenPageCase{"<![CDATA[ <%= a %> ", "", "expression 1:11-1:17\n"},
+    OpenPageCase{"${ a %> b \n<%= c %>", "", "expression 2:1-2:7\n"},
+    OpenPageCase{QByteArray("<% String s = \"a\0b\"; %>\n<% int \0x; %>", 37), "2:8: unexpected char: 0x00\n", "scriptlet 1:1-1:22\nscriptlet 2:1-2:12\n"}));
+
 } // namespace
