@@ -12,6 +12,7 @@
 #include "codemodel/TypeParameterInfo.h"
 #include "JavaTokenTypes.hpp"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -67,9 +68,30 @@ public:
         }
     }
 
-    bool isReleased(const antlr::AST* node) const { return released.count(node) != 0; }
-    // Frees the cut bodies (nothing else holds their nodes by then).
-    void freeCutBodies() { cut.clear(); }
+    // For a node that is alive (held by the caller).
+    static bool isReleased(const antlr::AST* node)
+    {
+        const TNode* t = dynamic_cast<const TNode*>(node);
+        return t && t->isCut();
+    }
+    // For an address that may outlive its node: compared, never followed.
+    bool isReleasedAddress(const void* node)
+    {
+        if (!releasedSorted) {
+            std::sort(released.begin(), released.end());
+            releasedSorted = true;
+        }
+        return std::binary_search(released.begin(), released.end(), static_cast<TNode*>(const_cast<void*>(node)));
+    }
+    // Frees the cut bodies (nothing else holds their nodes by then); a node that something
+    // still holds loses its mark.
+    void freeCutBodies()
+    {
+        for (TNode* node : released)
+            node->setCut(false);
+        released.clear();
+        cut.clear();
+    }
     const std::vector<ClassInfo*>& reachedClasses() const { return classes; }
 
 private:
@@ -95,7 +117,7 @@ private:
         antlr::RefAST body = block->getAstNode();
         releaseStatement(*block);
         TNode* slist = asTNode(body);
-        if (!slist || released.count(slist))
+        if (!slist || slist->isCut())
             return;
         collect(slist);
         if (TNode* owner = slist->getParent()) {
@@ -133,14 +155,14 @@ private:
     // Every node of the subtree below (and with) the root, without the root's siblings.
     void collect(TNode* root)
     {
-        released.insert(root);
+        markReleased(root);
         std::vector<TNode*> stack;
         if (TNode* first = asTNode(root->getFirstChild()))
             stack.push_back(first);
         while (!stack.empty()) {
             TNode* n = stack.back();
             stack.pop_back();
-            released.insert(n);
+            markReleased(n);
             if (TNode* next = asTNode(n->getNextSibling()))
                 stack.push_back(next);
             if (TNode* child = asTNode(n->getFirstChild()))
@@ -151,7 +173,18 @@ private:
     std::unordered_set<ClassInfo*> visited;
     std::vector<ClassInfo*> pending;
     std::vector<ClassInfo*> classes;
-    std::unordered_set<const antlr::AST*> released;
+    void markReleased(TNode* node)
+    {
+        if (node->isCut())
+            return;
+        node->setCut(true);
+        released.push_back(node);
+        releasedSorted = false;
+    }
+
+    // Every node of the cut bodies, marked as cut until they are freed.
+    std::vector<TNode*> released;
+    bool releasedSorted = false;
     // The cut bodies, held until the indexes have forgotten their nodes.
     std::vector<antlr::RefAST> cut;
 };
@@ -196,7 +229,7 @@ void SourceFileInfo::releaseBodyTrees()
     for (ClassInfo* cls : release.reachedClasses())
         for (std::set<const void*>& set : cls->nodeSets)
             for (auto it = set.begin(); it != set.end();)
-                it = release.isReleased(static_cast<const antlr::AST*>(*it)) ? set.erase(it) : std::next(it);
+                it = release.isReleasedAddress(*it) ? set.erase(it) : std::next(it);
     resolutionCache.clear();
     release.freeCutBodies();
 }

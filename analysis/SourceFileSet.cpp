@@ -171,7 +171,7 @@ void SourceFileSet::parseAll()
             entry.file = SourceFileInfoRef(new SourceFileInfo(manager.get(), entry.binding.get(), package));
             entry.file->setFilePath(String(entry.absolutePath));
         }
-        parseEntry(entry, parses->takeNext(), bodyTreesReleased);
+        parseEntry(entry, parses->takeNext(), bodyTreesReleased && entries.size() > 1);
     }
     // Imports of classes that a later file of the set declares were still pending when
     // their file was walked.
@@ -213,6 +213,7 @@ bool SourceFileSet::parseEntry(Entry& entry, JavaParseAhead::Parsed parsed, bool
         entry.file->parse(SourceParseInput::fromText(entry.absolutePath, std::move(text)));
     if (releaseBodies)
         entry.file->releaseBodyTrees();
+    entry.bodiesReleased = releaseBodies;
     return true;
 }
 
@@ -223,14 +224,14 @@ QStringList SourceFileSet::checkAll()
     if (bodyTreesReleased) {
         std::vector<size_t> order;
         for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].file)
+            if (entries[i].file && entries[i].bodiesReleased)
                 order.push_back(i);
         parses = parseAhead(order);
     }
     for (Entry& entry : entries) {
         if (!entry.file)
             continue;
-        if (parses) {
+        if (parses && entry.bodiesReleased) {
             // The check walks the bodies: the file's tree comes back whole for it, and goes
             // again once its errors are recorded. A file that cannot be read again keeps the
             // model of its first parse for the other files and is not checked.

@@ -43,8 +43,9 @@ public:
     // Whether each file lets the syntax nodes of its bodies go after its parse and again
     // after its check (off by default). Between the two a file holds only its declarations'
     // nodes, and checkAll parses it once more for its check: a set of thousands of files
-    // would otherwise hold every tree at once. Queries that need bodies (resolving or
-    // completing inside a method) find none in a released file.
+    // would otherwise hold every tree at once. A set of one file keeps its bodies to its check
+    // (there is nothing to save, and its check finds the same model). Queries that need bodies
+    // (resolving or completing inside a method) find none in a released file.
     void setBodyTreesReleased(bool released) { bodyTreesReleased = released; }
     // How many threads parse the files' syntax ahead of the one that declares and checks them
     // in order (default: one on a machine of several hardware threads; 0: the caller parses
@@ -91,6 +92,7 @@ private:
         std::string text; // until the file is parsed
         std::unique_ptr<Binding> binding;
         SourceFileInfoRef file;
+        bool bodiesReleased = false;
     };
 
     // The parses of the entries at these indexes, in this order, run ahead on the workers.

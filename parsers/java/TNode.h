@@ -97,6 +97,11 @@ public:
     antlr::Token* getSourceToken() const { return (flags & SourceTokenFlag) ? position.token.get() : nullptr; }
 
     bool isMarked() const { return (flags & MarkedFlag) != 0; }
+    // A mark for code that cuts subtrees out of a tree and must tell their nodes from the rest
+    // while it does (a bit in the node, where a set of node addresses would cost an allocation
+    // per node); it clears what it set. Copies do not take it.
+    bool isCut() const { return (flags & CutFlag) != 0; }
+    void setCut(bool on) { flags = on ? (flags | CutFlag) : (flags & ~CutFlag); }
     // Marks this node, its descendants and its following siblings with theirs.
     void markSubtree(bool on);
 
@@ -140,7 +145,7 @@ public:
     };
 
 protected:
-    enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4, PrecededFlag = 8, CodeUnitFlag = 16 };
+    enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4, PrecededFlag = 8, CodeUnitFlag = 16, CutFlag = 32 };
 
 private:
     static antlr::RefAST referenceOfLink(const antlr::RefBaseAST& link)
