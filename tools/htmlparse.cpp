@@ -4,6 +4,7 @@
 
 #include "tools/ToolFiles.h"
 #include "webmodel/HtmlSource.h"
+#include "webmodel/HttpScriptFetcher.h"
 #include "webmodel/JsIncludeFile.h"
 #include "webmodel/JsModelDump.h"
 #include "webmodel/JsTypeLibrary.h"
@@ -159,6 +160,8 @@ long runFile(const std::string& path, const std::string& text, const Options& op
     else
         page = antlr_improved::RefCount<PageSource>(new HtmlSource(&owner, nullptr, PackageInfoRef()));
     page->setFilePath(String(path.c_str()));
+    static HttpScriptFetcher fetcher;
+    page->setScriptFetcher(&fetcher);
     const auto start = std::chrono::steady_clock::now();
     page->parse(SourceParseInput::fromText(QString::fromStdString(path), TextSnapshot(text, 8)));
     SourceFileInfo::StopFlags flags;
