@@ -22,6 +22,7 @@
 #include <antlr/AST.hpp>
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -88,8 +89,9 @@ public:
     virtual CodeUnit* getScopeRootAt(int line, int column) { return this; }
     // The JavaScript model of a script or page (a new reference); none for a Java file.
     virtual antlr_improved::RefCount<JsFileUnit> getJsFileUnit() { return {}; }
-    // The tags and JSP elements of a page; none for other files.
-    virtual PageElementIndex* getPageElements() { return nullptr; }
+    // The tags and JSP elements of a page as its last finished parse published them (a reader
+    // keeps its snapshot while a new parse publishes another); none for other files.
+    virtual std::shared_ptr<const PageElementIndex> getPageElements() { return {}; }
     virtual void cleanUp(bool keepModel);
     // The one operation that rebuilds the file's model. A UTF-16 text is never parsed; a
     // request that a newer parse already covers waits for that parse and returns.

@@ -11,10 +11,11 @@ void TagLibraryRegistry::addTldLocation(const QString& uri, const QString& locat
 
 void TagLibraryRegistry::registerTagLibrary(const QString& uri, const QString& location)
 {
-    // Locations of web.xml are relative to the web root, a leading "/" included.
+    // A location of web.xml with a leading "/" is below the web root, one without below
+    // its WEB-INF folder.
     QString path = location;
     if (!path.startsWith(webRoot + QLatin1Char('/')))
-        path = QDir::cleanPath(webRoot + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path);
+        path = QDir::cleanPath(webRoot + (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/WEB-INF/")) + path);
     if (path.endsWith(QLatin1String(".jar"), Qt::CaseInsensitive))
         path += QStringLiteral("/META-INF/taglib.tld");
     std::lock_guard<std::mutex> lock(mutex);

@@ -27,6 +27,7 @@
 #include "shell/FrameSession.h"
 #include "shell/ProgramThreadRegistry.h"
 #include "shell/ShellCodeModel.h"
+#include "webmodel/HttpScriptFetcher.h"
 #include "shell/ShellPrompts.h"
 #include "shell/kit/VemtoStatusBar.h"
 #include "project/AdmWorkspace.h"
@@ -176,6 +177,9 @@ CMainFrame::CMainFrame(QWidget* parent)
     m_tree = std::make_unique<FrameProjectTree>(this);
     m_parseNotices = std::make_unique<ParseNoticesAdapter>(this);
     m_codeModel = std::make_unique<ShellCodeModel>(m_parseNotices.get());
+    // The pages' remote included scripts; the fetcher keeps no state of its own.
+    static HttpScriptFetcher scriptFetcher;
+    m_codeModel->setScriptFetcher(&scriptFetcher);
     m_mainClasses = std::make_unique<CodeModelMainClassFinder>();
     m_roles.prompts = m_prompts.get();
     m_roles.documents = m_documentRole.get();

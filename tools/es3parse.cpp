@@ -5,10 +5,12 @@
 #include "parsers/web/ES3Lexer.h"
 #include "parsers/web/ES3Parse.h"
 #include "parsers/web/ES3TreeDump.h"
+#include "parsers/web/HtmlParse.h"
 #include "tools/ToolFiles.h"
 #include "webmodel/JsModelDump.h"
 #include "webmodel/JsScriptWalk.h"
 #include "webmodel/JsTypeLibrary.h"
+#include "webmodel/PageElementIndex.h"
 
 #include <antlr/CharInputBuffer.hpp>
 #include <antlr/TokenStreamException.hpp>
@@ -81,61 +83,19 @@ struct Script
     int column = 1;
 };
 
-bool startsWithNoCase(const std::string& text, size_t at, const char* word)
-{
-    for (size_t i = 0; word[i] != '\0'; ++i) {
-        if (at + i >= text.size())
-            return false;
-        char c = text[at + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
-
-// The bodies of the <script> elements of a page, by a plain scan (no HTML parsing).
+// The bodies of the <script> elements of a page, as the page's HTML parser finds them.
 std::vector<Script> findScripts(const std::string& text, int tabSize)
 {
+    std::vector<std::pair<int, int>> bodies;
+    HtmlParseOptions options;
+    options.tabSize = tabSize;
+    options.parseScripts = true;
+    options.scriptBodies = &bodies;
+    parseHtmlText(text, options);
+    PageTextPositions positions(text, tabSize);
     std::vector<Script> scripts;
-    int line = 1;
-    int column = 1;
-    size_t i = 0;
-    auto advance = [&](size_t to) {
-        for (; i < to && i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-                ++line;
-                column = 1;
-            } else if (c == '\t') {
-                column = ((column - 1) / tabSize + 1) * tabSize + 1;
-            } else if (c != '\r' && (c < 0x80 || c > 0xBF)) {
-                ++column;
-            }
-        }
-    };
-    while (i < text.size()) {
-        const size_t open = text.find('<', i);
-        if (open == std::string::npos)
-            break;
-        const char after = open + 7 < text.size() ? text[open + 7] : '\0';
-        if (!startsWithNoCase(text, open, "<script") || !(after == '>' || after == ' ' || after == '\t' || after == '\n' || after == '\r')) {
-            advance(open + 1);
-            continue;
-        }
-        const size_t tagEnd = text.find('>', open);
-        if (tagEnd == std::string::npos)
-            break;
-        advance(tagEnd + 1);
-        scripts.push_back({i, line, column});
-        size_t close = i;
-        while ((close = text.find("</", close)) != std::string::npos && !startsWithNoCase(text, close, "</script"))
-            close += 2;
-        if (close == std::string::npos)
-            break;
-        advance(close + 1);
-    }
+    for (const auto& [line, column] : bodies)
+        scripts.push_back({size_t(positions.positionOf(line, column)), line, column});
     return scripts;
 }
 

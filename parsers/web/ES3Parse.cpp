@@ -56,6 +56,8 @@ Es3ParseResult parseEs3Text(const std::string& text, const Es3ParseOptions& opti
     antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
     ES3Lexer lexer(input);
     lexer.useDirectInput(text.data(), text.size());
+    lexer.setLine(options.firstLine);
+    lexer.setColumn(options.firstColumn);
     setUpLexer(lexer, options);
     ES3Parser parser(lexer);
     initES3Parser(parser, lexer, &result.errors, options.fileName, options.tabSize, options.embedded);

@@ -27,6 +27,9 @@ struct Es3ParseOptions
     // Where the lexer's reports go; unset, to the standard error stream.
     Es3DiagnosticSink lexerSink;
     bool lexerSinkSet = false;
+    // Where a text parsed on its own starts on its page (an event attribute's value).
+    int firstLine = 1;
+    int firstColumn = 1;
 };
 
 struct Es3ParseResult

@@ -141,3 +141,24 @@ TEST(TagLibraryPlainTest, NoRegistryOutsideWebProjects)
 }
 
 } // namespace
+
+// web.xml locations: "/"-rooted under the web root, others under its WEB-INF folder; an archive
+// gets its descriptor's path; the same URI again keeps the second path.
+TEST(TagLibraryRegistry, WebXmlLocations)
+{
+    TagLibraryRegistry registry(QStringLiteral("/p/web"));
+    const struct
+    {
+        const char* location;
+        const char* path;
+    } cases[] = {
+        {"/WEB-INF/tlds/app.tld", "/p/web/WEB-INF/tlds/app.tld"},
+        {"tlds/app.tld", "/p/web/WEB-INF/tlds/app.tld"},
+        {"lib/tags.JAR", "/p/web/WEB-INF/lib/tags.JAR/META-INF/taglib.tld"},
+        {"/p/web/x.tld", "/p/web/x.tld"},
+    };
+    for (const auto& c : cases) {
+        registry.registerTagLibrary(QStringLiteral("urn:x"), QString::fromUtf8(c.location));
+        EXPECT_EQ(registry.findLocation(QStringLiteral("urn:x")), QString::fromUtf8(c.path)) << c.location;
+    }
+}

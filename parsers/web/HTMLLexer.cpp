@@ -1,0 +1,395 @@
+#include "parsers/web/HTMLLexer.h"
+
+#include <antlr/CharStreamIOException.hpp>
+#include <antlr/NoViableAltForCharException.hpp>
+#include <antlr/TokenStreamIOException.hpp>
+
+#include <strings.h>
+
+namespace {
+
+bool isLineEndChar(int c)
+{
+    return c == '\n' || c == '\r';
+}
+
+bool isWhite(int c)
+{
+    return c == ' ' || c == '\t' || isLineEndChar(c);
+}
+
+bool sameIgnoringCase(const std::string& a, const char* b)
+{
+    return strcasecmp(a.c_str(), b) == 0;
+}
+
+} // namespace
+
+HTMLLexer::HTMLLexer(antlr::InputBuffer& ib)
+    : HTMLLexerRules(ib)
+{
+}
+
+HTMLLexer::HTMLLexer(const antlr::LexerSharedInputState& state)
+    : HTMLLexerRules(state)
+{
+}
+
+bool HTMLLexer::isNameStart(int c)
+{
+    return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 128 && c <= 255);
+}
+
+bool HTMLLexer::ahead(const char* s)
+{
+    for (unsigned int i = 0; s[i] != '\0'; ++i)
+        if (LA(i + 1) != static_cast<unsigned char>(s[i]))
+            return false;
+    return true;
+}
+
+void HTMLLexer::lineEnd()
+{
+    mLINE_END(false);
+}
+
+void HTMLLexer::makeTagToken(int type)
+{
+    _returnToken = makeToken(type);
+    _returnToken->setText(text);
+}
+
+void HTMLLexer::rememberConstructStart()
+{
+    constructStartLine = getLine();
+    constructStartColumn = getColumn();
+}
+
+antlr::RefToken HTMLLexer::nextToken()
+{
+    for (;;) {
+        resetText();
+        _returnToken = antlr::RefToken();
+        try {
+            const int c = LA(1);
+            if (c == EOF_CHAR) {
+                uponEOF();
+                _returnToken = makeToken(antlr::Token::EOF_TYPE);
+                return _returnToken;
+            }
+            if (c == '<') {
+                const int c2 = LA(2);
+                const int c3 = LA(3);
+                if (c2 == '!' && c3 == '-')
+                    comment();
+                else if (c2 == '!' && (isNameStart(c3) || c3 == '['))
+                    otherTags();
+                else if (isNameStart(c2) || c2 == '/')
+                    genericTag();
+                else if (c2 == '%')
+                    jspBlock(false);
+                else if (c2 == '?')
+                    piTag();
+                else {
+                    // Any other "<" fails at once into the filter rule.
+                    rememberConstructStart();
+                    wrongTag();
+                }
+            } else if (c != '"' && c != '>' && c >= 3) {
+                mTEXT(false);
+            } else {
+                wrongTag();
+            }
+        } catch (const antlr::RecognitionException& e) {
+            reportError(e);
+            consume();
+        } catch (const antlr::CharStreamIOException& e) {
+            throw antlr::TokenStreamIOException(e.io);
+        } catch (const antlr::CharStreamException& e) {
+            throw antlr::TokenStreamException(e.getMessage());
+        }
+        if (_returnToken) {
+            if (tokenRecord)
+                tokenRecord->push_back(_returnToken);
+            return _returnToken;
+        }
+    }
+}
+
+void HTMLLexer::genericTag()
+{
+    match('<');
+    const bool endTag = LA(1) == '/';
+    if (endTag)
+        consume();
+    bool named = true;
+    std::string name;
+    if (isNameStart(LA(1))) {
+        const std::string::size_type start = text.size();
+        mNAME(false);
+        name = text.substr(start);
+    } else {
+        named = false;
+        reportHere("expecting a NAME");
+    }
+    int type = GENERIC_TAG;
+    if (tagAttributes(true)) {
+        if (LA(1) == '>')
+            consume();
+        else
+            reportHere("missing '>'");
+        if (!endTag && sameIgnoringCase(name, "script")) {
+            type = OSCRIPT_TAG;
+        } else if (!endTag && sameIgnoringCase(name, "style")) {
+            const std::string::size_type length = text.size();
+            styleBody();
+            text.resize(length);
+        }
+    }
+    if (named)
+        makeTagToken(type);
+}
+
+bool HTMLLexer::tagAttributes(bool blankJsp)
+{
+    for (;;) {
+        const int c = LA(1);
+        if (c == EOF_CHAR)
+            return true;
+        if (c == '<' && LA(2) == '%') {
+            jspBlock(blankJsp);
+            continue;
+        }
+        if (c == '<' || c == '>')
+            return true;
+        if (isLineEndChar(c))
+            mNEWLINE(false);
+        else if (c == '"' || c == '\'') {
+            if (!quotedValue())
+                return false;
+        } else
+            consume();
+    }
+}
+
+bool HTMLLexer::quotedValue()
+{
+    const int q = LA(1);
+    consume();
+    for (;;) {
+        const int c = LA(1);
+        if (c == EOF_CHAR)
+            return false;
+        if (c == q) {
+            consume();
+            return true;
+        }
+        if (isLineEndChar(c)) {
+            lineEnd();
+        } else if (c == '<') {
+            if (LA(2) == EOF_CHAR || LA(3) == EOF_CHAR)
+                return false;
+            if (LA(2) == '%' && LA(4) != EOF_CHAR)
+                jspBlock(false);
+            else
+                consume();
+        } else {
+            consume();
+        }
+    }
+}
+
+void HTMLLexer::jspBlock(bool blankText)
+{
+    const long startBytes = bytesRead();
+    const std::string::size_type length = text.size();
+    match("<%");
+    if (LA(1) == '-' && LA(2) == '-' && LA(3) != EOF_CHAR && LA(4) != EOF_CHAR) {
+        match("--");
+        for (;;) {
+            const int c = LA(1);
+            if (c == EOF_CHAR || ahead("--%>"))
+                break;
+            if ((c == '-' || c == '\r') && LA(4) == EOF_CHAR)
+                break;
+            if (isLineEndChar(c))
+                lineEnd();
+            else
+                consume();
+        }
+        if (ahead("--%>"))
+            match("--%>");
+        else
+            reportHere("missing '--%>'");
+    } else {
+        if (LA(1) == '=' || LA(1) == '!' || LA(1) == '@')
+            consume();
+        for (;;) {
+            const int c = LA(1);
+            if (c == EOF_CHAR || (c == '%' && LA(2) == '>'))
+                break;
+            if (isLineEndChar(c))
+                lineEnd();
+            else
+                consume();
+        }
+        if (LA(1) == '%')
+            match("%>");
+        else
+            reportHere("missing '%>'");
+    }
+    if (blankText) {
+        text.resize(length);
+        text.append(size_t(bytesRead() - startBytes), ' ');
+    }
+}
+
+void HTMLLexer::comment()
+{
+    rememberConstructStart();
+    match("<!-");
+    if (LA(1) == '-') {
+        consume();
+    } else {
+        reportHere("expecting a '-'");
+        consume();
+    }
+    for (;;) {
+        const int c = LA(1);
+        if (c == EOF_CHAR || ahead("-->"))
+            break;
+        if (isLineEndChar(c))
+            lineEnd();
+        else if (c == '<' && LA(2) == '%')
+            jspBlock(false);
+        else
+            consume();
+    }
+    if (ahead("-->"))
+        match("-->");
+    else
+        reportHere("missing '-->'");
+}
+
+void HTMLLexer::otherTags()
+{
+    rememberConstructStart();
+    if (ahead("<![")) {
+        match("<![");
+        for (;;) {
+            const int c = LA(1);
+            if (c == EOF_CHAR || ahead("]]>"))
+                break;
+            if (c == '<' && LA(2) == '%')
+                jspBlock(false);
+            else if (isLineEndChar(c))
+                lineEnd();
+            else
+                consume();
+        }
+        if (ahead("]]>"))
+            match("]]>");
+        else
+            reportHere("missing ']]>'");
+    } else {
+        match("<!");
+        mNAME(false);
+        if (tagAttributes(false)) {
+            if (LA(1) == '>')
+                consume();
+            else
+                reportHere("missing '>'");
+        }
+    }
+    makeTagToken(OTHER_TAGS);
+}
+
+void HTMLLexer::piTag()
+{
+    rememberConstructStart();
+    match("<?");
+    if (!isNameStart(LA(1))) {
+        reportHere("expecting a NAME");
+        return;
+    }
+    mNAME(false);
+    if (isWhite(LA(1))) {
+        mWS(false);
+        for (;;) {
+            const int c = LA(1);
+            if (c == EOF_CHAR || (c == '?' && LA(2) == '>'))
+                break;
+            if (c == '<' && LA(2) == '%')
+                jspBlock(false);
+            else if (isLineEndChar(c))
+                lineEnd();
+            else
+                consume();
+        }
+    }
+    if (ahead("?>"))
+        match("?>");
+    else
+        reportHere("missing '?>'");
+}
+
+void HTMLLexer::styleBody()
+{
+    for (;;) {
+        const int c = LA(1);
+        if (c == EOF_CHAR)
+            return;
+        if (c == '<' && LA(2) == '/') {
+            static const char Name[] = "style";
+            bool same = true;
+            for (unsigned int i = 0; i < 5 && same; ++i)
+                same = std::tolower(LA(3 + i)) == Name[i];
+            const int after = LA(8);
+            if (same && (after == '>' || isWhite(after)))
+                return;
+        }
+        if (isLineEndChar(c))
+            lineEnd();
+        else
+            consume();
+    }
+}
+
+void HTMLLexer::wrongTag()
+{
+    const int c = LA(1);
+    if (c == '<') {
+        setLine(constructStartLine);
+        setColumn(constructStartColumn);
+        const int line = getLine();
+        const int column = getColumn();
+        match('<');
+        for (;;) {
+            const int d = LA(1);
+            if (d == EOF_CHAR || d == '>' || (d == '<' && LA(2) != '%'))
+                break;
+            if (d == '<')
+                jspBlock(false);
+            else if (isLineEndChar(d))
+                lineEnd();
+            else
+                consume();
+        }
+        if (LA(1) == '>')
+            consume();
+        const std::string taken = text;
+        std::string shown = taken;
+        if (shown.size() > 25)
+            shown = shown.substr(0, 15) + "..." + shown.substr(shown.size() - 7);
+        addErrorRecord(line, column, taken, "Wrong tag: " + shown);
+        return;
+    }
+    const antlr::NoViableAltForCharException unexpected(c, getFilename(), getLine(), getColumn());
+    reportError(unexpected);
+    if (isLineEndChar(c)) {
+        lineEnd();
+    } else {
+        consume();
+    }
+    resetText();
+}

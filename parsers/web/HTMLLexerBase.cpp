@@ -1,0 +1,72 @@
+#include "parsers/web/HTMLLexerBase.h"
+
+#include <antlr/CommonToken.hpp>
+#include <antlr/RecognitionException.hpp>
+
+HTMLLexerBase::HTMLLexerBase(antlr::InputBuffer* cb, bool caseSensitive)
+    : antlr::CharScanner(cb, caseSensitive)
+{
+}
+
+HTMLLexerBase::HTMLLexerBase(antlr::InputBuffer& cb, bool caseSensitive)
+    : antlr::CharScanner(cb, caseSensitive)
+{
+}
+
+HTMLLexerBase::HTMLLexerBase(const antlr::LexerSharedInputState& state, bool caseSensitive)
+    : antlr::CharScanner(state, caseSensitive)
+{
+}
+
+void HTMLLexerBase::consume()
+{
+    antlr::LexerInputState* state = inputState.operator->();
+    const int c = LA(1);
+    if (c == EOF_CHAR)
+        return;
+    if (state->guessing == 0) {
+        text += static_cast<char>(c);
+        if (c == '\t')
+            state->column = ((state->column - 1) / tabsize + 1) * tabsize + 1;
+        else if (c < 0x80 || c > 0xBF) // a UTF-8 continuation byte is no new character
+            state->column++;
+    }
+    ++consumed;
+    state->getInput().consume();
+}
+
+std::string HTMLLexerBase::currentCharText()
+{
+    const int c = LA(1);
+    return c == EOF_CHAR ? std::string() : std::string(1, static_cast<char>(c));
+}
+
+void HTMLLexerBase::addErrorRecord(int line, int column, const std::string& text, const std::string& message)
+{
+    if (!errors)
+        return;
+    antlr::RefToken token(new antlr::CommonToken(0, text));
+    token->setLine(line);
+    token->setColumn(column);
+    errors->push_back({token, message});
+}
+
+void HTMLLexerBase::reportError(const antlr::RecognitionException& ex)
+{
+    addErrorRecord(ex.getLine(), ex.getColumn(), currentCharText(), ex.getMessage());
+}
+
+void HTMLLexerBase::reportError(const std::string& s)
+{
+    addErrorRecord(getLine(), getColumn(), currentCharText(), s);
+}
+
+void HTMLLexerBase::reportWarning(const std::string& s)
+{
+    reportError(s);
+}
+
+void HTMLLexerBase::reportHere(const std::string& message)
+{
+    addErrorRecord(getLine(), getColumn(), currentCharText(), message);
+}

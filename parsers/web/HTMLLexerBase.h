@@ -1,0 +1,44 @@
+#pragma once
+
+#include "parsers/java/JavaParserBase.h"
+
+#include <antlr/CharScanner.hpp>
+
+#include <string>
+#include <vector>
+
+// The hand-written half of the HTML lexer rules: columns counting UTF-8 characters with tabs to
+// the next tab stop (as the ES3 and JSP lexers of the same page count them), a byte count of the
+// input read, and the error records that go into the page's error list.
+class HTMLLexerBase : public antlr::CharScanner
+{
+public:
+    HTMLLexerBase(antlr::InputBuffer* cb, bool caseSensitive);
+    HTMLLexerBase(antlr::InputBuffer& cb, bool caseSensitive);
+    HTMLLexerBase(const antlr::LexerSharedInputState& state, bool caseSensitive);
+
+    void consume() override;
+
+    // Where the lexer's records go; none drops them.
+    void setErrorList(std::vector<ParseErrorRecord>* list) { errors = list; }
+    std::vector<ParseErrorRecord>* errorList() const { return errors; }
+
+    // A record at the exception's place whose token text is the current character.
+    void reportError(const antlr::RecognitionException& ex) override;
+    void reportError(const std::string& s) override;
+    void reportWarning(const std::string& s) override;
+    // A record with a token of type 0 with the given text, line and column.
+    void addErrorRecord(int line, int column, const std::string& text, const std::string& message);
+
+    // Bytes consumed since the lexer was made.
+    long bytesRead() const { return consumed; }
+
+protected:
+    // A record at the current place for one of the lexer's own messages.
+    void reportHere(const std::string& message);
+    std::string currentCharText();
+
+private:
+    std::vector<ParseErrorRecord>* errors = nullptr;
+    long consumed = 0;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "parsers/java/JavaParserBase.h"
+
+#include "grammars/HTMLTokenTypes.hpp"
+
+#include <antlr/AST.hpp>
+#include <antlr/LLkParser.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class HtmlTagIndex;
+class HTMLLexerBase;
+
+// Called with the text of each script start tag before its body is read (the page model loads
+// the tag's included scripts there).
+using ScriptStartTagHandler = std::function<void(const std::string& tagText)>;
+
+// The hand-written half of the HTML parser: what the rules do with each tag token (record it in
+// the page's tag index, parse its event attributes, have a script element's body parsed by the
+// ES3 parser from the shared input) and the two chains of script trees it collects.
+class HTMLParserBase : public antlr::LLkParser, public HTMLTokenTypes
+{
+public:
+    HTMLParserBase(antlr::TokenBuffer& tokenBuf, int k);
+    HTMLParserBase(antlr::TokenStream& lexer, int k);
+    HTMLParserBase(const antlr::ParserSharedInputState& state, int k);
+
+    // Set-up, before document().
+    void setLexer(HTMLLexerBase* lexer) { htmlLexer = lexer; }
+    void setTagIndex(HtmlTagIndex* index) { tagIndex = index; }
+    void setErrorList(std::vector<ParseErrorRecord>* list) { errors = list; }
+    void setTabWidth(int width) { tabWidth = width > 0 ? width : 8; }
+    // Off: script bodies are left to the HTML lexer (they make no tokens but their tags).
+    void setParseScripts(bool on) { parseScripts = on; }
+    void setScriptStartTagHandler(ScriptStartTagHandler handler) { scriptStart = std::move(handler); }
+    void setScriptBodyRecord(std::vector<std::pair<int, int>>* record) { bodyRecord = record; }
+
+    // The first tree of each chain (further trees are next siblings), null when empty.
+    antlr::RefAST getScripts() const { return scripts; }
+    antlr::RefAST getEventHandlers() const { return eventHandlers; }
+    // Whether the tag loop reached the end of the page.
+    bool reachedEnd() const { return ended; }
+    // Script elements and event attributes met (parsed or not).
+    int scriptCount() const { return scriptsSeen; }
+    int handlerCount() const { return handlersSeen; }
+
+    void reportError(const antlr::RecognitionException& ex) override;
+    void reportError(const std::string& s) override;
+    void reportWarning(const std::string& s) override;
+
+    // Whether an attribute name is an event handler's (whole names, case ignored).
+    static bool isEventAttribute(const std::string& name);
+    // Character references decoded: the five named ones and numeric ones up to U+10FFFF (as
+    // UTF-8); "&#0;", larger values and anything else stay as written.
+    static std::string decodeCharacterReferences(const std::string& text);
+
+protected:
+    void recordTag(const antlr::RefToken& t);
+    void parseEventHandlers(const antlr::RefToken& t);
+    void scriptElement(const antlr::RefToken& t);
+    void endOfTags() { ended = true; }
+    void skipToEnd();
+    void skipToTag();
+
+private:
+    void parseHandler(const std::string& value, int line, int column);
+    static void appendTo(antlr::RefAST& chain, antlr::RefAST& last, const antlr::RefAST& tree);
+
+    HTMLLexerBase* htmlLexer = nullptr;
+    HtmlTagIndex* tagIndex = nullptr;
+    std::vector<ParseErrorRecord>* errors = nullptr;
+    int tabWidth = 8;
+    bool parseScripts = true;
+    bool ended = false;
+    ScriptStartTagHandler scriptStart;
+    std::vector<std::pair<int, int>>* bodyRecord = nullptr;
+    int scriptsSeen = 0;
+    int handlersSeen = 0;
+    antlr::RefAST scripts;
+    antlr::RefAST lastScript;
+    antlr::RefAST eventHandlers;
+    antlr::RefAST lastHandler;
+};

@@ -1,0 +1,187 @@
+// The HTML lexer's tokens and records and the HTML parser's tag index feed, script chains and
+// event handlers, one table row per case.
+
+#include "parsers/web/ES3TreeDump.h"
+#include "parsers/web/HTMLParserBase.h"
+#include "parsers/web/HtmlParse.h"
+#include "parsers/web/HtmlTagIndex.h"
+
+#include "parsers/java/TAdvNode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Tokens as "TYPE LINE:COL TEXT" lines, then the records as "LINE:COL MESSAGE [TEXT]".
+std::string lexed(const std::string& page)
+{
+    std::vector<antlr::RefToken> tokens;
+    HtmlParseOptions options;
+    options.tokens = &tokens;
+    options.parseScripts = false;
+    HtmlParseResult result = parseHtmlText(page, options);
+    std::string out;
+    for (const antlr::RefToken& t : tokens)
+        out += htmlTokenName(t->getType()) + " " + std::to_string(t->getLine()) + ":" + std::to_string(t->getColumn()) + " "
+               + t->getText() + "\n";
+    for (const ParseErrorRecord& e : result.errors)
+        out += std::to_string(e.token->getLine()) + ":" + std::to_string(e.token->getColumn()) + " " + e.message + " ["
+               + e.token->getText() + "]\n";
+    return out;
+}
+
+struct RecordingIndex : HtmlTagIndex
+{
+    std::string log;
+    void buildHtmlTagNode(const antlr::RefToken& t) override
+    {
+        if (t->getText().compare(0, 2, "</") == 0) {
+            handleHtmlEndTag(t);
+            return;
+        }
+        log += "tag " + t->getText() + " " + std::to_string(t->getLine()) + ":" + std::to_string(t->getColumn()) + "\n";
+    }
+    void handleHtmlEndTag(const antlr::RefToken& t) override
+    {
+        log += "end " + t->getText() + " " + std::to_string(t->getLine()) + ":" + std::to_string(t->getColumn()) + "\n";
+    }
+};
+
+} // namespace
+
+TEST(HtmlLexer, EdgeCases)
+{
+    struct Case
+    {
+        const char* page;
+        std::string expected;
+    } cases[] = {
+        // Double quotes in text: each one reported.
+        {"<p>say \"hi\"</p>",
+         "GENERIC_TAG 1:1 <p>\nGENERIC_TAG 1:12 </p>\n1:8 unexpected char: '\"' [\"]\n1:11 unexpected char: '\"' [\"]\n"},
+        // A '>' inside quotes does not end the tag.
+        {"<a href='x>y'>", "GENERIC_TAG 1:1 <a href='x>y'>\n"},
+        // A JSP block inside a tag is blanked; inside a quoted value it stays.
+        {"<input <%= attrs %>>", "GENERIC_TAG 1:1 <input " + std::string(12, ' ') + ">\n"},
+        {"<input value=\"<%= v %>\">", "GENERIC_TAG 1:1 <input value=\"<%= v %>\">\n"},
+        {"<SCRIPT type=\"text/javascript\">", "OSCRIPT_TAG 1:1 <SCRIPT type=\"text/javascript\">\n"},
+        // The style body makes no token.
+        {"<style>a < b {}</style>", "GENERIC_TAG 1:1 <style>\nGENERIC_TAG 1:16 </style>\n"},
+        {"<!DOCTYPE html>\n<![CDATA[ x ]]>",
+         "OTHER_TAGS 1:1 <!DOCTYPE html>\nOTHER_TAGS 2:1 <![CDATA[ x ]]>\n"},
+        {"<!-- a -- b -->", ""},
+        {"<!-x y", "1:4 expecting a '-' [x]\n1:7 missing '-->' []\n"},
+        {"<?xml version=\"1.0\"?>", ""},
+        {"a < b", "1:3 Wrong tag: < b [< b]\n"},
+        {"<                                       >",
+         "1:1 Wrong tag: <              ...      > [<                                       >]\n"},
+        {"</>", "1:3 expecting a NAME [>]\n"},
+        {"<%-- c --%><% x(); %><p>", "GENERIC_TAG 1:22 <p>\n"},
+        {"<%--%> rest", "1:12 missing '--%>' []\n"},
+        {"<div class=a", "GENERIC_TAG 1:1 <div class=a\n1:13 missing '>' []\n"},
+        // A quoted value left open at the end ends the tag quietly.
+        {"<div class=\"a", "GENERIC_TAG 1:1 <div class=\"a\n"},
+        // Lines and tabs (tab width 8): columns count characters.
+        {"\t<b>\r\n\xC3\xA9<i>", "GENERIC_TAG 1:9 <b>\nGENERIC_TAG 2:2 <i>\n"},
+        {"x > y", "1:3 unexpected char: '>' [>]\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lexed(c.page), c.expected) << c.page;
+}
+
+TEST(HtmlParser, ScriptBodiesAndTagIndex)
+{
+    RecordingIndex index;
+    HtmlParseOptions options;
+    options.index = &index;
+    std::vector<std::string> starts;
+    options.scriptStartTag = [&starts](const std::string& tag) { starts.push_back(tag); };
+    const std::string page = "<html><script src=\"a.js\">var a = 1 < 2;</script>\n"
+                             "<p>text<SCRIPT>function f() {}</Script></html>";
+    HtmlParseResult result = parseHtmlText(page, options);
+    EXPECT_EQ(index.log, "tag <html> 1:1\ntag <script src=\"a.js\"> 1:7\nend </script> 1:40\ntag <p> 2:1\n"
+                         "tag <SCRIPT> 2:8\nend </Script> 2:31\nend </html> 2:40\n");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0], "<script src=\"a.js\">");
+    ASSERT_TRUE(result.scripts);
+    // Two statements in page order: the var of the first script, the function of the second.
+    EXPECT_EQ(result.scripts->getText(), "var");
+    ASSERT_TRUE(result.scripts->getNextSibling());
+    EXPECT_EQ(result.scripts->getNextSibling()->getText(), "function");
+    EXPECT_FALSE(result.scripts->getNextSibling()->getNextSibling());
+    EXPECT_TRUE(result.errors.empty());
+}
+
+TEST(HtmlParser, ScriptSyntaxErrorsReachTheList)
+{
+    HtmlParseResult result = parseHtmlText("<script>var = ;</script><p>");
+    EXPECT_FALSE(result.errors.empty());
+}
+
+TEST(HtmlParser, EventHandlers)
+{
+    struct Case
+    {
+        const char* page;
+        int handlers;
+    } cases[] = {
+        {"<a onclick=\"alert(1)\">", 1},
+        {"<a onClick=\"alert(1)\">", 1}, // names compare without case
+        {"<a click=\"alert(1)\" on=\"x()\">", 0}, // whole names only
+        {"<a onclick=\"\">", 0},
+        {"<body onload='init()' onunload=done()>", 2},
+        {"<!DOCTYPE onclick=\"x()\">", 0},
+    };
+    for (const Case& c : cases) {
+        HtmlParseResult result = parseHtmlText(c.page);
+        int n = 0;
+        for (antlr::RefAST f = result.eventHandlers; f; f = f->getNextSibling())
+            ++n;
+        EXPECT_EQ(n, c.handlers) << c.page;
+    }
+    // The wrapped function: "function" with ARGS and a block at the opening quote.
+    HtmlParseResult result = parseHtmlText("<p>\n  <a href=x onclick=\"alert(1)\">");
+    ASSERT_TRUE(result.eventHandlers);
+    antlr::RefAST f = result.eventHandlers;
+    EXPECT_EQ(f->getText(), "function");
+    antlr::RefAST args = f->getFirstChild();
+    ASSERT_TRUE(args);
+    EXPECT_EQ(args->getText(), "ARGS");
+    antlr::RefAST block = args->getNextSibling();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->getText(), "{");
+    EXPECT_EQ(asTNode(block)->getLine(), 2);
+    EXPECT_EQ(asTNode(block)->getColumn(), 21);
+    ASSERT_TRUE(block->getFirstChild());
+    EXPECT_EQ(block->getFirstChild()->getText(), "CALL");
+    // The call's tokens keep their page places: after the quote.
+    EXPECT_EQ(asTNode(block->getFirstChild()->getFirstChild())->getLine(), 2);
+    EXPECT_EQ(asTNode(block->getFirstChild()->getFirstChild())->getColumn(), 22);
+}
+
+TEST(HtmlParser, CharacterReferences)
+{
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"a&lt;b", "a<b"}, {"&amp;&quot;&apos;&gt;", "&\"'>"}, {"&#x41;&#66;", "AB"},
+        {"&#1234;", "\xD3\x92"}, {"&#x1F600;", "\xF0\x9F\x98\x80"}, {"&#233;", "\xC3\xA9"},
+        {"&nbsp;", "&nbsp;"}, {"&#0;", "&#0;"}, {"&#x110000;", "&#x110000;"}, {"& x", "& x"},
+        {"&# 5;", "&# 5;"}, {"&#12", "&#12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HTMLParserBase::decodeCharacterReferences(c.in), c.out) << c.in;
+}
+
+TEST(HtmlParser, PageWithoutTags)
+{
+    RecordingIndex index;
+    HtmlParseOptions options;
+    options.index = &index;
+    HtmlParseResult result = parseHtmlText("just text\nand more", options);
+    EXPECT_EQ(index.log, "");
+    EXPECT_FALSE(result.scripts);
+    EXPECT_FALSE(result.eventHandlers);
+}

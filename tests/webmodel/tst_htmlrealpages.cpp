@@ -1,0 +1,116 @@
+// Real pages: the HTML and JSP pages of Tomcat's examples (package tomcat10-examples). Their tag
+// starts and end tags in the element index equal what Python's html.parser reports for the
+// same files (JSP blocks blanked for Python; empty elements have no end).
+
+#include "JsModelTestUtil.h"
+
+#include "webmodel/HtmlSource.h"
+#include "webmodel/JspSource.h"
+
+#include "analysis/SourceParseInput.h"
+#include "codemodel/SimplePackageOwner.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+const char* const ExamplesFolder = "/usr/share/tomcat10-examples/examples";
+
+std::vector<std::string> examplePages()
+{
+    std::vector<std::string> pages;
+    QDirIterator it(QString::fromLatin1(ExamplesFolder), {QStringLiteral("*.html"), QStringLiteral("*.jsp")}, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pages.push_back(it.next().toStdString());
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+// The index's tags as the comparison lines.
+std::vector<std::string> indexLines(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {"unreadable"};
+    const std::string text = file.readAll().toStdString();
+    SimplePackageOwner owner;
+    const bool jsp = path.size() > 4 && path.compare(path.size() - 4, 4, ".jsp") == 0;
+    antlr_improved::RefCount<PageSource> page(jsp ? static_cast<PageSource*>(new JspSource(&owner, nullptr, PackageInfoRef()))
+                                                  : static_cast<PageSource*>(new HtmlSource(&owner, nullptr, PackageInfoRef())));
+    page->setFilePath(String(path.c_str()));
+    page->parse(SourceParseInput::fromText(QString::fromStdString(path), TextSnapshot(text, 8)));
+    PageElementsRef index = page->getPageElements();
+    page->cleanUpSerialized();
+    std::vector<std::string> lines;
+    if (!index)
+        return {"no index"};
+    auto place = [](int line, int column) { return std::to_string(line) + ":" + std::to_string(column); };
+    for (const PageElement& e : index->elements()) {
+        if (e.jsp || e.name.empty() || e.name[0] == '!' || e.name[0] == '%')
+            continue;
+        lines.push_back("start " + place(e.line, e.column) + " " + e.lowerName);
+        if (e.isClosedByEndTag())
+            lines.push_back("end " + place(e.endLine, e.endColumn));
+    }
+    for (const PageEndTag& u : index->unmatchedEndTags())
+        lines.push_back("end " + place(u.line, u.column));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
+TEST(HtmlRealPages, TagsEqualPythonsHtmlParser)
+{
+    const std::vector<std::string> pages = examplePages();
+    ASSERT_GE(pages.size(), 150u) << "tomcat10-examples is not installed (packages.txt names it)";
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    ASSERT_FALSE(python.isEmpty());
+    loadJsLibraryForTests();
+
+    QStringList arguments{QStringLiteral(QUENDRAIL_TEST_DATA "/html_tags.py")};
+    for (const std::string& p : pages)
+        arguments << QString::fromStdString(p);
+    QProcess run;
+    run.start(python, arguments);
+    ASSERT_TRUE(run.waitForFinished(600000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    std::map<std::string, std::vector<std::string>> expected;
+    std::vector<std::string>* current = nullptr;
+    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("== "))
+            current = &expected[line.mid(3).toStdString()];
+        else if (current && !line.isEmpty())
+            current->push_back(line.toStdString());
+    }
+    int differing = 0;
+    for (const std::string& path : pages) {
+        std::vector<std::string> theirs = expected[path];
+        std::sort(theirs.begin(), theirs.end());
+        const std::vector<std::string> ours = indexLines(path);
+        if (ours != theirs) {
+            ++differing;
+            std::string first;
+            for (size_t i = 0; i < std::max(ours.size(), theirs.size()); ++i) {
+                const std::string a = i < ours.size() ? ours[i] : "-";
+                const std::string b = i < theirs.size() ? theirs[i] : "-";
+                if (a != b) {
+                    first = "index " + a + " / python " + b;
+                    break;
+                }
+            }
+            ADD_FAILURE() << path << ": " << first;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}

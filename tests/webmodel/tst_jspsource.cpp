@@ -1,0 +1,162 @@
+// The JSP page source: imports and directives, the error page, bean fields, the scope root
+// at a declaration and at a scriptlet, tag names of the page's tag libraries, the JSP elements
+// in the element index, and its checks.
+
+#include "JsModelTestUtil.h"
+
+#include "webmodel/JspSource.h"
+
+#include "analysis/SourceParseInput.h"
+#include "codemodel/SimplePackageOwner.h"
+#include "codemodel/SymbolsLockState.h"
+#include "codemodel/TagLibraryRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+struct JspPage
+{
+    SimplePackageOwner owner;
+    antlr_improved::RefCount<JspSource> file{new JspSource(&owner, nullptr, PackageInfoRef())};
+    SourceFileInfo::StopFlags stops;
+
+    JspPage()
+    {
+        loadJsLibraryForTests();
+        file->setFilePath(String("./page.jsp"));
+    }
+    ~JspPage() { file->cleanUpSerialized(); }
+
+    void parse(const std::string& text)
+    {
+        file->parse(SourceParseInput::fromText(QStringLiteral("page.jsp"), TextSnapshot(text, 8), stops));
+    }
+
+    std::string imports()
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        std::string out;
+        for (const auto& i : file->imports)
+            out += i->getName().toStdString() + "\n";
+        return out;
+    }
+
+    bool hasField(const char* name)
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        ClassInfoRef cls = file->getServletClass();
+        return cls && cls->fields.get(String(name));
+    }
+
+    std::string errors(const SourceErrorList& list)
+    {
+        std::string out;
+        for (const SourceError& e : list)
+            out += std::to_string(e.token->getLine()) + ":" + std::to_string(e.token->getColumn()) + " " + e.message + "\n";
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(JspSource, ImportsAndDirectives)
+{
+    JspPage page;
+    page.parse("<%@ page import=\"java.util.List, java.io.*\" %>\n<%@ page import=\"jakarta.servlet.*\" %>\n");
+    EXPECT_EQ(page.imports(), "java.util.List\njava.io.*\njakarta.servlet.*\n");
+    // An unknown directive is reported and the later ones are still read.
+    page.parse("<%@ pagex x=1 %>\n<%@ PAGE import=\"java.util.Map\" %>\n");
+    EXPECT_EQ(page.imports(), "java.util.Map\njakarta.servlet.*\n");
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    EXPECT_NE(page.errors(page.file->getErrorLists().combined()).find("invalid statement"), std::string::npos)
+        << page.errors(page.file->getErrorLists().combined());
+}
+
+TEST(JspSource, ErrorPageAndBeans)
+{
+    JspPage page;
+    page.parse("<%@ page isErrorPage=\"TRUE\" %>\n<jsp:useBean id='cart' class='shop.Cart'/>\n"
+               "<jsp:useBean class=\"a.B\" id=\"classList\"/>\n<table class=\"x\" id=\"t\"></table>\n");
+    EXPECT_TRUE(page.file->isErrorPage());
+    EXPECT_TRUE(page.hasField("exception"));
+    EXPECT_TRUE(page.hasField("cart"));
+    EXPECT_TRUE(page.hasField("classList"));
+    EXPECT_FALSE(page.hasField("t"));
+    EXPECT_TRUE(page.hasField("request"));
+    page.parse("<p>plain</p>");
+    EXPECT_FALSE(page.file->isErrorPage());
+    EXPECT_FALSE(page.hasField("exception"));
+    EXPECT_FALSE(page.hasField("cart"));
+}
+
+TEST(JspSource, ScopeRootAtADeclarationAndAScriptlet)
+{
+    JspPage page;
+    page.parse("<%! int counter; %>\n<% int local = counter; %>\n");
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    ClassInfoRef servlet = page.file->getServletClass();
+    ASSERT_TRUE(servlet);
+    EXPECT_TRUE(servlet->fields.get(String("counter")));
+    EXPECT_EQ(page.file->getScopeRootAt(1, 6), servlet.get());
+    CodeUnit* scriptlet = page.file->getScopeRootAt(2, 6);
+    EXPECT_NE(scriptlet, servlet.get());
+    EXPECT_NE(scriptlet, page.file.get());
+}
+
+TEST(JspSource, JspElementsAndTagsInOneIndex)
+{
+    JspPage page;
+    page.parse("<html>\n<%= new java.util.Date() %>\n<div class=\"<%= x %>\">\n</html>\n");
+    PageElementsRef index = page.file->getPageElements();
+    ASSERT_TRUE(index);
+    const PageElement* expression = index->findJspElementAt(2, 6, false);
+    ASSERT_NE(expression, nullptr);
+    EXPECT_EQ(expression->name, "%=");
+    EXPECT_GT(expression->endLine, 0);
+    EXPECT_EQ(index->tagsByName().count("div"), 1u);
+    EXPECT_EQ(index->findOpenTagClosingText(4, 1), "</div>");
+}
+
+TEST(JspSource, TagCheckAndDirectiveAttributes)
+{
+    JspPage page;
+    page.parse("<%@ page buffer=\"8kb\" colour=\"red\" %>\n<div foo=\"1\">\n<%= 1 %>\n");
+    SourceFileInfo::StopFlags flags;
+    page.file->checkPage(flags, true);
+    std::string first;
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        first = page.errors(page.file->getErrorLists().semantic());
+    }
+    EXPECT_NE(first.find("1:1 invalid attribute: colour"), std::string::npos) << first;
+    EXPECT_EQ(first.find("invalid attribute: buffer"), std::string::npos) << first;
+    EXPECT_NE(first.find("2:1 unclosed tag"), std::string::npos) << first;
+    EXPECT_NE(first.find("2:1 invalid attribute: foo"), std::string::npos) << first;
+    page.file->checkPage(flags, true);
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    EXPECT_EQ(page.errors(page.file->getErrorLists().semantic()), first);
+}
+
+TEST(JspSource, TagNamesOfTheTagLibraries)
+{
+    QTemporaryDir web;
+    QDir(web.path()).mkpath(QStringLiteral("WEB-INF/tlds"));
+    QFile tld(web.path() + QStringLiteral("/WEB-INF/tlds/shop.tld"));
+    ASSERT_TRUE(tld.open(QIODevice::WriteOnly));
+    tld.write("<?xml version=\"1.0\"?>\n<taglib><uri>urn:shop</uri>\n<tag><name>cart</name></tag>\n"
+              "<tag><name> item </name></tag></taglib>\n");
+    tld.close();
+    TagLibraryRegistry registry(web.path());
+    registry.registerTagLibrary(QStringLiteral("urn:shop"), QStringLiteral("tlds/shop.tld"));
+    JspPage page;
+    page.file->setTagLibraryRegistry(&registry);
+    page.parse("<%@ taglib prefix=\"s\" uri=\"urn:shop\" %>\n<%@ taglib prefix=\"u\" uri=\"urn:unknown\" %>\n<s:cart/>\n");
+    std::vector<std::string> names;
+    page.file->getTagLibraryTags(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"s:cart", "s:item"}));
+}

@@ -1,0 +1,198 @@
+// The page element index fed with tag tokens: end-tag rules, closing, unmatched end tags, the
+// tag tree, the position queries and JSP elements registered by the JSP parser.
+
+#include "webmodel/HtmlTagTables.h"
+#include "webmodel/PageElementIndex.h"
+
+#include "parsers/java/TNode.h"
+
+#include <gtest/gtest.h>
+
+#include <antlr/CommonToken.hpp>
+
+namespace {
+
+antlr::RefToken token(const std::string& text, int line, int column)
+{
+    antlr::RefToken t(new antlr::CommonToken(9, text));
+    t->setLine(line);
+    t->setColumn(column);
+    return t;
+}
+
+struct Fixture : ::testing::Test
+{
+    PageElementIndex index;
+    void SetUp() override { ensureHtmlAttributeTables(); }
+    int tag(const std::string& text, int line, int column) { return index.recordTag(token(text, line, column)); }
+    const PageElement& at(int id) { return index.elements()[size_t(id)]; }
+    std::string tree()
+    {
+        std::string out;
+        std::function<void(int, int)> dump = [&](int id, int depth) {
+            out += std::string(size_t(depth) * 2, ' ') + PageElementIndex::getTagLabel(&at(id)) + "\n";
+            for (int c : at(id).children)
+                dump(c, depth + 1);
+        };
+        for (int r : index.rootChildren())
+            dump(r, 0);
+        return out;
+    }
+};
+
+} // namespace
+
+using PageElementIndexTest = Fixture;
+
+TEST_F(PageElementIndexTest, EndTagRulesAtRecording)
+{
+    struct Case
+    {
+        const char* text;
+        int endLine; // expected end line (the tag's own line 3 when closed at once)
+    } cases[] = {
+        {"<br>", 3}, {"<BR>", 3}, {"<img src=x>", 3}, {"<x/>", 3}, {"<!DOCTYPE html>", 3},
+        {"<p>", 0}, {"<li>", 0}, {"<div>", -1}, {"<jsp:useBean id='a'>", -1},
+    };
+    for (const Case& c : cases) {
+        index.clearPageElements();
+        const int id = tag(c.text, 3, 5);
+        ASSERT_GE(id, 0) << c.text;
+        EXPECT_EQ(at(id).endLine, c.endLine) << c.text;
+    }
+    EXPECT_EQ(tag("<![CDATA[x]]>", 1, 1), -1);
+    EXPECT_EQ(index.recordTag(antlr::RefToken()), -1);
+}
+
+TEST_F(PageElementIndexTest, ClosingAndUnmatchedEndTags)
+{
+    const int div1 = tag("<div>", 1, 1);
+    const int div2 = tag("<div class=a>", 2, 1);
+    tag("</div>", 3, 1);
+    EXPECT_EQ(at(div1).endLine, -1);
+    EXPECT_EQ(at(div2).endLine, 3);
+    EXPECT_EQ(at(div2).endTagLength, 6);
+    // An end tag for an empty element is always unmatched, even right after its start tag.
+    tag("<br>", 4, 1);
+    tag("</br>", 4, 5);
+    // An end tag whose start tag comes after it closes nothing.
+    tag("</span>", 5, 1);
+    const int span = tag("<span>", 5, 8);
+    EXPECT_EQ(at(span).endLine, -1);
+    // Upper-case end tags close lower-case start tags.
+    tag("</DIV>", 6, 1);
+    EXPECT_EQ(at(div1).endLine, 6);
+    ASSERT_EQ(index.unmatchedEndTags().size(), 2u);
+    EXPECT_EQ(index.unmatchedEndTags()[0].text, "</br>");
+    EXPECT_EQ(index.unmatchedEndTags()[1].text, "</span>");
+    EXPECT_EQ(index.unmatchedEndTags()[1].line, 5);
+}
+
+TEST_F(PageElementIndexTest, TagTree)
+{
+    index.buildTagTree();
+    EXPECT_FALSE(index.hasTagTree()); // no tags: no root
+    tag("<html>", 1, 1);
+    tag("<p>", 2, 1);
+    tag("<b>", 2, 4);
+    tag("</b>", 2, 8);
+    tag("</p>", 2, 12);
+    tag("<p>", 3, 1);   // optional end left out: contains nothing
+    tag("<i>", 3, 4);
+    tag("</i>", 3, 8);
+    tag("<div>", 4, 1); // never closed: contains nothing
+    tag("<span>", 5, 1);
+    tag("</span>", 5, 7);
+    tag("</html>", 6, 1);
+    index.buildTagTree();
+    EXPECT_TRUE(index.hasTagTree());
+    EXPECT_EQ(tree(), "<html>\n  <p>\n    <b>\n  <p>\n  <i>\n  <div>\n  <span>\n");
+}
+
+TEST_F(PageElementIndexTest, OpenTagClosingText)
+{
+    tag("<ul>", 1, 1);
+    tag("<li>", 2, 3);
+    EXPECT_EQ(index.findOpenTagClosingText(3, 1), "</li>");
+    tag("</li>", 2, 10);
+    EXPECT_EQ(index.findOpenTagClosingText(3, 1), "</ul>");
+    EXPECT_EQ(index.findOpenTagClosingText(1, 1), ""); // nothing starts before
+    tag("</ul>", 4, 1);
+    tag("<br>", 5, 1);
+    EXPECT_EQ(index.findOpenTagClosingText(6, 1), "");
+}
+
+TEST_F(PageElementIndexTest, RequiredEndTagNameAndLabel)
+{
+    const int p = tag("<p>", 1, 1);
+    const int br = tag("<br>", 1, 4);
+    const int self = tag("<x/>", 1, 8);
+    const int div = tag("<Div id=a>", 1, 12);
+    EXPECT_EQ(index.getRequiredEndTagName(&at(p)), "");
+    EXPECT_EQ(index.getRequiredEndTagName(&at(br)), "");
+    EXPECT_EQ(index.getRequiredEndTagName(&at(self)), "");
+    EXPECT_EQ(index.getRequiredEndTagName(&at(div)), "Div");
+    tag("</p>", 2, 1);
+    EXPECT_EQ(index.getRequiredEndTagName(&at(p)), "p");
+    EXPECT_EQ(PageElementIndex::getTagLabel(&at(div)), "<Div>");
+    EXPECT_EQ(PageElementIndex::getTagLabel(nullptr), "");
+}
+
+TEST_F(PageElementIndexTest, JspElementsAndPositions)
+{
+    // <input value="<%= name %>">   a JSP expression inside an attribute value
+    // <% int i; %>
+    const std::string page = "<input value=\"<%= name %>\">\n<% int i; %>\n";
+    PageTextPositions positions(page, 8);
+    antlr::RefToken expr = token("<%=", 1, 15);
+    antlr::RefAST exprNode = index.registerOpener(expr);
+    antlr::RefAST child(new TNode);
+    child->initialize(9, " name ");
+    exprNode->addChild(child);
+    index.closeElement(index.openElementNames().back(), 1, 24, JspElementEnd::Delimiter);
+    index.openElementNames().pop_back();
+    index.registerOpener(token("<%", 2, 1));
+    index.closeElement("%", 2, 11, JspElementEnd::Delimiter);
+    const int input = tag("<input value=\"<%= name %>\">", 1, 1);
+    index.buildTagTree();
+    ASSERT_EQ(index.jspElementNames().size(), 2u);
+    const PageElement* e = index.findJspElementAt(1, 18, false);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->name, "%=");
+    EXPECT_EQ(e->body, " name ");
+    // On the "<%" itself the position is not inside.
+    EXPECT_EQ(index.findJspElementAt(1, 16, false), nullptr);
+    EXPECT_EQ(index.findJspElementAt(1, 18, true), nullptr);
+    // Inside the JSP block of the attribute value the block wins; elsewhere in the tag, the tag.
+    EXPECT_EQ(index.findHtmlTagAt(1, 18, positions.function()), e);
+    EXPECT_EQ(index.findHtmlTagAt(1, 4, positions.function()), &at(input));
+    EXPECT_EQ(index.getTagAt(1, 4, positions.function()), &at(input));
+    EXPECT_EQ(index.getTagAt(1, 18, positions.function()), nullptr);
+    EXPECT_EQ(index.findTagForMatch(1, 1, positions.function()), &at(input));
+    // JSP elements stay out of the tree.
+    EXPECT_EQ(index.rootChildren().size(), 1u);
+    EXPECT_EQ(PageElementIndex::getTagLabel(e), "<%=");
+    EXPECT_EQ(index.getRequiredEndTagName(e), "%");
+}
+
+TEST_F(PageElementIndexTest, TagForMatchOnEndTag)
+{
+    const std::string page = "<div>\n  text\n</div>\n";
+    PageTextPositions positions(page, 8);
+    const int div = tag("<div>", 1, 1);
+    tag("</div>", 3, 1);
+    EXPECT_EQ(index.findTagForMatch(3, 3, positions.function()), &at(div));
+    EXPECT_EQ(index.findTagForMatch(3, 7, positions.function()), &at(div));
+    EXPECT_EQ(index.findTagForMatch(2, 4, positions.function()), nullptr);
+}
+
+TEST(PageTextPositions, TabsAndMultiByteCharacters)
+{
+    const std::string text = "a\tb\n\xC3\xA9x\r\ny";
+    PageTextPositions positions(text, 4);
+    EXPECT_EQ(positions.positionOf(1, 1), 0);
+    EXPECT_EQ(positions.positionOf(1, 5), 2); // the tab ends at column 5
+    EXPECT_EQ(positions.positionOf(2, 2), 6); // after the two-byte character
+    EXPECT_EQ(positions.positionOf(3, 1), 9);
+    EXPECT_EQ(positions.positionOf(9, 1), -1);
+}

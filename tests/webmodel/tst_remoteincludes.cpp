@@ -1,0 +1,257 @@
+// Remote included scripts against an HTTP server of the test's own on 127.0.0.1: a function of
+// the remote script reaches the page's model, the re-check interval, a changed Last-Modified,
+// bodies that must not load, a server that never answers, and the model lock left free while
+// a request waits. Also the HTTP date forms.
+
+#include "JsModelTestUtil.h"
+
+#include "webmodel/HtmlSource.h"
+#include "webmodel/HttpScriptFetcher.h"
+
+#include "analysis/SourceParseInput.h"
+#include "codemodel/SimplePackageOwner.h"
+#include "codemodel/SymbolsLockState.h"
+#include "platform/HttpFetcher.h"
+#include "platform/TickClock.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A small HTTP server on a free loopback port; `respond` answers each request (method, path)
+// with the raw bytes to send, or holds it while `hold` is set.
+class LoopbackServer
+{
+public:
+    using Responder = std::function<std::string(const std::string& method, const std::string& path)>;
+
+    explicit LoopbackServer(Responder responder) : respond(std::move(responder))
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] { serve(); });
+    }
+    ~LoopbackServer()
+    {
+        release();
+        stopping = true;
+        ::shutdown(listener, SHUT_RDWR);
+        ::close(listener);
+        thread.join();
+    }
+
+    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)); }
+    int requests() const { return count.load(); }
+    // Requests wait unanswered until release().
+    void holdAnswers() { hold = true; }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        hold = false;
+        released.notify_all();
+    }
+    void waitForRequests(int n)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        arrived.wait(lock, [&] { return count.load() >= n; });
+    }
+
+private:
+    void serve()
+    {
+        while (!stopping) {
+            const int client = ::accept(listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, size_t(n));
+            }
+            const size_t space = request.find(' ');
+            const std::string method = request.substr(0, space);
+            const std::string path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ++count;
+                arrived.notify_all();
+                released.wait(lock, [&] { return !hold || stopping; });
+            }
+            const std::string reply = respond(method, path);
+            ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::shutdown(client, SHUT_RDWR);
+            ::close(client);
+        }
+    }
+
+    Responder respond;
+    int listener = -1;
+    int port = 0;
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> count{0};
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::condition_variable released;
+    bool hold = false;
+};
+
+std::string answer(const std::string& method, const std::string& lastModified, const std::string& body)
+{
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/javascript\r\nLast-Modified: " + lastModified
+                       + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+    return method == "HEAD" ? head : head + body;
+}
+
+struct RemotePage
+{
+    SimplePackageOwner owner;
+    HttpScriptFetcher fetcher{3000};
+    antlr_improved::RefCount<HtmlSource> file{new HtmlSource(&owner, nullptr, PackageInfoRef())};
+
+    RemotePage()
+    {
+        loadJsLibraryForTests();
+        file->setFilePath(String("./remote.html"));
+        file->setScriptFetcher(&fetcher);
+    }
+    ~RemotePage() { file->cleanUpSerialized(); }
+
+    void parse(const QString& src)
+    {
+        const std::string page = "<script src=\"" + src.toStdString() + "\"></script>";
+        file->parse(SourceParseInput::fromText(QStringLiteral("remote.html"), TextSnapshot(page, 8)));
+    }
+    std::string model()
+    {
+        JsFileUnitRef unit = file->getJsFileUnit();
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        return unit ? dumpJsModel(*unit) : std::string();
+    }
+};
+
+// A clock the tests move forward.
+struct TestClock
+{
+    std::atomic<qint64> now{1000000};
+    TestClock() { TickClock::setSource([this] { return now.load(); }); }
+    ~TestClock() { TickClock::resetSource(); }
+};
+
+} // namespace
+
+TEST(RemoteIncludes, FunctionRecheckAndChange)
+{
+    TestClock clock;
+    std::string modified = "Sun, 06 Nov 1994 08:49:37 GMT";
+    std::string body = "function remoteOne(a) {}";
+    std::mutex m;
+    LoopbackServer server([&](const std::string& method, const std::string&) {
+        std::lock_guard<std::mutex> lock(m);
+        return answer(method, modified, body);
+    });
+    RemotePage page;
+    const QString url = server.url("/lib/one.js");
+    page.parse(url);
+    EXPECT_NE(page.model().find("function remoteOne(a)"), std::string::npos) << page.model();
+    const int afterFirst = server.requests();
+    EXPECT_EQ(afterFirst, 2); // HEAD, then GET
+
+    // Within 10 s: the cached unit, no request.
+    clock.now += 9000;
+    page.parse(url);
+    EXPECT_EQ(server.requests(), afterFirst);
+    EXPECT_NE(page.model().find("remoteOne"), std::string::npos);
+
+    // Later, with a new Last-Modified: the new text.
+    {
+        std::lock_guard<std::mutex> lock(m);
+        modified = "Mon, 07 Nov 1994 08:49:37 GMT";
+        body = "function remoteTwo() {}";
+    }
+    clock.now += 2000;
+    page.parse(url);
+    EXPECT_EQ(server.requests(), afterFirst + 2);
+    EXPECT_NE(page.model().find("remoteTwo"), std::string::npos) << page.model();
+    EXPECT_EQ(page.model().find("remoteOne"), std::string::npos) << page.model();
+}
+
+TEST(RemoteIncludes, BodiesThatDoNotLoad)
+{
+    TestClock clock;
+    const std::string modified = "Sun, 06 Nov 1994 08:49:37 GMT";
+    LoopbackServer server([&](const std::string& method, const std::string& path) -> std::string {
+        if (path == "/missing.js")
+            return "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        if (path == "/big.js")
+            return answer(method, modified, "function big() {}\n" + std::string(300 * 1024, ' '));
+        // Announces more than it sends, then closes.
+        std::string head = "HTTP/1.1 200 OK\r\nLast-Modified: " + modified + "\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n";
+        return method == "HEAD" ? head : head + "function lying() {}";
+    });
+    for (const char* path : {"/missing.js", "/big.js", "/lying.js"}) {
+        RemotePage page;
+        page.parse(server.url(path));
+        const std::string model = page.model();
+        EXPECT_EQ(model.find("function"), std::string::npos) << path << "\n" << model;
+    }
+}
+
+TEST(RemoteIncludes, AServerThatNeverAnswersLeavesTheModelLockFree)
+{
+    TestClock clock;
+    LoopbackServer server([](const std::string& method, const std::string&) {
+        return answer(method, "Sun, 06 Nov 1994 08:49:37 GMT", "function late() {}");
+    });
+    server.holdAnswers();
+    RemotePage page;
+    std::atomic<bool> parsed{false};
+    std::thread parse([&] {
+        page.parse(server.url("/slow.js"));
+        parsed = true;
+    });
+    server.waitForRequests(1);
+    {
+        // Taken while the request still waits for its answer: no parse held the lock over it.
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        EXPECT_TRUE(lock.isLocked());
+        EXPECT_FALSE(parsed.load());
+    }
+    parse.join(); // the fetcher's time-out ends the request
+    server.release();
+    EXPECT_EQ(page.model().find("late"), std::string::npos);
+}
+
+TEST(HttpFetcher, DatesAreUtc)
+{
+    EXPECT_EQ(HttpFetcher::parseHttpDate(QStringLiteral("Sun, 06 Nov 1994 08:49:37 GMT")), 784111777);
+    EXPECT_EQ(HttpFetcher::parseHttpDate(QStringLiteral("Sunday, 06-Nov-94 08:49:37 GMT")), 784111777);
+    EXPECT_EQ(HttpFetcher::parseHttpDate(QStringLiteral("Sun Nov  6 08:49:37 1994")), 784111777);
+    EXPECT_EQ(HttpFetcher::parseHttpDate(QStringLiteral("yesterday")), 0);
+    EXPECT_EQ(HttpFetcher::parseHttpDate(QString()), 0);
+}

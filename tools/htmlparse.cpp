@@ -1,0 +1,259 @@
+// htmlparse: parses HTML and JSP pages as the page source objects do (a ".jsp" file with its
+// JSP parse first) and prints what the parse and the page check found (see usageText). An
+// argument @LIST names a file that lists paths, one per line.
+
+#include "tools/ToolFiles.h"
+#include "webmodel/HtmlSource.h"
+#include "webmodel/HttpScriptFetcher.h"
+#include "webmodel/JsIncludeFile.h"
+#include "webmodel/JsModelDump.h"
+#include "webmodel/JsTypeLibrary.h"
+#include "webmodel/JspSource.h"
+
+#include "analysis/SourceParseInput.h"
+#include "codemodel/SimplePackageOwner.h"
+#include "codemodel/SymbolsLockState.h"
+#include "parsers/web/HtmlParse.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char usageText[] =
+    "usage: htmlparse [--tokens] [--tags] [--tree] [--check] [--model] [--includes] [--stats] FILE...\n"
+    "  --tokens    the HTML lexer's tokens: TYPE LINE:COL TEXT (line ends in TEXT as \\n)\n"
+    "  --tags      the element index in line order: LINE:COL NAME END, END being the LINE:COL\n"
+    "              of the closing tag, empty, optional (an optional end left out) or open;\n"
+    "              then unmatched LINE:COL </NAME> per end tag that closed nothing\n"
+    "  --tree      the tag tree, two blanks per depth: <NAME> LINE:COL\n"
+    "  --check     the file's errors after the parse and the page check: PATH:LINE:COL: MESSAGE\n"
+    "  --model     the declarations of the page's JavaScript unit\n"
+    "  --includes  include SRC -> PATH stamp=N unit=yes|no per script src of the page\n"
+    "  --stats     files=N lines=N bytes=N tags=N scripts=N handlers=N errors=N\n"
+    "              files_with_errors=N ms=N at the end\n";
+
+struct Options
+{
+    bool tokens = false;
+    bool tags = false;
+    bool tree = false;
+    bool check = false;
+    bool model = false;
+    bool includes = false;
+    bool stats = false;
+    std::vector<std::string> files;
+};
+
+struct Totals
+{
+    long files = 0;
+    long lines = 0;
+    long bytes = 0;
+    long tags = 0;
+    long scripts = 0;
+    long handlers = 0;
+    long errors = 0;
+    long filesWithErrors = 0;
+    double ms = 0;
+};
+
+long countLines(const std::string& text)
+{
+    long lines = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r')
+        ++lines;
+    return lines;
+}
+
+std::string place(int line, int column)
+{
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+std::string escapedLineEnds(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n' || text[i] == '\r')
+            out += "\\n";
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+void printTokens(const std::string& text, const std::string& path)
+{
+    std::vector<antlr::RefToken> tokens;
+    HtmlParseOptions options;
+    options.fileName = path;
+    options.tokens = &tokens;
+    parseHtmlText(text, options);
+    for (const antlr::RefToken& t : tokens)
+        std::cout << htmlTokenName(t->getType()) << ' ' << place(t->getLine(), t->getColumn()) << ' '
+                  << escapedLineEnds(t->getText()) << '\n';
+}
+
+std::string endText(const PageElement& e)
+{
+    if (e.endLine < 0)
+        return "open";
+    if (e.endLine == 0)
+        return "optional";
+    if (e.endLine == e.line && e.endColumn == e.column)
+        return "empty";
+    return place(e.endLine, e.endColumn);
+}
+
+void printTags(const PageElementIndex& index)
+{
+    for (const auto& [line, id] : index.tagsByLine()) {
+        const PageElement& e = index.elements()[size_t(id)];
+        std::cout << place(e.line, e.column) << ' ' << e.name << ' ' << endText(e) << '\n';
+    }
+    for (const PageEndTag& u : index.unmatchedEndTags())
+        std::cout << "unmatched " << place(u.line, u.column) << " </" << PageElementIndex::endTagNameOf(u.text) << ">\n";
+}
+
+void printTree(const PageElementIndex& index)
+{
+    std::function<void(int, int)> print = [&](int id, int depth) {
+        const PageElement& e = index.elements()[size_t(id)];
+        std::cout << std::string(size_t(depth) * 2, ' ') << PageElementIndex::getTagLabel(&e) << ' ' << place(e.line, e.column) << '\n';
+        for (int child : e.children)
+            print(child, depth + 1);
+    };
+    for (int id : index.rootChildren())
+        print(id, 0);
+}
+
+void printIncludes(JsFileUnit& unit)
+{
+    RefVector<Object>& includes = unit.includes();
+    for (int i = 0; i < includes.size(); ++i)
+        if (auto* d = dynamic_cast<JsIncludeDirective*>(includes.get(i).get()))
+            std::cout << "include " << d->src.toStdString(CodePageUtf8) << " -> " << d->resolvedPath.toStdString()
+                      << " stamp=" << d->stamp << " unit=" << (d->unit ? "yes" : "no") << '\n';
+}
+
+// Parses and checks one file; answers its number of reported errors.
+long runFile(const std::string& path, const std::string& text, const Options& options, Totals& totals)
+{
+    if (options.tokens)
+        printTokens(text, path);
+    SimplePackageOwner owner;
+    const bool jsp = QFileInfo(QString::fromStdString(path)).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0;
+    antlr_improved::RefCount<PageSource> page;
+    if (jsp)
+        page = antlr_improved::RefCount<PageSource>(new JspSource(&owner, nullptr, PackageInfoRef()));
+    else
+        page = antlr_improved::RefCount<PageSource>(new HtmlSource(&owner, nullptr, PackageInfoRef()));
+    page->setFilePath(String(path.c_str()));
+    static HttpScriptFetcher fetcher;
+    page->setScriptFetcher(&fetcher);
+    const auto start = std::chrono::steady_clock::now();
+    page->parse(SourceParseInput::fromText(QString::fromStdString(path), TextSnapshot(text, 8)));
+    SourceFileInfo::StopFlags flags;
+    page->checkPage(flags, false);
+    totals.ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+    PageElementsRef index = page->getPageElements();
+    if (index && options.tags)
+        printTags(*index);
+    if (index && options.tree)
+        printTree(*index);
+    long errors = 0;
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        const SourceErrorList& list = page->getErrorLists().combined();
+        errors = long(list.size());
+        if (options.check)
+            for (const SourceError& e : list)
+                std::cout << path << ':' << place(e.token->getLine(), e.token->getColumn()) << ": " << e.message << '\n';
+        JsFileUnitRef unit = page->getJsFileUnit();
+        if (unit && options.model)
+            std::cout << dumpJsModel(*unit);
+        if (unit && options.includes)
+            printIncludes(*unit);
+    }
+    totals.tags += index ? long(index->elements().size()) : 0;
+    totals.scripts += page->lastScriptCount();
+    totals.handlers += page->lastHandlerCount();
+    page->cleanUpSerialized();
+    return errors;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--tokens")
+            options.tokens = true;
+        else if (a == "--tags")
+            options.tags = true;
+        else if (a == "--tree")
+            options.tree = true;
+        else if (a == "--check")
+            options.check = true;
+        else if (a == "--model")
+            options.model = true;
+        else if (a == "--includes")
+            options.includes = true;
+        else if (a == "--stats")
+            options.stats = true;
+        else if (a == "--help" || a == "-h") {
+            std::cout << usageText;
+            return 0;
+        } else if (!a.empty() && a[0] == '@') {
+            if (!readPathList(a.substr(1), options.files)) {
+                std::cerr << "htmlparse: cannot read the list " << a.substr(1) << '\n';
+                return 2;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            std::cerr << "htmlparse: unknown option " << a << '\n' << usageText;
+            return 2;
+        } else
+            options.files.push_back(a);
+    }
+    if (options.files.empty()) {
+        std::cerr << usageText;
+        return 2;
+    }
+    loadBuiltinJsTypes();
+    Totals totals;
+    bool unreadable = false;
+    for (const std::string& path : options.files) {
+        std::string text;
+        if (!readFile(path, text)) {
+            std::cerr << "htmlparse: cannot read " << path << '\n';
+            unreadable = true;
+            continue;
+        }
+        ++totals.files;
+        totals.bytes += long(text.size());
+        totals.lines += countLines(text);
+        const long errors = runFile(path, text, options, totals);
+        totals.errors += errors;
+        if (errors > 0)
+            ++totals.filesWithErrors;
+    }
+    if (options.stats)
+        std::cout << "files=" << totals.files << " lines=" << totals.lines << " bytes=" << totals.bytes << " tags=" << totals.tags
+                  << " scripts=" << totals.scripts << " handlers=" << totals.handlers << " errors=" << totals.errors
+                  << " files_with_errors=" << totals.filesWithErrors << " ms=" << long(totals.ms + 0.5) << '\n';
+    return unreadable ? 2 : 0;
+}

@@ -1,0 +1,377 @@
+#include "webmodel/PageElementIndex.h"
+
+#include "webmodel/HtmlTagTables.h"
+
+#include "parsers/java/TNode.h"
+
+#include <cctype>
+
+namespace {
+
+bool endsWith(const std::string& text, const char* tail)
+{
+    const size_t n = std::char_traits<char>::length(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+bool startsBefore(const PageElement& e, int line, int column)
+{
+    return e.line < line || (e.line == line && e.column < column);
+}
+
+// The entries of tagsByLine from the last whose line is not after `line`, backwards.
+template <typename Visit>
+void walkBackFrom(const std::multimap<int, int>& byLine, int line, Visit visit)
+{
+    auto it = byLine.upper_bound(line);
+    while (it != byLine.begin()) {
+        --it;
+        if (!visit(it->second))
+            return;
+    }
+}
+
+} // namespace
+
+std::string& PageElementIndex::toLowerInPlace(std::string& text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string PageElementIndex::tagNameOf(const std::string& text)
+{
+    size_t i = 1;
+    while (i < text.size() && text[i] != ' ' && text[i] != '>' && text[i] != '/' && text[i] != '\r' && text[i] != '\n'
+           && text[i] != '\t')
+        ++i;
+    return text.size() > 1 ? text.substr(1, i - 1) : std::string();
+}
+
+std::string PageElementIndex::endTagNameOf(const std::string& text)
+{
+    size_t i = 2;
+    while (i < text.size() && text[i] != ' ' && text[i] != '>' && text[i] != '\r' && text[i] != '\n' && text[i] != '\t')
+        ++i;
+    return text.size() > 2 ? text.substr(2, i - 2) : std::string();
+}
+
+int PageElementIndex::addElement(PageElement element)
+{
+    const int id = int(items.size());
+    byLine.emplace(element.line, id);
+    byName.emplace(element.name, id);
+    byLowerName.emplace(element.lowerName, id);
+    if (!element.name.empty() && element.name[0] == '%')
+        jspNames.push_back(element.name);
+    items.push_back(std::move(element));
+    return id;
+}
+
+void PageElementIndex::buildHtmlTagNode(const antlr::RefToken& tag)
+{
+    recordTag(tag);
+}
+
+int PageElementIndex::recordTag(const antlr::RefToken& tag)
+{
+    if (!tag)
+        return -1;
+    const std::string text = tag->getText();
+    if (text.compare(0, 3, "<![") == 0)
+        return -1;
+    if (text.compare(0, 2, "</") == 0) {
+        handleHtmlEndTag(tag);
+        return -1;
+    }
+    PageElement e;
+    e.text = text;
+    e.line = tag->getLine();
+    e.column = tag->getColumn();
+    e.name = tagNameOf(text);
+    e.lowerName = e.name;
+    toLowerInPlace(e.lowerName);
+    const std::string rule = endTagRule(e.lowerName);
+    if (rule == "O") {
+        e.endLine = 0;
+        e.endColumn = 0;
+    } else if (endsWith(text, "/>") || (!e.name.empty() && e.name[0] == '!') || rule == "F") {
+        e.endLine = e.line;
+        e.endColumn = e.column;
+    }
+    return addElement(std::move(e));
+}
+
+void PageElementIndex::handleHtmlEndTag(const antlr::RefToken& endTag)
+{
+    if (!endTag)
+        return;
+    const std::string text = endTag->getText();
+    std::string name = endTagNameOf(text);
+    toLowerInPlace(name);
+    if (endTagRule(name) == "F"
+        || !closeMatchingStartTag(name, endTag->getLine(), endTag->getColumn(), int(text.size())))
+        unmatched.push_back({text, endTag->getLine(), endTag->getColumn()});
+}
+
+bool PageElementIndex::closeMatchingStartTag(const std::string& name, int line, int column, int length)
+{
+    std::string lower = name;
+    toLowerInPlace(lower);
+    auto range = byLowerName.equal_range(lower);
+    for (auto it = range.second; it != range.first;) {
+        --it;
+        PageElement& e = items[size_t(it->second)];
+        if (startsBefore(e, line, column) && e.endLine <= 0) {
+            e.endLine = line;
+            e.endColumn = column;
+            e.endTagLength = length;
+            return true;
+        }
+    }
+    return false;
+}
+
+antlr::RefAST PageElementIndex::registerOpener(const antlr::RefToken& opener)
+{
+    PageElement e;
+    e.text = opener->getText();
+    e.line = opener->getLine();
+    e.column = opener->getColumn();
+    e.jsp = true;
+    e.name = tagNameOf(e.text);
+    e.lowerName = e.name;
+    toLowerInPlace(e.lowerName);
+    const int id = addElement(std::move(e));
+    antlr::RefAST node(new TNode);
+    node->initialize(opener);
+    jspNodes.emplace_back(id, node);
+    openJspNames.push_back(items[size_t(id)].name);
+    return node;
+}
+
+bool PageElementIndex::closeElement(const std::string& name, int line, int column, JspElementEnd)
+{
+    return closeMatchingStartTag(name, line, column, 2);
+}
+
+void PageElementIndex::clearPageElements()
+{
+    *this = PageElementIndex();
+}
+
+bool PageElementIndex::contains(const PageElement& outer, const PageElement& inner) const
+{
+    return outer.endLine > 0
+           && (outer.endLine > inner.line || (outer.endLine == inner.line && outer.endColumn >= inner.column));
+}
+
+void PageElementIndex::buildTagTree()
+{
+    for (auto& [id, node] : jspNodes) {
+        antlr::RefAST child = node->getFirstChild();
+        items[size_t(id)].body = child ? child->getText() : std::string();
+    }
+    jspNodes.clear();
+    roots.clear();
+    treeBuilt = false;
+    for (PageElement& e : items) {
+        e.parent = -1;
+        e.children.clear();
+    }
+    if (byLine.empty())
+        return;
+    treeBuilt = true;
+    std::vector<int> stack;
+    auto addUnder = [this](int parent, int child) {
+        items[size_t(child)].parent = parent;
+        (parent < 0 ? roots : items[size_t(parent)].children).push_back(child);
+    };
+    for (const auto& [line, id] : byLine) {
+        const PageElement& n = items[size_t(id)];
+        if (n.text.size() > 1 && n.text[1] == '%')
+            continue;
+        if (stack.empty()) {
+            addUnder(-1, id);
+            stack.push_back(id);
+            continue;
+        }
+        if (contains(items[size_t(stack.back())], n)) {
+            addUnder(stack.back(), id);
+            stack.push_back(id);
+            continue;
+        }
+        for (;;) {
+            if (stack.empty()) {
+                addUnder(-1, id);
+                stack.push_back(id);
+                break;
+            }
+            const int top = stack.back();
+            const int parent = items[size_t(top)].parent;
+            if (parent >= 0 && contains(items[size_t(parent)], n)) {
+                addUnder(parent, id);
+                stack.pop_back();
+                stack.push_back(id);
+                break;
+            }
+            stack.pop_back();
+        }
+    }
+}
+
+const PageElement* PageElementIndex::findJspElementAt(int line, int column, bool directivesOnly) const
+{
+    static const char* const Kinds[] = {"%@", "%=", "%!", "%"};
+    const int kinds = directivesOnly ? 1 : 4;
+    for (int k = 0; k < kinds; ++k) {
+        auto range = byName.equal_range(Kinds[k]);
+        for (auto it = range.second; it != range.first;) {
+            --it;
+            const PageElement& e = items[size_t(it->second)];
+            const bool after = e.line < line || (e.line == line && column >= e.column + 2);
+            const bool before = e.endLine > line || (e.endLine == line && e.endColumn >= column) || e.endLine < 0;
+            if (after && before && e.text.compare(0, 2, "<%") == 0)
+                return &e;
+        }
+    }
+    return nullptr;
+}
+
+bool PageElementIndex::spanOf(const PageElement& e, const PagePositionOf& positionOf, int64_t& start, int64_t& end) const
+{
+    start = positionOf(e.line, e.column);
+    if (start < 0)
+        return false;
+    end = start + int64_t(e.text.size());
+    // A JSP element's token is its opener: the element reaches to the end of its "%>".
+    if (e.jsp && e.endLine > 0) {
+        const int64_t close = positionOf(e.endLine, e.endColumn);
+        if (close >= 0)
+            end = close + 2;
+    }
+    return true;
+}
+
+const PageElement* PageElementIndex::findStartTagAt(int line, int column, const PagePositionOf& positionOf, bool closedSpan) const
+{
+    const int64_t p = positionOf(line, column);
+    const PageElement* kept = nullptr;
+    walkBackFrom(byLine, line, [&](int id) {
+        const PageElement& e = items[size_t(id)];
+        int64_t s = 0;
+        int64_t end = 0;
+        if (!spanOf(e, positionOf, s, end))
+            return true;
+        const bool inside = closedSpan ? s <= p && p <= end : s < p && p < end;
+        if (inside) {
+            if (!kept || (e.jsp && !kept->jsp))
+                kept = &e;
+        } else if (end < p && !e.jsp) {
+            return false;
+        }
+        return true;
+    });
+    return kept;
+}
+
+const PageElement* PageElementIndex::findHtmlTagAt(int line, int column, const PagePositionOf& positionOf) const
+{
+    return findStartTagAt(line, column, positionOf, false);
+}
+
+const PageElement* PageElementIndex::getTagAt(int line, int column, const PagePositionOf& positionOf) const
+{
+    if (findJspElementAt(line, column, false))
+        return nullptr;
+    return findHtmlTagAt(line, column, positionOf);
+}
+
+std::string PageElementIndex::findOpenTagClosingText(int line, int column) const
+{
+    std::string result;
+    walkBackFrom(byLine, line, [&](int id) {
+        const PageElement& e = items[size_t(id)];
+        if (!startsBefore(e, line, column))
+            return true;
+        if (e.endLine <= 0 && (endsWith(e.text, ">") || e.jsp)) {
+            result = e.text.size() > 1 && e.text[1] == '%' ? std::string("%>") : "</" + e.name + ">";
+            return false;
+        }
+        return true;
+    });
+    return result;
+}
+
+const PageElement* PageElementIndex::findTagForMatch(int line, int column, const PagePositionOf& positionOf) const
+{
+    const PageElement* kept = findStartTagAt(line, column, positionOf, true);
+    walkBackFrom(byLine, line, [&](int id) {
+        const PageElement& e = items[size_t(id)];
+        if (e.isClosedByEndTag() && e.endLine == line && column >= e.endColumn && column <= e.endColumn + e.endTagLength
+            && (!kept || (e.jsp && !kept->jsp)))
+            kept = &e;
+        return true;
+    });
+    return kept;
+}
+
+std::string PageElementIndex::getTagLabel(const PageElement* e)
+{
+    if (!e)
+        return std::string();
+    if (e->jsp)
+        return e->text;
+    if (e->text.compare(0, 1, "<") != 0)
+        return std::string();
+    return "<" + e->name + ">";
+}
+
+std::string PageElementIndex::getRequiredEndTagName(const PageElement* e) const
+{
+    if (!e || endsWith(e->text, "/>"))
+        return std::string();
+    if (!e->name.empty() && e->name[0] == '%')
+        return "%";
+    const std::string rule = endTagRule(e->lowerName);
+    if (rule == "F" || (rule == "O" && e->endLine == 0))
+        return std::string();
+    return e->name;
+}
+
+PageTextPositions::PageTextPositions(std::string text, int tabWidth)
+    : bytes(std::move(text)), tab(tabWidth > 0 ? tabWidth : 8)
+{
+    lineStarts.push_back(0);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        if (bytes[i] == '\n' || bytes[i] == '\r')
+            lineStarts.push_back(i + 1);
+    }
+}
+
+int64_t PageTextPositions::positionOf(int line, int column) const
+{
+    if (line < 1 || size_t(line) > lineStarts.size())
+        return -1;
+    size_t i = lineStarts[size_t(line - 1)];
+    int col = 1;
+    while (col < column && i < bytes.size() && bytes[i] != '\n' && bytes[i] != '\r') {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\t')
+            col = ((col - 1) / tab + 1) * tab + 1;
+        else if (c < 0x80 || c > 0xBF)
+            ++col;
+        ++i;
+        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) >= 0x80 && static_cast<unsigned char>(bytes[i]) <= 0xBF)
+            ++i;
+    }
+    return int64_t(i);
+}
+
+PagePositionOf PageTextPositions::function() const
+{
+    return [this](int line, int column) { return positionOf(line, column); };
+}

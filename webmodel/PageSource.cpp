@@ -1,0 +1,165 @@
+#include "webmodel/PageSource.h"
+
+#include "webmodel/HtmlTagTables.h"
+#include "webmodel/PageTagCheck.h"
+#include "webmodel/ScriptFetcher.h"
+
+#include "analysis/ModelLockSide.h"
+#include "codemodel/PackageManager.h"
+#include "codemodel/SymbolsLockState.h"
+#include "codemodel/TagLibraryRegistry.h"
+#include "foundation/Log.h"
+#include "foundation/LogCategory.h"
+
+#include "grammars/ES3Walker.hpp"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <antlr/CommonToken.hpp>
+
+PageSource::PageSource(PackageOwner* packageManager, SourceFileBinding* projectFile, const PackageInfoRef& package)
+    : SourceFileInfo(packageManager, projectFile, package)
+    , fetcher(&ScriptFetcher::quiet())
+{
+    ensureHtmlAttributeTables();
+}
+
+PageSource::~PageSource() = default;
+
+PageElementsRef PageSource::getPageElements()
+{
+    std::lock_guard<std::mutex> lock(publishMutex);
+    return pageElements;
+}
+
+JsFileUnitRef PageSource::getJsFileUnit()
+{
+    std::lock_guard<std::mutex> lock(publishMutex);
+    return jsFileUnit;
+}
+
+void PageSource::setScriptFetcher(ScriptFetcher* f)
+{
+    fetcher = f ? f : &ScriptFetcher::quiet();
+}
+
+void PageSource::publish(PageElementsRef index, JsFileUnitRef unit)
+{
+    std::lock_guard<std::mutex> lock(publishMutex);
+    if (index)
+        pageElements = std::move(index);
+    if (unit)
+        jsFileUnit = std::move(unit);
+}
+
+QString PageSource::effectiveWebRoot() const
+{
+    if (!webRoot.isEmpty())
+        return webRoot;
+    if (auto* manager = dynamic_cast<PackageManager*>(packageManager))
+        if (TagLibraryRegistry* registry = manager->getTagLibraryRegistry())
+            return registry->webRoot;
+    return QString();
+}
+
+bool PageSource::readPage(const SourceParseInput& input, std::string& bytes, const LogCategory& category)
+{
+    if (const TextSnapshot* text = input.text()) {
+        bytes = text->bytes();
+        return true;
+    }
+    QFile file(input.path());
+    if (!file.open(QIODevice::ReadOnly)) {
+        LogLine(category, LogLevel::Error) << "Parser: Failed to open the input channel - " << input.path().toStdString();
+        return false;
+    }
+    const QByteArray all = file.readAll();
+    bytes.assign(all.constData(), size_t(all.size()));
+    return true;
+}
+
+std::vector<JsIncludeDirectiveRef> PageSource::loadIncludes(const std::vector<std::string>& scriptTags, const std::string& pagePath)
+{
+    std::vector<JsIncludeDirectiveRef> directives;
+    const QString root = effectiveWebRoot();
+    for (const std::string& tag : scriptTags)
+        for (const std::string& src : scanScriptSources(tag)) {
+            JsIncludeDirectiveRef directive(new JsIncludeDirective(String(src.c_str()), String(pagePath.c_str())));
+            loadIncludeDirective(*directive, root, *fetcher);
+            directives.push_back(directive);
+        }
+    return directives;
+}
+
+JsFileUnitRef PageSource::walkPage(const HtmlParseResult& parsed, const std::vector<JsIncludeDirectiveRef>& includes,
+    const LogCategory& category, const std::string& path, const StopFlags& stopFlags)
+{
+    ES3Walker walker;
+    walker.setReportSink([&category, &path](const std::string& message) {
+        LogLine(category, LogLevel::Error) << path << ": walker: " << message;
+    });
+    walker.setStopTest([&stopFlags] { return isAnyStopFlagSet(stopFlags); });
+    walker.program(parsed.scripts, false);
+    JsFileUnitRef unit = walker.scopeContext().fileUnit;
+    if (unit)
+        mergeIncludedScripts(*unit, includes);
+    walker.program(parsed.eventHandlers, true);
+    return walker.scopeContext().fileUnit;
+}
+
+SourceErrorList PageSource::toSourceErrors(const std::vector<ParseErrorRecord>& records)
+{
+    SourceErrorList list;
+    list.reserve(records.size());
+    for (const ParseErrorRecord& r : records) {
+        antlr::RefToken token(new antlr::CommonToken(0, r.token ? r.token->getText() : std::string()));
+        token->setLine(r.token ? r.token->getLine() : 0);
+        token->setColumn(r.token ? r.token->getColumn() : 0);
+        list.push_back({token, r.message});
+    }
+    return list;
+}
+
+void PageSource::runChecks(StopFlags&, bool, const std::function<bool()>& stopped)
+{
+    storePageFindings(stopped);
+}
+
+void PageSource::storePageFindings(const std::function<bool()>& stopped)
+{
+    PageElementsRef index = getPageElements();
+    const std::vector<PageCheckFinding> findings = index ? checkPageTags(*index, stopped) : std::vector<PageCheckFinding>();
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    if (!lock.isLocked())
+        return;
+    // The previous check's findings go (a Java check of changed lines keeps the rest).
+    SourceErrorList& semantic = getErrorLists().semantic();
+    semantic.erase(std::remove_if(semantic.begin(), semantic.end(), [](const SourceError& e) { return isPageCheckMessage(e.message); }),
+        semantic.end());
+    for (const PageCheckFinding& f : findings) {
+        antlr::RefToken token(new antlr::CommonToken(0, f.text));
+        token->setLine(f.line);
+        token->setColumn(f.column);
+        semantic.push_back({token, f.message});
+    }
+    getErrorLists().mergeChecksIntoCombined();
+}
+
+bool PageSource::checkSemantics(StopFlags& stopFlags, bool interactive)
+{
+    const uint32_t seqId = 2 * ++parseSequenceCounter;
+    const String pathText = getFilePath();
+    const std::string path = pathText.isNull() ? std::string() : pathText.toStdString(CodePageUtf8);
+    const std::atomic<bool>* owner = projectFile ? projectFile->getOwnerStopFlag() : nullptr;
+    if (checkInProgress.exchange(true)) {
+        LogLine(LogCategories::JavaEditor, LogLevel::Info) << "Adv. error checking for " << path << " skip, seqId=" << seqId << " ";
+        return true;
+    }
+    LogLine(LogCategories::JavaEditor, LogLevel::Info) << "Adv. error checking for " << path << " start, seqId=" << seqId << " ";
+    runChecks(stopFlags, interactive, [&stopFlags, owner] { return isAnyStopFlagSet(stopFlags) || (owner && owner->load()); });
+    checkInProgress = false;
+    LogLine(LogCategories::JavaEditor, LogLevel::Info) << "Adv. error checking for " << path << " finish; seqId = " << seqId;
+    return true;
+}
