@@ -1,5 +1,7 @@
 #include "analysis/SourceFileInfo.h"
 
+#include "analysis/IncToken.h"
+
 #include "parsers/java/TAdvNode.h"
 #include "parsers/java/TNode.h"
 
@@ -39,7 +41,11 @@ void SourceFileInfo::reportSemanticError(const antlr::RefAST& node, const std::s
     if (!node)
         return;
     TNode* t = asTNode(node);
-    antlr::RefToken token = tokenAt(node, !(t && t->getSourceToken()));
+    // At a token of the editor's stream the error keeps that token itself: its place follows
+    // the edits made above it until the line is checked again, and it counts as gone when its
+    // text is lexed anew.
+    antlr::Token* source = t ? t->getSourceToken() : nullptr;
+    antlr::RefToken token = asIncToken(antlr::RefToken(source)) ? antlr::RefToken(source) : tokenAt(node, !source);
     if (!isRecorded(errorLists.semantic(), token, message))
         errorLists.semantic().push_back({token, message});
 }

@@ -16,6 +16,8 @@ public:
     void Comment() override;
     void Uncomment() override;
     BraceStyleFilter GetSkipStyleFilter() const override;
+    // Typed characters change nothing else in a style sheet.
+    void OnCharAdded(int ch) override { (void)ch; }
     bool foldLabelsOn() const { return m_foldLabelsOn; }
 
 protected:

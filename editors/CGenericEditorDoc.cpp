@@ -638,6 +638,14 @@ void CGenericEditorDoc::AddChangedLines(int firstLine, int lastLine)
     m_changeRanges->addLines(firstLine, lastLine);
 }
 
+void CGenericEditorDoc::AddErrorMarkRange(int begin, int end)
+{
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    // Without records every mark is renewed anyway.
+    if (m_changeRanges && !(*m_changeRanges)[3].isWholeDocument())
+        (*m_changeRanges)[3].unite(begin, end);
+}
+
 ChangeRange CGenericEditorDoc::changeRange(int n) const
 {
     std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());

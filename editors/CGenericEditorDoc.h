@@ -66,6 +66,8 @@ public:
     IncTokenStreamImpl* tokenStream() const { return m_tokenStream; }
     void AddChangedRange(int position, int insertedLength, int delta, int linesAdded);
     void AddChangedLines(int firstLine, int lastLine);
+    // Positions [begin, end) join the region that the next error marking renews (record 3).
+    void AddErrorMarkRange(int begin, int end);
     struct TakenLines
     {
         int first = -1;

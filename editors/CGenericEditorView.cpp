@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -47,6 +48,26 @@ CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* par
             RequestOutlineSync();
         }
     });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { OnCharAdded(ch); });
+    // The zoom of an editor is remembered for the next one (and the next start).
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        if (this->document() && CGlobalSetting::hasInstance())
+            CGlobalSetting::getInstance()->zoomlv = int(SendMessage(SCI_GETZOOM));
+    });
+}
+
+void CGenericEditorView::OnCharAdded(int ch)
+{
+    if (!CGlobalSetting::hasInstance() || !CGlobalSetting::getInstance()->autoIndent)
+        return;
+    // A carriage return is the line end in the carriage-return mode.
+    if (ch == '\r' && SendMessage(SCI_GETEOLMODE) == SC_EOL_CR)
+        ch = '\n';
+    const char* triggers = GetReindentTriggers();
+    if (ch > 0 && ch < 128 && triggers && std::strchr(triggers, ch)) {
+        const int line = GetCurrentLine();
+        ReindentLinesLikePrevious(line, line, true);
+    }
 }
 
 CGenericEditorView::~CGenericEditorView()

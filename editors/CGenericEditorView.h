@@ -41,6 +41,9 @@ public:
     // The comment commands of the language views; plain text has none.
     virtual void Comment() {}
     virtual void Uncomment() {}
+    // Typing one of these re-indents the line like the one above (with auto-indent on).
+    virtual const char* GetReindentTriggers() const { return "\n"; }
+    virtual void OnCharAdded(int ch);
 
     // --- markers and margin clicks ---
     // The margin click: symbol margin (Ctrl: bookmark, plain: breakpoint), fold margin.

@@ -67,13 +67,7 @@ CJavaBaseView::CJavaBaseView(CJavaBaseDoc* document, QWidget* parent)
     m_engine->setNavigationHost(host().navigationHost());
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int, int) { OnDwellStart(position); });
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { OnDwellEnd(); });
-    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
-        const char* triggers = GetReindentTriggers();
-        if (ch > 0 && ch < 128 && triggers && std::strchr(triggers, ch)) {
-            const int line = GetCurrentLine();
-            ReindentLinesLikePrevious(line, line, true);
-        }
-    });
+    connect(this, &QsciScintillaBase::SCN_HOTSPOTCLICK, this, [this](int position, int modifiers) { OnHotSpotClick(position, modifiers); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { OnUpdateUI(); });
     connect(this, &QsciScintillaBase::SCN_CALLTIPCLICK, this, [this](int direction) {
         if (direction == 1)
@@ -463,6 +457,11 @@ void CJavaBaseView::MarkDeferredErrors()
 void CJavaBaseView::OnModified(int position, int type, int length, int linesAdded, int line)
 {
     if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+        // The held-back marks go, but not for good: their line is marked again with the
+        // region of the next marking, wherever this edit is.
+        if (m_deferredLine >= 0)
+            if (CGenericEditorDoc* d = document())
+                d->AddErrorMarkRange(int(SendMessage(SCI_POSITIONFROMLINE, m_deferredLine)), int(SendMessage(SCI_GETLINEENDPOSITION, m_deferredLine)));
         m_deferredLine = -1;
         m_deferredErrors.clear();
     }

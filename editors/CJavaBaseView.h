@@ -57,8 +57,7 @@ public:
 
     // --- indentation and comments ---
     void ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct) override;
-    // Typing one of these re-indents the line.
-    virtual const char* GetReindentTriggers() const { return "\n}"; }
+    const char* GetReindentTriggers() const override { return "\n}"; }
     void Comment() override;
     void Uncomment() override;
 
@@ -80,6 +79,8 @@ public:
     // Dwell: the error tip (the language views add theirs first).
     virtual void OnDwellStart(int position);
     virtual void OnDwellEnd();
+    // A click on hotspot text (modifiers as the component reports them: 2 is Ctrl).
+    virtual void OnHotSpotClick(int position, int modifiers) { (void)position, (void)modifiers; }
 
     // --- CompletionHost ---
     SourceFileInfo* sourceFile() override;

@@ -189,6 +189,12 @@ void CJavaEditorView::GotoDefinition(int position)
     GoToDefinitionAt(position, StyleIdentifier);
 }
 
+void CJavaEditorView::OnHotSpotClick(int position, int modifiers)
+{
+    if ((modifiers & SCMOD_CTRL) && document())
+        GotoDefinition(position);
+}
+
 void CJavaEditorView::FoldAllOfKinds(bool collapse, int kinds, bool nested)
 {
     const int lines = int(SendMessage(SCI_GETLINECOUNT));
@@ -242,10 +248,16 @@ void CJavaEditorView::ScanFileHeader()
         m_importHeaderEnd = 0;
         return;
     }
-    SendMessage(SCI_COLOURISE, 0, -1);
+    // Only text not styled since its last change is styled, and only as far as the scan
+    // reads: an edit moved the styled end back to where it was made.
+    constexpr int StyleAheadLines = 64;
     const int lines = int(SendMessage(SCI_GETLINECOUNT));
     for (int line = 0; line < lines; ++line) {
         const int start = int(SendMessage(SCI_POSITIONFROMLINE, line));
+        if (SendMessage(SCI_GETLINEENDPOSITION, line) > SendMessage(SCI_GETENDSTYLED)) {
+            const int ahead = line + StyleAheadLines;
+            SendMessage(SCI_COLOURISE, SendMessage(SCI_GETENDSTYLED), ahead >= lines ? -1 : SendMessage(SCI_POSITIONFROMLINE, ahead));
+        }
         const QByteArray raw = lineText(line);
         const bool empty = raw.trimmed().isEmpty();
         int state = int(SendMessage(SCI_GETLINESTATE, line));

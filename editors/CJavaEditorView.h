@@ -57,6 +57,8 @@ public:
 
     // A resting mouse: the code model's tip of the identifier there, else the error tip.
     void OnDwellStart(int position) override;
+    // Ctrl+click on an identifier goes to its definition.
+    void OnHotSpotClick(int position, int modifiers) override;
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CmdUI& ui) override;

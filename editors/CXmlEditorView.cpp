@@ -31,7 +31,6 @@ CXmlEditorView::CXmlEditorView(CXmlEditorDoc* document, DocumentModelRefresher& 
     m_styleKind = XmlKind;
     connect(this, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int, int, int) { OnDoubleClick(); });
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int, int) { OnDwellStart(position); });
-    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { OnCharAdded(ch); });
 }
 
 CXmlEditorView::~CXmlEditorView()
@@ -123,19 +122,6 @@ void CXmlEditorView::OnDwellStart(int position)
     if (SendMessage(SCI_CALLTIPACTIVE))
         SendMessage(SCI_CALLTIPCANCEL);
     SendMessage(SCI_CALLTIPSHOW, static_cast<unsigned long>(labelStart), text.constData());
-}
-
-void CXmlEditorView::OnCharAdded(int ch)
-{
-    if (!CGlobalSetting::hasInstance() || !CGlobalSetting::getInstance()->autoIndent)
-        return;
-    // A carriage return is the line end in the carriage-return mode.
-    if (ch == '\r' && SendMessage(SCI_GETEOLMODE) == SC_EOL_CR)
-        ch = '\n';
-    if (ch == '\n' || ch == '}') {
-        const int line = GetCurrentLine();
-        ReindentLinesLikePrevious(line, line, true);
-    }
 }
 
 void CXmlEditorView::ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct)

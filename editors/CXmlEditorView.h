@@ -28,6 +28,7 @@ public:
     void Uncomment() override;
     BraceStyleFilter GetSkipStyleFilter() const override;
     void ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct) override;
+    const char* GetReindentTriggers() const override { return "\n}"; }
     // The tag or Ant outline of the file in the outline pane.
     void UpdateOutline();
     bool foldLabelsOn() const { return m_foldLabelsOn; }
@@ -40,7 +41,6 @@ protected:
     void SetupStyles() override;
     void SetupKeywords() override;
     void OnDwellStart(int position);
-    void OnCharAdded(int ch);
     void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

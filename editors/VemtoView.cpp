@@ -20,6 +20,8 @@
 #include "shell/kit/StringTable.h"
 
 #include <QFileInfo>
+
+#include <cstdlib>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 
@@ -385,6 +387,16 @@ QString VemtoView::statusPaneText(int paneId) const
     case ShellIds::StatusReadOnly: return self->SendMessage(SCI_GETREADONLY) ? QStringLiteral("RO") : QStringLiteral("RW");
     case ShellIds::StatusLineEnds: return LineEndName(int(self->SendMessage(SCI_GETEOLMODE)));
     case ShellIds::StatusEncoding: return TextEncodingName(m_encoding);
+    case ShellIds::StatusLevel: {
+        const long line = self->SendMessage(SCI_LINEFROMPOSITION, self->SendMessage(SCI_GETCURRENTPOS));
+        return QStringLiteral("lv: %1").arg((self->SendMessage(SCI_GETFOLDLEVEL, line) & SC_FOLDLEVELNUMBERMASK) - SC_FOLDLEVELBASE);
+    }
+    // The edit component's overtype mode stands for the keyboard's Insert toggle.
+    case ShellIds::StatusOverwrite: return self->SendMessage(SCI_GETOVERTYPE) ? QStringLiteral("OVR") : QStringLiteral("INS");
+    case ShellIds::StatusZoom: {
+        const long zoom = self->SendMessage(SCI_GETZOOM);
+        return (zoom < 0 ? QStringLiteral("-") : QStringLiteral("+")) + QString::number(std::abs(zoom));
+    }
     default: return QString();
     }
 }
@@ -460,6 +472,9 @@ bool VemtoView::OnUpdateCmdUI(CmdUI& ui)
     case ShellIds::StatusReadOnly:
     case ShellIds::StatusLineEnds:
     case ShellIds::StatusEncoding:
+    case ShellIds::StatusLevel:
+    case ShellIds::StatusOverwrite:
+    case ShellIds::StatusZoom:
         ui.SetText(statusPaneText(ui.id));
         ui.Enable(true);
         return true;

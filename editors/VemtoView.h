@@ -47,7 +47,7 @@ public:
     // True when the last load replaced bytes (a lone surrogate, an odd last byte).
     bool loadReplacedBytes() const { return m_loadReplaced; }
 
-    int textEncoding() const { return m_encoding; }
+    int textEncoding() const override { return m_encoding; }
     // The encoding commands: the text is re-encoded in memory between the ANSI code page
     // and UTF-8 after asking; between the Unicode forms only the next save changes.
     void SetTextEncoding(int code);

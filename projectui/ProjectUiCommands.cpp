@@ -46,9 +46,12 @@ bool RunProjectProperties(QWidget* parent, AdmProject* project, int initialPage,
     return PromptService::execDialog(&dialog) == QDialog::Accepted;
 }
 
-QString RunNewClassWizard(QWidget* parent, AdmFolder* target, int kind, const std::function<void(const QString&)>& openDocument)
+QString RunNewClassWizard(QWidget* parent, AdmFolder* target, int kind, const std::function<void(const QString&)>& openDocument,
+                          const QString& templateFolder)
 {
     DlgNewClass dialog(parent);
+    if (!templateFolder.isEmpty())
+        dialog.setTemplateFolder(templateFolder);
     dialog.setKind(kind);
     dialog.setTarget(target);
     dialog.setOpenDocument(openDocument);

@@ -18,8 +18,10 @@ class QWidget;
 namespace projectui {
 
 // The new class (kind 1) or new interface (kind 2) wizard on a folder of a project; the
-// written file is opened with openDocument. The written path (empty when none).
-QString RunNewClassWizard(QWidget* parent, AdmFolder* target, int kind, const std::function<void(const QString&)>& openDocument);
+// written file is opened with openDocument. The class templates are read from templateFolder
+// (empty: the executable's jTemplates folder). The written path (empty when none).
+QString RunNewClassWizard(QWidget* parent, AdmFolder* target, int kind, const std::function<void(const QString&)>& openDocument,
+                          const QString& templateFolder = QString());
 
 // The new package wizard on a project; a project without source folders is refused with
 // a message. The folder made (empty when none).

@@ -902,6 +902,11 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     QTabBar* tabs = m_tabMenu ? m_tabMenu->tabBar() : nullptr;
     const int activeTab = tabs ? tabs->currentIndex() : -1, tabCount = tabs ? tabs->count() : 0;
     m_mdi->addSubWindow(frame);
+    // The window menu's own keys (Ctrl+F4 closes) would make the frame's accelerators of the
+    // same keys ambiguous, so that neither ran: the accelerator table decides.
+    if (QMenu* menu = frame->systemMenu())
+        for (QAction* a : menu->actions())
+            a->setShortcuts({});
     if (m_tabMenu)
         m_tabMenu->PlaceNewTab(activeTab, tabCount);
     m_documents.prepend(document);

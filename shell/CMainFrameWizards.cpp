@@ -82,12 +82,9 @@ void CMainFrame::buildProjectUiCommands()
         updateCommandUI();
     });
     onUpdate(ProjectUiIds::ID_PM_ADD_EXISTING_PROJECT, [this](CmdUI& ui) { ui.Enable(m_workspace != nullptr); });
-    auto openDocument = [this](const QString& path) { FrameProjectWizards::openCreatedFile(*this, path); };
-    on(ID_NEW_CLASS, [this, openDocument] {
-        projectui::RunNewClassWizard(this, projectui::DefaultTargetFolder(activeProject()), DlgNewClass::NewClass, openDocument);
-    });
-    on(ID_NEW_INTERFACE, [this, openDocument] {
-        projectui::RunNewClassWizard(this, projectui::DefaultTargetFolder(activeProject()), DlgNewClass::NewInterface, openDocument);
+    on(ID_NEW_CLASS, [this] { FrameProjectWizards::runClassWizard(*this, projectui::DefaultTargetFolder(activeProject()), DlgNewClass::NewClass); });
+    on(ID_NEW_INTERFACE, [this] {
+        FrameProjectWizards::runClassWizard(*this, projectui::DefaultTargetFolder(activeProject()), DlgNewClass::NewInterface);
     });
     on(ID_NEW_PACKAGE, [this] { projectui::RunNewPackageWizard(this, activeProject()); });
     on(ID_NEW_PROJECT, [this] { OnNewProject(false); });

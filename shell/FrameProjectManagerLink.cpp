@@ -34,7 +34,5 @@ void FrameProjectManagerLink::createClass(AdmProject* project, AdmFolder* folder
     AdmFolder* target = folder ? folder : projectui::DefaultTargetFolder(project);
     if (!target)
         return;
-    CMainFrame& frame = m_frame;
-    projectui::RunNewClassWizard(&frame, target, isInterface ? DlgNewClass::NewInterface : DlgNewClass::NewClass,
-                                 [&frame](const QString& path) { FrameProjectWizards::openCreatedFile(frame, path); });
+    FrameProjectWizards::runClassWizard(m_frame, target, isInterface ? DlgNewClass::NewInterface : DlgNewClass::NewClass);
 }

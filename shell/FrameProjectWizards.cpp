@@ -3,6 +3,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 
+#include "assist/ui/PanPackageView.h"
+#include "codemodel/SymbolsLockState.h"
 #include "editors/CGenericEditorDoc.h"
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
@@ -16,6 +18,13 @@
 #include "shell/kit/PromptService.h"
 
 #include <vector>
+
+void FrameProjectWizards::runClassWizard(CMainFrame& frame, AdmFolder* target, int kind)
+{
+    CTarnGuiApp* app = CTarnGuiApp::instance();
+    projectui::RunNewClassWizard(&frame, target, kind, [&frame](const QString& path) { openCreatedFile(frame, path); },
+                                 app ? app->programFolder() + QStringLiteral("/jTemplates") : QString());
+}
 
 void FrameProjectWizards::openCreatedFile(CMainFrame& frame, const QString& path)
 {
@@ -40,6 +49,13 @@ void FrameProjectWizards::showInProjectTree(CMainFrame& frame, ShellDocument* do
             chain.push_back(folder);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it)
             pane->showAddedNode(*it);
+        // A class made in a new package: the Package View lists the package at once.
+        PanPackageView* packages = frame.packageView();
+        AdmFolder* folder = node->getParentFolder();
+        if (packages && folder && packages->project() == node->getProject()) {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            packages->AddPackage(folder->getPackage());
+        }
     }
 }
 
@@ -60,7 +76,6 @@ bool FrameProjectWizards::canRun(int commandId) const
 
 void FrameProjectWizards::run(int commandId, AdmProject* project, AdmFolder* folder)
 {
-    const auto openDocument = [this](const QString& path) { openCreatedFile(m_frame, path); };
     if (!project)
         project = m_frame.activeProject();
     switch (commandId) {
@@ -68,9 +83,7 @@ void FrameProjectWizards::run(int commandId, AdmProject* project, AdmFolder* fol
     case ProjectUiIds::ID_PM_NEW_INTERFACE: {
         AdmFolder* target = folder ? folder : projectui::DefaultTargetFolder(project);
         if (target)
-            projectui::RunNewClassWizard(&m_frame, target,
-                                         commandId == ProjectUiIds::ID_PM_NEW_CLASS ? DlgNewClass::NewClass : DlgNewClass::NewInterface,
-                                         openDocument);
+            runClassWizard(m_frame, target, commandId == ProjectUiIds::ID_PM_NEW_CLASS ? DlgNewClass::NewClass : DlgNewClass::NewInterface);
         break;
     }
     case ProjectUiIds::ID_PM_NEW_PACKAGE:

@@ -20,6 +20,9 @@ public:
     void run(int commandId, AdmProject* project, AdmFolder* folder) override;
     // Opens a file a wizard wrote; a source folder the wizard made first takes it.
     static void openCreatedFile(CMainFrame& frame, const QString& path);
+    // The New Class (or New Interface) wizard on a folder, with the program's class templates;
+    // the class made opens bound to its project.
+    static void runClassWizard(CMainFrame& frame, AdmFolder* target, int kind);
     // Gives the project file nodes bound to an editor document, and the folders above them,
     // their items where the project tree shows their folders.
     static void showInProjectTree(CMainFrame& frame, ShellDocument* document);

@@ -3,6 +3,7 @@
 #include "editors/VemtoView.h"
 
 #include "project/AdmProject.h"
+#include "project/CGlobalSetting.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "refactor/ReferenceLocations.h"
 #include "shell/CMainFrame.h"
@@ -13,6 +14,8 @@
 #include "shell/kit/PromptService.h"
 
 #include <Qsci/qsciscintillabase.h>
+
+#include <algorithm>
 
 FrameSearchContext::FrameSearchContext(CMainFrame& frame) : frame(frame) {}
 
@@ -42,18 +45,38 @@ bool FrameSearchContext::askYesNo(const QString& text)
 
 std::optional<std::vector<std::string>> FrameSearchContext::fileLines(const QString& path)
 {
-    // An open document is read from its editor: it may hold edits not saved yet.
-    if (ShellDocument* document = frame.FindOpenDocument(path))
-        if (QsciScintillaBase* editor = FrameNavigation::editorOf(document)) {
-            std::vector<std::string> lines;
-            const int count = int(editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
-            for (int i = 0; i < count; ++i) {
-                const QByteArray line = FrameNavigation::lineBytes(editor, i);
-                lines.emplace_back(line.constData(), size_t(line.size()));
-            }
-            return lines;
+    // An open document is read from its editor: it may hold edits not saved yet. Its lines
+    // are cut as a closed file's are: each loses one line-end character, so a "\r\n" line keeps
+    // its '\r' and every line end counts in the positions.
+    if (QsciScintillaBase* editor = openEditor(path)) {
+        std::vector<std::string> lines;
+        const int count = int(editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+        for (int i = 0; i < count; ++i) {
+            const long start = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, i);
+            const long end = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, i + 1);
+            QByteArray line(int(std::max(0L, end - start)) + 1, '\0');
+            editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, line.data());
+            line.chop(1);
+            if (line.endsWith('\n') || line.endsWith('\r'))
+                line.chop(1);
+            lines.emplace_back(line.constData(), size_t(line.size()));
         }
+        return lines;
+    }
     return ReferenceLocations::readFileLines(path);
+}
+
+int FrameSearchContext::tabWidth(const QString& path)
+{
+    if (QsciScintillaBase* editor = openEditor(path))
+        return int(editor->SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH));
+    return CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance()->tabAndIndent.tabWidth : SearchSybUtil::DefaultTabWidth;
+}
+
+QsciScintillaBase* FrameSearchContext::openEditor(const QString& path) const
+{
+    ShellDocument* document = frame.FindOpenDocument(path);
+    return document ? FrameNavigation::editorOf(document) : nullptr;
 }
 
 bool FrameSearchContext::gotoSearchResult(const QString& path, int position, quint32 tickCount)

@@ -16,11 +16,15 @@ public:
     void showSearchPane() override;
     bool askYesNo(const QString& text) override;
     std::optional<std::vector<std::string>> fileLines(const QString& path) override;
+    int tabWidth(const QString& path) override;
     ReferenceProgress* referenceProgress() override;
 
     bool gotoSearchResult(const QString& path, int position, quint32 tickCount) override;
 
 private:
+    // The editor of the file's open document; null when it is not open in one.
+    class QsciScintillaBase* openEditor(const QString& path) const;
+
     // The kit's progress window, over the main frame, for a long reference search.
     class Progress : public ReferenceProgress
     {

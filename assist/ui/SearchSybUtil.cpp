@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 // Header, message and summary lines are green.
@@ -58,8 +60,9 @@ void SearchSybUtil::addToHistory(const QString& text)
         findHistory.removeLast();
 }
 
-int SearchSybUtil::positionOfLineColumn(const std::vector<std::string>& lines, int line, int column)
+int SearchSybUtil::positionOfLineColumn(const std::vector<std::string>& lines, int line, int column, int tabWidth)
 {
+    tabWidth = std::max(1, tabWidth);
     int position = 0;
     for (int i = 0; i < line - 1 && size_t(i) < lines.size(); ++i)
         position += int(QString::fromUtf8(lines[size_t(i)].data(), qsizetype(lines[size_t(i)].size())).size()) + 1;
@@ -69,7 +72,7 @@ int SearchSybUtil::positionOfLineColumn(const std::vector<std::string>& lines, i
     int visual = 0;
     int index = 0;
     while (index < text.size() && visual < column - 1) {
-        visual = text[index] == QLatin1Char('\t') ? (visual / TabWidth + 1) * TabWidth : visual + 1;
+        visual = text[index] == QLatin1Char('\t') ? (visual / tabWidth + 1) * tabWidth : visual + 1;
         ++index;
     }
     return position + index;
@@ -78,7 +81,7 @@ int SearchSybUtil::positionOfLineColumn(const std::vector<std::string>& lines, i
 int SearchSybUtil::positionIn(const QString& path, int line, int column)
 {
     const std::optional<std::vector<std::string>> lines = context.fileLines(path);
-    return lines ? positionOfLineColumn(*lines, line, column) : 0;
+    return lines ? positionOfLineColumn(*lines, line, column, context.tabWidth(path)) : 0;
 }
 
 void SearchSybUtil::preparePane(const QString& header)
@@ -182,15 +185,17 @@ void SearchSybUtil::findAllReferences(PackageManager* project, const LSymbolRef&
     resultCount = 0;
     QString currentPath;
     std::optional<std::vector<std::string>> lines;
+    int tabWidth = DefaultTabWidth;
     for (const ReferenceHit& hit : hits) {
         if (hit.location.file != currentPath || !lines) {
             currentPath = hit.location.file;
             lines = context.fileLines(currentPath);
+            tabWidth = context.tabWidth(currentPath);
         }
         ++resultCount;
         if (outputPane) {
             outputPane->appendText(QStringLiteral("\"%1\"(%2,%3):%4\r\n").arg(hit.location.file).arg(hit.location.line).arg(hit.location.column).arg(hit.text));
-            outputPane->setLineInfo(1, hit.location.file, -1, lines ? positionOfLineColumn(*lines, hit.location.line, hit.location.column) : 0);
+            outputPane->setLineInfo(1, hit.location.file, -1, lines ? positionOfLineColumn(*lines, hit.location.line, hit.location.column, tabWidth) : 0);
         }
     }
     appendSummary(occurrencesText(resultCount, secondsNow() - startSeconds));

@@ -26,8 +26,11 @@ public:
         virtual void showSearchPane() = 0;
         // A yes/no question; true for Yes.
         virtual bool askYesNo(const QString& text) = 0;
-        // The lines of a file, from its open editor document when it has one.
+        // The lines of a file, from its open editor document when it has one; each without its
+        // '\n' (a "\r\n" line keeps its '\r').
         virtual std::optional<std::vector<std::string>> fileLines(const QString& path) = 0;
+        // The tab width columns of that file are counted with.
+        virtual int tabWidth(const QString& path) { (void)path; return DefaultTabWidth; }
         // The progress of a long reference search; null: none is shown.
         virtual ReferenceProgress* referenceProgress() = 0;
 
@@ -37,7 +40,7 @@ public:
 
     static constexpr int HistoryLimit = 16;
     static constexpr int ClosedFileCodePage = 65001;
-    static constexpr int TabWidth = 4;
+    static constexpr int DefaultTabWidth = 4;
 
     explicit SearchSybUtil(Context& context);
 
@@ -53,8 +56,11 @@ public:
     const QStringList& history() const { return findHistory; }
     int getResultCount() const { return resultCount; }
 
-    // The character offset of a 1-based line and column (tabs expanded) in a text.
-    static int positionOfLineColumn(const std::vector<std::string>& lines, int line, int column);
+    // The character offset of a 1-based line and column (tabs expanded to the width) in a text
+    // split as fileLines splits it.
+    static int positionOfLineColumn(const std::vector<std::string>& lines, int line, int column, int tabWidth);
+    // The same in a file, as the hit lines' records hold it.
+    int positionIn(const QString& path, int line, int column);
     // Clocks for the summary's seconds and the progress rule; replaceable by tests.
     void setClocks(std::function<qint64()> seconds, std::function<int64_t()> milliseconds);
 
@@ -62,7 +68,6 @@ private:
     void preparePane(const QString& header);
     void appendMessage(const QString& text);
     void appendSummary(const QString& text);
-    int positionIn(const QString& path, int line, int column);
 
     Context& context;
     SymbolQuery currentQuery;

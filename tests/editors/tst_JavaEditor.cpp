@@ -29,6 +29,8 @@
 
 #include <array>
 
+#include <cstring>
+
 namespace {
 
 const char* AJava = "package app;\n"
@@ -115,6 +117,18 @@ protected:
         v->SendMessage(QsciScintillaBase::SCI_INSERTTEXT, position, t);
         rig->advance(10);
     }
+    // Types "zz + " (undeclared) into second() and leaves the caret on that line, settled;
+    // where it was typed, or -1.
+    int typeErrorOnTheCaretLine(CJavaEditorView* v)
+    {
+        if (!rig->settle(*v))
+            return -1;
+        const int at = positionOf("count = 2;") + 8;
+        v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, at);
+        type(v, at, "zz + ");
+        v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, at + 2);
+        return rig->settle(*v) ? at : -1;
+    }
     std::string fullParseDump()
     {
         IncTokenStreamImpl fresh;
@@ -150,6 +164,51 @@ TEST_F(JavaEditorTest, JavaFilesOpenInTheJavaEditorWithItsLexerAndKeywords)
     EXPECT_EQ(v->importHeaderEnd(), 1);
     EXPECT_TRUE(doc->errorList().empty()) << messages().front();
     EXPECT_EQ(markCount(v), 0);
+}
+
+// Typing in the import block of a long file finds the header lines again, styling only the
+// changed text up to the class line (and a little beyond), never the whole file again.
+TEST_F(JavaEditorTest, AnEditInTheImportBlockRescansTheHeaderWithoutRestylingTheFile)
+{
+    QByteArray big = "package app;\n\nimport java.util.List;\nimport java.util.Set;\n\npublic class A {\n";
+    for (int i = 0; i < 5000; ++i)
+        big += "    int field" + QByteArray::number(i) + " = " + QByteArray::number(i) + ";\n";
+    big += "}\n";
+    writeFile(aPath, big);
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    EXPECT_EQ(v->headerLines().firstImportLine, 2);
+    EXPECT_EQ(v->headerLines().lastImportLine, 3);
+    EXPECT_EQ(v->headerLines().classLine, 5);
+    const long length = v->SendMessage(QsciScintillaBase::SCI_GETLENGTH);
+    ASSERT_EQ(length, v->SendMessage(QsciScintillaBase::SCI_GETENDSTYLED));
+
+    const struct
+    {
+        const char* after; // inserted after this text
+        const char* text;
+        int lastImport, classLine;
+    } edits[] = {
+        { "import java.util.Set;", "\nimport java.util.Map;", 4, 6 },
+        { "import java.util.List;", "\nimport java.io.File;", 5, 7 },
+        { "import java.util.Map;", "\n", 5, 8 },
+    };
+    for (const auto& e : edits) {
+        const int at = positionOf(e.after) + int(std::strlen(e.after));
+        type(v, at, e.text);
+        EXPECT_EQ(v->headerLines().lastImportLine, e.lastImport) << e.text;
+        EXPECT_EQ(v->headerLines().classLine, e.classLine) << e.text;
+        EXPECT_EQ(v->headerLines().importEndPosition, positionOf("\n", e.lastImport + 1)) << e.text;
+        // Styled to a little past the class line, not to the end of the file.
+        const long styled = v->SendMessage(QsciScintillaBase::SCI_GETENDSTYLED);
+        EXPECT_GE(styled, v->SendMessage(QsciScintillaBase::SCI_POSITIONFROMLINE, e.classLine + 1)) << e.text;
+        EXPECT_LT(styled, v->SendMessage(QsciScintillaBase::SCI_POSITIONFROMLINE, e.classLine + 200)) << e.text;
+    }
+    // The styles of the changed lines are those of a fresh styling.
+    EXPECT_EQ(5, v->SendMessage(QsciScintillaBase::SCI_GETSTYLEAT, positionOf("import java.io.File")) & 0x1F);
+    ASSERT_TRUE(rig->settle(*v));
+    EXPECT_TRUE(doc->errorList().empty()) << messages().front();
 }
 
 TEST_F(JavaEditorTest, TypedPastedAndUndoneEditsEndWithBlocksReusedAndAModelEqualToAFullParse)
@@ -225,12 +284,8 @@ TEST_F(JavaEditorTest, AnErrorOnTheCaretLineWaitsUntilTheCaretLeaves)
 {
     CJavaEditorView* v = openA();
     ASSERT_TRUE(v);
-    ASSERT_TRUE(rig->settle(*v));
-    const int at = positionOf("count = 2;") + 8;
-    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, at);
-    type(v, at, "zz + ");
-    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, at + 2);
-    ASSERT_TRUE(rig->settle(*v));
+    const int at = typeErrorOnTheCaretLine(v);
+    ASSERT_GE(at, 0);
     ASSERT_EQ(messages(), std::vector<std::string>{ "undeclared identifier: zz" });
     EXPECT_EQ(v->deferredLine(), v->GetCurrentLine());
     EXPECT_FALSE(markedAt(v, at)) << "held back on the caret line";
@@ -239,6 +294,29 @@ TEST_F(JavaEditorTest, AnErrorOnTheCaretLineWaitsUntilTheCaretLeaves)
     v->OnIdle();
     EXPECT_TRUE(markedAt(v, at));
     EXPECT_EQ(v->deferredLine(), -1);
+}
+
+// The held-back mark of a line is dropped by the next edit; an edit on another line, made
+// before the caret's move was seen, must not lose it for the rest of the session.
+TEST_F(JavaEditorTest, AHeldBackMarkComesWithTheNextMarkingAfterAnEditElsewhere)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    const int at = typeErrorOnTheCaretLine(v);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(v->deferredLine(), v->GetCurrentLine());
+    ASSERT_FALSE(markedAt(v, at));
+
+    // The user goes up to first() and types there at once.
+    const int other = positionOf("return count;");
+    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, other);
+    type(v, other, "count++;\n        ");
+    const int zz = positionOf("zz + ");
+    EXPECT_FALSE(markedAt(v, zz)) << "dropped with the edit";
+    ASSERT_TRUE(rig->settle(*v));
+    ASSERT_EQ(messages(), std::vector<std::string>{ "undeclared identifier: zz" });
+    EXPECT_TRUE(markedAt(v, zz));
+    EXPECT_EQ(markCount(v), 1);
 }
 
 TEST_F(JavaEditorTest, AnErrorAtTheEndOfTheFileIsDrawnOnTheLastCharacterThatShows)

@@ -12,6 +12,7 @@
 #include "project/AdmSource.h"
 
 #include <QDir>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
@@ -215,6 +216,36 @@ TEST_F(MarkupEditorTest, TypedLineEndReindentsXmlButNotCss)
     c->SendMessage(Sci::SCI_NEWLINE);
     emit c->SCN_CHARADDED('\n');
     EXPECT_EQ(text(), "a {\n    b: c;\n\n}\n");
+}
+
+// Enter typed as the user types it: a plain-text line takes the indentation of the one above
+// (with auto-indent on); a style sheet's Enter adds the line end only; an XML line re-indents.
+TEST_F(MarkupEditorTest, EnterIndentsANewLineByTheLanguage)
+{
+    const struct
+    {
+        int docTemplate;
+        const char* name;
+        bool autoIndent;
+        const char* typed; // after "\tone\n    two" with the caret at the end
+    } rows[] = {
+        { 300, "plain.txt", true, "\tone\n    two\n    x" },
+        { 300, "plain.txt", false, "\tone\n    two\nx" },
+        { 307, "style.css", true, "\tone\n    two\nx" },
+        { 302, "build.xml", true, "\tone\n    two\n    x" },
+    };
+    for (const auto& row : rows) {
+        m_settings->autoIndent = row.autoIndent;
+        ASSERT_NE(open<CGenericEditorDoc>(std::unique_ptr<CGenericEditorDoc>(MakeEditorDocument(row.docTemplate, nullptr, EditorHost::quiet())),
+                                          row.name, "\tone\n    two"),
+                  nullptr);
+        view()->SendMessage(Sci::SCI_SETTABWIDTH, 4);
+        view()->SendMessage(Sci::SCI_SETUSETABS, 0);
+        view()->SendMessage(Sci::SCI_DOCUMENTEND);
+        QTest::keyClick(view(), Qt::Key_Return);
+        QTest::keyClick(view(), Qt::Key_X);
+        EXPECT_EQ(QByteArray(row.typed), text()) << row.name << " auto-indent " << row.autoIndent;
+    }
 }
 
 // Holds each refresh until released, counting how many ran at once.

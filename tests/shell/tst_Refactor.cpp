@@ -2,6 +2,7 @@
 // checks, the preview with a change left unchecked, apply to open and closed files (compiled
 // and run), undo byte for byte and the menu's texts.
 
+#include "JavaProjectInFrame.h"
 #include "OffscreenProgramTest.h"
 
 #include "codemodel/GlobalSymbolsDatabase.h"
@@ -36,8 +37,6 @@
 
 namespace {
 
-const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
-
 const std::map<QString, QByteArray> kSources = {
     {QStringLiteral("app/Shape.java"), "package app;\n\npublic interface Shape {\n    default double area() {\n        return 0;\n    }\n}\n"},
     {QStringLiteral("app/Circle.java"),
@@ -54,23 +53,8 @@ protected:
     void SetUp() override
     {
         OffscreenProgramTest::SetUp();
-        auto jdk = std::make_unique<AdmCompiler>();
-        jdk->setName(QStringLiteral("JDK17"));
-        jdk->setHomePath(kJdkHome);
-        CGlobalSetting::getInstance()->jdkProfiles().setDefaultProfile(CGlobalSetting::getInstance()->jdkProfiles().append(std::move(jdk)));
         folder = work.filePath(QStringLiteral("P"));
-        for (const auto& [name, text] : kSources)
-            writeFile(folder + QStringLiteral("/src/") + name, text);
-        auto project = createProjectOfType(0);
-        project->setName(QStringLiteral("P"));
-        project->setPath(folder + QStringLiteral("/P.cpj"));
-        ASSERT_TRUE(project->createFile(folder + QStringLiteral("/P.cpj")));
-        project->addSourceFolder(folder + QStringLiteral("/src"));
-        project->setCompiler(CGlobalSetting::getInstance()->jdkProfiles().defaultProfile());
-        ASSERT_TRUE(project->saveProjectFile(false));
-        ASSERT_TRUE(frame->openWorkspaceOrProject(folder + QStringLiteral("/P.cpj")));
-        ASSERT_TRUE(getGlobalSymbolsDatabase().waitForBootstrap(120000));
-        letParseProgressRun(prompts);
+        ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, folder, kSources));
     }
 
     QString source(const QString& name) const { return folder + QStringLiteral("/src/") + name; }
@@ -82,17 +66,7 @@ protected:
     }
 
     // Lets the editors parse until the symbol at the caret resolves.
-    static bool waitForSymbol(CJavaEditorView* view)
-    {
-        for (int i = 0; i < 600; ++i) {
-            MessageLayer::serveSendQueue();
-            QApplication::processEvents();
-            if (view->document() && view->document()->GetSourceFileInfo() && view->ResolveSymbolAtCaret())
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
+    static bool waitForSymbol(CJavaEditorView* view) { return waitForSymbolAtCaret(view); }
 
     QByteArray compileAndRun()
     {
