@@ -29,6 +29,9 @@ private:
 // True when a TCP port is taken on the local address (empty: any address): a socket
 // bound to it cannot be made. The port is free again when this returns.
 bool IsPortInUse(int port, const QString& localAddress);
+// A TCP port of the loopback interface that nothing listens on right now (another program
+// may still take it later); 0 when none could be had.
+int FreeLoopbackPort();
 
 // Starts the command line (split like a shell would, quotes honoured) as an
 // independent program in its own session and process group, in the working folder

@@ -292,18 +292,7 @@ QString AdmJspProject::buildXmlText() const
     f.line(2, QStringLiteral("</war>"));
     f.line(1, QStringLiteral("</target>"));
     f.emptyLine();
-    f.line(1, QStringLiteral("<target name=\"clean\" description=\"Cleaning project\">"));
-    f.line(2, QStringLiteral("<delete verbose=\"true\">"));
-    f.line(3, QStringLiteral("<fileset dir=\"${classdir}\" includes=\"**/*.class\"/>"));
-    f.line(2, QStringLiteral("</delete>"));
-    f.line(1, QStringLiteral("</target>"));
-    f.emptyLine();
-    f.line(1, QStringLiteral("<target name=\"javadoc\" depends=\"init\" description=\"Create Javadoc\">"));
-    f.line(2, QStringLiteral("<javadoc destdir=\"${output}/javadoc/\" >"));
-    f.line(3, QStringLiteral("<fileset dir=\"${src}/\" includes=\"**/*.java\"/>"));
-    f.line(2, QStringLiteral("</javadoc>"));
-    f.line(1, QStringLiteral("</target>"));
-    f.emptyLine();
+    f.cleanAndJavadocTargets(QStringLiteral("${classdir}"));
     QString jspcStart = QStringLiteral("<target name=\"jspc\" >");
     if (!server)
         jspcStart = QStringLiteral("<!--Web Server not set. This ant task may not execute properly.-->\t") + jspcStart;
@@ -433,8 +422,18 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         m_isRunning = false;
         return false;
     }
-    if (auto* tc = dynamic_cast<AdmServerTC*>(server))
+    if (auto* tc = dynamic_cast<AdmServerTC*>(server)) {
+        QString error;
+        if (!server->isStarted() && !tc->prepareInstance(&error)) {
+            AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
+            AdmPanes::write(roles().launcher, AdmProcessLauncher::Server,
+                            QStringLiteral(">Cannot make the server instance %1: %2\r\n").arg(tc->getHomePath(), error),
+                            AdmProcessLauncher::DarkRed);
+            m_isRunning = false;
+            return false;
+        }
         m_compiledJspFolder = tc->compiledPagesFolder(getName());
+    }
     if (!server->isStarted() && server->isPortInUse()) {
         const ProjectPrompts::Answer answer = roles().prompts->askYesNo(
             QStringLiteral("Warning: The port is used by other service. \r\nQuendrail will not startup server."),
@@ -446,6 +445,8 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         return result;
     }
     if (server->getType() == 1) {
+        // The server's output comes in front of the archive's, also when it runs already.
+        AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
         server->deploy(getWebRoot(), getName(), debug, CGlobalSetting::getInstance()->port, roles().launcher);
         startWaitThread(*server);
     }
@@ -482,7 +483,11 @@ void AdmJspProject::startWaitThread(AdmServer& server)
     ProjectPrompts* prompts = roles().prompts;
     AdmProcessLauncher* launcher = roles().launcher;
     const quintptr self = quintptr(this);
-    m_waitThread = std::thread([state, serial, url, serverPid, startupMs, probe, prompts, launcher, self] {
+    // The thread counts among the project's program threads while it runs.
+    BuildRunControl* threads = roles().buildRun;
+    const quint64 threadId = quint64(quintptr(state.get()));
+    threads->registerProgramThread(threadId, this, [state] { state->stop = true; });
+    m_waitThread = std::thread([state, serial, url, serverPid, startupMs, probe, prompts, launcher, self, threads, threadId] {
         try {
             // The server's end (which also clears its started flag) ends the wait at once.
             auto serverGone = [serverPid] { return serverPid != 0 && !IsProcessRunning(serverPid); };
@@ -522,6 +527,7 @@ void AdmJspProject::startWaitThread(AdmServer& server)
         } catch (...) {
             AdmXml::log("Server", 1, QStringLiteral("The wait for the server ended with an error"));
         }
+        threads->unregisterProgramThread(threadId);
         state->done = true;
     });
 }

@@ -6,6 +6,7 @@
 #include "project/AdmLibrary.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmXml.h"
+#include "project/TomcatInstanceMaker.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -117,6 +118,22 @@ std::unique_ptr<AdmServer> AdmServerTC::clone() const
 QString AdmServerTC::systemServerHome()
 {
     return QStringLiteral("/usr/share/tomcat10");
+}
+
+bool AdmServerTC::prepareInstance(QString* error)
+{
+    if (!isCore || TomcatInstanceMaker::isInstance(getHomePath()))
+        return true;
+    int port = getPort();
+    if (port <= 0 || IsPortInUse(port, QString()))
+        port = FreeLoopbackPort();
+    int control = FreeLoopbackPort();
+    while (control != 0 && control == port)
+        control = FreeLoopbackPort();
+    if (!TomcatInstanceMaker::create(getHomePath(), port, control, error))
+        return false;
+    setPort(port);
+    return true;
 }
 
 QString AdmServerTC::getCatalinaHome() const

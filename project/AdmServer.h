@@ -103,6 +103,13 @@ public:
     QString compiledPagesFolder(const QString& contextName) const;
 
     static QString systemServerHome();
+
+    // The pre-installed server's instance is made the first time a run needs it: on the
+    // profile's port, or, when another listener holds that port, on a free loopback port
+    // that the profile then takes. True when the home is an instance (or the profile is
+    // not the pre-installed one, whose instance is the user's own business); false with
+    // the reason.
+    bool prepareInstance(QString* error);
 };
 
 // The server profiles of the settings with the default one (owned by the settings).

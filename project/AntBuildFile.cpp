@@ -120,11 +120,11 @@ void AntBuildFile::archiveEnd(const AdmProject& project, bool jdkFolderByExtensi
     emptyLine();
 }
 
-void AntBuildFile::cleanAndJavadocTargets()
+void AntBuildFile::cleanAndJavadocTargets(const QString& classesDir)
 {
     line(1, QStringLiteral("<target name=\"clean\" description=\"Cleaning project\">"));
     line(2, QStringLiteral("<delete verbose=\"true\">"));
-    line(3, QStringLiteral("<fileset dir=\"${output}/classes\" includes=\"**/*.class\"/>"));
+    line(3, QStringLiteral("<fileset dir=\"%1\" includes=\"**/*.class\"/>").arg(classesDir));
     line(2, QStringLiteral("</delete>"));
     line(1, QStringLiteral("</target>"));
     emptyLine();

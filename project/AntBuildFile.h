@@ -33,7 +33,8 @@ public:
     void archiveStart(const QString& depends);
     // The rest of the archive target: the jar of every class and of the class path.
     void archiveEnd(const AdmProject& project, bool jdkFolderByExtension, bool missingIsFolder);
-    void cleanAndJavadocTargets();
+    // classesDir: the folder whose class files "clean" deletes, as the file names it.
+    void cleanAndJavadocTargets(const QString& classesDir = QStringLiteral("${output}/classes"));
 
 private:
     void fileset(int tabs, const QString& path, bool folder);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class AdmProject;
 
 // The main frame's side of building, running and debugging a project: the layout, the
@@ -34,4 +36,10 @@ public:
     // belong to the project: how many are still running, and asking them to end.
     virtual int countProgramThreads(const AdmProject* owner) { (void)owner; return 0; }
     virtual void stopProgramThreads(const AdmProject* owner) { (void)owner; }
+    // Such a thread begins (with the way to ask it to end) and ends; id: unique while it runs.
+    virtual void registerProgramThread(quint64 id, const AdmProject* owner, std::function<void()> requestStop)
+    {
+        (void)id; (void)owner; (void)requestStop;
+    }
+    virtual void unregisterProgramThread(quint64 id) { (void)id; }
 };

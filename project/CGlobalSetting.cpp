@@ -4,6 +4,7 @@
 #include "platform/AppFolders.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmServer.h"
+#include "project/TomcatInstanceMaker.h"
 #include "project/ProjectRoles.h"
 #include "foundation/NameChecks.h"
 #include "foundation/PathUtils.h"
@@ -385,6 +386,9 @@ void CGlobalSetting::loadServers()
                 && server->getName().compare(QLatin1String("Pre-installed"), Qt::CaseInsensitive) == 0) {
                 preinstalledSeen = true;
                 server->isCore = true;
+                // Its instance, once made, says on which port it answers.
+                if (const int port = TomcatInstanceMaker::httpPort(preinstalled))
+                    server->setPort(port);
             }
             list.append(std::move(server));
         }
@@ -394,10 +398,14 @@ void CGlobalSetting::loadServers()
     }
     if (!list.defaultProfile() && !list.isEmpty())
         list.setDefaultProfile(list.profiles().front().get());
-    if (!preinstalledSeen && QFileInfo(preinstalled).isDir()) {
+    // The pre-installed server is the user's own instance of the system's server: listed
+    // when it was made, or when it can be made (its first run makes it).
+    if (!preinstalledSeen && (QFileInfo(preinstalled).isDir() || TomcatInstanceMaker::available())) {
         auto server = std::make_unique<AdmServerTC>();
         server->setName(QStringLiteral("Pre-installed"));
         server->setHomePath(preinstalled);
+        if (const int port = TomcatInstanceMaker::httpPort(preinstalled))
+            server->setPort(port);
         server->isCore = true;
         AdmServer* added = list.append(std::move(server));
         if (list.size() <= 1)

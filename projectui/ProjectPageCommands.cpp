@@ -34,8 +34,10 @@ bool ProjectPageCommands::update(CmdUI& ui) const
     case ID_PM_SHELL_OPEN:
     case ID_PM_RUN_DEFAULT_TARGET:
     case ID_PM_GENERATE_HTML:
-    case ID_PM_VIEW_DYNAMIC_PAGE:
         ui.Enable(true);
+        return true;
+    case ID_PM_VIEW_DYNAMIC_PAGE:
+        ui.Enable(dynamicPageOf(caretFile()) != nullptr);
         return true;
     case ID_PM_VIEW_STATIC_PAGE:
         ui.Enable(m_pane.host().canViewInBrowser());
@@ -71,10 +73,18 @@ bool ProjectPageCommands::run(int id)
     }
 }
 
+AdmJspProject* ProjectPageCommands::dynamicPageOf(AdmFile* file)
+{
+    if (!file || file->getKind() != AdmFile::InWeb || !file->getFileName().endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive))
+        return nullptr;
+    auto* project = dynamic_cast<AdmJspProject*>(file->getProject());
+    return project && project->webFolder() ? project : nullptr;
+}
+
 void ProjectPageCommands::OnViewDynamicPage(AdmFile* file)
 {
-    auto* project = dynamic_cast<AdmJspProject*>(file ? file->getProject() : nullptr);
-    if (!project || !project->webFolder())
+    AdmJspProject* project = dynamicPageOf(file);
+    if (!project)
         return;
     project->setPageToRun(MakeRelativePath(project->webFolder()->getPath(), file->getPath()));
     project->execute(false, project->getDefaultRunProfile(), false);

@@ -3,6 +3,7 @@
 #include "shell/kit/CommandTarget.h"
 
 class AdmFile;
+class AdmJspProject;
 class PanProjectManager;
 
 // The project manager's commands on a single file that open or run something: Shell Open,
@@ -20,6 +21,8 @@ public:
     // Runs the file's web project with the file as the page its run opens.
     void OnViewDynamicPage(AdmFile* file);
     void OnGenerateHtml(AdmFile* file);
+    // The web project whose web folder holds file as a ".jsp" page; none for any other file.
+    static AdmJspProject* dynamicPageOf(AdmFile* file);
 
 private:
     AdmFile* caretFile() const;

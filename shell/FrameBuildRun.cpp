@@ -24,6 +24,16 @@ void FrameBuildRun::stopProgramThreads(const AdmProject* owner)
     m_threads.stop(owner);
 }
 
+void FrameBuildRun::registerProgramThread(quint64 id, const AdmProject* owner, std::function<void()> requestStop)
+{
+    m_threads.add(id, owner, std::move(requestStop));
+}
+
+void FrameBuildRun::unregisterProgramThread(quint64 id)
+{
+    m_threads.remove(id);
+}
+
 bool FrameBuildRun::startDebugger(AdmProject& project, const QString& host, int port)
 {
     return m_frame.debugger() && m_frame.debugger()->startDebugger(project, host, port);

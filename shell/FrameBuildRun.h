@@ -16,6 +16,8 @@ public:
     void requestBreakpointsAndResume(AdmProject& project) override;
     int countProgramThreads(const AdmProject* owner) override;
     void stopProgramThreads(const AdmProject* owner) override;
+    void registerProgramThread(quint64 id, const AdmProject* owner, std::function<void()> requestStop) override;
+    void unregisterProgramThread(quint64 id) override;
 
 private:
     CMainFrame& m_frame;

@@ -29,17 +29,20 @@ public:
     bool create(const QString& projectName, int startupTimeMs = 60000, QString* error = nullptr,
                 const QList<QPair<QString, QByteArray>>& extraPages = {})
     {
-        if (!tomcat.create(error))
+        if (!preinstalledServer && !tomcat.create(error))
             return false;
         debugPort = TomcatInstance::freePort();
         folder = dir.path() + QStringLiteral("/") + projectName;
         settingsPath = dir.path() + QStringLiteral("/user/settings.xml");
         QDir().mkpath(dir.path() + QStringLiteral("/user"));
+        // Without a server section the settings list the pre-installed server alone.
+        const QByteArray servers = preinstalledServer ? QByteArray()
+            : "<servers iDefault=\"0\"><serverprofile type=\"1\" name=\"Test\" homepath=\"" + tomcat.base().toUtf8()
+                  + "\" port=\"" + QByteArray::number(tomcat.httpPort()) + "\"><libcontainers/></serverprofile></servers>\n";
         const QByteArray settings =
             "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<settings>\n"
             "<compilers><compiler name=\"JDK17\" homepath=\"" + jdkHome().toUtf8() + "\" default=\"1\"/></compilers>\n"
-            "<servers iDefault=\"0\"><serverprofile type=\"1\" name=\"Test\" homepath=\"" + tomcat.base().toUtf8()
-            + "\" port=\"" + QByteArray::number(tomcat.httpPort()) + "\"><libcontainers/></serverprofile></servers>\n"
+            + servers +
             "<options><Debugger port=\"" + QByteArray::number(debugPort) + "\" serverStartupTime=\""
             + QByteArray::number(startupTimeMs) + "\" connTimeout=\"20000\"/><Workspace promptForBuild=\"1\"/></options>\n"
             "</settings>\n";
@@ -93,7 +96,7 @@ public:
     AdmServer* server() const { return CGlobalSetting::getInstance()->serverProfiles().defaultProfile(); }
     QString pageUrl(const QString& encodedName, const QString& page) const
     {
-        return QStringLiteral("http://127.0.0.1:%1/%2/%3").arg(tomcat.httpPort()).arg(encodedName, page);
+        return QStringLiteral("http://127.0.0.1:%1/%2/%3").arg(server()->getPort()).arg(encodedName, page);
     }
 
     ~WebProjectFixture()
@@ -103,6 +106,9 @@ public:
         CGlobalSetting::setSnippetFolders(QString(), QString());
     }
 
+    // Set before create: the project runs on the pre-installed server (the per-user folder's
+    // "tomcat"), and no private instance is made.
+    bool preinstalledServer = false;
     QTemporaryDir dir;
     TomcatInstance tomcat;
     int debugPort = 0;

@@ -147,12 +147,15 @@ int run(const QStringList& args)
         // The browser's request: with breakpoints it stops at each of them on its way.
         auto request = rig.startRequest(url);
         if (debug && !breaks.isEmpty()) {
-            while (rig.waitForStop(60000)) {
+            // Each stop on the way, until the page has answered.
+            for (;;) {
+                const qsizetype seen = rig.stops.size();
+                WebRunRig::pumpUntil([&] { return rig.stops.size() > seen || request->finished(); }, 60000);
+                if (rig.stops.size() == seen)
+                    break;
                 const WebRunRig::Stop& at = rig.stops.last();
                 out(QStringLiteral("stop %1:%2 servlet=%3:%4").arg(at.page).arg(at.pageLine).arg(at.servletClass).arg(at.servletLine));
                 rig.session->showDebuggeeRunning();
-                if (request->finished())
-                    break;
             }
         }
         const int status = rig.finishRequest(std::move(request), 60000);

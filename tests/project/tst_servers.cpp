@@ -3,6 +3,7 @@
 
 #include "project/AdmServer.h"
 #include "project/CGlobalSetting.h"
+#include "project/TomcatInstanceMaker.h"
 
 #include <QSaveFile>
 
@@ -46,18 +47,24 @@ TEST_F(ServerListTest, ProfilesDefaultAndPreinstalled)
         bool preinstalledFolder;
         QStringList names;
         QString defaultName;
+        // The system's instance maker is there: the pre-installed server can be made.
+        bool maker = false;
     } cases[] = {
         {QByteArray(two).replace("%1", "1"), false, {"A", "B"}, "B"},
         {QByteArray(two).replace("%1", "7"), false, {"A", "B"}, "A"},
         {QByteArray(two).replace("%1", "1"), true, {"A", "B", "Pre-installed"}, "B"},
         {"", true, {"Pre-installed"}, "Pre-installed"},
         {"", false, {}, ""},
+        {"", false, {"Pre-installed"}, "Pre-installed", true},
+        {QByteArray(two).replace("%1", "0"), false, {"A", "B", "Pre-installed"}, "A", true},
         // Named in the file (home and name without regard to case): not added twice.
         {"<servers><serverprofile type=\"1\" name=\"pre-INSTALLED\" homepath=\"@\" port=\"9\"/></servers>", true, {"pre-INSTALLED"},
          "pre-INSTALLED"},
     };
+    const QString noMaker = sandbox.tmp.path() + QStringLiteral("/no maker");
     for (const Case& c : cases) {
         CGlobalSetting::removeInstance();
+        TomcatInstanceMaker::setProgram(c.maker ? QString() : noMaker);
         QDir(preinstalled()).removeRecursively();
         if (c.preinstalledFolder)
             QDir().mkpath(preinstalled());
@@ -67,6 +74,7 @@ TEST_F(ServerListTest, ProfilesDefaultAndPreinstalled)
         EXPECT_EQ(names(list), c.names) << c.servers.constData();
         EXPECT_EQ(list.defaultProfile() ? list.defaultProfile()->getName() : QString(), c.defaultName) << c.servers.constData();
     }
+    TomcatInstanceMaker::setProgram(noMaker);
     // The kinds and values of the two-profile file.
     CGlobalSetting::removeInstance();
     QDir(preinstalled()).removeRecursively();
@@ -79,6 +87,7 @@ TEST_F(ServerListTest, ProfilesDefaultAndPreinstalled)
     EXPECT_EQ(list.profiles()[0]->getPort(), 8081);
     EXPECT_EQ(list.profiles()[1]->getPort(), 0);
     EXPECT_EQ(list.profiles()[1]->getHomePath(), QStringLiteral("/srv/b"));
+    TomcatInstanceMaker::setProgram(QString());
 }
 
 TEST_F(ServerListTest, ARemovedProfileIsNoLongerFound)

@@ -70,6 +70,24 @@ TEST_F(PageCommandsTest, ViewAsDynamicPageRunsTheWebProjectWithThePageRelativeTo
     }
 }
 
+TEST_F(PageCommandsTest, ViewAsDynamicPageIsDisabledForEverythingButAPageOfAWebFolder)
+{
+    auto* web = dynamic_cast<AdmJspProject*>(host.ws->findProject("Web"));
+    ASSERT_NE(web, nullptr);
+    web->setPageToRun(QString());
+    // A page outside any web folder, other files, a folder.
+    for (const char* item : { "page.html", "build.xml", "Applet.class", "shop" }) {
+        SCOPED_TRACE(item);
+        selectCaret(item);
+        CmdUI ui;
+        ui.id = 16746;
+        ui.enabled = true;
+        ASSERT_TRUE(pane->OnUpdateCmdUI(ui));
+        EXPECT_FALSE(ui.enabled);
+    }
+    EXPECT_TRUE(web->pageToRun().isEmpty());
+}
+
 TEST_F(PageCommandsTest, RunDefaultTargetBuildsTheAntCommandWithTheOptions)
 {
     CGlobalSetting* settings = CGlobalSetting::getInstance();

@@ -10,10 +10,12 @@
 #include "foundation/ProcessUtils.h"
 #include "project/CPreCompileJspMap.h"
 #include "project/JspServletMap.h"
+#include "project/TomcatInstanceMaker.h"
 #include "rundebug/process/HttpWebServerProbe.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 
 #include <tinyxml.h>
@@ -25,16 +27,20 @@ protected:
     void SetUp() override
     {
         QString error;
+        fixture.preinstalledServer = preinstalled();
         ASSERT_TRUE(fixture.create(QStringLiteral("web shop"), startupTime(), &error)) << error.toStdString();
         ASSERT_TRUE(rig.open(fixture.projectFile, &error)) << error.toStdString();
     }
     void TearDown() override
     {
         rig.close();
+        TomcatInstanceMaker::setProgram(QString());
         // Every server a test started has ended: its port is free again.
-        EXPECT_TRUE(WebRunRig::pumpUntil([this] { return !IsPortInUse(fixture.tomcat.httpPort(), QString()); }, 15000));
+        const int port = fixture.server() ? fixture.server()->getPort() : 0;
+        EXPECT_TRUE(WebRunRig::pumpUntil([port] { return !IsPortInUse(port, QString()); }, 15000));
     }
     virtual int startupTime() const { return 60000; }
+    virtual bool preinstalled() const { return false; }
 
     QString indexUrl() const { return fixture.pageUrl(QStringLiteral("web%20shop"), QStringLiteral("index.jsp")); }
 
@@ -45,6 +51,14 @@ protected:
 class StartupTimeZero : public WebRunTest {
 protected:
     int startupTime() const override { return 0; }
+};
+
+// The settings name no server: the project runs on the pre-installed one, whose instance
+// in the per-user folder does not exist yet.
+class PreinstalledServer : public WebRunTest {
+protected:
+    bool preinstalled() const override { return true; }
+    QString instance() const { return fixture.dir.path() + QStringLiteral("/user/tomcat"); }
 };
 
 } // namespace
@@ -179,4 +193,89 @@ TEST_F(WebRunTest, ABreakpointOnAScriptletLineStopsThereAndStepsToTheNextPageLin
     EXPECT_EQ(rig.stops.last().pageLine, WebProjectFixture::SecondScriptletLine);
     rig.session->showDebuggeeRunning();
     EXPECT_EQ(rig.finishRequest(std::move(request), 60000), 200);
+}
+
+TEST_F(PreinstalledServer, TheFirstRunMakesTheInstanceOnAFreePortWhenItsOwnIsTaken)
+{
+    AdmServer* server = fixture.server();
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->getName(), QStringLiteral("Pre-installed"));
+    EXPECT_TRUE(server->isCore);
+    EXPECT_EQ(server->getHomePath(), instance());
+    ASSERT_FALSE(QFileInfo::exists(instance()));
+    // Another listener holds the profile's port: the instance gets a free one instead.
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::Any, 0));
+    server->setPort(other.serverPort());
+
+    ASSERT_TRUE(rig.run(false, QString(), 90000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_TRUE(TomcatInstanceMaker::isInstance(instance()));
+    EXPECT_NE(server->getPort(), int(other.serverPort()));
+    EXPECT_EQ(TomcatInstanceMaker::httpPort(instance()), server->getPort());
+    EXPECT_EQ(rig.opened, QStringList{indexUrl()});
+    QByteArray body;
+    EXPECT_EQ(HttpWebServerProbe::fetch(indexUrl(), 30000, &body), 200);
+    EXPECT_TRUE(body.contains("web shop 8")) << body.constData();
+    // The instance listens on the loopback interface only.
+    QFile serverXml(instance() + QStringLiteral("/conf/server.xml"));
+    ASSERT_TRUE(serverXml.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(serverXml.readAll().contains("<Connector port=\"" + QByteArray::number(server->getPort()) + "\" address=\"127.0.0.1\""));
+
+    // The next start of the program finds the instance and takes its port.
+    const int port = server->getPort();
+    rig.close();
+    CGlobalSetting::removeInstance();
+    CGlobalSetting* settings = CGlobalSetting::getInstance();
+    settings->loadSettings();
+    settings->loadServers();
+    ASSERT_EQ(settings->serverProfiles().size(), 1);
+    EXPECT_EQ(settings->serverProfiles().defaultProfile()->getPort(), port);
+    EXPECT_TRUE(settings->serverProfiles().defaultProfile()->isCore);
+}
+
+TEST_F(PreinstalledServer, WithoutTheInstanceMakerTheRunSaysSoAndStartsNothing)
+{
+    TomcatInstanceMaker::setProgram(fixture.dir.path() + QStringLiteral("/no such maker"));
+    EXPECT_FALSE(rig.run(false, QString(), 10000));
+    EXPECT_TRUE(rig.launcher.text(AdmProcessLauncher::Server)
+                    .startsWith(QStringLiteral(">Cannot make the server instance ") + instance() + QStringLiteral(": ")))
+        << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(instance()));
+    EXPECT_TRUE(rig.launcher.lastCommand(AdmProcessLauncher::Server).isEmpty());
+    EXPECT_FALSE(fixture.server()->isStarted());
+    EXPECT_FALSE(rig.project->isRunning());
+    EXPECT_TRUE(rig.opened.isEmpty());
+}
+
+TEST_F(WebRunTest, TheToolDebugsARunStopsAtTheBreakpointAndStopsTheServer)
+{
+    // The tool runs the project in a process of its own; this test's rig only watches.
+    const QString url = indexUrl();
+    QProcess tool;
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"),
+               {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"), fixture.settingsPath, QStringLiteral("--debug"),
+                QStringLiteral("--break"), QStringLiteral("index.jsp:%1").arg(WebProjectFixture::FirstScriptletLine),
+                QStringLiteral("--stop")});
+    ASSERT_TRUE(tool.waitForFinished(240000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_EQ(tool.exitCode(), 0) << err.toStdString();
+    QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 8) << lines.join(u'\n').toStdString() << err.toStdString();
+    AdmServerTC* server = dynamic_cast<AdmServerTC*>(fixture.server());
+    ASSERT_TRUE(server);
+    EXPECT_EQ(lines[0], QStringLiteral("context ") + server->contextFilePath(QStringLiteral("web shop")));
+    EXPECT_EQ(lines[1], QStringLiteral("command \"") + server->getCatalinaCommand() + QStringLiteral("\" jpda run"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("ready ms="))) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("precompile ") + url + QStringLiteral("?jsp_precompile"));
+    EXPECT_EQ(lines[4], QStringLiteral("open ") + url);
+    // The scriptlet line, and the servlet line the debuggee stood on.
+    const QRegularExpression stop(QStringLiteral("^stop index\\.jsp:%1 servlet=org\\.apache\\.jsp\\.index_jsp:([0-9]+)$")
+                                      .arg(WebProjectFixture::FirstScriptletLine));
+    const QRegularExpressionMatch m = stop.match(lines[5]);
+    ASSERT_TRUE(m.hasMatch()) << lines[5].toStdString();
+    EXPECT_GT(m.captured(1).toInt(), WebProjectFixture::FirstScriptletLine);
+    EXPECT_EQ(lines[6], QStringLiteral("http 200 ") + url);
+    EXPECT_EQ(lines[7], QStringLiteral("stopped"));
+    // Stopped: the server's port is free again.
+    EXPECT_FALSE(IsPortInUse(fixture.tomcat.httpPort(), QString()));
 }

@@ -1,6 +1,7 @@
 // A web application made with the new-project wizard runs on a private server from the
 // real main window: Run deploys, starts the server in the Server pane and opens the page;
-// a second Run skips deployment; closing the workspace stops the server.
+// a second Run skips deployment; Debug stops on a page line with the page open at it;
+// View as dynamic page opens one page; closing the workspace stops the server.
 #include "shell/OffscreenApp.h"
 #include "shell/ShellTestSupport.h"
 
@@ -20,9 +21,18 @@
 #include "projectui/DlgProjectTemplate.h"
 #include "resources/ResourceIds.h"
 #include "rundebug/process/HttpWebServerProbe.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeItem.h"
 #include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/DebugPaneSet.h"
+#include "rundebug/ui/PanBreakpoint.h"
+#include "rundebug/ui/PanCallStack.h"
 #include "rundebug/ui/PanOutputServer.h"
 #include "rundebug/ui/PanOutputs.h"
+#include "shell/FrameDebugger.h"
+#include "shell/ScintillaDebugEditor.h"
+#include "shell/kit/ShellDocument.h"
 #include "tools/TomcatInstance.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +43,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -49,75 +63,135 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
-} // namespace
+// The program on a private server instance with a web application "Shop" made by the
+// new-project wizard, its server the instance's profile.
+class WebRunWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        copyTree(QStringLiteral(QUENDRAIL_SOURCE_DIR "/pTemplates"), programDir.path() + QStringLiteral("/pTemplates"));
+        QString error;
+        ASSERT_TRUE(tomcat.create(&error)) << error.toStdString();
+        DesktopOpener::setOpener([this](const QString& address) {
+            opened.append(address);
+            return int(DesktopOpener::Opened);
+        });
+        frame = startOffscreen(app, programDir.path());
+        ASSERT_NE(frame, nullptr);
+        addDefaultJdkProfile(kJdkHome);
+        CGlobalSetting* settings = CGlobalSetting::getInstance();
+        settings->port = TomcatInstance::freePort();
+        settings->setDefaultPath(projects.path());
+        auto profile = std::make_unique<AdmServerTC>();
+        profile->setName(QStringLiteral("Private"));
+        profile->setHomePath(tomcat.base());
+        profile->setPort(tomcat.httpPort());
+        AdmServerList& servers = settings->serverProfiles();
+        servers.setDefaultProfile(servers.append(std::move(profile)));
+        server = servers.defaultProfile();
 
-TEST(WebRunWindow, NewWebApplicationRunsOnItsServerAndStopsWithTheWorkspace)
-{
+        // New Project: the web template, named "Shop", its server the default profile.
+        prompts.onDialog = [&](QDialog* dialog) {
+            auto* wizard = qobject_cast<DlgNewProject*>(dialog);
+            if (!wizard)
+                return int(QDialog::Accepted);
+            QTreeWidget* list = wizard->templatePage()->list();
+            const QList<QTreeWidgetItem*> found = list->findItems(QStringLiteral("Web Application"), Qt::MatchExactly);
+            if (found.size() != 1)
+                return int(QDialog::Rejected);
+            list->setCurrentItem(found.front());
+            wizard->button(ControlIds::Wizard1NextButton)->click();
+            wizard->generalPage()->findChild<QLineEdit*>(QString::number(ControlIds::ProjectName))->setText(QStringLiteral("Shop"));
+            wizard->button(PromptService::IDOK)->click();
+            return wizard->result();
+        };
+        ASSERT_TRUE(frame->routeCommand(16061));
+        ASSERT_TRUE(frame->workspace()) << askedTexts().toStdString() << prompts.dialogs.join(u'|').toStdString();
+        web = dynamic_cast<AdmJspProject*>(frame->activeProject());
+        ASSERT_TRUE(web);
+        ASSERT_EQ(web->getServer(), server);
+    }
+
+    void TearDown() override
+    {
+        if (frame) {
+            // Closing the workspace stops the server: its port is free within 5 s. Nothing is
+            // saved on the way out.
+            prompts.answers = {PromptService::IDNO, PromptService::IDNO, PromptService::IDNO};
+            QElapsedTimer clock;
+            clock.start();
+            const bool closed = !frame->workspace() || frame->CloseWorkspace();
+            EXPECT_TRUE(closed) << askedTexts().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !IsPortInUse(tomcat.httpPort(), QString()); }, 5000 - int(clock.elapsed())));
+            EXPECT_FALSE(server->isStarted());
+            endOffscreen(app);
+        }
+        DesktopOpener::setOpener(nullptr);
+    }
+
+    QString askedTexts() const
+    {
+        QStringList told;
+        for (const auto& r : prompts.asked)
+            told.append(r.text);
+        return told.join(u'|');
+    }
+    QString serverText() const { return frame->outputsPane()->serverPane()->edit()->toPlainText(); }
+    QString pageUrl(const QString& page) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/Shop/").arg(tomcat.httpPort()) + page;
+    }
+
     ScratchHome home;
     ScriptedPrompts prompts;
     QTemporaryDir programDir;
-    copyTree(QStringLiteral(QUENDRAIL_SOURCE_DIR "/pTemplates"), programDir.path() + QStringLiteral("/pTemplates"));
-    TomcatInstance tomcat;
-    QString error;
-    ASSERT_TRUE(tomcat.create(&error)) << error.toStdString();
-    QStringList opened;
-    DesktopOpener::setOpener([&](const QString& address) {
-        opened.append(address);
-        return int(DesktopOpener::Opened);
-    });
-
-    CTarnGuiApp app;
-    CMainFrame* frame = startOffscreen(app, programDir.path());
-    ASSERT_NE(frame, nullptr);
-    addDefaultJdkProfile(kJdkHome);
-    CGlobalSetting* settings = CGlobalSetting::getInstance();
-    settings->port = TomcatInstance::freePort();
     QTemporaryDir projects;
-    settings->setDefaultPath(projects.path());
-    auto profile = std::make_unique<AdmServerTC>();
-    profile->setName(QStringLiteral("Private"));
-    profile->setHomePath(tomcat.base());
-    profile->setPort(tomcat.httpPort());
-    AdmServerList& servers = settings->serverProfiles();
-    servers.setDefaultProfile(servers.append(std::move(profile)));
-    AdmServer* server = servers.defaultProfile();
+    TomcatInstance tomcat;
+    QStringList opened;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+    AdmServer* server = nullptr;
+    AdmJspProject* web = nullptr;
+};
 
-    // New Project: the web template, named "Shop", its server the default profile.
-    prompts.onDialog = [&](QDialog* dialog) {
-        auto* wizard = qobject_cast<DlgNewProject*>(dialog);
-        if (!wizard)
-            return int(QDialog::Accepted);
-        QTreeWidget* list = wizard->templatePage()->list();
-        const QList<QTreeWidgetItem*> found = list->findItems(QStringLiteral("Web Application"), Qt::MatchExactly);
-        if (found.size() != 1)
-            return int(QDialog::Rejected);
-        list->setCurrentItem(found.front());
-        wizard->button(ControlIds::Wizard1NextButton)->click();
-        wizard->generalPage()->findChild<QLineEdit*>(QString::number(ControlIds::ProjectName))->setText(QStringLiteral("Shop"));
-        wizard->button(PromptService::IDOK)->click();
-        return wizard->result();
-    };
-    QString wizardState = QStringLiteral("no wizard");
-    ASSERT_TRUE(frame->routeCommand(16061));
-    QStringList told;
-    for (const auto& r : prompts.asked)
-        told.append(r.text);
-    ASSERT_TRUE(frame->workspace()) << told.join(u'|').toStdString() << prompts.dialogs.join(u'|').toStdString();
-    auto* web = dynamic_cast<AdmJspProject*>(frame->activeProject());
-    ASSERT_TRUE(web);
-    ASSERT_EQ(web->getServer(), server);
+// A GET on a thread of its own: the server may be held at a breakpoint meanwhile.
+class PageRequest {
+public:
+    explicit PageRequest(const QString& url)
+        : m_thread([this, url] { m_status = HttpWebServerProbe::fetch(url, 60000); m_done = true; })
+    {
+    }
+    ~PageRequest() { m_thread.join(); }
+    bool done() const { return m_done.load(); }
+    int status() const { return m_status.load(); }
 
+private:
+    std::atomic<int> m_status{0};
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST_F(WebRunWindow, NewWebApplicationRunsOnItsServerAndStopsWithTheWorkspace)
+{
     // Run.
     ASSERT_TRUE(frame->queryCommand(16126).enabled);
     ASSERT_TRUE(frame->routeCommand(16126));
-    const QString url = QStringLiteral("http://127.0.0.1:%1/Shop/index.jsp").arg(tomcat.httpPort());
+    // The wait for the server counts among the project's threads while it runs.
+    EXPECT_EQ(frame->roles().buildRun->countProgramThreads(web), 1);
+    const QString url = pageUrl(QStringLiteral("index.jsp"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 90000))
-        << frame->outputsPane()->serverPane()->edit()->toPlainText().toStdString() << " running="
-        << frame->processLauncher()->isRunning(AdmProcessLauncher::Server) << " pid="
-        << frame->processLauncher()->processId(AdmProcessLauncher::Server) << " started=" << server->isStarted()
+        << serverText().toStdString() << " running=" << frame->processLauncher()->isRunning(AdmProcessLauncher::Server)
+        << " pid=" << frame->processLauncher()->processId(AdmProcessLauncher::Server) << " started=" << server->isStarted()
         << " web running=" << web->isRunning();
     EXPECT_EQ(opened, QStringList{url});
-    EXPECT_TRUE(frame->outputsPane()->serverPane()->edit()->toPlainText().startsWith(QStringLiteral(">Starting up server...")));
+    EXPECT_TRUE(serverText().startsWith(QStringLiteral(">Starting up server...")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->roles().buildRun->countProgramThreads(web) == 0; }, 10000));
+    // The archive's build has ended by now; the server's output stays in front.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->processLauncher()->isRunning(AdmProcessLauncher::Build); }, 30000));
+    QTest::qWait(100);
+    EXPECT_EQ(frame->outputsPane()->activePane(), frame->outputsPane()->serverPane());
     QByteArray body;
     EXPECT_EQ(HttpWebServerProbe::fetch(url, 30000, &body), 200);
     EXPECT_TRUE(body.contains("Shop")) << body.constData();
@@ -131,25 +205,90 @@ TEST(WebRunWindow, NewWebApplicationRunsOnItsServerAndStopsWithTheWorkspace)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 10000));
     EXPECT_EQ(opened, QStringList{url});
     EXPECT_FALSE(QFileInfo::exists(context));
+    // The archive was packed again in the build pane; the server's pane is in front.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->processLauncher()->isRunning(AdmProcessLauncher::Build); }, 30000));
+    QTest::qWait(100);
+    EXPECT_EQ(frame->outputsPane()->activePane(), frame->outputsPane()->serverPane());
 
     QWidget* window = frame->window();
     window->resize(1200, 800);
     const QString shot = qEnvironmentVariable("QUENDRAIL_WEBRUN_SHOT");
     if (!shot.isEmpty())
         window->grab().save(shot);
+}
 
-    // Closing the workspace stops the server: its port is free within 5 s.
-    // Nothing is saved on the way out.
-    prompts.answers = {PromptService::IDNO, PromptService::IDNO, PromptService::IDNO};
-    QElapsedTimer clock;
-    clock.start();
-    const bool closed = frame->CloseWorkspace();
-    QStringList asked;
-    for (const auto& r : prompts.asked)
-        asked.append(r.text);
-    ASSERT_TRUE(closed) << asked.join(u'|').toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsPortInUse(tomcat.httpPort(), QString()); }, 5000 - int(clock.elapsed())));
-    EXPECT_FALSE(server->isStarted());
-    endOffscreen(app);
-    DesktopOpener::setOpener(nullptr);
+TEST_F(WebRunWindow, DebugStopsOnThePageLineAndViewAsDynamicPageOpensOnePage)
+{
+    // A page with two scriptlet lines (5 and 6), and a second page.
+    const QString index = web->getWebRoot() + QStringLiteral("/index.jsp");
+    writeFile(index, "<%@ page contentType=\"text/html; charset=UTF-8\" %>\n"
+                     "<html>\n"
+                     "<body>\n"
+                     "<%\n"
+                     "  String name = \"Shop\";\n"
+                     "  int count = name.length();\n"
+                     "%>\n"
+                     "<p><%= name %> <%= count %></p>\n"
+                     "</body>\n"
+                     "</html>\n");
+    const QString other = web->getWebRoot() + QStringLiteral("/hello page.jsp");
+    writeFile(other, "<p>hello</p>\n");
+    // The web folder's node learns of the new page from the folder watcher.
+    PanProjectManager* manager = frame->projectManager();
+    ProjectTreeItem* webItem = manager->itemOf(web->webFolder());
+    ASSERT_TRUE(webItem);
+    webItem->setExpanded(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->findSourceFile(other) && manager->itemOf(web->findSourceFile(other)); }, 10000));
+
+    PanBreakpoint* breakpoints = frame->debugger()->panes().breakpoints();
+    ASSERT_EQ(breakpoints->insertBreakpoint(index, 5), 5);
+    ASSERT_TRUE(frame->queryCommand(16108).enabled);
+    ASSERT_TRUE(frame->routeCommand(16108)); // Debug > Execute
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 90000)) << serverText().toStdString() << askedTexts().toStdString();
+    EXPECT_EQ(opened, QStringList{pageUrl(QStringLiteral("index.jsp"))});
+    EXPECT_NE(web->debugState, 0);
+    // The server's virtual machine waits for the debugger.
+    EXPECT_TRUE(serverText().contains(QStringLiteral("Listening for transport dt_socket at address: "))) << serverText().toStdString();
+
+    // The browser's request stops on the breakpoint: the page is open at its line.
+    auto request = std::make_unique<PageRequest>(pageUrl(QStringLiteral("index.jsp")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->debugState == 1; }, 60000)) << web->debugState << askedTexts().toStdString();
+    ShellDocument* shown = frame->activeDocument();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->path(), index);
+    ScintillaDebugEditor* marked = frame->debugger()->editorOf(shown);
+    ASSERT_NE(marked, nullptr);
+    EXPECT_TRUE(marked->hasMarker(4, ScintillaDebugEditor::ExecutionMarker));
+    PanCallStack* callStack = frame->debugger()->panes().callStack();
+    EXPECT_TRUE(callStack->rowText(0).startsWith(QStringLiteral("index_jsp.java: "))) << callStack->rowText(0).toStdString();
+    EXPECT_FALSE(request->done());
+
+    // Step over: the next page line.
+    ASSERT_TRUE(frame->routeCommand(16121));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->debugState == 1 && marked->hasMarker(5, ScintillaDebugEditor::ExecutionMarker); }, 30000));
+    EXPECT_FALSE(marked->hasMarker(4, ScintillaDebugEditor::ExecutionMarker));
+
+    // Resume: the page answers.
+    ASSERT_TRUE(frame->routeCommand(16145));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return request->done(); }, 60000));
+    EXPECT_EQ(request->status(), 200);
+    EXPECT_FALSE(marked->hasMarker(5, ScintillaDebugEditor::ExecutionMarker));
+
+    // View as dynamic page on the other page opens just that page on the running server.
+    opened.clear();
+    ProjectTreeItem* otherItem = manager->itemOf(web->findSourceFile(other));
+    ASSERT_TRUE(otherItem);
+    manager->tree()->selectOnly(otherItem);
+    CmdUI ui;
+    ui.id = 16746;
+    ASSERT_TRUE(manager->OnUpdateCmdUI(ui));
+    ASSERT_TRUE(ui.enabled);
+    ASSERT_TRUE(manager->OnCmdMsg(16746));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 30000)) << serverText().toStdString();
+    // The project's address is encoded; the browser gets the same address.
+    const QString address = pageUrl(QStringLiteral("hello%20page.jsp"));
+    EXPECT_EQ(web->lastOpenedUrl(), address);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QUrl(opened.first()), QUrl(address)) << opened.first().toStdString();
+    EXPECT_EQ(HttpWebServerProbe::fetch(address, 30000), 200);
 }
