@@ -6,6 +6,8 @@
 // node_modules folder in QUENDRAIL_NODE_MODULES.
 
 #include "parsers/web/ES3Parse.h"
+
+#include "bench/ScriptTexts.h"
 #include "parsers/web/ES3TreeDump.h"
 
 #include <benchmark/benchmark.h>
@@ -30,21 +32,11 @@ const char* const scriptPaths[] = {
     "/usr/share/javascript/jquery/jquery.js",
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A script of about 1 MB: functions with loops, object and array literals, calls and regular
 // expressions, the way library code looks.
-std::string generatedScript()
+std::string script()
 {
-    std::string s = "var registry = {};\n";
-    for (int i = 0; s.size() < 1024 * 1024; ++i) {
-        const std::string n = std::to_string(i);
+    return generatedScript("var registry = {};\n", [](std::string& s, const std::string& n) {
         s += "/* helper " + n + " */\n";
         s += "function helper" + n + "(list, options) {\n";
         s += "  var result = [], i, item, key = options && options.key || 'id' + " + n + ";\n";
@@ -59,8 +51,7 @@ std::string generatedScript()
         s += "  registry['h" + n + "'] = function (x) { return x ? result.slice(0, x) : result; };\n";
         s += "  return result.length > 0 ? result : null;\n";
         s += "}\n";
-    }
-    return s;
+    });
 }
 
 struct Corpus
@@ -76,7 +67,7 @@ const Corpus& realScripts()
     static const Corpus c = [] {
         Corpus r;
         for (const char* path : scriptPaths) {
-            std::string text = readFile(path);
+            std::string text = readScriptFile(path);
             if (text.empty())
                 continue;
             r.paths.push_back(path);
@@ -95,7 +86,7 @@ const Corpus& generated()
     static const Corpus c = [] {
         Corpus r;
         const std::filesystem::path path = std::filesystem::temp_directory_path() / "quendrail-bench-es3-generated.js";
-        std::string text = generatedScript();
+        std::string text = script();
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         r.paths.push_back(path.string());
         r.bytes = static_cast<long long>(text.size());

@@ -10,32 +10,22 @@
 
 #include "parsers/web/ES3Parse.h"
 
+#include "bench/ScriptTexts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // About 1 MB of library-like code: functions with locals, object literals, member assignments,
 // constructors and calls.
-std::string generatedScript()
+std::string script()
 {
-    std::string s = "var registry = {};\n";
-    for (int i = 0; s.size() < 1024 * 1024; ++i) {
-        const std::string n = std::to_string(i);
+    return generatedScript("var registry = {};\n", [](std::string& s, const std::string& n) {
         s += "function Widget" + n + "(element, options) {\n";
         s += "  this.element = element; this.count = 0; this.name = 'w" + n + "';\n";
         s += "  var settings = {width: 10, height: options && options.height || 20, title: \"t\" + " + n + "};\n";
@@ -48,19 +38,18 @@ std::string generatedScript()
         s += "  return node;\n";
         s += "};\n";
         s += "var widget" + n + " = new Widget" + n + "(document.body, {height: " + n + "});\n";
-    }
-    return s;
+    });
 }
 
 const std::string& underscore()
 {
-    static const std::string text = readFile("/usr/share/javascript/underscore/underscore.js");
+    static const std::string text = readScriptFile("/usr/share/javascript/underscore/underscore.js");
     return text;
 }
 
 const std::string& generated()
 {
-    static const std::string text = generatedScript();
+    static const std::string text = script();
     return text;
 }
 
