@@ -5,7 +5,7 @@
 class QLineEdit;
 class QPushButton;
 
-// The JDK profile's General page: name and home folder.
+// The JDK profile's General page: name and home folder (the server profile's page adds its port).
 class DlgCompilerGeneral : public DlgWizardPane
 {
     Q_OBJECT
@@ -15,6 +15,10 @@ public:
     QLineEdit* nameEdit() const { return m_name; }
     QLineEdit* homeEdit() const { return m_home; }
     QPushButton* browseButton() const { return m_browse; }
+
+protected:
+    // The page of that template with its labels' ids.
+    DlgCompilerGeneral(QDialog* owner, int templateId, const QString& helpTopic, int nameLabelId, int homeLabelId);
 
 private:
     void OnBrowseHome();

@@ -40,24 +40,18 @@ void DlgExtToolProfiles::RefreshList()
 bool DlgExtToolProfiles::runCommand(Command command)
 {
     if (command == Edit) {
-        const QList<int> rows = selectedRows();
-        void* data = rows.isEmpty() ? nullptr : rowData(rows.first());
-        for (const auto& tool : CGlobalSetting::getInstance()->extToolProfiles)
-            if (tool.get() == data) {
-                DlgExtToolProfile dialog(tool.get(), this);
-                if (PromptService::execDialog(&dialog) == QDialog::Accepted) {
-                    RefreshList();
-                    m_listChanged = true;
-                }
-                break;
+        if (AdmExtToolProfile* tool = firstSelectedEntry(CGlobalSetting::getInstance()->extToolProfiles)) {
+            DlgExtToolProfile dialog(tool, this);
+            if (PromptService::execDialog(&dialog) == QDialog::Accepted) {
+                RefreshList();
+                m_listChanged = true;
             }
+        }
         return true;
     }
     if (command == Close) {
-        if (m_listChanged && profilepages::SaveSettingsSection(CGlobalSetting::getInstance()->extToolsToXml()))
-            m_listChanged = false;
-        m_context.listsChanged();
-        finish();
+        closeSaving(m_listChanged, [] { return profilepages::SaveSettingsSection(CGlobalSetting::getInstance()->extToolsToXml()); },
+                    m_context.listsChanged);
         return true;
     }
     return false;

@@ -40,11 +40,7 @@ AdmCompilerList& DlgJDKProfiles::profiles() const
 
 AdmCompiler* DlgJDKProfiles::profileAt(int row) const
 {
-    void* data = rowData(row);
-    for (const auto& p : profiles().profiles())
-        if (p.get() == data)
-            return p.get();
-    return nullptr;
+    return entryAt(row, profiles().profiles());
 }
 
 const void* DlgJDKProfiles::defaultData() const
@@ -103,8 +99,7 @@ void DlgJDKProfiles::OnAdd()
 
 void DlgJDKProfiles::OnEdit()
 {
-    const QList<int> rows = selectedRows();
-    AdmCompiler* profile = rows.isEmpty() ? nullptr : profileAt(rows.first());
+    AdmCompiler* profile = firstSelectedEntry(profiles().profiles());
     if (!profile)
         return;
     if (AdmWorkspace* ws = m_context.workspace()) {
@@ -123,10 +118,7 @@ void DlgJDKProfiles::OnEdit()
 
 void DlgJDKProfiles::OnDelete()
 {
-    QList<AdmCompiler*> chosen;
-    for (int row : selectedRows())
-        if (AdmCompiler* p = profileAt(row))
-            chosen << p;
+    const QList<AdmCompiler*> chosen = selectedEntries(profiles().profiles());
     bool deleted = false;
     for (AdmCompiler* profile : chosen) {
         if (profile == profiles().defaultProfile()) {
@@ -154,15 +146,13 @@ void DlgJDKProfiles::OnSetDefault()
     if (!profile)
         return;
     profiles().setDefaultProfile(profile);
-    redrawRows();
-    list()->setFocus();
+    showDefaultChanged();
     m_listChanged = true;
 }
 
 void DlgJDKProfiles::OnDuplicate()
 {
-    const QList<int> rows = selectedRows();
-    AdmCompiler* source = rows.isEmpty() ? nullptr : profileAt(rows.first());
+    AdmCompiler* source = firstSelectedEntry(profiles().profiles());
     if (!source)
         return;
     std::unique_ptr<AdmCompiler> copy = source->clone();
@@ -218,10 +208,7 @@ void DlgJDKProfiles::OnAutoDetect()
 
 void DlgJDKProfiles::OnClose()
 {
-    if (m_listChanged && SaveProfiles())
-        m_listChanged = false;
-    m_context.listsChanged();
-    finish();
+    closeSaving(m_listChanged, [this] { return SaveProfiles(); }, m_context.listsChanged);
 }
 
 bool DlgJDKProfiles::SaveProfiles()

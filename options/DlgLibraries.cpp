@@ -6,6 +6,7 @@
 
 #include "project/AdmLibrary.h"
 #include "project/AdmProject.h"
+#include "project/AdmServer.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 #include "resources/ResourceIds.h"
@@ -58,11 +59,7 @@ void DlgLibraries::RefreshList()
 
 AdmLibrary* DlgLibraries::libraryAt(int row) const
 {
-    void* data = rowData(row);
-    for (const auto& lib : CGlobalSetting::getInstance()->libraries)
-        if (lib.get() == data)
-            return lib.get();
-    return nullptr;
+    return entryAt(row, CGlobalSetting::getInstance()->libraries);
 }
 
 bool DlgLibraries::inUse(const AdmLibrary* library) const
@@ -70,6 +67,11 @@ bool DlgLibraries::inUse(const AdmLibrary* library) const
     // The built-in servlet library serves every web project and server.
     if (library->isBuiltIn())
         return true;
+    for (const auto& server : CGlobalSetting::getInstance()->serverProfiles().profiles()) {
+        const auto& items = server->libraryContainers().items();
+        if (std::find(items.begin(), items.end(), library) != items.end())
+            return true;
+    }
     if (AdmWorkspace* ws = m_context.workspace())
         for (const auto& project : ws->projects()) {
             const auto& items = project->containers().items();
@@ -91,8 +93,7 @@ void DlgLibraries::OnAdd()
 
 void DlgLibraries::OnEdit()
 {
-    const QList<int> rows = selectedRows();
-    AdmLibrary* library = rows.isEmpty() ? nullptr : libraryAt(rows.first());
+    AdmLibrary* library = firstSelectedEntry(CGlobalSetting::getInstance()->libraries);
     if (!library)
         return;
     DlgLibrary dialog(library, this);
@@ -104,10 +105,7 @@ void DlgLibraries::OnEdit()
 
 void DlgLibraries::OnDelete()
 {
-    QList<AdmLibrary*> chosen;
-    for (int row : selectedRows())
-        if (AdmLibrary* lib = libraryAt(row))
-            chosen << lib;
+    const QList<AdmLibrary*> chosen = selectedEntries(CGlobalSetting::getInstance()->libraries);
     auto& libraries = CGlobalSetting::getInstance()->libraries;
     for (AdmLibrary* library : chosen) {
         if (inUse(library)) {

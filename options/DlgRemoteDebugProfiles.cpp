@@ -41,12 +41,7 @@ void DlgRemoteDebugProfiles::RefreshList()
 
 AdmRemoteDebugProfile* DlgRemoteDebugProfiles::selectedProfile() const
 {
-    const QList<int> rows = selectedRows();
-    void* data = rows.isEmpty() ? nullptr : rowData(rows.first());
-    for (const auto& p : m_project->remoteDebugProfiles())
-        if (p.get() == data)
-            return p.get();
-    return nullptr;
+    return firstSelectedEntry(m_project->remoteDebugProfiles());
 }
 
 void DlgRemoteDebugProfiles::save()

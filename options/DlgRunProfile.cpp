@@ -123,7 +123,7 @@ void DlgRunProfile::OnCustomEdit(bool checked)
 void DlgRunProfile::accept()
 {
     const QString name = m_general->name()->text();
-    if (name.isEmpty()) {
+    if (name.trimmed().isEmpty()) { // a name of blanks names nothing either
         PromptService::messageBox(QStringLiteral("Error: Please enter run profile name."), PromptService::MB_ICONERROR);
         return;
     }

@@ -52,17 +52,12 @@ void DlgRunProfiles::RefreshList()
 
 AdmRunProfile* DlgRunProfiles::profileAt(int row) const
 {
-    void* data = rowData(row);
-    for (const auto& p : m_project->runProfiles())
-        if (p.get() == data)
-            return p.get();
-    return nullptr;
+    return entryAt(row, m_project->runProfiles());
 }
 
 AdmRunProfile* DlgRunProfiles::selectedProfile() const
 {
-    const QList<int> rows = selectedRows();
-    return rows.isEmpty() ? nullptr : profileAt(rows.first());
+    return firstSelectedEntry(m_project->runProfiles());
 }
 
 const void* DlgRunProfiles::defaultData() const

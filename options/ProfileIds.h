@@ -28,6 +28,11 @@ enum : int {
     // Snippets
     SnippetDialog = 345, SnippetLanguage = 16908, SnippetList = 16910, SnippetAdd = 16912, SnippetRemove = 16913,
     SnippetCode = 1343, SnippetAbbreviation = 16919, SnippetSeparator = 16914, SnippetRestore = 1264, SnippetApply = 16915,
+    // Server profile pages
+    ServerGeneralPage = 308, ServerClassPage = 309, ServerNameLabel = 194, ServerName = 171, ServerHomeLabel = 192,
+    ServerHome = 183, ServerBrowseHome = 1026, ServerPortLabel = 1393, ServerPort = 313,
+    ServerClassList = 1406, ServerClassAdd = 1407, ServerClassAddArchive = 1408, ServerClassAddLibrary = 16981,
+    ServerClassExclude = 1409, ServerClassUp = 1410, ServerClassDown = 1411, ServerClassNew = 1412,
     // Main-frame commands that open the dialogs
     CmdJdkProfiles = 16029, CmdLibraryManager = 40009, CmdExtToolProfiles = 16872, CmdSnippetEditor = 40010,
     CmdRunProfiles = 16107, CmdRemoteProfiles = 16139, CmdServerMonitor = 16734,

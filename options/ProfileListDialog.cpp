@@ -165,6 +165,20 @@ void ProfileListDialog::redrawRows()
     m_list->viewport()->update();
 }
 
+void ProfileListDialog::showDefaultChanged()
+{
+    redrawRows();
+    m_list->setFocus();
+}
+
+void ProfileListDialog::closeSaving(bool& changed, const std::function<bool()>& save, const std::function<void()>& listsChanged)
+{
+    if (changed && save())
+        changed = false;
+    listsChanged();
+    finish();
+}
+
 void ProfileListDialog::finish()
 {
     done(QDialog::Accepted);

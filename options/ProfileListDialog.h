@@ -6,6 +6,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class BoldRowDelegate;
 class QMenu;
 class QPushButton;
@@ -57,6 +61,38 @@ protected:
     void clearRows();
     QTreeWidgetItem* appendRow(const QStringList& texts, const void* data);
     void* rowData(int row) const;
+    // The entry of the list that the row stands for; none when it left the list meanwhile.
+    template <class T>
+    T* entryAt(int row, const std::vector<std::unique_ptr<T>>& entries) const
+    {
+        const void* data = rowData(row);
+        for (const auto& e : entries)
+            if (data && e.get() == data)
+                return e.get();
+        return nullptr;
+    }
+    // The entry of the first selected row.
+    template <class T>
+    T* firstSelectedEntry(const std::vector<std::unique_ptr<T>>& entries) const
+    {
+        const QList<int> rows = selectedRows();
+        return rows.isEmpty() ? nullptr : entryAt(rows.first(), entries);
+    }
+    // The entries of the selected rows, in list order.
+    template <class T>
+    QList<T*> selectedEntries(const std::vector<std::unique_ptr<T>>& entries) const
+    {
+        QList<T*> chosen;
+        for (int row : selectedRows())
+            if (T* e = entryAt(row, entries))
+                chosen << e;
+        return chosen;
+    }
+    // Close: the list written when it changed (changed is cleared when the write went well),
+    // the program told, the dialog ended.
+    void closeSaving(bool& changed, const std::function<bool()>& save, const std::function<void()>& listsChanged);
+    // The default changed: every row drawn again and the list focused.
+    void showDefaultChanged();
     // The selected rows in list order.
     QList<int> selectedRows() const;
     // The row of the selection mark (the current row), -1 without one.

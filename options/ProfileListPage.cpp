@@ -25,11 +25,12 @@ ProfileListPage::ProfileListPage(QDialog* owner, int templateId, const QString& 
         m_buttons << button;
         y += 18;
         const Action action = b.action;
-        connect(button, &QPushButton::clicked, this, [list, box, action] {
+        connect(button, &QPushButton::clicked, this, [this, list, box, action] {
             switch (action) {
             case AddFolder: profilepages::OnAddClasspathFolder(list); break;
             case AddArchive: profilepages::OnAddClasspathArchive(list); break;
             case AddUrl: profilepages::OnAddURL(list); break;
+            case AddLibrary: OnAddLibrary(); break;
             case Exclude: if (box) box->DeleteSelected(); break;
             case Up: if (box) box->MoveSelectedUp(); break;
             case Down: if (box) box->MoveSelectedDown(); break;

@@ -14,7 +14,7 @@ class ProfileListPage : public DlgWizardPane
     Q_OBJECT
 public:
     // What a button of the column does to the list.
-    enum Action { AddFolder, AddArchive, AddUrl, Exclude, Up, Down, NewEntry };
+    enum Action { AddFolder, AddArchive, AddUrl, AddLibrary, Exclude, Up, Down, NewEntry };
     struct Button {
         int id;
         const char* text;
@@ -30,6 +30,8 @@ public:
 
 protected:
     QListWidget* listWidget() const { return m_list; }
+    // Add Library: the page's own choice of a library (pages without libraries have none).
+    virtual void OnAddLibrary() {}
 
 private:
     QListWidget* m_list;

@@ -313,6 +313,21 @@ TiXmlElement CGlobalSetting::extToolsToXml() const
     return e;
 }
 
+TiXmlElement CGlobalSetting::serversToXml() const
+{
+    TiXmlElement e("servers");
+    int defaultIndex = 0;
+    int index = 0;
+    for (const auto& server : m_servers->profiles()) {
+        if (server.get() == m_servers->defaultProfile())
+            defaultIndex = index;
+        ++index;
+        e.InsertEndChild(server->toXml());
+    }
+    AdmXml::setAttr(&e, "iDefault", QString::number(defaultIndex));
+    return e;
+}
+
 void CGlobalSetting::loadCompilers()
 {
     AdmCompilerList& list = CGlobalSetting::getInstance()->jdkProfiles();

@@ -105,6 +105,8 @@ public:
     TiXmlElement librariesToXml() const;
     // "extToolProfiles" with every tool.
     TiXmlElement extToolsToXml() const;
+    // "servers" with "iDefault" (the default's position, 0 without one) and every server profile.
+    TiXmlElement serversToXml() const;
 
     int codePage = CodePageUtf8;
     std::vector<std::unique_ptr<AdmSnippetsList>> snippetsLists;

@@ -85,7 +85,7 @@ DlgEditProject::DlgEditProject(AdmProject* project, int initialPage, const AdmCo
 
     QTreeWidgetItem* webItem = nullptr;
     if (auto* jsp = dynamic_cast<AdmJspProject*>(project)) {
-        m_webServer = new DlgProjectWebServer(this);
+        m_webServer = new DlgProjectWebServer(this, profiles);
         m_webServer->setExternalServer(jsp->isExternalServer);
         if (jsp->isExternalServer)
             m_webServer->setAddress(jsp->externalServerAddress);

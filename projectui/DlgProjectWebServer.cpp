@@ -4,6 +4,7 @@
 
 #include "project/AdmServer.h"
 #include "project/CGlobalSetting.h"
+#include "projectui/ProfileDialogsRole.h"
 
 #include "resources/ResourceIds.h"
 #include "shell/kit/StringTable.h"
@@ -14,7 +15,7 @@
 
 using namespace pagecontrols;
 
-DlgProjectWebServer::DlgProjectWebServer(QDialog* owner)
+DlgProjectWebServer::DlgProjectWebServer(QDialog* owner, ProfileDialogsRole* profiles)
     : DlgWizardPane(DialogIds::ProjectWebServerPage, owner)
 {
     SetClientSize(300, 200);
@@ -24,21 +25,35 @@ DlgProjectWebServer::DlgProjectWebServer(QDialog* owner)
     m_profileChoice = place(this, new QRadioButton(QStringLiteral("&Server Profile in Quendrail IDE for Java"), this),
                             ControlIds::ProjectServerProfileChoice, 4, 4, 238, 14);
     m_servers = place(this, new VemtoComboBox(this), ControlIds::ProjectServerList, 15, 22, 227, 14);
+    fillServers(0);
+    auto* info = place(this, new QPlainTextEdit(this), ControlIds::ProjectServerInfo, 15, 40, 281, 50);
+    info->setReadOnly(true);
+    QPushButton* monitor = button(this, ControlIds::ProjectServerProfiles, QStringLiteral("&Profiles"), 246, 22, 50, 14);
+    monitor->setEnabled(profiles != nullptr);
+    if (profiles)
+        connect(monitor, &QPushButton::clicked, this, [this, profiles] {
+            const AdmServer* chosen = selectedServer();
+            const quint64 serial = chosen ? chosen->serial() : 0;
+            profiles->runServerMonitor(window());
+            fillServers(serial);
+        });
+    m_external = place(this, new QRadioButton(QStringLiteral("&External Server "), this), ControlIds::ProjectExternalServer, 4, 94, 292, 14);
+    label(this, ControlIds::ProjectServerAddressLabel, QStringLiteral("&Domain Address:"), 15, 110, 70, 14);
+    m_address = edit(this, ControlIds::ProjectServerAddress, 89, 108, 207, 14);
+    m_profileChoice->setChecked(true);
+    pairLabels(this);
+}
+
+void DlgProjectWebServer::fillServers(quint64 chosenSerial)
+{
+    m_servers->clear();
     // Each row keeps its profile's serial number: a profile removed meanwhile is not handed out.
     for (const auto& server : CGlobalSetting::getInstance()->serverProfiles().profiles()) {
         m_servers->AddString(server->getName());
         m_servers->setItemData(m_servers->count() - 1, QVariant::fromValue(server->serial()));
     }
     m_servers->setEnabled(m_servers->count() > 0);
-    selectServer(nullptr);
-    auto* info = place(this, new QPlainTextEdit(this), ControlIds::ProjectServerInfo, 15, 40, 281, 50);
-    info->setReadOnly(true);
-    button(this, ControlIds::ProjectServerProfiles, QStringLiteral("&Profiles"), 246, 22, 50, 14)->setEnabled(false);
-    m_external = place(this, new QRadioButton(QStringLiteral("&External Server "), this), ControlIds::ProjectExternalServer, 4, 94, 292, 14);
-    label(this, ControlIds::ProjectServerAddressLabel, QStringLiteral("&Domain Address:"), 15, 110, 70, 14);
-    m_address = edit(this, ControlIds::ProjectServerAddress, 89, 108, 207, 14);
-    m_profileChoice->setChecked(true);
-    pairLabels(this);
+    selectServer(CGlobalSetting::getInstance()->serverProfiles().find(chosenSerial));
 }
 
 bool DlgProjectWebServer::isExternalServer() const { return m_external->isChecked(); }

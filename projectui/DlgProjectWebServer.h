@@ -3,6 +3,7 @@
 #include "shell/kit/DlgWizardPane.h"
 
 class AdmServer;
+class ProfileDialogsRole;
 class QLineEdit;
 class QRadioButton;
 class VemtoComboBox;
@@ -13,7 +14,8 @@ class DlgProjectWebServer : public DlgWizardPane
 {
     Q_OBJECT
 public:
-    explicit DlgProjectWebServer(QDialog* owner);
+    // profiles: opens the Server Monitor from "&Profiles" (disabled without).
+    explicit DlgProjectWebServer(QDialog* owner, ProfileDialogsRole* profiles = nullptr);
 
     bool isExternalServer() const;
     void setExternalServer(bool external);
@@ -28,6 +30,9 @@ public:
     void selectServer(const AdmServer* server);
 
 private:
+    // The settings' profiles, the chosen one (else the default) selected.
+    void fillServers(quint64 chosenSerial);
+
     QRadioButton* m_profileChoice = nullptr;
     QRadioButton* m_external = nullptr;
     QLineEdit* m_address = nullptr;

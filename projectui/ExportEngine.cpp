@@ -70,20 +70,6 @@ void addExistingFolder(QStringList& folders, const QString& path)
         folders.append(path);
 }
 
-// Every class-path entry of a list of containers, plain entries and library entries alike.
-QStringList containerPaths(const AdmLibraryContainerList& list)
-{
-    QStringList paths;
-    for (AdmLibraryContainer* c : list.items()) {
-        if (auto* entry = dynamic_cast<AdmClasspath*>(c))
-            paths.append(entry->getPath());
-        else if (auto* lib = dynamic_cast<AdmLibrary*>(c))
-            for (const auto& e : lib->entries())
-                paths.append(e->getPath());
-    }
-    return paths;
-}
-
 } // namespace
 
 QString ExportEngine::NameSet::take(const QString& name, bool keepExtension)
@@ -239,7 +225,7 @@ bool ExportEngine::ExportProject(AdmWorkspace& newWorkspace, const AdmProject& p
         // A class-path file that did not reach the copy leaves the copied project unbuildable.
         const QString classpathsFolder = projectFolder + QStringLiteral("/classpaths");
         NameSet entryNames;
-        for (const QString& entry : containerPaths(project.containers()))
+        for (const QString& entry : entryPathsOf(project.containers()))
             ok = ExportProjectClasspath(ResolveStoredPath(project.getProjectFolder(), entry), classpathsFolder, *copy,
                                         entryNames) && ok;
     }
@@ -296,7 +282,7 @@ QStringList ExportEngine::workspaceCopiedFolders(const AdmWorkspace& workspace)
     for (const auto& project : workspace.projects()) {
         for (const auto& source : project->sourceFolders())
             addExistingFolder(folders, source->getPath());
-        for (const QString& entry : containerPaths(project->containers()))
+        for (const QString& entry : entryPathsOf(project->containers()))
             addExistingFolder(folders, ResolveStoredPath(project->getProjectFolder(), entry));
         addExistingFolder(folders, project->getOutputRoot());
         if (project->webFolder())
@@ -342,7 +328,7 @@ QStringList ExportEngine::programCopiedFolders(const ProgramSources& sources)
     }
     if (sources.server) {
         addExistingFolder(folders, sources.server->getHomePath());
-        for (const QString& entry : containerPaths(sources.server->libraryContainers()))
+        for (const QString& entry : entryPathsOf(sources.server->libraryContainers()))
             addExistingFolder(folders, entry);
     }
     return folders;

@@ -13,4 +13,6 @@ public:
     virtual void runJdkProfiles(QWidget* parent) = 0;
     // The library chosen in the library selection box; none when nothing was chosen.
     virtual AdmLibrary* selectLibrary(QWidget* parent) = 0;
+    // The Server Monitor with the server profiles, modally.
+    virtual void runServerMonitor(QWidget* parent) { (void)parent; }
 };

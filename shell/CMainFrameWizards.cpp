@@ -97,6 +97,7 @@ void CMainFrame::buildProjectUiCommands()
     };
     on(ProfileIds::CmdJdkProfiles, profiles(&FrameProfileDialogs::runJdkProfiles));
     on(ProfileIds::CmdLibraryManager, profiles(&FrameProfileDialogs::runLibraryManager));
+    on(ProfileIds::CmdServerMonitor, profiles(&FrameProfileDialogs::runServerMonitor));
     on(ProfileIds::CmdExtToolProfiles, profiles(&FrameProfileDialogs::runExtToolProfiles));
     on(ProfileIds::CmdSnippetEditor, profiles(&FrameProfileDialogs::runSnippetEditor));
     on(ProfileIds::CmdRunProfiles, profiles(&FrameProfileDialogs::runRunProfiles));

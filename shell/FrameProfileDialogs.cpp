@@ -6,6 +6,7 @@
 #include "options/DlgLibrarySelection.h"
 #include "options/DlgRemoteDebugProfiles.h"
 #include "options/DlgRunProfiles.h"
+#include "options/DlgServerMonitor.h"
 #include "options/DlgSnippet.h"
 #include "options/ProfileDialogContext.h"
 
@@ -18,6 +19,11 @@ ProfileDialogContext FrameProfileDialogs::context() const
     context.workspace = [frame = &m_frame] { return frame->workspace(); };
     context.codeModel = m_frame.roles().codeModel;
     context.prompts = m_frame.roles().prompts;
+    context.launcher = [frame = &m_frame] { return frame->processLauncher(); };
+    context.terminateDebuggee = [frame = &m_frame](AdmProject* project) {
+        frame->endDebugSessionOf(project);
+        return true;
+    };
     return context;
 }
 
@@ -34,6 +40,13 @@ AdmLibrary* FrameProfileDialogs::selectLibrary(QWidget* parent)
     if (PromptService::execDialog(&dialog) != QDialog::Accepted)
         return nullptr;
     return dialog.chosenLibrary();
+}
+
+void FrameProfileDialogs::runServerMonitor(QWidget* parent)
+{
+    const ProfileDialogContext c = context();
+    DlgServerMonitor dialog(c, parent);
+    PromptService::execDialog(&dialog);
 }
 
 void FrameProfileDialogs::runLibraryManager(QWidget* parent)

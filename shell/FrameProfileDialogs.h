@@ -14,6 +14,7 @@ public:
 
     void runJdkProfiles(QWidget* parent) override;
     AdmLibrary* selectLibrary(QWidget* parent) override;
+    void runServerMonitor(QWidget* parent) override;
     void runLibraryManager(QWidget* parent);
     void runExtToolProfiles(QWidget* parent);
     void runSnippetEditor(QWidget* parent);

@@ -1,18 +1,24 @@
 // Runs a profile dialog offscreen on a settings file and prints what the user would see.
 //   profiles --settings FILE [--project P.cpj] [--snippets FILE] [--answer BUTTON] KIND ACTION...
-// KIND: jdk, libraries, tools. ACTIONs, in order: add:K=V;..., edit:ROW:K=V;..., cancel-edit:ROW:K=V;...,
-// dup:ROW, del:ROW[,ROW], default:ROW, detect, exists:PATH (prints whether it exists), shot:PNG (a picture of the list), close. Keys are the editor's field names,
+// KIND: jdk, libraries, tools, servers, run and remote (the profiles of --project). ACTIONs, in order: add:K=V;..., edit:ROW:K=V;..., cancel-edit:ROW:K=V;...,
+// dup:ROW[:K=V;...], del:ROW[,ROW], default:ROW, detect, turn-off:ROW, exists:PATH (prints whether it exists), shot:PNG (a picture of the list), close. Keys are the editor's field names,
 // lists are "|"-separated, K=@FILE reads the value from a file. Every message box is
 // printed as: box ICON "TEXT" [BUTTONS] and answered with --answer (default its first
 // button); after each action the rows as: row N: COL | COL (" *" on the bold row); after
-// close the written section, or "unchanged".
+// close the written section (its name and attributes, then its elements), or "unchanged".
+// The settings file's folder is the per-user folder (its "tomcat" is the pre-installed server).
 #include "options/DlgJDKProfile.h"
 #include "options/DlgExtToolProfiles.h"
 #include "options/DlgJDKProfiles.h"
 #include "options/DlgLibraries.h"
+#include "options/DlgRemoteDebugProfiles.h"
+#include "options/DlgRunProfiles.h"
+#include "options/DlgServerMonitor.h"
 #include "options/ProfileFieldEditor.h"
 
 #include "project/AdmCompiler.h"
+#include "project/AdmProject.h"
+#include "project/ProjectFileFrame.h"
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
 #include "shell/kit/PromptService.h"
@@ -149,7 +155,9 @@ void printElement(const TiXmlElement* e)
         printElement(c);
 }
 
-void printSection(const QString& file, const QByteArray& before, const char* name)
+// The section of a written file: a child of the settings' root, or a target section of a
+// project file.
+void printSection(const QString& file, const QByteArray& before, const char* name, bool projectFile)
 {
     QFile f(file);
     const QByteArray after = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -160,8 +168,12 @@ void printSection(const QString& file, const QByteArray& before, const char* nam
     TiXmlDocument doc;
     AdmXml::load(file, doc);
     const TiXmlElement* root = doc.FirstChildElement("settings");
-    const TiXmlElement* section = root ? root->FirstChildElement(name) : nullptr;
-    out(QStringLiteral("section ") + QString::fromLatin1(name));
+    const TiXmlElement* section = projectFile ? findTargetSection(doc, QString::fromLatin1(name))
+                                              : root ? root->FirstChildElement(name) : nullptr;
+    QString title = QStringLiteral("section ") + QString::fromLatin1(name);
+    for (const TiXmlAttribute* a = section ? section->FirstAttribute() : nullptr; a; a = a->Next())
+        title += QStringLiteral(" %1=\"%2\"").arg(QString::fromUtf8(a->Name()), QString::fromUtf8(a->Value()));
+    out(title);
     for (const TiXmlElement* e = section ? section->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
         printElement(e);
 }
@@ -197,7 +209,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString settingsFile, answer, kind;
+    QString settingsFile, projectFile, answer, kind;
     QStringList actions;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -205,7 +217,9 @@ int main(int argc, char** argv)
             settingsFile = args[++i];
         else if (a == QLatin1String("--answer") && i + 1 < args.size())
             answer = args[++i];
-        else if ((a == QLatin1String("--project") || a == QLatin1String("--snippets")) && i + 1 < args.size())
+        else if (a == QLatin1String("--project") && i + 1 < args.size())
+            projectFile = QFileInfo(args[++i]).absoluteFilePath();
+        else if (a == QLatin1String("--snippets") && i + 1 < args.size())
             ++i;
         else if (kind.isEmpty())
             kind = a;
@@ -217,12 +231,19 @@ int main(int argc, char** argv)
     settingsFile = QFileInfo(settingsFile).absoluteFilePath();
     g_folder = QFileInfo(settingsFile).absolutePath();
     CGlobalSetting::setSettingsFilePath(settingsFile);
+    CGlobalSetting::setSnippetFolders(g_folder, QString());
     CGlobalSetting* settings = CGlobalSetting::getInstance();
     settings->loadSettings();
     settings->loadCompilers();
-    QByteArray before;
-    if (QFile f(settingsFile); f.open(QIODevice::ReadOnly))
-        before = f.readAll();
+    settings->loadServers();
+    std::unique_ptr<AdmProject> project;
+    if (!projectFile.isEmpty()) {
+        project = openProjectFile(projectFile);
+        if (!project) {
+            std::fprintf(stderr, "profiles: cannot read the project %s\n", qPrintable(projectFile));
+            return 1;
+        }
+    }
 
     ScriptPrompts prompts;
     prompts.answer = answer;
@@ -237,9 +258,23 @@ int main(int argc, char** argv)
     } else if (kind == QLatin1String("tools")) {
         dialog = std::make_unique<DlgExtToolProfiles>();
         section = "extToolProfiles";
+    } else if (kind == QLatin1String("servers")) {
+        dialog = std::make_unique<DlgServerMonitor>();
+        section = "servers";
+    } else if (kind == QLatin1String("run") && project) {
+        dialog = std::make_unique<DlgRunProfiles>(project.get());
+        section = "runprofiles";
+    } else if (kind == QLatin1String("remote") && project) {
+        dialog = std::make_unique<DlgRemoteDebugProfiles>(project.get());
+        section = "remotedebugprofiles";
     } else {
         return usage();
     }
+    // What close prints: the project file for a project's profiles, else the settings file.
+    const QString written = project ? projectFile : settingsFile;
+    QByteArray before;
+    if (QFile f(written); f.open(QIODevice::ReadOnly))
+        before = f.readAll();
     auto printRows = [&] {
         for (int r = 0; r < dialog->rowCount(); ++r)
             out(QStringLiteral("row %1: %2%3").arg(r).arg(rowReport(*dialog, kind, r).join(QStringLiteral(" | ")),
@@ -267,7 +302,10 @@ int main(int argc, char** argv)
             prompts.cancelEdit = verb == QLatin1String("cancel-edit");
             ok = dialog->runCommand(ProfileListDialog::Edit);
         } else if (verb == QLatin1String("dup")) {
-            dialog->selectRows(parseRows(rest));
+            // dup:ROW[:K=V;...]: a copy edited before it joins the list (server profiles).
+            QString editsText;
+            dialog->selectRows({rowAndEdits(editsText)});
+            prompts.edits = parseEdits(editsText);
             ok = dialog->runCommand(ProfileListDialog::Duplicate);
         } else if (verb == QLatin1String("del")) {
             dialog->selectRows(parseRows(rest));
@@ -291,7 +329,7 @@ int main(int argc, char** argv)
             continue;
         } else if (verb == QLatin1String("close")) {
             dialog->runCommand(ProfileListDialog::Close);
-            printSection(settingsFile, before, section);
+            printSection(written, before, section, project != nullptr);
             return prompts.failed ? 1 : 0;
         } else {
             ok = false;

@@ -15,6 +15,7 @@ struct TableCase {
     QString title;
     QString settings;           // fixture file in data/, "" for none
     QStringList files;          // files made empty under $DIR first
+    QStringList copies;         // fixture files in data/ copied to $DIR ($DIR in them replaced)
     QString command;            // arguments after the settings
     QStringList expected;
     int line = 0;
@@ -41,6 +42,8 @@ QList<TableCase> readCases(const QString& path)
             continue;
         } else if (l.startsWith(QLatin1String("settings: "))) {
             current->settings = l.mid(10);
+        } else if (l.startsWith(QLatin1String("copy: "))) {
+            current->copies << l.mid(6);
         } else if (l.startsWith(QLatin1String("file: "))) {
             current->files << l.mid(6);
         } else if (l.startsWith(QLatin1String("$ "))) {
@@ -53,19 +56,26 @@ QList<TableCase> readCases(const QString& path)
     return cases;
 }
 
+// Copies a fixture of data/ to target with every $DIR in it replaced by dir.
+void copyFixture(const QString& name, const QString& target, const QString& dir)
+{
+    QFile in(QStringLiteral(QUENDRAIL_TEST_DATA "/") + name);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(name);
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QLatin1String("$DIR"), dir);
+    QFile out(target);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+}
+
 QStringList runCase(const TableCase& c, const QString& dir)
 {
     QDir().mkpath(dir);
     const QString settings = dir + QStringLiteral("/settings.xml");
-    if (!c.settings.isEmpty()) {
-        QFile in(QStringLiteral(QUENDRAIL_TEST_DATA "/") + c.settings);
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(c.settings);
-        QString text = QString::fromUtf8(in.readAll());
-        text.replace(QLatin1String("$DIR"), dir);
-        QFile out(settings);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.toUtf8());
-    }
+    if (!c.settings.isEmpty())
+        copyFixture(c.settings, settings, dir);
+    for (const QString& name : c.copies)
+        copyFixture(name, dir + QLatin1Char('/') + name, dir);
     for (const QString& file : c.files) {
         const QString path = dir + QLatin1Char('/') + file;
         if (file.endsWith(QLatin1Char('/'))) {
@@ -109,6 +119,8 @@ void runTable(const QString& name)
         updated << QStringLiteral("## ") + c.title;
         if (!c.settings.isEmpty())
             updated << QStringLiteral("settings: ") + c.settings;
+        for (const QString& f : c.copies)
+            updated << QStringLiteral("copy: ") + f;
         for (const QString& f : c.files)
             updated << QStringLiteral("file: ") + f;
         updated << QStringLiteral("$ ") + c.command;
@@ -127,3 +139,6 @@ void runTable(const QString& name)
 TEST(ProfileTables, JdkProfiles) { runTable(QStringLiteral("profiles_jdk.txt")); }
 TEST(ProfileTables, Libraries) { runTable(QStringLiteral("profiles_libraries.txt")); }
 TEST(ProfileTables, ExternalTools) { runTable(QStringLiteral("profiles_tools.txt")); }
+TEST(ProfileTables, ServerProfiles) { runTable(QStringLiteral("profiles_servers.txt")); }
+TEST(ProfileTables, RunProfiles) { runTable(QStringLiteral("profiles_run.txt")); }
+TEST(ProfileTables, RemoteDebugProfiles) { runTable(QStringLiteral("profiles_remote.txt")); }
