@@ -165,7 +165,7 @@ TEST_F(JRefactorTest, ChangeSignatureAppliesAtDeclarationsOverridesAndCalls)
     const QByteArray before = compileAndRun();
     ASSERT_FALSE(before.isEmpty());
     int exitCode = -1;
-    const QString output = run(QStringLiteral("--apply --signature app/Base.java:4:9 --access public --name rate --params 'c;a;b;+int bonus=0'"), &exitCode);
+    const QString output = run(QStringLiteral("--apply --signature app/Base.java:7:9 --access public --name rate --params 'c;a;b;+int bonus=0'"), &exitCode);
     EXPECT_EQ(0, exitCode) << output.toStdString();
     EXPECT_TRUE(output.startsWith(QStringLiteral("refactoring 2 Change Method Signature\nsignature public int rate(int c, int a, int b, int bonus)\n")))
         << output.toStdString();
@@ -189,11 +189,11 @@ TEST_F(JRefactorTest, ChangeSignatureRefusals)
         const char* message;
     };
     const Case cases[] = {
-        {"--signature app/Base.java:4:9 --params 'a;b;c;+int bonus'", "message Please enter default value."},
-        {"--signature app/Base.java:4:9 --params 'a;b;c;+int a=1'", "message Duplicated name."},
-        {"--signature app/Base.java:4:9 --return 9x", "message Invalid return type."},
-        {"--signature app/Base.java:4:9 --name class", "message Invalid method name."},
-        {"--signature app/Base.java:4:9 --params 'a;b;c'", "message The signature is unchanged."},
+        {"--signature app/Base.java:7:9 --params 'a;b;c;+int bonus'", "message Please enter default value."},
+        {"--signature app/Base.java:7:9 --params 'a;b;c;+int a=1'", "message Duplicated name."},
+        {"--signature app/Base.java:7:9 --return 9x", "message Invalid return type."},
+        {"--signature app/Base.java:7:9 --name class", "message Invalid method name."},
+        {"--signature app/Base.java:7:9 --params 'a;b;c'", "message The signature is unchanged."},
         {"--signature app/Main.java:9:9 --name x", "message Please select a valid method."},
     };
     for (const Case& c : cases) {

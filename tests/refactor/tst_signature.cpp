@@ -284,4 +284,59 @@ TEST(ReindentTest, ShiftsLinesKeepingTheirOffsets)
     EXPECT_EQ("  {\r\n    x", ExtractMethod::reindentText("{\n  x", blanks, 0, -1, "\r\n"));
 }
 
+// What the dialog opens with, and the clash it records for a signature that another method of
+// the class already has.
+TEST(ParameterModifierTest, OpeningTextsAndClashes)
+{
+    ASSERT_TRUE(jdkproject::ensureJdkBooted());
+    jdkproject::JdkProject project;
+    project.copyTree(QStringLiteral(QUENDRAIL_TEST_DATA "/signature"));
+    project.parseAll();
+    const auto modifierAt = [&project](const char* marked) {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        auto modifier = std::make_shared<ParameterModifier>(RefactorRoles{});
+        const LSymbolRef symbol = findReferencedSymbol(project.node(QStringLiteral("app/Base.java"), marked));
+        modifier->setTarget(&project.packageManager(), MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get())));
+        return modifier;
+    };
+    struct Case
+    {
+        const char* marked;
+        const char* access;
+        const char* returnType;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"void |show", "protected ", "void", "show"},
+        {"void |none", "", "void", "none"},
+        {"|Base() {", "", "", "Base"}, // a constructor: no return type, its class's name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marked);
+        std::shared_ptr<ParameterModifier> modifier = modifierAt(c.marked);
+        ASSERT_TRUE(modifier->getMethod());
+        const SignatureTexts texts = modifier->currentTexts();
+        EXPECT_EQ(QString::fromLatin1(c.access), texts.oldAccess);
+        EXPECT_EQ(QString::fromLatin1(c.returnType), texts.oldReturnType);
+        EXPECT_EQ(QString::fromLatin1(c.name), texts.oldName);
+    }
+    // Dropping c gives score(int, int), which the overload already is: recorded, still computed.
+    std::shared_ptr<ParameterModifier> modifier = modifierAt("int |score(int a, int b, int c)");
+    std::vector<SignatureRow> rows = modifier->currentRows();
+    rows.pop_back();
+    std::unique_ptr<RefactorOperation> operation = modifier->createOperation(rows, modifier->currentTexts(), 4);
+    ASSERT_EQ(1, operation->errorMessages.size());
+    EXPECT_TRUE(operation->errorMessages[0].endsWith(QStringLiteral(" already exists in class Base"))) << operation->errorMessages[0].toStdString();
+    EXPECT_FALSE(operation->changeSet.fileChanges.empty());
+    // A constructor keeps its access whatever is chosen; its parameters still change.
+    std::shared_ptr<ParameterModifier> constructor = modifierAt("|Base() {");
+    SignatureTexts texts = constructor->currentTexts();
+    texts.newAccess = QStringLiteral("private ");
+    std::unique_ptr<RefactorOperation> added = constructor->createOperation({{-1, "int", "n", "1"}}, texts, 4);
+    const QByteArray base = appliedText(*added, project.srcRoot() + QStringLiteral("/app/Base.java"));
+    EXPECT_TRUE(base.contains("    Base(int n) {")) << base.toStdString();
+    const QByteArray main = appliedText(*added, project.srcRoot() + QStringLiteral("/app/Main.java"));
+    EXPECT_TRUE(main.contains("new Base(1)")) << main.toStdString();
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 package app;
 
 public class Base {
+    Base() {
+    }
+
     int score(int a, int b, int c) {
         return a * 100 + b * 10 + c;
     }
