@@ -349,3 +349,16 @@ LSymbolRef findTipSymbols(const RefAST& node, SymbolsTable& overloads, bool& isP
         overloads.add(result);
     return result;
 }
+
+String expressionTypeText(const RefAST& node)
+{
+    if (!node)
+        return String::emptyString();
+    ExpressionType e;
+    evaluateExpressionType(node, e);
+    SourceFileInfo* file = fileOf(e);
+    if (!file)
+        return String::emptyString();
+    QuietErrors quiet(file);
+    return argumentType(*file, node, String::emptyString(), RefAST());
+}

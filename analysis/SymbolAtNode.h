@@ -36,3 +36,7 @@ ClassInfoRef findCompletionClass(const antlr::RefAST& node, int indexCount, bool
 // overloads; a field, variable or class enters alone. isPackage tells a package name (the
 // symbol is then the class of that name in the package, when there is one).
 LSymbolRef findTipSymbols(const antlr::RefAST& node, SymbolsTable& overloads, bool& isPackage);
+
+// The type text of an expression's value ("int", "String", "int[]") by the argument typing,
+// with Java's promotions; empty when it cannot be typed. Leaves no error records.
+String expressionTypeText(const antlr::RefAST& node);

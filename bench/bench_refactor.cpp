@@ -1,6 +1,10 @@
 // Rename of a method with 500 references across 200 files: the change set computed and the
 // preview's change list filled (target 300 ms), apply with backups of the 200 closed files
 // (target 1 s) and undo (target 1 s); each step's time is printed as a counter.
+// Change method signature of a method with 1,000 calls in 200 files, moving, adding and
+// removing a parameter: the change set computed (target 400 ms each).
+// Extract method of a 200-line selection in a 5,000-line file, from the strategy's
+// construction to the change set (target 100 ms).
 
 #include "analysis/SourceFileSet.h"
 #include "codemodel/PackageManager.h"
@@ -10,6 +14,9 @@
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorPrompts.h"
 #include "refactor/RefactorUndoList.h"
+#include "refactor/EditText.h"
+#include "refactor/ExtractMethod.h"
+#include "refactor/ParameterModifier.h"
 #include "refactor/Renamer.h"
 
 #include <QDir>
@@ -24,6 +31,15 @@
 namespace {
 
 constexpr int Files = 200;
+
+// Writes a source into the folder and adds it to the set.
+void writeSource(const QTemporaryDir& dir, SourceFileSet& set, const QString& name, const QByteArray& text)
+{
+    QFile f(dir.filePath(name));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(text);
+    set.addFile(dir.filePath(name));
+}
 
 // p/Api.java declares call(); 199 users call it 2 or 3 times (500 references with the
 // declaration).
@@ -52,13 +68,7 @@ struct Workload
         }
         set->parseAll();
     }
-    void write(const QString& name, const QByteArray& text)
-    {
-        QFile f(dir.filePath(name));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(text);
-        set->addFile(dir.filePath(name));
-    }
+    void write(const QString& name, const QByteArray& text) { writeSource(dir, *set, name, text); }
 };
 
 double msSince(std::chrono::steady_clock::time_point start)
@@ -108,5 +118,125 @@ void BM_RenameComputeApplyUndo(benchmark::State& state)
     state.counters["undo_ms"] = undo / n;
 }
 BENCHMARK(BM_RenameComputeApplyUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// p/Calc.java declares calc(a, b, c); 199 users call it 5 times and p/Last.java 5 times too.
+struct SignatureWorkload
+{
+    QTemporaryDir dir;
+    std::unique_ptr<SourceFileSet> set = std::make_unique<SourceFileSet>();
+
+    SignatureWorkload()
+    {
+        QString error;
+        if (!SourceFileSet::loadJdk(SourceFileSet::defaultJdkHome(), &error))
+            return;
+        QDir().mkpath(dir.filePath(QStringLiteral("p")));
+        write(QStringLiteral("p/Calc.java"), "package p;\n\npublic class Calc {\n    public static int calc(int a, int b, int c) {\n"
+                                            "        return a + b + c;\n    }\n}\n");
+        for (int i = 1; i < Files; ++i) {
+            QByteArray text = "package p;\n\npublic class Caller" + QByteArray::number(i) + " {\n    int use() {\n        int sum = 0;\n";
+            for (int k = 0; k < 5; ++k)
+                text += "        sum += Calc.calc(" + QByteArray::number(k) + ", 2, 3);\n";
+            text += "        return sum;\n    }\n}\n";
+            write(QStringLiteral("p/Caller%1.java").arg(i), text);
+        }
+        QByteArray last = "package p;\n\npublic class Last {\n    int use() {\n";
+        for (int k = 0; k < 5; ++k)
+            last += "        Calc.calc(1, 2, 3);\n";
+        write(QStringLiteral("p/Last.java"), last + "        return 0;\n    }\n}\n");
+        set->parseAll();
+    }
+    void write(const QString& name, const QByteArray& text) { writeSource(dir, *set, name, text); }
+};
+
+void BM_ChangeSignature(benchmark::State& state)
+{
+    static SignatureWorkload work;
+    PackageManager* manager = work.set->packageManager();
+    LSymbolRef symbol = manager ? manager->resolveQualifiedIdentifier(QStringLiteral("p.Calc.calc")) : LSymbolRef();
+    MethodInfoRef method(dynamic_cast<MethodInfo*>(symbol.get()));
+    if (!method) {
+        state.SkipWithError("the workload did not parse");
+        return;
+    }
+    const SignatureRow a{0, "int", "a", ""}, b{1, "int", "b", ""}, c{2, "int", "c", ""}, x{-1, "int", "x", "0"};
+    const std::vector<std::vector<SignatureRow>> plans = {{c, a, b}, {a, b, c, x}, {a, c}};
+    std::vector<double> ms(plans.size(), 0.0);
+    int changes = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < plans.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            auto modifier = std::make_shared<ParameterModifier>(RefactorRoles{});
+            modifier->setTarget(manager, method);
+            std::unique_ptr<RefactorOperation> operation = modifier->createOperation(plans[i], modifier->currentTexts(), 4);
+            ms[i] += msSince(start);
+            changes = countChanges(operation->changeSet).changes;
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["changes"] = changes;
+    state.counters["move_ms"] = ms[0] / n;
+    state.counters["add_ms"] = ms[1] / n;
+    state.counters["remove_ms"] = ms[2] / n;
+}
+BENCHMARK(BM_ChangeSignature)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 5,000-line class whose method holds a 200-line run of statements.
+struct ExtractWorkload
+{
+    QTemporaryDir dir;
+    std::unique_ptr<SourceFileSet> set = std::make_unique<SourceFileSet>();
+    QByteArray text;
+    int start = 0;
+    int end = 0;
+
+    ExtractWorkload()
+    {
+        QString error;
+        if (!SourceFileSet::loadJdk(SourceFileSet::defaultJdkHome(), &error))
+            return;
+        QDir().mkpath(dir.filePath(QStringLiteral("p")));
+        text = "package p;\n\npublic class Big {\n    int work(int a, int b) {\n        int total = 0;\n";
+        start = int(text.size()) + 8;
+        for (int i = 0; i < 200; ++i)
+            text += "        System.out.println(a + b * " + QByteArray::number(i) + ");\n";
+        end = int(text.size()) - 1;
+        text += "        return total;\n    }\n";
+        for (int m = 0; text.count('\n') < 4995; ++m)
+            text += "\n    int other" + QByteArray::number(m) + "(int v) {\n        return v + " + QByteArray::number(m) + ";\n    }\n";
+        text += "}\n";
+        writeSource(dir, *set, QStringLiteral("p/Big.java"), text);
+        set->parseAll();
+    }
+};
+
+void BM_ExtractMethod(benchmark::State& state)
+{
+    static ExtractWorkload work;
+    SourceFileInfo* file = work.set->fileCount() ? work.set->file(0) : nullptr;
+    if (!file) {
+        state.SkipWithError("the workload did not parse");
+        return;
+    }
+    BufferEditText text(work.text, 4, 4);
+    text.select(work.start, work.end);
+    double ms = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto strategy = std::make_shared<ExtractMethod>(RefactorRoles{}, &text, file);
+        if (!strategy->refusal().isEmpty()) {
+            state.SkipWithError(strategy->refusal().toStdString().c_str());
+            return;
+        }
+        std::unique_ptr<RefactorOperation> operation = strategy->createOperation(4);
+        ms += msSince(start);
+        changes = countChanges(operation->changeSet).changes;
+    }
+    state.counters["lines"] = work.text.count('\n');
+    state.counters["changes"] = changes;
+    state.counters["extract_ms"] = ms / double(state.iterations());
+}
+BENCHMARK(BM_ExtractMethod)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "codemodel/LSymbol.h"
 
+class EditText;
 class PackageManager;
+class SourceFileInfo;
 
 // The active editor and its project, as a refactoring starts from them (the shell implements
 // it; the quiet default has no active editor).
@@ -25,6 +27,9 @@ public:
     virtual bool waitForBackgroundParsing() { return false; }
     // The editors' tab width (columns of the changes resolve with it).
     virtual int tabWidth() { return 4; }
+    // The active editor's text and its parsed source file; null when there is none.
+    virtual EditText* activeText() { return nullptr; }
+    virtual SourceFileInfo* activeSourceFile() { return nullptr; }
 
     static RefactorEditorContext& none();
 };

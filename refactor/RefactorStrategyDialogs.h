@@ -1,5 +1,7 @@
 #pragma once
 
+class ExtractMethod;
+class ParameterModifier;
 class Renamer;
 
 // The dialogs of the strategies (windows of the shell); the quiet default opens none.
@@ -10,6 +12,10 @@ public:
 
     // Asks for the new name modally; its OK computes the operation and hands it to the preview.
     virtual void runRenameDialog(Renamer& renamer) {}
+    // The new signature; its OK computes the operation and hands it to the preview.
+    virtual void runChangeSignatureDialog(ParameterModifier& modifier) {}
+    // The new method's name and access; the same.
+    virtual void runExtractMethodDialog(ExtractMethod& extractor) {}
 
     static RefactorStrategyDialogs& none();
 };

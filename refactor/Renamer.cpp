@@ -164,12 +164,7 @@ bool Renamer::isNameTaken(const QString& name) const
 
 bool Renamer::renameReferences(const LSymbolRef& target)
 {
-    ReferenceSearchOptions options;
-    options.sameSignature = true;
-    options.lineageOnly = false;
-    options.includeAncestors = true;
-    options.includeDescendants = true;
-    options.includeObject = false;
+    const ReferenceSearchOptions options = ReferenceSearchOptions::wholeFamily();
     ReferenceSearch search;
     search.start(scope, target, options);
     while (search.hasCurrent()) {

@@ -5,6 +5,8 @@
 #include "editors/VemtoDoc.h"
 #include "project/CGlobalSetting.h"
 #include "refactor/RefactorCommandIds.h"
+#include "refactor/ExtractMethod.h"
+#include "refactor/ParameterModifier.h"
 #include "refactor/Renamer.h"
 #include "refactor/ui/EditorOpenDocuments.h"
 #include "refactor/ui/PanRefactorPreview.h"
@@ -52,8 +54,18 @@ void CMainFrame::buildRefactorCommands()
         std::make_shared<Renamer>(roles)->run();
     });
     onUpdate(ID_REFACTOR_RENAME, [this](CmdUI& ui) { ui.Enable(m_refactorContext && m_refactorContext->canStart()); });
-    // Change method signature and the extractions come with their strategies.
-    for (int id : {ID_REFACTOR_CHANGE_SIGNATURE, ID_REFACTOR_EXTRACT_METHOD, ID_REFACTOR_EXTRACT_INTERFACE, ID_REFACTOR_EXTRACT_SUPERCLASS})
+    on(ID_REFACTOR_CHANGE_SIGNATURE, [this] {
+        RefactorRoles roles{m_refactorPrompts.get(), m_refactorContext.get(), m_refactorContext.get()};
+        std::make_shared<ParameterModifier>(roles)->run();
+    });
+    on(ID_REFACTOR_EXTRACT_METHOD, [this] {
+        RefactorRoles roles{m_refactorPrompts.get(), m_refactorContext.get(), m_refactorContext.get()};
+        std::make_shared<ExtractMethod>(roles)->run();
+    });
+    for (int id : {ID_REFACTOR_CHANGE_SIGNATURE, ID_REFACTOR_EXTRACT_METHOD})
+        onUpdate(id, [this](CmdUI& ui) { ui.Enable(m_refactorContext && m_refactorContext->canStart()); });
+    // The interface and superclass extractions come with their strategies.
+    for (int id : {ID_REFACTOR_EXTRACT_INTERFACE, ID_REFACTOR_EXTRACT_SUPERCLASS})
         onUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
     on(ID_REFACTOR_APPLY, [this] { m_refactorPreview->OnApplyRefactoring(); });
     onUpdate(ID_REFACTOR_APPLY, [this](CmdUI& ui) { ui.Enable(m_refactorPreview && m_refactorPreview->canApply()); });

@@ -9,7 +9,12 @@
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorStrategy.h"
 #include "refactor/Renamer.h"
+#include "refactor/ExtractMethod.h"
+#include "refactor/ParameterModifier.h"
+#include "refactor/ui/DlgChangeMethodParam.h"
+#include "refactor/ui/DlgExtractMethod.h"
 #include "refactor/ui/DlgRefactorRename.h"
+#include "refactor/ui/VemtoEditText.h"
 #include "refactor/ui/PanRefactorPreview.h"
 #include "shell/CMainFrame.h"
 #include "shell/EditorDocumentFunctions.h"
@@ -23,6 +28,13 @@ CGenericEditorDoc* documentOf(VemtoView* view)
 }
 
 } // namespace
+
+FrameRefactorContext::FrameRefactorContext(CMainFrame& owner, PanRefactorPreview& pane)
+    : frame(owner), preview(pane), text(std::make_unique<VemtoEditText>())
+{
+}
+
+FrameRefactorContext::~FrameRefactorContext() = default;
 
 AdmProject* FrameRefactorContext::activeProject() const
 {
@@ -87,11 +99,44 @@ int FrameRefactorContext::tabWidth()
     return CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance()->tabAndIndent.tabWidth : 4;
 }
 
-void FrameRefactorContext::runRenameDialog(Renamer& renamer)
+namespace {
+
+// Shows a strategy's dialog modally; its OK hands the computed operation to the preview.
+template <class Dialog, class Strategy>
+void runStrategyDialog(Strategy& strategy, int kind, int tabWidth, PanRefactorPreview& preview, QWidget* parent)
 {
     PanRefactorPreview* pane = &preview;
-    DlgRefactorRename dialog(renamer, tabWidth(), [pane](std::unique_ptr<RefactorOperation> operation) {
-        pane->ShowOperation(std::move(operation), RefactorStrategy::Rename, false);
-    }, &frame);
+    Dialog dialog(strategy, tabWidth, [pane, kind](std::unique_ptr<RefactorOperation> operation) {
+        pane->ShowOperation(std::move(operation), kind, false);
+    }, parent);
     PromptService::execDialog(&dialog);
+}
+
+} // namespace
+
+void FrameRefactorContext::runRenameDialog(Renamer& renamer)
+{
+    runStrategyDialog<DlgRefactorRename>(renamer, RefactorStrategy::Rename, tabWidth(), preview, &frame);
+}
+
+void FrameRefactorContext::runChangeSignatureDialog(ParameterModifier& modifier)
+{
+    runStrategyDialog<DlgChangeMethodParam>(modifier, RefactorStrategy::ChangeMethodSignature, tabWidth(), preview, &frame);
+}
+
+void FrameRefactorContext::runExtractMethodDialog(ExtractMethod& extractor)
+{
+    runStrategyDialog<DlgExtractMethod>(extractor, RefactorStrategy::ExtractMethod, tabWidth(), preview, &frame);
+}
+
+EditText* FrameRefactorContext::activeText()
+{
+    text->setView(GetActiveEditorView(frame));
+    return text->view() ? text.get() : nullptr;
+}
+
+SourceFileInfo* FrameRefactorContext::activeSourceFile()
+{
+    CGenericEditorDoc* document = documentOf(GetActiveEditorView(frame));
+    return document ? document->GetSourceFileInfo() : nullptr;
 }

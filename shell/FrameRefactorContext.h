@@ -3,7 +3,10 @@
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorStrategyDialogs.h"
 
+#include <memory>
+
 class AdmProject;
+class VemtoEditText;
 class CMainFrame;
 class PanRefactorPreview;
 
@@ -12,7 +15,8 @@ class PanRefactorPreview;
 class FrameRefactorContext : public RefactorEditorContext, public RefactorStrategyDialogs
 {
 public:
-    FrameRefactorContext(CMainFrame& frame, PanRefactorPreview& preview) : frame(frame), preview(preview) {}
+    FrameRefactorContext(CMainFrame& frame, PanRefactorPreview& preview);
+    ~FrameRefactorContext() override;
 
     void reparseActiveIfChanged() override;
     bool checkDocumentInProject() override;
@@ -24,6 +28,10 @@ public:
     int tabWidth() override;
 
     void runRenameDialog(Renamer& renamer) override;
+    void runChangeSignatureDialog(ParameterModifier& modifier) override;
+    void runExtractMethodDialog(ExtractMethod& extractor) override;
+    EditText* activeText() override;
+    SourceFileInfo* activeSourceFile() override;
 
     // The enabling rule of the commands that start a refactoring, for the active view.
     bool canStart() const;
@@ -33,4 +41,5 @@ private:
 
     CMainFrame& frame;
     PanRefactorPreview& preview;
+    std::unique_ptr<VemtoEditText> text;
 };

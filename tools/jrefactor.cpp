@@ -3,7 +3,15 @@
 //   jrefactor [--jdk HOME] [--cp PATHS] [--tab N] [--apply [--force]] [--uncheck N]...
 //             [--backup-root DIR] COMMAND FILE...
 // COMMAND: --rename F:L:C NEWNAME (the symbol at line L, column C of file F, both from 1, a
-// tab jumping to the next multiple of --tab, default 4), or --undo (the newest record under
+// tab jumping to the next multiple of --tab, default 4);
+//   --signature F:L:C [--access public|protected|private|default] [--return TYPE] [--name NAME]
+//   [--params ROWS] (the method at F:L:C; ROWS lists the new parameters top to bottom separated
+//   by ";": an old one by its name, an added one as +TYPE NAME=DEFAULT; an old name left out is
+//   removed; options left out stay as they are);
+//   --extract-method F:L1:C1-L2:C2 [--name NAME] [--access default|private|protected|public]
+//   (the selection from L1:C1 to before L2:C2; prints "signature TEXT" first);
+//   --match-expression F:L1:C1-L2:C2 (prints "expression L:C-L:C TYPE" or "none");
+// or --undo (the newest record under
 // the backup root; no FILE needed). The FILEs are the project's sources; the project's source
 // folder is the package root of F. Output, one item per line, paths as given:
 //   refactoring KIND NAME; error TEXT per possible error; message TEXT (exit 1) when the
@@ -20,6 +28,7 @@
 #include "tools/ModelToolExit.h"
 
 #include "analysis/SourceFileSet.h"
+#include "foundation/NameChecks.h"
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "project/AdmPackageManagerBinding.h"
@@ -32,7 +41,11 @@
 #include "refactor/RefactorPrompts.h"
 #include "refactor/RefactorStrategyDialogs.h"
 #include "refactor/RefactorUndoList.h"
+#include "refactor/AstQueries.h"
+#include "refactor/ExtractMethod.h"
+#include "refactor/ParameterModifier.h"
 #include "refactor/Renamer.h"
+#include "refactor/ui/VemtoEditText.h"
 #include "refactor/TextChange.h"
 #include "refactor/ui/EditorOpenDocuments.h"
 
@@ -51,7 +64,9 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: jrefactor [--jdk HOME] [--cp PATHS] [--tab N] [--apply [--force]] [--uncheck N]... "
-                         "[--backup-root DIR] (--rename F:L:C NEWNAME | --undo) FILE...\n");
+                         "[--backup-root DIR] (--rename F:L:C NEWNAME | --signature F:L:C [--access A] [--return T] [--name N] "
+                         "[--params ROWS] | --extract-method F:L1:C1-L2:C2 [--name N] [--access A] | --match-expression F:L1:C1-L2:C2 "
+                         "| --undo) FILE...\n");
     return 2;
 }
 
@@ -135,16 +150,102 @@ public:
     LSymbolRef symbolAtCaret() override { return symbol; }
     bool waitForBackgroundParsing() override { return true; }
     int tabWidth() override { return tab; }
+    EditText* activeText() override { return text; }
+    SourceFileInfo* activeSourceFile() override { return file; }
 
+    EditText* text = nullptr;
+    SourceFileInfo* file = nullptr;
     PackageManager* scope = nullptr;
     LSymbolRef symbol;
     int tab = 4;
 };
 
+// What the options ask of the signature and extract-method dialogs.
+struct DialogAnswers
+{
+    QString access;     // empty: as it is
+    QString returnType; // null: as it is
+    QString name;       // null: as it is
+    QString params;     // null: as they are
+    bool hasParams = false;
+};
+
 class ToolDialogs : public RefactorStrategyDialogs
 {
 public:
-    ToolDialogs(ToolPrompts& prompts, QString name, int tabWidth) : prompts(prompts), newName(std::move(name)), tab(tabWidth) {}
+    ToolDialogs(ToolPrompts& prompts, QString name, int tabWidth, DialogAnswers answers = {})
+        : prompts(prompts), newName(std::move(name)), tab(tabWidth), answers(std::move(answers))
+    {
+    }
+    void runChangeSignatureDialog(ParameterModifier& modifier) override
+    {
+        SignatureTexts texts = modifier.currentTexts();
+        std::vector<SignatureRow> rows = modifier.currentRows();
+        if (!answers.access.isEmpty())
+            texts.newAccess = answers.access == QLatin1String("default") ? QString() : answers.access + QLatin1Char(' ');
+        if (!answers.returnType.isNull())
+            texts.newReturnType = answers.returnType;
+        if (!answers.name.isNull())
+            texts.newName = answers.name;
+        if (answers.hasParams) {
+            const std::vector<SignatureRow> old = rows;
+            rows.clear();
+            for (const QString& part : answers.params.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const QString item = part.trimmed();
+                SignatureRow row;
+                if (item.startsWith(QLatin1Char('+'))) {
+                    const int space = item.lastIndexOf(QLatin1Char(' '), item.indexOf(QLatin1Char('=')) < 0 ? -1 : item.indexOf(QLatin1Char('=')));
+                    const int equals = item.indexOf(QLatin1Char('='));
+                    row.type = item.mid(1, space - 1).trimmed();
+                    row.name = item.mid(space + 1, equals < 0 ? -1 : equals - space - 1).trimmed();
+                    row.value = equals < 0 ? QString() : item.mid(equals + 1).trimmed();
+                    const QString refused = ParameterModifier::checkParameter(row.type, row.name, row.value);
+                    if (!refused.isEmpty()) {
+                        prompts.message(refused);
+                        return;
+                    }
+                } else {
+                    const auto it = std::find_if(old.begin(), old.end(), [&item](const SignatureRow& r) { return r.name == item; });
+                    if (it == old.end()) {
+                        prompts.message(QStringLiteral("No parameter %1.").arg(item));
+                        return;
+                    }
+                    row = *it;
+                }
+                if (ParameterModifier::nameTaken(rows, row.name)) {
+                    prompts.message(QStringLiteral("Duplicated name."));
+                    return;
+                }
+                rows.push_back(row);
+            }
+        }
+        const QString before = ParameterModifier::previewText(modifier.currentTexts().oldAccess, modifier.currentTexts().oldReturnType,
+                                                              modifier.currentTexts().oldName, modifier.currentRows());
+        const QString after = ParameterModifier::previewText(texts.newAccess, texts.newReturnType, texts.newName, rows);
+        out(QStringLiteral("signature ") + after);
+        if (before == after) {
+            prompts.message(QStringLiteral("The signature is unchanged."));
+            return;
+        }
+        const QString refused = ParameterModifier::checkHeader(texts.oldReturnType, texts.newReturnType, texts.newName);
+        if (!refused.isEmpty()) {
+            prompts.message(refused);
+            return;
+        }
+        operation = modifier.createOperation(rows, texts, tab);
+    }
+    void runExtractMethodDialog(ExtractMethod& extractor) override
+    {
+        const QString name = answers.name.isNull() ? QStringLiteral("newMethod") : answers.name;
+        const QString access = answers.access.isEmpty() ? QStringLiteral("private") : answers.access == QLatin1String("default") ? QString() : answers.access;
+        extractor.setNameAndAccess(name.isEmpty() ? QStringLiteral("methodName") : name, access);
+        out(QStringLiteral("signature ") + extractor.buildSignatureText());
+        if (name.isEmpty() || !IsValidJavaIdentifier(name.toUtf8())) {
+            prompts.message(QStringLiteral("Invalid method name."));
+            return;
+        }
+        operation = extractor.createOperation(tab);
+    }
     void runRenameDialog(Renamer& renamer) override
     {
         if (!Renamer::acceptsName(newName, renamer.currentName()))
@@ -160,7 +261,22 @@ private:
     ToolPrompts& prompts;
     QString newName;
     int tab;
+    DialogAnswers answers;
 };
+
+// "L1:C1-L2:C2" after the file name: false when it does not read.
+bool parseSelection(const QString& text, int& l1, int& c1, int& l2, int& c2)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+):(\\d+)-(\\d+):(\\d+)$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    l1 = m.captured(1).toInt();
+    c1 = m.captured(2).toInt();
+    l2 = m.captured(3).toInt();
+    c2 = m.captured(4).toInt();
+    return true;
+}
 
 // The package root of a Java file: its folder less one level per component of its package.
 QString packageRoot(const QString& path)
@@ -246,6 +362,8 @@ int main(int argc, char** argv)
     bool undoing = false;
     QString place;
     QString newName;
+    enum Command { Rename, Signature, Extract, Match } command = Rename;
+    DialogAnswers answers;
     std::vector<int> unchecked;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
@@ -269,6 +387,24 @@ int main(int argc, char** argv)
         else if (option == QLatin1String("--rename")) {
             place = value();
             newName = value();
+        } else if (option == QLatin1String("--signature")) {
+            command = Signature;
+            place = value();
+        } else if (option == QLatin1String("--extract-method")) {
+            command = Extract;
+            place = value();
+        } else if (option == QLatin1String("--match-expression")) {
+            command = Match;
+            place = value();
+        } else if (option == QLatin1String("--access"))
+            answers.access = value();
+        else if (option == QLatin1String("--return"))
+            answers.returnType = value();
+        else if (option == QLatin1String("--name"))
+            answers.name = value();
+        else if (option == QLatin1String("--params")) {
+            answers.params = value();
+            answers.hasParams = true;
         } else
             return usage();
     }
@@ -277,9 +413,22 @@ int main(int argc, char** argv)
     const QStringList at = place.split(QLatin1Char(':'));
     if (place.isEmpty() || at.size() < 3 || args.isEmpty() || tab <= 0)
         return usage();
-    const QString target = at.mid(0, at.size() - 2).join(QLatin1Char(':'));
-    const int line = at.at(at.size() - 2).toInt();
-    const int column = at.last().toInt();
+    const bool ranged = command == Extract || command == Match;
+    QString target = at.mid(0, at.size() - 2).join(QLatin1Char(':'));
+    int line = at.at(at.size() - 2).toInt();
+    int column = at.last().toInt();
+    int endLine = 0;
+    int endColumn = 0;
+    if (ranged) {
+        const int cut = place.lastIndexOf(QLatin1Char(':'), place.lastIndexOf(QLatin1Char('-')));
+        const int fileEnd = place.lastIndexOf(QLatin1Char(':'), cut - 1);
+        if (cut < 0 || fileEnd < 0 || !parseSelection(place.mid(fileEnd + 1), line, column, endLine, endColumn))
+            return usage();
+        target = place.left(fileEnd);
+    }
+    const QStringList accesses{QString(), QStringLiteral("default"), QStringLiteral("private"), QStringLiteral("protected"), QStringLiteral("public")};
+    if (!accesses.contains(answers.access))
+        return usage();
     DisplayPaths display;
     for (const QString& name : args) {
         if (!QFileInfo(name).isFile()) {
@@ -319,6 +468,10 @@ int main(int argc, char** argv)
         if (!rig.settle(*view))
             std::fprintf(stderr, "%s: the editor did not settle\n", qPrintable(target));
         view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, line - 1, column - 1));
+        if (ranged)
+            view->SendMessage(QsciScintillaBase::SCI_SETSEL, view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, line - 1, column - 1),
+                              view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, endLine - 1, endColumn - 1));
+        VemtoEditText editText(view);
 
         ToolPrompts prompts(force);
         ToolEditor editor;
@@ -326,14 +479,43 @@ int main(int argc, char** argv)
         editor.scope = binding ? &binding->codeModel() : nullptr;
         editor.symbol = view->ResolveSymbolAtCaret();
         editor.tab = tab;
-        ToolDialogs dialogs(prompts, newName, tab);
-        out(QStringLiteral("refactoring %1 %2").arg(RefactorStrategy::Rename).arg(RefactorStrategy::kindName(RefactorStrategy::Rename)));
+        editor.text = &editText;
+        editor.file = document->GetSourceFileInfo();
+        ToolDialogs dialogs(prompts, newName, tab, answers);
+        const RefactorRoles roles{&prompts, &editor, &dialogs};
+        if (command == Match) {
+            auto extractor = std::make_shared<ExtractMethod>(roles);
+            const antlr::RefAST node = extractor->getExpressionNode();
+            if (!node) {
+                out(QStringLiteral("none"));
+            } else {
+                const AstRange extent = extractor->computeExpressionExtent(node);
+                out(QStringLiteral("expression %1:%2-%3:%4 %5")
+                        .arg(extent.start.line)
+                        .arg(extent.start.column)
+                        .arg(extent.end.line)
+                        .arg(extent.end.column)
+                        .arg(computeExpressionType(node).toString().toCString()));
+            }
+            extractor.reset();
+            rig.close(document);
+            finishModelTool(0);
+        }
+        const int kind = command == Signature ? RefactorStrategy::ChangeMethodSignature
+                         : command == Extract ? RefactorStrategy::ExtractMethod
+                                              : RefactorStrategy::Rename;
+        if (command != Extract)
+            out(QStringLiteral("refactoring %1 %2").arg(kind).arg(RefactorStrategy::kindName(kind)));
         QElapsedTimer timer;
         timer.start();
-        {
-            auto renamer = std::make_shared<Renamer>(RefactorRoles{&prompts, &editor, &dialogs});
-            renamer->run();
-        }
+        if (command == Rename)
+            std::make_shared<Renamer>(roles)->run();
+        else if (command == Signature)
+            std::make_shared<ParameterModifier>(roles)->run();
+        else
+            std::make_shared<ExtractMethod>(roles)->run();
+        if (command == Extract && dialogs.operation)
+            out(QStringLiteral("refactoring %1 %2").arg(kind).arg(RefactorStrategy::kindName(kind)));
         std::unique_ptr<RefactorOperation> operation = std::move(dialogs.operation);
         if (prompts.refused || !operation) {
             rig.close(document);
@@ -369,7 +551,7 @@ int main(int argc, char** argv)
                 [&rig, &document](CGenericEditorView*) { rig.close(document); }, tab);
             RefactorUndoList list(documents, prompts, backupRoot);
             ApplyReport report;
-            const RefactorUndoList::ApplyResult result = list.apply(*operation, RefactorStrategy::Rename, report);
+            const RefactorUndoList::ApplyResult result = list.apply(*operation, kind, report);
             const int failed = printReport(report, display);
             if (result == RefactorUndoList::ApplyResult::Applied)
                 out(QStringLiteral("applied record=%1 files=%2 created=%3 renamed=%4 failed=%5")

@@ -16,6 +16,8 @@
 #include "project/CGlobalSetting.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/TextChange.h"
+#include "refactor/ui/DlgChangeMethodParam.h"
+#include "refactor/ui/DlgExtractMethod.h"
 #include "refactor/ui/DlgRefactorRename.h"
 #include "refactor/ui/PanRefactorChange.h"
 #include "refactor/ui/PanRefactorPreview.h"
@@ -27,6 +29,8 @@
 #include "refactor/RefactorCommandIds.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
@@ -54,7 +58,7 @@ protected:
     {
         OffscreenProgramTest::SetUp();
         folder = work.filePath(QStringLiteral("P"));
-        ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, folder, kSources));
+        ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, folder, sources()));
     }
 
     QString source(const QString& name) const { return folder + QStringLiteral("/src/") + name; }
@@ -71,7 +75,7 @@ protected:
     QByteArray compileAndRun()
     {
         QStringList files;
-        for (const auto& [name, text] : kSources)
+        for (const auto& [name, text] : sources())
             files << source(name);
         const QString classes = work.filePath(QStringLiteral("classes"));
         QDir(classes).removeRecursively();
@@ -85,10 +89,13 @@ protected:
     std::map<QString, QByteArray> files() const
     {
         std::map<QString, QByteArray> all;
-        for (const auto& [name, text] : kSources)
+        for (const auto& [name, text] : sources())
             all[name] = readFile(source(name));
         return all;
     }
+
+    // The project's sources (below "src").
+    virtual const std::map<QString, QByteArray>& sources() const { return kSources; }
 
     QString folder;
 };
@@ -107,8 +114,9 @@ TEST_F(RefactorFrameTest, RenameAnInterfaceMethodFromTheEditorApplyAndUndo)
     ASSERT_TRUE(circle && shape);
     shape->SendMessage(QsciScintillaBase::SCI_GOTOPOS, shape->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20));
     ASSERT_TRUE(waitForSymbol(shape));
-    EXPECT_TRUE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_RENAME).enabled);
-    for (int id : {RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE, RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD, RefactorCommandIds::ID_REFACTOR_EXTRACT_INTERFACE,
+    for (int id : {RefactorCommandIds::ID_REFACTOR_RENAME, RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE, RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD})
+        EXPECT_TRUE(frame->queryCommand(id).enabled) << id;
+    for (int id : {RefactorCommandIds::ID_REFACTOR_EXTRACT_INTERFACE,
                    RefactorCommandIds::ID_REFACTOR_EXTRACT_SUPERCLASS, RefactorCommandIds::ID_REFACTOR_APPLY, RefactorCommandIds::ID_REFACTOR_UNDO})
         EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
 
@@ -236,4 +244,186 @@ TEST_F(RefactorFrameTest, AnEditorClosedWhileItsFileIsPreviewedLeavesApplyToTheF
     ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
     EXPECT_TRUE(readFile(source(QStringLiteral("app/Circle.java"))).contains("public double size()"));
     EXPECT_TRUE(preview->noPreview()->isVisibleTo(preview));
+}
+
+namespace {
+
+// A method overridden in a subclass, called from several places (one call nested inside
+// another call's moved argument), with an overload of two parameters.
+const std::map<QString, QByteArray> kSignatureSources = {
+    {QStringLiteral("app/Base.java"), "package app;\n\npublic class Base {\n    int score(int a, int b, int c) {\n        return a * 100 + b * 10 + c;\n"
+                                      "    }\n\n    int score(int a, int b) {\n        return a + b;\n    }\n}\n"},
+    {QStringLiteral("app/Sub.java"),
+     "package app;\n\npublic class Sub extends Base {\n    int score(int a, int b, int c) {\n        return super.score(a, b, c) + 1;\n    }\n}\n"},
+    {QStringLiteral("app/Main.java"),
+     "package app;\n\npublic class Main {\n    public static void main(String[] args) {\n        Base b = new Base();\n        Base s = new Sub();\n"
+     "        System.out.println(b.score(1, 2, 3));\n        System.out.println(s.score(4, 5, 6));\n"
+     "        System.out.println(b.score(7, 8, s.score(1, 0, 2)));\n        System.out.println(b.score(2, 3));\n"
+     "        int a = 5;\n        int d = 6;\n        System.out.println(a);\n        System.out.println(a + d);\n    }\n}\n"},
+};
+
+class SignatureFrameTest : public RefactorFrameTest
+{
+protected:
+    // With QUENDRAIL_SCREENSHOTS set to a folder, the dialog as shown is saved there.
+    static void screenshot(QWidget* dialog, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("QUENDRAIL_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            dialog->show();
+            QApplication::processEvents();
+            dialog->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        }
+    }
+
+    const std::map<QString, QByteArray>& sources() const override { return kSignatureSources; }
+
+    // The view's Refactor pop-up enables its entries by the view's own update rule.
+    static bool popupEnables(CJavaEditorView* view, int id)
+    {
+        CmdUI ui;
+        ui.id = id;
+        return view->OnUpdateCmdUI(ui) && ui.enabled;
+    }
+};
+
+} // namespace
+
+TEST_F(SignatureFrameTest, ChangeMethodSignatureFromTheEditorPreviewApplyAndRun)
+{
+    const QByteArray before = compileAndRun();
+    ASSERT_FALSE(before.isEmpty());
+    CJavaEditorView* main = openJava(QStringLiteral("app/Main.java"));
+    ASSERT_TRUE(main);
+    main->SendMessage(QsciScintillaBase::SCI_GOTOPOS, main->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 6, 30)); // b.score(1, 2, 3)
+    ASSERT_TRUE(waitForSymbol(main));
+    EXPECT_TRUE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE).enabled);
+    EXPECT_TRUE(popupEnables(main, RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE));
+
+    QString previewText;
+    QStringList states;
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        auto* d = qobject_cast<DlgChangeMethodParam*>(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        auto* ok = d->findChild<QPushButton*>(QStringLiteral("1"));
+        auto* combo = d->findChild<QComboBox*>(QString::number(ControlIds::ChangeParamAccess));
+        auto* list = d->findChild<QTreeWidget*>(QString::number(ControlIds::ChangeParamList));
+        auto* edit = d->findChild<QPushButton*>(QString::number(ControlIds::ChangeParamEdit));
+        auto* name = d->findChild<QLineEdit*>(QString::number(ControlIds::ChangeParamName));
+        auto* label = d->findChild<QLabel*>(QString::number(ControlIds::ChangeParamPreview));
+        EXPECT_TRUE(ok && combo && list && edit && name && label);
+        if (!ok || !combo || !list || !edit || !name || !label)
+            return int(QDialog::Rejected);
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_EQ(QStringLiteral("<default>"), combo->currentText());
+        EXPECT_EQ(QStringLiteral("int score(int a, int b, int c)"), label->text());
+        EXPECT_EQ(3, list->topLevelItemCount());
+        // The last row moved to the top, then back down and up again: OK follows the change.
+        list->setCurrentItem(list->topLevelItem(2));
+        EXPECT_FALSE(edit->isEnabled()); // only added rows are edited
+        d->OnUp();
+        d->OnUp();
+        EXPECT_TRUE(ok->isEnabled());
+        d->OnDown();
+        d->OnDown();
+        EXPECT_FALSE(ok->isEnabled());
+        d->OnUp();
+        d->OnUp();
+        // An added parameter whose name is taken is refused; then int bonus with 0.
+        d->setInfoEditor([](QString& type, QString& n, QString& value) {
+            type = QStringLiteral("int");
+            n = QStringLiteral("a");
+            value = QStringLiteral("0");
+            return true;
+        });
+        d->OnAdd();
+        EXPECT_EQ(4 - 1, list->topLevelItemCount());
+        d->setInfoEditor([](QString& type, QString& n, QString& value) {
+            type = QStringLiteral("int");
+            n = QStringLiteral("bonus");
+            value = QStringLiteral("0");
+            return true;
+        });
+        d->OnAdd();
+        EXPECT_EQ(4, list->topLevelItemCount());
+        EXPECT_TRUE(edit->isEnabled());
+        name->setText(QStringLiteral("rate"));
+        combo->setCurrentIndex(combo->findText(QStringLiteral("public ")));
+        previewText = label->text();
+        screenshot(d, QStringLiteral("change_signature"));
+        d->accept();
+        return d->result();
+    };
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE));
+    EXPECT_EQ(QStringLiteral("public int rate(int c, int a, int b, int bonus)"), previewText);
+    EXPECT_TRUE(std::any_of(prompts.asked.begin(), prompts.asked.end(), [](const auto& r) { return r.text == QLatin1String("Duplicated name."); }));
+
+    PanRefactorPreview* preview = frame->refactorPreview();
+    ASSERT_TRUE(preview && preview->operation());
+    // One group per declaration and per call with three arguments.
+    std::map<QString, int> groups;
+    PanRefactorChange* tree = preview->changeList();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        groups[QFileInfo(tree->topLevelItem(i)->text(0)).fileName()] = tree->topLevelItem(i)->childCount();
+    EXPECT_EQ((std::map<QString, int>{{QStringLiteral("Base.java"), 1}, {QStringLiteral("Main.java"), 4}, {QStringLiteral("Sub.java"), 2}}), groups);
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+    const QByteArray mainText = readFile(source(QStringLiteral("app/Main.java")));
+    EXPECT_TRUE(mainText.contains("b.rate(s.rate(2, 1, 0, 0), 7, 8, 0)")) << mainText.toStdString();
+    EXPECT_TRUE(mainText.contains("b.score(2, 3)"));
+    EXPECT_TRUE(readFile(source(QStringLiteral("app/Base.java"))).contains("public int rate(int c, int a, int b, int bonus)"));
+    EXPECT_TRUE(readFile(source(QStringLiteral("app/Sub.java"))).contains("super.rate(c, a, b, 0)"));
+    EXPECT_EQ(before, compileAndRun());
+}
+
+TEST_F(SignatureFrameTest, ExtractMethodFromTheEditorSelection)
+{
+    const QByteArray before = compileAndRun();
+    CJavaEditorView* main = openJava(QStringLiteral("app/Main.java"));
+    ASSERT_TRUE(main);
+    main->SendMessage(QsciScintillaBase::SCI_GOTOPOS, main->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 6, 30));
+    ASSERT_TRUE(waitForSymbol(main));
+    // The last two printing statements.
+    const int from = int(main->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 12, 8));
+    const int to = int(main->SendMessage(QsciScintillaBase::SCI_GETLINEENDPOSITION, 13));
+    main->SendMessage(QsciScintillaBase::SCI_SETSEL, from, to);
+    EXPECT_TRUE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD).enabled);
+    EXPECT_TRUE(popupEnables(main, RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD));
+    QStringList previews;
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        auto* d = qobject_cast<DlgExtractMethod*>(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        auto* ok = d->findChild<QPushButton*>(QStringLiteral("1"));
+        auto* name = d->findChild<QLineEdit*>(QString::number(DlgExtractMethod::IDC_NAME));
+        auto* access = d->findChild<QComboBox*>(QString::number(DlgExtractMethod::IDC_ACCESS));
+        auto* label = d->findChild<QLabel*>(QString::number(DlgExtractMethod::IDC_PREVIEW));
+        EXPECT_TRUE(ok && name && access && label);
+        if (!ok || !name || !access || !label)
+            return int(QDialog::Rejected);
+        EXPECT_FALSE(ok->isEnabled());
+        previews << label->text();
+        name->setText(QStringLiteral("report"));
+        access->setCurrentIndex(0);
+        previews << label->text();
+        screenshot(d, QStringLiteral("extract_method"));
+        name->setText(QStringLiteral("class"));
+        d->accept();
+        EXPECT_EQ(QDialog::Rejected, d->result()); // "Invalid method name." keeps it open
+        name->setText(QStringLiteral("report"));
+        d->accept();
+        return d->result();
+    };
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD));
+    EXPECT_EQ((QStringList{QStringLiteral("private static void methodName(int a, int d)"), QStringLiteral("static void report(int a, int d)")}), previews);
+    EXPECT_TRUE(std::any_of(prompts.asked.begin(), prompts.asked.end(), [](const auto& r) { return r.text == QLatin1String("Invalid method name."); }));
+    ASSERT_TRUE(frame->refactorPreview()->operation());
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+    const QByteArray mainText = readFile(source(QStringLiteral("app/Main.java")));
+    EXPECT_TRUE(mainText.contains("        report(a, d);\n    }\n\n\tstatic void report(int a, int d)\n\t{\n")) << mainText.toStdString();
+    EXPECT_EQ(before, compileAndRun());
 }

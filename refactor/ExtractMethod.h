@@ -1,0 +1,105 @@
+#pragma once
+
+#include "refactor/AstQueries.h"
+#include "refactor/RefactorStrategy.h"
+
+#include "codemodel/MethodInfo.h"
+
+#include <QString>
+
+#include <memory>
+
+class ClassInfo;
+class CodeUnit;
+class EditText;
+class JavaStatement;
+class SourceFileInfo;
+
+// How reindentText lays lines out.
+struct IndentStyle
+{
+    int indentWidth = 4;
+    bool tabs = true;
+    int baseLevel = 0;
+    int tabWidth = 4;
+};
+
+// Extract method: the statements or the one expression selected in the active Java editor
+// become a new method of the enclosing class, inserted after the class's last method, and the
+// selection becomes its call. The constructor analyses the selection; run() reports a bad one
+// or opens the dialog.
+class ExtractMethod : public RefactorStrategy
+{
+public:
+    // Analyses the selection of the given text of the parsed file (the active editor's when
+    // not given).
+    explicit ExtractMethod(const RefactorRoles& roles, EditText* text = nullptr, SourceFileInfo* file = nullptr);
+
+    void run() override;
+    void computeChanges(void* context) override;
+    void cleanup() override;
+
+    // Why the selection cannot be extracted (the messages of run, in their order); empty when
+    // it can.
+    QString refusal() const;
+    bool canExtract() const;
+    void setNameAndAccess(const QString& name, const QString& access);
+    // The new method's header with the chosen access: "private int newMethod(int a, int b)".
+    QString buildSignatureText() const;
+    bool isMethodNameTaken(const QString& name) const;
+    // The dialog's OK: "%s already declared." for a clash, then the changes.
+    std::unique_ptr<RefactorOperation> createOperation(int tabWidth);
+
+    // The selected expression's node (inside the statement's tree) when the selection is
+    // exactly one expression, with or without parentheses around it; null otherwise.
+    antlr::RefAST findSelectedExpression(const antlr::RefAST& statement) const;
+    // The source extent of an expression subtree with its parentheses inside the selection.
+    AstRange computeExpressionExtent(const antlr::RefAST& node) const;
+    // The count of the character between two places when only it and white space lie there;
+    // -1 otherwise or when to precedes from.
+    int countCharsBetween(const AstPosition& from, const AstPosition& to, char character) const;
+
+    // Lines re-indented: the first at (base + extra) levels, the others keeping their offsets;
+    // lines joined with the line end.
+    static QByteArray reindentText(const QByteArray& text, const IndentStyle& style, int extraLevel, int firstIndent, const QByteArray& lineEnd);
+
+    bool isExpression() const { return expression; }
+    antlr::RefAST getExpressionNode() const { return expressionNode; }
+    const MethodInfo* getNewMethod() const { return newMethod.get(); }
+    QString getMethodName() const { return methodName; }
+    AstRange getRange() const { return range; }
+
+private:
+    void analyse();
+    void visitStatements(JavaStatement* statement, bool inside);
+    bool visitStatement(JavaStatement* statement);
+    // The variable that the selection declares or assigns and the code after it reads.
+    QString checkLocalsUsedAfter() const;
+    bool containsPosition(const AstPosition& p) const { return range.start <= p && p < range.end; }
+
+    EditText* text = nullptr;
+    SourceFileInfo* sourceFile = nullptr;
+    int selectionStart = 0;
+    int selectionEnd = 0;
+    AstRange range;
+    QString methodName = QStringLiteral("newMethod");
+    QString accessModifier;
+    MethodInfoRef newMethod;
+    CodeUnit* startUnit = nullptr;
+    CodeUnit* endUnit = nullptr;
+    JavaStatement* containerStatement = nullptr;
+    ClassInfo* enclosingClass = nullptr;
+    JavaStatement* lastStatement = nullptr;
+    JavaStatement* lastTopStatement = nullptr;
+    int statementCount = 0;
+    int returnCount = 0;
+    bool partial = false;
+    bool containsReturn = false;
+    bool containsConstructorCall = false;
+    bool expression = false;
+    bool staticContext = false;
+    bool voidOwner = false;
+    QString returnRefusal;
+    QString localsRefusal;
+    antlr::RefAST expressionNode;
+};

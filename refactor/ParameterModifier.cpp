@@ -1,0 +1,358 @@
+#include "refactor/ParameterModifier.h"
+
+#include "refactor/AstQueries.h"
+#include "refactor/DeleteChange.h"
+#include "refactor/InsertChange.h"
+#include "refactor/RefactorEditorContext.h"
+#include "refactor/RefactorOperation.h"
+#include "refactor/RefactorPrompts.h"
+#include "refactor/RefactorStrategyDialogs.h"
+#include "refactor/ReferenceSearch.h"
+#include "refactor/ReplaceChange.h"
+
+#include "analysis/SourceFileInfo.h"
+#include "analysis/SymbolAtNode.h"
+#include "analysis/TreeNodeHandle.h"
+#include "codemodel/ClassInfo.h"
+#include "codemodel/ScopeLookup.h"
+#include "foundation/NameChecks.h"
+#include "foundation/TextConversions.h"
+#include "parsers/java/TNode.h"
+
+#include "JavaTokenTypes.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+using antlr::RefAST;
+
+namespace {
+
+const QString DefaultAccess = QStringLiteral("<default>");
+
+bool startsLikeIdentifier(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.isEmpty())
+        return false;
+    const unsigned char c = static_cast<unsigned char>(utf8.at(0));
+    return c == '_' || c == '$' || std::isalpha(c) || c >= 0x80;
+}
+
+QString symbolName(const LSymbol& symbol)
+{
+    const String name = symbol.getSymbolName();
+    return name.isNull() ? QString() : name.toCString();
+}
+
+struct Hit
+{
+    QString path;
+    int codePage = 0;
+    int line = 0;
+    int column = 0;
+    RefAST node;
+};
+
+} // namespace
+
+ParameterModifier::ParameterModifier(const RefactorRoles& given) : RefactorStrategy(given) {}
+
+QString ParameterModifier::refusal(const LSymbolRef& symbol)
+{
+    auto* m = dynamic_cast<MethodInfo*>(symbol.get());
+    if (!m)
+        return QStringLiteral("Please select a valid method.");
+    if (!m->getSourceFile())
+        return QStringLiteral("Method's source code is not in project.");
+    return QString();
+}
+
+QString ParameterModifier::checkHeader(const QString& oldReturnType, const QString& newReturnType, const QString& newName)
+{
+    if (!oldReturnType.isEmpty() && !startsLikeIdentifier(newReturnType.trimmed()))
+        return QStringLiteral("Invalid return type.");
+    const QByteArray name = newName.trimmed().toUtf8();
+    if (name.isEmpty() || !IsValidJavaIdentifier(name))
+        return QStringLiteral("Invalid method name.");
+    return QString();
+}
+
+QString ParameterModifier::checkParameter(const QString& type, const QString& name, const QString& value)
+{
+    if (!startsLikeIdentifier(type.trimmed()))
+        return QStringLiteral("Invalid return type.");
+    const QByteArray utf8 = name.trimmed().toUtf8();
+    if (utf8.isEmpty() || !IsValidJavaIdentifier(utf8))
+        return QStringLiteral("Invalid method name.");
+    // Every call gets the value in the new argument's place: without one it would read "f(a, )".
+    if (value.trimmed().isEmpty())
+        return QStringLiteral("Please enter default value.");
+    return QString();
+}
+
+bool ParameterModifier::nameTaken(const std::vector<SignatureRow>& rows, const QString& name, int except)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (int(i) != except && rows[i].name == name)
+            return true;
+    return false;
+}
+
+QString ParameterModifier::previewText(const QString& access, const QString& returnType, const QString& name, const std::vector<SignatureRow>& rows)
+{
+    QString text = access == DefaultAccess ? QString() : access;
+    text += returnType.trimmed() + QLatin1Char(' ') + name.trimmed() + QLatin1Char('(');
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral(", ");
+        text += rows[i].type + QLatin1Char(' ') + rows[i].name;
+    }
+    return text + QLatin1Char(')');
+}
+
+void ParameterModifier::setTarget(PackageManager* project, const MethodInfoRef& target)
+{
+    scope = project;
+    method = target;
+}
+
+SignatureTexts ParameterModifier::currentTexts() const
+{
+    SignatureTexts t;
+    if (!method)
+        return t;
+    const JavaModifiers& m = method->getModifiers();
+    t.oldAccess = m.test(JavaModifiers::Public)      ? QStringLiteral("public ")
+                  : m.test(JavaModifiers::Protected) ? QStringLiteral("protected ")
+                  : m.test(JavaModifiers::Private)   ? QStringLiteral("private ")
+                                                     : QString();
+    if (!method->isConstructor())
+        t.oldReturnType = method->resultType.toString().toCString();
+    ClassInfo* owner = method->getEnclosingClass();
+    t.oldName = method->isConstructor() && owner ? symbolName(*owner) : symbolName(*method);
+    t.newAccess = t.oldAccess;
+    t.newReturnType = t.oldReturnType;
+    t.newName = t.oldName;
+    return t;
+}
+
+std::vector<SignatureRow> ParameterModifier::currentRows() const
+{
+    std::vector<SignatureRow> rows;
+    for (int i = 0; method && i < method->getParameterCount(); ++i)
+        rows.push_back({i, method->getParameterType(i).toString().toCString(), method->getParameterName(i).toCString(), QString()});
+    return rows;
+}
+
+void ParameterModifier::setPlan(const std::vector<SignatureRow>& rows)
+{
+    const int n = method ? method->getParameterCount() : 0;
+    planEntries.clear();
+    declarationTexts.clear();
+    defaultValues.clear();
+    removedIndices.clear();
+    lastKeptEnd = 0;
+    appendAfterGap = false;
+    int bound = n;
+    bool inOrderMet = false;
+    std::vector<bool> carried(size_t(n), false);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (row->oldIndex >= 0 && row->oldIndex < n) {
+            carried[size_t(row->oldIndex)] = true;
+            if (row->oldIndex < bound) {
+                bound = row->oldIndex;
+                if (!inOrderMet) {
+                    inOrderMet = true;
+                    lastKeptEnd = row->oldIndex + 1;
+                    if (row->oldIndex == n - 1)
+                        appendAfterGap = false;
+                }
+            } else {
+                planEntries.insert(planEntries.begin(), {row->oldIndex, bound});
+                declarationTexts.prepend(QString());
+                defaultValues.prepend(QString());
+            }
+        } else {
+            planEntries.insert(planEntries.begin(), {-1, bound});
+            declarationTexts.prepend(row->type + QLatin1Char(' ') + row->name);
+            defaultValues.prepend(row->value);
+            if (!inOrderMet)
+                appendAfterGap = true;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (!carried[size_t(i)])
+            removedIndices.push_back(i);
+}
+
+QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, const QString& newName) const
+{
+    ClassInfo* owner = method ? method->getEnclosingClass() : nullptr;
+    if (!owner || newName.isEmpty())
+        return QString();
+    MethodInfoRef prototype(new MethodInfo(String(newName), JavaModifiers()));
+    for (const SignatureRow& row : rows)
+        prototype->newParameter(JavaModifiers(), String(row.name), JavaType::fromString(String(row.type)));
+    if (method->matches(*prototype))
+        return QString();
+    SymbolsTable declared;
+    isIdentifierDeclared(String(newName), &declared, owner, 12);
+    for (auto it = declared.begin(); it != declared.end(); ++it) {
+        auto* other = dynamic_cast<MethodInfo*>(it->second.get());
+        if (other && other != method.get() && other->matches(*prototype)) {
+            ClassInfo* holder = other->getEnclosingClass();
+            return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(holder ? *holder : *owner));
+        }
+    }
+    return QString();
+}
+
+std::unique_ptr<RefactorOperation> ParameterModifier::createOperation(const std::vector<SignatureRow>& rows, const SignatureTexts& given, int tabWidth)
+{
+    texts = given;
+    if (texts.newAccess == DefaultAccess)
+        texts.newAccess.clear();
+    texts.newReturnType = texts.newReturnType.trimmed();
+    texts.newName = texts.newName.trimmed();
+    auto result = std::make_unique<RefactorOperation>();
+    result->tabWidth = tabWidth;
+    result->setStrategy(shared_from_this());
+    holdCodeModel();
+    setPlan(rows);
+    const QString clash = clashText(rows, texts.newName);
+    if (!clash.isEmpty())
+        result->errorMessages.append(clash);
+    computeRefactoring(*this, nullptr);
+    return result;
+}
+
+void ParameterModifier::run()
+{
+    const std::shared_ptr<RefactorStrategy> self = shared_from_this(); // alive until run ends
+    RefactorEditorContext& editor = roles.activeEditor();
+    scope = editor.activeScope();
+    const LSymbolRef symbol = editor.symbolAtCaret();
+    const QString refused = refusal(symbol);
+    if (!refused.isEmpty()) {
+        roles.askUser().message(refused);
+        return;
+    }
+    method = MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get()));
+    if (!prepareRun() || !scope)
+        return;
+    roles.dialogWindows().runChangeSignatureDialog(*this);
+}
+
+void ParameterModifier::computeChanges(void*)
+{
+    if (!operation || !method)
+        return;
+    const int n = method->getParameterCount();
+    const ReferenceSearchOptions options = ReferenceSearchOptions::wholeFamily();
+    ReferenceSearch search;
+    search.start(scope, LSymbolRef(method.get()), options);
+    std::vector<Hit> hits;
+    while (search.hasCurrent()) {
+        const RefAST node = search.current();
+        TNode* t = asTNode(node);
+        CodeUnit* unit = t ? TreeNodeHandle::enclosingCodeUnitOf(t) : nullptr;
+        Hit hit;
+        hit.path = sourcePathOf(unit ? unit->getSourceFile() : nullptr, hit.codePage);
+        if (t && !hit.path.isEmpty()) {
+            hit.line = t->getLine();
+            hit.column = t->getColumn();
+            hit.node = node;
+            hits.push_back(hit);
+        }
+        search.advance();
+        search.nextMatch();
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        const int byPath = a.path.compare(b.path, Qt::CaseInsensitive);
+        if (byPath != 0)
+            return byPath < 0;
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const Hit& a, const Hit& b) { return a.path == b.path && a.line == b.line && a.column == b.column; }),
+               hits.end());
+
+    for (const Hit& hit : hits) {
+        const RefAST root = getQualifiedNameRoot(hit.node);
+        ArgumentPositions at;
+        bool isCall = false;
+        if (!collectArgumentPositions(root, at, isCall) || int(at.starts.size()) - 1 != n)
+            continue; // another overload, or no declaration or call
+        const auto bytes = [&hit](const QString& text) { return QByteArray::fromStdString(CStringToStdString(text, hit.codePage)); };
+        const auto file = [&]() { return operation->changeSet.findFileChange(hit.path); };
+        const auto add = [&](std::unique_ptr<TextChange> change) { return addTextChange(*operation, std::move(change), hit.path, hit.codePage); };
+        if (!addGroupChange(*operation, std::make_unique<InsertChange>(hit.line - 1, hit.column - 1, QByteArray()), hit.path, hit.codePage))
+            continue;
+
+        // The header of a method declaration (a constructor keeps its access).
+        if (root->getType() == JavaTokenTypes::METHOD_DEF) {
+            AstRange returnType, access;
+            getMethodHeaderRanges(returnType, access, root);
+            if (texts.oldAccess != texts.newAccess) {
+                if (access.isEmpty())
+                    add(std::make_unique<InsertChange>(access.start.line - 1, access.start.column - 1, bytes(texts.newAccess)));
+                else
+                    add(std::make_unique<ReplaceChange>(access.start.line - 1, access.start.column - 1, access.end.line - 1, access.end.column,
+                                                        bytes(texts.newAccess)));
+            }
+            if (texts.oldReturnType != texts.newReturnType && !texts.newReturnType.isEmpty())
+                add(std::make_unique<ReplaceChange>(returnType.start.line - 1, returnType.start.column - 1, returnType.end.line - 1,
+                                                    returnType.end.column - 1, bytes(texts.newReturnType)));
+        }
+
+        const auto& s = at.starts;
+        const auto& e = at.ends;
+        // Removed parameters: each with the separator after it; the one right after the last
+        // kept parameter also takes the separator before it.
+        bool ok = true;
+        for (int k : removedIndices) {
+            ok = add(std::make_unique<DeleteChange>(s[k].line - 1, s[k].column - 1, s[k + 1].line - 1, s[k + 1].column - 1));
+            if (!ok)
+                break;
+            if (k == lastKeptEnd && k > 0 && !appendAfterGap)
+                add(std::make_unique<DeleteChange>(e[k - 1].line - 1, e[k - 1].column - 1, s[k].line - 1, s[k].column - 1));
+        }
+        if (!ok)
+            continue;
+
+        // Added and moved parameters.
+        bool gap = appendAfterGap;
+        bool separatorTaken = false;
+        for (size_t i = 0; i < planEntries.size(); ++i) {
+            const PlanEntry& entry = planEntries[i];
+            const AstPosition place = s[size_t(entry.anchor)];
+            if (entry.oldIndex < 0) {
+                const bool noSeparator = entry.anchor >= lastKeptEnd && gap;
+                if (noSeparator)
+                    gap = false;
+                const QString separator = noSeparator || (n == 0 && i == 0) ? QString() : QStringLiteral(", ");
+                const QString value = isCall ? defaultValues.at(int(i)) : declarationTexts.at(int(i));
+                const QString text = entry.anchor >= lastKeptEnd && !gap ? separator + value : value + separator;
+                if (!add(std::make_unique<InsertChange>(place.line - 1, place.column - 1, bytes(text))))
+                    break;
+            } else {
+                const int k = entry.oldIndex;
+                FileChange* target = file();
+                if (!target)
+                    break;
+                const bool deleteBefore = k == lastKeptEnd && k > 0 && !gap && !separatorTaken;
+                const AstPosition before = k > 0 ? e[size_t(k - 1)] : s[size_t(k)];
+                target->addMove(deleteBefore, s[k].line, s[k].column, place.line, place.column, s[k + 1].line, s[k + 1].column, before.line,
+                                before.column, e[k].line, e[k].column);
+                if (k == lastKeptEnd && !gap)
+                    separatorTaken = true;
+            }
+        }
+
+        // The name, where the node spells the old one.
+        if (texts.newName != texts.oldName && !texts.newName.isEmpty())
+            add(std::make_unique<ReplaceChange>(hit.line - 1, hit.column - 1, bytes(texts.oldName), bytes(texts.newName)));
+    }
+    sortFileChanges(*operation);
+}
