@@ -13,6 +13,7 @@
 #include "foundation/PathUtils.h"
 #include "platform/MessageLayer.h"
 #include "platform/TickClock.h"
+#include "platform/WaitWithMessagePump.h"
 #include "project/AdmFolder.h"
 #include "project/AdmGroup.h"
 #include "project/AdmJavaSource.h"
@@ -141,6 +142,7 @@ bool CGenericEditorDoc::bindNode(AdmFile* node)
     if (!node || std::find(m_boundFiles.begin(), m_boundFiles.end(), node) != m_boundFiles.end())
         return false;
     node->setDocument(this);
+    std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
     m_boundFiles.push_back(node);
     return true;
 }
@@ -154,7 +156,10 @@ void CGenericEditorDoc::unbindAll()
         if (node->getKind() == AdmFile::Outside)
             loose.push_back(node);
     }
-    m_boundFiles.clear();
+    {
+        std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
+        m_boundFiles.clear();
+    }
     // Loose nodes live only as long as their document's binding.
     for (AdmFile* node : loose)
         host().removeExternalFile(node);
@@ -193,13 +198,16 @@ void CGenericEditorDoc::DetachProjectFiles()
         return;
     AdmFile* first = m_boundFiles.front();
     first->setDocument(nullptr);
-    if (ws->otherFiles().removeFile(first))
+    if (ws->otherFiles().removeFile(first)) {
+        std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
         m_boundFiles.clear();
+    }
     host().refreshExternalFiles();
 }
 
 AdmFile* CGenericEditorDoc::GetAdmFile() const
 {
+    std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
     if (m_boundFiles.empty() || m_external)
         return nullptr;
     for (AdmFile* node : m_boundFiles) {
@@ -285,12 +293,52 @@ void CGenericEditorDoc::addBoundNode(AdmFile* node)
 
 void CGenericEditorDoc::removeBoundNode(AdmFile* node)
 {
-    auto it = std::find(m_boundFiles.begin(), m_boundFiles.end(), node);
-    if (it == m_boundFiles.end())
+    if (std::find(m_boundFiles.begin(), m_boundFiles.end(), node) == m_boundFiles.end())
         return;
+    waitForNodeUsers(node);
     if (node->getDocument() == this)
         node->setDocument(nullptr);
-    m_boundFiles.erase(it);
+    std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
+    m_boundFiles.erase(std::find(m_boundFiles.begin(), m_boundFiles.end(), node));
+}
+
+CGenericEditorDoc::NodeUse::NodeUse(CGenericEditorDoc& doc) : m_doc(doc)
+{
+    std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
+    m_node = doc.GetAdmFile();
+    if (m_node)
+        doc.m_nodesInUse.push_back(m_node);
+}
+
+CGenericEditorDoc::NodeUse::~NodeUse()
+{
+    if (!m_node)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
+    auto& inUse = m_doc.m_nodesInUse;
+    inUse.erase(std::find(inUse.begin(), inUse.end(), m_node));
+    m_doc.m_nodeReleased.notify_all();
+}
+
+void CGenericEditorDoc::waitForNodeUsers(AdmFile* node)
+{
+    const auto released = [this, node] {
+        return std::find(m_nodesInUse.begin(), m_nodesInUse.end(), node) == m_nodesInUse.end();
+    };
+    std::unique_lock<std::recursive_mutex> lock(AdmFile::documentLock());
+    if (released())
+        return;
+    m_nodeLeaving = true;
+    lock.unlock();
+    WaitWithMessagePump([&](qint64 ms) {
+        std::unique_lock<std::recursive_mutex> waitLock(AdmFile::documentLock());
+        if (ms < 0) {
+            m_nodeReleased.wait(waitLock, released);
+            return true;
+        }
+        return m_nodeReleased.wait_for(waitLock, std::chrono::milliseconds(ms), released);
+    });
+    m_nodeLeaving = false;
 }
 
 // ---------------------------------------------------------------- open, save

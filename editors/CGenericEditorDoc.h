@@ -4,6 +4,8 @@
 #include "editors/VemtoDoc.h"
 #include "project/AdmFile.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,24 @@ public:
     const std::vector<AdmFile*>& boundFiles() const { return m_boundFiles; }
     SourceFileInfo* GetSourceFileInfo() const;
     uint32_t GetParseTimeStamp() const;
+    // A worker's hold on the bound node it reads (the editor's refresh): taken under the
+    // document lock; while it is held, the node's removal raises nodeLeavingFlag() and waits
+    // for the hold to end.
+    class NodeUse
+    {
+    public:
+        explicit NodeUse(CGenericEditorDoc& doc);
+        ~NodeUse();
+        NodeUse(const NodeUse&) = delete;
+        NodeUse& operator=(const NodeUse&) = delete;
+        AdmFile* node() const { return m_node; }
+
+    private:
+        CGenericEditorDoc& m_doc;
+        AdmFile* m_node;
+    };
+    // Set while a held node is being removed: the holder's work on it stops.
+    const std::atomic<bool>* nodeLeavingFlag() const { return &m_nodeLeaving; }
 
     // --- AdmBoundDocument ---
     QString documentPath() const override { return path(); }
@@ -103,7 +123,13 @@ private:
     // The projects whose files this document held (parsed from disk again after a close).
     std::vector<AdmProject*> projectsToReparse() const;
 
-    std::vector<AdmFile*> m_boundFiles;
+    // Waits until no worker holds the node.
+    void waitForNodeUsers(AdmFile* node);
+
+    std::vector<AdmFile*> m_boundFiles; // changed on the UI thread under AdmFile::documentLock(); workers read it under that lock
+    std::vector<AdmFile*> m_nodesInUse; // under AdmFile::documentLock()
+    std::condition_variable_any m_nodeReleased;
+    std::atomic<bool> m_nodeLeaving{false};
     bool m_external = false;
     IncTokenStreamImpl* m_tokenStream = nullptr;
     std::unique_ptr<ChangeRangeBlock> m_changeRanges;

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -250,17 +251,21 @@ void CJavaBaseView::RefreshTask()
             break;
     if (!locked)
         return;
-    if (boundToProjectFile() && m_requests.refreshState == EditorAutoCodeCompletion::RequestPending) {
+    CGenericEditorDoc* d = document();
+    // The node stays while it is held here: its removal stops the check and waits.
+    std::optional<CGenericEditorDoc::NodeUse> use;
+    if (d)
+        use.emplace(*d);
+    AdmFile* node = use ? use->node() : nullptr;
+    if (node && node->getProject() && m_requests.refreshState == EditorAutoCodeCompletion::RequestPending) {
         m_engine->refreshModel();
-        CGenericEditorDoc* d = document();
-        AdmFile* node = d->GetAdmFile();
         bool checked = false;
-        if (node && node->getKind() != AdmFile::InGroup) {
+        if (node->getKind() != AdmFile::InGroup) {
             if (AdmJavaSource* source = node->getJavaSource()) {
                 SourceFileInfo& info = source->info();
                 info.hasNewParseResult();
                 source->setFilePath(node->getPath());
-                SourceFileInfo::StopFlags flags{ &m_stopFlag };
+                SourceFileInfo::StopFlags flags{ &m_stopFlag, d->nodeLeavingFlag() };
                 checked = info.checkSemantics(flags, true);
             }
         }

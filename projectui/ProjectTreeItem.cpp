@@ -41,8 +41,8 @@ void ProjectTreeItem::setBold(bool on)
 
 QVariant ProjectTreeItem::data(int column, int role) const
 {
-    if (m_textOnDemand && m_object && (role == Qt::DisplayRole || role == Qt::EditRole) && column == 0)
-        if (auto* node = dynamic_cast<AdmCustomFile*>(m_object))
+    if (m_textOnDemand && (role == Qt::DisplayRole || role == Qt::EditRole) && column == 0)
+        if (auto* node = dynamic_cast<AdmCustomFile*>(m_object.get()))
             return node->getFileName();
     return QTreeWidgetItem::data(column, role);
 }

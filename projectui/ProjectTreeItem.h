@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/AdmContainer.h"
+#include "project/AdmRef.h"
 
 #include <QTreeWidgetItem>
 
@@ -8,14 +9,14 @@ class AdmBase;
 class ProjectManagerTreeCtrl;
 
 // An item of the project tree: the model object it shows (none for "No Workspace" and for a
-// new node being named) and its image index. Files and folders below a root folder take
+// new node being named, and none once the object is gone) and its image index. Files and folders below a root folder take
 // their text from their object, so a rename shows without touching the item.
 class ProjectTreeItem : public QTreeWidgetItem {
 public:
     ProjectTreeItem(ProjectManagerTreeCtrl* tree, AdmBase* object, int image, const QString& text);
     ~ProjectTreeItem() override;
 
-    AdmBase* object() const { return m_object; }
+    AdmBase* object() const { return m_object.get(); }
     void setObject(AdmBase* object) { m_object = object; }
     int image() const { return m_image; }
     void setImage(int image);
@@ -30,7 +31,7 @@ public:
 
 private:
     ProjectManagerTreeCtrl* m_tree;
-    AdmBase* m_object;
+    AdmRef<AdmBase> m_object;
     int m_image;
     bool m_textOnDemand = false;
 };

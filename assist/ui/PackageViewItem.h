@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codemodel/PackageInfo.h"
+#include "project/AdmRef.h"
 
 #include <QTreeWidgetItem>
 
@@ -14,11 +15,11 @@ public:
     explicit PackageViewItem(AdmProject* project = nullptr, const PackageInfoRef& package = PackageInfoRef())
         : m_project(project), m_package(package) {}
 
-    AdmProject* project() const { return m_project; }
+    AdmProject* project() const { return m_project.get(); } // none once the project is gone
     PackageInfo* package() const { return m_package.get(); }
     const PackageInfoRef& packageRef() const { return m_package; }
 
 private:
-    AdmProject* m_project;
+    AdmRef<AdmProject> m_project;
     PackageInfoRef m_package;
 };

@@ -9,10 +9,12 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/FrameDebugger.h"
 
+#include "assist/ui/PackageViewItem.h"
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/TagLibraryRegistry.h"
+#include "editors/CGenericEditorDoc.h"
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
 #include "project/AdmFile.h"
@@ -37,6 +39,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -180,18 +184,80 @@ TEST_F(ModelLifetimesTest, RemoveProjectShownInThePropertiesPaneAndUnderADebugSe
     ASSERT_NE(debugger->sessionOf(project), nullptr);
     ASSERT_TRUE(debugger->hasSessionOf(project));
 
+    // A package view item of the project, kept past its removal.
+    const PackageViewItem packageItem(project);
+    ASSERT_EQ(packageItem.project(), project);
+
     prompts.answers = { PromptService::IDYES, PromptService::IDYES };
     ASSERT_TRUE(pane->OnCmdMsg(ProjectUiIds::ID_PM_REMOVE_PROJECT));
     ASSERT_EQ(frame->workspace()->projects().size(), 1u);
     EXPECT_NE(frame->workspace()->projects().front().get(), project);
     EXPECT_EQ(frame->propertiesPane()->selectedObject(), nullptr);
     EXPECT_FALSE(debugger->hasSessionOf(project)) << "the session ends with its project";
+    EXPECT_EQ(packageItem.project(), nullptr);
     frame->propertiesPane()->resize(frame->propertiesPane()->width() + 5, 220);
     frame->propertiesPane()->ShowProperties();
     EXPECT_TRUE(frame->propertiesPane()->placeholderShown());
     driveOutline();
     prompts.answers = { PromptService::IDNO, PromptService::IDNO };
     EXPECT_TRUE(frame->CloseWorkspace());
+}
+
+// The model drops a file node before the tree hears of it: the item answers no object and no
+// text, paints, and the tree's refill passes over it.
+TEST_F(ModelLifetimesTest, TreeItemOutlivesItsFileNode)
+{
+    AdmFile* other = project->findSourceFile(root + QStringLiteral("/src/demo/Other.java"));
+    ASSERT_NE(other, nullptr);
+    ProjectTreeItem* item = showInTree(other);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->object(), other);
+    ASSERT_EQ(item->text(0), QStringLiteral("Other.java"));
+    auto* folder = dynamic_cast<AdmFolder*>(other->getParent());
+    ASSERT_NE(folder, nullptr);
+    project->pauseParserThreads();
+    folder->takeChild(other).reset();
+    project->resumeParserThreads(false);
+
+    EXPECT_EQ(item->object(), nullptr);
+    EXPECT_TRUE(item->text(0).isEmpty()) << "its text came from the node";
+    pane->tree()->viewport()->repaint();
+    pane->RefillProject(project);
+    EXPECT_EQ(project->findSourceFile(root + QStringLiteral("/src/demo/Other.java")), nullptr);
+}
+
+// The editor's check reads the document's node on a worker: the node's removal stops that
+// work and waits for it to let go, so the worker never reads a node that is gone.
+TEST_F(ModelLifetimesTest, NodeHeldByAnEditorWorkerStaysUntilItIsLetGo)
+{
+    auto* doc = dynamic_cast<CGenericEditorDoc*>(app.OpenDocumentFile(mainPath));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetAdmFile(), main);
+    std::atomic<bool> holding{false};
+    std::atomic<bool> toldToStop{false};
+    QString readAfterStop;
+    std::thread worker([&] {
+        CGenericEditorDoc::NodeUse use(*doc);
+        holding = true;
+        for (int i = 0; i < 3000 && !doc->nodeLeavingFlag()->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        toldToStop = doc->nodeLeavingFlag()->load();
+        // Still the node: its removal waits for this hold to end.
+        readAfterStop = use.node() ? use.node()->getPath() : QString();
+    });
+    ASSERT_TRUE(waitUntil([&] { return holding.load(); }));
+    ASSERT_TRUE(QFile::remove(mainPath));
+    pane->changes().On_FileRemoved(mainPath);
+    worker.join();
+    EXPECT_TRUE(toldToStop);
+    EXPECT_EQ(readAfterStop, mainPath);
+    EXPECT_EQ(project->findSourceFile(mainPath), nullptr);
+    EXPECT_EQ(doc->GetAdmFile(), nullptr);
+    EXPECT_FALSE(doc->nodeLeavingFlag()->load());
+    {
+        CGenericEditorDoc::NodeUse use(*doc);
+        EXPECT_EQ(use.node(), nullptr);
+    }
 }
 
 // A double click posts the file node to the application; the node goes before the message
