@@ -142,12 +142,7 @@ void DlgJDKProfiles::OnDelete()
 
 void DlgJDKProfiles::OnSetDefault()
 {
-    AdmCompiler* profile = profileAt(markRow());
-    if (!profile)
-        return;
-    profiles().setDefaultProfile(profile);
-    showDefaultChanged();
-    m_listChanged = true;
+    makeMarkedDefault(profiles(), m_listChanged);
 }
 
 void DlgJDKProfiles::OnDuplicate()

@@ -107,14 +107,18 @@ void DlgLibraries::OnDelete()
 {
     const QList<AdmLibrary*> chosen = selectedEntries(CGlobalSetting::getInstance()->libraries);
     auto& libraries = CGlobalSetting::getInstance()->libraries;
+    bool deleted = false;
     for (AdmLibrary* library : chosen) {
         if (inUse(library)) {
             PromptService::messageBox(QStringLiteral("Cannot delete library currently use by project."), PromptService::MB_OK);
             continue;
         }
         std::erase_if(libraries, [library](const auto& l) { return l.get() == library; });
+        deleted = true;
     }
-    SaveLibraries();
+    // Nothing deleted, nothing written.
+    if (deleted)
+        SaveLibraries();
     RefreshList();
 }
 

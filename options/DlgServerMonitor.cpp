@@ -223,12 +223,7 @@ void DlgServerMonitor::OnDelete()
 
 void DlgServerMonitor::OnSetDefault()
 {
-    AdmServer* server = serverAt(markRow());
-    if (!server)
-        return;
-    servers().setDefaultProfile(server);
-    showDefaultChanged();
-    m_modified = true;
+    makeMarkedDefault(servers(), m_modified);
 }
 
 void DlgServerMonitor::OnTurnOff()

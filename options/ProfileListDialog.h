@@ -91,6 +91,18 @@ protected:
     // Close: the list written when it changed (changed is cleared when the write went well),
     // the program told, the dialog ended.
     void closeSaving(bool& changed, const std::function<bool()>& save, const std::function<void()>& listsChanged);
+    // Set As Default: the entry at the selection mark becomes the list's default, every row
+    // is drawn again, the list focused and changed set; nothing without a marked entry.
+    template <class List>
+    void makeMarkedDefault(List& list, bool& changed)
+    {
+        auto* entry = entryAt(markRow(), list.profiles());
+        if (!entry)
+            return;
+        list.setDefaultProfile(entry);
+        showDefaultChanged();
+        changed = true;
+    }
     // The default changed: every row drawn again and the list focused.
     void showDefaultChanged();
     // The selected rows in list order.

@@ -1,0 +1,102 @@
+// The server profile editor on a profile of the settings: what the Classpath page shows, and
+// what OK makes of its lines after the user moved, typed and excluded some.
+#include "options/DlgServerClass.h"
+#include "options/DlgServerProfile.h"
+#include "options/ProfileIds.h"
+
+#include "project/AdmClasspath.h"
+#include "project/AdmLibrary.h"
+#include "project/AdmServer.h"
+#include "project/CGlobalSetting.h"
+#include "shell/kit/CLBEditorWnd.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/VemtoQJavaListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class QuietPrompts : public PromptService::Backend
+{
+public:
+    QuietPrompts() { PromptService::setBackend(this); }
+    ~QuietPrompts() override { PromptService::setBackend(nullptr); }
+    QStringList asked;
+    int ask(QWidget*, const PromptService::Request& r) override
+    {
+        asked << r.text;
+        return PromptService::IDOK;
+    }
+    QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return {}; }
+    int exec(QDialog*) override { return QDialog::Rejected; }
+};
+
+QStringList linesOf(DlgServerProfile& dialog)
+{
+    QStringList lines;
+    VemtoQJavaListBox* list = dialog.classPage()->list();
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+} // namespace
+
+TEST(ServerProfileEditor, MovedLinesKeepTheirContainersAndOkTakesTheirOrder)
+{
+    QTemporaryDir dir;
+    QuietPrompts prompts;
+    CGlobalSetting::setSettingsFilePath(dir.path() + QStringLiteral("/settings.xml"));
+    CGlobalSetting* settings = CGlobalSetting::getInstance();
+    auto shared = std::make_unique<AdmLibrary>();
+    shared->setName(QStringLiteral("Commons"));
+    AdmLibrary* library = shared.get();
+    settings->libraries.push_back(std::move(shared));
+    const QString home = dir.path() + QStringLiteral("/tomcat");
+    ASSERT_TRUE(QDir().mkpath(home));
+    auto server = std::make_unique<AdmServerTC>();
+    server->setName(QStringLiteral("T"));
+    server->setHomePath(home);
+    auto* inside = new AdmClasspath(server.get());
+    inside->setEntryPath(home + QStringLiteral("/lib/x.jar"));
+    auto* outside = new AdmClasspath(server.get());
+    outside->setEntryPath(QStringLiteral("/opt/y.jar"));
+    server->libraryContainers().append(inside);
+    server->libraryContainers().append(library);
+    server->libraryContainers().append(outside);
+    AdmServer* listed = settings->serverProfiles().append(std::move(server));
+
+    DlgServerProfile dialog(listed);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Server Profile"));
+    EXPECT_EQ(linesOf(dialog), (QStringList{QStringLiteral("./lib/x.jar"), QStringLiteral("Commons"), QStringLiteral("/opt/y.jar")}));
+
+    // The library line goes up twice (the second press does nothing), the outside entry is
+    // excluded and a line is typed.
+    VemtoQJavaListBox* list = dialog.classPage()->list();
+    auto press = [&](int id) { dialog.classPage()->findChild<QPushButton*>(QString::number(id))->click(); };
+    list->SetCurSel(1);
+    press(ProfileIds::ServerClassUp);
+    press(ProfileIds::ServerClassUp);
+    list->SetCurSel(2);
+    press(ProfileIds::ServerClassExclude);
+    list->addItem(QStringLiteral("./lib/new.jar"));
+    EXPECT_EQ(linesOf(dialog), (QStringList{QStringLiteral("Commons"), QStringLiteral("./lib/x.jar"), QStringLiteral("./lib/new.jar")}));
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << prompts.asked.join(u'|').toStdString();
+
+    const auto& items = listed->libraryContainers().items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0], library) << "the settings' library itself, not a path named after it";
+    EXPECT_EQ(items[1], inside) << "the moved entry stays the same container";
+    auto* added = dynamic_cast<AdmClasspath*>(items[2]);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getPath(), home + QStringLiteral("/lib/new.jar"));
+    EXPECT_TRUE(settings->holdsLibrary(library)) << "a library leaves the server, never the settings";
+
+    CGlobalSetting::removeInstance();
+    CGlobalSetting::setSettingsFilePath(QString());
+}
