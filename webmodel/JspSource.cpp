@@ -16,6 +16,7 @@
 #include "foundation/Log.h"
 #include "foundation/LogCategory.h"
 #include "analysis/JavaStatement.h"
+#include "parsers/java/JavaParse.h"
 #include "parsers/jsp/JspParse.h"
 #include "parsers/web/TagTextScanner.h"
 
@@ -25,6 +26,7 @@
 #include <QStringList>
 
 #include <antlr/ANTLRException.hpp>
+#include <antlr/CharInputBuffer.hpp>
 #include <antlr/CommonToken.hpp>
 
 #include <tinyxml.h>
@@ -250,14 +252,21 @@ void JspSource::parse(const SourceParseInput& input)
         jspOptions.tabSize = input.tabWidth();
         jspOptions.stopFlags = &stopFlags;
         jspOptions.index = index.get();
-        JspParseResult jsp = parseJspText(bytes, jspOptions);
+        if (!oversizedSourceMessage(bytes.size()).empty())
+            throw antlr::ANTLRException(oversizedSourceMessage(bytes.size()));
+        // One input for the page's recognisers: the JSP parse reads it whole, then it is set
+        // back to its start (line 1, column 1) for the HTML parse.
+        antlr::CharInputBuffer pageInput(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), false);
+        antlr::LexerSharedInputState shared(new antlr::LexerInputState(pageInput));
+        JspParseResult jsp = parseJspShared(shared, jspOptions);
+        shared->reset();
         std::vector<std::string> scriptTags;
         HtmlParseOptions htmlOptions;
         htmlOptions.fileName = path;
         htmlOptions.tabSize = input.tabWidth();
         htmlOptions.index = index.get();
         htmlOptions.scriptStartTag = [&scriptTags](const std::string& tag) { scriptTags.push_back(tag); };
-        HtmlParseResult html = parseHtmlText(bytes, htmlOptions);
+        HtmlParseResult html = parseHtmlShared(shared, htmlOptions);
         index->buildTagTree();
         const std::vector<JsIncludeDirectiveRef> includes = loadIncludes(scriptTags, path);
         std::map<std::string, std::vector<std::string>> foundLibraries = readTagLibraries(jsp.directives);

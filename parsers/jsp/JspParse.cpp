@@ -42,17 +42,10 @@ void initJspParser(JSPParser& parser, JSPLexer& lexer, std::vector<ParseErrorRec
     lexer.setTabsize(tabSize);
 }
 
-JspParseResult parseJspText(const std::string& text, const JspParseOptions& options)
+namespace {
+
+void runJspParse(JSPLexer& lexer, const JspParseOptions& options, JspParseResult& result)
 {
-    JspParseResult result;
-    result.abortMessage = oversizedSourceMessage(text.size());
-    if (!result.abortMessage.empty()) {
-        result.errors.push_back({antlr::RefToken(), result.abortMessage});
-        return result;
-    }
-    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
-    JSPLexer lexer(input);
-    lexer.useDirectInput(text.data(), text.size());
     JspTokenGate gate(lexer);
     JSPParser parser(gate);
     initJspParser(parser, lexer, &result.errors, options.fileName, options.tabSize);
@@ -71,6 +64,30 @@ JspParseResult parseJspText(const std::string& text, const JspParseOptions& opti
     result.tree = parser.getAST();
     result.declarations = parser.declarations();
     result.directives = parser.directives();
+}
+
+} // namespace
+
+JspParseResult parseJspText(const std::string& text, const JspParseOptions& options)
+{
+    JspParseResult result;
+    result.abortMessage = oversizedSourceMessage(text.size());
+    if (!result.abortMessage.empty()) {
+        result.errors.push_back({antlr::RefToken(), result.abortMessage});
+        return result;
+    }
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    JSPLexer lexer(input);
+    lexer.useDirectInput(text.data(), text.size());
+    runJspParse(lexer, options, result);
+    return result;
+}
+
+JspParseResult parseJspShared(const antlr::LexerSharedInputState& state, const JspParseOptions& options)
+{
+    JspParseResult result;
+    JSPLexer lexer(state);
+    runJspParse(lexer, options, result);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "parsers/java/JavaParserBase.h"
 
 #include <antlr/AST.hpp>
+#include <antlr/LexerSharedInputState.hpp>
 #include <antlr/Token.hpp>
 
 #include <string>
@@ -40,6 +41,9 @@ struct JspParseResult
 
 // A full parse of the page `text` (UTF-8). Throws KillThreadException when a stop flag is set.
 JspParseResult parseJspText(const std::string& text, const JspParseOptions& options = {});
+// The same over an input state that the page's other lexers share (read from its current
+// place to the end; the caller sets it back for the next recogniser).
+JspParseResult parseJspShared(const antlr::LexerSharedInputState& state, const JspParseOptions& options = {});
 
 // The name of a JSP token type as trees and dumps show it.
 std::string jspTokenSymbol(int type);

@@ -1,0 +1,33 @@
+// The htmlparse tool on a JSP page of the test data: its tags, tree, check, model, includes
+// and statistics against the golden file; QUENDRAIL_UPDATE_GOLDEN=1 writes the new output
+// beside it (and the test still fails).
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+TEST(HtmlParseTool, JspPageGolden)
+{
+    const QString data = QStringLiteral(QUENDRAIL_TEST_DATA "/pages");
+    QProcess tool;
+    tool.setWorkingDirectory(data);
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"),
+        {QStringLiteral("--tokens"), QStringLiteral("--tags"), QStringLiteral("--tree"), QStringLiteral("--check"),
+            QStringLiteral("--model"), QStringLiteral("--includes"), QStringLiteral("--stats"), QStringLiteral("shop.jsp")});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    // The time and the file's stamp change from run to run.
+    out.replace(QRegularExpression(QStringLiteral(" ms=\\d+")), QStringLiteral(" ms=N"));
+    out.replace(QRegularExpression(QStringLiteral(" stamp=\\d+")), QStringLiteral(" stamp=N"));
+    QFile golden(data + QStringLiteral("/shop.jsp.golden"));
+    const QString expected = golden.open(QIODevice::ReadOnly) ? QString::fromUtf8(golden.readAll()) : QString();
+    if (out != expected && qEnvironmentVariableIsSet("QUENDRAIL_UPDATE_GOLDEN")) {
+        QFile fresh(data + QStringLiteral("/shop.jsp.golden.new"));
+        fresh.open(QIODevice::WriteOnly);
+        fresh.write(out.toUtf8());
+    }
+    EXPECT_EQ(out.toStdString(), expected.toStdString());
+}
