@@ -49,7 +49,6 @@ void PanJsView::ShowFile(AdmFile* file)
 void PanJsView::Refresh(bool afterParse)
 {
     ++m_refreshes;
-    clearTree();
     AdmFile* node = file();
     AdmJavaSource* source = node ? node->getJavaSource() : nullptr;
     if (source && !afterParse) {
@@ -60,6 +59,12 @@ void PanJsView::Refresh(bool afterParse)
             node->parse(true, true, true);
     }
     JsFileUnitRef unit = source ? source->info().getJsFileUnit() : JsFileUnitRef();
+    ShowUnit(unit.get());
+}
+
+void PanJsView::ShowUnit(JsFileUnit* unit)
+{
+    clearTree();
     if (!unit) {
         showNoDocument();
         return;

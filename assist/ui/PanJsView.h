@@ -5,6 +5,7 @@
 #include <vector>
 
 class JsClass;
+class JsFileUnit;
 class JsMethodType;
 
 // The outline of a script: the variables and functions of its global scope, each with the
@@ -20,6 +21,8 @@ public:
     // Rebuilds the tree; afterParse: the model is known to be current.
     void Refresh(bool afterParse = false);
     int refreshCount() const { return m_refreshes; }
+    // Builds the tree from a script's model ("(No valid document selected)" without one).
+    void ShowUnit(JsFileUnit* unit);
 
 protected:
     bool event(QEvent* event) override;
