@@ -7,7 +7,7 @@
 #include "project/CGlobalSetting.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
-#include "webmodel/JsSource.h"
+#include "assist/ScriptSourceObjects.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
 
@@ -18,17 +18,7 @@ std::unique_ptr<ProjectPackageManager> ShellCodeModel::createPackageManager(AdmP
 
 std::shared_ptr<ProjectSourceObject> ShellCodeModel::createSourceObject(AdmFile& file, ProjectSourceObject::Kind kind)
 {
-    if (kind != ProjectSourceObject::JavaScript)
-        return nullptr;
-    AdmProject* project = file.getProject();
-    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project ? project->packageManager() : nullptr);
-    if (!binding)
-        return nullptr;
-    auto makeScript = [](PackageOwner* manager, SourceFileBinding* projectFile, const PackageInfoRef& package) -> SourceFileInfo* {
-        return new JsSource(manager, projectFile, package);
-    };
-    return std::make_shared<AdmJavaSource>(file, binding->codeModel(), binding->parseNotificationSink(), makeScript,
-        ProjectSourceObject::JavaScript);
+    return kind == ProjectSourceObject::JavaScript ? makeScriptSourceObject(file) : nullptr;
 }
 
 void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)
