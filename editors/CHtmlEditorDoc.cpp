@@ -2,9 +2,14 @@
 
 #include "editors/CHtmlEditorView.h"
 
-CHtmlEditorDoc::CHtmlEditorDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent) : CJavaBaseDoc(docTemplate, host, parent) {}
+CHtmlEditorDoc::CHtmlEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline, QObject* parent)
+    : CJavaBaseDoc(docTemplate, host, parent), m_outline(outline)
+{
+}
 
 VemtoView* CHtmlEditorDoc::makeView()
 {
-    return new CHtmlEditorView(this);
+    auto* view = new CHtmlEditorView(this);
+    view->setOutlineRefresher(m_outline);
+    return view;
 }

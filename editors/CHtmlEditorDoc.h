@@ -2,13 +2,19 @@
 
 #include "editors/CJavaBaseDoc.h"
 
+class OutlineRefresher;
+
 // The document of the HTML editor (".htm" and ".html" files).
 class CHtmlEditorDoc : public CJavaBaseDoc
 {
     Q_OBJECT
 public:
-    CHtmlEditorDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent = nullptr);
+    // outline: the outline pane its view shows and refreshes (null: none).
+    CHtmlEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline = nullptr, QObject* parent = nullptr);
 
 protected:
     VemtoView* makeView() override;
+
+private:
+    OutlineRefresher* m_outline;
 };

@@ -2,8 +2,8 @@
 
 #include "editors/CJavaScriptEditorView.h"
 
-CJavaScriptEditorDoc::CJavaScriptEditorDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent)
-    : CJavaBaseDoc(docTemplate, host, parent)
+CJavaScriptEditorDoc::CJavaScriptEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline, QObject* parent)
+    : CJavaBaseDoc(docTemplate, host, parent), m_outline(outline)
 {
 }
 
@@ -11,5 +11,7 @@ CJavaScriptEditorDoc::~CJavaScriptEditorDoc() = default;
 
 VemtoView* CJavaScriptEditorDoc::makeView()
 {
-    return new CJavaScriptEditorView(this);
+    auto* view = new CJavaScriptEditorView(this);
+    view->setOutlineRefresher(m_outline);
+    return view;
 }

@@ -2,9 +2,14 @@
 
 #include "editors/CJspEditorView.h"
 
-CJspEditorDoc::CJspEditorDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent) : CJavaBaseDoc(docTemplate, host, parent) {}
+CJspEditorDoc::CJspEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline, QObject* parent)
+    : CJavaBaseDoc(docTemplate, host, parent), m_outline(outline)
+{
+}
 
 VemtoView* CJspEditorDoc::makeView()
 {
-    return new CJspEditorView(this);
+    auto* view = new CJspEditorView(this);
+    view->setOutlineRefresher(m_outline);
+    return view;
 }

@@ -25,9 +25,9 @@ CGenericEditorDoc* MakeEditorDocument(int templateId, DocTemplate* docTemplate, 
         return new CXmlEditorDoc(docTemplate, host, roles.modelRefresher ? *roles.modelRefresher : DocumentModelRefresher::quiet(),
                                  roles.outline ? *roles.outline : OutlineRefresher::quiet());
     case CssTemplate: return new CCSSEditorDoc(docTemplate, host);
-    case HtmlTemplate: return new CHtmlEditorDoc(docTemplate, host);
-    case JspTemplate: return new CJspEditorDoc(docTemplate, host);
-    case JavaScriptTemplate: return new CJavaScriptEditorDoc(docTemplate, host);
+    case HtmlTemplate: return new CHtmlEditorDoc(docTemplate, host, roles.outline);
+    case JspTemplate: return new CJspEditorDoc(docTemplate, host, roles.outline);
+    case JavaScriptTemplate: return new CJavaScriptEditorDoc(docTemplate, host, roles.outline);
     default: return new CGenericEditorDoc(docTemplate, host);
     }
 }
