@@ -183,6 +183,10 @@ LSymbolRef EditorAutoCodeCompletion::query(QueryMode mode, bool directCall, int 
 
 void EditorAutoCodeCompletion::computeMemberList()
 {
+    if (isJavaScript) {
+        showJsMemberList(false);
+        return;
+    }
     int line, column, depth;
     bool identifierOnly, afterDot, callSuffix;
     {
@@ -202,6 +206,10 @@ void EditorAutoCodeCompletion::computeMemberList()
 
 void EditorAutoCodeCompletion::computeSymbolTip(bool directCall)
 {
+    if (isJavaScript) {
+        computeJsHoverTip();
+        return;
+    }
     bool callSuffix = false;
     int depth = 0;
     query(QueryTip, directCall, tipLine, tipColumn, false, false, false, callSuffix, depth);
@@ -209,6 +217,10 @@ void EditorAutoCodeCompletion::computeSymbolTip(bool directCall)
 
 void EditorAutoCodeCompletion::computeCallTip()
 {
+    if (isJavaScript) {
+        computeJsCallTip();
+        return;
+    }
     bool callSuffix = false;
     int depth = 0;
     query(QueryTip, true, tipLine, tipColumn, true, false, false, callSuffix, depth);
@@ -330,7 +342,8 @@ void EditorAutoCodeCompletion::addSuggestion(const QString& displayText, int cod
         listText += '\n';
     listText += String(displayText).toStdString(codePage);
     CodeCompletionSuggestion suggestion;
-    suggestion.insertText = key + suffix;
+    // Without a key the item inserts what it shows.
+    suggestion.insertText = (key.isNull() ? displayText : key) + suffix;
     suggestion.extra = extra;
     suggestions.push_back(std::move(suggestion));
 }

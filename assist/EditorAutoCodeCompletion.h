@@ -11,6 +11,7 @@
 #include <vector>
 
 class CompletionHost;
+class SourceFileInfo;
 class NavigationHost;
 
 // The code-assistance engine of one editor view: the member or identifier list, the tip, a
@@ -57,6 +58,26 @@ public:
     // The symbol at a place (refactoring); directCall.
     LSymbolRef symbolAt(int line, int column);
 
+    // JavaScript requests (isJavaScript set): the member or identifier list at the list
+    // request's place (its word start), the call tip of the '(' at the tip request's place,
+    // and the hover tip of the name there.
+    void showJsMemberList(bool directCall);
+    void computeJsCallTip();
+    void computeJsHoverTip();
+    // The next JavaScript look-up uses the scope of event-handler attributes; cleared by it.
+    void setJsAttributeScope(bool on) { jsAttributeScope = on; }
+    bool jsAttributeScopeSet() const { return jsAttributeScope; }
+    // Where the JavaScript name that ends at the word end after position is declared.
+    struct JsDeclaration
+    {
+        QString unitName; // empty: the document's own unit
+        bool otherUnit = false;
+        int line = 0; // 1-based; 0 when nothing was found
+        int column = 0;
+        int nameLength = 0;
+    };
+    JsDeclaration findJsDeclaration(int position, bool directCall);
+
     std::string getListText() const;
     // Whether the list text was computed for a request at this line and column.
     bool listTextIsFor(int line, int column) const;
@@ -93,13 +114,16 @@ public:
 
 private:
     void clearSuggestionsLocked();
+    // The document's model brought up to date for a JavaScript query; null when there is none
+    // or the view is closing.
+    SourceFileInfo* currentJsModel(bool directCall);
 
     RequestBlock* requestBlock;
     CompletionHost* host;
     NavigationHost* navigationHost = nullptr;
 
     std::atomic<bool> isJavaScript{false};
-    bool jsAttributeScope = false;
+    std::atomic<bool> jsAttributeScope{false};
     int tipLine = -1;
     int tipColumn = -1;
     int listLine = -1;

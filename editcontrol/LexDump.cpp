@@ -77,6 +77,11 @@ void LexDump::applyViewDefaults(CScintillaCtrl& control, const QString& name)
     }
 }
 
+const char* LexDump::javaModifierWords()
+{
+    return JavaModifierWords;
+}
+
 void LexDump::applyJavaKeywords(CScintillaCtrl& control, const EditorTextStylesInDocuments& styles)
 {
     setKeywords(control, 0, joined(styles.getKeywords(JavaLanguage), styles.getKeywords(GenericLanguage)));

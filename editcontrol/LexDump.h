@@ -23,6 +23,8 @@ public:
     static void applyViewDefaults(CScintillaCtrl& control, const QString& name);
     // The Java view's keyword sets 0 to 3 from the text styles of the settings.
     static void applyJavaKeywords(CScintillaCtrl& control, const EditorTextStylesInDocuments& styles);
+    // The Java modifier words of the Java view's keyword set 1.
+    static const char* javaModifierWords();
     static void applyProperties(CScintillaCtrl& control, const Properties& properties);
     // Sets the text and styles and folds all of it.
     static void lexWhole(CScintillaCtrl& control, const QByteArray& text);

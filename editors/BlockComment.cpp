@@ -59,7 +59,7 @@ void removeRange(CScintillaCtrl& control, long from, long to)
 
 } // namespace
 
-long FindCommentDelimiter(CScintillaCtrl& control, long p, bool opening, bool markup)
+long FindCommentDelimiter(CScintillaCtrl& control, long p, bool opening, bool markup, const char* openingText, const char* closingText)
 {
     if (!markup) {
         if (opening) {
@@ -75,11 +75,12 @@ long FindCommentDelimiter(CScintillaCtrl& control, long p, bool opening, bool ma
     }
     if (opening) {
         for (long d = 0; d >= -4; --d)
-            if (spells(control, p + d, "<!--"))
+            if (spells(control, p + d, openingText))
                 return p + d;
     } else {
-        for (long d = -1; d <= 2; ++d)
-            if (p + d >= 2 && spells(control, p + d - 2, "-->"))
+        const long back = long(std::strlen(closingText)) - 1;
+        for (long d = -1; d <= back; ++d)
+            if (p + d >= back && spells(control, p + d - back, closingText))
                 return p + d;
     }
     return -1;
@@ -102,8 +103,8 @@ void Comment(CScintillaCtrl& control, const BlockCommentSyntax& syntax)
 void Uncomment(CScintillaCtrl& control, const BlockCommentSyntax& syntax)
 {
     const Range r = commentRange(control, syntax.pullBackUncomment);
-    const long c = FindCommentDelimiter(control, r.start, true, syntax.markup);
-    const long d = FindCommentDelimiter(control, r.end, false, syntax.markup);
+    const long c = FindCommentDelimiter(control, r.start, true, syntax.markup, syntax.opening, syntax.closing);
+    const long d = FindCommentDelimiter(control, r.end, false, syntax.markup, syntax.opening, syntax.closing);
     if (c < 0 || d < 0)
         return;
     const long closing = long(std::strlen(syntax.closing));

@@ -15,8 +15,10 @@ struct BlockCommentSyntax {
 namespace BlockComment {
 
 // The position of the key character of a comment delimiter touching p ("/" or "<" of an
-// opening one, "/" or ">" of a closing one); -1 when none.
-long FindCommentDelimiter(CScintillaCtrl& control, long p, bool opening, bool markup);
+// opening one, "/" or ">" of a closing one); -1 when none. Markup delimiters are "<!--" and
+// "-->" unless others are given ("<%--" and "--%>").
+long FindCommentDelimiter(CScintillaCtrl& control, long p, bool opening, bool markup, const char* openingText = "<!--",
+                          const char* closingText = "-->");
 // Wraps the selection (or the caret line from its first non-blank character) in the
 // delimiters as one undo action; the text that was wrapped stays selected.
 void Comment(CScintillaCtrl& control, const BlockCommentSyntax& syntax);

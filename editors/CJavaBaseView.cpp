@@ -16,6 +16,12 @@
 #include "platform/TickClock.h"
 #include "project/AdmFile.h"
 #include "project/AdmJavaSource.h"
+#include "assist/NavigationHost.h"
+#include "resources/ResourceIds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -294,7 +300,7 @@ CJavaBaseView::Placement CJavaBaseView::placeError(const antlr::RefToken& token,
         // Reported at the end of the file: drawn from the last character that shows.
         int at = p.position;
         while (at > 0) {
-            const int style = styleAt(at) & 0x1F;
+            const int style = lexStyleAt(at);
             if (style != 0 && style != 8)
                 break;
             --at;
@@ -573,7 +579,7 @@ void CJavaBaseView::CancelCallTip()
 
 bool CJavaBaseView::IsCommentAt(int position)
 {
-    const int style = styleAt(position) & 0x1F;
+    const int style = lexStyleAt(position);
     return style == 1 || style == 2;
 }
 
@@ -603,9 +609,49 @@ void CJavaBaseView::GoToDefinitionAt(int position, int style)
 {
     if (position < 0)
         position = int(SendMessage(SCI_GETCURRENTPOS));
-    if (position > 0 && (styleAt(position) & 0x1F) != style)
+    if (position > 0 && lexStyleAt(position) != style)
         --position;
     m_engine->goToDefinition(lineOf(position, true), columnOf(position, true));
+}
+
+void CJavaBaseView::GoToJavaScriptDefinition(int position)
+{
+    if (position < 0)
+        position = int(SendMessage(SCI_GETCURRENTPOS));
+    const EditorAutoCodeCompletion::JsDeclaration found = m_engine->findJsDeclaration(position, true);
+    if (found.line <= 0)
+        return;
+    NavigationHost* navigation = host().navigationHost();
+    if (navigation)
+        navigation->addNavigationPoint(GetCurrentLine());
+    if (!found.otherUnit) {
+        SendMessage(SCI_GOTOLINE, found.line - 1);
+        SelectWordAt(SendMessage(SCI_FINDCOLUMN, found.line - 1, found.column + found.nameLength - 1));
+        return;
+    }
+    if (!navigation || found.unitName.isEmpty())
+        return;
+    // A unit names its file; a relative name is relative to this document's folder.
+    QString path = found.unitName;
+    if (QFileInfo(path).isRelative() && document())
+        path = QFileInfo(document()->path()).absoluteDir().filePath(path);
+    if (!navigation->openSourceAt(QDir::cleanPath(path), found.line, found.column))
+        return;
+    // The opened editor has the focus: the name is selected there.
+    if (auto* opened = qobject_cast<VemtoView*>(QApplication::focusWidget())) {
+        const long at = opened->SendMessage(SCI_FINDCOLUMN, found.line - 1, found.column + found.nameLength - 1);
+        opened->SelectWordAt(at);
+    }
+}
+
+bool CJavaBaseView::OnCmdMsg(int id)
+{
+    switch (id) {
+    case JavaEditorIds::ID_GOTO_DEFINITION: GotoDefinition(-1); return true;
+    case JavaEditorIds::ID_SHOW_MEMBER_LIST: ShowMemberListNow(); return true;
+    case JavaEditorIds::ID_SHOW_PARAMETER_TIP: ShowParameterTipNow(); return true;
+    default: return CGenericEditorView::OnCmdMsg(id);
+    }
 }
 
 QString CJavaBaseView::GetQualifiedWordAt(int position)
@@ -721,7 +767,7 @@ int CJavaBaseView::StepBackToCodeCharacter(int position, int stringStyle)
         return position;
     }
     while (true) {
-        const int d = p >= 0 ? styleAt(p) & 0x1F : -1;
+        const int d = p >= 0 ? lexStyleAt(p) : -1;
         const bool stepOn = (stringStyle == 6 && d == 0) || (stringStyle == 63 && d == 56);
         if (!stepOn && (d == stringStyle || IsCodeStyle(d) || IsStopStyle(d) || (stringStyle == 63 && d == 15 && c == '<')))
             break;
@@ -739,8 +785,8 @@ void CJavaBaseView::TriggerMemberList(bool atCaret, bool isJavaScript)
     if (!hasFocus())
         return;
     const int c = int(SendMessage(SCI_GETCURRENTPOS));
-    const int before = c > 0 ? styleAt(c - 1) & 0x1F : 0;
-    const int after = atCaret ? before : styleAt(c + 1) & 0x1F;
+    const int before = c > 0 ? lexStyleAt(c - 1) : 0;
+    const int after = atCaret ? before : lexStyleAt(c + 1);
     auto isString = [](int s) { return s == 6 || s == 12; };
     auto isServerString = [](int s) { return s == 63 || s == 64 || s == 66; };
     auto isComment = [](int s) { return (s >= 1 && s <= 3) || (s >= 42 && s <= 44) || (s >= 57 && s <= 59); };
@@ -764,6 +810,13 @@ void CJavaBaseView::TriggerMemberList(bool atCaret, bool isJavaScript)
         }
     }
     SendMessage(SCI_AUTOCSETFILLUPS, 0, " ([.");
+    if (isJavaScript) {
+        // The script list reads the expression in front of the word being typed itself.
+        const int w = m_requests.wordStart;
+        requestListAt({lineOf(w, true), columnOf(w, true), true, false, false, -1});
+        startTask(&CJavaBaseView::ListTask);
+        return;
+    }
     requestListAt({lineOf(p, true), columnOf(p, true), isJavaScript, !member, member, -1});
     startTask(&CJavaBaseView::ListTask);
 }
@@ -776,8 +829,8 @@ void CJavaBaseView::TriggerParameterTip(bool forced, char character, bool isJava
     if (!forced && overloadTipShown())
         return;
     const int caret = int(SendMessage(SCI_GETCURRENTPOS));
-    const int before = caret > 0 ? styleAt(caret - 1) & 0x1F : 0;
-    const int after = styleAt(caret + 1) & 0x1F;
+    const int before = caret > 0 ? lexStyleAt(caret - 1) : 0;
+    const int after = lexStyleAt(caret + 1);
     if (character == ',' && !IsCodeStyle(before) && !IsCodeStyle(after))
         return;
     CancelCallTip();
@@ -787,7 +840,7 @@ void CJavaBaseView::TriggerParameterTip(bool forced, char character, bool isJava
         int depth = 0;
         int p = caret - 1;
         for (; p > 0; --p) {
-            const int style = styleAt(p) & 0x1F;
+            const int style = lexStyleAt(p);
             if (count > 255 || IsStopStyle(style))
                 return;
             if (IsCodeStyle(style)) {
@@ -829,7 +882,7 @@ void CJavaBaseView::ShowParameterTip(int argumentOffset, bool pick)
     // The argument the caret is in.
     int index = 0, count = 0, saved = 0, depth = 0;
     for (int p = caret - 1; p > m_requests.tipAnchor; --p) {
-        if (!IsCodeStyle(styleAt(p) & 0x1F))
+        if (!IsCodeStyle(lexStyleAt(p)))
             continue;
         const int ch = charAt(p, true);
         if (ch == ')') {
@@ -897,7 +950,7 @@ void CJavaBaseView::OnUpdateUI()
     }
     for (int p = caret - 1; p > anchor; --p) {
         const int ch = charAt(p, true);
-        if ((ch == ';' || ch == '{' || ch == '}') && IsCodeStyle(styleAt(p) & 0x1F)) {
+        if ((ch == ';' || ch == '{' || ch == '}') && IsCodeStyle(lexStyleAt(p))) {
             CancelCallTip();
             return;
         }
@@ -963,7 +1016,10 @@ void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
             SendMessage(SCI_GOTOPOS, at);
             m_requests.listAnchor = m_requests.wordStart = at;
             m_requests.listState = EditorAutoCodeCompletion::RequestNone;
-            requestListAt({lineOf(at - 1, true), columnOf(at - 1, true), m_engine->isJavaScriptRequest(), false, true, 0});
+            if (m_engine->isJavaScriptRequest())
+                requestListAt({lineOf(at, true), columnOf(at, true), true, false, false, -1});
+            else
+                requestListAt({lineOf(at - 1, true), columnOf(at - 1, true), false, false, true, 0});
             startTask(&CJavaBaseView::ListTask);
         } else {
             if (handled && ch == '>' && insert.endsWith('>'))

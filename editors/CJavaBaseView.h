@@ -66,6 +66,13 @@ public:
     void GoToDefinitionAt(int position, int style);
     // The dotted name around a position (a[i].b gives a.b's text as written).
     QString GetQualifiedWordAt(int position);
+    // Go to the declaration of the JavaScript name at a position (-1: the caret): in this
+    // document, or in the file of the unit that declares it, with the name selected.
+    void GoToJavaScriptDefinition(int position);
+
+    // The commands every view on parsed code answers: go to definition, the member list and
+    // the parameter tip.
+    bool OnCmdMsg(int id) override;
 
     // --- error marks ---
     void RebuildErrorList();
@@ -143,6 +150,10 @@ protected:
     // The document's file node is a loose file outside every project.
     bool isLooseFile() const;
     int styleAt(int position) { return int(SendMessage(SCI_GETSTYLEAT, position)); }
+    // The lexer's style at a position without the indicator bits.
+    int lexStyleAt(int position) { return styleAt(position) & m_styleMask; }
+    // The lexer's style bits: 5 for the C-like lexers, 8 for the hypertext lexer.
+    int m_styleMask = 0x1F;
     // Where an error is drawn: its position, length and (for an error at the end of the text)
     // the offsets of the drawn place from the token's.
     struct Placement

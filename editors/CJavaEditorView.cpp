@@ -130,14 +130,24 @@ void CJavaEditorView::OnIdle()
     CJavaBaseView::OnIdle();
 }
 
-bool CJavaEditorView::IsCodeStyle(int style) const
+bool CJavaEditorView::IsCLikeCodeStyle(int style)
 {
     return style == StyleDefault || style == StyleNumber || style == StyleKeyword || style == StyleOperator || style == StyleIdentifier;
 }
 
-bool CJavaEditorView::IsStopStyle(int style) const
+bool CJavaEditorView::IsCLikeStopStyle(int style)
 {
     return style < 0 || style == StyleUnterminatedString;
+}
+
+bool CJavaEditorView::IsCodeStyle(int style) const
+{
+    return IsCLikeCodeStyle(style);
+}
+
+bool CJavaEditorView::IsStopStyle(int style) const
+{
+    return IsCLikeStopStyle(style);
 }
 
 int CJavaEditorView::FindCompletionAnchor(int position)

@@ -32,6 +32,11 @@ public:
     void FoldAllOfKinds(bool collapse, int kinds, bool nested) override;
     bool IsCodeStyle(int style) const override;
     bool IsStopStyle(int style) const override;
+    // The C-like lexer's code and stop styles (the JavaScript view shares them).
+    static bool IsCLikeCodeStyle(int style);
+    static bool IsCLikeStopStyle(int style);
+    static constexpr int CLikeStringStyle = 6;
+    static constexpr int CLikeIdentifierStyle = 11;
     void GotoDefinition(int position) override;
     int importHeaderEnd() const override { return m_importHeaderEnd.load(); }
 

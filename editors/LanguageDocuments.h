@@ -13,6 +13,6 @@ struct LanguageRoles {
 };
 
 // The document an editor template makes: the language's own where there is one (302 XML,
-// 307 CSS), the generic document otherwise.
+// 304 HTML, 305 JSP, 306 JavaScript, 307 CSS), the generic document otherwise.
 CGenericEditorDoc* MakeEditorDocument(int templateId, DocTemplate* docTemplate, EditorHost& host,
                                       const LanguageRoles& roles = {});

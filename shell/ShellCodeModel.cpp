@@ -7,9 +7,7 @@
 #include "project/CGlobalSetting.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
-#include "webmodel/HtmlSource.h"
-#include "webmodel/JsSource.h"
-#include "webmodel/JspSource.h"
+#include "assist/ScriptSourceObjects.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
 
@@ -20,34 +18,7 @@ std::unique_ptr<ProjectPackageManager> ShellCodeModel::createPackageManager(AdmP
 
 std::shared_ptr<ProjectSourceObject> ShellCodeModel::createSourceObject(AdmFile& file, ProjectSourceObject::Kind kind)
 {
-    AdmJavaSource::SourceInfoMaker make = nullptr;
-    switch (kind) {
-    case ProjectSourceObject::JavaScript:
-        make = [](PackageOwner* manager, SourceFileBinding* projectFile, const PackageInfoRef& package) -> SourceFileInfo* {
-            return new JsSource(manager, projectFile, package);
-        };
-        break;
-    case ProjectSourceObject::Html:
-        make = [](PackageOwner* manager, SourceFileBinding* projectFile, const PackageInfoRef& package) -> SourceFileInfo* {
-            return new HtmlSource(manager, projectFile, package);
-        };
-        break;
-    case ProjectSourceObject::Jsp:
-        make = [](PackageOwner* manager, SourceFileBinding* projectFile, const PackageInfoRef& package) -> SourceFileInfo* {
-            return new JspSource(manager, projectFile, package);
-        };
-        break;
-    default:
-        return nullptr;
-    }
-    AdmProject* project = file.getProject();
-    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project ? project->packageManager() : nullptr);
-    if (!binding)
-        return nullptr;
-    auto source = std::make_shared<AdmJavaSource>(file, binding->codeModel(), binding->parseNotificationSink(), make, kind);
-    if (auto* page = dynamic_cast<PageSource*>(&source->info()))
-        page->setScriptFetcher(m_scriptFetcher);
-    return source;
+    return makeWebSourceObject(file, kind, m_scriptFetcher);
 }
 
 void ShellCodeModel::switchCodeModelJdk(AdmCompiler* jdk, bool webProject)

@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class JavaEditorRig : public CodeModelFactory, public DocumentBinding, public EditorHost
@@ -38,8 +39,12 @@ public:
         return db.waitForBootstrap(timeoutMs);
     }
 
+    // Makes the code-model source object of a file of another language (scripts); none: Java only.
+    using SourceMaker = std::function<std::shared_ptr<ProjectSourceObject>(AdmFile&, ProjectSourceObject::Kind)>;
+
     // A project named after the folder, with sourceFolder as its one source folder.
-    JavaEditorRig(const QString& projectFolder, const QString& sourceFolder)
+    JavaEditorRig(const QString& projectFolder, const QString& sourceFolder, SourceMaker makeSource = {})
+        : sourceMaker(std::move(makeSource))
     {
         // A clock that only the rig moves: the views' waits pass at once.
         clock = std::make_shared<std::atomic<qint64>>(TickClock::now() + 1000);
@@ -66,6 +71,10 @@ public:
     // --- roles ---
     std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& p) override { return createCodeModelPackageManager(p, nullptr); }
     void switchCodeModelJdk(AdmCompiler*, bool) override {}
+    std::shared_ptr<ProjectSourceObject> createSourceObject(AdmFile& file, ProjectSourceObject::Kind kind) override
+    {
+        return sourceMaker ? sourceMaker(file, kind) : nullptr;
+    }
     AdmBoundDocument* findOpenDocument(const QString& path) override
     {
         for (CJavaEditorDoc* d : open)
@@ -127,6 +136,7 @@ public:
         return false;
     }
 
+    SourceMaker sourceMaker;
     ProjectRoles roles = ProjectRoles::quiet();
     std::unique_ptr<AdmWorkspace> ws;
     AdmProject* project = nullptr;

@@ -1,22 +1,26 @@
 // Runs editing commands on a file in an offscreen editor view and prints the resulting text:
-//   edcmd [--lexer N] [--tab N] [--spaces] FILE ID...
+//   edcmd [--template N] [--lexer N] [--tab N] [--spaces] FILE ID...
+// --template N opens the file in the editor of that document template (304 HTML, 305 JSP,
+// 306 JavaScript, ...) instead of the generic editor.
 // Each ID is a command id of the view's command map (35004 Upper Case, 35014 Tab to Spaces,
 // ...); with nothing selected the commands work on the whole text, and their questions take
 // the first button. The file itself is not changed.
 
 #include "editors/CGenericEditorDoc.h"
 #include "editors/EditorHost.h"
+#include "editors/LanguageDocuments.h"
 #include "editors/VemtoView.h"
 #include "tools/ToolPrompts.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: edcmd [--lexer N] [--tab N] [--spaces] FILE ID...\n");
+    std::fprintf(stderr, "usage: edcmd [--template N] [--lexer N] [--tab N] [--spaces] FILE ID...\n");
     return 2;
 }
 
@@ -36,25 +40,32 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     int lexer = -1;
     int tab = -1;
+    int templateId = 0;
     bool spaces = false;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--spaces"))
             spaces = true;
-        else if (args.isEmpty() || !number(args.takeFirst(), option == QLatin1String("--lexer") ? lexer : tab)
-                 || (option != QLatin1String("--lexer") && option != QLatin1String("--tab")))
+        else if (args.isEmpty()
+                 || !number(args.takeFirst(), option == QLatin1String("--lexer") ? lexer : option == QLatin1String("--template") ? templateId : tab)
+                 || (option != QLatin1String("--lexer") && option != QLatin1String("--tab") && option != QLatin1String("--template")))
             return usage();
     }
     if (args.size() < 2)
         return usage();
     ToolPrompts prompts;
 
-    CGenericEditorDoc document(nullptr, EditorHost::quiet());
-    if (!document.OnOpenDocument(args.at(0))) {
+    std::unique_ptr<CGenericEditorDoc> document(MakeEditorDocument(templateId, nullptr, EditorHost::quiet()));
+    if (!document->OnOpenDocument(args.at(0))) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(0)));
         return 1;
     }
-    VemtoView* view = document.GetView();
+    VemtoView* view = document->GetView();
+    if (templateId) {
+        if (!view->isInitialised())
+            view->OnInitialUpdate();
+        view->SendMessage(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    }
     if (lexer >= 0) {
         view->SendMessage(QsciScintillaBase::SCI_SETLEXER, lexer);
         view->SendMessage(QsciScintillaBase::SCI_COLOURISE, 0, -1);

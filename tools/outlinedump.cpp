@@ -5,9 +5,12 @@
 //   outlinedump --ant BUILD.xml
 //       the Ant view of the build file;
 //   outlinedump --packages PROJECT.cpj [--runtime] [--jdk HOME]
-//       the package view of the project (with --runtime its JDK node activated).
+//       the package view of the project (with --runtime its JDK node activated);
+//   outlinedump --js FILE.js
+//       the script outline, each line ending in " @LINE:COL" of its item's place.
 
 #include "assist/ui/PanAntView.h"
+#include "assist/ui/PanJsView.h"
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanPackageView.h"
 #include "assist/ui/OutlineTreeText.h"
@@ -24,6 +27,8 @@
 #include "project/CodeModelFactory.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
+#include "webmodel/JsSource.h"
+#include "webmodel/JsTypeLibrary.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,7 +43,8 @@ namespace {
 const char* const usageText =
     "usage: outlinedump [--classified] [--public-only] [--no-static] [--no-fields] [--sort-source] [--jdk HOME] FILE.java\n"
     "       outlinedump --ant BUILD.xml\n"
-    "       outlinedump --packages PROJECT.cpj [--runtime] [--jdk HOME]\n";
+    "       outlinedump --packages PROJECT.cpj [--runtime] [--jdk HOME]\n"
+    "       outlinedump --js FILE.js\n";
 
 bool loadJdk(QString jdk)
 {
@@ -101,6 +107,38 @@ int dumpAntView(const QString& path)
     return 0;
 }
 
+// The tag or script outline: two blanks per depth, the label and " @LINE:COL".
+void printTagTree(const TagOutlineFrame& view, QTreeWidgetItem* item, int depth)
+{
+    const TagObject* tag = view.tagObjectOf(item);
+    std::cout << std::string(size_t(depth) * 2, ' ') << item->text(0).toStdString();
+    if (tag)
+        std::cout << " @" << tag->line << ':' << tag->column;
+    std::cout << '\n';
+    for (int i = 0; i < item->childCount(); ++i)
+        printTagTree(view, item->child(i), depth + 1);
+}
+
+int dumpJsView(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::cerr << "outlinedump: cannot read " << path.toStdString() << '\n';
+        return 2;
+    }
+    loadBuiltinJsTypes();
+    static SimplePackageOwner owner;
+    antlr_improved::RefCount<JsSource> source(new JsSource(&owner, nullptr, PackageInfoRef()));
+    source->setFilePath(String(path));
+    source->parse(SourceParseInput::fromText(path, TextSnapshot(file.readAll().toStdString(), 8)));
+    PanJsView view(OutlineServices::quiet());
+    view.ShowUnit(source->getJsFileUnit().get());
+    for (int i = 0; i < view.tree()->topLevelItemCount(); ++i)
+        printTagTree(view, view.tree()->topLevelItem(i), 0);
+    source->cleanUpSerialized();
+    finishModelTool(0);
+}
+
 // Projects of the tool get the code model's package managers.
 class ToolCodeModel : public CodeModelFactory
 {
@@ -149,6 +187,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--js") && i + 1 < args.size())
+            return dumpJsView(args[++i]);
         if ((a == QLatin1String("--jdk") || a == QLatin1String("--ant") || a == QLatin1String("--packages")) && i + 1 < args.size()) {
             (a == QLatin1String("--jdk") ? jdk : a == QLatin1String("--ant") ? ant : packages) = args[++i];
         } else if (a.startsWith(QLatin1String("--"))) {

@@ -1,34 +1,38 @@
 #pragma once
 
-#include "project/AdmRef.h"
+#include "assist/ui/TagOutlineFrame.h"
 
-#include <QWidget>
+#include <vector>
 
-class AdmFile;
-class PackageManagerTreeCtrl;
+class JsClass;
+class JsFileUnit;
+class JsMethodType;
 
-// The outline of script files. It stands in with its operations (show a file, refresh,
-// clear, the outline worker's message) until the script model's outline fills it.
-class PanJsView : public QWidget
+// The outline of a script: the variables and functions of its global scope, each with the
+// members defined in it, from the file's JavaScript model. A double click selects the name in
+// the editor; the project's outline worker's message rebuilds the tree after its parse.
+class PanJsView : public TagOutlineFrame
 {
     Q_OBJECT
 public:
-    explicit PanJsView(QWidget* parent = nullptr);
+    explicit PanJsView(const OutlineServices& services, QWidget* parent = nullptr);
 
-    AdmFile* file() const { return m_file.get(); }
-    void setFile(AdmFile* file);
     void ShowFile(AdmFile* file);
-    void Refresh();
-    void clearTree();
-    PackageManagerTreeCtrl* tree() const { return m_tree; }
+    // Rebuilds the tree; afterParse: the model is known to be current.
+    void Refresh(bool afterParse = false);
     int refreshCount() const { return m_refreshes; }
+    // Builds the tree from a script's model ("(No valid document selected)" without one).
+    void ShowUnit(JsFileUnit* unit);
 
 protected:
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void onItemActivated(QTreeWidgetItem* item) override;
 
 private:
-    PackageManagerTreeCtrl* m_tree;
-    AdmRef<AdmFile> m_file; // cleared when the node goes
+    // Builds the members of a type under a parent item; the path holds the types being built
+    // above, so a type that refers back to itself ends its branch.
+    void build(JsClass* type, QTreeWidgetItem* parent, JsMethodType* function, std::vector<JsClass*>& path);
+
     int m_refreshes = 0;
 };

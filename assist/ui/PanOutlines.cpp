@@ -25,11 +25,12 @@ PanOutlines::PanOutlines(const OutlineServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("PanOutlines"));
     m_classView = new PanClassView(m_services, this);
-    m_tagView = new PanTagView(this);
-    m_jsView = new PanJsView(this);
+    m_tagView = new PanTagView(m_services, this);
+    m_jsView = new PanJsView(m_services, this);
     m_antView = new PanAntView(m_services, this);
     m_label = new OutlineLabel(QStringLiteral("(No Outline Available)"), OutlineIds::OutlineLabel, this);
     m_antView->setShowTagView([this](AdmFile* file) { ShowOutline(ModeTagView, file); });
+    m_tagView->setShowAntView([this](AdmFile* file) { ShowOutline(ModeAntView, file); });
     for (QWidget* child : { static_cast<QWidget*>(m_classView), static_cast<QWidget*>(m_tagView), static_cast<QWidget*>(m_jsView),
                             static_cast<QWidget*>(m_antView) })
         child->hide();

@@ -1,33 +1,29 @@
 #include "assist/ui/PanTagView.h"
 
-#include "project/AdmFile.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
 
-#include <QResizeEvent>
-
-PanTagView::PanTagView(QWidget* parent) : QWidget(parent), m_tree(new PackageManagerTreeCtrl(this))
+PanTagView::PanTagView(const OutlineServices& services, QWidget* parent) : TagOutlineFrame(services, parent)
 {
     setObjectName(QString::number(OutlineIds::TagView));
-}
-
-void PanTagView::setFile(AdmFile* file)
-{
-    m_file = file;
 }
 
 void PanTagView::refreshTags()
 {
     clearTree();
+    // No page model reads tags yet.
+    showNoDocument();
 }
 
-void PanTagView::clearTree()
+void PanTagView::focusInEvent(QFocusEvent* event)
 {
-    m_tree->clear();
+    TagOutlineFrame::focusInEvent(event);
+    refreshTags();
 }
 
-void PanTagView::resizeEvent(QResizeEvent* event)
+void PanTagView::onItemActivated(QTreeWidgetItem* item)
 {
-    QWidget::resizeEvent(event);
-    m_tree->setGeometry(rect());
+    if (const TagObject* tag = tagObjectOf(item))
+        showPlace(tag->line, tag->column);
+    tree()->setCurrentItem(item);
 }

@@ -1,30 +1,19 @@
 #pragma once
 
-#include "project/AdmRef.h"
+#include "assist/ui/TagOutlineFrame.h"
 
-#include <QWidget>
-
-class AdmFile;
-class PackageManagerTreeCtrl;
-
-// The tag outline of markup files. It stands in with its operations (file, refresh, clear)
-// until the page model's outline fills it.
-class PanTagView : public QWidget
+// The tag outline of markup files: the page's tags in document order and nesting. A double
+// click puts the caret on the tag.
+class PanTagView : public TagOutlineFrame
 {
     Q_OBJECT
 public:
-    explicit PanTagView(QWidget* parent = nullptr);
+    explicit PanTagView(const OutlineServices& services, QWidget* parent = nullptr);
 
-    AdmFile* file() const { return m_file.get(); }
-    void setFile(AdmFile* file);
+    // Rebuilds the tree from the file's parse.
     void refreshTags();
-    void clearTree();
-    PackageManagerTreeCtrl* tree() const { return m_tree; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    PackageManagerTreeCtrl* m_tree;
-    AdmRef<AdmFile> m_file; // cleared when the node goes
+    void focusInEvent(QFocusEvent* event) override;
+    void onItemActivated(QTreeWidgetItem* item) override;
 };

@@ -27,6 +27,10 @@ TEST(EdcmdTool, RunsTheCommandsInOrderAndPrintsTheText)
         { { "--tab", "2", data + "tabs.txt", "35014" }, "a  b    c\n    d  e\n" },
         { { "--tab", "2", data + "leading.txt", "35016" }, "\t\t\tx\n\t  y\n\t z\n\t\t\t\tw\n" },
         { { "--lexer", "3", data + "blanks.txt", "36103" }, "a\nb\nc\n" },
+        // Comment in the web editors: the page's markup delimiters, "//" in a script.
+        { { "--template", "305", data + "page.jsp", "16009" }, "<%--<p>a</p>--%>\n" },
+        { { "--template", "304", data + "page.jsp", "16009" }, "<!--<p>a</p>-->\n" },
+        { { "--template", "306", data + "script.js", "16009" }, "//var a = 1;\n" },
     };
     for (const Case& c : cases) {
         int code = -1;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class CompletionHost;
+class JsClass;
+class JsCollection;
+
+// The pieces of JavaScript completion that the engine, the views and the tools share: reading
+// the expression in front of a place, collecting what a list offers, and the event-handler
+// attribute names of markup.
+namespace JsAssist {
+
+// The member chain that ends in front of position ("a.b(x).c." gives "a.b.c."): calls and
+// unquoted indexes are cut out, a quoted index a["b"] reads as a.b, and "new X" stays whole.
+// False when a ')' or ']' has no partner.
+bool extractJsExpressionBeforeCaret(CompletionHost& host, int position, bool directCall, QString& text);
+
+// The members of a type (its own and inherited ones), as a new view owning nothing.
+JsCollection* collectJsTypeMembers(JsClass* type);
+// The names visible in a scope: its own and those of its enclosing scopes.
+JsCollection* collectJsScopeIdentifiers(JsClass* scope);
+// Display order, each name once.
+void sortUnique(JsCollection& collection);
+
+// Whether the attribute name is one of the event-handler attributes (whole name, any case).
+bool isEventAttribute(const QString& name);
+
+// The end of the identifier that holds or starts at position.
+int wordEndAt(CompletionHost& host, int position, bool directCall);
+
+} // namespace JsAssist

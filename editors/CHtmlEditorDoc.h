@@ -1,0 +1,20 @@
+#pragma once
+
+#include "editors/CJavaBaseDoc.h"
+
+class OutlineRefresher;
+
+// The document of the HTML editor (".htm" and ".html" files).
+class CHtmlEditorDoc : public CJavaBaseDoc
+{
+    Q_OBJECT
+public:
+    // outline: the outline pane its view shows and refreshes (null: none).
+    CHtmlEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline = nullptr, QObject* parent = nullptr);
+
+protected:
+    VemtoView* makeView() override;
+
+private:
+    OutlineRefresher* m_outline;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "editors/CJavaBaseView.h"
+
+// What the markup triggers of the HTML and JSP views work on: whether the page is a JSP page,
+// the view, its request block and its completion engine.
+struct MarkupTriggerContext
+{
+    bool isJspPage = false;
+    CJavaBaseView* view = nullptr;
+    CJavaBaseView::Requests* requests = nullptr;
+    EditorAutoCodeCompletion* engine = nullptr;
+};
+
+// The hypertext lexer's styles that the markup views decide by, and the decisions the HTML and
+// JSP views share.
+namespace MarkupTriggers {
+
+constexpr int StyleTag = 1;
+constexpr int StyleAttribute = 3;
+constexpr int StyleDoubleString = 6;
+constexpr int StyleSingleString = 7;
+constexpr int StyleComment = 9;
+constexpr int StyleTagEnd = 11;
+constexpr int StyleJspBlock = 15;
+constexpr int StyleJspDirective = 16;
+constexpr int StyleCData = 17;
+constexpr int StyleQuestion = 18;
+constexpr int StyleSgml = 21;
+constexpr int StyleJspComment = 20; // the text of a "<%-- --%>" comment
+constexpr int FirstScriptStyle = 22; // markup styles lie below
+constexpr int ClientScriptFirst = 40;
+constexpr int ClientScriptLast = 52;
+constexpr int ClientDefault = 41;
+constexpr int ClientIdentifier = 46;
+constexpr int ServerScriptFirst = 55;
+constexpr int ServerScriptLast = 67;
+constexpr int ServerIdentifier = 61;
+constexpr int ServerString = 63;
+
+bool IsClientScript(int style);
+bool IsServerScript(int style);
+// Client or server script.
+bool IsScript(int style);
+// The views' style predicates (the JSP view's code styles add the "<% %>" block).
+bool IsHtmlCodeStyle(int style);
+bool IsJspCodeStyle(int style);
+bool IsMarkupStopStyle(int style);
+bool IsMarkupCommentStyle(int style);
+// The JSP view's comments add the text of "<%-- --%>" comments.
+bool IsJspCommentStyle(int style);
+
+bool IsClientScriptStyle(const MarkupTriggerContext& context, int position);
+bool IsMarkupStyle(const MarkupTriggerContext& context, int position);
+// Whether a list must not open at position: offset 1 while typing (the style of the text the
+// character went into), 0 when forced.
+bool IsMarkupCompletionSuppressed(int offset, int position, const MarkupTriggerContext& context, bool forAttributes);
+
+} // namespace MarkupTriggers

@@ -1,0 +1,193 @@
+// The HTML, JSP and JavaScript editors: the views the templates make, their lexers, fold
+// labels and keyword sets, the markup completion suppression rules and the comment commands.
+
+#include "EditorTestSupport.h"
+#include "editcontrol/LexDump.h"
+#include "editors/CHtmlEditorDoc.h"
+#include "editors/CHtmlEditorView.h"
+#include "editors/CJavaScriptEditorDoc.h"
+#include "editors/CJavaScriptEditorView.h"
+#include "editors/CJspEditorDoc.h"
+#include "editors/CJspEditorView.h"
+#include "editors/LanguageDocuments.h"
+#include "editors/MarkupTriggers.h"
+#include "project/EditorTextStyles.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class WebEditorTest : public ::testing::Test
+{
+protected:
+    CJavaBaseView* open(int templateId, const char* name, const QByteArray& text)
+    {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        writeBytes(path, text);
+        m_document.reset(MakeEditorDocument(templateId, nullptr, EditorHost::quiet()));
+        if (!m_document->OnOpenDocument(path))
+            return nullptr;
+        auto* v = qobject_cast<CJavaBaseView*>(m_document->GetView());
+        if (v && !v->isInitialised())
+            v->OnInitialUpdate();
+        if (v)
+            v->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        return v;
+    }
+    VemtoView* view() const { return m_document->GetView(); }
+    QByteArray text() const { return view()->GetText(); }
+    QByteArray selection() const
+    {
+        const long s = view()->SendMessage(Sci::SCI_GETSELECTIONSTART);
+        const long e = view()->SendMessage(Sci::SCI_GETSELECTIONEND);
+        return text().mid(s, e - s);
+    }
+    QByteArray property(const char* name) const
+    {
+        QByteArray value(64, '\0');
+        const long n = view()->SendMessage(Sci::SCI_GETPROPERTY, reinterpret_cast<unsigned long>(name), value.data());
+        return value.left(int(n));
+    }
+
+    QTemporaryDir m_dir;
+    SettingsScope m_settings;
+    std::unique_ptr<CGenericEditorDoc> m_document;
+};
+
+TEST_F(WebEditorTest, TemplatesMakeTheWebViewsOnTheirLexers)
+{
+    struct Case {
+        int templateId;
+        const char* file;
+        int lexer;
+        const char* foldProperty; // set to "1" by the view
+    };
+    const Case cases[] = {
+        { 304, "index.html", 4, "fold.html" },
+        { 305, "page.jsp", 4, "fold.html.preprocessor" },
+        { 306, "app.js", 3, "fold.at.else" },
+    };
+    for (const Case& c : cases) {
+        CJavaBaseView* v = open(c.templateId, c.file, "x\n");
+        ASSERT_NE(v, nullptr) << c.file;
+        EXPECT_EQ(v->SendMessage(Sci::SCI_GETLEXER), c.lexer) << c.file;
+        EXPECT_EQ(property(c.foldProperty), "1") << c.file;
+        EXPECT_EQ(property("fold.compact"), "0") << c.file;
+    }
+    EXPECT_NE(qobject_cast<CHtmlEditorView*>(open(304, "a.htm", "x")), nullptr);
+    EXPECT_NE(qobject_cast<CJspEditorView*>(open(305, "a.jsp", "x")), nullptr);
+    EXPECT_NE(qobject_cast<CJavaScriptEditorView*>(open(306, "a.js", "x")), nullptr);
+}
+
+TEST_F(WebEditorTest, ScriptInsidePagesIsStyledAsScriptAndFoldsCarryLabels)
+{
+    CJavaBaseView* v = open(304, "index.html", "<div>\n  <p>a</p>\n</div>\n<script>\nvar count = 1;\n</script>\n");
+    ASSERT_NE(v, nullptr);
+    const QByteArray t = text();
+    const int var = int(t.indexOf("var"));
+    EXPECT_TRUE(MarkupTriggers::IsClientScript(int(v->SendMessage(Sci::SCI_GETSTYLEAT, var)) & 0xFF));
+    EXPECT_EQ(int(v->SendMessage(Sci::SCI_GETSTYLEAT, t.indexOf("count"))) & 0xFF, MarkupTriggers::ClientIdentifier);
+    EXPECT_EQ(int(v->SendMessage(Sci::SCI_GETSTYLEAT, 1)) & 0xFF, MarkupTriggers::StyleTag);
+    ASSERT_TRUE(v->SendMessage(Sci::SCI_GETFOLDLEVEL, 0) & Sci::SC_FOLDLEVELHEADERFLAG);
+    v->SendMessage(Sci::SCI_TOGGLEFOLD, 0);
+    EXPECT_GE(v->SendMessage(EditMsg::SCI_GETLABELPOS, 0), 0) << "a collapsed tag block shows a label";
+}
+
+TEST_F(WebEditorTest, JspKeywordSetOneStartsWithTheWholeModifierList)
+{
+    EditorTextStylesInDocuments styles;
+    styles.setDefaults();
+    const QByteArray words = CJspEditorView::ServerKeywords(styles);
+    const QByteArray modifiers = QByteArray(LexDump::javaModifierWords()) + ' ';
+    EXPECT_TRUE(words.startsWith(modifiers)) << words.left(80).constData();
+    EXPECT_TRUE(words.startsWith("abstract final native private protected "));
+    // The Java list follows after a blank, not glued to the last modifier.
+    EXPECT_EQ(words.mid(modifiers.size(), styles.getKeywords(1).size()), styles.getKeywords(1));
+
+    CJavaBaseView* v = open(305, "page.jsp", "<% protected int n; %>\n");
+    ASSERT_NE(v, nullptr);
+    const int style = int(v->SendMessage(Sci::SCI_GETSTYLEAT, 4)) & 0xFF;
+    EXPECT_EQ(style, int(v->SendMessage(Sci::SCI_GETSTYLEAT, 14)) & 0xFF) << "protected and int are both keywords";
+}
+
+struct SuppressionCase {
+    const char* name;
+    const char* text; // '|' marks the position
+    int offset;       // 1 while typing, 0 forced
+    bool forAttributes;
+    bool suppressed;
+};
+
+TEST_F(WebEditorTest, MarkupListsAreSuppressedInValuesCommentsScriptsAndDirectives)
+{
+    const SuppressionCase cases[] = {
+        { "between tags", "<div>\n|\n</div>\n", 0, false, false },
+        { "inside a double-quoted value", "<a href=\"ab|cd\">x</a>\n", 0, false, true },
+        { "inside a single-quoted value", "<a href='ab|cd'>x</a>\n", 0, true, true },
+        { "inside a comment", "<!-- ab|cd -->\n", 0, false, true },
+        { "inside client script", "<script>\nvar a|b;\n</script>\n", 0, false, true },
+        { "inside a CDATA section", "<![CDATA[ ab|cd ]]>\n", 0, false, true },
+        { "tag list in a directive", "<%@ page |import=\"x\" %>\n", 0, false, true },
+        { "attribute list in a directive", "<%@ page |import=\"x\" %>\n", 0, true, false },
+        { "inside a scriptlet", "<% int a|b; %>\n", 0, false, true },
+        { "typed after a tag", "<p>|x</p>\n", 1, false, false },
+    };
+    for (const SuppressionCase& c : cases) {
+        QByteArray t(c.text);
+        const int p = int(t.indexOf('|'));
+        t.remove(p, 1);
+        CJavaBaseView* v = open(305, "page.jsp", t);
+        ASSERT_NE(v, nullptr) << c.name;
+        const MarkupTriggerContext& context = static_cast<CJspEditorView*>(v)->markupContext();
+        EXPECT_EQ(MarkupTriggers::IsMarkupCompletionSuppressed(c.offset, p, context, c.forAttributes), c.suppressed) << c.name;
+    }
+}
+
+struct WebCommentCase {
+    const char* name;
+    int templateId;
+    const char* text;
+    int selStart, selEnd; // equal: the caret line
+    const char* commented;
+};
+
+TEST_F(WebEditorTest, CommentUsesTheDelimitersOfWhatIsSelected)
+{
+    const WebCommentCase cases[] = {
+        { "html markup line", 304, "<div>\n  <p>a</p>\n</div>\n", 9, 9, "<div>\n  <!--<p>a</p>-->\n</div>\n" },
+        { "html script lines", 304, "<script>\nvar a = 1;\nvar b = 2;\n</script>\n", 9, 30,
+          "<script>\n//var a = 1;\n//var b = 2;\n</script>\n" },
+        { "html script part of a line", 304, "<script>\nvar a = 1;\n</script>\n", 13, 14, "<script>\nvar /*a*/ = 1;\n</script>\n" },
+        { "html inside a comment", 304, "<!-- <p>a</p> -->\n", 7, 7, "<!-- <p>a</p> -->\n" },
+        { "jsp markup line", 305, "<div>\n  <p>a</p>\n</div>\n", 9, 9, "<div>\n  <%--<p>a</p>--%>\n</div>\n" },
+        { "jsp scriptlet lines", 305, "<%\nint a = 1;\nint b = 2;\n%>\n", 3, 24, "<%\n//int a = 1;\n//int b = 2;\n%>\n" },
+        { "javascript lines", 306, "var a = 1;\nvar b = 2;\n", 0, 22, "//var a = 1;\n//var b = 2;\n" },
+    };
+    for (const WebCommentCase& c : cases) {
+        CJavaBaseView* v = open(c.templateId, "f", c.text);
+        ASSERT_NE(v, nullptr) << c.name;
+        v->SendMessage(Sci::SCI_SETSEL, c.selStart, c.selEnd);
+        v->Comment();
+        EXPECT_EQ(text(), QByteArray(c.commented)) << c.name;
+        if (QByteArray(c.commented) == QByteArray(c.text))
+            continue;
+        v->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        v->Uncomment();
+        EXPECT_EQ(text(), QByteArray(c.text)) << c.name << " (uncommented)";
+    }
+}
+
+TEST_F(WebEditorTest, UncommentLeavesADocumentationCommentInScriptAlone)
+{
+    CJavaBaseView* v = open(304, "index.html", "<script>\n/** doc */\n</script>\n");
+    ASSERT_NE(v, nullptr);
+    v->SendMessage(Sci::SCI_SETSEL, 9, 19);
+    v->Uncomment();
+    EXPECT_EQ(text(), "<script>\n/** doc */\n</script>\n");
+}
+
+} // namespace
