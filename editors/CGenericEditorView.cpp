@@ -58,7 +58,8 @@ CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* par
 
 void CGenericEditorView::OnCharAdded(int ch)
 {
-    if (!CGlobalSetting::hasInstance() || !CGlobalSetting::getInstance()->autoIndent)
+    // Auto-indent is on unless the settings turn it off.
+    if (CGlobalSetting::hasInstance() && !CGlobalSetting::getInstance()->autoIndent)
         return;
     // A carriage return is the line end in the carriage-return mode.
     if (ch == '\r' && SendMessage(SCI_GETEOLMODE) == SC_EOL_CR)
