@@ -1,5 +1,5 @@
 // Runs a profile dialog offscreen on a settings file and prints what the user would see.
-//   profiles --settings FILE [--project P.cpj] [--snippets FILE] [--answer BUTTON] KIND ACTION...
+//   profiles --settings FILE [--project P.cpj] [--snippets FILE] [--answer BUTTON] [--maker PROGRAM] KIND ACTION...
 // KIND: jdk, libraries, tools, servers, run and remote (the profiles of --project). ACTIONs, in order: add:K=V;..., edit:ROW:K=V;..., cancel-edit:ROW:K=V;...,
 // dup:ROW[:K=V;...], del:ROW[,ROW], default:ROW, detect, turn-off:ROW, exists:PATH (prints whether it exists), shot:PNG (a picture of the list), close. Keys are the editor's field names,
 // lists are "|"-separated, K=@FILE reads the value from a file. Every message box is
@@ -7,7 +7,10 @@
 // button); after each action the rows as: row N: COL | COL (" *" on the bold row); after
 // close the written section (its name and attributes, then its elements), or "unchanged".
 // The settings file's folder is the per-user folder (its "tomcat" is the pre-installed server).
+// --maker names the program that makes a Tomcat instance (a missing file: none, so the
+// pre-installed server is listed only when its folder exists).
 #include "options/DlgJDKProfile.h"
+#include "project/TomcatInstanceMaker.h"
 #include "options/DlgExtToolProfiles.h"
 #include "options/DlgJDKProfiles.h"
 #include "options/DlgLibraries.h"
@@ -219,6 +222,8 @@ int main(int argc, char** argv)
             answer = args[++i];
         else if (a == QLatin1String("--project") && i + 1 < args.size())
             projectFile = QFileInfo(args[++i]).absoluteFilePath();
+        else if (a == QLatin1String("--maker") && i + 1 < args.size())
+            TomcatInstanceMaker::setProgram(args[++i]);
         else if (a == QLatin1String("--snippets") && i + 1 < args.size())
             ++i;
         else if (kind.isEmpty())

@@ -86,7 +86,8 @@ QStringList runCase(const TableCase& c, const QString& dir)
         QFile made(path);
         EXPECT_TRUE(made.open(QIODevice::WriteOnly));
     }
-    QStringList args{QStringLiteral("--settings"), settings};
+    // No instance maker: the pre-installed server is listed only where its folder exists.
+    QStringList args{QStringLiteral("--settings"), settings, QStringLiteral("--maker"), dir + QStringLiteral("/no maker")};
     QString command = c.command;
     command.replace(QLatin1String("$DIR"), dir);
     args += QProcess::splitCommand(command);

@@ -11,6 +11,7 @@
 #include "project/AdmServer.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
+#include "project/TomcatInstanceMaker.h"
 #include "projectui/DlgEditProject.h"
 #include "projectui/DlgProjectWebServer.h"
 #include "projectui/ProjectPropertiesHost.h"
@@ -87,6 +88,11 @@ TEST(ServerMonitorWindow, ShowsTheRunningServerAndTurnsItOff)
     TomcatInstance tomcat;
     QString error;
     ASSERT_TRUE(tomcat.create(&error)) << error.toStdString();
+    // No per-user pre-installed server in the list: the monitor shows the private one only.
+    struct NoInstanceMaker {
+        explicit NoInstanceMaker(const QString& folder) { TomcatInstanceMaker::setProgram(folder + QStringLiteral("/no maker")); }
+        ~NoInstanceMaker() { TomcatInstanceMaker::setProgram(QString()); }
+    } noMaker(programDir.path());
     QStringList opened;
     DesktopOpener::setOpener([&](const QString& address) {
         opened.append(address);
