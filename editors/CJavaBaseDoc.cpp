@@ -9,9 +9,15 @@ CJavaBaseDoc::CJavaBaseDoc(DocTemplate* docTemplate, EditorHost& host, QObject* 
 
 CJavaBaseDoc::~CJavaBaseDoc()
 {
-    // The view's tasks read this document: they end before it goes.
-    if (CJavaBaseView* v = javaView())
-        v->OnDestroy();
+    // The views' tasks read this document: they end before it goes.
+    endViewTasks();
+}
+
+void CJavaBaseDoc::endViewTasks()
+{
+    for (VemtoView* view : views())
+        if (auto* v = qobject_cast<CJavaBaseView*>(view))
+            v->OnDestroy();
 }
 
 CJavaBaseView* CJavaBaseDoc::javaView() const
@@ -21,8 +27,7 @@ CJavaBaseView* CJavaBaseDoc::javaView() const
 
 void CJavaBaseDoc::OnCloseDocument()
 {
-    if (CJavaBaseView* v = javaView())
-        v->OnDestroy();
+    endViewTasks();
     // The marks hold tokens of the model, whose counts are not atomic: they go before the
     // project's workers take the file back.
     m_errors.clear();

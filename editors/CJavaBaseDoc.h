@@ -19,6 +19,8 @@ public:
     void OnCloseDocument() override;
 
     CJavaBaseView* javaView() const;
+    // Ends the tasks of every view of the document (split ones too): they read the document.
+    void endViewTasks();
 
 private:
     EditorErrorList m_errors;

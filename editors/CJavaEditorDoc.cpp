@@ -25,8 +25,7 @@ CJavaEditorDoc::CJavaEditorDoc(DocTemplate* docTemplate, EditorHost& host, QObje
 
 CJavaEditorDoc::~CJavaEditorDoc()
 {
-    if (CJavaBaseView* v = javaView())
-        v->OnDestroy();
+    endViewTasks();
     setEditorOwned(false);
     setTokenStream(nullptr);
 }
@@ -61,8 +60,7 @@ void CJavaEditorDoc::OnCloseDocument()
     setEditorOwned(false);
     // The token stream's blocks share the model's tree, whose counts are not atomic: they are
     // dropped after the view's tasks end and before the project's workers take the file back.
-    if (CJavaBaseView* v = javaView())
-        v->OnDestroy();
+    endViewTasks();
     setTokenStream(nullptr);
     m_tokens.reset();
     CJavaBaseDoc::OnCloseDocument();

@@ -58,6 +58,17 @@ QWidget* VemtoDoc::createSplitView(QWidget* parent)
     return v;
 }
 
+QList<VemtoView*> VemtoDoc::views() const
+{
+    QList<VemtoView*> all;
+    if (m_view)
+        all.append(m_view.data());
+    for (const QPointer<VemtoView>& v : m_splitViews)
+        if (v)
+            all.append(v.data());
+    return all;
+}
+
 void VemtoDoc::ShareEditDocument(VemtoView* control)
 {
     if (m_editDocument)

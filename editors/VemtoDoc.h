@@ -30,6 +30,8 @@ public:
     QWidget* view() const override;
     // A second view sharing the text (the split frame's lower pane).
     QWidget* createSplitView(QWidget* parent) override;
+    // Every view that shows the text now: the main one first, then the split ones.
+    QList<VemtoView*> views() const;
     // Called by each view when it is made: the views of one document show one text.
     void ShareEditDocument(VemtoView* control);
 

@@ -294,4 +294,26 @@ TEST(ViewKeysTest, TheMainWindowsKeysDoNothingInTheEditor)
     EXPECT_EQ(view->GetText(), QByteArray("one\n\nthree\n"));
 }
 
+// A split frame's second view runs its own tasks, which read the document: closing the
+// document ends the tasks of every view, not only the first one's.
+TEST(JavaViewSetUpTest, ClosingTheDocumentEndsTheTasksOfTheSplitViewToo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("A.java"));
+    writeBytes(path, "class A {}\n");
+    auto doc = std::make_unique<CJavaEditorDoc>(nullptr, EditorHost::quiet());
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    QWidget frame;
+    doc->createView(&frame);
+    auto* split = qobject_cast<CJavaBaseView*>(doc->createSplitView(&frame));
+    ASSERT_NE(split, nullptr);
+    ASSERT_EQ(doc->views().size(), 2);
+    for (VemtoView* v : doc->views())
+        EXPECT_FALSE(qobject_cast<CJavaBaseView*>(v)->isStopping());
+    doc->OnCloseDocument();
+    for (VemtoView* v : doc->views())
+        EXPECT_TRUE(qobject_cast<CJavaBaseView*>(v)->isStopping());
+    doc.reset();
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // Test programs share this main: GoogleTest inside a Qt application object, so that
 // code using the event loop, timers or the cross-thread message layer runs as in the IDE.
+#include "CrashReport.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QUENDRAIL_TEST_GUI
@@ -26,5 +28,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    installCrashReport(); // the sanitizers report crashes themselves
+#endif
     return RUN_ALL_TESTS();
 }
