@@ -2,6 +2,7 @@
 
 #include "assist/CompletionHost.h"
 #include "assist/GettersAndSetters.h"
+#include "parsers/web/HtmlEventAttributes.h"
 #include "webmodel/JsClass.h"
 #include "webmodel/JsCollection.h"
 
@@ -128,11 +129,7 @@ void sortUnique(JsCollection& collection)
 
 bool isEventAttribute(const QString& name)
 {
-    static const QStringList names = QStringLiteral("onload,onunload,onchange,onsubmit,onreset,onselect,onblur,onfocus,onkeydown,"
-                                                    "onkeypress,onkeyup,onclick,ondblclick,onmousedown,onmousemove,onmouseover,"
-                                                    "onmouseout,onmouseup")
-                                         .split(QLatin1Char(','));
-    return names.contains(name.trimmed(), Qt::CaseInsensitive);
+    return HtmlEventAttributes::isEventAttribute(name.trimmed().toStdString());
 }
 
 int wordEndAt(CompletionHost& host, int position, bool directCall)

@@ -23,7 +23,8 @@ JsCollection* collectJsScopeIdentifiers(JsClass* scope);
 // Display order, each name once.
 void sortUnique(JsCollection& collection);
 
-// Whether the attribute name is one of the event-handler attributes (whole name, any case).
+// Whether the attribute name (blanks around it ignored) is one of the event-handler attributes
+// of the HTML parser (HtmlEventAttributes).
 bool isEventAttribute(const QString& name);
 
 // The end of the identifier that holds or starts at position.

@@ -11,6 +11,7 @@
 #include "webmodel/JsCollection.h"
 #include "webmodel/JsField.h"
 #include "webmodel/JsFileUnit.h"
+#include "webmodel/JsIncludeFile.h"
 #include "webmodel/JsMethodType.h"
 #include "webmodel/JsTypeRef.h"
 
@@ -60,6 +61,24 @@ Evaluated evaluateAt(JsFileUnit& unit, const QString& expression, int line, int 
     result.type = type.resolve();
     result.keepType = JsClassRef(result.type);
     return result;
+}
+
+// What an expression names in the global scopes of the scripts a page includes, first found
+// first; includePath: that script's resolved path.
+Evaluated evaluateInIncludes(JsFileUnit& unit, const QString& expression, QString& includePath)
+{
+    RefVector<Object>& includes = unit.includes();
+    for (int i = 0; i < includes.size(); ++i) {
+        auto* directive = dynamic_cast<JsIncludeDirective*>(includes.get(i).get());
+        if (!directive || !directive->unit || directive->unit.get() == &unit)
+            continue;
+        Evaluated named = evaluateAt(*directive->unit, expression, 0, 0, false);
+        if (named.node() && named.node()->declLine() > 0) {
+            includePath = directive->resolvedPath;
+            return named;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -201,15 +220,22 @@ EditorAutoCodeCompletion::JsDeclaration EditorAutoCodeCompletion::findJsDeclarat
     if (!JsAssist::extractJsExpressionBeforeCaret(*host, end, directCall, expression) || expression.isEmpty())
         return found;
     SymbolsLockState::WriteLock modelLock(getSymbolsLockState());
-    const Evaluated named = evaluateAt(*unit, expression, line + 1, column + 1, false);
+    Evaluated named = evaluateAt(*unit, expression, line + 1, column + 1, false);
     JsNode* node = named.node();
+    QString includePath;
+    if (!node || node->declLine() <= 0) {
+        // The page's copy of a name from an included script has no place: the script has.
+        named = evaluateInIncludes(*unit, expression, includePath);
+        node = named.node();
+    }
     if (!node || node->declLine() <= 0)
         return found;
     JsClass* owner = named.member ? named.member->getOwner() : named.type;
     JsFileUnit* declaringUnit = owner ? owner->fileUnit() : nullptr;
-    found.otherUnit = declaringUnit && declaringUnit != unit.get();
+    found.otherUnit = (declaringUnit && declaringUnit != unit.get()) || !includePath.isEmpty();
     if (found.otherUnit)
-        found.unitName = textOf(declaringUnit->name());
+        found.unitName = declaringUnit && declaringUnit != unit.get() && !declaringUnit->name().isNull()
+            ? textOf(declaringUnit->name()) : includePath;
     found.line = node->declLine();
     found.column = node->declColumn();
     found.nameLength = int(textOf(node->getName()).toUtf8().size());

@@ -3,6 +3,7 @@
 #include "editors/CGenericEditorDoc.h"
 #include "editors/ClassViewSelection.h"
 #include "editors/OutlineCaretSync.h"
+#include "analysis/SourceFileInfo.h"
 #include "codemodel/SymbolsLockState.h"
 #include "editors/EditorHost.h"
 #include "editors/EditorLocks.h"
@@ -11,6 +12,7 @@
 #include "project/CGlobalSetting.h"
 #include "project/EditorTextStyles.h"
 #include "shell/kit/PromptService.h"
+#include "webmodel/PageElementIndex.h"
 
 #include <QKeyEvent>
 
@@ -35,17 +37,39 @@ EditorTextStyle marginTextStyle(int size)
 }
 } // namespace
 
+namespace {
+
+// A page's caret selects the tag it is in in the outline's tag view (nothing inside a JSP
+// element); false when the document has no tag tree.
+bool selectTagAtCaret(CGenericEditorView& view, ClassViewSelection* outline, int caret)
+{
+    CGenericEditorDoc* d = view.document();
+    SourceFileInfo* file = d ? d->GetSourceFileInfo() : nullptr;
+    const std::shared_ptr<const PageElementIndex> page = file ? file->getPageElements() : nullptr;
+    if (!page || !page->hasTagTree())
+        return false;
+    const int line = int(view.SendMessage(QsciScintillaBase::SCI_LINEFROMPOSITION, caret)) + 1;
+    const int column = int(view.SendMessage(QsciScintillaBase::SCI_GETCOLUMN, caret)) + 1;
+    if (outline && !page->findJspElementAt(line, column, false))
+        outline->selectTagAt(d->path(), line, column);
+    return true;
+}
+
+} // namespace
+
 CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* parent)
     : VemtoView(document, parent), m_host(document ? document->host() : EditorHost::quiet())
 {
     m_encoding = EncodingUtf8; // a new document is saved as UTF-8 without a mark
     m_host.addIdleView(this);
-    // A caret move asks the idle step to follow it in the class view.
+    // A caret move selects its tag in the tag view (a page), or asks the idle step to follow
+    // it in the class view.
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
         const int caret = int(SendMessage(SCI_GETCURRENTPOS));
         if (caret != m_lastOutlineCaret) {
             m_lastOutlineCaret = caret;
-            RequestOutlineSync();
+            if (!selectTagAtCaret(*this, m_host.classViewSelection(), caret))
+                RequestOutlineSync();
         }
     });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { OnCharAdded(ch); });

@@ -4,6 +4,7 @@
 #include "editors/CJavaScriptEditorDoc.h"
 #include "editors/LanguageStyles.h"
 #include "editors/MarkupHelpers.h"
+#include "editors/MarkupViewOps.h"
 #include "editors/OutlineRefresher.h"
 #include "editors/WebViewSetup.h"
 #include "project/AdmFile.h"
@@ -178,6 +179,13 @@ void CJavaScriptEditorView::UpdateOutline()
     AdmFile* file = d ? d->GetAdmFile() : nullptr;
     if (m_outline && file && file->getJavaSource())
         m_outline->showOutline(OutlineRefresher::ScriptView, *file);
+}
+
+void CJavaScriptEditorView::OnIdle()
+{
+    if (document())
+        MarkupViewOps::RefreshOutlineWhenIdle(*this, m_lastOutlineStamp, m_outline);
+    CJavaBaseView::OnIdle();
 }
 
 void CJavaScriptEditorView::focusInEvent(QFocusEvent* event)

@@ -32,6 +32,8 @@ public:
     // Shows the script outline of the document's file.
     void UpdateOutline();
     void setOutlineRefresher(OutlineRefresher* outline) { m_outline = outline; }
+    // After a pause in the edits the script outline is read again.
+    void OnIdle() override;
 
 protected:
     void OnModified(int position, int type, int length, int linesAdded, int line) override;
@@ -43,4 +45,5 @@ protected:
 private:
     bool identifierNearCaret();
     OutlineRefresher* m_outline = nullptr;
+    uint32_t m_lastOutlineStamp = 0;
 };

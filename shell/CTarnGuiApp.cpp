@@ -280,7 +280,7 @@ void CTarnGuiApp::registerTemplates()
             else if (id == 322)
                 document = new CJavaEditorDoc(t, *m_editorHost);
             else
-                document = MakeEditorDocument(id, t, *m_editorHost);
+                document = MakeEditorDocument(id, t, *m_editorHost, LanguageRoles{ nullptr, m_editorHost.get() });
             t->addDocument(document);
             QObject::connect(document, &QObject::destroyed, [t, document] { t->removeDocument(document); });
             return document;

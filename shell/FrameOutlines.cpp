@@ -5,6 +5,7 @@
 #include "shell/FrameNavigation.h"
 #include "shell/FrameProjectManagerLink.h"
 #include "shell/kit/ShellDocument.h"
+#include "editors/CGenericEditorDoc.h"
 #include "editors/CGenericEditorView.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -13,6 +14,8 @@
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanPackageView.h"
+#include "assist/ui/PanTagView.h"
+#include "foundation/PathUtils.h"
 #include "project/AdmFile.h"
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
@@ -199,6 +202,20 @@ bool FrameOutlines::showPosition(const QString& path, int line, int column)
     return true;
 }
 
+bool FrameOutlines::showParsedPosition(const QString& path, int line, int column, bool selectWord)
+{
+    ShellDocument* document = FrameNavigation::openOrActivate(m_frame, path);
+    if (!document)
+        return false;
+    auto* view = dynamic_cast<CGenericEditorView*>(FrameNavigation::editorOf(document));
+    const uint32_t parsed = view && view->document() ? view->document()->GetParseTimeStamp() : 0;
+    if (parsed != 0)
+        view->GotoLineColumn(parsed, line - 1, column - 1, selectWord);
+    else if (QsciScintillaBase* editor = FrameNavigation::editorOf(document))
+        FrameNavigation::placeCaret(editor, line - 1, column - 1);
+    return true;
+}
+
 QString FrameOutlines::openDocumentText(const QString& path) const
 {
     QsciScintillaBase* editor = FrameNavigation::editorOf(m_frame.FindOpenDocument(path));
@@ -242,6 +259,15 @@ void FrameOutlines::selectClassViewItem(quint64 handle)
     PanClassView* view = m_outlines->classView();
     if (QTreeWidgetItem* item = view->itemOfHandle(handle))
         view->SelectItem(item);
+}
+
+void FrameOutlines::selectTagAt(const QString& path, int line, int column)
+{
+    if (!m_outlines || m_outlines->mode() != PanOutlines::ModeTagView)
+        return;
+    PanTagView* view = m_outlines->tagView();
+    if (view->file() && pathsEqual(view->file()->getPath(), path))
+        view->selectTagItem(view->tagItemAt(line, column));
 }
 
 void FrameOutlines::suspendClassViewFill()

@@ -64,6 +64,7 @@ public:
 
     // --- OutlineEditors (over the editor views) ---
     bool showPosition(const QString& path, int line, int column) override;
+    bool showParsedPosition(const QString& path, int line, int column, bool selectWord) override;
     QString openDocumentText(const QString& path) const override;
     bool toggleFoldAt(int line, bool collapse) override;
     // The active editor view follows its caret in the class view at its next idle step.
@@ -72,6 +73,7 @@ public:
     // --- ClassViewSelection (the editors' caret) ---
     bool showsClassView() const override;
     void selectClassViewItem(quint64 handle) override;
+    void selectTagAt(const QString& path, int line, int column) override;
 
 private:
     // A class file: the outline of its source when the workspace has it, else of the class.

@@ -224,3 +224,15 @@ void ShellEditorHost::reattachMarkers(CGenericEditorView* view)
     if (CMainFrame* frame = m_app.mainFrame())
         ReattachMarkers(*frame, view);
 }
+
+void ShellEditorHost::refreshOutline()
+{
+    if (PanOutlines* outlines = m_app.mainFrame() ? m_app.mainFrame()->outlinePane() : nullptr)
+        outlines->RefreshOutline();
+}
+
+void ShellEditorHost::showOutline(Mode mode, AdmFile& file)
+{
+    if (PanOutlines* outlines = m_app.mainFrame() ? m_app.mainFrame()->outlinePane() : nullptr)
+        outlines->ShowOutline(int(mode), &file);
+}

@@ -2,13 +2,15 @@
 
 #include "editors/DebugValueSource.h"
 #include "editors/EditorHost.h"
+#include "editors/OutlineRefresher.h"
 #include "shell/ShellBuildOutput.h"
 
 class CTarnGuiApp;
 
 // The editors' view of the program: the main frame's workspace, the application's idle
-// views and recent files, and closing another editor.
-class ShellEditorHost : public EditorHost, private DebugValueSource
+// views and recent files, closing another editor, and the outline pane of the language
+// documents.
+class ShellEditorHost : public EditorHost, public OutlineRefresher, private DebugValueSource
 {
 public:
     explicit ShellEditorHost(CTarnGuiApp& app) : m_app(app), m_buildOutput(app) {}
@@ -41,6 +43,10 @@ public:
     void reportUnexpectedCharacters() override;
     void reattachMarkers(CGenericEditorView* view) override;
     BuildOutputTarget* buildOutput() const override { return const_cast<ShellBuildOutput*>(&m_buildOutput); }
+
+    // --- OutlineRefresher (the markup and script views) ---
+    void refreshOutline() override;
+    void showOutline(Mode mode, AdmFile& file) override;
 
 private:
     // DebugValueSource: the debugger's value pop-up over the locals pane.

@@ -7,10 +7,13 @@
 //   outlinedump --packages PROJECT.cpj [--runtime] [--jdk HOME]
 //       the package view of the project (with --runtime its JDK node activated);
 //   outlinedump --js FILE.js
-//       the script outline, each line ending in " @LINE:COL" of its item's place.
+//       the script outline, each line ending in " @LINE:COL" of its item's place;
+//   outlinedump --tags FILE.html|FILE.jsp
+//       the tag outline of the page, in the same form.
 
 #include "assist/ui/PanAntView.h"
 #include "assist/ui/PanJsView.h"
+#include "assist/ui/PanTagView.h"
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanPackageView.h"
 #include "assist/ui/OutlineTreeText.h"
@@ -27,7 +30,9 @@
 #include "project/CodeModelFactory.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
+#include "webmodel/HtmlSource.h"
 #include "webmodel/JsSource.h"
+#include "webmodel/JspSource.h"
 #include "webmodel/JsTypeLibrary.h"
 
 #include <QApplication>
@@ -44,7 +49,8 @@ const char* const usageText =
     "usage: outlinedump [--classified] [--public-only] [--no-static] [--no-fields] [--sort-source] [--jdk HOME] FILE.java\n"
     "       outlinedump --ant BUILD.xml\n"
     "       outlinedump --packages PROJECT.cpj [--runtime] [--jdk HOME]\n"
-    "       outlinedump --js FILE.js\n";
+    "       outlinedump --js FILE.js\n"
+    "       outlinedump --tags FILE.html|FILE.jsp\n";
 
 bool loadJdk(QString jdk)
 {
@@ -139,6 +145,31 @@ int dumpJsView(const QString& path)
     finishModelTool(0);
 }
 
+// A ".jsp" file is read as a JSP page, anything else as an HTML page; remote scripts are left out.
+int dumpTagView(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::cerr << "outlinedump: cannot read " << path.toStdString() << '\n';
+        return 2;
+    }
+    loadBuiltinJsTypes();
+    static SimplePackageOwner owner;
+    antlr_improved::RefCount<PageSource> page;
+    if (QFileInfo(path).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0)
+        page = antlr_improved::RefCount<PageSource>(new JspSource(&owner, nullptr, PackageInfoRef()));
+    else
+        page = antlr_improved::RefCount<PageSource>(new HtmlSource(&owner, nullptr, PackageInfoRef()));
+    page->setFilePath(String(path));
+    page->parse(SourceParseInput::fromText(path, TextSnapshot(file.readAll().toStdString(), 8)));
+    PanTagView view(OutlineServices::quiet());
+    view.ShowPage(page->getPageElements().get());
+    for (int i = 0; i < view.tree()->topLevelItemCount(); ++i)
+        printTagTree(view, view.tree()->topLevelItem(i), 0);
+    page->cleanUpSerialized();
+    finishModelTool(0);
+}
+
 // Projects of the tool get the code model's package managers.
 class ToolCodeModel : public CodeModelFactory
 {
@@ -189,6 +220,8 @@ int main(int argc, char** argv)
         const QString& a = args[i];
         if (a == QLatin1String("--js") && i + 1 < args.size())
             return dumpJsView(args[++i]);
+        if (a == QLatin1String("--tags") && i + 1 < args.size())
+            return dumpTagView(args[++i]);
         if ((a == QLatin1String("--jdk") || a == QLatin1String("--ant") || a == QLatin1String("--packages")) && i + 1 < args.size()) {
             (a == QLatin1String("--jdk") ? jdk : a == QLatin1String("--ant") ? ant : packages) = args[++i];
         } else if (a.startsWith(QLatin1String("--"))) {

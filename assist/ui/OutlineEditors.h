@@ -17,6 +17,13 @@ public:
     // Opens the file (or activates its open document) and puts the caret on a 1-based line
     // and column (column 0: the line's start); false when the file could not be opened.
     virtual bool showPosition(const QString& path, int line, int column) { (void)path, (void)line, (void)column; return false; }
+    // The same for a place of the file's last parse: an open document moves it by the edits
+    // made since that parse; selectWord selects the word there.
+    virtual bool showParsedPosition(const QString& path, int line, int column, bool selectWord)
+    {
+        (void)selectWord;
+        return showPosition(path, line, column);
+    }
     // The text of the file's open document (unsaved edits included); a null string when the
     // file is not open.
     virtual QString openDocumentText(const QString& path) const { (void)path; return QString(); }

@@ -49,15 +49,7 @@ void PanJsView::ShowFile(AdmFile* file)
 void PanJsView::Refresh(bool afterParse)
 {
     ++m_refreshes;
-    AdmFile* node = file();
-    AdmJavaSource* source = node ? node->getJavaSource() : nullptr;
-    if (source && !afterParse) {
-        // The open document's text, else the file on disk.
-        if (AdmBoundDocument* document = node->getDocument())
-            document->parseDocumentText();
-        else if (node->isParseOutdated())
-            node->parse(true, true, true);
-    }
+    AdmJavaSource* source = parsedSource(!afterParse);
     JsFileUnitRef unit = source ? source->info().getJsFileUnit() : JsFileUnitRef();
     ShowUnit(unit.get());
 }
@@ -122,7 +114,7 @@ void PanJsView::onItemActivated(QTreeWidgetItem* item)
     // The caret goes just before the end of the name.
     const int open = tag->text.indexOf(QLatin1Char('('));
     const int nameLength = open >= 0 ? open : int(tag->text.size());
-    showPlace(tag->line, tag->column + nameLength - 1);
+    showPlace(tag->line, tag->column + nameLength - 1, true);
     tree()->setCurrentItem(item);
 }
 

@@ -1,7 +1,30 @@
 #include "assist/ui/PanTagView.h"
 
+#include "analysis/SourceFileInfo.h"
+#include "project/AdmJavaSource.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
+#include "webmodel/PageElementIndex.h"
+
+namespace {
+
+bool before(int line, int column, int otherLine, int otherColumn)
+{
+    return line < otherLine || (line == otherLine && column < otherColumn);
+}
+
+// Whether a tag starting before the place still holds it: up to the end of its end tag; an
+// empty tag on its own line; a tag without a known end until the next tag of its level starts.
+bool holds(const TagObject& tag, int line, int column)
+{
+    if (tag.endLine <= 0)
+        return true;
+    if (tag.endLine == tag.line && tag.endColumn == tag.column)
+        return line == tag.line;
+    return !before(tag.endLine, tag.endColumn, line, column);
+}
+
+} // namespace
 
 PanTagView::PanTagView(const OutlineServices& services, QWidget* parent) : TagOutlineFrame(services, parent)
 {
@@ -10,9 +33,72 @@ PanTagView::PanTagView(const OutlineServices& services, QWidget* parent) : TagOu
 
 void PanTagView::refreshTags()
 {
+    AdmJavaSource* source = parsedSource(true);
+    const PageElementsRef page = source ? source->info().getPageElements() : PageElementsRef();
+    ShowPage(page.get());
+}
+
+void PanTagView::ShowPage(const PageElementIndex* page)
+{
     clearTree();
-    // No page model reads tags yet.
-    showNoDocument();
+    if (!page || !page->hasTagTree()) {
+        showNoDocument();
+        return;
+    }
+    tree()->setUpdatesEnabled(false);
+    for (int root : page->rootChildren())
+        build(*page, root, nullptr);
+    expandAll();
+    tree()->setUpdatesEnabled(true);
+}
+
+void PanTagView::build(const PageElementIndex& page, int element, QTreeWidgetItem* parent)
+{
+    const PageElement* e = page.element(element);
+    if (!e)
+        return;
+    const std::string label = PageElementIndex::getTagLabel(e);
+    // A node without a label leaves its children at the top.
+    QTreeWidgetItem* item = nullptr;
+    if (!label.empty()) {
+        // A tag closed by an end tag ends where that end tag ends.
+        const int endColumn = e->isClosedByEndTag() ? e->endColumn + e->endTagLength : e->endColumn;
+        item = addItem(parent, { QString::fromStdString(label), e->line, e->column, e->endLine, endColumn });
+    }
+    for (int child : e->children)
+        build(page, child, item);
+}
+
+QTreeWidgetItem* PanTagView::tagItemAt(int line, int column) const
+{
+    QTreeWidgetItem* found = nullptr;
+    QTreeWidgetItem* parent = nullptr;
+    for (;;) {
+        // The last item of the level that starts at or before the place (document order).
+        QTreeWidgetItem* candidate = nullptr;
+        const int count = parent ? parent->childCount() : tree()->topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem* item = parent ? parent->child(i) : tree()->topLevelItem(i);
+            const TagObject* tag = tagObjectOf(item);
+            if (!tag || before(line, column, tag->line, tag->column))
+                break;
+            candidate = item;
+        }
+        const TagObject* tag = candidate ? tagObjectOf(candidate) : nullptr;
+        if (!tag || !holds(*tag, line, column))
+            return found;
+        found = candidate;
+        parent = candidate;
+    }
+}
+
+void PanTagView::selectTagItem(QTreeWidgetItem* item)
+{
+    if (!item || tree()->currentItem() == item)
+        return;
+    tree()->clearSelection();
+    tree()->setCurrentItem(item);
+    tree()->scrollToItem(item);
 }
 
 void PanTagView::focusInEvent(QFocusEvent* event)

@@ -4,6 +4,7 @@
 #include "assist/ui/OutlineImages.h"
 #include "assist/ui/OutlineTreeText.h"
 #include "project/AdmFile.h"
+#include "project/AdmJavaSource.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
 #include "shell/kit/StringTable.h"
@@ -129,9 +130,22 @@ bool TagOutlineFrame::runCommand(int id)
     }
 }
 
-bool TagOutlineFrame::showPlace(int line, int column)
+bool TagOutlineFrame::showPlace(int line, int column, bool selectWord)
 {
     if (!m_file || line <= 0)
         return false;
-    return m_services.editors->showPosition(m_file->getPath(), line, column);
+    return m_services.editors->showParsedPosition(m_file->getPath(), line, column, selectWord);
+}
+
+AdmJavaSource* TagOutlineFrame::parsedSource(bool parse)
+{
+    AdmFile* node = m_file.get();
+    AdmJavaSource* source = node ? node->getJavaSource() : nullptr;
+    if (source && parse) {
+        if (AdmBoundDocument* document = node->getDocument())
+            document->parseDocumentText();
+        else if (node->isParseOutdated())
+            node->parse(true, true, true);
+    }
+    return node ? node->getJavaSource() : nullptr;
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 class AdmFile;
+class AdmJavaSource;
 class PackageManagerTreeCtrl;
 class QToolBar;
 class QTreeWidgetItem;
@@ -48,8 +49,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // A double-clicked item: the view goes to its place.
     virtual void onItemActivated(QTreeWidgetItem* item) = 0;
-    // Opens the file's document and puts the caret on a 1-based line and column.
-    bool showPlace(int line, int column);
+    // Opens the file's document and puts the caret on a 1-based line and column of the file's
+    // last parse (moved by the edits made since); selectWord: the word there is selected.
+    bool showPlace(int line, int column, bool selectWord = false);
+    // The shown file's source with its parse brought up to date on this thread: the open
+    // document's text, else the file on disk when it changed. Null without a file or source.
+    AdmJavaSource* parsedSource(bool parse);
     OutlineServices m_services;
 
 private:

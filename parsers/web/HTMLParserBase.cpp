@@ -2,6 +2,7 @@
 
 #include "parsers/web/ES3Parse.h"
 #include "parsers/web/HTMLLexerBase.h"
+#include "parsers/web/HtmlEventAttributes.h"
 #include "parsers/web/HtmlTagIndex.h"
 #include "parsers/web/TagTextScanner.h"
 
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <strings.h>
 
 namespace {
 
@@ -138,17 +138,6 @@ void HTMLParserBase::scriptElement(const antlr::RefToken& t)
     }
 }
 
-bool HTMLParserBase::isEventAttribute(const std::string& name)
-{
-    static const char* const Names[] = {"onload", "onunload", "onchange", "onsubmit", "onreset", "onselect", "onblur",
-        "onfocus", "onkeydown", "onkeypress", "onkeyup", "onclick", "ondblclick", "onmousedown", "onmousemove",
-        "onmouseover", "onmouseout", "onmouseup"};
-    for (const char* n : Names)
-        if (strcasecmp(n, name.c_str()) == 0)
-            return true;
-    return false;
-}
-
 std::string HTMLParserBase::decodeCharacterReferences(const std::string& text)
 {
     static const struct
@@ -236,7 +225,7 @@ void HTMLParserBase::parseEventHandlers(const antlr::RefToken& t)
         const int handlerLine = line;
         const int handlerColumn = column;
         advancePagePosition(valueStart, column, int(cursor - valueStart), line, tabWidth);
-        if (isEventAttribute(name)) {
+        if (HtmlEventAttributes::isEventAttribute(name)) {
             ++handlersSeen;
             if (parseScripts)
                 parseHandler(value, handlerLine, handlerColumn);

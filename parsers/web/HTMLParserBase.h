@@ -51,8 +51,6 @@ public:
     void reportError(const std::string& s) override;
     void reportWarning(const std::string& s) override;
 
-    // Whether an attribute name is an event handler's (whole names, case ignored).
-    static bool isEventAttribute(const std::string& name);
     // Character references decoded: the five named ones and numeric ones up to U+10FFFF (as
     // UTF-8); "&#0;", larger values and anything else stay as written.
     static std::string decodeCharacterReferences(const std::string& text);

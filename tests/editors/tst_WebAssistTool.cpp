@@ -72,6 +72,29 @@ TEST_F(WebAssistToolTest, GoToDefinitionSelectsTheDeclaredName)
     EXPECT_EQ(run({ QStringLiteral("--definition"), at(8, 1) }), QStringList{ QStringLiteral("none") });
 }
 
+// A name a page's script calls is declared in the script the page includes, or in the page.
+TEST_F(WebAssistToolTest, GoToDefinitionReachesIntoAnIncludedScript)
+{
+    const QString lib = m_dir.filePath(QStringLiteral("lib.js"));
+    const QString page = m_dir.filePath(QStringLiteral("index.html"));
+    writeBytes(lib, "// helpers\nfunction sum(a, b) {\n    return a + b;\n}\nvar limits = { top: 9 };\n");
+    writeBytes(page, "<html>\n<head><script src=\"lib.js\"></script></head>\n<body>\n<script>\n"
+                     "var total = sum(1, 2);\nfunction local() { return limits.top; }\nlocal();\n</script>\n</body>\n</html>\n");
+    const struct
+    {
+        int line, column;
+        QString expected;
+    } cases[] = {
+        { 5, 14, lib + QStringLiteral(":2:10") },   // a function of the included script
+        { 6, 28, lib + QStringLiteral(":5:5") },    // a variable of the included script
+        { 7, 2, page + QStringLiteral(":6:10") },   // the page's own function stays in the page
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run({ QStringLiteral("--definition"), QStringLiteral("%1:%2:%3").arg(page).arg(c.line).arg(c.column) }),
+                  QStringList{ c.expected })
+            << c.line << ':' << c.column;
+}
+
 TEST(LooseScriptTest, AScriptOutsideEveryProjectOffersNoListWhileTyping)
 {
     QTemporaryDir dir;

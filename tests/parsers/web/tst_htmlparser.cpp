@@ -128,6 +128,7 @@ TEST(HtmlParser, EventHandlers)
         {"<a onclick=\"alert(1)\">", 1},
         {"<a onClick=\"alert(1)\">", 1}, // names compare without case
         {"<a click=\"alert(1)\" on=\"x()\">", 0}, // whole names only
+        {"<a onclickx=\"x()\" ONMOUSEOUT=\"y()\">", 1}, // the list the completion lists share
         {"<a onclick=\"\">", 0},
         {"<body onload='init()' onunload=done()>", 2},
         {"<!DOCTYPE onclick=\"x()\">", 0},

@@ -1,0 +1,166 @@
+// The outline pane of the web documents in the running program: a page opened from a project
+// shows its tag tree, follows edits after a pause and the caret, and a double click goes to a
+// tag's place moved by the edits since the parse; a script's outline follows its edits too.
+
+#include "OffscreenApp.h"
+#include "ShellTestSupport.h"
+
+#include "assist/ui/PanJsView.h"
+#include "assist/ui/PanOutlines.h"
+#include "assist/ui/PanTagView.h"
+#include "editors/CGenericEditorView.h"
+#include "platform/TickClock.h"
+#include "project/AdmProject.h"
+#include "shell/FrameNavigation.h"
+#include "shell/kit/PackageManagerTreeCtrl.h"
+#include "webmodel/JsTypeLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+const char kPage[] = "<html>\n"
+                     "<body>\n"
+                     "  <ul>\n"
+                     "    <li>one</li>\n"
+                     "  </ul>\n"
+                     "</body>\n"
+                     "</html>\n";
+const char kScript[] = "function area(width, height) {\n"
+                       "    var product = width * height;\n"
+                       "    return product;\n"
+                       "}\n";
+
+// "LABEL@LINE" per item in display order.
+QStringList itemsOf(const TagOutlineFrame& view)
+{
+    QStringList items;
+    for (QTreeWidgetItem* item = view.tree()->topLevelItemCount() ? view.tree()->topLevelItem(0) : nullptr; item;
+         item = PackageManagerTreeCtrl::nextInDisplayOrder(item)) {
+        const TagObject* tag = view.tagObjectOf(item);
+        items << QStringLiteral("%1@%2").arg(item->text(0)).arg(tag ? tag->line : 0);
+    }
+    return items;
+}
+
+class WebOutlinesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        loadBuiltinJsTypes();
+        TickClock::setSource([this] { return qint64(now.load()); });
+        frame = startOffscreen(app, programDir.path());
+        ASSERT_NE(frame, nullptr);
+        root = work.path() + QStringLiteral("/W");
+        writeFile(root + QStringLiteral("/src/index.html"), kPage);
+        writeFile(root + QStringLiteral("/src/app.js"), kScript);
+        auto project = createProjectOfType(0);
+        project->setName(QStringLiteral("W"));
+        project->setPath(root + QStringLiteral("/W.cpj"));
+        ASSERT_TRUE(project->createFile(root + QStringLiteral("/W.cpj")));
+        project->addSourceFolder(root + QStringLiteral("/src"));
+        ASSERT_TRUE(project->saveProjectFile(false));
+        ASSERT_TRUE(frame->openWorkspaceOrProject(root + QStringLiteral("/W.cpj")));
+        outlines = frame->outlinePane();
+        ASSERT_NE(outlines, nullptr);
+    }
+    void TearDown() override
+    {
+        endOffscreen(app);
+        TickClock::resetSource();
+    }
+
+    CGenericEditorView* open(const QString& name)
+    {
+        ShellDocument* document = FrameNavigation::openOrActivate(*frame, root + QStringLiteral("/src/") + name);
+        auto* view = document ? dynamic_cast<CGenericEditorView*>(FrameNavigation::editorOf(document)) : nullptr;
+        if (!view)
+            return nullptr;
+        view->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        // The hidden window activates nothing: the editor gets the focus as a click gives it.
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(view, &focus);
+        return view;
+    }
+    // A pause after the edits, then the program's idle step.
+    void pauseAndIdle()
+    {
+        now += 1500;
+        app.OnIdle();
+        QApplication::processEvents();
+    }
+    void insertAtLine(CGenericEditorView* view, int line, const char* text)
+    {
+        now += 10;
+        view->SendMessage(Sci::SCI_INSERTTEXT, view->SendMessage(Sci::SCI_POSITIONFROMLINE, line), text);
+    }
+
+    std::atomic<qint64> now{ 1000001 };
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+    PanOutlines* outlines = nullptr;
+    QString root;
+};
+
+TEST_F(WebOutlinesTest, APageShowsItsTagsFollowsEditsAndTheCaretAndGoesToMovedTags)
+{
+    CGenericEditorView* view = open(QStringLiteral("index.html"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(outlines->mode(), PanOutlines::ModeTagView);
+    PanTagView* tags = outlines->tagView();
+    tags->refreshTags();
+    EXPECT_EQ(itemsOf(*tags), QStringList({ "<html>@1", "<body>@2", "<ul>@3", "<li>@4" }));
+
+    // An edit shows after a pause in the typing, without the view getting the focus.
+    insertAtLine(view, 4, "    <li>two</li>\n");
+    app.OnIdle();
+    EXPECT_EQ(itemsOf(*tags).size(), 4) << "not while the user types";
+    pauseAndIdle();
+    EXPECT_EQ(itemsOf(*tags), QStringList({ "<html>@1", "<body>@2", "<ul>@3", "<li>@4", "<li>@5" }));
+
+    // The caret selects the tag it is in.
+    view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, 4, 10));
+    emit view->SCN_UPDATEUI(1);
+    ASSERT_NE(tags->tree()->currentItem(), nullptr);
+    EXPECT_EQ(tags->tree()->currentItem()->text(0), QStringLiteral("<li>"));
+    EXPECT_EQ(tags->tagObjectOf(tags->tree()->currentItem())->line, 5);
+
+    // Lines added above since the parse: a double click still lands on the tag.
+    insertAtLine(view, 0, "<!-- a -->\n<!-- b -->\n");
+    QTreeWidgetItem* ul = tags->tagItemAt(3, 3);
+    ASSERT_NE(ul, nullptr);
+    emit tags->tree()->itemDoubleClicked(ul, 0);
+    const long caret = view->SendMessage(Sci::SCI_GETCURRENTPOS);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_LINEFROMPOSITION, caret), 4);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_GETCOLUMN, caret), 2);
+}
+
+TEST_F(WebOutlinesTest, AScriptsOutlineFollowsItsEdits)
+{
+    CGenericEditorView* view = open(QStringLiteral("app.js"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(outlines->mode(), PanOutlines::ModeJsView);
+    PanJsView* script = outlines->jsView();
+    script->Refresh(false);
+    EXPECT_EQ(itemsOf(*script), QStringList({ "area(width,height)@1", "product@2" }));
+    insertAtLine(view, 4, "function added(q) {\n}\n");
+    pauseAndIdle();
+    EXPECT_EQ(itemsOf(*script), QStringList({ "area(width,height)@1", "product@2", "added(q)@5" }));
+}
+
+} // namespace
