@@ -320,6 +320,12 @@ CGenericEditorDoc::NodeUse::~NodeUse()
     m_doc.m_nodeReleased.notify_all();
 }
 
+bool CGenericEditorDoc::isNodeInUse() const
+{
+    std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
+    return !m_nodesInUse.empty();
+}
+
 void CGenericEditorDoc::waitForNodeUsers(AdmFile* node)
 {
     const auto released = [this, node] {
@@ -684,6 +690,14 @@ void CGenericEditorDoc::AddChangedLines(int firstLine, int lastLine)
     if (!m_changeRanges)
         m_changeRanges = std::make_unique<ChangeRangeBlock>();
     m_changeRanges->addLines(firstLine, lastLine);
+}
+
+void CGenericEditorDoc::AddWholeTextCheck()
+{
+    std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
+    // Without records every check takes the whole text anyway.
+    if (m_changeRanges)
+        m_changeRanges->addWholeText();
 }
 
 void CGenericEditorDoc::AddErrorMarkRange(int begin, int end)

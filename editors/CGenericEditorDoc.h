@@ -63,6 +63,8 @@ public:
     };
     // Set while a held node is being removed: the holder's work on it stops.
     const std::atomic<bool>* nodeLeavingFlag() const { return &m_nodeLeaving; }
+    // Whether a worker holds one of the bound nodes now.
+    bool isNodeInUse() const;
 
     // --- AdmBoundDocument ---
     QString documentPath() const override { return path(); }
@@ -86,6 +88,9 @@ public:
     IncTokenStreamImpl* tokenStream() const { return m_tokenStream; }
     void AddChangedRange(int position, int insertedLength, int delta, int linesAdded);
     void AddChangedLines(int firstLine, int lastLine);
+    // The next check takes the whole text and renews every mark (something outside the text,
+    // such as the class path, changed).
+    void AddWholeTextCheck();
     // Positions [begin, end) join the region that the next error marking renews (record 3).
     void AddErrorMarkRange(int begin, int end);
     struct TakenLines

@@ -120,6 +120,14 @@ bool CJavaBaseView::boundToProjectFile() const
     return node && node->getProject();
 }
 
+bool CJavaBaseView::isStopping() const
+{
+    if (m_monThreads.isStopping())
+        return true;
+    CGenericEditorDoc* d = document();
+    return d && d->nodeLeavingFlag()->load();
+}
+
 bool CJavaBaseView::isLooseFile() const
 {
     CGenericEditorDoc* d = document();
@@ -200,8 +208,14 @@ void CJavaBaseView::OnIdle()
 
     // Re-check: a newer edit or parse result since the last look starts a refresh.
     if (d->view() == this && now - m_lastIdleCheck > RecheckIntervalMs && now - qint64(d->lastEditTick()) > TypingPauseMs) {
-        if (SourceFileInfo* info = d->GetSourceFileInfo()) {
-            if (info->claimParseTick(d->lastEditTick()) || info->hasNewParseResult()) {
+        AdmFile* node = d->GetAdmFile();
+        if (AdmJavaSource* source = node ? node->getJavaSource() : nullptr) {
+            SourceFileInfo* info = &source->info();
+            // The project's check left this file to its editor.
+            const bool wholeText = source->takeEditorCheckRequest();
+            if (wholeText)
+                d->AddWholeTextCheck();
+            if (info->claimParseTick(d->lastEditTick()) || info->hasNewParseResult() || wholeText) {
                 m_requests.refreshState = EditorAutoCodeCompletion::RequestPending;
                 if (boundToProjectFile())
                     startTask(&CJavaBaseView::RefreshTask);
@@ -230,7 +244,12 @@ bool CJavaBaseView::listIsForNewestRequest() const
 
 void CJavaBaseView::ListTask()
 {
-    if (!boundToProjectFile() || m_requests.listState != EditorAutoCodeCompletion::RequestPending)
+    CGenericEditorDoc* d = document();
+    if (!d)
+        return;
+    // The engine reads the node's model: the node stays until the list is made.
+    const CGenericEditorDoc::NodeUse use(*d);
+    if (!use.node() || !use.node()->getProject() || m_requests.listState != EditorAutoCodeCompletion::RequestPending)
         return;
     m_engine->computeMemberList();
     if (!m_engine->getListText().empty()) {
@@ -241,7 +260,11 @@ void CJavaBaseView::ListTask()
 
 void CJavaBaseView::HoverTipTask()
 {
-    if (!boundToProjectFile() || m_requests.tipState != EditorAutoCodeCompletion::RequestPending)
+    CGenericEditorDoc* d = document();
+    if (!d)
+        return;
+    const CGenericEditorDoc::NodeUse use(*d);
+    if (!use.node() || !use.node()->getProject() || m_requests.tipState != EditorAutoCodeCompletion::RequestPending)
         return;
     m_engine->computeSymbolTip(false);
     m_requests.tipState = EditorAutoCodeCompletion::RequestReady;
@@ -332,16 +355,20 @@ void CJavaBaseView::ClearErrorIndicators()
 void CJavaBaseView::ErrorMarkTask()
 {
     CGenericEditorDoc* d = document();
-    SourceFileInfo* info = d ? d->GetSourceFileInfo() : nullptr;
-    if (!info)
+    if (!d)
         return;
     ErrorMarkBatch batch;
     {
+        // The node stays while its errors are copied.
+        const CGenericEditorDoc::NodeUse use(*d);
+        AdmJavaSource* source = use.node() ? use.node()->getJavaSource() : nullptr;
+        if (!source)
+            return;
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
         if (!lock.isLocked())
             return;
         batch.caretLine = int(SendMessage(SCI_LINEFROMPOSITION, SendMessage(SCI_GETCURRENTPOS)));
-        batch.errors = info->getErrorLists().combined();
+        batch.errors = source->info().getErrorLists().combined();
     }
     const CGenericEditorDoc::TakenLines region = d->TakeChangedRange(3);
     if (region.last == -1)
@@ -379,7 +406,8 @@ qintptr CJavaBaseView::OnMarkErrorsSlice(void* data)
 {
     auto* batch = static_cast<ErrorMarkBatch*>(data);
     CGenericEditorDoc* d = document();
-    if (!batch || !d)
+    // Without its node the document has no model whose errors the batch could still place.
+    if (!batch || !d || !d->GetSourceFileInfo())
         return 0;
     ParserLockOwner parserLock;
     if (parseIsStale() || m_monThreads.isStopping())

@@ -102,7 +102,8 @@ public:
     int braceMatch(int position, bool directCall) override;
     ViewKind viewKind() const override { return ViewKind::Java; }
     int importHeaderEnd() const override { return 0; }
-    bool isStopping() const override { return m_monThreads.isStopping(); }
+    // The view closes, or the document's node is leaving while a task holds it.
+    bool isStopping() const override;
 
     // Task bodies (run on the workers; public for the tests that drive one directly).
     void ListTask();

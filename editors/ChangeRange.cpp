@@ -72,6 +72,16 @@ void ChangeRangeBlock::addLines(int firstLine, int lastLine)
     r.length = e - s;
 }
 
+void ChangeRangeBlock::addWholeText()
+{
+    for (const int n : {2, 3}) {
+        ChangeRange& r = (*this)[n];
+        r.reset();
+        r.start = 0;
+        r.length = ChangeRange::Whole;
+    }
+}
+
 bool ClipLineRangeToPositions(int& first, int& last, ChangeRange& range, const ChangeRangeLines& lines)
 {
     if (range.isEmpty())

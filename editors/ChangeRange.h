@@ -38,6 +38,8 @@ struct ChangeRangeBlock
     void addChange(int32_t p, int32_t n, int32_t d, int32_t l, bool fresh);
     // Lines first..last (from 1) left for later: record 4.
     void addLines(int firstLine, int lastLine);
+    // The whole text is checked and its marks renewed again: records 2 and 3.
+    void addWholeText();
 };
 
 // The line answers that taking a record needs (the edit component's, from any thread).

@@ -258,7 +258,14 @@ void AdmFile::checkErrors(const std::vector<const std::atomic<bool>*>& stopFlags
         if (AdmJavaSource* java = getJavaSource(); java && java->info().packageManager) {
             SourceFileInfo::StopFlags flags(stopFlags);
             java->setFilePath(getPath());
-            java->info().checkSemantics(flags, false);
+            // An open file is its editor's to check; what changed for the project (its class
+            // path, another file) may change its marks as well: its imports that found nothing
+            // are looked up again, and its editor checks it.
+            SourceFileInfo& info = java->info();
+            if (!info.checkSemantics(flags, false) && info.getParseState().isOwnedByEditor()) {
+                info.resolveImports(flags);
+                java->requestEditorCheck();
+            }
         }
         postErrorState();
     }

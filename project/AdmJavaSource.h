@@ -3,6 +3,8 @@
 #include "analysis/SourceFileInfo.h"
 #include "project/ProjectRoles.h"
 
+#include <atomic>
+
 class AdmFile;
 class PackageManager;
 
@@ -28,6 +30,10 @@ public:
     int64_t lastParseTime() const;
     // Whether the model holds syntax or semantic errors.
     bool hasErrors() const;
+    // The project's check passed over the file because an editor owns it: that editor checks
+    // its whole text again (the request is taken once).
+    void requestEditorCheck() { m_editorCheck = true; }
+    bool takeEditorCheckRequest() { return m_editorCheck.exchange(false); }
 
     // --- SourceFileBinding ---
     String getSourceFolderPath() const override;
@@ -45,4 +51,5 @@ private:
     AdmFile& m_file;
     SourceFileInfoRef m_info;
     Kind m_kind = Java;
+    std::atomic<bool> m_editorCheck{false};
 };

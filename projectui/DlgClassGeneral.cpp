@@ -18,7 +18,7 @@ using namespace pagecontrols;
 Q_DECLARE_METATYPE(AdmSource*)
 
 DlgClassGeneral::DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target, PackageManager* manager)
-    : DlgWizardPane(DialogIds::ClassGeneral, owner), m_kind(kind), m_target(target), m_manager(manager)
+    : DlgWizardPane(DialogIds::ClassGeneral, owner), m_kind(kind), m_manager(manager)
 {
     const bool isClass = kind == 1;
     SetClientSize(300, 200);
@@ -70,17 +70,17 @@ DlgClassGeneral::DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target, Pa
     connect(remove, &QPushButton::clicked, this, [this] { OnRemoveSuperInterface(); });
     connect(m_sourceFolder, &QComboBox::currentIndexChanged, this, [this] { OnSourceFolderChanged(); });
 
-    if (m_target) {
-        if (AdmProject* project = m_target->getProject()) {
+    if (target) {
+        if (AdmProject* project = target->getProject()) {
             m_sourceFolder->blockSignals(true);
             for (const auto& source : project->sourceFolders())
                 m_sourceFolder->addItem(source->getPath(), QVariant::fromValue(source.get()));
             m_sourceFolder->model()->sort(0);
-            m_sourceFolder->setCurrentIndex(m_sourceFolder->findData(QVariant::fromValue(m_target->getSourceFolder())));
+            m_sourceFolder->setCurrentIndex(m_sourceFolder->findData(QVariant::fromValue(target->getSourceFolder())));
             m_sourceFolder->blockSignals(false);
         }
         OnSourceFolderChanged();
-        m_package->setEditText(m_target->getRelativePath());
+        m_package->setEditText(target->getRelativePath());
     }
 }
 

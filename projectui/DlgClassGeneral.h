@@ -17,6 +17,7 @@ class DlgClassGeneral : public DlgWizardPane
     Q_OBJECT
 public:
     // manager: the package manager of the target's project, which the browse buttons show.
+    // The target only fills the page's fields.
     DlgClassGeneral(QDialog* owner, int kind, AdmFolder* target, PackageManager* manager = nullptr);
 
     QString GetClassName() const;
@@ -44,7 +45,6 @@ private:
     QString browse(int mode, const QString& selection, bool* picked);
 
     int m_kind;
-    AdmFolder* m_target;
     PackageManager* m_manager;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_superclass = nullptr;

@@ -21,9 +21,15 @@ DlgNewClass::DlgNewClass(QWidget* parent)
 {
 }
 
+void DlgNewClass::setTarget(AdmFolder* target)
+{
+    m_target = AdmRef<AdmFolder>(target);
+    m_project = AdmRef<AdmProject>(target ? target->getProject() : nullptr);
+}
+
 PackageManager* DlgNewClass::packageManager() const
 {
-    AdmProject* project = m_target ? m_target->getProject() : nullptr;
+    AdmProject* project = m_project.get();
     if (!project)
         return nullptr;
     if (auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project->packageManager()))
@@ -34,7 +40,7 @@ PackageManager* DlgNewClass::packageManager() const
 void DlgNewClass::OnInitDialog()
 {
     SetClientSize(300, 200);
-    m_general = new DlgClassGeneral(this, m_kind, m_target, packageManager());
+    m_general = new DlgClassGeneral(this, m_kind, m_target.get(), packageManager());
     AddPage(m_general);
     if (m_kind == NewClass) {
         m_interface = new DlgClassInterface(this, packageManager());

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "project/AdmRef.h"
 #include "shell/kit/DlgWizard1.h"
 
 #include <functional>
 
 class AdmFolder;
+class AdmProject;
 class DlgClassGeneral;
 class DlgClassInterface;
 class PackageManager;
@@ -21,7 +23,9 @@ public:
     explicit DlgNewClass(QWidget* parent = nullptr);
 
     void setKind(int kind) { m_kind = kind; }
-    void setTarget(AdmFolder* target) { m_target = target; }
+    // The folder the wizard starts in; another program may delete it while the wizard is
+    // shown, the class then still goes to the chosen source folder and package.
+    void setTarget(AdmFolder* target);
     // Opens the written file (the application's document opener).
     void setOpenDocument(std::function<void(const QString&)> open) { m_openDocument = std::move(open); }
     // The folder of "class.cft" and "interface.cft" (default: "jTemplates" beside the program).
@@ -40,7 +44,8 @@ public:
 
 private:
     int m_kind = NewClass;
-    AdmFolder* m_target = nullptr;
+    AdmRef<AdmFolder> m_target;
+    AdmRef<AdmProject> m_project;
     DlgClassGeneral* m_general = nullptr;
     DlgClassInterface* m_interface = nullptr;
     std::function<void(const QString&)> m_openDocument;

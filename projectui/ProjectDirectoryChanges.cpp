@@ -7,6 +7,7 @@
 #include "projectui/ProjectTreeImages.h"
 #include "projectui/ProjectTreeItem.h"
 
+#include "foundation/NameChecks.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
@@ -58,6 +59,20 @@ void tellWebInfChange(AdmProject& project, ProjectDirectoryChanges::Action actio
     }
 }
 
+// Whether the change may change what the project's parse and check find: a parsed source
+// file, or a folder, in a source folder or the web folder.
+bool changesSources(AdmProject& project, ProjectDirectoryChanges::Action action, const QString& path)
+{
+    bool inside = project.webFolder() && below(path, project.webFolder()->getPath());
+    for (const auto& s : project.sourceFolders())
+        inside = inside || below(path, s->getPath());
+    if (!inside)
+        return false;
+    if (IsParsedSourceFile(GetFileExtension(path), true))
+        return true;
+    return action != ProjectDirectoryChanges::Removed && QFileInfo(path).isDir();
+}
+
 } // namespace
 
 void ProjectDirectoryChanges::apply(Action action, const QString& path, const QString& newPath)
@@ -92,6 +107,10 @@ void ProjectDirectoryChanges::apply(Action action, const QString& path, const QS
         if (changesNodes)
             p->resumeParserThreads(wasRunning);
         tellWebInfChange(*p, action, path, newPath);
+        // Sources that came, moved, changed or went on the disk: the project parses what is
+        // newer than its model and checks its files again, so their marks follow.
+        if (changesSources(*p, action, action == NameChanged ? newPath : path))
+            parseChildFilesInSeparateThread(p.get(), true);
     }
 }
 

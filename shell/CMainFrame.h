@@ -6,6 +6,7 @@
 #include "shell/ParseNoticesAdapter.h"
 #include "shell/ShellIds.h"
 
+#include "project/AdmRef.h"
 #include "project/ProjectRoles.h"
 
 #include <QHash>
@@ -213,7 +214,7 @@ public:
     PanProperties* propertiesPane() const { return m_properties; }
     // The project whose classes are copied to its "backupBuild" folder when its compile
     // ends without error output; none when no compile is pending.
-    AdmProject* pendingBuildBackup() const { return m_compilingProject; }
+    AdmProject* pendingBuildBackup() const { return m_compilingProject.get(); }
     void OnBuildProject();
     void OnCleanProject();
     void OnRebuildProject();
@@ -303,7 +304,7 @@ public:
     AdmProcessLauncher* processLauncher() const;
     // Stops Ant, cancels the build and terminates the run.
     void StopRunningWork();
-    void setPendingBuildBackup(AdmProject* project) { m_compilingProject = project; }
+    void setPendingBuildBackup(AdmProject* project);
 
     // The program's auxiliary threads (process runners, server waits) register here at their
     // start, with the project they work for and a way to ask them to end, and unregister
@@ -442,7 +443,8 @@ private:
     std::unique_ptr<DocumentNavigator> m_navigator;
     // The parse notices of the projects' source files, posted to this window.
     std::unique_ptr<ParseNoticesAdapter> m_parseNotices;
-    AdmProject* m_compilingProject = nullptr;
+    // The project whose compile runs; its removal clears it.
+    AdmRef<AdmProject> m_compilingProject;
     bool m_buildCancelled = false;
 
     // The role objects handed to the project model, and their bundle.

@@ -356,17 +356,17 @@ void CMainFrame::OnStopAnt()
 
 // ---------------------------------------------------------------- process end
 
+void CMainFrame::setPendingBuildBackup(AdmProject* project)
+{
+    m_compilingProject = AdmRef<AdmProject>(project);
+}
+
 void CMainFrame::backupLastBuild()
 {
-    AdmProject* project = m_compilingProject;
-    m_compilingProject = nullptr;
+    // A project that left the workspace while its compile ran is gone from the handle.
+    AdmProject* project = m_compilingProject.get();
+    m_compilingProject.reset();
     if (!project || !m_workspace)
-        return;
-    // The project may have left the workspace while its compile ran.
-    bool present = false;
-    for (const auto& p : m_workspace->projects())
-        present = present || p.get() == project;
-    if (!present)
         return;
     const QString backup = GetFolderOfPath(project->getPath()) + QStringLiteral("/backupBuild/");
     if (QFileInfo(backup).isDir())
@@ -389,7 +389,7 @@ void CMainFrame::OnProcessEnded(int kind, int flag)
         if (m_buildCancelled) {
             // A cancelled compile left no build to copy and nothing for the queue.
             m_buildCancelled = false;
-            m_compilingProject = nullptr;
+            m_compilingProject.reset();
             if (m_errorPane)
                 m_errorPane->onBuildFinished();
             return;

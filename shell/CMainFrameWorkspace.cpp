@@ -65,7 +65,7 @@ AdmCompiler* CMainFrame::defaultJdkProfile() const
 
 void CMainFrame::deleteWorkspace_()
 {
-    m_compilingProject = nullptr;
+    m_compilingProject.reset();
     if (m_debugger)
         m_debugger->forgetAllProjects();
     forgetBookmarks();

@@ -42,8 +42,6 @@ void FrameProjectManagerHost::projectLeaving(AdmProject& project)
     if (FrameDebugger* debugger = m_frame.debugger())
         debugger->forgetProject(&project);
     project.debugState = 0;
-    if (m_frame.pendingBuildBackup() == &project)
-        m_frame.setPendingBuildBackup(nullptr);
 }
 
 void FrameProjectManagerHost::startBackgroundParse(AdmProject* project)

@@ -13,17 +13,26 @@
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
 #include "codemodel/PackageManager.h"
+#include "codemodel/SymbolsLockState.h"
 #include "codemodel/TagLibraryRegistry.h"
+#include "codemodel/JavaTools.h"
 #include "editors/CGenericEditorDoc.h"
+#include "editors/CJavaBaseDoc.h"
+#include "editors/CJavaBaseView.h"
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
+#include "project/AdmClasspath.h"
 #include "project/AdmFile.h"
 #include "project/AdmFolder.h"
+#include "project/AdmJavaSource.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWorkspace.h"
+#include "projectui/DlgClassGeneral.h"
+#include "projectui/DlgNewClass.h"
 #include "projectui/PanProjectManager.h"
 #include "projectui/PanProperties.h"
 #include "projectui/ProjectDirectoryChanges.h"
@@ -31,13 +40,21 @@
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectTreeItem.h"
 #include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
 
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -50,6 +67,38 @@ const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 bool waitUntil(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, 30000);
+}
+
+// Runs the program's event loop (its idle steps included) until the condition holds.
+bool runUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 600; ++i) {
+        if (condition())
+            return true;
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return condition();
+}
+
+// The indicator of the Java views' error marks.
+constexpr int kErrorIndicator = 9;
+
+// The runs of the error indicator in the view's text.
+int errorMarkRuns(CJavaBaseView& view)
+{
+    int runs = 0;
+    const int length = int(view.SendMessage(QsciScintillaBase::SCI_GETLENGTH));
+    for (int p = 0; p < length;) {
+        if (view.SendMessage(QsciScintillaBase::SCI_INDICATORVALUEAT, kErrorIndicator, p))
+            ++runs;
+        const int end = int(view.SendMessage(QsciScintillaBase::SCI_INDICATOREND, kErrorIndicator, p));
+        if (end <= p)
+            break;
+        p = end;
+    }
+    return runs;
 }
 
 class ModelLifetimesTest : public ::testing::Test
@@ -78,6 +127,14 @@ protected:
         ASSERT_NE(main, nullptr);
     }
     void TearDown() override { endOffscreen(app); }
+
+    // Opens the file in its Java editor; null when it is not one.
+    CJavaBaseDoc* openJava(const QString& path)
+    {
+        auto* doc = dynamic_cast<CJavaBaseDoc*>(app.OpenDocumentFile(path));
+        return doc && qobject_cast<CJavaBaseView*>(doc->view()) ? doc : nullptr;
+    }
+    static CJavaBaseView& viewOf(CJavaBaseDoc& doc) { return *qobject_cast<CJavaBaseView*>(doc.view()); }
 
     // The node's item, its folders expanded down to it.
     ProjectTreeItem* showInTree(AdmCustomFile* node)
@@ -187,6 +244,9 @@ TEST_F(ModelLifetimesTest, RemoveProjectShownInThePropertiesPaneAndUnderADebugSe
     // A package view item of the project, kept past its removal.
     const PackageViewItem packageItem(project);
     ASSERT_EQ(packageItem.project(), project);
+    // A compile of the project runs: its end would copy the project's build.
+    frame->setPendingBuildBackup(project);
+    ASSERT_EQ(frame->pendingBuildBackup(), project);
 
     prompts.answers = { PromptService::IDYES, PromptService::IDYES };
     ASSERT_TRUE(pane->OnCmdMsg(ProjectUiIds::ID_PM_REMOVE_PROJECT));
@@ -195,6 +255,9 @@ TEST_F(ModelLifetimesTest, RemoveProjectShownInThePropertiesPaneAndUnderADebugSe
     EXPECT_EQ(frame->propertiesPane()->selectedObject(), nullptr);
     EXPECT_FALSE(debugger->hasSessionOf(project)) << "the session ends with its project";
     EXPECT_EQ(packageItem.project(), nullptr);
+    EXPECT_EQ(frame->pendingBuildBackup(), nullptr);
+    frame->OnProcessEnded(AdmProcessLauncher::Build, 0);
+    EXPECT_FALSE(QFileInfo::exists(work.path() + QStringLiteral("/Q/backupBuild")));
     frame->propertiesPane()->resize(frame->propertiesPane()->width() + 5, 220);
     frame->propertiesPane()->ShowProperties();
     EXPECT_TRUE(frame->propertiesPane()->placeholderShown());
@@ -294,6 +357,8 @@ TEST_F(ModelLifetimesTest, FileMovedByAnotherProgramIntoAnotherFolderShowsAtItsN
     ProjectTreeItem* item = showInTree(moved);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(0), QStringLiteral("Main.java"));
+    // The code model has it from its new place.
+    EXPECT_TRUE(waitUntil([&] { return moved->getJavaSource() && moved->getJavaSource()->lastParseTime() > 0; }));
 }
 
 // A tag library dropped into WEB-INF by another program reaches the web project's package
@@ -323,6 +388,165 @@ TEST_F(ModelLifetimesTest, TagLibraryDroppedIntoWebInfIsRegistered)
     EXPECT_TRUE(waitUntil([&] { return registry->findLocation(QStringLiteral("urn:dropped")) == tld; }));
     ASSERT_TRUE(QFile::remove(tld));
     EXPECT_TRUE(waitUntil([&] { return registry->findLocation(QStringLiteral("urn:dropped")).isEmpty(); }));
+}
+
+// A jar added to the project's class path clears the marks of an open file that uses it: the
+// project's check leaves the open file to its editor, which checks its whole text again.
+TEST_F(ModelLifetimesTest, JarAddedToTheClassPathRenewsTheMarksOfAnOpenFile)
+{
+    const QString lib = work.path() + QStringLiteral("/lib");
+    writeFile(lib + QStringLiteral("/src/util/Helper.java"),
+              "package util;\n\npublic class Helper {\n    public static int twice(int x) {\n        return 2 * x;\n    }\n}\n");
+    ASSERT_TRUE(javatools::compile({ lib + QStringLiteral("/src/util/Helper.java") }, lib + QStringLiteral("/classes")));
+    const QString jar = lib + QStringLiteral("/helper.jar");
+    ASSERT_EQ(javatools::runTool(javatools::jdkTool(QStringLiteral("jar")),
+                                 { QStringLiteral("cf"), jar, QStringLiteral("-C"), lib + QStringLiteral("/classes"), QStringLiteral("util/Helper.class") }),
+              0);
+
+    writeFile(mainPath, "package demo;\n\nimport util.Helper;\n\npublic class Main {\n    int run() {\n        return Helper.twice(2);\n    }\n}\n");
+    CJavaBaseDoc* doc = openJava(mainPath);
+    ASSERT_NE(doc, nullptr);
+    CJavaBaseView& view = viewOf(*doc);
+    ASSERT_TRUE(runUntil([&] { return !doc->errorList().empty() && errorMarkRuns(view) > 0; }))
+        << "the helper is not on the class path yet";
+
+    auto* entry = new AdmClasspath(project);
+    entry->setEntryPath(jar);
+    project->containers().append(entry);
+    project->updateLibraryPaths();
+    EXPECT_TRUE(runUntil([&] { return doc->errorList().empty() && errorMarkRuns(view) == 0; }))
+        << doc->errorList().size() << " errors, " << errorMarkRuns(view) << " marks left: "
+        << (doc->errorList().empty() ? std::string() : doc->errorList().front()->getMessage());
+}
+
+// A Java file that another program writes into a source folder while the workspace is open
+// is parsed and checked: its node's model and its editor show its error. Many programs
+// write a file under another name first and rename it when it is whole.
+TEST_F(ModelLifetimesTest, JavaFileAddedByAnotherProgramGetsItsMarks)
+{
+    for (const bool renamed : { false, true }) {
+        SCOPED_TRACE(renamed ? "written, then renamed" : "written in place");
+        const QString path = root + (renamed ? QStringLiteral("/src/demo/Renamed.java") : QStringLiteral("/src/demo/Added.java"));
+        const QByteArray text = renamed ? "package demo;\n\npublic class Renamed {\n    int f() {\n        return missing;\n    }\n}\n"
+                                        : "package demo;\n\npublic class Added {\n    int f() {\n        return missing;\n    }\n}\n";
+        if (renamed) {
+            writeFile(path + QStringLiteral(".part"), text);
+            ASSERT_TRUE(waitUntil([&] { return project->findSourceFile(path + QStringLiteral(".part")) != nullptr; }));
+            ASSERT_TRUE(QFile::rename(path + QStringLiteral(".part"), path));
+        } else {
+            writeFile(path, text);
+        }
+        ASSERT_TRUE(waitUntil([&] { return project->findSourceFile(path) != nullptr; }));
+        AdmFile* added = project->findSourceFile(path);
+        ASSERT_NE(added->getJavaSource(), nullptr) << "a Java file without its model";
+        CJavaBaseDoc* doc = openJava(path);
+        ASSERT_NE(doc, nullptr);
+        CJavaBaseView& view = viewOf(*doc);
+        EXPECT_TRUE(runUntil([&] { return !doc->errorList().empty() && errorMarkRuns(view) == 1; }))
+            << doc->errorList().size() << " errors, " << errorMarkRuns(view) << " marks";
+        EXPECT_TRUE(added->getJavaSource()->hasErrors());
+    }
+}
+
+// New Class started on a package folder that another program deletes while the wizard is
+// shown: OK still writes the class into the chosen source folder and package, and the tree
+// shows it.
+TEST_F(ModelLifetimesTest, NewClassWizardOutlivesTheFolderItStartedIn)
+{
+    for (const char* name : { "class.cft", "interface.cft" }) {
+        QFile from(QStringLiteral(QUENDRAIL_SOURCE_DIR "/jTemplates/") + QLatin1String(name));
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+        writeFile(programDir.filePath(QStringLiteral("jTemplates/") + QLatin1String(name)), from.readAll());
+    }
+    const QString sub = root + QStringLiteral("/src/demo/sub");
+    writeFile(sub + QStringLiteral("/Inner.java"), "package demo.sub;\n\npublic class Inner {\n}\n");
+    ASSERT_TRUE(waitUntil([&] { return project->findSourceSubfolder(sub) != nullptr; }));
+    ProjectTreeItem* item = showInTree(project->findSourceSubfolder(sub));
+    ASSERT_NE(item, nullptr);
+    select(item);
+
+    bool shown = false;
+    prompts.onDialog = [&](QDialog* dialog) {
+        auto* wizard = qobject_cast<DlgNewClass*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        shown = true;
+        QDir(sub).removeRecursively();
+        if (!waitUntil([&] { return project->findSourceSubfolder(sub) == nullptr; }))
+            return int(QDialog::Rejected);
+        wizard->generalPage()->findChild<QLineEdit*>(QString::number(ControlIds::ClassName))->setText(QStringLiteral("Fresh"));
+        wizard->button(PromptService::IDOK)->click();
+        return wizard->result();
+    };
+    ASSERT_TRUE(pane->OnCmdMsg(ProjectUiIds::ID_PM_NEW_CLASS));
+    ASSERT_TRUE(shown);
+    const QString written = sub + QStringLiteral("/Fresh.java");
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_TRUE(waitUntil([&] { return project->findSourceFile(written) != nullptr; }));
+}
+
+// The editor's list, tip and error-mark tasks read the document's node and its model on a
+// worker: each holds the node while it reads, so that a removal meanwhile waits for it and
+// the task reads nothing that went.
+TEST_F(ModelLifetimesTest, EditorTasksHoldTheNodeTheyRead)
+{
+    struct Case
+    {
+        const char* name;
+        void (CJavaBaseView::*task)();
+        std::function<void(CJavaBaseView&)> request;
+    };
+    const Case cases[] = {
+        { "list", &CJavaBaseView::ListTask,
+          [](CJavaBaseView& v) {
+              v.engine().requestList(4, 8, false, true, false, -1);
+              v.requests().listState = EditorAutoCodeCompletion::RequestPending;
+          } },
+        { "tip", &CJavaBaseView::HoverTipTask,
+          [](CJavaBaseView& v) {
+              v.engine().requestTip(4, 8, false);
+              v.requests().tipState = EditorAutoCodeCompletion::RequestPending;
+          } },
+        { "error marks", &CJavaBaseView::ErrorMarkTask, [](CJavaBaseView&) {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root + QStringLiteral("/src/demo/Task%1.java").arg(QLatin1String(c.name).left(4).trimmed());
+        writeFile(path, "package demo;\n\npublic class Task {\n    int f(String s) {\n        return s.length();\n    }\n}\n");
+        ASSERT_TRUE(waitUntil([&] { return project->findSourceFile(path) != nullptr; }));
+        CJavaBaseDoc* doc = openJava(path);
+        ASSERT_NE(doc, nullptr);
+        CJavaBaseView& view = viewOf(*doc);
+        c.request(view);
+        std::thread worker;
+        std::atomic<bool> done{false};
+        // The task sends to this thread: it is served while the task runs.
+        const auto finish = [&] {
+            EXPECT_TRUE(runUntil([&] { return done.load(); }));
+            worker.join();
+        };
+        {
+            // The task reaches the model lock holding its node, and waits there.
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            worker = std::thread([&] {
+                (view.*c.task)();
+                done = true;
+            });
+            const bool held = runUntil([&] { return doc->isNodeInUse(); });
+            EXPECT_TRUE(held) << "the task reads the node without holding it";
+            if (!held) {
+                lock.unlock();
+                finish();
+                continue;
+            }
+        }
+        ASSERT_TRUE(QFile::remove(path));
+        pane->changes().On_FileRemoved(path);
+        finish();
+        EXPECT_EQ(project->findSourceFile(path), nullptr);
+        EXPECT_EQ(doc->GetAdmFile(), nullptr);
+        EXPECT_FALSE(doc->isNodeInUse());
+    }
 }
 
 } // namespace
