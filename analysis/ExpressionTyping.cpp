@@ -290,10 +290,12 @@ bool evaluateQualifier(ExpressionType& e, const RefAST& node, ResolutionCache* c
 {
     if (!e.hasFlag(ExpressionType::Untyped) || !e.context || !node)
         return false;
+    // The dots above the name; a plain name (most of them) has none and needs no set.
     std::set<const antlr::AST*> path;
     RefAST root = node;
-    path.insert(node.get());
     for (RefAST p = parentOf(root); p && p->getType() == JavaTokenTypes::DOT; p = parentOf(p)) {
+        if (path.empty())
+            path.insert(node.get());
         root = p;
         path.insert(p.get());
     }

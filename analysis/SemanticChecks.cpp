@@ -194,7 +194,7 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
             giveBack(range.first);
             return false;
         }
-        // Valid only while the lock is held without a break: cleared before each release.
+        // Valid while nobody else holds the lock: kept over the breaks no other hold came into.
         LookupMemo lookups;
         checkFirstLine = range.first;
         checkLastLine = range.last;
@@ -261,13 +261,14 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
             if (!clock.isDue())
                 return true;
             clock.restart();
-            lookups.clear();
+            lookups.noteRelease();
             lock.unlock();
             // The model lock hands itself to no waiter: without a pause the pass would take it
             // straight back and a parse waiting for it would never run.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (!lock.relock())
                 return false;
+            lookups.noteRetake();
             const uint32_t tick = lastParseTick();
             const antlr::AST* currentRoot = astRoots.empty() ? nullptr : astRoots.front().get();
             return checkInProgress && !isAnyStopFlagSet(stopFlags) && parseState.isOwnedByEditor() == interactive && tick == g

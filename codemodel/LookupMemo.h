@@ -3,6 +3,7 @@
 #include "codemodel/ClassInfo.h"
 #include "codemodel/CodeUnit.h"
 #include "codemodel/QualifiedName.h"
+#include "codemodel/WriteHoldCount.h"
 
 #include <QHash>
 #include <QString>
@@ -15,9 +16,10 @@
 
 // Remembers what lookups from a unit found while one thread holds the model lock without a
 // break: class names resolved from the unit and the unit's lookup scopes. Nothing else can
-// change the model then, so the same question from the same unit has the same answer. The
-// holder clears it before each release of the lock. Only one memo is active on a thread;
-// lookups without one are not remembered.
+// change the model then, so the same question from the same unit has the same answer. A holder
+// that gives the lock back for a moment brackets the break with noteRelease() and noteRetake():
+// the memo survives it only when nobody else held the lock in between. Only one memo is active
+// on a thread; lookups without one are not remembered.
 class LookupMemo
 {
 public:
@@ -39,6 +41,25 @@ public:
         commonNames.clear();
     }
 
+    // Call just before giving the lock back, and noteRetake() just after taking it again: when
+    // another hold came between (a writer may have changed any class), all is forgotten. What
+    // is kept is bounded: a check of a large file asks from ever new units, and past a few
+    // thousand of them the memo only costs memory.
+    void noteRelease()
+    {
+        if (units.size() > KeptUnits)
+            clear();
+        holdsAtRelease = modelWriteHoldCount();
+    }
+    void noteRetake()
+    {
+        if (modelWriteHoldCount() != holdsAtRelease + 1)
+            clear();
+    }
+
+    // Whether anything is remembered.
+    bool isEmpty() const { return units.empty(); }
+
     // The active memo of this thread, or null.
     static LookupMemo* active();
 
@@ -56,6 +77,8 @@ public:
     void noteCommonName(const QString& name) { commonNames.insert(name); }
 
 private:
+    static constexpr size_t KeptUnits = 4096;
+
     struct Entry
     {
         QualifiedName name;
@@ -73,4 +96,5 @@ private:
     std::unordered_map<const CodeUnit*, Unit> units;
     std::unordered_set<QString> commonNames;
     LookupMemo* previous = nullptr;
+    uint64_t holdsAtRelease = 0;
 };

@@ -1,10 +1,20 @@
 #include "codemodel/SymbolsLockState.h"
 
 #include "codemodel/Delta.h"
+#include "codemodel/WriteHoldCount.h"
 #include "foundation/Log.h"
 #include "platform/MessageLayer.h"
 
 #include <algorithm>
+
+namespace {
+std::atomic<uint64_t> writeHolds{0};
+}
+
+uint64_t modelWriteHoldCount()
+{
+    return writeHolds.load();
+}
 
 SymbolsLockState::SymbolsLockState()
     : readSide(*this)
@@ -59,7 +69,8 @@ bool SymbolsLockState::lockExclusive(uint32_t timeout, bool stopOnCancel)
     }
     roomMutex.release();
     writeSide.ownerThread.store(std::this_thread::get_id());
-    ++writeSide.depth;
+    if (++writeSide.depth == 1)
+        writeHolds.fetch_add(1);
     return true;
 }
 

@@ -1372,11 +1372,14 @@ ML_COMMENT options{defaultErrorHandler=false;}
 		{ _ttype = skipBlockCommentBody() ? antlr::Token::SKIP : ERROR_TOKEN; }
 	;
 
+// Control characters inside a name are part of it but not of its spelling, as the compiler reads
+// them: "a\u0001b" is the name "ab". A name cannot begin with one.
 IDENT options{defaultErrorHandler=false; testLiterals=true;}
 	:	('a'..'z'|'A'..'Z'|'_'|'$'|'\u0080'..'\u00FF')
 		// The rest in one step; the loop after it takes what is left only while guessing.
 		{ consumeIdentifierTail(); }
-		( options{greedy=true;}: 'a'..'z'|'A'..'Z'|'_'|'$'|'0'..'9'|'\u0080'..'\u00FF' )*
+		( options{greedy=true;}: 'a'..'z'|'A'..'Z'|'_'|'$'|'0'..'9'|'\u0080'..'\u00FF'
+		|	'\u0000'..'\u0008'! | '\u000E'..'\u001B'! | '\u007F'! )*
 	;
 
 CHAR_LITERAL options{defaultErrorHandler=false;}

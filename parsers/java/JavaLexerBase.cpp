@@ -105,6 +105,12 @@ bool isIdentifierByte(unsigned char c)
            || c >= 0x80;
 }
 
+// Control characters that a name may hold without them being part of its spelling.
+bool isIgnorableInName(int c)
+{
+    return (c >= 0 && c <= 8) || (c >= 0x0E && c <= 0x1B) || c == 0x7F;
+}
+
 // The operators and separators that the direct read takes, the longest first among those that
 // begin with the same byte, as the rules choose them ("//", "/*" and "%>" never reach the table).
 struct OperatorSpelling
@@ -606,6 +612,8 @@ antlr::RefToken JavaLexerBase::nextTokenWithType(int& type)
                 return byRules();
             endColumn = column;
             n = identifierEnd(p, size, pos, endColumn) - pos;
+            if (isIgnorableInName(at(n)))
+                return byRules(); // the rule leaves them out of the name
             type = lookUpLiteral(reinterpret_cast<const char*>(p + pos), n, IDENT);
             break;
         }

@@ -146,6 +146,11 @@ bool takeNewSlab(SearchPlace& t, NodeBlockPool::Kind kind) noexcept
     char* slab = p.slabs + index * SlabBytes;
     if (::mprotect(slab, SlabBytes, PROT_READ | PROT_WRITE) != 0)
         return false;
+#ifdef MADV_POPULATE_WRITE
+    // A new slab is filled at once: its pages are made in one call rather than one fault each
+    // (where the system cannot, they come by faults as before).
+    ::madvise(slab, SlabBytes, MADV_POPULATE_WRITE);
+#endif
     auto* header = ::new (static_cast<void*>(slab)) SlabHeader;
     for (std::size_t w = 0; w < BitWords; ++w) {
         const std::size_t first = w * 64;

@@ -62,6 +62,26 @@ inline QString jdkHome()
 // The project file node of a parsed source: it only knows its source root.
 using FixtureFileBinding = SourceFileSet::Binding;
 
+// The errors of a file, one "LINE:COL: TEXT" line each (the combined list, then the type list).
+inline std::string errorLines(SourceFileInfo& file)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    std::string out;
+    for (const SourceErrorList* list : {&file.getErrorLists().combined(), &file.getErrorLists().type()})
+        for (const SourceError& e : *list)
+            out += std::to_string(e.token ? e.token->getLine() : 0) + ':' + std::to_string(e.token ? e.token->getColumn() : 0) + ": "
+                   + e.message + '\n';
+    return out;
+}
+
+// Runs the non-interactive check of a parsed file, then its errors as errorLines gives them.
+inline std::string checkedErrorLines(SourceFileInfo& file)
+{
+    SourceFileInfo::StopFlags flags;
+    EXPECT_TRUE(file.checkSemantics(flags, false));
+    return errorLines(file);
+}
+
 // Line and column (both from 1) of a byte offset in UTF-8 text; ASCII fixtures assumed.
 inline std::pair<int, int> lineColumnOf(const std::string& text, size_t offset)
 {

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -21,24 +20,6 @@ namespace {
 using jdkproject::JdkProject;
 
 const QString java5Data = QStringLiteral(QUENDRAIL_TEST_DATA "/java5");
-
-// The errors of a checked file, one "LINE:COL: TEXT" line each (combined and type lists).
-std::string errorsOf(SourceFileInfo& file)
-{
-    SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    std::ostringstream out;
-    for (const SourceErrorList* list : {&file.getErrorLists().combined(), &file.getErrorLists().type()})
-        for (const SourceError& e : *list)
-            out << (e.token ? e.token->getLine() : 0) << ':' << (e.token ? e.token->getColumn() : 0) << ": " << e.message << '\n';
-    return out.str();
-}
-
-std::string checkedErrors(SourceFileInfo& file)
-{
-    SourceFileInfo::StopFlags flags;
-    EXPECT_TRUE(file.checkSemantics(flags, false));
-    return errorsOf(file);
-}
 
 struct Java5Sources
 {
@@ -98,7 +79,7 @@ TEST_F(Java5ChecksTest, ValidJava5GivesNoError)
             SCOPED_TRACE(path.toStdString());
             SourceFileInfo* file = project->file(path);
             ASSERT_TRUE(file);
-            EXPECT_EQ(checkedErrors(*file), "");
+            EXPECT_EQ(jdkproject::checkedErrorLines(*file), "");
             ++files;
         }
     }
@@ -128,7 +109,7 @@ TEST(Java5MistakeTest, InstanceMethodFromStaticMethodIsReportedOnceAtTheCall)
     project.parseAll();
     SourceFileInfo* file = project.file(QStringLiteral("m/S.java"));
     ASSERT_TRUE(file);
-    EXPECT_EQ(checkedErrors(*file), "9:16: undeclared identifier: size\n");
+    EXPECT_EQ(jdkproject::checkedErrorLines(*file), "9:16: undeclared identifier: size\n");
 }
 
 } // namespace
@@ -168,7 +149,7 @@ TEST(Java5SourceOverClassFileTest, StaticImportOfOwnNestedClassTakesTheSourceCla
     project.parseAll();
     SourceFileInfo* file = project.file(QStringLiteral("q/OSInfo.java"));
     ASSERT_TRUE(file);
-    EXPECT_EQ(checkedErrors(*file), "");
+    EXPECT_EQ(jdkproject::checkedErrorLines(*file), "");
 }
 
 } // namespace

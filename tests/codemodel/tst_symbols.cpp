@@ -5,6 +5,7 @@
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/Delta.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -567,6 +571,58 @@ TEST_F(ClassEntries, SourceClassTakesPrecedenceOverTheClassFile)
     ASSERT_TRUE(binary) << "without the source class the class file is read again";
     EXPECT_TRUE(binary->fromClassFile);
     EXPECT_TRUE(binary->methods.get(String("run")));
+}
+
+// A check remembers its lookups over the short breaks in which it gives the model lock back.
+// Whatever another thread does with the lock in such a break must make it look again: a writer
+// may have added the class that a remembered lookup did not find.
+TEST_F(ClassEntries, RememberedLookupsSurviveABreakOnlyWhenNobodyHeldTheLock)
+{
+    ClassInfoRef later(new ClassInfo());
+    later->fromClassFile = 0;
+    later->setQualifiedName(QualifiedName(String("p.Later")));
+    later->parent = package;
+    ClassInfoRef held; // the package's class made from it
+    struct Row
+    {
+        const char* name;
+        std::function<void()> inBreak; // run on another thread while the lock is free
+        bool kept;
+        bool foundAfter;
+    };
+    const Row rows[] = {
+        {"nobody takes the lock", [] {}, true, false},
+        {"a reader holds it", [] { SymbolsLockState::WriteLock other(getSymbolsLockState()); }, false, false},
+        {"a writer adds the class",
+         [&] {
+             SymbolsLockState::ModificationLock other(getSymbolsLockState());
+             held = package->registerSourceClass(later);
+         },
+         false, true},
+    };
+    const QualifiedName laterName(String("Later"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        ASSERT_TRUE(lock.isLocked());
+        LookupMemo memo;
+        EXPECT_FALSE(resolveClassName(package, laterName, nullptr));
+        EXPECT_TRUE(resolveClassName(package, QualifiedName(String("Outer")), nullptr));
+        EXPECT_FALSE(memo.isEmpty());
+
+        memo.noteRelease();
+        lock.unlock();
+        std::thread(row.inBreak).join();
+        ASSERT_TRUE(lock.relock());
+        memo.noteRetake();
+
+        EXPECT_EQ(memo.isEmpty(), !row.kept);
+        const ClassInfoRef after = resolveClassName(package, laterName, nullptr);
+        ASSERT_EQ(bool(after), row.foundAfter);
+        EXPECT_EQ(after.get(), held.get());
+        EXPECT_TRUE(resolveClassName(package, QualifiedName(String("Outer")), nullptr));
+    }
+    package->unregisterSourceClass(held);
 }
 
 } // namespace

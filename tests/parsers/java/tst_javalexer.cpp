@@ -184,9 +184,9 @@ TEST(JavaLexerDirectTest, SameTokensAsTheRulesForTheTableAbove)
 
 // The Java sources of java.util in this JDK's source archive: every token, position and error
 // the same both ways.
-// Bytes 0 to 2 as javac reads them: a string or char literal and a comment may hold them; where a
-// token would begin they are an illegal character, reported and skipped. The same by the rules
-// and read directly.
+// Control bytes as javac reads them: a string or char literal and a comment may hold them; inside
+// a name those that javac ignores there are left out of it; where a token would begin they are an
+// illegal character, reported and skipped. The same by the rules and read directly.
 struct ControlByteCase
 {
     std::string input;
@@ -216,7 +216,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, JavaLexerControlByteTest, ::testing::Values(
     ControlByteCase{"/** \0"s, "ERROR_TOKEN:/** \0"s, ""},
     ControlByteCase{"int \0x = 1;"s, "LITERAL_int:int IDENT:x ASSIGN:= NUM_INT:1 SEMI:;", "error 1:5 unexpected char: 0x00\n"},
     ControlByteCase{"x = 1 \1;"s, "IDENT:x ASSIGN:= NUM_INT:1 SEMI:;", "error 1:7 unexpected char: 0x01\n"},
-    ControlByteCase{"\"a\0\nb"s, "ERROR_TOKEN:\"a\0 IDENT:b"s, ""}));
+    ControlByteCase{"\"a\0\nb"s, "ERROR_TOKEN:\"a\0 IDENT:b"s, ""},
+    // Inside a name they are dropped from its text, which keeps its place and length in bytes.
+    ControlByteCase{"int a\1b = ab\0;"s, "LITERAL_int:int IDENT:ab ASSIGN:= IDENT:ab SEMI:;", ""},
+    ControlByteCase{"i\177f (a\33\16b\10)"s, "LITERAL_if:if LPAREN:( IDENT:ab RPAREN:)", ""},
+    ControlByteCase{"a\34b"s, "IDENT:a IDENT:b", "error 1:2 unexpected char: 0x1C\n"}));
 
 TEST(JavaLexerDirectTest, SameTokensAsTheRulesOverJdkSources)
 {

@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JspParseToolOpenPageTest, ::testing::Values(
                  "expression 1:10-0:0\n"},
     OpenPageCase{"<![CDATA[ <%= a %> ", "", "expression 1:11-1:17\n"},
     OpenPageCase{"${ a %> b \n<%= c %>", "", "expression 2:1-2:7\n"},
-    OpenPageCase{QByteArray("<% String s = \"a\0b\"; %>\n<% int \0x; %>", 37), "2:8: unexpected char: 0x00\n", "scriptlet 1:1-1:22\nscriptlet 2:1-2:12\n"}));
+    OpenPageCase{QByteArray("<% String s = \"a\0b\"; %>\n<% int \0x; %>", 37), "2:8: unexpected char: 0x00\n", "scriptlet 1:1-1:22\nscriptlet 2:1-2:12\n"},
+    // Inside a name, as javac reads them: one name, no error.
+    OpenPageCase{QByteArray("<% int a\1b = 1; out.print(a\0b\177); %>", 35), "", "scriptlet 1:1-1:34\n"}));
 
 } // namespace
