@@ -39,6 +39,9 @@ public:
     void accept() override;
 
 private:
+    // Tells the user why nothing is made; the wizard stays open.
+    void refuse(const QString& text, QWidget* focus);
+
     int m_kind = NewClass;
     AdmFolder* m_target = nullptr;
     DlgClassGeneral* m_general = nullptr;
