@@ -310,11 +310,6 @@ void CJavaEditorView::ShowMemberListNow()
 }
 
 namespace {
-// The comment folding commands of the Java view; the toolbar's two fold both kinds.
-constexpr int CollapseAllJavadoc = 16159;
-constexpr int ExpandAllJavadoc = 16170;
-constexpr int CollapseAllJavaComments = 16171;
-constexpr int ExpandAllJavaComments = 16172;
 // Bits of FoldAllOfKinds' mask for the two kinds of comment block.
 constexpr int FoldComments = 4;
 constexpr int FoldDocComments = 8;
@@ -330,10 +325,10 @@ bool CJavaEditorView::OnCmdMsg(int id)
     case JavaEditorIds::ID_NEXT_METHOD: GotoMethod(true); return true;
     case JavaEditorIds::ID_ORGANIZE_IMPORTS: OrganizeImports(); return true;
     // Documentation comments, other comments, or both (the toolbar's buttons).
-    case CollapseAllJavadoc: FoldAllOfKinds(true, FoldDocComments, false); return true;
-    case ExpandAllJavadoc: FoldAllOfKinds(false, FoldDocComments, false); return true;
-    case CollapseAllJavaComments: FoldAllOfKinds(true, FoldComments, false); return true;
-    case ExpandAllJavaComments: FoldAllOfKinds(false, FoldComments, false); return true;
+    case JavaEditorIds::ID_COLLAPSE_ALL_JAVADOC: FoldAllOfKinds(true, FoldDocComments, false); return true;
+    case JavaEditorIds::ID_EXPAND_ALL_JAVADOC: FoldAllOfKinds(false, FoldDocComments, false); return true;
+    case JavaEditorIds::ID_COLLAPSE_ALL_JAVA_COMMENTS: FoldAllOfKinds(true, FoldComments, false); return true;
+    case JavaEditorIds::ID_EXPAND_ALL_JAVA_COMMENTS: FoldAllOfKinds(false, FoldComments, false); return true;
     case ShellIds::ID_COLLAPSE_ALL_COMMENTS:
     case ShellIds::ID_EXPAND_ALL_COMMENTS: {
         const bool collapse = id == ShellIds::ID_COLLAPSE_ALL_COMMENTS;
@@ -358,10 +353,10 @@ bool CJavaEditorView::OnUpdateCmdUI(CmdUI& ui)
     case JavaEditorIds::ID_NEXT_METHOD:
         ui.Enable(sourceFile() != nullptr);
         return true;
-    case CollapseAllJavadoc:
-    case ExpandAllJavadoc:
-    case CollapseAllJavaComments:
-    case ExpandAllJavaComments:
+    case JavaEditorIds::ID_COLLAPSE_ALL_JAVADOC:
+    case JavaEditorIds::ID_EXPAND_ALL_JAVADOC:
+    case JavaEditorIds::ID_COLLAPSE_ALL_JAVA_COMMENTS:
+    case JavaEditorIds::ID_EXPAND_ALL_JAVA_COMMENTS:
     case ShellIds::ID_COLLAPSE_ALL_COMMENTS:
     case ShellIds::ID_EXPAND_ALL_COMMENTS:
         ui.Enable(true);

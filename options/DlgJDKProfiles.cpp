@@ -118,22 +118,20 @@ void DlgJDKProfiles::OnEdit()
 
 void DlgJDKProfiles::OnDelete()
 {
-    const QList<AdmCompiler*> chosen = selectedEntries(profiles().profiles());
-    bool deleted = false;
-    for (AdmCompiler* profile : chosen) {
-        if (profile == profiles().defaultProfile()) {
-            PromptService::messageBox(LoadResourceString(ProfileIds::Strings::DefaultJdkNotDeleted), PromptService::MB_ICONERROR);
-            continue;
-        }
-        if (AdmWorkspace* ws = m_context.workspace())
-            for (const auto& project : ws->projects())
-                if (project->getCompiler() == profile)
-                    project->setCompiler(nullptr);
-        // The list forgets it as its default and as the profile in use, then deletes it.
-        profiles().remove(profile);
-        deleted = true;
-    }
-    if (!deleted)
+    auto refuse = [this](AdmCompiler* profile) {
+        if (profile != profiles().defaultProfile())
+            return Refusal::None;
+        PromptService::messageBox(LoadResourceString(ProfileIds::Strings::DefaultJdkNotDeleted), PromptService::MB_ICONERROR);
+        return Refusal::Skip;
+    };
+    // The projects forget it; the list forgets it as its default and as the profile in use.
+    auto forget = [this](AdmCompiler* profile) {
+        m_context.forEachProject([profile](AdmProject& project) {
+            if (project.getCompiler() == profile)
+                project.setCompiler(nullptr);
+        });
+    };
+    if (!removeSelected(profiles(), refuse, forget))
         return;
     SaveProfiles();
     RefreshList();

@@ -198,21 +198,19 @@ void DlgServerMonitor::OnDuplicate()
 
 void DlgServerMonitor::OnDelete()
 {
-    const QList<AdmServer*> chosen = selectedEntries(servers().profiles());
-    bool deleted = false;
-    for (AdmServer* server : chosen) {
-        if (server == servers().defaultProfile() || server->isCore) {
-            PromptService::messageBox(QStringLiteral("Error: Pre-installed server profile cannot be deleted."), PromptService::MB_ICONERROR);
-            break;
-        }
-        if (AdmWorkspace* ws = m_context.workspace())
-            for (const auto& project : ws->projects())
-                if (auto* web = dynamic_cast<AdmJspProject*>(project.get()); web && web->getServer() == server)
-                    web->setServer(nullptr);
-        servers().remove(server);
-        deleted = true;
-    }
-    if (!deleted)
+    auto refuse = [this](AdmServer* server) {
+        if (server != servers().defaultProfile() && !server->isCore)
+            return Refusal::None;
+        PromptService::messageBox(QStringLiteral("Error: Pre-installed server profile cannot be deleted."), PromptService::MB_ICONERROR);
+        return Refusal::Stop;
+    };
+    auto forget = [this](AdmServer* server) {
+        m_context.forEachProject([server](AdmProject& project) {
+            if (auto* web = dynamic_cast<AdmJspProject*>(&project); web && web->getServer() == server)
+                web->setServer(nullptr);
+        });
+    };
+    if (!removeSelected(servers(), refuse, forget))
         return;
     // Also after a deletion that stopped part-way: the list is written and no row shows a
     // deleted server.

@@ -27,16 +27,16 @@ DlgSnippet::DlgSnippet(QWidget* parent)
     setWindowTitle(QStringLiteral("Snippet Editor"));
     setHelpTopic(QStringLiteral("SnippetsEditor.html"));
     using namespace pagecontrols;
-    label(this, 16909, QStringLiteral("&Language"), 4, 4, 50, 10);
+    label(this, ProfileIds::SnippetLanguageLabel, QStringLiteral("&Language"), 4, 4, 50, 10);
     m_language = place(this, new QComboBox(this), ProfileIds::SnippetLanguage, 4, 16, 100, 14);
     m_list = place(this, new VemtoListBox(this), ProfileIds::SnippetList, 4, 32, 100, 124, AnchorLeft | AnchorTop | AnchorBottom);
     m_list->setSortingEnabled(true);
     auto* add = button(this, ProfileIds::SnippetAdd, QStringLiteral("+"), 4, 158, 48, 14);
     auto* remove = button(this, ProfileIds::SnippetRemove, QStringLiteral("-"), 56, 158, 48, 14);
-    label(this, 16911, QStringLiteral("&Code"), 108, 4, 100, 10);
+    label(this, ProfileIds::SnippetCodeLabel, QStringLiteral("&Code"), 108, 4, 100, 10);
     m_code = place(this, new QPlainTextEdit(this), ProfileIds::SnippetCode, 108, 16, 188, 140, 15);
     m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
-    label(this, 16918, QStringLiteral("&Abbreviation"), 108, 162, 84, 10);
+    label(this, ProfileIds::SnippetAbbreviationLabel, QStringLiteral("&Abbreviation"), 108, 162, 84, 10);
     m_abbreviation = edit(this, ProfileIds::SnippetAbbreviation, 196, 160, 100, 12);
     auto* line = new CSeparator(this);
     line->setObjectName(QString::number(ProfileIds::SnippetSeparator));
@@ -80,6 +80,12 @@ AdmSnippetsList* DlgSnippet::sharedList(int comboIndex) const
     const auto& lists = CGlobalSetting::getInstance()->snippetsLists;
     const int at = comboIndex < 0 ? -1 : m_language->itemData(comboIndex).toInt();
     return at >= 0 && at < int(lists.size()) ? lists[size_t(at)].get() : nullptr;
+}
+
+const AdmSnippet* DlgSnippet::snippetAt(int row) const
+{
+    const QListWidgetItem* item = m_list->item(row);
+    return item ? static_cast<const AdmSnippet*>(item->data(SnippetRole).value<void*>()) : nullptr;
 }
 
 void DlgSnippet::fillLanguages()
@@ -131,9 +137,11 @@ void DlgSnippet::chooseLanguage(int comboIndex)
 void DlgSnippet::updateShown()
 {
     if (m_shown) {
-        const QString code = m_code->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        if (code != m_shown->getCode()) {
-            m_shown->setCode(code);
+        // Only an edited code is taken back: one merely shown keeps its line ends as stored
+        // (a lone LF or CR would otherwise come back as CR LF).
+        const QString shown = m_code->toPlainText();
+        if (shown != m_shownCode) {
+            m_shown->setCode(QString(shown).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
             m_modified = true;
         }
         if (m_abbreviation->text() != m_shown->getAbbreviation()) {
@@ -147,6 +155,7 @@ void DlgSnippet::updateShown()
     // The edit shows line breaks; the snippet keeps them as typed in an editor, CR LF.
     shownCode.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     m_code->setPlainText(shownCode);
+    m_shownCode = m_code->toPlainText();
     m_abbreviation->setText(m_shown ? m_shown->getAbbreviation() : QString());
 }
 

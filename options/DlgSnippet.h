@@ -26,6 +26,10 @@ public:
     QPlainTextEdit* codeEdit() const { return m_code; }
     QLineEdit* abbreviationEdit() const { return m_abbreviation; }
     bool modified() const { return m_modified; }
+    // The snippet a row of the list stands for (none outside the list).
+    const AdmSnippet* snippetAt(int row) const;
+    // Takes what is typed in the code and abbreviation boxes into the shown snippet.
+    void takeBackShown() { updateShown(); }
 
     // "+": a new snippet named in place (the name the editor commits).
     void OnAddSnippet();
@@ -49,6 +53,7 @@ private:
     QLineEdit* m_abbreviation = nullptr;
     std::unique_ptr<AdmSnippetsList> m_working;
     AdmSnippet* m_shown = nullptr;
+    QString m_shownCode; // the code edit's text as the shown snippet filled it
     int m_index = -1;
     bool m_modified = false;
     bool m_filling = false;

@@ -23,5 +23,8 @@ struct ProfileDialogContext {
     // Ends the project's debug session; true when it ended.
     std::function<bool(AdmProject*)> terminateDebuggee = [](AdmProject*) { return false; };
 
+    // Each project of the open workspace (none without one).
+    void forEachProject(const std::function<void(AdmProject&)>& visit) const;
+
     static const ProfileDialogContext& quiet();
 };

@@ -28,6 +28,7 @@ enum : int {
     // Snippets
     SnippetDialog = 345, SnippetLanguage = 16908, SnippetList = 16910, SnippetAdd = 16912, SnippetRemove = 16913,
     SnippetCode = 1343, SnippetAbbreviation = 16919, SnippetSeparator = 16914, SnippetRestore = 1264, SnippetApply = 16915,
+    SnippetLanguageLabel = 16909, SnippetCodeLabel = 16911, SnippetAbbreviationLabel = 16918,
     // Server profile pages
     ServerGeneralPage = 308, ServerClassPage = 309, ServerNameLabel = 194, ServerName = 171, ServerHomeLabel = 192,
     ServerHome = 183, ServerBrowseHome = 1026, ServerPortLabel = 1393, ServerPort = 313,

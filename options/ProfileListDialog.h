@@ -88,6 +88,26 @@ protected:
                 chosen << e;
         return chosen;
     }
+    // What Delete does with an entry that must stay: go on with the next one or stop there.
+    enum class Refusal { None, Skip, Stop };
+    // Delete: the selected entries, in list order, each let go by forget and then removed from
+    // the list; one that refuse reports on stays. True when any went.
+    template <class List, class Refuse, class Forget>
+    bool removeSelected(List& list, Refuse refuse, Forget forget)
+    {
+        bool removed = false;
+        for (auto* entry : selectedEntries(list.profiles())) {
+            const Refusal refusal = refuse(entry);
+            if (refusal == Refusal::Stop)
+                break;
+            if (refusal == Refusal::Skip)
+                continue;
+            forget(entry);
+            list.remove(entry);
+            removed = true;
+        }
+        return removed;
+    }
     // Close: the list written when it changed (changed is cleared when the write went well),
     // the program told, the dialog ended.
     void closeSaving(bool& changed, const std::function<bool()>& save, const std::function<void()>& listsChanged);

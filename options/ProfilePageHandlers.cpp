@@ -5,6 +5,7 @@
 #include "options/DlgURLEntry.h"
 #include "options/ProfileDialogContext.h"
 
+#include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
@@ -16,6 +17,13 @@
 #include <QListWidget>
 
 #include <tinyxml.h>
+
+void ProfileDialogContext::forEachProject(const std::function<void(AdmProject&)>& visit) const
+{
+    if (AdmWorkspace* ws = workspace())
+        for (const auto& project : ws->projects())
+            visit(*project);
+}
 
 const ProfileDialogContext& ProfileDialogContext::quiet()
 {

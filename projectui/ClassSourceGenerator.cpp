@@ -260,9 +260,14 @@ ClassSourceGenerator::Outcome ClassSourceGenerator::generate(const Request& requ
         return Outcome::InvalidPackage;
     const QString templatePath =
         templateFolder + (request.kind == Kind::Class ? QStringLiteral("/class.cft") : QStringLiteral("/interface.cft"));
+    if (!QFileInfo(templatePath).isFile()) {
+        if (error)
+            *error = templatePath;
+        return Outcome::NoTemplate;
+    }
     QString templateText;
-    if (!QFileInfo(templatePath).isFile() || ReadTextFile(templatePath, templateText, 65001, error) < 0)
-        return Outcome::NothingToDo;
+    if (ReadTextFile(templatePath, templateText, 65001, error) < 0)
+        return Outcome::Failed;
     if (QFileInfo::exists(path)) {
         const QString question = QStringLiteral("Confirmation: Overwrite %1? ").arg(path);
         if (!confirmOverwrite || !confirmOverwrite(question))

@@ -34,7 +34,7 @@ public:
         QStringList interfaces;
     };
 
-    enum class Outcome { Written, NothingToDo, InvalidName, InvalidPackage, Declined, Failed };
+    enum class Outcome { Written, NothingToDo, InvalidName, InvalidPackage, NoTemplate, Declined, Failed };
 
     // templateFolder holds "class.cft" and "interface.cft"; the package manager (may be null)
     // finds the superclass and the interfaces.
@@ -44,7 +44,8 @@ public:
     // without an answerer an existing file is never replaced.
     void setConfirmOverwrite(std::function<bool(const QString& question)> confirm) { confirmOverwrite = std::move(confirm); }
 
-    // Writes the file; path gets its path whenever one was worked out.
+    // Writes the file; path gets its path whenever one was worked out. NothingToDo: no name or
+    // no folder; NoTemplate: the kind's template file is missing (error names it).
     Outcome generate(const Request& request, QString* path = nullptr, QString* error = nullptr);
 
     // The generated text alone (macros of the template text replaced).

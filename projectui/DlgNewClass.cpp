@@ -14,7 +14,18 @@
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+
+// Why the wizard cannot make the file; it stays open with what the user typed.
+const char* const NameMissing = "Enter the name of the %1.";
+const char* const NameNotValid = "Error: \"%1\" is not a valid %2 name.";
+const char* const FolderMissing = "Choose the source folder of the %1.";
+const char* const TemplateMissing = "Cannot find the template %1.";
+
+} // namespace
 
 DlgNewClass::DlgNewClass(QWidget* parent)
     : DlgWizard1(parent)
@@ -57,8 +68,21 @@ void DlgNewClass::accept()
     OnOK();
 }
 
+void DlgNewClass::refuse(const QString& text, QWidget* focus)
+{
+    PromptService::messageBox(text, PromptService::MB_ICONERROR);
+    if (focus)
+        focus->setFocus();
+}
+
 void DlgNewClass::OnOK()
 {
+    const QString kindName = m_kind == NewClass ? QStringLiteral("class") : QStringLiteral("interface");
+    auto* nameEdit = m_general->findChild<QLineEdit*>(QString::number(ControlIds::ClassName));
+    if (m_general->GetClassName().isEmpty())
+        return refuse(QString::fromLatin1(NameMissing).arg(kindName), nameEdit);
+    if (!m_general->selectedSourceFolder())
+        return refuse(QString::fromLatin1(FolderMissing).arg(kindName), m_general->findChild<QWidget*>(QString::number(ControlIds::ClassSourceFolder)));
     ClassSourceGenerator::Request request;
     request.kind = m_kind == NewClass ? ClassSourceGenerator::Kind::Class : ClassSourceGenerator::Kind::Interface;
     request.name = m_general->GetClassName();
@@ -87,6 +111,10 @@ void DlgNewClass::OnOK()
     case ClassSourceGenerator::Outcome::InvalidPackage:
         PromptService::messageBox(LoadResourceString(StringIds::PackageNameNotValid), PromptService::MB_ICONERROR);
         return; // the wizard stays for a corrected name
+    case ClassSourceGenerator::Outcome::InvalidName:
+        return refuse(QString::fromLatin1(NameNotValid).arg(request.name, kindName), nameEdit);
+    case ClassSourceGenerator::Outcome::NoTemplate:
+        return refuse(QString::fromLatin1(TemplateMissing).arg(error), nullptr);
     case ClassSourceGenerator::Outcome::Declined:
         return;
     case ClassSourceGenerator::Outcome::Failed:

@@ -43,6 +43,9 @@ public:
     void accept() override;
 
 private:
+    // Tells the user why nothing is made; the wizard stays open.
+    void refuse(const QString& text, QWidget* focus);
+
     int m_kind = NewClass;
     AdmRef<AdmFolder> m_target;
     AdmRef<AdmProject> m_project;

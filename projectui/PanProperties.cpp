@@ -18,6 +18,7 @@
 #include "project/AdmWeb.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
+#include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
 
@@ -54,7 +55,7 @@ PanProperties::PanProperties(QWidget* parent) : QWidget(parent)
     m_grid = new PropertyGrid(this);
     m_grid->setEnabled(false);
     m_placeholder = new QLabel(QStringLiteral("(No Property Available)"), this);
-    m_placeholder->setObjectName(QStringLiteral("16862"));
+    m_placeholder->setObjectName(QString::number(ControlIds::PropertiesPlaceholder));
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setFrameShape(QFrame::Box);
     QFont bold = m_placeholder->font();

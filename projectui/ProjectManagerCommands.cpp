@@ -27,8 +27,6 @@ using namespace ProjectUiIds;
 
 namespace {
 
-constexpr int OutlinePane = 16846;
-constexpr int PackageViewPane = 16826;
 constexpr int NoToAll = 100;
 
 } // namespace
@@ -204,7 +202,7 @@ bool ProjectManagerCommands::run(int id)
         m_pane.RebuildTree();
         break;
     case ID_PM_SHOW_PACKAGE_VIEW: {
-        m_pane.host().showPane(PackageViewPane);
+        m_pane.host().showPane(ShellIds::PanePackageView);
         AdmBase* selected = m_pane.GetSelectedObject();
         if (dynamic_cast<AdmProject*>(selected) || dynamic_cast<AdmFolder*>(selected)) {
             OnSetAsActive();
@@ -226,7 +224,7 @@ bool ProjectManagerCommands::run(int id)
         m_pane.RefreshExternalFiles();
         break;
     case ID_PM_SHOW_OUTLINE:
-        m_pane.host().showPane(OutlinePane);
+        m_pane.host().showPane(ShellIds::PaneOutline);
         break;
     case ID_PM_COMPILE:
         OnCompile();

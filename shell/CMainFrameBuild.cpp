@@ -41,11 +41,6 @@
 
 #include <cerrno>
 
-namespace {
-constexpr int NoDefaultJdkString = 16419;          // "Error: no default JDK is defined"
-constexpr int NotCompilableDocumentString = 16420; // "Error: not a compilable document"
-} // namespace
-
 using namespace ShellIds;
 
 namespace {
@@ -151,7 +146,7 @@ void CMainFrame::buildBuildCommands()
         }
         auto* java = qobject_cast<CJavaEditorDoc*>(activeDocument());
         if (!java) {
-            PromptService::messageBox(LoadResourceString(NotCompilableDocumentString), PromptService::MB_OK | PromptService::MB_ICONERROR);
+            PromptService::messageBox(LoadResourceString(StringIds::NotCompilableDocument), PromptService::MB_OK | PromptService::MB_ICONERROR);
             return;
         }
         if (java->isModified() && !java->SaveDocument(false))
@@ -163,7 +158,7 @@ void CMainFrame::buildBuildCommands()
                 nodes.push_back(node);
         if (nodes.empty()) {
             if (!defaultJdkProfile()) {
-                PromptService::messageBox(LoadResourceString(NoDefaultJdkString), PromptService::MB_OK | PromptService::MB_ICONERROR);
+                PromptService::messageBox(LoadResourceString(StringIds::NoDefaultJdk), PromptService::MB_OK | PromptService::MB_ICONERROR);
                 return;
             }
             java->CompileFile();

@@ -1,12 +1,18 @@
 // Runs a profile dialog offscreen on a settings file and prints what the user would see.
 //   profiles --settings FILE [--project P.cpj] [--snippets FILE] [--answer BUTTON] [--maker PROGRAM] KIND ACTION...
-// KIND: jdk, libraries, tools, servers, run and remote (the profiles of --project). ACTIONs, in order: add:K=V;..., edit:ROW:K=V;..., cancel-edit:ROW:K=V;...,
+// KIND: jdk, libraries, tools, servers, run and remote (the profiles of --project), snippets (the
+// snippet editor on the per-user $DIR/snippet3.0.1.xml; --snippets FILE is the program's default
+// snippet file). ACTIONs, in order: add:K=V;..., edit:ROW:K=V;..., cancel-edit:ROW:K=V;...,
 // dup:ROW[:K=V;...], del:ROW[,ROW], default:ROW, detect, turn-off:ROW, exists:PATH (prints whether it exists), shot:PNG (a picture of the list), close. Keys are the editor's field names,
 // lists are "|"-separated, K=@FILE reads the value from a file. Every message box is
 // printed as: box ICON "TEXT" [BUTTONS] and answered with --answer (default its first
 // button); after each action the rows as: row N: COL | COL (" *" on the bold row); after
 // close the written section (its name and attributes, then its elements), or "unchanged".
 // The settings file's folder is the per-user folder (its "tomcat" is the pre-installed server).
+// Snippets: keys lang (chosen first), name (a new one's), code (typed: any line end is Enter),
+// abbr; further ACTIONs lang:NAME, apply, restore; rows are name | abbr | code with line ends,
+// tabs and backslashes shown escaped; close is OK and prints the snippet file's elements with the
+// code as stored; cancel-edit ends with Cancel and the next action works in the dialog reopened.
 // --maker names the program that makes a Tomcat instance (a missing file: none, so the
 // pre-installed server is listed only when its folder exists).
 #include "options/DlgJDKProfile.h"
@@ -17,16 +23,26 @@
 #include "options/DlgRemoteDebugProfiles.h"
 #include "options/DlgRunProfiles.h"
 #include "options/DlgServerMonitor.h"
+#include "options/DlgSnippet.h"
 #include "options/ProfileFieldEditor.h"
 
 #include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
+#include "project/AdmSnippet.h"
 #include "project/ProjectFileFrame.h"
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
 #include "shell/kit/PromptService.h"
+#include "shell/kit/CLBEditorWnd.h"
+#include "shell/kit/VemtoListBox.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -148,28 +164,42 @@ QList<int> parseRows(const QString& text)
     return rows;
 }
 
-void printElement(const TiXmlElement* e)
+// An element's name and attributes on one line.
+QString elementLine(const TiXmlElement* e)
 {
     QString line = QString::fromUtf8(e->Value());
     for (const TiXmlAttribute* a = e->FirstAttribute(); a; a = a->Next())
         line += QStringLiteral(" %1=\"%2\"").arg(QString::fromUtf8(a->Name()), QString::fromUtf8(a->Value()));
-    out(line);
+    return line;
+}
+
+void printElement(const TiXmlElement* e)
+{
+    out(elementLine(e));
     for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement())
         printElement(c);
 }
 
 // The section of a written file: a child of the settings' root, or a target section of a
 // project file.
-void printSection(const QString& file, const QByteArray& before, const char* name, bool projectFile)
+// The written file read back; false (and "unchanged" printed) when its bytes are those it had.
+bool readWritten(const QString& file, const QByteArray& before, TiXmlDocument& doc)
 {
     QFile f(file);
     const QByteArray after = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     if (after == before) {
         out(QStringLiteral("unchanged"));
-        return;
+        return false;
     }
-    TiXmlDocument doc;
     AdmXml::load(file, doc);
+    return true;
+}
+
+void printSection(const QString& file, const QByteArray& before, const char* name, bool projectFile)
+{
+    TiXmlDocument doc;
+    if (!readWritten(file, before, doc))
+        return;
     const TiXmlElement* root = doc.FirstChildElement("settings");
     const TiXmlElement* section = projectFile ? findTargetSection(doc, QString::fromLatin1(name))
                                               : root ? root->FirstChildElement(name) : nullptr;
@@ -198,6 +228,156 @@ QStringList rowReport(ProfileListDialog& dialog, const QString& kind, int row)
     return cols;
 }
 
+void printExists(const QString& path)
+{
+    out(QStringLiteral("exists %1 %2").arg(path, QFileInfo::exists(path) ? QStringLiteral("yes") : QStringLiteral("no")));
+}
+
+// A snippet's code on one line: backslash, CR, LF and tab escaped.
+QString escapedCode(QString code)
+{
+    return code.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .replace(QLatin1Char('\t'), QLatin1String("\\t"));
+}
+
+void printSnippetRows(DlgSnippet& dialog)
+{
+    dialog.takeBackShown();
+    out(QStringLiteral("language ") + dialog.languages()->currentText());
+    for (int r = 0; r < dialog.snippetList()->count(); ++r)
+        if (const AdmSnippet* s = dialog.snippetAt(r))
+            out(QStringLiteral("row %1: %2 | %3 | %4").arg(r).arg(s->getName(), s->getAbbreviation(), escapedCode(s->getCode())));
+}
+
+// The snippet file's lists and snippets, each snippet's code as the file holds it.
+void printSnippetFile(const QString& file, const QByteArray& before)
+{
+    TiXmlDocument doc;
+    if (!readWritten(file, before, doc))
+        return;
+    const TiXmlElement* root = doc.FirstChildElement("settings");
+    out(QStringLiteral("section settings"));
+    for (const TiXmlElement* list = root ? root->FirstChildElement() : nullptr; list; list = list->NextSiblingElement()) {
+        out(elementLine(list));
+        for (const TiXmlElement* s = list->FirstChildElement(); s; s = s->NextSiblingElement()) {
+            QString code;
+            for (const TiXmlNode* t = s->FirstChild(); t && t->ToText(); t = t->NextSibling())
+                code += QString::fromUtf8(t->Value());
+            out(elementLine(s) + QStringLiteral(" code=\"") + code + QLatin1Char('"'));
+        }
+    }
+}
+
+void chooseLanguage(DlgSnippet& dialog, const QString& name, ScriptPrompts& prompts)
+{
+    const int at = dialog.languages()->findText(name);
+    if (at < 0) {
+        out(QStringLiteral("unknown-language ") + name);
+        prompts.failed = true;
+        return;
+    }
+    dialog.languages()->setCurrentIndex(at);
+}
+
+// The fields typed in the dialog as a user types them; lang first.
+void typeSnippetFields(DlgSnippet& dialog, const QList<QPair<QString, QString>>& edits, bool isNew, ScriptPrompts& prompts)
+{
+    for (const auto& [key, value] : edits)
+        if (key == QLatin1String("lang"))
+            chooseLanguage(dialog, value, prompts);
+    if (isNew)
+        dialog.OnAddSnippet();
+    for (const auto& [key, value] : edits) {
+        if (key == QLatin1String("lang"))
+            continue;
+        if (key == QLatin1String("name") && isNew) {
+            // The new snippet's name, typed into the list's in-place editor and committed.
+            QLineEdit* editor = dialog.snippetList()->viewport()->findChild<QLineEdit*>();
+            if (editor) {
+                editor->setText(value);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(editor, &enter);
+                QApplication::processEvents(); // the list commits the name after the key
+            } else if (QListWidgetItem* item = dialog.snippetList()->currentItem()) {
+                item->setText(value);
+            }
+        } else if (key == QLatin1String("code")) {
+            QString typed = value;
+            typed.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            dialog.codeEdit()->setPlainText(typed);
+        } else if (key == QLatin1String("abbr")) {
+            dialog.abbreviationEdit()->clear();
+            dialog.abbreviationEdit()->insert(value);
+        } else {
+            out(QStringLiteral("unknown-field ") + key);
+            prompts.failed = true;
+        }
+    }
+}
+
+int runSnippets(const QStringList& actions, ScriptPrompts& prompts)
+{
+    const QString file = CGlobalSetting::snippetFilePath();
+    QByteArray before;
+    if (QFile f(file); f.open(QIODevice::ReadOnly))
+        before = f.readAll();
+    auto dialog = std::make_unique<DlgSnippet>();
+    printSnippetRows(*dialog);
+    for (const QString& action : actions) {
+        out(QStringLiteral("> ") + action);
+        const int colon = action.indexOf(QLatin1Char(':'));
+        const QString verb = colon < 0 ? action : action.left(colon);
+        const QString rest = colon < 0 ? QString() : action.mid(colon + 1);
+        const int c = rest.indexOf(QLatin1Char(':'));
+        const int row = (c < 0 ? rest : rest.left(c)).toInt();
+        if (verb == QLatin1String("add")) {
+            typeSnippetFields(*dialog, parseEdits(rest), true, prompts);
+        } else if (verb == QLatin1String("edit") || verb == QLatin1String("cancel-edit")) {
+            const auto edits = parseEdits(c < 0 ? QString() : rest.mid(c + 1));
+            for (const auto& [key, value] : edits)
+                if (key == QLatin1String("lang"))
+                    chooseLanguage(*dialog, value, prompts);
+            dialog->snippetList()->setCurrentRow(row);
+            QList<QPair<QString, QString>> fields;
+            for (const auto& e : edits)
+                if (e.first != QLatin1String("lang"))
+                    fields << e;
+            typeSnippetFields(*dialog, fields, false, prompts);
+            if (verb == QLatin1String("cancel-edit")) {
+                dialog->reject();
+                dialog = std::make_unique<DlgSnippet>();
+            }
+        } else if (verb == QLatin1String("del")) {
+            dialog->snippetList()->setCurrentRow(row);
+            dialog->OnRemoveSnippet();
+        } else if (verb == QLatin1String("lang")) {
+            chooseLanguage(*dialog, rest, prompts);
+        } else if (verb == QLatin1String("apply")) {
+            dialog->OnApply();
+        } else if (verb == QLatin1String("restore")) {
+            dialog->OnRestoreDefault();
+        } else if (verb == QLatin1String("exists")) {
+            printExists(rest);
+            continue;
+        } else if (verb == QLatin1String("close")) {
+            dialog->show();
+            dialog->accept();
+            if (dialog->result() == QDialog::Accepted) {
+                printSnippetFile(file, before);
+                return prompts.failed ? 1 : 0;
+            }
+            out(QStringLiteral("still-open"));
+        } else {
+            out(QStringLiteral("unsupported ") + verb);
+            prompts.failed = true;
+        }
+        printSnippetRows(*dialog);
+    }
+    return prompts.failed ? 1 : 0;
+}
+
 int usage()
 {
     std::fputs("usage: profiles --settings FILE [--project P.cpj] [--snippets FILE] [--answer BUTTON] KIND ACTION...\n", stderr);
@@ -212,7 +392,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString settingsFile, projectFile, answer, kind;
+    QString settingsFile, projectFile, answer, kind, defaultSnippets;
     QStringList actions;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -225,7 +405,7 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--maker") && i + 1 < args.size())
             TomcatInstanceMaker::setProgram(args[++i]);
         else if (a == QLatin1String("--snippets") && i + 1 < args.size())
-            ++i;
+            defaultSnippets = QFileInfo(args[++i]).absoluteFilePath();
         else if (kind.isEmpty())
             kind = a;
         else
@@ -236,7 +416,13 @@ int main(int argc, char** argv)
     settingsFile = QFileInfo(settingsFile).absoluteFilePath();
     g_folder = QFileInfo(settingsFile).absolutePath();
     CGlobalSetting::setSettingsFilePath(settingsFile);
-    CGlobalSetting::setSnippetFolders(g_folder, QString());
+    // The program's default snippet file stands in a folder of its own, under its own name.
+    QTemporaryDir programFolder;
+    if (!defaultSnippets.isEmpty() && !QFile::copy(defaultSnippets, programFolder.path() + QStringLiteral("/snippet.xml"))) {
+        std::fprintf(stderr, "profiles: cannot read %s\n", qPrintable(defaultSnippets));
+        return 1;
+    }
+    CGlobalSetting::setSnippetFolders(g_folder, defaultSnippets.isEmpty() ? QString() : programFolder.path());
     CGlobalSetting* settings = CGlobalSetting::getInstance();
     settings->loadSettings();
     settings->loadCompilers();
@@ -252,6 +438,10 @@ int main(int argc, char** argv)
 
     ScriptPrompts prompts;
     prompts.answer = answer;
+    if (kind == QLatin1String("snippets")) {
+        settings->loadSnippets(false);
+        return runSnippets(actions, prompts);
+    }
     std::unique_ptr<ProfileListDialog> dialog;
     const char* section = nullptr;
     if (kind == QLatin1String("jdk")) {
@@ -330,7 +520,7 @@ int main(int argc, char** argv)
             dialog->grab().save(rest);
             continue;
         } else if (verb == QLatin1String("exists")) {
-            out(QStringLiteral("exists %1 %2").arg(rest, QFileInfo::exists(rest) ? QStringLiteral("yes") : QStringLiteral("no")));
+            printExists(rest);
             continue;
         } else if (verb == QLatin1String("close")) {
             dialog->runCommand(ProfileListDialog::Close);

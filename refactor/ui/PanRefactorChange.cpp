@@ -3,6 +3,8 @@
 #include "refactor/FileChange.h"
 #include "refactor/TextChange.h"
 
+#include "resources/ResourceIds.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPainter>
@@ -57,7 +59,7 @@ public:
 
 PanRefactorChange::PanRefactorChange(QWidget* parent) : QTreeWidget(parent)
 {
-    setObjectName(QStringLiteral("40094"));
+    setObjectName(QString::number(ControlIds::RefactorChangeTree));
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setDragDropMode(QAbstractItemView::NoDragDrop);

@@ -13,6 +13,7 @@
 #include "editors/CJavaBaseView.h"
 #include "editors/COverviewRuler.h"
 #include "editors/VemtoView.h"
+#include "resources/ResourceIds.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ PanRefactorPreview::PanRefactorPreview(OpenDocuments& docs, RefactorPrompts& ask
 {
     setObjectName(QStringLiteral("PanRefactorPreview"));
     auto* toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("16945"));
+    toolbar->setObjectName(QString::number(ToolbarIds::RefactorPreview));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     applyAction = toolbar->addAction(QIcon::fromTheme(QStringLiteral("dialog-ok-apply")), QStringLiteral("Apply"));
     applyAction->setObjectName(QString::number(ID_APPLY));

@@ -3,6 +3,8 @@
 #include "rundebug/ui/CLocalGridCtrl.h"
 #include "rundebug/ui/JdvComponent.h"
 
+#include "resources/ResourceIds.h"
+
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
@@ -50,7 +52,7 @@ void DlgLocalPopup::openPopup()
 {
     timer_.start();
     grid_ = new CLocalGridCtrl(this);
-    grid_->setObjectName(QStringLiteral("40013"));
+    grid_->setObjectName(QString::number(ControlIds::LocalPopupGrid));
     grid_->setHeaderHidden(true);
     grid_->setFrameShape(QFrame::NoFrame);
     grid_->setInlineExpansion(false);

@@ -15,7 +15,7 @@ struct TableCase {
     QString title;
     QString settings;           // fixture file in data/, "" for none
     QStringList files;          // files made empty under $DIR first
-    QStringList copies;         // fixture files in data/ copied to $DIR ($DIR in them replaced)
+    QStringList copies;         // fixture files in data/ copied to $DIR ($DIR in them replaced); "A as B" names the copy B
     QString command;            // arguments after the settings
     QStringList expected;
     int line = 0;
@@ -74,8 +74,10 @@ QStringList runCase(const TableCase& c, const QString& dir)
     const QString settings = dir + QStringLiteral("/settings.xml");
     if (!c.settings.isEmpty())
         copyFixture(c.settings, settings, dir);
-    for (const QString& name : c.copies)
-        copyFixture(name, dir + QLatin1Char('/') + name, dir);
+    for (const QString& copy : c.copies) {
+        const QStringList names = copy.split(QStringLiteral(" as "));
+        copyFixture(names.first(), dir + QLatin1Char('/') + names.last(), dir);
+    }
     for (const QString& file : c.files) {
         const QString path = dir + QLatin1Char('/') + file;
         if (file.endsWith(QLatin1Char('/'))) {
@@ -143,3 +145,4 @@ TEST(ProfileTables, ExternalTools) { runTable(QStringLiteral("profiles_tools.txt
 TEST(ProfileTables, ServerProfiles) { runTable(QStringLiteral("profiles_servers.txt")); }
 TEST(ProfileTables, RunProfiles) { runTable(QStringLiteral("profiles_run.txt")); }
 TEST(ProfileTables, RemoteDebugProfiles) { runTable(QStringLiteral("profiles_remote.txt")); }
+TEST(ProfileTables, Snippets) { runTable(QStringLiteral("profiles_snippets.txt")); }

@@ -151,6 +151,54 @@ TEST_F(ClassWizardTest, invalidPackageKeepsTheWizardAndCreatesNothing)
     EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/com/x")));
 }
 
+TEST_F(ClassWizardTest, refusedInputIsExplainedAndTheWizardKeepsIt)
+{
+    const QString noTemplates = dir.path() + QStringLiteral("/no templates");
+    const struct {
+        int kind;
+        const char* name;
+        QString templates;
+        QString message;
+    } cases[] = {
+        {DlgNewClass::NewClass, "", Templates, QStringLiteral("Enter the name of the class.")},
+        {DlgNewClass::NewInterface, "", Templates, QStringLiteral("Enter the name of the interface.")},
+        {DlgNewClass::NewClass, "1Foo", Templates, QStringLiteral("Error: \"1Foo\" is not a valid class name.")},
+        {DlgNewClass::NewClass, "int", Templates, QStringLiteral("Error: \"int\" is not a valid class name.")},
+        {DlgNewClass::NewInterface, "Shape-1", Templates, QStringLiteral("Error: \"Shape-1\" is not a valid interface name.")},
+        {DlgNewClass::NewClass, "Foo", noTemplates, QStringLiteral("Cannot find the template %1/class.cft.").arg(noTemplates)},
+        {DlgNewClass::NewInterface, "Shape", noTemplates, QStringLiteral("Cannot find the template %1/interface.cft.").arg(noTemplates)},
+    };
+    for (const auto& c : cases) {
+        prompts.asked.clear();
+        DlgNewClass wizard;
+        wizard.setKind(c.kind);
+        wizard.setTemplateFolder(c.templates);
+        wizard.setTarget(project.sourceFolders().front().get());
+        wizard.OnInitDialog();
+        wizard.show();
+        auto* name = control<QLineEdit>(wizard.generalPage(), ControlIds::ClassName);
+        name->setText(QString::fromLatin1(c.name));
+        wizard.button(PromptService::IDOK)->click();
+        EXPECT_EQ(prompts.asked, QStringList{c.message}) << c.name;
+        EXPECT_TRUE(wizard.isVisible()) << c.name;
+        EXPECT_NE(wizard.result(), QDialog::Accepted) << c.name;
+        EXPECT_EQ(name->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(QDir(src).entryList(QDir::Files), QStringList()) << c.name;
+    }
+}
+
+TEST_F(ClassWizardTest, noSourceFolderIsExplained)
+{
+    DlgNewClass wizard; // no target: no source folder to choose
+    wizard.setTemplateFolder(Templates);
+    wizard.OnInitDialog();
+    wizard.show();
+    control<QLineEdit>(wizard.generalPage(), ControlIds::ClassName)->setText(QStringLiteral("Foo"));
+    wizard.button(PromptService::IDOK)->click();
+    EXPECT_EQ(prompts.asked, QStringList{QStringLiteral("Choose the source folder of the class.")});
+    EXPECT_TRUE(wizard.isVisible());
+}
+
 TEST_F(ClassWizardTest, newPackageMakesItsFolders)
 {
     DlgNewPackage wizard(&project);

@@ -31,14 +31,15 @@ protected:
         frame->updateEditorStatusPanes();
         return frame->statusPaneText(id);
     }
-    // The menu that a click on a status pane pops up.
+    // The menu that a click on a status pane pops up: the click lands where a user's does, on
+    // the pane's label.
     QMenu* clickPane(int id)
     {
         auto* bar = qobject_cast<VemtoStatusBar*>(frame->statusBar());
         QWidget* p = bar ? bar->pane(id) : nullptr;
         if (!p)
             return nullptr;
-        QTest::mouseClick(bar, Qt::LeftButton, {}, p->geometry().center());
+        QTest::mouseClick(p, Qt::LeftButton, {}, p->rect().center());
         QApplication::processEvents();
         for (QMenu* menu : bar->findChildren<QMenu*>())
             if (menu->isVisible())
@@ -129,4 +130,22 @@ TEST_F(EditorStatusPanesTest, TheEncodingPaneOffersTheEncodingsAndTheChoiceIsSav
     EXPECT_TRUE(item(menu, QStringLiteral("UCS-2LE"))->isChecked());
     EXPECT_FALSE(item(menu, QStringLiteral("UTF-8"))->isChecked());
     menu->close();
+}
+
+TEST_F(EditorStatusPanesTest, TheLineEndPaneOffersTheConversionsAndTheChoiceIsSaved)
+{
+    VemtoView* view = openEditor(QStringLiteral("lines.txt"), "a\r\nb\r\n");
+    ASSERT_NE(view, nullptr);
+    QMenu* menu = clickPane(ShellIds::StatusLineEnds);
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+    EXPECT_EQ(QStringList({ "Convert to Dos*", "Convert to Unix", "Convert to Mac" }), captions);
+    item(menu, QStringLiteral("Convert to Unix"))->trigger();
+    menu->close();
+    ShellDocument* document = frame->activeDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->SaveDocument(false));
+    EXPECT_EQ(QByteArray("a\nb\n"), readFile(work.filePath(QStringLiteral("lines.txt"))));
 }
