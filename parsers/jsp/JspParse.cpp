@@ -62,6 +62,7 @@ void runJspParse(JSPLexer& lexer, const JspParseOptions& options, JspParseResult
         });
     }
     result.tree = parser.getAST();
+    parser.placeExpressionsInBlocks(result.tree);
     result.declarations = parser.declarations();
     result.directives = parser.directives();
 }
