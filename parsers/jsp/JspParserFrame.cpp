@@ -164,8 +164,10 @@ std::vector<antlr::RefAST> childrenOf(const TNode* list)
 
 void relink(TNode* list, const std::vector<antlr::RefAST>& children)
 {
-    for (const antlr::RefAST& c : children)
-        c->setNextSibling(antlr::nullAST);
+    // Cut from the back and joined from the front: each link then walks one node (a link sets
+    // the parent of every node after it).
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        (*c)->setNextSibling(antlr::nullAST);
     for (size_t i = 0; i + 1 < children.size(); ++i)
         children[i]->setNextSibling(children[i + 1]);
     list->setFirstChild(children.empty() ? antlr::nullAST : children.front());
