@@ -50,19 +50,29 @@ void setUpLexer(ES3Lexer& lexer, const Es3ParseOptions& options)
 
 } // namespace
 
-Es3ParseResult parseEs3Text(const std::string& text, const Es3ParseOptions& options)
+Es3TextParser::Es3TextParser()
+    : unread(nullptr, 0, false)
+    , lexer(new ES3Lexer(unread))
+{
+}
+
+Es3TextParser::~Es3TextParser() = default;
+
+Es3ParseResult Es3TextParser::parse(const std::string& text, const Es3ParseOptions& options)
 {
     Es3ParseResult result;
-    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
-    ES3Lexer lexer(input);
-    lexer.useDirectInput(text.data(), text.size());
-    lexer.setLine(options.firstLine);
-    lexer.setColumn(options.firstColumn);
-    setUpLexer(lexer, options);
-    ES3Parser parser(lexer);
-    initES3Parser(parser, lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
+    lexer->restartOn(text.data(), text.size(), options.firstLine, options.firstColumn);
+    setUpLexer(*lexer, options);
+    ES3Parser parser(*lexer);
+    initES3Parser(parser, *lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
     runParse(parser, options.embedded, result);
+    lexer->setParser(nullptr);
     return result;
+}
+
+Es3ParseResult parseEs3Text(const std::string& text, const Es3ParseOptions& options)
+{
+    return Es3TextParser().parse(text, options);
 }
 
 Es3ParseResult parseEs3Shared(const antlr::LexerSharedInputState& state, const Es3ParseOptions& options)
