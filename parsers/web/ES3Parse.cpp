@@ -4,6 +4,7 @@
 #include "parsers/web/ES3ParserASTFactory.h"
 
 #include "parsers/java/IncTokenStream.h"
+#include "parsers/java/MemoryInputBuffer.h"
 #include "parsers/java/TNode.h"
 
 #include "grammars/ES3Parser.hpp"
@@ -79,10 +80,21 @@ Es3ParseResult parseEs3Shared(const antlr::LexerSharedInputState& state, const E
 {
     Es3ParseResult result;
     ES3Lexer lexer(state);
+    // A text in memory is read there; the buffer then stands where the lexer stopped.
+    auto* memory = state->guessing == 0 ? dynamic_cast<MemoryInputBuffer*>(&state->getInput()) : nullptr;
+    const char* rest = nullptr;
+    size_t restSize = 0;
+    if (memory && memory->unreadRest(rest, restSize))
+        lexer.useDirectInput(rest, restSize);
+    else
+        memory = nullptr;
+    const size_t start = memory ? memory->size() - restSize : 0;
     setUpLexer(lexer, options);
     ES3Parser parser(lexer);
     initES3Parser(parser, lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
     runParse(parser, options.embedded, result);
+    if (memory)
+        memory->seek(start + lexer.directPosition());
     return result;
 }
 

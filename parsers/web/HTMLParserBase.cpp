@@ -128,7 +128,9 @@ void HTMLParserBase::scriptElement(const antlr::RefToken& t)
     options.tabSize = tabWidth;
     options.embedded = true;
     options.lexerSinkSet = true; // the lexer's own reports are not the page's errors
+    htmlLexer->handOver();
     Es3ParseResult parsed = parseEs3Shared(htmlLexer->getInputState(), options);
+    htmlLexer->takeBack();
     appendTo(scripts, lastScript, parsed.tree);
     if (errors)
         for (const Es3ParseError& e : parsed.errors)
