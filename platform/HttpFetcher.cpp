@@ -11,6 +11,19 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace {
+
+// Whether a reply ended with the server's whole answer: no error, or an HTTP error status (a
+// 404 or a 500 is an answer as well).
+bool isWholeAnswer(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::NoError
+        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+} // namespace
+
 HttpAnswer HttpFetcher::head(const QString& url) const
 {
     return run(url, true, 0);
@@ -37,15 +50,18 @@ HttpAnswer HttpFetcher::run(const QString& url, bool headOnly, qint64 maxBytes) 
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply* reply = headOnly ? manager.head(request) : manager.get(request);
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        const QByteArray piece = reply->readAll();
-        if (answer.body.size() + piece.size() > maxBytes) {
-            answer.tooLarge = true;
-            answer.body.clear();
-            reply->abort();
-        } else {
+    const auto take = [&answer, maxBytes](const QByteArray& piece) {
+        if (answer.body.size() + piece.size() <= maxBytes) {
             answer.body += piece;
+            return true;
         }
+        answer.body += piece.left(maxBytes - answer.body.size());
+        answer.tooLarge = true;
+        return false;
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        if (!take(reply->readAll()))
+            reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer guard;
@@ -56,20 +72,13 @@ HttpAnswer HttpFetcher::run(const QString& url, bool headOnly, qint64 maxBytes) 
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     answer.status = status.isValid() ? status.toInt() : -1;
-    if (reply->error() != QNetworkReply::NoError && !answer.tooLarge) {
+    if (!answer.tooLarge && !isWholeAnswer(reply->error())) {
         // A broken transfer (time-out, reset, a body shorter than announced) counts as no answer.
         answer.status = -1;
         answer.body.clear();
     }
-    if (!answer.tooLarge && reply->error() == QNetworkReply::NoError) {
-        const QByteArray rest = reply->readAll();
-        if (answer.body.size() + rest.size() > maxBytes && !headOnly) {
-            answer.tooLarge = true;
-            answer.body.clear();
-        } else if (!headOnly) {
-            answer.body += rest;
-        }
-    }
+    if (!answer.tooLarge && answer.status != -1 && !headOnly)
+        take(reply->readAll());
     answer.lastModified = parseHttpDate(QString::fromLatin1(reply->rawHeader("Last-Modified")));
     reply->deleteLater();
     return answer;

@@ -12,9 +12,9 @@
 
 struct HttpAnswer
 {
-    int status = -1;            // HTTP status; -1 when no answer came
-    QByteArray body;            // GET: the bytes read (empty when the body was too large)
-    bool tooLarge = false;      // the body went past the limit
+    int status = -1;            // HTTP status (an error status too); -1 when no whole answer came
+    QByteArray body;            // GET: the bytes read, at most the limit
+    bool tooLarge = false;      // the body went past the limit (and was cut there)
     int64_t lastModified = 0;   // seconds since 1970 of Last-Modified; 0 when none or unreadable
 };
 
@@ -26,7 +26,7 @@ public:
     explicit HttpFetcher(int timeoutMs = DefaultTimeoutMs) : timeout(timeoutMs) {}
 
     HttpAnswer head(const QString& url) const;
-    // Reads at most maxBytes of the body; a longer body is dropped (tooLarge).
+    // Reads at most maxBytes of the body; the transfer of a longer one ends there (tooLarge).
     HttpAnswer get(const QString& url, qint64 maxBytes) const;
 
     // An HTTP date (IMF-fixdate, RFC 850 or asctime form) as seconds since 1970 UTC; 0 when

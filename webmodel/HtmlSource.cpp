@@ -34,6 +34,7 @@ void HtmlSource::parse(const SourceParseInput& input)
     try {
         // The page is read and its included scripts fetched before any model lock is taken.
         auto index = std::make_shared<PageElementIndex>();
+        index->reserveForPage(bytes);
         std::vector<std::string> scriptTags;
         HtmlParseOptions options;
         options.fileName = path;

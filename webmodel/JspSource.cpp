@@ -17,6 +17,7 @@
 #include "foundation/LogCategory.h"
 #include "analysis/JavaStatement.h"
 #include "parsers/java/JavaParse.h"
+#include "parsers/java/MemoryInputBuffer.h"
 #include "parsers/jsp/JspParse.h"
 #include "parsers/web/TagTextScanner.h"
 
@@ -247,6 +248,7 @@ void JspSource::parse(const SourceParseInput& input)
     try {
         // Both recognisers, the included scripts and the tag libraries before any model lock.
         auto index = std::make_shared<PageElementIndex>();
+        index->reserveForPage(bytes);
         JspParseOptions jspOptions;
         jspOptions.fileName = path;
         jspOptions.tabSize = input.tabWidth();
@@ -256,7 +258,7 @@ void JspSource::parse(const SourceParseInput& input)
             throw antlr::ANTLRException(oversizedSourceMessage(bytes.size()));
         // One input for the page's recognisers: the JSP parse reads it whole, then it is set
         // back to its start (line 1, column 1) for the HTML parse.
-        antlr::CharInputBuffer pageInput(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), false);
+        MemoryInputBuffer pageInput(bytes.data(), bytes.size());
         antlr::LexerSharedInputState shared(new antlr::LexerInputState(pageInput));
         JspParseResult jsp = parseJspShared(shared, jspOptions);
         shared->reset();

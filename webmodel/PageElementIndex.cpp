@@ -4,6 +4,7 @@
 
 #include "parsers/java/TNode.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -57,10 +58,18 @@ std::string PageElementIndex::endTagNameOf(const std::string& text)
     return text.size() > 2 ? text.substr(2, i - 2) : std::string();
 }
 
+void PageElementIndex::reserveForPage(const std::string& text)
+{
+    // Every element starts at a '<'.
+    items.reserve(size_t(std::count(text.begin(), text.end(), '<')));
+}
+
 int PageElementIndex::addElement(PageElement element)
 {
     const int id = int(items.size());
-    byLine.emplace(element.line, id);
+    // Tags come in page order: at the end, found without a search (an element out of order
+    // goes where a plain insertion puts it, after the equal lines).
+    byLine.emplace_hint(byLine.end(), element.line, id);
     byName.emplace(element.name, id);
     byLowerName.emplace(element.lowerName, id);
     if (!element.name.empty() && element.name[0] == '%')

@@ -75,6 +75,8 @@ public:
     std::deque<std::string>& openElementNames() override { return openJspNames; }
     bool closeElement(const std::string& name, int line, int column, JspElementEnd kind) override;
     void clearPageElements();
+    // Makes room for the elements of a page of that text before the parse.
+    void reserveForPage(const std::string& text);
     // After the parse: takes the JSP blocks' texts off their trees and builds the tag tree.
     void buildTagTree();
 

@@ -3,6 +3,7 @@
 #include "parsers/java/JavaParse.h"
 #include "parsers/java/JavaParserASTFactory.h"
 #include "parsers/java/JavaTreeDump.h"
+#include "parsers/java/MemoryInputBuffer.h"
 #include "parsers/jsp/JspTokenGate.h"
 
 #include "grammars/JSPLexer.hpp"
@@ -62,6 +63,7 @@ void runJspParse(JSPLexer& lexer, const JspParseOptions& options, JspParseResult
         });
     }
     result.tree = parser.getAST();
+    parser.placeExpressionsInBlocks(result.tree);
     result.declarations = parser.declarations();
     result.directives = parser.directives();
 }
@@ -87,7 +89,17 @@ JspParseResult parseJspShared(const antlr::LexerSharedInputState& state, const J
 {
     JspParseResult result;
     JSPLexer lexer(state);
+    // The page is read to its end: from memory when the input is there.
+    auto* memory = dynamic_cast<MemoryInputBuffer*>(&state->getInput());
+    const char* rest = nullptr;
+    size_t restSize = 0;
+    if (!memory || state->guessing != 0 || !memory->unreadRest(rest, restSize))
+        memory = nullptr;
+    else
+        lexer.useDirectInput(rest, restSize);
     runJspParse(lexer, options, result);
+    if (memory)
+        memory->consumeAll();
     return result;
 }
 

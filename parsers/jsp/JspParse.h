@@ -42,7 +42,8 @@ struct JspParseResult
 // A full parse of the page `text` (UTF-8). Throws KillThreadException when a stop flag is set.
 JspParseResult parseJspText(const std::string& text, const JspParseOptions& options = {});
 // The same over an input state that the page's other lexers share (read from its current
-// place to the end; the caller sets it back for the next recogniser).
+// place to the end; the caller sets it back for the next recogniser). A MemoryInputBuffer's
+// text is read straight from memory.
 JspParseResult parseJspShared(const antlr::LexerSharedInputState& state, const JspParseOptions& options = {});
 
 // The name of a JSP token type as trees and dumps show it.

@@ -9,6 +9,8 @@
 #include <antlr/NoViableAltException.hpp>
 #include <antlr/TokenBuffer.hpp>
 
+#include <algorithm>
+
 void JspParserFrame::initJspParserInput(JspLexerFrame* jspLexer, JspTokenGate* tokenGate, JspElementIndex* elementIndex)
 {
     lexer = jspLexer;
@@ -78,8 +80,7 @@ void JspParserFrame::nextJspBlock()
                 inExpressionBlock = true;
                 jspExpressionBlock();
                 inExpressionBlock = false;
-                if (unitAST)
-                    astFactory->addASTChild(*unitAST, returnASTRef());
+                placeExpression(returnASTRef());
                 break;
             case '@':
                 readDirectiveBlock();
@@ -95,6 +96,160 @@ void JspParserFrame::nextJspBlock()
             element->addChild(returnASTRef());
         usePageInput();
     }
+}
+
+void JspParserFrame::placeExpression(const antlr::RefAST& expression)
+{
+    // On the page's own list for now (a block's list may yet be dropped by a recovery); the
+    // parse's end moves it into its block.
+    if (!unitAST || !expression)
+        return;
+    astFactory->addASTChild(*unitAST, expression);
+    placedExpressions.push_back(expression);
+}
+
+namespace {
+
+using Position = std::pair<int, int>;
+
+Position startOf(const TNode* node)
+{
+    return node->hasRangeStart() ? Position{node->getStartLine(), node->getStartColumn()}
+                                 : Position{node->getLine(), node->getColumn()};
+}
+
+bool spans(const TNode* node, Position at)
+{
+    return node->hasTokenRange() && startOf(node) <= at && at <= Position{node->getEndLine(), node->getEndColumn()};
+}
+
+TNode* firstChildNode(const TNode* node)
+{
+    return static_cast<TNode*>(node->getFirstChild().get());
+}
+
+// The innermost statement list below `node` that holds `at`: a braced block by its range, the
+// list of a switch's case group by the labels before and after.
+TNode* innermostList(const TNode* node, Position at)
+{
+    const TNode* caseGroup = nullptr;
+    for (TNode* c = firstChildNode(node); c; c = c->nextSiblingNode()) {
+        if (c->getType() == JSPTokenTypes::CASE_GROUP) {
+            const TNode* label = firstChildNode(c);
+            if (label && startOf(label) < at)
+                caseGroup = c;
+        } else if (spans(c, at)) {
+            TNode* deeper = innermostList(c, at);
+            return deeper || c->getType() != JSPTokenTypes::SLIST ? deeper : c;
+        }
+    }
+    if (!caseGroup)
+        return nullptr;
+    TNode* list = firstChildNode(caseGroup);
+    while (list && list->getType() != JSPTokenTypes::SLIST)
+        list = list->nextSiblingNode();
+    if (!list)
+        return nullptr;
+    TNode* deeper = innermostList(list, at);
+    return deeper ? deeper : list;
+}
+
+std::vector<antlr::RefAST> childrenOf(const TNode* list)
+{
+    std::vector<antlr::RefAST> children;
+    for (antlr::RefAST c = list->getFirstChild(); c; c = c->getNextSibling())
+        children.push_back(c);
+    return children;
+}
+
+void relink(TNode* list, const std::vector<antlr::RefAST>& children)
+{
+    // Cut from the back and joined from the front: each link then walks one node (a link sets
+    // the parent of every node after it).
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        (*c)->setNextSibling(antlr::nullAST);
+    for (size_t i = 0; i + 1 < children.size(); ++i)
+        children[i]->setNextSibling(children[i + 1]);
+    list->setFirstChild(children.empty() ? antlr::nullAST : children.front());
+}
+
+// Puts `expressions` (in page order) among the children of `list` by their places; children
+// without a place keep theirs.
+void mergeByPlace(TNode* list, const std::vector<antlr::RefAST>& expressions)
+{
+    if (expressions.empty())
+        return;
+    std::vector<antlr::RefAST> ordered;
+    size_t m = 0;
+    for (const antlr::RefAST& c : childrenOf(list)) {
+        const Position at = startOf(static_cast<const TNode*>(c.get()));
+        while (m < expressions.size() && at.first > 0 && startOf(static_cast<const TNode*>(expressions[m].get())) < at)
+            ordered.push_back(expressions[m++]);
+        ordered.push_back(c);
+    }
+    ordered.insert(ordered.end(), expressions.begin() + std::ptrdiff_t(m), expressions.end());
+    relink(list, ordered);
+}
+
+} // namespace
+
+void JspParserFrame::placeExpressionsInBlocks(const antlr::RefAST& tree)
+{
+    // An expression joins the statement list that is open when the lexer reaches it, and the
+    // look-ahead reaches it early or late: inside a block that is not open yet, or still inside
+    // one that has ended. Each is taken out and put into the innermost block that holds its
+    // place, in page order among the statements there.
+    std::vector<antlr::RefAST> expressions;
+    expressions.swap(placedExpressions);
+    TNode* root = static_cast<TNode*>(tree.get());
+    if (!root || root->getType() != JSPTokenTypes::SLIST || expressions.empty())
+        return;
+    std::vector<TNode*> lists;
+    for (const antlr::RefAST& e : expressions) {
+        TNode* node = static_cast<TNode*>(e.get());
+        node->setCut(true);
+        TNode* parent = node->getParent();
+        if (parent && parent->getType() == JSPTokenTypes::SLIST && std::find(lists.begin(), lists.end(), parent) == lists.end())
+            lists.push_back(parent);
+    }
+    // Only the expressions that hang in a list of the tree move (one a failed statement took
+    // with it stays where it is).
+    std::vector<antlr::RefAST> moving;
+    for (const antlr::RefAST& e : expressions) {
+        const TNode* parent = static_cast<TNode*>(e.get())->getParent();
+        if (parent && std::find(lists.begin(), lists.end(), parent) != lists.end())
+            moving.push_back(e);
+    }
+    for (TNode* list : lists) {
+        std::vector<antlr::RefAST> kept;
+        for (const antlr::RefAST& c : childrenOf(list))
+            if (!static_cast<TNode*>(c.get())->isCut())
+                kept.push_back(c);
+        relink(list, kept);
+    }
+    for (const antlr::RefAST& e : expressions)
+        static_cast<TNode*>(e.get())->setCut(false);
+
+    const std::vector<antlr::RefAST> statements = childrenOf(root);
+    std::vector<antlr::RefAST> atPageLevel;
+    for (const antlr::RefAST& e : moving) {
+        const Position at = startOf(static_cast<const TNode*>(e.get()));
+        // The last page-level statement that starts before the place; its block may hold it.
+        auto after = std::upper_bound(statements.begin(), statements.end(), at, [](Position p, const antlr::RefAST& c) {
+            return p < startOf(static_cast<const TNode*>(c.get()));
+        });
+        TNode* target = nullptr;
+        if (after != statements.begin()) {
+            const TNode* statement = static_cast<const TNode*>((after - 1)->get());
+            if (spans(statement, at))
+                target = innermostList(statement, at);
+        }
+        if (target)
+            mergeByPlace(target, {e});
+        else
+            atPageLevel.push_back(e);
+    }
+    mergeByPlace(root, atPageLevel);
 }
 
 bool JspParserFrame::handleJspCodeEnd()

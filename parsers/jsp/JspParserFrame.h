@@ -36,6 +36,10 @@ public:
     // token gate adds the rest).
     void setTokenRecord(std::vector<antlr::RefToken>* tokens) { tokenRecord = tokens; }
 
+    // After the parse: moves the expressions of the page's expression blocks into the innermost
+    // block of `tree` (the page's statement list) that holds each, in page order.
+    void placeExpressionsInBlocks(const antlr::RefAST& tree);
+
     const std::vector<antlr::RefAST>& declarations() const { return declarationTrees; }
     const std::vector<antlr::RefToken>& directives() const { return directiveTokens; }
 
@@ -52,6 +56,8 @@ protected:
     // Recovery inside a block: skips to `type` (a virtual end first, when given) and then past the
     // lexer's "%>"; at the end of the page reports the missing end.
     void skipToBlockEnd(int type);
+    // Adds an expression block's tree to the page's statement list.
+    void placeExpression(const antlr::RefAST& expression);
     // Reads a directive block's token and answers its node.
     antlr::RefAST readDirectiveNode();
 
@@ -72,6 +78,7 @@ private:
     bool onBlockInput = false;
     antlr::RefToken blockOpener;
     std::vector<antlr::RefAST> declarationTrees;
+    std::vector<antlr::RefAST> placedExpressions;
     std::vector<antlr::RefToken> directiveTokens;
     std::vector<antlr::RefToken>* tokenRecord = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "parsers/web/ES3Lexer.h"
 
+#include "parsers/web/ScannedTokenLoop.h"
+
 #include <antlr/CharStreamIOException.hpp>
 #include <antlr/NoViableAltForCharException.hpp>
 #include <antlr/TokenStreamIOException.hpp>
@@ -34,32 +36,19 @@ void ES3Lexer::resetText()
 
 antlr::RefToken ES3Lexer::nextToken()
 {
-    for (;;) {
-        resetText();
-        _returnToken = antlr::RefToken();
-        try {
-            const int c = LA(1);
-            if (c == EOF_CHAR) {
-                uponEOF();
-                _returnToken = makeToken(antlr::Token::EOF_TYPE);
-                return _returnToken;
-            }
-            dispatch(c);
-            if (!_returnToken)
-                continue; // skipped material
-            if (_returnToken->getType() == Identifier)
+    return nextScannedToken(
+        *this,
+        [this]() {
+            _returnToken = antlr::RefToken();
+            dispatch(LA(1));
+            if (_returnToken && _returnToken->getType() == Identifier)
                 literalTest();
             return _returnToken;
-        } catch (const antlr::RecognitionException& e) {
-            // Only a character that starts no token gets here: reported and dropped.
-            reportError(e);
-            consume();
-        } catch (const antlr::CharStreamIOException& e) {
-            throw antlr::TokenStreamIOException(e.io);
-        } catch (const antlr::CharStreamException& e) {
-            throw antlr::TokenStreamException(e.getMessage());
-        }
-    }
+        },
+        [this]() {
+            _returnToken = makeToken(antlr::Token::EOF_TYPE);
+            return _returnToken;
+        });
 }
 
 void ES3Lexer::literalTest()

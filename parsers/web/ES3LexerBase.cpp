@@ -70,6 +70,22 @@ void ES3LexerBase::useDirectInput(const char* data, size_t size)
     directPos = 0;
 }
 
+void ES3LexerBase::restartOn(const char* data, size_t size, int line, int column)
+{
+    inputState->reset();
+    useDirectInput(data, size);
+    setLine(line);
+    setColumn(column);
+    offset = 0;
+    tokenStartOffset = 0;
+    badNumberSeen = false;
+    sink = Es3DiagnosticSink();
+    sinkSet = false;
+    _lastToken = antlr::RefToken();
+    _returnToken = antlr::RefToken();
+    text.clear();
+}
+
 unsigned int ES3LexerBase::mark()
 {
     if (!direct)

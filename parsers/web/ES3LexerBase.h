@@ -78,6 +78,11 @@ public:
     // Reads the text straight from memory instead of through the scanner's character queue. The
     // memory must outlive the lexer; the input state is then this lexer's alone.
     void useDirectInput(const char* data, size_t size);
+    // Bytes of the direct input consumed.
+    size_t directPosition() const { return directPos; }
+    // Starts over on another text read from memory, at line:column, as a lexer new on it would
+    // (the reports go to the standard error stream again; the literal table stays).
+    void restartOn(const char* data, size_t size, int line, int column);
 
     // Reports of lexical errors: to the standard error stream unless another sink is set; an
     // empty sink drops them.

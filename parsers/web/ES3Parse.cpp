@@ -4,6 +4,7 @@
 #include "parsers/web/ES3ParserASTFactory.h"
 
 #include "parsers/java/IncTokenStream.h"
+#include "parsers/java/MemoryInputBuffer.h"
 #include "parsers/java/TNode.h"
 
 #include "grammars/ES3Parser.hpp"
@@ -50,29 +51,50 @@ void setUpLexer(ES3Lexer& lexer, const Es3ParseOptions& options)
 
 } // namespace
 
-Es3ParseResult parseEs3Text(const std::string& text, const Es3ParseOptions& options)
+Es3TextParser::Es3TextParser()
+    : unread(nullptr, 0, false)
+    , lexer(new ES3Lexer(unread))
+{
+}
+
+Es3TextParser::~Es3TextParser() = default;
+
+Es3ParseResult Es3TextParser::parse(const std::string& text, const Es3ParseOptions& options)
 {
     Es3ParseResult result;
-    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
-    ES3Lexer lexer(input);
-    lexer.useDirectInput(text.data(), text.size());
-    lexer.setLine(options.firstLine);
-    lexer.setColumn(options.firstColumn);
-    setUpLexer(lexer, options);
-    ES3Parser parser(lexer);
-    initES3Parser(parser, lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
+    lexer->restartOn(text.data(), text.size(), options.firstLine, options.firstColumn);
+    setUpLexer(*lexer, options);
+    ES3Parser parser(*lexer);
+    initES3Parser(parser, *lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
     runParse(parser, options.embedded, result);
+    lexer->setParser(nullptr);
     return result;
+}
+
+Es3ParseResult parseEs3Text(const std::string& text, const Es3ParseOptions& options)
+{
+    return Es3TextParser().parse(text, options);
 }
 
 Es3ParseResult parseEs3Shared(const antlr::LexerSharedInputState& state, const Es3ParseOptions& options)
 {
     Es3ParseResult result;
     ES3Lexer lexer(state);
+    // A text in memory is read there; the buffer then stands where the lexer stopped.
+    auto* memory = state->guessing == 0 ? dynamic_cast<MemoryInputBuffer*>(&state->getInput()) : nullptr;
+    const char* rest = nullptr;
+    size_t restSize = 0;
+    if (memory && memory->unreadRest(rest, restSize))
+        lexer.useDirectInput(rest, restSize);
+    else
+        memory = nullptr;
+    const size_t start = memory ? memory->size() - restSize : 0;
     setUpLexer(lexer, options);
     ES3Parser parser(lexer);
     initES3Parser(parser, lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
     runParse(parser, options.embedded, result);
+    if (memory)
+        memory->seek(start + lexer.directPosition());
     return result;
 }
 

@@ -4,8 +4,10 @@
 #include "parsers/web/ES3ParserBase.h"
 
 #include <antlr/AST.hpp>
+#include <antlr/CharInputBuffer.hpp>
 #include <antlr/LexerSharedInputState.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,24 @@ struct Es3ParseResult
     std::vector<Es3ParseError> errors;
     antlr::RefToken scriptEnd;         // embedded: the end tag's token, null when the input ended
     std::string abortMessage;          // set when the token stream failed
+};
+
+// Parses many small texts one after another (a page's event handlers) with one lexer, which a
+// parse of each on its own would build anew, literal table and all.
+class Es3TextParser
+{
+public:
+    Es3TextParser();
+    ~Es3TextParser();
+    Es3TextParser(const Es3TextParser&) = delete;
+    Es3TextParser& operator=(const Es3TextParser&) = delete;
+
+    // What parseEs3Text answers for the text.
+    Es3ParseResult parse(const std::string& text, const Es3ParseOptions& options);
+
+private:
+    antlr::CharInputBuffer unread; // the input state's buffer: the text is read from memory
+    std::unique_ptr<ES3Lexer> lexer;
 };
 
 // A parse of a script text (UTF-8).

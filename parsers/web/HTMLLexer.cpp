@@ -1,5 +1,7 @@
 #include "parsers/web/HTMLLexer.h"
 
+#include "parsers/web/ScannedTokenLoop.h"
+
 #include <antlr/CharStreamIOException.hpp>
 #include <antlr/NoViableAltForCharException.hpp>
 #include <antlr/TokenStreamIOException.hpp>
@@ -53,6 +55,29 @@ void HTMLLexer::lineEnd()
     mLINE_END(false);
 }
 
+void HTMLLexer::skipMarkupBody(const char* close)
+{
+    for (;;) {
+        const int c = LA(1);
+        if (c == EOF_CHAR || (c == static_cast<unsigned char>(close[0]) && ahead(close)))
+            return;
+        if (isLineEndChar(c))
+            lineEnd();
+        else if (c == '<' && LA(2) == '%')
+            jspBlock(false);
+        else
+            consume();
+    }
+}
+
+void HTMLLexer::matchClose(const char* close)
+{
+    if (ahead(close))
+        match(close);
+    else
+        reportHere(std::string("missing '") + close + "'");
+}
+
 void HTMLLexer::makeTagToken(int type)
 {
     _returnToken = makeToken(type);
@@ -67,52 +92,45 @@ void HTMLLexer::rememberConstructStart()
 
 antlr::RefToken HTMLLexer::nextToken()
 {
-    for (;;) {
-        resetText();
-        _returnToken = antlr::RefToken();
-        try {
-            const int c = LA(1);
-            if (c == EOF_CHAR) {
-                uponEOF();
-                _returnToken = makeToken(antlr::Token::EOF_TYPE);
-                return _returnToken;
-            }
-            if (c == '<') {
-                const int c2 = LA(2);
-                const int c3 = LA(3);
-                if (c2 == '!' && c3 == '-')
-                    comment();
-                else if (c2 == '!' && (isNameStart(c3) || c3 == '['))
-                    otherTags();
-                else if (isNameStart(c2) || c2 == '/')
-                    genericTag();
-                else if (c2 == '%')
-                    jspBlock(false);
-                else if (c2 == '?')
-                    piTag();
-                else {
-                    // Any other "<" fails at once into the filter rule.
-                    rememberConstructStart();
-                    wrongTag();
-                }
-            } else if (c != '"' && c != '>' && c >= 3) {
-                mTEXT(false);
-            } else {
-                wrongTag();
-            }
-        } catch (const antlr::RecognitionException& e) {
-            reportError(e);
-            consume();
-        } catch (const antlr::CharStreamIOException& e) {
-            throw antlr::TokenStreamIOException(e.io);
-        } catch (const antlr::CharStreamException& e) {
-            throw antlr::TokenStreamException(e.getMessage());
-        }
-        if (_returnToken) {
-            if (tokenRecord)
+    return nextScannedToken(
+        *this,
+        [this]() {
+            _returnToken = antlr::RefToken();
+            dispatch(LA(1));
+            if (_returnToken && tokenRecord)
                 tokenRecord->push_back(_returnToken);
             return _returnToken;
+        },
+        [this]() {
+            _returnToken = makeToken(antlr::Token::EOF_TYPE);
+            return _returnToken;
+        });
+}
+
+void HTMLLexer::dispatch(int c)
+{
+    if (c == '<') {
+        const int c2 = LA(2);
+        const int c3 = LA(3);
+        if (c2 == '!' && c3 == '-')
+            comment();
+        else if (c2 == '!' && (isNameStart(c3) || c3 == '['))
+            otherTags();
+        else if (isNameStart(c2) || c2 == '/')
+            genericTag();
+        else if (c2 == '%')
+            jspBlock(false);
+        else if (c2 == '?')
+            piTag();
+        else {
+            // Any other "<" fails at once into the filter rule.
+            rememberConstructStart();
+            wrongTag();
         }
+    } else if (c != '"' && c != '>' && c >= 3) {
+        mTEXT(false);
+    } else {
+        wrongTag();
     }
 }
 
@@ -254,21 +272,8 @@ void HTMLLexer::comment()
         reportHere("expecting a '-'");
         consume();
     }
-    for (;;) {
-        const int c = LA(1);
-        if (c == EOF_CHAR || ahead("-->"))
-            break;
-        if (isLineEndChar(c))
-            lineEnd();
-        else if (c == '<' && LA(2) == '%')
-            jspBlock(false);
-        else
-            consume();
-    }
-    if (ahead("-->"))
-        match("-->");
-    else
-        reportHere("missing '-->'");
+    skipMarkupBody("-->");
+    matchClose("-->");
 }
 
 void HTMLLexer::otherTags()
@@ -276,21 +281,8 @@ void HTMLLexer::otherTags()
     rememberConstructStart();
     if (ahead("<![")) {
         match("<![");
-        for (;;) {
-            const int c = LA(1);
-            if (c == EOF_CHAR || ahead("]]>"))
-                break;
-            if (c == '<' && LA(2) == '%')
-                jspBlock(false);
-            else if (isLineEndChar(c))
-                lineEnd();
-            else
-                consume();
-        }
-        if (ahead("]]>"))
-            match("]]>");
-        else
-            reportHere("missing ']]>'");
+        skipMarkupBody("]]>");
+        matchClose("]]>");
     } else {
         match("<!");
         mNAME(false);
@@ -315,22 +307,9 @@ void HTMLLexer::piTag()
     mNAME(false);
     if (isWhite(LA(1))) {
         mWS(false);
-        for (;;) {
-            const int c = LA(1);
-            if (c == EOF_CHAR || (c == '?' && LA(2) == '>'))
-                break;
-            if (c == '<' && LA(2) == '%')
-                jspBlock(false);
-            else if (isLineEndChar(c))
-                lineEnd();
-            else
-                consume();
-        }
+        skipMarkupBody("?>");
     }
-    if (ahead("?>"))
-        match("?>");
-    else
-        reportHere("missing '?>'");
+    matchClose("?>");
 }
 
 void HTMLLexer::styleBody()

@@ -22,8 +22,15 @@ public:
 
 private:
     static bool isNameStart(int c);
+    // Reads the construct that starts at the current character `c`.
+    void dispatch(int c);
     bool ahead(const char* s);
     void lineEnd();
+    // Skips a comment's, a marked section's or a processing instruction's body up to `close` (or
+    // the end of the text), counting lines and reading the JSP blocks inside.
+    void skipMarkupBody(const char* close);
+    // Matches `close`, or reports it missing.
+    void matchClose(const char* close);
     void genericTag();
     void otherTags();
     void comment();

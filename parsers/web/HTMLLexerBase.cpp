@@ -1,5 +1,7 @@
 #include "parsers/web/HTMLLexerBase.h"
 
+#include "parsers/java/MemoryInputBuffer.h"
+
 #include <antlr/CommonToken.hpp>
 #include <antlr/RecognitionException.hpp>
 
@@ -32,7 +34,35 @@ void HTMLLexerBase::consume()
             state->column++;
     }
     ++consumed;
-    state->getInput().consume();
+    if (memory)
+        ++place;
+    else
+        state->getInput().consume();
+}
+
+void HTMLLexerBase::readFromMemory()
+{
+    auto* buffer = dynamic_cast<MemoryInputBuffer*>(&inputState->getInput());
+    const char* rest = nullptr;
+    size_t restSize = 0;
+    if (!buffer || !buffer->unreadRest(rest, restSize))
+        return;
+    memory = buffer;
+    memoryText = reinterpret_cast<const unsigned char*>(buffer->text());
+    memorySize = buffer->size();
+    place = memorySize - restSize;
+}
+
+void HTMLLexerBase::handOver()
+{
+    if (memory)
+        memory->seek(place);
+}
+
+void HTMLLexerBase::takeBack()
+{
+    if (memory)
+        place = memory->position();
 }
 
 std::string HTMLLexerBase::currentCharText()

@@ -64,6 +64,8 @@ HTMLParserBase::HTMLParserBase(const antlr::ParserSharedInputState& state, int k
 {
 }
 
+HTMLParserBase::~HTMLParserBase() = default;
+
 void HTMLParserBase::reportError(const antlr::RecognitionException& ex)
 {
     std::cerr << ex.toString() << std::endl;
@@ -126,7 +128,9 @@ void HTMLParserBase::scriptElement(const antlr::RefToken& t)
     options.tabSize = tabWidth;
     options.embedded = true;
     options.lexerSinkSet = true; // the lexer's own reports are not the page's errors
+    htmlLexer->handOver();
     Es3ParseResult parsed = parseEs3Shared(htmlLexer->getInputState(), options);
+    htmlLexer->takeBack();
     appendTo(scripts, lastScript, parsed.tree);
     if (errors)
         for (const Es3ParseError& e : parsed.errors)
@@ -242,7 +246,9 @@ void HTMLParserBase::parseHandler(const std::string& value, int line, int column
     options.firstLine = line;
     options.firstColumn = column + 1;
     options.lexerSinkSet = true;
-    Es3ParseResult parsed = parseEs3Text(decoded, options); // its errors are not the page's
+    if (!handlerParser)
+        handlerParser = std::make_unique<Es3TextParser>();
+    Es3ParseResult parsed = handlerParser->parse(decoded, options); // its errors are not the page's
     if (!parsed.tree)
         return;
     antlr::RefAST function(new TNode);

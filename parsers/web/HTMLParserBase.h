@@ -8,11 +8,14 @@
 #include <antlr/LLkParser.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class HtmlTagIndex;
 class HTMLLexerBase;
+
+class Es3TextParser;
 
 // Called with the text of each script start tag before its body is read (the page model loads
 // the tag's included scripts there).
@@ -27,6 +30,7 @@ public:
     HTMLParserBase(antlr::TokenBuffer& tokenBuf, int k);
     HTMLParserBase(antlr::TokenStream& lexer, int k);
     HTMLParserBase(const antlr::ParserSharedInputState& state, int k);
+    ~HTMLParserBase() override;
 
     // Set-up, before document().
     void setLexer(HTMLLexerBase* lexer) { htmlLexer = lexer; }
@@ -81,4 +85,5 @@ private:
     antlr::RefAST lastScript;
     antlr::RefAST eventHandlers;
     antlr::RefAST lastHandler;
+    std::unique_ptr<Es3TextParser> handlerParser; // made at the first handler
 };

@@ -2,9 +2,10 @@
 
 #include "parsers/web/HTMLLexer.h"
 
+#include "parsers/java/MemoryInputBuffer.h"
+
 #include "grammars/HTMLParser.hpp"
 
-#include <antlr/CharInputBuffer.hpp>
 #include <antlr/TokenStreamException.hpp>
 
 #include <iostream>
@@ -26,11 +27,13 @@ HtmlParseResult parseHtmlShared(const antlr::LexerSharedInputState& state, const
     parser.setParseScripts(options.parseScripts);
     parser.setScriptStartTagHandler(options.scriptStartTag);
     parser.setScriptBodyRecord(options.scriptBodies);
+    lexer.readFromMemory();
     try {
         parser.document();
     } catch (const antlr::TokenStreamException& e) {
         std::cerr << options.fileName << ": " << e.getMessage() << std::endl;
     }
+    lexer.handOver();
     result.scripts = parser.getScripts();
     result.eventHandlers = parser.getEventHandlers();
     result.scriptCount = parser.scriptCount();
@@ -40,7 +43,7 @@ HtmlParseResult parseHtmlShared(const antlr::LexerSharedInputState& state, const
 
 HtmlParseResult parseHtmlText(const std::string& text, const HtmlParseOptions& options)
 {
-    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    MemoryInputBuffer input(text.data(), text.size());
     antlr::LexerSharedInputState state(new antlr::LexerInputState(input));
     return parseHtmlShared(state, options);
 }

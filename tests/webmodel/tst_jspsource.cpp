@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sstream>
+
 namespace {
 
 struct JspPage
@@ -159,4 +161,43 @@ TEST(JspSource, TagNamesOfTheTagLibraries)
     std::vector<std::string> names;
     page.file->getTagLibraryTags(names);
     EXPECT_EQ(names, (std::vector<std::string>{"s:cart", "s:item"}));
+}
+
+// The scriptlets and expressions of a page are one method body: a variable declared in a block
+// that a scriptlet leaves open is in scope in the expressions up to the scriptlet that closes
+// it; declarations are fields of the servlet class.
+TEST(JspSource, ScriptletBlocksSpanTheBlocksBetween)
+{
+    struct Case
+    {
+        const char* name;
+        const char* page;
+        const char* undeclared; // "LINE:COL undeclared identifier: NAME" lines
+    };
+    const Case cases[] = {
+        {"for loop", "<% for (int i = 0; i < 3; i++) { %>\n<li><%= i %>\n<% } %>\n", ""},
+        {"if block", "<% if (true) { int k = 1; %>\n<%= k %>\n<% } %>\n", ""},
+        {"nested blocks",
+            "<% for (int i = 0; i < 2; i++) { %>\n<% for (int j = 0; j < i; j++) { %>\n<%= i + j %>\n<% } %>\n<%= i %>\n<% } %>\n",
+            ""},
+        {"switch group", "<% switch (1) { case 1: int c = 2; %>\n<%= c %>\n<% break; } %>\n", ""},
+        {"used after the block closes", "<% for (int i = 0; i < 3; i++) { %>\n<%= i %>\n<% } %>\n<%= i %>\n",
+            "4:5 undeclared identifier: i\n"},
+        {"block within one scriptlet", "<% { int a = 1; } %>\n<%= a %>\n", "2:5 undeclared identifier: a\n"},
+        {"declarations are fields", "<%= total %>\n<%! int total = 0; %>\n<% total++; %>\n", ""},
+        {"page-level local", "<% int x = 1; %>\n<%= x %>\n<% x = 2; %>\n", ""},
+    };
+    for (const Case& c : cases) {
+        JspPage page;
+        page.parse(c.page);
+        SourceFileInfo::StopFlags flags;
+        page.file->checkPage(flags, true);
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        std::string undeclared;
+        std::istringstream lines(page.errors(page.file->getErrorLists().combined()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("undeclared identifier") != std::string::npos)
+                undeclared += line + "\n";
+        EXPECT_EQ(undeclared, c.undeclared) << c.name << "\n" << page.errors(page.file->getErrorLists().combined());
+    }
 }

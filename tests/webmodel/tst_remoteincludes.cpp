@@ -255,3 +255,48 @@ TEST(HttpFetcher, DatesAreUtc)
     EXPECT_EQ(HttpFetcher::parseHttpDate(QStringLiteral("yesterday")), 0);
     EXPECT_EQ(HttpFetcher::parseHttpDate(QString()), 0);
 }
+
+// What one GET answers: an error status is an answer with its body, a body past the limit is
+// cut there, a transfer that breaks off or never starts is no answer.
+TEST(HttpFetcher, StatusAndBodyOfEachAnswer)
+{
+    LoopbackServer server([](const std::string&, const std::string& path) -> std::string {
+        const auto reply = [](const std::string& status, const std::string& body, size_t announced) {
+            return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(announced)
+                   + "\r\nConnection: close\r\n\r\n" + body;
+        };
+        if (path == "/ok")
+            return reply("200 OK", "hello", 5);
+        if (path == "/missing")
+            return reply("404 Not Found", "no such page", 12);
+        if (path == "/broken")
+            return reply("500 Internal Server Error", "trace", 5);
+        if (path == "/big")
+            return reply("200 OK", std::string(4000, 'x'), 4000);
+        return reply("200 OK", "short", 5000); // announces more than it sends
+    });
+    struct Case
+    {
+        const char* path;
+        int status;
+        const char* body;
+        bool tooLarge;
+    };
+    const std::string cut(1000, 'x');
+    const Case cases[] = {
+        {"/ok", 200, "hello", false},
+        {"/missing", 404, "no such page", false},
+        {"/broken", 500, "trace", false},
+        {"/big", 200, cut.c_str(), true},
+        {"/lying", -1, "", false},
+    };
+    const HttpFetcher fetcher(5000);
+    for (const Case& c : cases) {
+        const HttpAnswer answer = fetcher.get(server.url(c.path), 1000);
+        EXPECT_EQ(answer.status, c.status) << c.path;
+        EXPECT_EQ(answer.body.toStdString(), c.body) << c.path;
+        EXPECT_EQ(answer.tooLarge, c.tooLarge) << c.path;
+    }
+    // No server on the port: no answer.
+    EXPECT_EQ(fetcher.get(QStringLiteral("http://127.0.0.1:1/ok"), 1000).status, -1);
+}

@@ -73,4 +73,41 @@ INSTANTIATE_TEST_SUITE_P(Snippets, ScriptletLikeMethodBody,
         "Object o = (Object) new int[] { 1, 2 }; synchronized (o) { o.notify(); }",
         "new Runnable() { public void run() { } }.run(); assert x : \"m\";"));
 
+// An expression block between scriptlets is an expression statement of the innermost block open
+// at its place, in page order, as the same code gives in a method body.
+struct PageAndBody
+{
+    const char* page;
+    const char* body;
+};
+
+class ExpressionBlockInItsBlock : public ::testing::TestWithParam<PageAndBody>
+{
+};
+
+TEST_P(ExpressionBlockInItsBlock, GivesTheMethodBodyTree)
+{
+    const PageAndBody c = GetParam();
+    const std::string expected = methodBodyShape(c.body);
+    ASSERT_FALSE(expected.empty());
+    JspParseResult result = parseJspText(c.page);
+    EXPECT_TRUE(result.errors.empty()) << c.page;
+    std::string out;
+    if (result.tree)
+        shape(out, result.tree->getFirstChild(), 0);
+    EXPECT_EQ(expected, out) << c.page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ExpressionBlockInItsBlock,
+    ::testing::Values(PageAndBody{"<%= a %><% b(); %><%= c %>", "a; b(); c;"},
+        PageAndBody{"<% for (int i = 0; i < 3; i++) { %><li><%= i %><% } %><%= n %>",
+            "for (int i = 0; i < 3; i++) { i; } n;"},
+        PageAndBody{"<% if (a) { %><%= b %><% } else { %><%= c %><% } %>", "if (a) { b; } else { c; }"},
+        PageAndBody{"<% while (a) { if (b) { %>\n<%= c %>\n<% } %><%= d %><% } %><%= e %>",
+            "while (a) { if (b) { c; } d; } e;"},
+        PageAndBody{"<% switch (k) { case 1: %><%= a %><% break; default: %><%= b %><% } %>",
+            "switch (k) { case 1: a; break; default: b; }"},
+        PageAndBody{"<% try { %><%= a %><% } catch (Exception e) { %><%= e %><% } %>",
+            "try { a; } catch (Exception e) { e; }"}));
+
 } // namespace

@@ -4,6 +4,11 @@
 
 #include "parsers/jsp/JspParse.h"
 
+#include "parsers/java/JavaTreeDump.h"
+#include "parsers/java/MemoryInputBuffer.h"
+
+#include <antlr/CharInputBuffer.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,6 +58,47 @@ TEST(JspTokens, AStatementAcrossScriptletsReadsAsOneStream)
     EXPECT_EQ(tokens.find("JSP_CODE_END"), std::string::npos) << tokens;
     EXPECT_NE(tokens.find("LCURLY { 1:11\nBLOCK <% 1:16\nRCURLY } 1:19\nEOF  1:23\n"), std::string::npos) << tokens;
     EXPECT_EQ(tokens.find("EOF"), tokens.rfind("EOF")) << "the end is read once";
+}
+
+// Over an input state the page's recognisers share, the page is read from wherever the state
+// stands to the end (from memory when the buffer is in memory, look-ahead queued or not), with
+// the trees, errors and positions a parse of the whole text gives, and the state left at the end.
+TEST(JspShared, ReadsTheRestOfTheSharedInputAsTheWholeTextReads)
+{
+    const auto errorsAt = [](const std::vector<ParseErrorRecord>& errors) {
+        std::string out;
+        for (const ParseErrorRecord& e : errors)
+            out += std::to_string(e.token->getLine()) + ":" + std::to_string(e.token->getColumn()) + " " + e.message + "\n";
+        return out;
+    };
+    const std::string prefix = "<p>\n<b>";
+    const std::string text = prefix
+        + "<%@ page import=\"java.util.*\" %>\n<% for (int i = 0; i < 3; i++) { %>\n<li><%= i %>\n<% } %>\n"
+          "<%-- <% no --%><%! int n; %>\t<% x( %>\n";
+    const JspParseResult whole = parseJspText(text);
+    ASSERT_FALSE(whole.errors.empty());
+    for (const bool inMemory : {false, true}) {
+        for (const unsigned int lookAhead : {1u, 4u}) {
+            auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(text.data()));
+            antlr::CharInputBuffer plain(bytes, text.size(), false);
+            MemoryInputBuffer memory(text.data(), text.size());
+            antlr::InputBuffer& buffer = inMemory ? static_cast<antlr::InputBuffer&>(memory) : plain;
+            antlr::LexerSharedInputState state(new antlr::LexerInputState(buffer));
+            for (const char c : prefix) {
+                buffer.LA(lookAhead);
+                buffer.consume();
+                state->column = c == '\n' ? 1 : state->column + 1;
+                state->line += c == '\n' ? 1 : 0;
+            }
+            const JspParseResult shared = parseJspShared(state);
+            const std::string what = std::string(inMemory ? "memory" : "buffer") + " look-ahead " + std::to_string(lookAhead);
+            EXPECT_EQ(dumpJavaTree(shared.tree), dumpJavaTree(whole.tree)) << what;
+            EXPECT_EQ(errorsAt(shared.errors), errorsAt(whole.errors)) << what;
+            ASSERT_EQ(shared.directives.size(), whole.directives.size()) << what;
+            EXPECT_EQ(shared.directives[0]->getText(), whole.directives[0]->getText()) << what;
+            EXPECT_EQ(buffer.LA(1), EOF) << what;
+        }
+    }
 }
 
 } // namespace

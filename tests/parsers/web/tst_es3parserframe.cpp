@@ -251,3 +251,37 @@ TEST(Es3ParserFrame, NestingWithinTheBoundParsesWithoutErrors)
 }
 
 } // namespace
+
+// One text parser over many texts gives what a parse of each on its own gives: positions from
+// each text's own start, its own errors, and nothing of the text before (a '/' after the last
+// token of the text before still starts a regular expression).
+TEST(Es3TextParser, EachTextAsIfParsedAlone)
+{
+    struct Text
+    {
+        const char* source;
+        int line;
+        int column;
+    };
+    const Text texts[] = {
+        {"update(this.form); x", 3, 10},
+        {"/ab+c/.test(value)", 7, 2},
+        {"if (a) { b(; }", 1, 1},
+        {"var s = 'open", 12, 30},
+        {"1e+", 2, 5},
+        {"return confirm(\"sure?\")", 40, 8},
+    };
+    Es3TextParser reused;
+    for (const Text& t : texts) {
+        Es3ParseOptions options;
+        options.fileName = "page.html";
+        options.firstLine = t.line;
+        options.firstColumn = t.column;
+        options.lexerSinkSet = true;
+        const Es3ParseResult alone = parseEs3Text(t.source, options);
+        const Es3ParseResult again = reused.parse(t.source, options);
+        EXPECT_EQ(dumpEs3Tree(again.tree), dumpEs3Tree(alone.tree)) << t.source;
+        EXPECT_EQ(dumpEs3Errors(again.errors), dumpEs3Errors(alone.errors)) << t.source;
+        EXPECT_EQ(again.abortMessage, alone.abortMessage) << t.source;
+    }
+}
