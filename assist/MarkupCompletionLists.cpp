@@ -273,6 +273,8 @@ bool EditorAutoCodeCompletion::showAttributeList(bool directCall, int caret)
 
 bool EditorAutoCodeCompletion::showEventScriptList(bool directCall, int anchor)
 {
+    // The view asked for the handlers' scope; it holds for this list only, made or not.
+    const bool attributeScope = jsAttributeScope.exchange(false);
     SourceFileInfo* file = currentJsModel(directCall);
     const PageElementsRef index = file ? file->getPageElements() : PageElementsRef();
     if (!index || !file->getJsFileUnit())
@@ -293,6 +295,7 @@ bool EditorAutoCodeCompletion::showEventScriptList(bool directCall, int anchor)
             // The value belongs to this attribute: a list only for an event handler.
             if (!JsAssist::isEventAttribute(QString::fromUtf8(name)))
                 return false;
+            jsAttributeScope = attributeScope;
             showJsMemberList(directCall);
             if (getListText().empty())
                 return false;
