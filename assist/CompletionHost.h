@@ -30,6 +30,8 @@ public:
     virtual int charAt(int position, bool directCall) = 0;
     // The partner of the bracket at a position; -1 when none.
     virtual int braceMatch(int position, bool directCall) = 0;
+    // The lexer's style at a position (without indicator bits); -1 outside the document.
+    virtual int styleOf(int position, bool directCall) = 0;
     virtual ViewKind viewKind() const = 0;
     // The 0-based line after the package and import header of a Java file (the end of the last
     // package or import line before the first class line); 0 when there is none.

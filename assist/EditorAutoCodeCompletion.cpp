@@ -137,12 +137,8 @@ LSymbolRef EditorAutoCodeCompletion::query(QueryMode mode, bool directCall, int 
             std::string text;
             std::vector<CodeCompletionSuggestion> made;
             JavaCompletionLists::addSymbolSuggestions(pairs, collected.packagePrefixLength, text, made, codePage, staticImport);
-            std::lock_guard<std::mutex> lock(mutex);
-            listText = std::move(text);
-            listTextLine = requestLine;
-            listTextColumn = requestColumn;
             typeSeparator = JavaCompletionLists::TypeSeparator;
-            suggestions.insert(suggestions.end(), made.begin(), made.end());
+            publishList(std::move(text), made, requestLine, requestColumn, ListKind::Java);
         }
         return nullptr;
     }
@@ -315,6 +311,34 @@ void EditorAutoCodeCompletion::clearSuggestions()
 {
     std::lock_guard<std::mutex> lock(mutex);
     clearSuggestionsLocked();
+}
+
+void EditorAutoCodeCompletion::publishList(std::string text, std::vector<CodeCompletionSuggestion>& made, int line, int column,
+                                           ListKind kind)
+{
+    if (text.empty())
+        return;
+    std::lock_guard<std::mutex> lock(mutex);
+    listText = std::move(text);
+    listTextLine = line;
+    listTextColumn = column;
+    clearSuggestionsLocked();
+    suggestions.insert(suggestions.end(), made.begin(), made.end());
+    publishedKind = kind;
+}
+
+int EditorAutoCodeCompletion::suggestionExtra(int index) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return index >= 0 && size_t(index) < suggestions.size() ? suggestions[size_t(index)].extra : 0;
+}
+
+void EditorAutoCodeCompletion::setListPlace(int line, int column, bool javaScript)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    isJavaScript = javaScript;
+    listLine = line;
+    listColumn = column;
 }
 
 void EditorAutoCodeCompletion::clearSuggestionsLocked()

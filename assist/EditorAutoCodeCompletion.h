@@ -6,11 +6,13 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class CompletionHost;
+class PageElementIndex;
 class SourceFileInfo;
 class NavigationHost;
 
@@ -25,6 +27,8 @@ class EditorAutoCodeCompletion
 public:
     enum QueryMode { QueryList = 0, QueryTip = 1, QueryRefresh = 2, QueryGoToDefinition = 3, QuerySymbol = 4 };
     enum RequestState { RequestNone = 0, RequestPending = 1, RequestReady = 2 };
+    // What the last published list offers.
+    enum class ListKind { None, Java, JavaScript, Tags, Attributes, EventScript };
     // The view's pending requests; the engine only moves a state from none to pending.
     struct RequestBlock
     {
@@ -64,6 +68,19 @@ public:
     void showJsMemberList(bool directCall);
     void computeJsCallTip();
     void computeJsHoverTip();
+    // Markup lists of HTML and JSP pages, made at once on the calling thread: the tags at the
+    // caret (with the closing tag of the open element and a JSP page's tag-library tags); the
+    // attributes that the tag or JSP directive at the caret does not have yet (true when a list
+    // was made); the script list inside the value of an event-handler attribute at anchor, for
+    // the place that setListPlace gave (true when a list was made).
+    void showTagList(int caret);
+    bool showAttributeList(bool directCall, int caret);
+    bool showEventScriptList(bool directCall, int anchor);
+    // The place (0-based line and column of the word start) of a list the view makes at once.
+    void setListPlace(int line, int column, bool javaScript);
+    ListKind listKind() const { return publishedKind; }
+    // The caret adjustment of an item (characters back from the end of its insert text).
+    int suggestionExtra(int index) const;
     // The next JavaScript look-up uses the scope of event-handler attributes; cleared by it.
     void setJsAttributeScope(bool on) { jsAttributeScope = on; }
     bool jsAttributeScopeSet() const { return jsAttributeScope; }
@@ -114,9 +131,14 @@ public:
 
 private:
     void clearSuggestionsLocked();
+    // Replaces the list and its suggestions (an empty text publishes nothing).
+    void publishList(std::string text, std::vector<CodeCompletionSuggestion>& made, int line, int column, ListKind kind);
     // The document's model brought up to date for a JavaScript query; null when there is none
     // or the view is closing.
     SourceFileInfo* currentJsModel(bool directCall);
+    // Empties the list; then the current model (file) and its page element index, none for a
+    // file that is no page.
+    std::shared_ptr<const PageElementIndex> currentPageForList(bool directCall, SourceFileInfo*& file);
 
     RequestBlock* requestBlock;
     CompletionHost* host;
@@ -135,6 +157,7 @@ private:
     int currentOverload = -1;
     int overloadCount = -1;
     std::atomic<char> typeSeparator{InitialTypeSeparator};
+    std::atomic<ListKind> publishedKind{ListKind::None};
     mutable std::mutex mutex;
     std::string tipText;
     std::vector<std::string> overloadTips;

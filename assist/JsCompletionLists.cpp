@@ -145,13 +145,8 @@ void EditorAutoCodeCompletion::showJsMemberList(bool directCall)
             addSuggestion(textOf(node->getDescription()), codePage, text, made, 0, QString(), textOf(node->getName()));
         }
     }
-    if (text.empty() || host->isStopping())
-        return;
-    std::lock_guard<std::mutex> lock(mutex);
-    listText = std::move(text);
-    listTextLine = line;
-    listTextColumn = column;
-    suggestions.insert(suggestions.end(), made.begin(), made.end());
+    if (!host->isStopping())
+        publishList(std::move(text), made, line, column, ListKind::JavaScript);
 }
 
 void EditorAutoCodeCompletion::computeJsCallTip()

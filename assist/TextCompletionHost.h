@@ -25,6 +25,8 @@ public:
     int columnOf(int position, bool directCall) override;
     int charAt(int position, bool directCall) override;
     int braceMatch(int position, bool directCall) override;
+    // A plain text has no lexer: every position is default text.
+    int styleOf(int position, bool) override { return position >= 0 && size_t(position) < source.size() ? 0 : -1; }
     ViewKind viewKind() const override { return kind; }
     int importHeaderEnd() const override { return headerEnd; }
     bool isStopping() const override { return stopping.load(); }

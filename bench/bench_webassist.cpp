@@ -1,6 +1,9 @@
 // JavaScript assistance of the web editors: the "document." member list of the completion
 // engine on underscore.js with the typed text at its end (target p95 20 ms, the p95_ms
 // counter), and the script outline of underscore.js built from its model (target 30 ms).
+// Markup assistance: the tag list after a '<' typed near the end of a generated 5,000-line
+// page, on its current model and after the typing made it stale (target 20 ms), and the
+// attribute list in a tag there.
 
 #include "assist/EditorAutoCodeCompletion.h"
 #include "assist/TextCompletionHost.h"
@@ -8,6 +11,7 @@
 #include "assist/ui/PanJsView.h"
 #include "analysis/SourceParseInput.h"
 #include "codemodel/SimplePackageOwner.h"
+#include "webmodel/HtmlSource.h"
 #include "webmodel/JsSource.h"
 #include "webmodel/JsTypeLibrary.h"
 
@@ -45,18 +49,29 @@ QApplication& application()
     return app;
 }
 
-// A script parsed into its model.
-struct ParsedScript
+// A script or page parsed into its model.
+template <class Source>
+struct ParsedSource
 {
-    explicit ParsedScript(const std::string& text)
+    ParsedSource(const std::string& text, const char* name)
     {
         loadBuiltinJsTypes();
-        source->setFilePath(String("./underscore.js"));
-        source->parse(SourceParseInput::fromText(QStringLiteral("underscore.js"), TextSnapshot(text, 8)));
+        source->setFilePath(String(QStringLiteral("./%1").arg(QLatin1String(name))));
+        source->parse(SourceParseInput::fromText(QLatin1String(name), TextSnapshot(text, 8)));
     }
-    ~ParsedScript() { source->cleanUpSerialized(); }
+    ~ParsedSource() { source->cleanUpSerialized(); }
     SimplePackageOwner owner;
-    antlr_improved::RefCount<JsSource> source{ new JsSource(&owner, nullptr, PackageInfoRef()) };
+    antlr_improved::RefCount<Source> source{ new Source(&owner, nullptr, PackageInfoRef()) };
+};
+
+struct ParsedScript : ParsedSource<JsSource>
+{
+    explicit ParsedScript(const std::string& text) : ParsedSource<JsSource>(text, "underscore.js") {}
+};
+
+struct ParsedPage : ParsedSource<HtmlSource>
+{
+    explicit ParsedPage(const std::string& text) : ParsedSource<HtmlSource>(text, "rows.html") {}
 };
 
 void DocumentMemberList(benchmark::State& state)
@@ -97,5 +112,72 @@ void ScriptOutline(benchmark::State& state)
     state.counters["items"] = view.itemCount();
 }
 BENCHMARK(ScriptOutline)->Unit(benchmark::kMillisecond);
+
+// A 5,000-line page of nested tables, lists and paragraphs; an open list and an empty line near
+// the end, where the '<' is typed.
+std::string generatedPage()
+{
+    std::string s = "<html>\n<head><title>Rows</title></head>\n<body>\n";
+    for (int i = 0; i < 1245; ++i) {
+        const std::string n = std::to_string(i);
+        s += "<table class=\"grid\" id=\"t" + n + "\"><tr><td>Cell " + n + "</td>\n";
+        s += "  <td><a href=\"p" + n + ".html\" title=\"page\">link</a> <img src=\"i" + n + ".png\" alt=\"\"></td></tr>\n";
+        s += "</table>\n<p>Text of row " + n + " with <b>bold</b> and <i>italic</i> words.</p>\n";
+    }
+    s += "<ul>\n<li>last</li>\n<\n<img src=\"end.png\" >\n</body>\n</html>\n";
+    return s;
+}
+
+// The generated page parsed, the engine on it.
+struct PageRig
+{
+    PageRig() : host(text, page.source.get(), CompletionHost::ViewKind::Html) {}
+    const std::string text = generatedPage();
+    ParsedPage page{ text };
+    TextCompletionHost host;
+    EditorAutoCodeCompletion::RequestBlock requests;
+    EditorAutoCodeCompletion engine{ &requests, &host };
+    // Just after the '<' typed on the line of its own.
+    const int typed = int(text.rfind("\n<\n")) + 1;
+};
+
+void TagListOnLargePage(benchmark::State& state)
+{
+    PageRig rig;
+    for (auto _ : state) {
+        rig.engine.showTagList(rig.typed);
+        if (rig.engine.getListText().empty())
+            state.SkipWithError("no list");
+    }
+    state.counters["items"] = rig.engine.suggestionCount();
+    state.counters["lines"] = double(std::count(rig.text.begin(), rig.text.end(), '\n'));
+}
+BENCHMARK(TagListOnLargePage)->Unit(benchmark::kMillisecond);
+
+// The same after the '<' was typed: the page is parsed again first, as the view's call does.
+void TagListAfterTyping(benchmark::State& state)
+{
+    PageRig rig;
+    rig.host.setReparse([&rig] { rig.page.source->parse(SourceParseInput::fromText(QStringLiteral("rows.html"), TextSnapshot(rig.text, 8))); });
+    for (auto _ : state) {
+        rig.host.markEdited();
+        rig.engine.showTagList(rig.typed);
+        if (rig.engine.getListText().empty())
+            state.SkipWithError("no list");
+    }
+    state.counters["reparses"] = rig.host.reparseCount();
+}
+BENCHMARK(TagListAfterTyping)->Unit(benchmark::kMillisecond);
+
+void AttributeListOnLargePage(benchmark::State& state)
+{
+    PageRig rig;
+    const int blank = int(rig.text.rfind("end.png\" >")) + 9;
+    for (auto _ : state)
+        if (!rig.engine.showAttributeList(true, blank))
+            state.SkipWithError("no list");
+    state.counters["items"] = rig.engine.suggestionCount();
+}
+BENCHMARK(AttributeListOnLargePage)->Unit(benchmark::kMillisecond);
 
 } // namespace

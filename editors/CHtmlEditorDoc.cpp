@@ -3,13 +3,11 @@
 #include "editors/CHtmlEditorView.h"
 
 CHtmlEditorDoc::CHtmlEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline, QObject* parent)
-    : CJavaBaseDoc(docTemplate, host, parent), m_outline(outline)
+    : CWebEditorDoc(docTemplate, host, outline, parent)
 {
 }
 
 VemtoView* CHtmlEditorDoc::makeView()
 {
-    auto* view = new CHtmlEditorView(this);
-    view->setOutlineRefresher(m_outline);
-    return view;
+    return makeOutlinedView<CHtmlEditorView>(this);
 }

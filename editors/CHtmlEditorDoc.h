@@ -1,11 +1,9 @@
 #pragma once
 
-#include "editors/CJavaBaseDoc.h"
-
-class OutlineRefresher;
+#include "editors/CWebEditorDoc.h"
 
 // The document of the HTML editor (".htm" and ".html" files).
-class CHtmlEditorDoc : public CJavaBaseDoc
+class CHtmlEditorDoc : public CWebEditorDoc
 {
     Q_OBJECT
 public:
@@ -14,7 +12,4 @@ public:
 
 protected:
     VemtoView* makeView() override;
-
-private:
-    OutlineRefresher* m_outline;
 };

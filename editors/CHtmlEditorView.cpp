@@ -2,11 +2,15 @@
 
 #include "editors/BlockComment.h"
 #include "editors/CHtmlEditorDoc.h"
+#include "editors/CGenericEditorDoc.h"
 #include "editors/LanguageStyles.h"
 #include "editors/MarkupViewOps.h"
 #include "editors/WebViewSetup.h"
 #include "project/CGlobalSetting.h"
 #include "project/EditorTextStyles.h"
+#include "webmodel/HtmlSource.h"
+
+#include <QFileInfo>
 
 namespace {
 using namespace MarkupTriggers;
@@ -80,8 +84,9 @@ bool CHtmlEditorView::isDefinitionStyle(int style) const
 
 void CHtmlEditorView::OnTyped(int position, int ch, int styleBefore, bool deleted)
 {
-    (void)position;
-    if (IsClientScript(styleBefore)) {
+    if (ch == '.' && InsideAttributeValue(m_markup, position - 1, position + 1)) {
+        TriggerEventScriptList(false, m_markup);
+    } else if (IsClientScript(styleBefore)) {
         if ((ch == '.' || ch == '(') && IsCodeStyle(styleBefore)) {
             if (ch == '.')
                 TriggerMemberList(false, true);
@@ -89,7 +94,15 @@ void CHtmlEditorView::OnTyped(int position, int ch, int styleBefore, bool delete
                 TriggerParameterTip(false, '(', true);
         } else if (ch == ',') {
             TriggerParameterTip(false, ',', true);
+        } else if (ch == '<') {
+            TriggerTagList(m_markup, false);
+        } else if (ch == ' ') {
+            TriggerAttributeList(false, m_markup);
         }
+    } else if (ch == '<') {
+        TriggerTagList(m_markup, false);
+    } else if (ch == ' ') {
+        TriggerAttributeList(false, m_markup);
     }
     if (deleted)
         ShowParameterTip(0, true);
@@ -98,9 +111,17 @@ void CHtmlEditorView::OnTyped(int position, int ch, int styleBefore, bool delete
 void CHtmlEditorView::ShowMemberListNow()
 {
     const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    CGenericEditorDoc* d = document();
+    const QString suffix = d ? QFileInfo(d->documentPath()).suffix().toLower() : QString();
+    const bool htmlPage = dynamic_cast<HtmlSource*>(d ? d->GetSourceFileInfo() : nullptr)
+        && (suffix == QLatin1String("html") || suffix == QLatin1String("htm"));
+    SendMessage(SCI_SETCHARSDEFAULT);
+    const bool lookAtTags = htmlPage && !CaretInJspElement(m_markup, false);
     const bool inScript = IsClientScript(lexStyleAt(caret));
     if (inScript && m_completionOn && IsCodeStyle(lexStyleAt(caret)) && IsCodeStyle(lexStyleAt(caret - 1)))
         TriggerMemberList(true, true);
+    else if (m_completionOn)
+        CompleteMarkupNow(m_markup, lookAtTags);
 }
 
 void CHtmlEditorView::GotoDefinition(int position)

@@ -753,6 +753,33 @@ int CJavaBaseView::charAt(int position, bool)
 }
 int CJavaBaseView::braceMatch(int position, bool) { return int(SendMessage(SCI_BRACEMATCH, position)); }
 
+bool CJavaBaseView::ChangeArmsTriggers(int type)
+{
+    CGenericEditorDoc* d = document();
+    if (!m_completionOn || !(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || !d || d->view() != this)
+        return false;
+    m_requests.listState = EditorAutoCodeCompletion::RequestNone;
+    if (!boundToProjectFile() || !(type & SC_PERFORMED_USER)) {
+        SendMessage(SCI_AUTOCCANCEL);
+        return false;
+    }
+    return true;
+}
+
+int CJavaBaseView::styleOf(int position, bool)
+{
+    if (position < 0 || position >= SendMessage(SCI_GETLENGTH))
+        return -1;
+    return lexStyleAt(position);
+}
+
+void CJavaBaseView::ListMadeNow()
+{
+    // No older request of the list task is waited for.
+    m_newestListRequest = ListRequest();
+    m_requests.listState = EditorAutoCodeCompletion::RequestReady;
+}
+
 // ---------------------------------------------------------------- triggers
 
 bool CJavaBaseView::overloadTipShown() const
@@ -1050,10 +1077,13 @@ void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
                 requestListAt({lineOf(at - 1, true), columnOf(at - 1, true), false, false, true, 0});
             startTask(&CJavaBaseView::ListTask);
         } else {
-            if (handled && ch == '>' && insert.endsWith('>'))
+            const bool closedByTyped = handled && ch == '>' && insert.endsWith('>');
+            if (closedByTyped)
                 *handled = 1;
             SendMessage(SCI_INSERTTEXT, start, insert.constData());
-            SendMessage(SCI_GOTOPOS, start + int(insert.size()));
+            // A tag or attribute item puts the caret inside what it inserted.
+            const int extra = closedByTyped ? 0 : m_engine->suggestionExtra(index);
+            SendMessage(SCI_GOTOPOS, start + int(insert.size()) + extra);
         }
         SendMessage(SCI_ENDUNDOACTION);
     }

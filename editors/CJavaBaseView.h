@@ -100,6 +100,7 @@ public:
     int columnOf(int position, bool directCall) override;
     int charAt(int position, bool directCall) override;
     int braceMatch(int position, bool directCall) override;
+    int styleOf(int position, bool directCall) override;
     ViewKind viewKind() const override { return ViewKind::Java; }
     int importHeaderEnd() const override { return 0; }
     // The view closes, or the document's node is leaving while a task holds it.
@@ -115,6 +116,8 @@ public:
 
     // --- list and tip triggers ---
     void TriggerMemberList(bool atCaret, bool isJavaScript);
+    // A list the engine made at once (markup lists): the next idle step shows it.
+    void ListMadeNow();
     void TriggerParameterTip(bool forced, char character, bool isJavaScript);
     void ShowParameterTip(int argumentOffset, bool pickByArgumentCount);
     // The overload tip numbered currentOverload; empty without overloads.
@@ -148,6 +151,10 @@ protected:
     // Starts a task when the monitor admits a thread; false otherwise.
     bool startTask(void (CJavaBaseView::*task)());
     bool boundToProjectFile() const;
+    // After a change of the document: whether the typed triggers look at it (completion on,
+    // text inserted or deleted by the user in a file of a project). Any insertion or deletion
+    // drops the list request; one the triggers do not look at also closes a shown list.
+    bool ChangeArmsTriggers(int type);
     // The document's file node is a loose file outside every project.
     bool isLooseFile() const;
     int styleAt(int position) { return int(SendMessage(SCI_GETSTYLEAT, position)); }

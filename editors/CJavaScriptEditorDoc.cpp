@@ -3,7 +3,7 @@
 #include "editors/CJavaScriptEditorView.h"
 
 CJavaScriptEditorDoc::CJavaScriptEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline, QObject* parent)
-    : CJavaBaseDoc(docTemplate, host, parent), m_outline(outline)
+    : CWebEditorDoc(docTemplate, host, outline, parent)
 {
 }
 
@@ -11,7 +11,5 @@ CJavaScriptEditorDoc::~CJavaScriptEditorDoc() = default;
 
 VemtoView* CJavaScriptEditorDoc::makeView()
 {
-    auto* view = new CJavaScriptEditorView(this);
-    view->setOutlineRefresher(m_outline);
-    return view;
+    return makeOutlinedView<CJavaScriptEditorView>(this);
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "editors/CJavaBaseDoc.h"
-
-class OutlineRefresher;
+#include "editors/CWebEditorDoc.h"
 
 // The document of the JavaScript editor (".js" files); its view is the JavaScript view.
-class CJavaScriptEditorDoc : public CJavaBaseDoc
+class CJavaScriptEditorDoc : public CWebEditorDoc
 {
     Q_OBJECT
 public:
@@ -15,7 +13,4 @@ public:
 
 protected:
     VemtoView* makeView() override;
-
-private:
-    OutlineRefresher* m_outline;
 };

@@ -82,14 +82,8 @@ int CJavaScriptEditorView::FindCompletionAnchor(int position)
 void CJavaScriptEditorView::OnModified(int position, int type, int length, int linesAdded, int line)
 {
     CJavaBaseView::OnModified(position, type, length, linesAdded, line);
-    CGenericEditorDoc* d = document();
-    if (!m_completionOn || !(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || !d || d->view() != this)
+    if (!ChangeArmsTriggers(type))
         return;
-    m_requests.listState = EditorAutoCodeCompletion::RequestNone;
-    if (!boundToProjectFile() || !(type & SC_PERFORMED_USER)) {
-        SendMessage(SCI_AUTOCCANCEL);
-        return;
-    }
     if ((type & SC_MOD_INSERTTEXT) && length == 1) {
         const int ch = charAt(position, true);
         const bool afterCode = position > 0 && IsCodeStyle(lexStyleAt(position - 1));

@@ -3,13 +3,11 @@
 #include "editors/CJspEditorView.h"
 
 CJspEditorDoc::CJspEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline, QObject* parent)
-    : CJavaBaseDoc(docTemplate, host, parent), m_outline(outline)
+    : CWebEditorDoc(docTemplate, host, outline, parent)
 {
 }
 
 VemtoView* CJspEditorDoc::makeView()
 {
-    auto* view = new CJspEditorView(this);
-    view->setOutlineRefresher(m_outline);
-    return view;
+    return makeOutlinedView<CJspEditorView>(this);
 }

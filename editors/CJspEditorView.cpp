@@ -16,8 +16,10 @@
 #include "project/EditorTextStyles.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/CommandTarget.h"
+#include "webmodel/JspSource.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -109,18 +111,21 @@ bool CJspEditorView::IsCommentAt(int position)
 
 void CJspEditorView::OnTyped(int position, int ch, int styleBefore, bool deleted)
 {
-    (void)position;
     const bool client = IsClientScript(styleBefore);
     switch (ch) {
+    case ' ': TriggerAttributeList(false, m_markup); break;
     case '(':
         if (IsCodeStyle(styleBefore))
             TriggerParameterTip(false, '(', client);
         break;
     case ',': TriggerParameterTip(false, ',', client); break;
     case '.':
-        if (IsCodeStyle(styleBefore))
+        if (InsideAttributeValue(m_markup, position - 1, position + 1))
+            TriggerEventScriptList(false, m_markup);
+        else if (IsCodeStyle(styleBefore))
             TriggerMemberList(false, client);
         break;
+    case '<': TriggerTagList(m_markup, false); break;
     default:
         if (deleted)
             ShowParameterTip(0, true);
@@ -142,8 +147,28 @@ void CJspEditorView::ShowMemberListNow()
 {
     const int caret = int(SendMessage(SCI_GETCURRENTPOS));
     const bool code = IsCodeStyle(lexStyleAt(caret)) && IsCodeStyle(lexStyleAt(caret - 1));
-    if (m_completionOn && code && IsScript(lexStyleAt(caret)))
-        TriggerMemberList(true, IsClientScript(lexStyleAt(caret)));
+    CGenericEditorDoc* d = document();
+    const bool jspPage = dynamic_cast<JspSource*>(d ? d->GetSourceFileInfo() : nullptr)
+        && QFileInfo(d->documentPath()).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0;
+    if (!jspPage) {
+        if (m_completionOn && code)
+            TriggerMemberList(true, false);
+        return;
+    }
+    SendMessage(SCI_SETCHARSDEFAULT);
+    if (!m_completionOn)
+        return;
+    if (CaretInJspElement(m_markup, true))
+        TriggerAttributeList(true, m_markup);
+    else if (CaretInJspElement(m_markup, false)) {
+        if (code)
+            TriggerMemberList(true, false);
+    } else if (IsScript(lexStyleAt(caret))) {
+        if (code)
+            TriggerMemberList(true, true);
+    } else {
+        CompleteMarkupNow(m_markup, true);
+    }
 }
 
 void CJspEditorView::GotoDefinition(int position)

@@ -53,14 +53,8 @@ void CMarkupEditorView::OnModified(int position, int type, int length, int lines
     if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
         MarkupViewOps::OpenFoldBeforeEdit(*this);
     CJavaBaseView::OnModified(position, type, length, linesAdded, line);
-    CGenericEditorDoc* d = document();
-    if (!m_completionOn || !(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || !d || d->view() != this)
+    if (!ChangeArmsTriggers(type))
         return;
-    m_requests.listState = EditorAutoCodeCompletion::RequestNone;
-    if (!boundToProjectFile() || !(type & SC_PERFORMED_USER)) {
-        SendMessage(SCI_AUTOCCANCEL);
-        return;
-    }
     SendMessage(SCI_SETCHARSDEFAULT);
     const int ch = (type & SC_MOD_INSERTTEXT) && length == 1 ? charAt(position, true) : 0;
     OnTyped(position, ch, lexStyleAt(position - 1), (type & SC_MOD_DELETETEXT) != 0);

@@ -1,6 +1,9 @@
 #include "editors/MarkupTriggers.h"
 
+#include "analysis/SourceFileInfo.h"
+#include "editors/CGenericEditorDoc.h"
 #include "editors/MarkupHelpers.h"
+#include "webmodel/PageElementIndex.h"
 
 namespace MarkupTriggers {
 
@@ -11,6 +14,47 @@ int styleAt(const MarkupTriggerContext& context, int position)
     if (!context.view || position < 0)
         return -1;
     return int(context.view->SendMessage(QsciScintillaBase::SCI_GETSTYLEAT, position)) & 0xFF;
+}
+
+using Sci = QsciScintillaBase;
+
+// The characters of tag and attribute names while a markup list is shown.
+constexpr const char* TagNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789:.-_";
+
+int caretOf(const MarkupTriggerContext& context)
+{
+    return int(context.view->SendMessage(Sci::SCI_GETCURRENTPOS));
+}
+
+SourceFileInfo* fileOf(const MarkupTriggerContext& context)
+{
+    CGenericEditorDoc* document = context.view ? context.view->document() : nullptr;
+    return document ? document->GetSourceFileInfo() : nullptr;
+}
+
+// The element index of the page's last parse; none before the first.
+PageElementsRef pageOf(const MarkupTriggerContext& context)
+{
+    SourceFileInfo* file = fileOf(context);
+    return file ? file->getPageElements() : PageElementsRef();
+}
+
+// The caret, with the list anchor where the caret is once a typed character is in; -1 without
+// a view.
+int anchorList(const MarkupTriggerContext& context, bool forced)
+{
+    if (!context.view)
+        return -1;
+    const int p = caretOf(context);
+    context.requests->listAnchor = p + (forced ? 0 : 1);
+    return p;
+}
+
+// Shows what the engine made, when it made anything.
+void listMade(const MarkupTriggerContext& context)
+{
+    if (!context.engine->getListText().empty())
+        context.view->ListMadeNow();
 }
 
 } // namespace
@@ -85,6 +129,110 @@ bool IsMarkupCompletionSuppressed(int offset, int position, const MarkupTriggerC
     case StyleJspDirective: return !forAttributes;
     case StyleCData: return e == StyleCData;
     default: return false;
+    }
+}
+
+bool InsideAttributeValue(const MarkupTriggerContext& context, int before, int after)
+{
+    const int b = styleAt(context, before);
+    return (b == StyleDoubleString || b == StyleSingleString) && b == styleAt(context, after);
+}
+
+bool CaretInJspElement(const MarkupTriggerContext& context, bool directivesOnly)
+{
+    const PageElementsRef page = pageOf(context);
+    if (!page)
+        return false;
+    const int caret = caretOf(context);
+    return page->findJspElementAt(context.view->lineOf(caret, true) + 1, context.view->columnOf(caret, true) + 1, directivesOnly);
+}
+
+bool CaretInHtmlTag(const MarkupTriggerContext& context)
+{
+    const PageElementsRef page = pageOf(context);
+    if (!page)
+        return false;
+    const int caret = caretOf(context);
+    CJavaBaseView* view = context.view;
+    const PagePositionOf positionOf = [view](int line, int column) { return int64_t(view->positionOf(line - 1, column - 1, true)); };
+    return page->findHtmlTagAt(view->lineOf(caret, true) + 1, view->columnOf(caret, true) + 1, positionOf);
+}
+
+void TriggerTagList(const MarkupTriggerContext& context, bool forced)
+{
+    CJavaBaseView* view = context.view;
+    if (!view || !view->hasFocus())
+        return;
+    const int p = anchorList(context, forced);
+    if (IsMarkupCompletionSuppressed(forced ? 0 : 1, p, context, false) || !fileOf(context) || CaretInJspElement(context, false))
+        return;
+    int wordStart = p;
+    if (forced) {
+        const int w = int(view->SendMessage(Sci::SCI_WORDSTARTPOSITION, context.requests->listAnchor, 1));
+        if (view->charAt(w - 1, true) == '<')
+            wordStart = w - 1;
+        else if (view->charAt(w - 1, true) == '/' && view->charAt(w - 2, true) == '<')
+            wordStart = w - 2;
+    }
+    context.requests->wordStart = wordStart;
+    view->SendMessage(Sci::SCI_AUTOCSETFILLUPS, 0, " >");
+    context.engine->showTagList(p);
+    listMade(context);
+}
+
+void TriggerAttributeList(bool forced, const MarkupTriggerContext& context)
+{
+    CJavaBaseView* view = context.view;
+    const int p = anchorList(context, forced);
+    if (p < 0 || IsMarkupCompletionSuppressed(forced ? 0 : 1, p, context, true))
+        return;
+    // Inside an attribute's name.
+    if (forced && styleAt(context, p - 1) == StyleAttribute && styleAt(context, p) == StyleAttribute)
+        return;
+    context.requests->wordStart = int(view->SendMessage(Sci::SCI_WORDSTARTPOSITION, context.requests->listAnchor, 1));
+    view->SendMessage(Sci::SCI_AUTOCSETFILLUPS, 0, "");
+    if (context.engine->showAttributeList(forced, p))
+        listMade(context);
+}
+
+void TriggerEventScriptList(bool forced, const MarkupTriggerContext& context)
+{
+    CJavaBaseView* view = context.view;
+    const int p = anchorList(context, forced);
+    const int anchor = forced ? p : p + 1;
+    if (p < 0)
+        return;
+    if (!forced && styleAt(context, p - 1) != StyleDoubleString && styleAt(context, p - 1) != StyleSingleString)
+        return;
+    view->SendMessage(Sci::SCI_SETCHARSDEFAULT);
+    const int wordStart = int(view->SendMessage(Sci::SCI_WORDSTARTPOSITION, anchor, 1));
+    context.requests->wordStart = wordStart;
+    view->SendMessage(Sci::SCI_SETWORDCHARS, 0, TagNameCharacters);
+    view->SendMessage(Sci::SCI_AUTOCSETFILLUPS, 0, "");
+    context.engine->setJsAttributeScope(true);
+    context.engine->setListPlace(view->lineOf(wordStart, true), view->columnOf(wordStart, true), true);
+    if (context.engine->showEventScriptList(forced, anchor))
+        listMade(context);
+}
+
+void CompleteMarkupNow(const MarkupTriggerContext& context, bool lookAtTags)
+{
+    CJavaBaseView* view = context.view;
+    const int caret = caretOf(context);
+    bool inTag = false;
+    bool afterTagOpen = false;
+    if (lookAtTags) {
+        inTag = CaretInHtmlTag(context);
+        view->SendMessage(Sci::SCI_SETWORDCHARS, 0, TagNameCharacters);
+        afterTagOpen = view->charAt(int(view->SendMessage(Sci::SCI_WORDSTARTPOSITION, caret, 1)) - 1, true) == '<';
+    }
+    if (inTag && !afterTagOpen) {
+        if (InsideAttributeValue(context, caret - 1, caret))
+            TriggerEventScriptList(true, context);
+        else
+            TriggerAttributeList(true, context);
+    } else {
+        TriggerTagList(context, true);
     }
 }
 

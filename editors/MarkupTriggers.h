@@ -56,4 +56,20 @@ bool IsMarkupStyle(const MarkupTriggerContext& context, int position);
 // character went into), 0 when forced.
 bool IsMarkupCompletionSuppressed(int offset, int position, const MarkupTriggerContext& context, bool forAttributes);
 
+// The markup lists: typed (forced false, the character just went in at the caret) or asked for
+// (forced, Alt+/). The tag list after '<'; the attributes missing from the tag or directive;
+// the script list inside an event-handler attribute's value.
+void TriggerTagList(const MarkupTriggerContext& context, bool forced);
+void TriggerAttributeList(bool forced, const MarkupTriggerContext& context);
+void TriggerEventScriptList(bool forced, const MarkupTriggerContext& context);
+// Alt+/ in markup: the tag list after '<' or outside every tag; inside a tag the event-script
+// list in a value, else the attribute list. lookAtTags false: the tag list whatever the place.
+void CompleteMarkupNow(const MarkupTriggerContext& context, bool lookAtTags);
+// Whether the styles on both sides of a place are one quoted attribute value's.
+bool InsideAttributeValue(const MarkupTriggerContext& context, int before, int after);
+// The caret's element of the page as the last parse saw it: inside a JSP element (directives
+// only when asked), inside an HTML tag.
+bool CaretInJspElement(const MarkupTriggerContext& context, bool directivesOnly);
+bool CaretInHtmlTag(const MarkupTriggerContext& context);
+
 } // namespace MarkupTriggers

@@ -8,8 +8,10 @@
 //   webassist --tip FILE:LINE:COL [--call]   "tip=TEXT" of the hover (or parameter) tip;
 //   webassist --definition FILE:LINE:COL     "PATH:LINE:COL" of the name go to definition
 //       selects, or "none".
+// A JSP page's Java blocks see the JDK's classes (JAVA_HOME's, or the javac on the PATH).
 // Lines and columns count from 1.
 
+#include "analysis/SourceFileSet.h"
 #include "assist/NavigationHost.h"
 #include "assist/ScriptSourceObjects.h"
 #include "editors/CJavaBaseView.h"
@@ -20,6 +22,7 @@
 #include "webmodel/JsTypeLibrary.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -78,12 +81,26 @@ void settle(WebRig& rig, CJavaBaseView& view)
     }
 }
 
+const char* listKindName(EditorAutoCodeCompletion::ListKind kind)
+{
+    using Kind = EditorAutoCodeCompletion::ListKind;
+    switch (kind) {
+    case Kind::Java: return "java";
+    case Kind::JavaScript: return "js";
+    case Kind::Tags: return "tags";
+    case Kind::Attributes: return "attributes";
+    case Kind::EventScript: return "event";
+    case Kind::None: break;
+    }
+    return "none";
+}
+
 void printShown(CJavaBaseView& view)
 {
     int items = 0;
     const char* kind = "none";
     if (view.SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE)) {
-        kind = view.engine().isJavaScriptRequest() ? "js" : "java";
+        kind = listKindName(view.engine().listKind());
         const char separator = view.engine().getTypeSeparator();
         for (const QByteArray& line : QByteArray::fromStdString(view.engine().getListText()).split('\n')) {
             // A picture number after the type separator is not part of what is shown.
@@ -128,6 +145,9 @@ int main(int argc, char** argv)
         return 2;
     }
     loadBuiltinJsTypes();
+    // The Java blocks of a page read the JDK's classes (JAVA_HOME's, or the javac on the PATH).
+    if (templateOf(path) == 305 && !JavaEditorRig::bootJdk(QDir::cleanPath(SourceFileSet::defaultJdkHome())))
+        std::cerr << "webassist: the JDK's classes did not load; Java lists stay empty\n";
     WebRig rig(QFileInfo(path).absolutePath());
     std::unique_ptr<CGenericEditorDoc> document(MakeEditorDocument(templateOf(path), nullptr, rig));
     if (!document->OnOpenDocument(path)) {

@@ -24,7 +24,9 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_script = m_dir.filePath(QStringLiteral("app.js"));
-        writeBytes(m_script, bytesOf(QStringLiteral(QUENDRAIL_TEST_DATA "/web/app.js")));
+        const QDir data(QStringLiteral(QUENDRAIL_TEST_DATA "/web"));
+        for (const QString& name : data.entryList(QDir::Files))
+            writeBytes(m_dir.filePath(name), bytesOf(data.filePath(name)));
     }
     // The tool's output lines without the platform's notes.
     QStringList run(const QStringList& args)
@@ -37,6 +39,10 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     QString at(int line, int column) const { return QStringLiteral("%1:%2:%3").arg(m_script).arg(line).arg(column); }
+    QString in(const char* file, int line, int column) const
+    {
+        return QStringLiteral("%1:%2:%3").arg(m_dir.filePath(QLatin1String(file))).arg(line).arg(column);
+    }
 
     QTemporaryDir m_dir;
     QString m_script;
@@ -93,6 +99,71 @@ TEST_F(WebAssistToolTest, GoToDefinitionReachesIntoAnIncludedScript)
         EXPECT_EQ(run({ QStringLiteral("--definition"), QStringLiteral("%1:%2:%3").arg(page).arg(c.line).arg(c.column) }),
                   QStringList{ c.expected })
             << c.line << ':' << c.column;
+}
+
+// One markup case: what is typed (or Alt+/ when typed is null) at a place of a page, the list
+// kind and size the tool reports, items the list must hold and items it must not.
+struct MarkupListCase {
+    const char* name;
+    const char* file;
+    int line, column;
+    const char* typed;
+    const char* summary; // the last line, or its start when it ends in '='
+    QStringList present;
+    QStringList absent;
+};
+
+TEST_F(WebAssistToolTest, MarkupListsByPlace)
+{
+    const MarkupListCase cases[] = {
+        { "'<' on an empty line offers the tags and the open list's end tag", "index.html", 17, 1, "<", "list=tags items=96",
+          { "<table>", "<!-- -->", "<? ?>", "</ul>" }, { "<jsp:useBean>" } },
+        { "a blank in a tag offers what it lacks", "index.html", 6, 17, " ", "list=attributes items=",
+          { "alt", "width", "height" }, { "src" } },
+        { "a blank inside a quoted value offers nothing", "index.html", 9, 12, " ", "list=none items=0", {}, {} },
+        { "'<' inside a comment offers nothing", "index.html", 10, 7, "<", "list=none items=0", {}, {} },
+        { "'<' inside a script offers no tags", "index.html", 13, 1, "<", "list=none items=0", {}, {} },
+        { "'.' in an event handler's value lists script", "index.html", 8, 18, "this.", "list=event items=", {}, {} },
+        { "'.' in another attribute's value lists nothing", "index.html", 7, 10, "this.", "list=none items=0", {}, {} },
+        { "Alt+/ before an attribute name", "index.html", 7, 4, nullptr, "list=attributes items=", { "name", "target" }, { "href", "title" } },
+        { "Alt+/ between tags", "index.html", 17, 1, nullptr, "list=tags items=96", { "<ul>" }, {} },
+        { "'<' in a page adds the JSP elements", "page.jsp", 9, 1, "<", "list=tags items=",
+          { "<jsp:useBean>", "<%@ %>", "<%-- --%>" }, { "</body>" } },
+        { "'.' after a Java local in a scriptlet lists its Java members", "page.jsp", 7, 3, "name.", "list=java items=",
+          { "length()\tint" }, {} },
+        { "'<' in a scriptlet offers no tags", "page.jsp", 7, 1, "<", "list=none items=0", {}, {} },
+        { "Alt+/ in a page directive", "page.jsp", 1, 10, nullptr, "list=attributes items=", { "contentType", "session" }, { "import" } },
+        { "a blank typed in a page directive", "page.jsp", 1, 9, " ", "list=attributes items=", { "contentType" }, { "import" } },
+        { "a blank inside a directive's value", "page.jsp", 1, 19, " ", "list=none items=0", {}, {} },
+        { "a taglib directive with uri takes no tagdir", "page.jsp", 2, 38, nullptr, "list=attributes items=1", { "prefix" },
+          { "uri", "tagdir" } },
+    };
+    for (const MarkupListCase& c : cases) {
+        const QStringList out = c.typed ? run({ QStringLiteral("--type"), QLatin1String(c.typed), in(c.file, c.line, c.column) })
+                                        : run({ QStringLiteral("--complete"), in(c.file, c.line, c.column) });
+        ASSERT_FALSE(out.isEmpty()) << c.name;
+        const QString summary = QLatin1String(c.summary);
+        if (summary.endsWith(QLatin1Char('=')))
+            EXPECT_TRUE(out.last().startsWith(summary) && out.last() != summary + QLatin1Char('0')) << c.name << ": " << out.join('\n').toStdString();
+        else
+            EXPECT_EQ(out.last(), summary) << c.name << ": " << out.join('\n').toStdString();
+        for (const QString& item : c.present)
+            EXPECT_TRUE(out.contains(item)) << c.name << ": no " << item.toStdString();
+        for (const QString& item : c.absent)
+            EXPECT_FALSE(out.contains(item)) << c.name << ": " << item.toStdString();
+    }
+}
+
+// The attribute items and the tag items in the order the list shows them.
+TEST_F(WebAssistToolTest, TagListIsSortedIgnoringCase)
+{
+    const QStringList out = run({ QStringLiteral("--type"), QStringLiteral("<"), in("page.jsp", 9, 1) });
+    ASSERT_GT(out.size(), 100);
+    QStringList items = out.mid(0, out.size() - 1);
+    QStringList sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+    EXPECT_EQ(items, sorted);
+    EXPECT_EQ(items.first(), QStringLiteral("<!-- -->"));
 }
 
 TEST(LooseScriptTest, AScriptOutsideEveryProjectOffersNoListWhileTyping)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The rules of the tag list that the engine, its tests and the tools share.
+namespace MarkupCompletionLists {
+
+// The number of HTML tags every page offers.
+int builtinTagCount();
+// Where the caret goes after a tag item is inserted, counted back from the end of its text: in
+// front of a blank within the last five characters ("<!-- -->" gives -4), else before the
+// closing '>' (-1).
+int tagExtra(const QString& text);
+// The order of the tag list: texts compared lower-cased.
+bool tagNameLess(const QString& a, const QString& b);
+
+} // namespace MarkupCompletionLists

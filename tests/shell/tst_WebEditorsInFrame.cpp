@@ -1,0 +1,147 @@
+// The markup lists of the HTML editor in the running program: a page of a project opened in
+// the main window, typed into as a user types; '<' offers the tags and the closing tag of the
+// open list, the chosen tag leaves the caret before its '>', a blank in a tag offers the
+// attributes it lacks, "document." in a script lists the document's members.
+
+#include "JavaProjectInFrame.h"
+#include "OffscreenProgramTest.h"
+
+#include "editors/CHtmlEditorView.h"
+#include "resources/ResourceIds.h"
+#include "shell/CMainFrame.h"
+#include "shell/EditorDocumentFunctions.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+const char kIndex[] = "<html>\n"
+                      "<head>\n"
+                      "<script src=\"lib.js\"></script>\n"
+                      "</head>\n"
+                      "<body>\n"
+                      "<img src=\"a.png\" >\n"
+                      "<script>\n"
+                      "\n"
+                      "</script>\n"
+                      "<ul>\n"
+                      "<li>one</li>\n"
+                      "\n"
+                      "</body>\n"
+                      "</html>\n";
+
+class WebEditorsInFrameTest : public OffscreenProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenProgramTest::SetUp();
+        folder = work.filePath(QStringLiteral("P"));
+        ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, folder,
+                                           { { QStringLiteral("web/index.html"), kIndex },
+                                             { QStringLiteral("web/lib.js"), "function libHelper(a) { return a; }\n" } }));
+        frame->resize(1000, 700);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        const QString page = folder + QStringLiteral("/src/web/index.html");
+        ActivateOrOpenDocument(*frame, page, false, false);
+        view = dynamic_cast<CHtmlEditorView*>(FindOpenDocumentView(*frame, page));
+        ASSERT_NE(view, nullptr);
+        view->setFocus();
+        QApplication::processEvents();
+    }
+
+    // Types text at the start of a 0-based line's column, as keys would.
+    void typeAt(int line, int column, const char* text)
+    {
+        view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, line, column));
+        type(text);
+    }
+    void type(const char* text)
+    {
+        for (const char* p = text; *p; ++p) {
+            const char ch[2] = { *p, 0 };
+            view->SendMessage(Sci::SCI_REPLACESEL, 0, ch);
+            view->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        }
+    }
+    // Runs the program until the editor shows a list (a busy machine may take a while to
+    // parse); its items.
+    QStringList shownList()
+    {
+        for (int i = 0; i < 3000 && !view->SendMessage(Sci::SCI_AUTOCACTIVE); ++i) {
+            MessageLayer::serveSendQueue();
+            QApplication::processEvents();
+            view->OnIdle();
+            QThread::msleep(10);
+        }
+        if (!view->SendMessage(Sci::SCI_AUTOCACTIVE))
+            return {};
+        return QString::fromStdString(view->engine().getListText()).split(QLatin1Char('\n'));
+    }
+    // Chooses the shown list's item that starts with the text; the caret after the insertion.
+    long choose(const char* item)
+    {
+        view->SendMessage(Sci::SCI_AUTOCSELECT, 0, item);
+        view->SendMessage(Sci::SCI_AUTOCCOMPLETE);
+        return view->SendMessage(Sci::SCI_GETCURRENTPOS);
+    }
+    int charAt(long position) { return int(view->SendMessage(Sci::SCI_GETCHARAT, position)); }
+    QByteArray lineText(int line)
+    {
+        const int length = int(view->SendMessage(Sci::SCI_LINELENGTH, line));
+        QByteArray text(length + 1, '\0');
+        view->SendMessage(Sci::SCI_GETLINE, line, text.data());
+        return text.left(length);
+    }
+
+    QString folder;
+    CHtmlEditorView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(WebEditorsInFrameTest, TypedMarkupOffersTagsAttributesAndScriptMembers)
+{
+    // '<' on the empty line in the open list.
+    typeAt(11, 0, "<");
+    const QStringList tags = shownList();
+    EXPECT_EQ(tags.size(), 96) << tags.join(' ').toStdString();
+    EXPECT_TRUE(tags.contains(QStringLiteral("</ul>")));
+    EXPECT_TRUE(tags.contains(QStringLiteral("<table>")));
+
+    // Choosing <table> leaves the caret in front of its '>'.
+    const long caret = choose("<table");
+    EXPECT_EQ(lineText(11), "<table>\n");
+    EXPECT_EQ(charAt(caret), '>');
+
+    // A blank inside the img tag: what the tag lacks.
+    typeAt(5, 16, " ");
+    const QStringList attributes = shownList();
+    EXPECT_TRUE(attributes.contains(QStringLiteral("alt")));
+    EXPECT_TRUE(attributes.contains(QStringLiteral("width")));
+    EXPECT_FALSE(attributes.contains(QStringLiteral("src")));
+    view->SendMessage(Sci::SCI_AUTOCCANCEL);
+
+    // "document." in the script lists the document's members.
+    typeAt(7, 0, "document.");
+    const QStringList members = shownList();
+    EXPECT_TRUE(members.contains(QStringLiteral("getElementById(elementId)\tElement"))) << members.join('\n').toStdString();
+}
+
+TEST_F(WebEditorsInFrameTest, AltSlashInsideATagOffersItsAttributes)
+{
+    view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, 5, 5));
+    view->OnCmdMsg(JavaEditorIds::ID_SHOW_MEMBER_LIST);
+    const QStringList attributes = shownList();
+    EXPECT_TRUE(attributes.contains(QStringLiteral("alt"))) << attributes.join(' ').toStdString();
+    EXPECT_FALSE(attributes.contains(QStringLiteral("src")));
+    // The chosen attribute leaves the caret between its quotes.
+    const long caret = choose("alt");
+    EXPECT_EQ(lineText(5), "<img alt=\"\"src=\"a.png\" >\n");
+    EXPECT_EQ(charAt(caret - 1), '"');
+    EXPECT_EQ(charAt(caret), '"');
+}
