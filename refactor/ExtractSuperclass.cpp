@@ -5,6 +5,7 @@
 #include "refactor/MemberSourceText.h"
 #include "refactor/NewTypeFile.h"
 #include "refactor/RefactorOperation.h"
+#include "refactor/RefactorPrompts.h"
 #include "refactor/RefactorStrategyDialogs.h"
 #include "refactor/ReplaceChange.h"
 
@@ -80,7 +81,14 @@ void ExtractSuperclass::run()
 {
     const std::shared_ptr<RefactorStrategy> self = shared_from_this();
     caretSymbol = selectClassAtCaret();
-    if (!caretSymbol || !prepareRun())
+    if (!caretSymbol)
+        return;
+    // An enum or an interface takes no superclass.
+    if (dynamic_cast<EnumInfo*>(getClass()) || dynamic_cast<InterfaceInfo*>(getClass())) {
+        roles.askUser().message(QStringLiteral("Please select inside a class."));
+        return;
+    }
+    if (!prepareRun())
         return;
     roles.dialogWindows().runExtractSuperclassDialog(*this);
 }

@@ -195,18 +195,22 @@ LSymbolRef FieldsMethodsCopier::selectClassAtCaret()
 {
     RefactorEditorContext& editor = roles.activeEditor();
     SourceFileInfo* file = editor.activeSourceFile();
+    // Declared in the editor's file (the model may hold the file's parse in an object of its own).
+    const auto inFile = [file](ClassInfo* cls) {
+        return file && cls && cls->getSourceFile()
+               && (cls->getSourceFile() == file || qtext(cls->getSourceFile()->getFilePath()) == qtext(file->getFilePath()));
+    };
     LSymbolRef symbol = editor.symbolAtCaret();
     ClassInfo* cls = symbol ? symbol->getEnclosingClass() : nullptr;
-    if (!cls && file && editor.activeText()) {
-        // The innermost unit at the caret.
+    if (!inFile(cls) && file && editor.activeText()) {
+        // Else the innermost unit at the caret.
         const EditText& text = *editor.activeText();
         const int caret = text.selectionEnd();
-        if (CodeUnit* unit = file->findCodeUnitAt(text.lineFromPosition(caret) + 1, text.column(caret) + 1); unit && unit != file) {
-            cls = unit->getEnclosingClass();
-            symbol = LSymbolRef(cls);
-        }
+        CodeUnit* unit = file->findCodeUnitAt(text.lineFromPosition(caret) + 1, text.column(caret) + 1);
+        cls = unit && unit != file ? unit->getEnclosingClass() : nullptr;
+        symbol = LSymbolRef(cls);
     }
-    if (!file || !cls || cls->getSourceFile() != file) {
+    if (!inFile(cls)) {
         if (file || editor.activeText())
             roles.askUser().message(QStringLiteral("Please select inside a class."));
         return LSymbolRef();

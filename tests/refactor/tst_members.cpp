@@ -323,8 +323,9 @@ TEST_F(SmallProjectTest, DeclaratorsOfOneDeclarationMoveTogetherOrAlone)
         ASSERT_EQ(0, exitCode) << output.toStdString();
         const QByteArray box = read(QStringLiteral("p/Box.java"));
         EXPECT_FALSE(box.contains("protected int a = 1, b = 2;")) << box.toStdString();
-        if (c.kept)
+        if (c.kept) {
             EXPECT_TRUE(box.contains(c.kept)) << box.toStdString();
+        }
         EXPECT_TRUE(read(QStringLiteral("p/Base.java")).contains(c.moved)) << read(QStringLiteral("p/Base.java")).toStdString();
         compiles();
     }
@@ -332,7 +333,7 @@ TEST_F(SmallProjectTest, DeclaratorsOfOneDeclarationMoveTogetherOrAlone)
 
 TEST_F(SmallProjectTest, TheNewFileTakesTheEditorsLineEnds)
 {
-    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+    for (const QByteArray& eol : {QByteArray("\n"), QByteArray("\r\n")}) {
         SCOPED_TRACE(eol.size());
         QByteArray text = "package p;\n\nimport java.util.List;\n\npublic class Box {\n    public List<String> l() {\n        return null;\n    }\n}\n";
         text.replace("\n", eol);
@@ -368,4 +369,16 @@ TEST_F(SmallProjectTest, PushDownCopiesIntoEachDirectSubclassAndRemovesOnceWitho
     EXPECT_EQ(original.at(QStringLiteral("p/E.java")), read(QStringLiteral("p/E.java")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bk")))) << "no backups, no undo record";
     compiles();
+}
+
+TEST_F(SmallProjectTest, AnEnumOrAnInterfaceTakesNoSuperclass)
+{
+    for (const char* header : {"public enum Box", "public interface Box"}) {
+        SCOPED_TRACE(header);
+        project({{QStringLiteral("p/Box.java"), QByteArray("package p;\n\n") + header + " {\n}\n"}});
+        int exitCode = -1;
+        EXPECT_EQ(QStringLiteral("message Please select inside a class.\n"), run(QStringLiteral("--extract-superclass p/Box.java:3:9 Base"), &exitCode));
+        EXPECT_EQ(1, exitCode);
+        EXPECT_EQ(original, files());
+    }
 }
