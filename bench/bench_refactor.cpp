@@ -16,9 +16,14 @@
 #include "refactor/RefactorUndoList.h"
 #include "refactor/EditText.h"
 #include "refactor/ExtractMethod.h"
+#include "refactor/ExtractSuperclass.h"
+#include "codemodel/MethodInfo.h"
+#include "refactor/ui/DlgExtractSuperclass.h"
+#include "refactor/ui/MemberCheckList.h"
 #include "refactor/ParameterModifier.h"
 #include "refactor/Renamer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -238,5 +243,112 @@ void BM_ExtractMethod(benchmark::State& state)
     state.counters["extract_ms"] = ms / double(state.iterations());
 }
 BENCHMARK(BM_ExtractMethod)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A class of the given number of members (a field for every fifth, methods for the rest).
+struct MembersWorkload
+{
+    QTemporaryDir dir;
+    std::unique_ptr<SourceFileSet> set = std::make_unique<SourceFileSet>();
+    QByteArray text;
+
+    explicit MembersWorkload(int members)
+    {
+        QString error;
+        if (!SourceFileSet::loadJdk(SourceFileSet::defaultJdkHome(), &error))
+            return;
+        QDir().mkpath(dir.filePath(QStringLiteral("p")));
+        text = "package p;\n\nimport java.util.List;\n\npublic class Big extends Thread implements Cloneable {\n";
+        for (int i = 0; i < members; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            if (i % 5 == 0)
+                text += "    /** Field " + n + ". */\n    protected int field" + n + " = " + n + ";\n\n";
+            else
+                text += "    /** Method " + n + ". */\n    public int method" + n + "(List<String> list) {\n        return list.size() + " + n + ";\n    }\n\n";
+        }
+        text += "}\n";
+        writeSource(dir, *set, QStringLiteral("p/Big.java"), text);
+        set->parseAll();
+    }
+
+    std::shared_ptr<ExtractSuperclass> strategy()
+    {
+        PackageManager* manager = set->packageManager();
+        LSymbolRef cls = manager ? manager->resolveQualifiedIdentifier(QStringLiteral("p.Big")) : LSymbolRef();
+        if (!cls)
+            return nullptr;
+        auto extractor = std::make_shared<ExtractSuperclass>(RefactorRoles{});
+        extractor->caretSymbol = cls;
+        return extractor;
+    }
+};
+
+void BM_ExtractSuperclass(benchmark::State& state)
+{
+    static MembersWorkload work(100);
+    BufferEditText text(work.text, 4, 4);
+    if (!work.strategy()) {
+        state.SkipWithError("the workload did not parse");
+        return;
+    }
+    double ms = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::shared_ptr<ExtractSuperclass> extractor = work.strategy();
+        int abstracts = 0;
+        for (const MemberRow& row : extractor->dialogRows(text)) {
+            if (!row.member) {
+                extractor->addMovedInterface(row.text);
+                continue;
+            }
+            extractor->addMember(row.member);
+            if (row.box == MemberRow::Usable && abstracts < 20 && ++abstracts)
+                extractor->setAbstractMethod(dynamic_cast<const MethodInfo*>(row.member.get()), true);
+        }
+        extractor->setSuperclassName(QStringLiteral("Base"));
+        std::unique_ptr<RefactorOperation> operation = extractor->createOperation(text, 4);
+        ms += msSince(start);
+        changes = countChanges(operation->changeSet).changes;
+    }
+    state.counters["members"] = 100;
+    state.counters["changes"] = changes;
+    state.counters["extract_superclass_ms"] = ms / double(state.iterations());
+}
+BENCHMARK(BM_ExtractSuperclass)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench_refactor";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void BM_SuperclassDialogFill(benchmark::State& state)
+{
+    application();
+    static MembersWorkload work(500);
+    BufferEditText text(work.text, 4, 4);
+    if (!work.strategy()) {
+        state.SkipWithError("the workload did not parse");
+        return;
+    }
+    double ms = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        std::shared_ptr<ExtractSuperclass> extractor = work.strategy();
+        const auto start = std::chrono::steady_clock::now();
+        DlgExtractSuperclass dialog(*extractor, text, 4, {});
+        dialog.show();
+        QApplication::processEvents();
+        ms += msSince(start);
+        rows = dialog.memberList()->rowCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["dialog_fill_ms"] = ms / double(state.iterations());
+}
+BENCHMARK(BM_SuperclassDialogFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "shell/kit/CommandTarget.h"
 #include "project/CGlobalSetting.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -409,6 +410,11 @@ void CJavaEditorView::OrganizeImports()
     SourceFileInfo* info = d && boundToProjectFile() ? d->GetSourceFileInfo() : nullptr;
     if (!info)
         return;
+    // With Ctrl held: the member at the caret goes down into the subclasses instead.
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) {
+        d->host().pushDownMember(this);
+        return;
+    }
     d->Reparse(true);
     std::string found;
     const int flags = info->findMissingImports(found);

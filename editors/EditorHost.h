@@ -69,6 +69,9 @@ public:
     // its update handler enables it: the Java view's Refactor pop-up.
     virtual bool runMainWindowCommand(int id) { (void)id; return false; }
     virtual bool commandEnabled(int id) const { (void)id; return false; }
+    // Copies the member at the view's caret into the subclasses of its class at once (the
+    // refactoring's push-down, without preview or undo record); false when nothing was done.
+    virtual bool pushDownMember(CGenericEditorView* view) { (void)view; return false; }
     // Bookmarks and breakpoints of the workspace: their panes keep the records.
     virtual BookmarkKeeper* bookmarkKeeper() const { return nullptr; }
     // Inserts or deletes the breakpoint of a line (from 1) through the breakpoint pane.

@@ -32,6 +32,35 @@ AstRange getNodeRange(const RefAST& node)
     return {nodeStart(node), nodeEnd(node)};
 }
 
+AstPosition subtreeEnd(const RefAST& node)
+{
+    AstPosition end;
+    for (RefAST c = node->getFirstChild(); c; c = c->getNextSibling())
+        end = std::max(end, subtreeEnd(c));
+    TNode* t = asTNode(node);
+    if (t && t->getLine() > 0 && !node->getFirstChild()) // an imaginary node's text is its kind's name
+        end = std::max(end, AstPosition{t->getLine(), t->getColumn() + int(node->getText().size())});
+    return end;
+}
+
+AstPosition subtreeStart(const RefAST& node)
+{
+    AstPosition start;
+    const auto consider = [&start](const AstPosition& p) {
+        if (p.line > 0 && (start.line == 0 || p < start))
+            start = p;
+    };
+    if (TNode* t = asTNode(node)) {
+        if (t->hasTokenRange())
+            consider(nodeStart(node));
+        if (t->getLine() > 0 && !node->getFirstChild())
+            consider({t->getLine(), t->getColumn()});
+    }
+    for (RefAST c = node->getFirstChild(); c; c = c->getNextSibling())
+        consider(subtreeStart(c));
+    return start;
+}
+
 RefAST getCallArgumentList(const RefAST& call)
 {
     if (!call)
@@ -105,16 +134,6 @@ bool isAccessKeyword(int type)
 
 // Where the last token of a subtree ends, by the nodes' own tokens (the closing '>' of type
 // parameters is a node of its own).
-AstPosition subtreeEnd(const RefAST& node)
-{
-    AstPosition end;
-    for (RefAST c = node->getFirstChild(); c; c = c->getNextSibling())
-        end = std::max(end, subtreeEnd(c));
-    TNode* t = asTNode(node);
-    if (t && t->getLine() > 0 && !node->getFirstChild()) // an imaginary node's text is its kind's name
-        end = std::max(end, AstPosition{t->getLine(), t->getColumn() + int(node->getText().size())});
-    return end;
-}
 
 // The class header's name, extends and implements clauses.
 bool classClauses(const RefAST& classNode, RefAST& name, RefAST& extends, RefAST& implements)
@@ -146,6 +165,16 @@ AstPosition nameEnd(const RefAST& name)
         return r.end;
     TNode* t = asTNode(name);
     return t ? AstPosition{t->getLine(), t->getColumn() + int(name->getText().size())} : AstPosition{};
+}
+
+// After the class's name and its type parameters when it has them.
+AstPosition headerNameEnd(const RefAST& classNode, const RefAST& name)
+{
+    AstPosition position = nameEnd(name);
+    for (RefAST c = classNode->getFirstChild(); c; c = c->getNextSibling())
+        if (c->getType() == JavaTokenTypes::TYPE_PARAMETERS && c->getFirstChild())
+            position = std::max(position, subtreeEnd(c));
+    return position;
 }
 
 } // namespace
@@ -237,13 +266,8 @@ bool getImplementsInsertPosition(const RefAST& classNode, AstPosition& position)
         position = nodeEnd(implements);
     else if (!clauseEmpty(extends))
         position = nodeEnd(extends);
-    else {
-        position = nameEnd(name);
-        // After the class's type parameters when it has them.
-        for (RefAST c = classNode->getFirstChild(); c; c = c->getNextSibling())
-            if (c->getType() == JavaTokenTypes::TYPE_PARAMETERS && c->getFirstChild())
-                position = std::max(position, subtreeEnd(c));
-    }
+    else
+        position = headerNameEnd(classNode, name);
     return true;
 }
 
@@ -260,7 +284,7 @@ bool getClassClausesRange(const RefAST& classNode, AstPosition& start, AstPositi
         start = nodeStart(implements);
         end = nodeEnd(implements);
     } else {
-        start = end = nameEnd(name);
+        start = end = headerNameEnd(classNode, name);
         text = QStringLiteral(" ");
     }
     return true;

@@ -55,6 +55,10 @@ AstPosition nodeStart(const antlr::RefAST& node);
 AstPosition nodeEnd(const antlr::RefAST& node);
 // The node's recorded range; four zeros for a null node.
 AstRange getNodeRange(const antlr::RefAST& node);
+// The end of a subtree's last own token and the start of its first (own tokens and recorded
+// ranges); a zero place for a subtree without tokens.
+AstPosition subtreeEnd(const antlr::RefAST& node);
+AstPosition subtreeStart(const antlr::RefAST& node);
 
 // The ELIST of a METHOD_CALL, "new", CTOR_CALL or SUPER_CTOR_CALL; null otherwise.
 antlr::RefAST getCallArgumentList(const antlr::RefAST& call);

@@ -1,6 +1,8 @@
 #pragma once
 
+class ExtractInterface;
 class ExtractMethod;
+class ExtractSuperclass;
 class ParameterModifier;
 class Renamer;
 
@@ -16,6 +18,10 @@ public:
     virtual void runChangeSignatureDialog(ParameterModifier& modifier) {}
     // The new method's name and access; the same.
     virtual void runExtractMethodDialog(ExtractMethod& extractor) {}
+    // The interface's name and members; the superclass's name, members, abstract methods and
+    // interfaces. The same.
+    virtual void runExtractInterfaceDialog(ExtractInterface& extractor) {}
+    virtual void runExtractSuperclassDialog(ExtractSuperclass& extractor) {}
 
     static RefactorStrategyDialogs& none();
 };

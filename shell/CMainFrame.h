@@ -311,6 +311,9 @@ public:
     // at their end. A project's release waits only for its own.
     void RegisterWinThread(quint64 id, const AdmProject* owner, std::function<void()> requestStop);
     void UnregisterWinThread(quint64 id);
+    // The member at the caret of the active Java editor copied into the subclasses of its
+    // class at once (no preview, no undo record); false when nothing was applied.
+    bool PushDownAtCaret();
 
 signals:
     // A file's error state changed: the project tree switches the item's icon.

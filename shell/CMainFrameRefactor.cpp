@@ -5,7 +5,10 @@
 #include "editors/VemtoDoc.h"
 #include "project/CGlobalSetting.h"
 #include "refactor/RefactorCommandIds.h"
+#include "refactor/ExtractInterface.h"
 #include "refactor/ExtractMethod.h"
+#include "refactor/ExtractSuperclass.h"
+#include "refactor/FieldsMethodsCopier.h"
 #include "refactor/ParameterModifier.h"
 #include "refactor/Renamer.h"
 #include "refactor/ui/EditorOpenDocuments.h"
@@ -62,11 +65,16 @@ void CMainFrame::buildRefactorCommands()
         RefactorRoles roles{m_refactorPrompts.get(), m_refactorContext.get(), m_refactorContext.get()};
         std::make_shared<ExtractMethod>(roles)->run();
     });
-    for (int id : {ID_REFACTOR_CHANGE_SIGNATURE, ID_REFACTOR_EXTRACT_METHOD})
+    on(ID_REFACTOR_EXTRACT_INTERFACE, [this] {
+        RefactorRoles roles{m_refactorPrompts.get(), m_refactorContext.get(), m_refactorContext.get()};
+        std::make_shared<ExtractInterface>(roles)->run();
+    });
+    on(ID_REFACTOR_EXTRACT_SUPERCLASS, [this] {
+        RefactorRoles roles{m_refactorPrompts.get(), m_refactorContext.get(), m_refactorContext.get()};
+        std::make_shared<ExtractSuperclass>(roles)->run();
+    });
+    for (int id : {ID_REFACTOR_CHANGE_SIGNATURE, ID_REFACTOR_EXTRACT_METHOD, ID_REFACTOR_EXTRACT_INTERFACE, ID_REFACTOR_EXTRACT_SUPERCLASS})
         onUpdate(id, [this](CmdUI& ui) { ui.Enable(m_refactorContext && m_refactorContext->canStart()); });
-    // The interface and superclass extractions come with their strategies.
-    for (int id : {ID_REFACTOR_EXTRACT_INTERFACE, ID_REFACTOR_EXTRACT_SUPERCLASS})
-        onUpdate(id, [](CmdUI& ui) { ui.Enable(false); });
     on(ID_REFACTOR_APPLY, [this] { m_refactorPreview->OnApplyRefactoring(); });
     onUpdate(ID_REFACTOR_APPLY, [this](CmdUI& ui) { ui.Enable(m_refactorPreview && m_refactorPreview->canApply()); });
     on(ID_REFACTOR_UNDO, [this] { m_refactorPreview->UndoLastRefactoring(); });
@@ -74,4 +82,13 @@ void CMainFrame::buildRefactorCommands()
         ui.Enable(m_refactorPreview && m_refactorPreview->canUndo());
         ui.SetText(m_refactorPreview ? m_refactorPreview->undoMenuText() : QStringLiteral("Undo Refactoring"));
     });
+}
+
+bool CMainFrame::PushDownAtCaret()
+{
+    EditText* text = m_refactorContext ? m_refactorContext->activeText() : nullptr;
+    if (!text || !m_refactorContext->canStart())
+        return false;
+    RefactorRoles roles{m_refactorPrompts.get(), m_refactorContext.get(), m_refactorContext.get()};
+    return refactor_test_copy(roles, *text, *m_refactorDocuments);
 }

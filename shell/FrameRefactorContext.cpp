@@ -9,10 +9,14 @@
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorStrategy.h"
 #include "refactor/Renamer.h"
+#include "refactor/ExtractInterface.h"
 #include "refactor/ExtractMethod.h"
+#include "refactor/ExtractSuperclass.h"
 #include "refactor/ParameterModifier.h"
 #include "refactor/ui/DlgChangeMethodParam.h"
+#include "refactor/ui/DlgExtractInterface.h"
 #include "refactor/ui/DlgExtractMethod.h"
+#include "refactor/ui/DlgExtractSuperclass.h"
 #include "refactor/ui/DlgRefactorRename.h"
 #include "refactor/ui/VemtoEditText.h"
 #include "refactor/ui/PanRefactorPreview.h"
@@ -127,6 +131,33 @@ void FrameRefactorContext::runChangeSignatureDialog(ParameterModifier& modifier)
 void FrameRefactorContext::runExtractMethodDialog(ExtractMethod& extractor)
 {
     runStrategyDialog<DlgExtractMethod>(extractor, RefactorStrategy::ExtractMethod, tabWidth(), preview, &frame);
+}
+
+namespace {
+
+// The extract dialogs read the active editor's text as well.
+template <class Dialog, class Strategy>
+void runExtractTypeDialog(Strategy& strategy, EditText* text, int kind, int tabWidth, PanRefactorPreview& preview, QWidget* parent)
+{
+    if (!text)
+        return;
+    PanRefactorPreview* pane = &preview;
+    Dialog dialog(strategy, *text, tabWidth, [pane, kind](std::unique_ptr<RefactorOperation> operation) {
+        pane->ShowOperation(std::move(operation), kind, true);
+    }, parent);
+    PromptService::execDialog(&dialog);
+}
+
+} // namespace
+
+void FrameRefactorContext::runExtractInterfaceDialog(ExtractInterface& extractor)
+{
+    runExtractTypeDialog<DlgExtractInterface>(extractor, activeText(), RefactorStrategy::ExtractInterface, tabWidth(), preview, &frame);
+}
+
+void FrameRefactorContext::runExtractSuperclassDialog(ExtractSuperclass& extractor)
+{
+    runExtractTypeDialog<DlgExtractSuperclass>(extractor, activeText(), RefactorStrategy::ExtractSuperclass, tabWidth(), preview, &frame);
 }
 
 EditText* FrameRefactorContext::activeText()

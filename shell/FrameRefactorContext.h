@@ -30,6 +30,8 @@ public:
     void runRenameDialog(Renamer& renamer) override;
     void runChangeSignatureDialog(ParameterModifier& modifier) override;
     void runExtractMethodDialog(ExtractMethod& extractor) override;
+    void runExtractInterfaceDialog(ExtractInterface& extractor) override;
+    void runExtractSuperclassDialog(ExtractSuperclass& extractor) override;
     EditText* activeText() override;
     SourceFileInfo* activeSourceFile() override;
 

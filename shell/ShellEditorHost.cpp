@@ -19,6 +19,7 @@
 #include "rundebug/ui/PanWatch.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
+#include "editors/CGenericEditorView.h"
 #include "shell/kit/ShellDocument.h"
 
 #include <QApplication>
@@ -108,6 +109,12 @@ bool ShellEditorHost::runMainWindowCommand(int id)
 {
     CMainFrame* frame = m_app.mainFrame();
     return frame && frame->frameCommandEnabled(id) && frame->OnCmdMsg(id);
+}
+
+bool ShellEditorHost::pushDownMember(CGenericEditorView* view)
+{
+    CMainFrame* frame = m_app.mainFrame();
+    return frame && view && GetActiveEditorView(*frame) == view && frame->PushDownAtCaret();
 }
 
 bool ShellEditorHost::commandEnabled(int id) const

@@ -28,6 +28,7 @@ public:
     bool runCommand(int id) override;
     bool runMainWindowCommand(int id) override;
     bool commandEnabled(int id) const override;
+    bool pushDownMember(CGenericEditorView* view) override;
     BookmarkKeeper* bookmarkKeeper() const override;
     void toggleBreakpoint(const QString& path, int line) override;
     ClassViewSelection* classViewSelection() const override;

@@ -11,6 +11,14 @@
 //   --extract-method F:L1:C1-L2:C2 [--name NAME] [--access default|private|protected|public]
 //   (the selection from L1:C1 to before L2:C2; prints "signature TEXT" first);
 //   --match-expression F:L1:C1-L2:C2 (prints "expression L:C-L:C TYPE" or "none");
+//   --extract-interface F:L:C NAME [--members LIST] [--abstract];
+//   --extract-superclass F:L:C NAME [--members LIST] [--abstract LIST] [--interfaces LIST]
+//   (LIST: comma-separated member names as in the code, name(Type,...) for one overload, or
+//   interfaces as written in the class header; without --members the dialog's opening ticks);
+//   --list-members F:L:C --for interface|superclass (the dialog's rows: "row N TICK BOX TEXT",
+//   TICK x or -, BOX - none, o usable, d disabled; then rows=N);
+//   --push-down F:L:C (the member at F:L:C copied into the subclasses of its package; written
+//   only with --apply, without an undo record);
 // or --undo (the newest record under
 // the backup root; no FILE needed). The FILEs are the project's sources; the project's source
 // folder is the package root of F. Output, one item per line, paths as given:
@@ -42,9 +50,14 @@
 #include "refactor/RefactorStrategyDialogs.h"
 #include "refactor/RefactorUndoList.h"
 #include "refactor/AstQueries.h"
+#include "refactor/ExtractInterface.h"
 #include "refactor/ExtractMethod.h"
+#include "refactor/ExtractSuperclass.h"
 #include "refactor/ParameterModifier.h"
 #include "refactor/Renamer.h"
+#include "refactor/FieldsMethodsCopier.h"
+#include "codemodel/FieldInfo.h"
+#include "codemodel/MethodInfo.h"
 #include "refactor/ui/VemtoEditText.h"
 #include "refactor/TextChange.h"
 #include "refactor/ui/EditorOpenDocuments.h"
@@ -66,7 +79,9 @@ int usage()
     std::fprintf(stderr, "usage: jrefactor [--jdk HOME] [--cp PATHS] [--tab N] [--apply [--force]] [--uncheck N]... "
                          "[--backup-root DIR] (--rename F:L:C NEWNAME | --signature F:L:C [--access A] [--return T] [--name N] "
                          "[--params ROWS] | --extract-method F:L1:C1-L2:C2 [--name N] [--access A] | --match-expression F:L1:C1-L2:C2 "
-                         "| --undo) FILE...\n");
+                         "| --extract-interface F:L:C NAME [--members LIST] [--abstract] "
+                         "| --extract-superclass F:L:C NAME [--members LIST] [--abstract LIST] [--interfaces LIST] "
+                         "| --list-members F:L:C --for interface|superclass | --push-down F:L:C | --undo) FILE...\n");
     return 2;
 }
 
@@ -101,6 +116,9 @@ public:
     {
         for (const auto& [absolute, given] : files)
             text.replace(absolute, given);
+        // A new file of a given file's folder.
+        for (const auto& [absolute, given] : folders)
+            text.replace(absolute + QLatin1Char('/'), given == QLatin1String(".") ? QString() : given + QLatin1Char('/'));
         return text;
     }
 
@@ -168,14 +186,160 @@ struct DialogAnswers
     QString name;       // null: as it is
     QString params;     // null: as they are
     bool hasParams = false;
+    // The extract dialogs.
+    QString members;    // null: the opening ticks
+    QString abstracts;  // superclass: the methods made abstract
+    QString interfaces; // superclass: the ticked interface rows
+    bool allAbstract = false;
+    QString listFor;    // interface or superclass: print the rows only
 };
+
+// A comma-separated list, commas inside () and <> kept.
+QStringList splitList(const QString& text)
+{
+    QStringList parts;
+    int depth = 0;
+    QString part;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('(') || c == QLatin1Char('<'))
+            ++depth;
+        else if (c == QLatin1Char(')') || c == QLatin1Char('>'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            parts << part.trimmed();
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.trimmed().isEmpty())
+        parts << part.trimmed();
+    return parts;
+}
+
+// A member's names for the lists: "name" and "name(Type,...)" with the types as written.
+bool memberNamed(const LSymbol& member, const QString& wanted)
+{
+    const QString name = member.name.toCString();
+    if (wanted == name)
+        return true;
+    const auto* method = dynamic_cast<const MethodInfo*>(&member);
+    if (!method)
+        return false;
+    QStringList types;
+    for (int i = 0; i < method->getParameterCount(); ++i) {
+        QString type = method->getParameter(i)->getTypeText(false).toCString();
+        types << type.remove(QLatin1Char(' '));
+    }
+    return QString(wanted).remove(QLatin1Char(' ')) == name + QLatin1Char('(') + types.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+void printRows(const std::vector<MemberRow>& rows)
+{
+    int n = 0;
+    for (const MemberRow& row : rows)
+        out(QStringLiteral("row %1 %2 %3 %4")
+                .arg(++n)
+                .arg(row.ticked ? QLatin1Char('x') : QLatin1Char('-'))
+                .arg(row.box == MemberRow::Usable ? QLatin1Char('o') : row.box == MemberRow::Disabled ? QLatin1Char('d') : QLatin1Char('-'))
+                .arg(row.text));
+    out(QStringLiteral("rows=%1").arg(rows.size()));
+}
 
 class ToolDialogs : public RefactorStrategyDialogs
 {
 public:
-    ToolDialogs(ToolPrompts& prompts, QString name, int tabWidth, DialogAnswers answers = {})
-        : prompts(prompts), newName(std::move(name)), tab(tabWidth), answers(std::move(answers))
+    ToolDialogs(ToolPrompts& prompts, QString name, int tabWidth, DialogAnswers answers = {}, EditText* text = nullptr)
+        : prompts(prompts), newName(std::move(name)), tab(tabWidth), answers(std::move(answers)), text(text)
     {
+    }
+    // The rows ticked: the named ones (a name no row has is refused), else the opening ticks.
+    bool tickedRows(std::vector<MemberRow>& rows, const QString& names)
+    {
+        if (names.isNull())
+            return true;
+        for (MemberRow& row : rows)
+            row.ticked = false;
+        for (const QString& wanted : splitList(names)) {
+            auto it = std::find_if(rows.begin(), rows.end(), [&wanted](const MemberRow& r) { return r.member && memberNamed(*r.member, wanted); });
+            if (it == rows.end()) {
+                prompts.message(QStringLiteral("No member %1.").arg(wanted));
+                return false;
+            }
+            it->ticked = true;
+        }
+        return true;
+    }
+    void runExtractInterfaceDialog(ExtractInterface& extractor) override
+    {
+        std::vector<MemberRow> rows = extractor.dialogRows();
+        if (!answers.listFor.isEmpty()) {
+            printRows(rows);
+            return;
+        }
+        if (newName.trimmed().isEmpty()) {
+            prompts.message(QStringLiteral("Please enter interface name."));
+            return;
+        }
+        if (!IsValidJavaIdentifier(newName.trimmed().toUtf8())) {
+            prompts.message(QStringLiteral("Invalid interface name."));
+            return;
+        }
+        if (!tickedRows(rows, answers.members))
+            return;
+        std::vector<LSymbolRef> ticked;
+        for (const MemberRow& row : rows)
+            if (row.ticked)
+                ticked.push_back(row.member);
+        extractor.setName(newName.trimmed());
+        extractor.setAbstractForInterface(answers.allAbstract);
+        operation = extractor.createOperation(ticked, *text, tab);
+    }
+    void runExtractSuperclassDialog(ExtractSuperclass& extractor) override
+    {
+        std::vector<MemberRow> rows = extractor.dialogRows(*text);
+        if (!answers.listFor.isEmpty()) {
+            printRows(rows);
+            return;
+        }
+        if (!newName.trimmed().isEmpty() && !IsValidJavaIdentifier(newName.trimmed().toUtf8())) {
+            prompts.message(QStringLiteral("Invalid superclass name."));
+            return;
+        }
+        if (newName.trimmed().isEmpty()) {
+            prompts.message(QStringLiteral("Please enter superclass name."));
+            return;
+        }
+        if (!tickedRows(rows, answers.members))
+            return;
+        const QStringList moved = splitList(answers.interfaces);
+        for (const QString& type : moved)
+            if (std::none_of(rows.begin(), rows.end(), [&type](const MemberRow& r) { return !r.member && r.text == type; })) {
+                prompts.message(QStringLiteral("No interface %1.").arg(type));
+                return;
+            }
+        for (const MemberRow& row : rows) {
+            if (!row.member) {
+                if (moved.contains(row.text))
+                    extractor.addMovedInterface(row.text);
+                else
+                    extractor.addKeptInterface(row.text);
+            } else if (row.ticked) {
+                extractor.addMember(row.member);
+            }
+        }
+        for (const QString& wanted : splitList(answers.abstracts)) {
+            auto it = std::find_if(rows.begin(), rows.end(), [&wanted](const MemberRow& r) { return r.member && memberNamed(*r.member, wanted); });
+            if (it == rows.end() || it->box != MemberRow::Usable) {
+                prompts.message(QStringLiteral("No method %1 to make abstract.").arg(wanted));
+                return;
+            }
+            if (!it->ticked)
+                extractor.addMember(it->member); // ticking the box ticks the row
+            extractor.setAbstractMethod(dynamic_cast<const MethodInfo*>(it->member.get()), true);
+        }
+        extractor.setSuperclassName(newName.trimmed());
+        operation = extractor.createOperation(*text, tab);
     }
     void runChangeSignatureDialog(ParameterModifier& modifier) override
     {
@@ -262,6 +426,7 @@ private:
     QString newName;
     int tab;
     DialogAnswers answers;
+    EditText* text;
 };
 
 // "L1:C1-L2:C2" after the file name: false when it does not read.
@@ -362,7 +527,7 @@ int main(int argc, char** argv)
     bool undoing = false;
     QString place;
     QString newName;
-    enum Command { Rename, Signature, Extract, Match } command = Rename;
+    enum Command { Rename, Signature, Extract, Match, Interface, Superclass, ListMembers, PushDown } command = Rename;
     DialogAnswers answers;
     std::vector<int> unchecked;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
@@ -396,7 +561,32 @@ int main(int argc, char** argv)
         } else if (option == QLatin1String("--match-expression")) {
             command = Match;
             place = value();
-        } else if (option == QLatin1String("--access"))
+        } else if (option == QLatin1String("--extract-interface")) {
+            command = Interface;
+            place = value();
+            newName = value();
+        } else if (option == QLatin1String("--extract-superclass")) {
+            command = Superclass;
+            place = value();
+            newName = value();
+        } else if (option == QLatin1String("--list-members")) {
+            command = ListMembers;
+            place = value();
+        } else if (option == QLatin1String("--push-down")) {
+            command = PushDown;
+            place = value();
+        } else if (option == QLatin1String("--members"))
+            answers.members = value();
+        else if (option == QLatin1String("--abstract")) {
+            if (command == Superclass)
+                answers.abstracts = value();
+            else
+                answers.allAbstract = true;
+        } else if (option == QLatin1String("--interfaces"))
+            answers.interfaces = value();
+        else if (option == QLatin1String("--for"))
+            answers.listFor = value();
+        else if (option == QLatin1String("--access"))
             answers.access = value();
         else if (option == QLatin1String("--return"))
             answers.returnType = value();
@@ -428,6 +618,8 @@ int main(int argc, char** argv)
     }
     const QStringList accesses{QString(), QStringLiteral("default"), QStringLiteral("private"), QStringLiteral("protected"), QStringLiteral("public")};
     if (!accesses.contains(answers.access))
+        return usage();
+    if (command == ListMembers && answers.listFor != QLatin1String("interface") && answers.listFor != QLatin1String("superclass"))
         return usage();
     DisplayPaths display;
     for (const QString& name : args) {
@@ -481,7 +673,7 @@ int main(int argc, char** argv)
         editor.tab = tab;
         editor.text = &editText;
         editor.file = document->GetSourceFileInfo();
-        ToolDialogs dialogs(prompts, newName, tab, answers);
+        ToolDialogs dialogs(prompts, newName, tab, answers, &editText);
         const RefactorRoles roles{&prompts, &editor, &dialogs};
         if (command == Match) {
             auto extractor = std::make_shared<ExtractMethod>(roles);
@@ -501,10 +693,14 @@ int main(int argc, char** argv)
             rig.close(document);
             finishModelTool(0);
         }
-        const int kind = command == Signature ? RefactorStrategy::ChangeMethodSignature
-                         : command == Extract ? RefactorStrategy::ExtractMethod
-                                              : RefactorStrategy::Rename;
-        if (command != Extract)
+        const int kind = command == Signature    ? RefactorStrategy::ChangeMethodSignature
+                         : command == Extract    ? RefactorStrategy::ExtractMethod
+                         : command == Interface  ? RefactorStrategy::ExtractInterface
+                         : command == Superclass ? RefactorStrategy::ExtractSuperclass
+                                                 : RefactorStrategy::Rename;
+        // The dialogs' commands name their refactoring once the dialog has computed it.
+        const bool afterDialog = command == Extract || command == Interface || command == Superclass;
+        if (command == Rename || command == Signature)
             out(QStringLiteral("refactoring %1 %2").arg(kind).arg(RefactorStrategy::kindName(kind)));
         QElapsedTimer timer;
         timer.start();
@@ -512,9 +708,23 @@ int main(int argc, char** argv)
             std::make_shared<Renamer>(roles)->run();
         else if (command == Signature)
             std::make_shared<ParameterModifier>(roles)->run();
-        else
+        else if (command == Interface || (command == ListMembers && answers.listFor == QLatin1String("interface")))
+            std::make_shared<ExtractInterface>(roles)->run();
+        else if (command == Superclass || command == ListMembers)
+            std::make_shared<ExtractSuperclass>(roles)->run();
+        else if (command == PushDown) {
+            dialogs.operation = computePushDown(roles, editText);
+            if (!dialogs.operation)
+                prompts.message(QStringLiteral("Please select a field or a method."));
+            else
+                out(QStringLiteral("push-down ") + QString(editor.symbol->getSignatureText(true).toCString()));
+        } else
             std::make_shared<ExtractMethod>(roles)->run();
-        if (command == Extract && dialogs.operation)
+        if (command == ListMembers) {
+            rig.close(document);
+            finishModelTool(prompts.refused ? 1 : 0);
+        }
+        if (afterDialog && dialogs.operation)
             out(QStringLiteral("refactoring %1 %2").arg(kind).arg(RefactorStrategy::kindName(kind)));
         std::unique_ptr<RefactorOperation> operation = std::move(dialogs.operation);
         if (prompts.refused || !operation) {
@@ -549,6 +759,17 @@ int main(int argc, char** argv)
                 },
                 [&document](CGenericEditorView*) { document->OnOpenDocument(document->path()); },
                 [&rig, &document](CGenericEditorView*) { rig.close(document); }, tab);
+            if (command == PushDown) {
+                // At once: no backups, no undo record.
+                ApplyReport report;
+                const bool applied = applyRefactorOperation(*operation, prompts, documents, report);
+                const int failed = printReport(report, display);
+                if (applied)
+                    out(QStringLiteral("applied files=%1 failed=%2").arg(report.count(ApplyEvent::Wrote)).arg(failed));
+                operation.reset();
+                rig.close(document);
+                finishModelTool(applied && failed == 0 ? 0 : 1);
+            }
             RefactorUndoList list(documents, prompts, backupRoot);
             ApplyReport report;
             const RefactorUndoList::ApplyResult result = list.apply(*operation, kind, report);

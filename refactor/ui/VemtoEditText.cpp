@@ -53,6 +53,9 @@ char VemtoEditText::charAt(int position) const
 
 int VemtoEditText::styleAt(int position) const
 {
+    // The lexer styles what is shown first: a place further on is styled when asked for.
+    if (send(QsciScintillaBase::SCI_GETENDSTYLED) <= position)
+        send(QsciScintillaBase::SCI_COLOURISE, 0, position + 1);
     return int(send(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position)));
 }
 

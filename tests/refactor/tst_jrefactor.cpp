@@ -3,6 +3,7 @@
 
 #include "codemodel/JavaTools.h"
 #include "support/GoldenFile.h"
+#include "JRefactorRun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString toolPath = QStringLiteral(QUENDRAIL_BIN_DIR "/jrefactor");
+const QString toolPath = jrefactor::toolPath();
 
 class JRefactorTest : public ::testing::Test
 {
@@ -39,21 +40,7 @@ protected:
         original = files();
     }
 
-    // The tool's output with the times and the record folders' stamps made stable.
-    QString run(const QString& arguments, int* exitCode = nullptr)
-    {
-        QProcess process;
-        process.setWorkingDirectory(dir.path());
-        process.start(toolPath, QStringList{QStringLiteral("--backup-root"), QStringLiteral("bk")}
-                                    + splitArguments(arguments) + sources);
-        EXPECT_TRUE(process.waitForFinished(180000));
-        if (exitCode)
-            *exitCode = process.exitCode();
-        QString text = QString::fromUtf8(process.readAllStandardOutput());
-        text.replace(QRegularExpression(QStringLiteral("ms=\\d+")), QStringLiteral("ms=N"));
-        text.replace(QRegularExpression(QStringLiteral("_refactorbackup/\\d+(-\\d+)?")), QStringLiteral("_refactorbackup/STAMP"));
-        return text;
-    }
+    QString run(const QString& arguments, int* exitCode = nullptr) { return jrefactor::run(dir.path(), arguments, sources, exitCode); }
 
     std::map<QString, QByteArray> files() const
     {
@@ -81,19 +68,7 @@ protected:
         return output;
     }
 
-    static std::string goldenPath(const char* name) { return std::string(QUENDRAIL_TEST_DATA "/jrefactor/") + name + ".out"; }
-
-    // Blank-separated; a part in single quotes is one argument with its blanks.
-    static QStringList splitArguments(const QString& text)
-    {
-        QStringList list;
-        static const QRegularExpression part(QStringLiteral("'([^']*)'|(\\S+)"));
-        for (auto it = part.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            list << (m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2));
-        }
-        return list;
-    }
+    static std::string goldenPath(const char* name) { return jrefactor::goldenPath(name); }
 
     QTemporaryDir dir;
     QStringList sources;

@@ -153,7 +153,7 @@ TEST_F(QueriesTest, ImplementsGoesAfterTheHeadersClauses)
         {"class |Plain", "class Plain| {", "class Plain| {", "class Plain| {", " "},
         {"class |Derived", "Derived extends Shapes| {", "Derived |extends", "Derived extends Shapes| {", ""},
         {"class |Both", "implements Serializable| {", "Both |extends", "implements Serializable| {", ""},
-        {"class |Generic", "Generic<T>| {", nullptr, nullptr, " "},
+        {"class |Generic", "Generic<T>| {", "Generic<T>| {", "Generic<T>| {", " "}, // the clauses go after the type parameters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -114,10 +114,10 @@ TEST_F(RefactorFrameTest, RenameAnInterfaceMethodFromTheEditorApplyAndUndo)
     ASSERT_TRUE(circle && shape);
     shape->SendMessage(QsciScintillaBase::SCI_GOTOPOS, shape->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20));
     ASSERT_TRUE(waitForSymbol(shape));
-    for (int id : {RefactorCommandIds::ID_REFACTOR_RENAME, RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE, RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD})
+    for (int id : {RefactorCommandIds::ID_REFACTOR_RENAME, RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE, RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD,
+                   RefactorCommandIds::ID_REFACTOR_EXTRACT_INTERFACE, RefactorCommandIds::ID_REFACTOR_EXTRACT_SUPERCLASS})
         EXPECT_TRUE(frame->queryCommand(id).enabled) << id;
-    for (int id : {RefactorCommandIds::ID_REFACTOR_EXTRACT_INTERFACE,
-                   RefactorCommandIds::ID_REFACTOR_EXTRACT_SUPERCLASS, RefactorCommandIds::ID_REFACTOR_APPLY, RefactorCommandIds::ID_REFACTOR_UNDO})
+    for (int id : {RefactorCommandIds::ID_REFACTOR_APPLY, RefactorCommandIds::ID_REFACTOR_UNDO})
         EXPECT_FALSE(frame->queryCommand(id).enabled) << id;
 
     // The dialog: OK stays off for the old name and blanks; "class" is refused.

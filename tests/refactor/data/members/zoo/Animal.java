@@ -1,0 +1,7 @@
+package zoo;
+
+public class Animal {
+    public String sound() {
+        return "...";
+    }
+}
