@@ -337,15 +337,16 @@ int CTarnGuiApp::ExitInstance(int code)
     if (ranFully)
         writeRecentLists();
     AppFolders::emptyTempFolder();
-    if (CGlobalSetting::hasInstance()) {
-        if (ranFully)
-            CGlobalSetting::getInstance()->saveViewSettings();
-        CGlobalSetting::removeInstance();
-    }
+    if (ranFully && CGlobalSetting::hasInstance())
+        CGlobalSetting::getInstance()->saveViewSettings();
     m_editorViews.clear();
     MessageLayer::setThreadMessageTarget(nullptr);
     if (m_mainFrame)
         delete m_mainFrame.data();
+    // The settings go after the frame: the projects' workers, which end with the frame's
+    // workspace, read them (file types, options) until they have ended.
+    if (CGlobalSetting::hasInstance())
+        CGlobalSetting::removeInstance();
     m_instance.reset();
     m_started = false;
     return code;
