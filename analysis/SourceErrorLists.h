@@ -15,7 +15,9 @@ using SourceErrorList = std::vector<SourceError>;
 
 // The error lists of one source file: the parser's syntax errors, the semantic and type errors
 // of the checks, and the combined list the editor shows (which the model adds to as well).
-// Read and written under the code model's write lock.
+// Read and written under the code model's write lock. A record keeps a token of the parse
+// whose reference count is not atomic: a copy of a record is made and dropped under that lock
+// too, on whichever thread holds it.
 class SourceErrorLists
 {
 public:

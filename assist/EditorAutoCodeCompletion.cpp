@@ -166,6 +166,8 @@ LSymbolRef EditorAutoCodeCompletion::query(QueryMode mode, bool directCall, int 
         }
     }
     if (mode == QueryGoToDefinition) {
+        // The node's count is not atomic: it goes while the model lock still guards it.
+        node = antlr::RefAST();
         modelLock.reset();
         if (navigationHost) {
             navigationHost->addNavigationPoint(line);

@@ -2,6 +2,8 @@
 
 #include "editors/CJavaBaseView.h"
 
+#include "codemodel/SymbolsLockState.h"
+
 CJavaBaseDoc::CJavaBaseDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent)
     : CGenericEditorDoc(docTemplate, host, parent)
 {
@@ -11,6 +13,15 @@ CJavaBaseDoc::~CJavaBaseDoc()
 {
     // The views' tasks read this document: they end before it goes.
     endViewTasks();
+    clearErrorList();
+}
+
+void CJavaBaseDoc::clearErrorList()
+{
+    if (m_errors.empty())
+        return;
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    m_errors.clear();
 }
 
 void CJavaBaseDoc::endViewTasks()
@@ -30,6 +41,6 @@ void CJavaBaseDoc::OnCloseDocument()
     endViewTasks();
     // The marks hold tokens of the model, whose counts are not atomic: they go before the
     // project's workers take the file back.
-    m_errors.clear();
+    clearErrorList();
     CGenericEditorDoc::OnCloseDocument();
 }

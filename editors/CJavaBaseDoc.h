@@ -16,6 +16,9 @@ public:
 
     EditorErrorList& errorList() { return m_errors; }
     const EditorErrorList& errorList() const { return m_errors; }
+    // Empties the error list under the code model's write lock: its marks keep tokens of the
+    // model, which the parse and the checks copy and drop on their workers under that lock.
+    void clearErrorList();
     void OnCloseDocument() override;
 
     CJavaBaseView* javaView() const;

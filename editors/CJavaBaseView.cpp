@@ -55,9 +55,26 @@ bool isWordByte(int c)
 }
 } // namespace
 
-// What the error-mark task hands to each slice of marking on the UI thread.
+// The error records keep tokens of the editor's own token list, whose reference counts are
+// not atomic: the parse, the checks and the UI thread copy and drop them under the code
+// model's write lock, and so does every other holder of a copy, on whichever thread it ends.
+static void releaseUnderModelLock(SourceErrorList& errors)
+{
+    if (errors.empty())
+        return;
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    errors.clear();
+}
+
+// What the error-mark task hands to each slice of marking on the UI thread. The task runs on
+// a worker: the records it copied go under the model lock when it ends.
 struct ErrorMarkBatch
 {
+    ErrorMarkBatch() = default;
+    ErrorMarkBatch(const ErrorMarkBatch&) = delete;
+    ErrorMarkBatch& operator=(const ErrorMarkBatch&) = delete;
+    ~ErrorMarkBatch() { releaseUnderModelLock(errors); }
+
     int firstLine = 1; // 1-based region to re-mark
     int lastLine = ChangeRange::Whole;
     int caretLine = 0; // 0-based
@@ -100,6 +117,8 @@ void CJavaBaseView::OnDestroy()
     m_destroyed = true;
     m_stopFlag = true;
     m_monThreads.stopThreading(true);
+    m_deferredLine = -1;
+    releaseUnderModelLock(m_deferredErrors);
 }
 
 CJavaBaseDoc* CJavaBaseView::javaDocument() const
@@ -438,8 +457,8 @@ void CJavaBaseView::RebuildErrorList()
     CJavaBaseDoc* d = javaDocument();
     if (!d)
         return;
+    d->clearErrorList();
     EditorErrorList& list = d->errorList();
-    list.clear();
     AdmFile* node = d->GetAdmFile();
     SourceFileInfo* info = d->GetSourceFileInfo();
     if (node && node->getKind() != AdmFile::InGroup && info) {
@@ -502,7 +521,7 @@ void CJavaBaseView::OnModified(int position, int type, int length, int linesAdde
             if (CGenericEditorDoc* d = document())
                 d->AddErrorMarkRange(int(SendMessage(SCI_POSITIONFROMLINE, m_deferredLine)), int(SendMessage(SCI_GETLINEENDPOSITION, m_deferredLine)));
         m_deferredLine = -1;
-        m_deferredErrors.clear();
+        releaseUnderModelLock(m_deferredErrors);
     }
     CGenericEditorView::OnModified(position, type, length, linesAdded, line);
 }
@@ -556,6 +575,8 @@ QString CJavaBaseView::errorMessageAt(int position) const
     auto* self = const_cast<CJavaBaseView*>(this);
     const int line = int(self->SendMessage(SCI_LINEFROMPOSITION, position));
     const int column = int(self->SendMessage(SCI_GETCOLUMN, position));
+    // The tokens' places change under the model lock when a parse re-lexes the text.
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
     for (const auto& error : *list)
         if (error->covers(line, column))
             return QString::fromStdString(error->getMessage());

@@ -1,5 +1,6 @@
 #include "editors/COverviewRuler.h"
 
+#include "codemodel/SymbolsLockState.h"
 #include "editors/CJavaBaseDoc.h"
 #include "editors/CJavaBaseView.h"
 #include "editors/OverviewPreviewHost.h"
@@ -107,6 +108,11 @@ void COverviewRuler::layoutMarks()
     EditorErrorList* errors = errorsOf(m_view);
     if (!errors)
         return;
+    // The marks' tokens move when a parse re-lexes the text under the model lock: they are
+    // read under it, and while a parse holds it the marks keep their last places.
+    SymbolsLockState::WriteLock lock(getSymbolsLockState(), 0);
+    if (!lock.isLocked())
+        return;
     const int top = trackTop();
     const int track = trackBottom() - top;
     const int lines = std::max(1, int(m_view->SendMessage(Sci::SCI_GETLINECOUNT)));
@@ -195,6 +201,7 @@ void COverviewRuler::mousePressEvent(QMouseEvent* event)
     if (CGenericEditorDoc* d = view->document(); d && d->tokenStream())
         d->Reparse(true);
     if (EditorSyntaxError* error = errorAt(int(event->position().y()))) {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
         const long from = view->SendMessage(Sci::SCI_FINDCOLUMN, error->GetLine(), error->GetColumn());
         const long to = view->SendMessage(Sci::SCI_FINDCOLUMN, error->getToken()->getLine() - 1, error->GetEndColumn()) + 1;
         view->SendMessage(Sci::SCI_SETSEL, from, to);

@@ -549,4 +549,64 @@ TEST_F(ModelLifetimesTest, EditorTasksHoldTheNodeTheyRead)
     }
 }
 
+// The error records of an open file keep tokens of the editor's own token list, and those
+// tokens' counts are not atomic. The user types while the checks copy tokens into new records
+// on a worker, the error-mark tasks copy and drop the records on theirs and the UI thread
+// rebuilds the error list: every copy and drop stays under the model lock, so a race checker
+// sees nothing and the marks still come out right once typing stops.
+class ErrorMarkThreadTest : public ModelLifetimesTest
+{
+};
+
+TEST_F(ErrorMarkThreadTest, MarksAreComputedOnWorkersWhileTheUserTypes)
+{
+    const QString path = root + QStringLiteral("/src/demo/Marks.java");
+    writeFile(path, "package demo;\n\npublic class Marks {\n    void f() {\n        int a = missingOne;\n"
+                    "        int b = missingTwo;\n        int c = missingThree;\n    }\n}\n");
+    ASSERT_TRUE(waitUntil([&] { return project->findSourceFile(path) != nullptr; }));
+    CJavaBaseDoc* doc = openJava(path);
+    ASSERT_NE(doc, nullptr);
+    CJavaBaseView& view = viewOf(*doc);
+    ASSERT_NE(doc->tokenStream(), nullptr) << "the editor keeps no token list of its own";
+    ASSERT_TRUE(runUntil([&] { return doc->errorList().size() == 3 && errorMarkRuns(view) == 3; }))
+        << doc->errorList().size() << " errors, " << errorMarkRuns(view) << " marks";
+
+    // Typed inside the body, above the errors: their tokens move with the text, and the
+    // changed lines are checked again (the check reports at the editor's tokens).
+    const int typeAt = int(view.SendMessage(QsciScintillaBase::SCI_POSITIONFROMLINE, 4));
+    const QByteArray typed = "        int z = missingFour;\n";
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        if (round % 2 == 0)
+            view.SendMessage(QsciScintillaBase::SCI_INSERTTEXT, typeAt, typed.constData());
+        else
+            view.SendMessage(QsciScintillaBase::SCI_DELETERANGE, typeAt, typed.size());
+        doc->AddErrorMarkRange(0, int(view.SendMessage(QsciScintillaBase::SCI_GETLENGTH)));
+        // The UI thread drops the shown marks' tokens and starts a marking of its own.
+        view.RebuildErrorList();
+        view.requests().refreshState = EditorAutoCodeCompletion::RequestPending;
+        std::atomic<int> running{3};
+        std::vector<std::thread> workers;
+        workers.emplace_back([&] {
+            view.RefreshTask();
+            --running;
+        });
+        for (int i = 0; i < 2; ++i)
+            workers.emplace_back([&] {
+                view.ErrorMarkTask();
+                --running;
+            });
+        // Meanwhile the UI thread serves the tasks' sends and runs its idle steps.
+        const bool ended = runUntil([&] { return running.load() == 0; });
+        for (std::thread& worker : workers)
+            worker.join();
+        ASSERT_TRUE(ended);
+    }
+
+    // An even number of rounds: the text is what it was, and so are its errors and marks.
+    doc->AddWholeTextCheck();
+    EXPECT_TRUE(runUntil([&] { return doc->errorList().size() == 3 && errorMarkRuns(view) == 3; }))
+        << doc->errorList().size() << " errors, " << errorMarkRuns(view) << " marks";
+}
+
 } // namespace
