@@ -6,13 +6,14 @@
 #include "project/CGlobalSetting.h"
 #include "projectui/PageControls.h"
 #include "shell/kit/CSeparator.h"
+#include "shell/kit/GoneObjectNotice.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
 #include <QIntValidator>
 
 DlgRemoteDebugProfile::DlgRemoteDebugProfile(AdmRemoteDebugProfile* profile, bool webProject, const QString& serverAddress, QWidget* parent)
-    : VemtoDialog(177, parent), m_profile(profile)
+    : VemtoDialog(177, parent), m_profile(profile), m_editsExisting(profile != nullptr)
 {
     SetClientSize(300, webProject ? 126 : 90);
     setWindowTitle(QStringLiteral("Remote Debug Profile"));
@@ -86,16 +87,22 @@ void DlgRemoteDebugProfile::accept()
         PromptService::messageBox(QStringLiteral("Please enter an integer."), PromptService::MB_ICONWARNING);
         return;
     }
+    if (m_editsExisting && !m_profile) {
+        GoneObjectNotice::tell(QStringLiteral("project"));
+        VemtoDialog::reject();
+        return;
+    }
     if (!m_profile) {
         m_created = std::make_unique<AdmRemoteDebugProfile>();
         m_profile = m_created.get();
     }
-    m_profile->setName(m_name->text());
-    m_profile->host = m_host->text();
-    m_profile->port = port;
+    AdmRemoteDebugProfile* profile = m_profile.get();
+    profile->setName(m_name->text());
+    profile->host = m_host->text();
+    profile->port = port;
     if (m_sourcePath) {
-        m_profile->sourceLookupPath = m_sourcePath->text();
-        m_profile->startupPath = m_startup->text();
+        profile->sourceLookupPath = m_sourcePath->text();
+        profile->startupPath = m_startup->text();
     }
     VemtoDialog::accept();
 }

@@ -2,6 +2,7 @@
 
 #include "options/ProfileFieldEditor.h"
 
+#include "project/AdmRef.h"
 #include "shell/kit/VemtoDialog.h"
 
 #include <memory>
@@ -27,7 +28,10 @@ public:
     void accept() override;
 
 private:
-    AdmRemoteDebugProfile* m_profile;
+    // The edited profile goes with its project when the workspace closes under the dialog:
+    // OK then writes nothing.
+    AdmRef<AdmRemoteDebugProfile> m_profile;
+    bool m_editsExisting = false;
     std::unique_ptr<AdmRemoteDebugProfile> m_created;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_host = nullptr;

@@ -8,6 +8,7 @@
 #include "project/AdmProject.h"
 #include "project/AdmRemoteDebugProfile.h"
 #include "shell/kit/CSeparator.h"
+#include "shell/kit/GoneObjectNotice.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 #include "shell/kit/VemtoListCtrl.h"
@@ -35,35 +36,60 @@ DlgRemoteDebugProfiles::DlgRemoteDebugProfiles(AdmProject* project, QWidget* par
 void DlgRemoteDebugProfiles::RefreshList()
 {
     clearRows();
-    for (const auto& p : m_project->remoteDebugProfiles())
+    AdmProject* project = m_project.get();
+    if (!project)
+        return;
+    for (const auto& p : project->remoteDebugProfiles())
         appendRow({p->getName(), p->host, QString::number(p->port)}, p.get());
 }
 
 AdmRemoteDebugProfile* DlgRemoteDebugProfiles::selectedProfile() const
 {
-    return firstSelectedEntry(m_project->remoteDebugProfiles());
+    AdmProject* project = m_project.get();
+    return project ? firstSelectedEntry(project->remoteDebugProfiles()) : nullptr;
 }
 
-void DlgRemoteDebugProfiles::save()
+AdmProject* DlgRemoteDebugProfiles::projectOrClose()
 {
-    if (!m_project->saveFile(false))
-        profilepages::ReportWriteFailure(m_project->getPath());
+    AdmProject* project = m_project.get();
+    if (!project) {
+        GoneObjectNotice::tell(QStringLiteral("project"));
+        finish();
+    }
+    return project;
+}
+
+void DlgRemoteDebugProfiles::save(AdmProject& project)
+{
+    if (!project.saveFile(false))
+        profilepages::ReportWriteFailure(project.getPath());
 }
 
 bool DlgRemoteDebugProfiles::runCommand(Command command)
 {
-    const bool web = m_project->getProjectType() == 2;
+    if (command == Close) {
+        finish();
+        return true;
+    }
+    AdmProject* project = projectOrClose();
+    if (!project)
+        return true;
+    const bool web = project->getProjectType() == 2;
     switch (command) {
     case Add: {
         QString address;
-        if (auto* jsp = dynamic_cast<AdmJspProject*>(m_project); jsp && jsp->isExternalServer)
+        if (auto* jsp = dynamic_cast<AdmJspProject*>(project); jsp && jsp->isExternalServer)
             address = jsp->externalServerAddress;
         DlgRemoteDebugProfile dialog(nullptr, web, address, this);
         if (PromptService::execDialog(&dialog) != QDialog::Accepted)
             return true;
-        m_project->remoteDebugProfiles().push_back(dialog.takeCreated());
+        // The project may have gone while the profile's dialog was shown.
+        project = projectOrClose();
+        if (!project)
+            return true;
+        project->remoteDebugProfiles().push_back(dialog.takeCreated());
         RefreshList();
-        save();
+        save(*project);
         return true;
     }
     case Edit: {
@@ -73,7 +99,10 @@ bool DlgRemoteDebugProfiles::runCommand(Command command)
         DlgRemoteDebugProfile dialog(p, web, QString(), this);
         if (PromptService::execDialog(&dialog) != QDialog::Accepted)
             return true;
-        save();
+        project = projectOrClose();
+        if (!project)
+            return true;
+        save(*project);
         RefreshList();
         return true;
     }
@@ -86,14 +115,14 @@ bool DlgRemoteDebugProfiles::runCommand(Command command)
             {{PromptService::IDYES, LoadResourceString(ProfileIds::Strings::Delete)}, {PromptService::IDNO, LoadResourceString(ProfileIds::Strings::Cancel)}});
         if (answer != PromptService::IDYES)
             return true;
-        std::erase_if(m_project->remoteDebugProfiles(), [p](const auto& held) { return held.get() == p; });
-        save();
+        project = projectOrClose();
+        if (!project)
+            return true;
+        std::erase_if(project->remoteDebugProfiles(), [p](const auto& held) { return held.get() == p; });
+        save(*project);
         RefreshList();
         return true;
     }
-    case Close:
-        finish();
-        return true;
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/ProfileListDialog.h"
+#include "project/AdmRef.h"
 
 class AdmProject;
 class AdmRemoteDebugProfile;
@@ -18,7 +19,11 @@ public:
 
 private:
     AdmRemoteDebugProfile* selectedProfile() const;
-    void save();
+    // The project, or null after saying that it went and closing the dialog.
+    AdmProject* projectOrClose();
+    void save(AdmProject& project);
 
-    AdmProject* m_project;
+    // The project goes when the workspace closes under the dialog: its commands then write
+    // nothing and the dialog closes.
+    AdmRef<AdmProject> m_project;
 };

@@ -7,6 +7,7 @@
 
 #include "project/AdmAptRunProfile.h"
 #include "project/AdmProject.h"
+#include "shell/kit/GoneObjectNotice.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
@@ -27,18 +28,18 @@ DlgRunProfile::DlgRunProfile(AdmProject* project, AdmRunProfile* profile, QWidge
     setWindowTitle(QStringLiteral("Run Profile"));
     setHelpTopic(QStringLiteral("RunProfile.html"));
     m_kind = project->getProjectType();
-    if (!m_profile) {
+    if (!profile) {
         m_created = project->createRunProfile();
         m_profile = m_created.get();
     }
-    m_general = new DlgRunProfileGeneral(this, *project, *m_profile, m_kind);
+    m_general = new DlgRunProfileGeneral(this, *project, *m_profile.get(), m_kind);
     AddPage(m_general);
     addField(QStringLiteral("name"), m_general->name());
     if (m_kind == 2) {
         addField(QStringLiteral("path"), m_general->runningPath());
         addField(QStringLiteral("index"), m_general->directoryIndex());
     } else {
-        m_advanced = new DlgRunProfileAdvanced(this, *m_profile, m_kind);
+        m_advanced = new DlgRunProfileAdvanced(this, *m_profile.get(), m_kind);
         m_command = new DlgRunProfileCommand(this);
         AddPage(m_advanced);
         AddPage(m_command);
@@ -82,11 +83,11 @@ std::unique_ptr<AdmRunProfile> DlgRunProfile::takeCreated()
 QString DlgRunProfile::commandPreview() const
 {
     if (m_kind == 0)
-        return AdmRunProfile::expandCommandLine(m_project, m_advanced->exe()->text(), m_advanced->classPath()->text(),
+        return AdmRunProfile::expandCommandLine(m_project.get(), m_advanced->exe()->text(), m_advanced->classPath()->text(),
                                                 m_general->mainClass()->currentText(), m_general->parameters()->text(), false);
     if (m_kind == 1) {
         const bool useClass = m_general->appletRadio()->isChecked();
-        return AdmAptRunProfile::expandCommandLine(m_project, m_advanced->exe()->text(), useClass,
+        return AdmAptRunProfile::expandCommandLine(m_project.get(), m_advanced->exe()->text(), useClass,
                                                    useClass ? m_general->appletClass()->currentText() : m_general->url()->currentText(), false);
     }
     return QString();
@@ -94,8 +95,9 @@ QString DlgRunProfile::commandPreview() const
 
 void DlgRunProfile::setCustomMode(bool custom)
 {
-    m_general->setKindControlsEnabled(!custom && !m_profile->isAutoCreated());
-    m_advanced->setEditable(!custom && !m_profile->isAutoCreated());
+    const bool builtIn = m_profile && m_profile->isAutoCreated();
+    m_general->setKindControlsEnabled(!custom && !builtIn);
+    m_advanced->setEditable(!custom && !builtIn);
     m_command->commandEdit()->setReadOnly(!custom);
 }
 
@@ -104,7 +106,8 @@ void DlgRunProfile::OnCustomEdit(bool checked)
     QPlainTextEdit* text = m_command->commandEdit();
     if (checked) {
         setCustomMode(true);
-        QString command = m_profile->getCustomCommand().isEmpty() ? commandPreview() : m_profile->getCustomCommand();
+        const QString kept = m_profile ? m_profile->getCustomCommand() : QString();
+        QString command = kept.isEmpty() ? commandPreview() : kept;
         command.replace(DlgRunProfileGeneral::DefaultClass, ClassPlaceholder);
         text->setPlainText(command);
         return;
@@ -122,6 +125,13 @@ void DlgRunProfile::OnCustomEdit(bool checked)
 
 void DlgRunProfile::accept()
 {
+    AdmProject* project = m_project.get();
+    AdmRunProfile* profile = m_profile.get();
+    if (!project || !profile) {
+        GoneObjectNotice::tell(QStringLiteral("project"));
+        DlgWizard3::reject();
+        return;
+    }
     const QString name = m_general->name()->text();
     if (name.trimmed().isEmpty()) { // a name of blanks names nothing either
         PromptService::messageBox(QStringLiteral("Error: Please enter run profile name."), PromptService::MB_ICONERROR);
@@ -133,37 +143,37 @@ void DlgRunProfile::accept()
             PromptService::messageBox(QStringLiteral("Please enter directory index."), PromptService::MB_ICONERROR);
             return;
         }
-        if (!QFileInfo::exists(m_project->getWebRoot() + QLatin1Char('/') + index)) {
+        if (!QFileInfo::exists(project->getWebRoot() + QLatin1Char('/') + index)) {
             PromptService::messageBox(QStringLiteral("Directory index file not exist."), PromptService::MB_ICONERROR);
             return;
         }
     }
-    const bool builtIn = m_profile->isAutoCreated();
+    const bool builtIn = profile->isAutoCreated();
     if (!builtIn)
-        m_profile->setName(name);
+        profile->setName(name);
     if (m_kind == 2) {
         if (!builtIn) {
-            m_profile->setMainClass(m_general->runningPath()->text());
-            m_profile->setMainClassParameter(m_general->directoryIndex()->text());
+            profile->setMainClass(m_general->runningPath()->text());
+            profile->setMainClassParameter(m_general->directoryIndex()->text());
         }
     } else if (!builtIn) {
         if (m_kind == 0) {
             const QString main = m_general->mainClass()->currentText();
-            m_profile->setMainClass(main.compare(DlgRunProfileGeneral::DefaultClass, Qt::CaseInsensitive) == 0 ? QString() : main);
-            m_profile->setMainClassParameter(m_general->parameters()->text());
+            profile->setMainClass(main.compare(DlgRunProfileGeneral::DefaultClass, Qt::CaseInsensitive) == 0 ? QString() : main);
+            profile->setMainClassParameter(m_general->parameters()->text());
         } else {
-            auto* applet = static_cast<AdmAptRunProfile*>(m_profile);
+            auto* applet = static_cast<AdmAptRunProfile*>(profile);
             applet->setUsesAppletClass(m_general->appletRadio()->isChecked());
             if (applet->usesAppletClass())
                 applet->setMainClassParameter(m_general->appletClass()->currentText());
             else
                 applet->setMainClass(m_general->url()->currentText());
         }
-        m_profile->setJavaExe(m_advanced->exe()->text());
-        m_profile->setClassPath(m_advanced->classPath()->text());
-        m_profile->setCustomEdit(m_command->customEdit()->isChecked());
+        profile->setJavaExe(m_advanced->exe()->text());
+        profile->setClassPath(m_advanced->classPath()->text());
+        profile->setCustomEdit(m_command->customEdit()->isChecked());
         if (!m_command->commandEdit()->isReadOnly())
-            m_profile->setCustomCommand(m_command->commandEdit()->toPlainText());
+            profile->setCustomCommand(m_command->commandEdit()->toPlainText());
     }
     DlgWizard3::accept();
 }

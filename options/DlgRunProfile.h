@@ -2,6 +2,7 @@
 
 #include "options/ProfileFieldEditor.h"
 
+#include "project/AdmRef.h"
 #include "shell/kit/DlgWizard3.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ public:
     DlgRunProfile(AdmProject* project, AdmRunProfile* profile, QWidget* parent = nullptr);
     ~DlgRunProfile() override;
 
-    AdmRunProfile* profile() const { return m_profile; }
+    AdmRunProfile* profile() const { return m_profile.get(); }
     std::unique_ptr<AdmRunProfile> takeCreated();
     // The command line of what the pages show now.
     QString commandPreview() const;
@@ -37,8 +38,10 @@ private:
     void OnCustomEdit(bool checked);
     void setCustomMode(bool custom);
 
-    AdmProject* m_project;
-    AdmRunProfile* m_profile;
+    // The project and its profile go when the workspace closes under the dialog: OK then
+    // writes nothing.
+    AdmRef<AdmProject> m_project;
+    AdmRef<AdmRunProfile> m_profile;
     std::unique_ptr<AdmRunProfile> m_created;
     int m_kind = 0;
     DlgRunProfileGeneral* m_general = nullptr;

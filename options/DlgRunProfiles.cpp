@@ -7,6 +7,7 @@
 #include "project/AdmProject.h"
 #include "project/AdmRunProfile.h"
 #include "shell/kit/CSeparator.h"
+#include "shell/kit/GoneObjectNotice.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 #include "shell/kit/VemtoListCtrl.h"
@@ -36,7 +37,8 @@ DlgRunProfiles::DlgRunProfiles(AdmProject* project, QWidget* parent)
 
 QStringList DlgRunProfiles::rowOf(AdmRunProfile* profile) const
 {
-    if (m_project->getProjectType() == 2)
+    AdmProject* project = m_project.get();
+    if (project && project->getProjectType() == 2)
         return {profile->getName(), profile->getMainClassParameter()};
     bool debug = false;
     return {profile->getName(), profile->getCommandLine(debug, false)};
@@ -45,24 +47,28 @@ QStringList DlgRunProfiles::rowOf(AdmRunProfile* profile) const
 void DlgRunProfiles::RefreshList()
 {
     clearRows();
-    for (const auto& p : m_project->runProfiles())
-        appendRow(rowOf(p.get()), p.get());
+    if (AdmProject* project = m_project.get())
+        for (const auto& p : project->runProfiles())
+            appendRow(rowOf(p.get()), p.get());
     updateDeleteButton();
 }
 
 AdmRunProfile* DlgRunProfiles::profileAt(int row) const
 {
-    return entryAt(row, m_project->runProfiles());
+    AdmProject* project = m_project.get();
+    return project ? entryAt(row, project->runProfiles()) : nullptr;
 }
 
 AdmRunProfile* DlgRunProfiles::selectedProfile() const
 {
-    return firstSelectedEntry(m_project->runProfiles());
+    AdmProject* project = m_project.get();
+    return project ? firstSelectedEntry(project->runProfiles()) : nullptr;
 }
 
 const void* DlgRunProfiles::defaultData() const
 {
-    return m_project->getDefaultRunProfile();
+    AdmProject* project = m_project.get();
+    return project ? project->getDefaultRunProfile() : nullptr;
 }
 
 QList<QPair<ProfileListDialog::Command, QString>> DlgRunProfiles::contextMenuItems() const
@@ -76,7 +82,7 @@ bool DlgRunProfiles::commandEnabled(Command command) const
     if (command != Delete)
         return true;
     AdmRunProfile* p = selectedProfile();
-    return p && !p->isAutoCreated() && p != m_project->getDefaultRunProfile();
+    return p && !p->isAutoCreated() && p != defaultData();
 }
 
 void DlgRunProfiles::updateDeleteButton()
@@ -86,12 +92,20 @@ void DlgRunProfiles::updateDeleteButton()
 
 bool DlgRunProfiles::runCommand(Command command)
 {
+    AdmProject* project = m_project.get();
+    if (!project) {
+        if (command != Close || m_modified)
+            GoneObjectNotice::tell(QStringLiteral("project"));
+        m_modified = false;
+        finish();
+        return true;
+    }
     switch (command) {
     case Add: {
-        DlgRunProfile dialog(m_project, nullptr, this);
+        DlgRunProfile dialog(project, nullptr, this);
         if (PromptService::execDialog(&dialog) != QDialog::Accepted)
             return true;
-        m_project->appendRunProfile(dialog.takeCreated());
+        project->appendRunProfile(dialog.takeCreated());
         RefreshList();
         m_modified = true;
         return true;
@@ -100,7 +114,7 @@ bool DlgRunProfiles::runCommand(Command command)
         AdmRunProfile* p = selectedProfile();
         if (!p)
             return true;
-        DlgRunProfile dialog(m_project, p, this);
+        DlgRunProfile dialog(project, p, this);
         if (PromptService::execDialog(&dialog) != QDialog::Accepted)
             return true;
         RefreshList();
@@ -116,9 +130,9 @@ bool DlgRunProfiles::runCommand(Command command)
             {{PromptService::IDYES, LoadResourceString(ProfileIds::Strings::Delete)}, {PromptService::IDNO, LoadResourceString(ProfileIds::Strings::Cancel)}});
         if (answer != PromptService::IDYES)
             return true;
-        if (m_project->getLastRunProfile() == p)
-            m_project->setLastRunProfile(nullptr);
-        std::erase_if(m_project->runProfiles(), [p](const auto& held) { return held.get() == p; });
+        if (project->getLastRunProfile() == p)
+            project->setLastRunProfile(nullptr);
+        std::erase_if(project->runProfiles(), [p](const auto& held) { return held.get() == p; });
         RefreshList();
         m_modified = true;
         return true;
@@ -129,13 +143,13 @@ bool DlgRunProfiles::runCommand(Command command)
             return true;
         std::unique_ptr<AdmRunProfile> copy = p->clone();
         copy->setAutoCreated(false);
-        copy->setName(profilepages::CopyName(p->getName(), [this](const QString& name) {
-            for (const auto& other : m_project->runProfiles())
+        copy->setName(profilepages::CopyName(p->getName(), [project](const QString& name) {
+            for (const auto& other : project->runProfiles())
                 if (other->getName().compare(name, Qt::CaseInsensitive) == 0)
                     return true;
             return false;
         }));
-        AdmRunProfile* added = m_project->appendRunProfile(std::move(copy));
+        AdmRunProfile* added = project->appendRunProfile(std::move(copy));
         appendRow(rowOf(added), added);
         m_modified = true;
         return true;
@@ -144,15 +158,15 @@ bool DlgRunProfiles::runCommand(Command command)
         AdmRunProfile* p = selectedProfile();
         if (!p)
             return true;
-        m_project->setDefaultRunProfile(p);
+        project->setDefaultRunProfile(p);
         redrawRows();
         updateDeleteButton();
         m_modified = true;
         return true;
     }
     case Close:
-        if (m_modified && !m_project->saveFile(false))
-            profilepages::ReportWriteFailure(m_project->getPath());
+        if (m_modified && !project->saveFile(false))
+            profilepages::ReportWriteFailure(project->getPath());
         m_modified = false;
         finish();
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/ProfileListDialog.h"
+#include "project/AdmRef.h"
 
 class AdmProject;
 class AdmRunProfile;
@@ -29,7 +30,9 @@ private:
     QStringList rowOf(AdmRunProfile* profile) const;
     void updateDeleteButton();
 
-    AdmProject* m_project;
+    // The project goes when the workspace closes under the dialog: its commands then write
+    // nothing and the dialog closes.
+    AdmRef<AdmProject> m_project;
     QPushButton* m_delete = nullptr;
     bool m_modified = false;
 };

@@ -16,6 +16,7 @@
 #include "project/AdmProject.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/CLBEditorWnd.h"
+#include "shell/kit/GoneObjectNotice.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 #include "shell/kit/VemtoQJavaListBox.h"
@@ -135,15 +136,20 @@ void DlgEditProject::clearLists()
 
 bool DlgEditProject::apply()
 {
-    if (m_project->readOnly) {
+    AdmProject* project = m_project.get();
+    if (!project) {
+        GoneObjectNotice::tell(QStringLiteral("project"));
+        return true;
+    }
+    if (project->readOnly) {
         PromptService::messageBox(LoadResourceString(StringIds::ProjectReadOnlyNotSaved), PromptService::MB_ICONINFORMATION);
         return true;
     }
     WaitCursor wait;
-    return writeBack();
+    return writeBack(*project);
 }
 
-bool DlgEditProject::writeBack()
+bool DlgEditProject::writeBack(AdmProject& project)
 {
     const QString name = m_general->getName();
     QString path = m_general->getPath().trimmed();
@@ -161,18 +167,18 @@ bool DlgEditProject::writeBack()
             box->setFocus();
         return false;
     }
-    m_project->setPath(path + name + QStringLiteral(".cpj"));
+    project.setPath(path + name + QStringLiteral(".cpj"));
     if (output.isEmpty()) {
         output = path + QStringLiteral("output");
         m_general->setOutputPath(output);
     }
-    ProjectSettingsWriter writer(*m_project, m_host);
-    if (m_project->getProjectType() == 2 && !pathsEqual(m_project->getWebRoot(), web))
+    ProjectSettingsWriter writer(project, m_host);
+    if (project.getProjectType() == 2 && !pathsEqual(project.getWebRoot(), web))
         writer.setWebRoot(web);
-    if (m_project->getProjectType() == 0 || m_project->getProjectType() == 1) {
+    if (project.getProjectType() == 0 || project.getProjectType() == 1) {
         if (!QFileInfo::exists(output))
             QDir().mkpath(output);
-        m_project->setOutputRoot(output);
+        project.setOutputRoot(output);
     }
     writer.setSourceFolders(m_source->entries(), path);
 
@@ -181,7 +187,7 @@ bool DlgEditProject::writeBack()
     for (int i = 0; i < list->count(); ++i) {
         AdmLibraryContainer* container = DlgProjectClasspath::containerOf(list->item(i));
         if (!container) {
-            auto* entry = new AdmClasspath(m_project);
+            auto* entry = new AdmClasspath(&project);
             entry->setEntryPath(list->item(i)->text());
             DlgProjectClasspath::setContainerOf(list->item(i), entry);
             container = entry;
@@ -192,13 +198,13 @@ bool DlgEditProject::writeBack()
     writer.setClassPath(listed);
 
     AdmCompiler* jdk = m_compiler->selectedProfile();
-    if (auto* jsp = dynamic_cast<AdmJspProject*>(m_project)) {
+    if (auto* jsp = dynamic_cast<AdmJspProject*>(&project)) {
         jsp->isExternalServer = m_webServer->isExternalServer();
         if (jsp->isExternalServer) {
             jsp->externalServerAddress = m_webServer->address();
         } else if (m_webServer->hasServerProfiles() && !jdk) {
             PromptService::messageBox(LoadResourceString(StringIds::SetServerProfile), PromptService::MB_OK);
-            m_host.projectChanged(*m_project);
+            m_host.projectChanged(project);
             return false;
         } else if (m_webServer->hasServerProfiles()) {
             jsp->setServer(m_webServer->selectedServer());
@@ -206,11 +212,11 @@ bool DlgEditProject::writeBack()
     }
     // Setting the active project's JDK switches the code model to it.
     if (jdk)
-        m_project->setCompiler(jdk);
-    m_javadoc->writeTo(*m_project);
-    m_project->saveFile(false);
+        project.setCompiler(jdk);
+    m_javadoc->writeTo(project);
+    project.saveFile(false);
     // The tree's items of removed nodes are gone: it shows the project anew even when the
     // save failed.
-    m_host.projectChanged(*m_project);
+    m_host.projectChanged(project);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/AdmRef.h"
 #include "shell/kit/DlgWizard2.h"
 
 class AdmCompilerList;
@@ -41,10 +42,11 @@ public:
 private:
     // False when a step stopped the write-back (the message was shown).
     bool apply();
-    bool writeBack();
+    bool writeBack(AdmProject& project);
     void clearLists();
 
-    AdmProject* m_project;
+    // The project goes when the workspace closes under the dialog: OK then writes nothing.
+    AdmRef<AdmProject> m_project;
     ProjectPropertiesHost& m_host;
     DlgProjectGeneral* m_general = nullptr;
     DlgProjectSource* m_source = nullptr;

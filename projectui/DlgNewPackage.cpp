@@ -2,7 +2,9 @@
 
 #include "projectui/DlgPackage.h"
 
+#include "project/AdmProject.h"
 #include "resources/ResourceIds.h"
+#include "shell/kit/GoneObjectNotice.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
@@ -13,7 +15,7 @@ DlgNewPackage::DlgNewPackage(AdmProject* project, QWidget* parent)
     : DlgWizard1(parent), m_project(project)
 {
     SetClientSize(300, 200);
-    m_page = new DlgPackage(this, m_project);
+    m_page = new DlgPackage(this, project);
     AddPage(m_page);
     ShowCurrentPage();
     setHelpTopic(QStringLiteral("CreatePackage.html"));
@@ -27,6 +29,11 @@ void DlgNewPackage::accept()
 
 void DlgNewPackage::OnOK()
 {
+    if (m_project.expired()) {
+        GoneObjectNotice::tell(QStringLiteral("project"));
+        QDialog::reject();
+        return;
+    }
     if (!m_page->nameIsValid()) {
         // Nothing is created from a name that is not a package name.
         PromptService::messageBox(LoadResourceString(StringIds::PackageNameNotValid), PromptService::MB_ICONERROR);

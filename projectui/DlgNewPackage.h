@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/AdmRef.h"
 #include "shell/kit/DlgWizard1.h"
 
 class AdmProject;
@@ -19,7 +20,8 @@ public:
     void accept() override;
 
 private:
-    AdmProject* m_project;
+    // The project goes when the workspace closes under the wizard: OK then makes nothing.
+    AdmRef<AdmProject> m_project;
     DlgPackage* m_page = nullptr;
     QString m_created;
 };

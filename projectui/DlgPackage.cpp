@@ -11,10 +11,8 @@
 
 using namespace pagecontrols;
 
-Q_DECLARE_METATYPE(AdmSource*)
-
 DlgPackage::DlgPackage(QDialog* owner, AdmProject* project)
-    : DlgWizardPane(DialogIds::PackagePage, owner), m_project(project)
+    : DlgWizardPane(DialogIds::PackagePage, owner)
 {
     SetClientSize(300, 200);
     setWindowTitle(LoadResourceString(StringIds::CreateNewPackage));
@@ -28,9 +26,10 @@ DlgPackage::DlgPackage(QDialog* owner, AdmProject* project)
     label(this, ControlIds::PackagePathLabel, QStringLiteral("Package path:"), 4, 36, 76, 14);
     m_path = edit(this, ControlIds::PackagePath, 80, 36, 214, 12);
     m_path->setReadOnly(true);
-    if (m_project)
-        for (const auto& source : m_project->sourceFolders())
-            m_source->addItem(source->getPath(), QVariant::fromValue(source.get()));
+    // The rows keep the folders' paths, not the folders: one may go while the page is shown.
+    if (project)
+        for (const auto& source : project->sourceFolders())
+            m_source->addItem(source->getPath());
     m_source->model()->sort(0);
     m_source->setCurrentIndex(m_source->count() > 0 ? 0 : -1);
     connect(m_name, &QLineEdit::textChanged, this, [this] { OnNameOrFolderChanged(); });
@@ -38,9 +37,9 @@ DlgPackage::DlgPackage(QDialog* owner, AdmProject* project)
     m_name->setText(QStringLiteral("newPackage"));
 }
 
-AdmSource* DlgPackage::selectedSourceFolder() const
+QString DlgPackage::selectedSourceFolderPath() const
 {
-    return m_source->currentIndex() < 0 ? nullptr : m_source->currentData().value<AdmSource*>();
+    return m_source->currentIndex() < 0 ? QString() : m_source->currentText();
 }
 
 QString DlgPackage::packagePath() const
@@ -51,13 +50,13 @@ QString DlgPackage::packagePath() const
 void DlgPackage::OnNameOrFolderChanged()
 {
     const QString name = m_name->text();
-    AdmSource* folder = selectedSourceFolder();
+    const QString folder = selectedSourceFolderPath();
     // Only dotted Java identifiers make a package; anything else would make a folder
     // that no package statement can name (or one outside the source folder).
     m_valid = ClassSourceGenerator::isValidPackageName(name) && !name.contains(QLatin1Char('/'));
-    if (!m_valid || !folder) {
+    if (!m_valid || folder.isEmpty()) {
         m_path->clear();
         return;
     }
-    m_path->setText(folder->getPath() + QLatin1Char('/') + QString(name).replace(QLatin1Char('.'), QLatin1Char('/')));
+    m_path->setText(folder + QLatin1Char('/') + QString(name).replace(QLatin1Char('.'), QLatin1Char('/')));
 }

@@ -3,7 +3,6 @@
 #include "shell/kit/DlgWizardPane.h"
 
 class AdmProject;
-class AdmSource;
 class QLineEdit;
 class VemtoComboBox;
 
@@ -17,7 +16,8 @@ public:
 
     QLineEdit* nameEdit() const { return m_name; }
     VemtoComboBox* sourceFolders() const { return m_source; }
-    AdmSource* selectedSourceFolder() const;
+    // The path of the chosen source folder; empty when none.
+    QString selectedSourceFolderPath() const;
     // The folder the package becomes (the last one shown for a valid name).
     QString packagePath() const;
     // Whether the name is dotted Java identifiers (the last check of the name).
@@ -26,7 +26,6 @@ public:
     void OnNameOrFolderChanged();
 
 private:
-    AdmProject* m_project;
     QLineEdit* m_name = nullptr;
     VemtoComboBox* m_source = nullptr;
     QLineEdit* m_path = nullptr;

@@ -5,6 +5,7 @@
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
 #include "resources/ResourceIds.h"
+#include "shell/kit/GoneObjectNotice.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
@@ -13,7 +14,8 @@
 #include <algorithm>
 
 namespace {
-const int ProjectRole = Qt::UserRole;
+// Set on the rows of the workspace's other projects (a row's text is the project's name).
+const int InWorkspaceRole = Qt::UserRole;
 }
 
 DlgProjectDependency::DlgProjectDependency(AdmProject* project, QWidget* parent)
@@ -38,21 +40,20 @@ DlgProjectDependency::DlgProjectDependency(AdmProject* project, QWidget* parent)
     connect(none, &QPushButton::clicked, this, [setAll] { setAll(Qt::Unchecked); });
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (!m_project)
+    if (!project)
         return;
-    if (AdmWorkspace* workspace = m_project->getWorkspace())
+    if (AdmWorkspace* workspace = project->getWorkspace())
         for (const auto& other : workspace->projects())
-            if (other.get() != m_project) {
+            if (other.get() != project) {
                 auto* item = new QListWidgetItem(other->getName(), m_list);
-                item->setData(ProjectRole, QVariant::fromValue(static_cast<void*>(other.get())));
+                item->setData(InWorkspaceRole, true);
                 item->setCheckState(Qt::Unchecked);
             }
-    for (const QString& name : m_project->dependencyNames) {
+    for (const QString& name : project->dependencyNames) {
         bool found = false;
         for (int i = 0; i < m_list->count() && !found; ++i) {
             QListWidgetItem* item = m_list->item(i);
-            auto* other = static_cast<AdmProject*>(item->data(ProjectRole).value<void*>());
-            if (other && other->getName() == name && item->checkState() == Qt::Unchecked) {
+            if (item->data(InWorkspaceRole).toBool() && item->text() == name && item->checkState() == Qt::Unchecked) {
                 item->setCheckState(Qt::Checked);
                 found = true;
             }
@@ -74,29 +75,29 @@ void DlgProjectDependency::accept()
 
 void DlgProjectDependency::OnOK()
 {
-    if (!m_project) {
+    AdmProject* project = m_project.get();
+    if (!project) {
+        if (m_project.expired())
+            GoneObjectNotice::tell(QStringLiteral("project"));
         QDialog::accept();
         return;
     }
-    const QStringList previous = m_project->dependencyNames;
+    const QStringList previous = project->dependencyNames;
     QStringList names;
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem* item = m_list->item(i);
-        auto* other = static_cast<AdmProject*>(item->data(ProjectRole).value<void*>());
-        if (!other)
+        if (!item->data(InWorkspaceRole).toBool() || item->checkState() == Qt::Checked)
             names << item->text();
-        else if (item->checkState() == Qt::Checked)
-            names << other->getName();
     }
-    m_project->dependencyNames = names;
+    project->dependencyNames = names;
     std::vector<AdmProject*> collected;
-    m_project->collectDependencies(collected);
-    if (std::find(collected.begin(), collected.end(), m_project) != collected.end()) {
+    project->collectDependencies(collected);
+    if (std::find(collected.begin(), collected.end(), project) != collected.end()) {
         // A refused cycle leaves the project as it was.
-        m_project->dependencyNames = previous;
+        project->dependencyNames = previous;
         PromptService::messageBox(LoadResourceString(StringIds::CircularDependency), PromptService::MB_ICONERROR);
         return;
     }
-    m_project->saveFile(false);
+    project->saveFile(false);
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/AdmRef.h"
 #include "shell/kit/VemtoDialog.h"
 
 class AdmProject;
@@ -18,6 +19,6 @@ public:
     void accept() override;
 
 private:
-    AdmProject* m_project;
+    AdmRef<AdmProject> m_project;
     QListWidget* m_list = nullptr;
 };

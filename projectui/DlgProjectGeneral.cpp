@@ -9,7 +9,7 @@
 using namespace pagecontrols;
 
 DlgProjectGeneral::DlgProjectGeneral(QDialog* owner, const QString& defaultPath, AdmProject* project)
-    : DlgWizardPane(DialogIds::ProjectGeneralPage, owner), m_defaultPath(defaultPath), m_project(project)
+    : DlgWizardPane(DialogIds::ProjectGeneralPage, owner), m_defaultPath(defaultPath), m_existingProject(project != nullptr)
 {
     SetClientSize(300, 200);
     setWindowTitle(LoadResourceString(StringIds::PageGeneral));
@@ -55,7 +55,7 @@ void DlgProjectGeneral::showWebControls(bool show)
 
 void DlgProjectGeneral::onNameChanged()
 {
-    if (m_project || !m_pathFollowsName)
+    if (m_existingProject || !m_pathFollowsName)
         return;
     const QString name = m_name->text().trimmed();
     const QString path = m_defaultPath + QStringLiteral("/projects") + (name.isEmpty() ? QString() : QLatin1Char('/') + name);

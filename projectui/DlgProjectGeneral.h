@@ -31,7 +31,8 @@ private:
     void browse(QLineEdit* box);
 
     QString m_defaultPath;
-    AdmProject* m_project;
+    // The page edits an existing project: its folder does not follow the name.
+    bool m_existingProject;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_path = nullptr;
     QLineEdit* m_output = nullptr;

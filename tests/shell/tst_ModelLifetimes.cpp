@@ -31,8 +31,19 @@
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWorkspace.h"
+#include "options/DlgRemoteDebugProfile.h"
+#include "options/DlgRemoteDebugProfiles.h"
+#include "options/DlgRunProfile.h"
+#include "options/DlgRunProfiles.h"
+#include "project/AdmRemoteDebugProfile.h"
+#include "project/AdmRunProfile.h"
 #include "projectui/DlgClassGeneral.h"
+#include "projectui/DlgEditProject.h"
 #include "projectui/DlgNewClass.h"
+#include "projectui/DlgNewPackage.h"
+#include "projectui/DlgPackage.h"
+#include "projectui/DlgProjectDependency.h"
+#include "projectui/ProjectPropertiesHost.h"
 #include "projectui/PanProjectManager.h"
 #include "projectui/PanProperties.h"
 #include "projectui/ProjectDirectoryChanges.h"
@@ -112,9 +123,9 @@ protected:
         root = work.path() + QStringLiteral("/P");
         writeFile(root + QStringLiteral("/src/demo/Main.java"), "package demo;\n\npublic class Main {\n    void run() {\n    }\n}\n");
         writeFile(root + QStringLiteral("/src/demo/Other.java"), "package demo;\n\npublic class Other {\n}\n");
-        const QString workspace = writeOneProjectWorkspace(work.path(), QStringLiteral("P"));
-        ASSERT_FALSE(workspace.isEmpty());
-        ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+        workspacePath = writeOneProjectWorkspace(work.path(), QStringLiteral("P"));
+        ASSERT_FALSE(workspacePath.isEmpty());
+        ASSERT_TRUE(frame->openWorkspaceOrProject(workspacePath));
         project = frame->activeProject();
         ASSERT_NE(project, nullptr);
         project->waitForBackgroundParsing();
@@ -174,6 +185,7 @@ protected:
     AdmProject* project = nullptr;
     PanOutlines* outlines = nullptr;
     PanProjectManager* pane = nullptr;
+    QString workspacePath;
     QString root;
     QString mainPath;
     AdmFile* main = nullptr;
@@ -546,6 +558,86 @@ TEST_F(ModelLifetimesTest, EditorTasksHoldTheNodeTheyRead)
         EXPECT_EQ(project->findSourceFile(path), nullptr);
         EXPECT_EQ(doc->GetAdmFile(), nullptr);
         EXPECT_FALSE(doc->isNodeInUse());
+    }
+}
+
+// The project dialogs edit a project that can go while they are shown: the workspace closes
+// under them (its file deleted by another program, a close from the watcher or a timer). OK,
+// Apply or a list command then says so, writes nothing and closes the dialog.
+TEST_F(ModelLifetimesTest, ProjectDialogsWhoseProjectWentWriteNothing)
+{
+    const QString goneText = QStringLiteral("The project was closed or removed while this dialog was open: nothing was written.");
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>(AdmProject&)> open;
+        std::function<void(QDialog&)> press;
+    };
+    const Case cases[] = {
+        { "project properties",
+          [](AdmProject& p) {
+              return std::make_unique<DlgEditProject>(&p, DialogIds::ProjectGeneralPage, nullptr, ProjectPropertiesHost::none());
+          },
+          [](QDialog& d) {
+              auto& dialog = static_cast<DlgEditProject&>(d);
+              dialog.OnApply();
+              dialog.accept();
+          } },
+        { "new package", [](AdmProject& p) { return std::make_unique<DlgNewPackage>(&p); },
+          [](QDialog& d) {
+              auto& dialog = static_cast<DlgNewPackage&>(d);
+              dialog.page()->nameEdit()->setText(QStringLiteral("fresh"));
+              dialog.accept();
+          } },
+        { "dependencies", [](AdmProject& p) { return std::make_unique<DlgProjectDependency>(&p); },
+          [](QDialog& d) { d.accept(); } },
+        { "run profiles", [](AdmProject& p) { return std::make_unique<DlgRunProfiles>(&p); },
+          [](QDialog& d) { static_cast<DlgRunProfiles&>(d).runCommand(ProfileListDialog::Add); } },
+        { "run profile",
+          [](AdmProject& p) { return std::make_unique<DlgRunProfile>(&p, p.runProfiles().front().get()); },
+          [](QDialog& d) { d.accept(); } },
+        { "remote debug profiles", [](AdmProject& p) { return std::make_unique<DlgRemoteDebugProfiles>(&p); },
+          [](QDialog& d) { static_cast<DlgRemoteDebugProfiles&>(d).runCommand(ProfileListDialog::Add); } },
+        { "remote debug profile",
+          [](AdmProject& p) {
+              return std::make_unique<DlgRemoteDebugProfile>(p.remoteDebugProfiles().front().get(), false, QString());
+          },
+          [](QDialog& d) { d.accept(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!frame->activeProject()) {
+            ASSERT_TRUE(frame->openWorkspaceOrProject(workspacePath));
+        }
+        AdmProject* shown = frame->activeProject();
+        ASSERT_NE(shown, nullptr);
+        if (shown->runProfiles().empty()) {
+            std::unique_ptr<AdmRunProfile> run = shown->createRunProfile();
+            ASSERT_NE(run, nullptr);
+            run->setName(QStringLiteral("Run"));
+            shown->appendRunProfile(std::move(run));
+        }
+        if (shown->remoteDebugProfiles().empty())
+            shown->remoteDebugProfiles().push_back(std::make_unique<AdmRemoteDebugProfile>());
+        const QString projectFile = shown->getPath();
+        std::unique_ptr<QDialog> dialog = c.open(*shown);
+        dialog->show();
+
+        prompts.answers = { PromptService::IDNO, PromptService::IDNO, PromptService::IDNO };
+        ASSERT_TRUE(frame->CloseWorkspace());
+        ASSERT_EQ(frame->activeProject(), nullptr);
+        const QByteArray written = readFile(projectFile);
+        prompts.answers.clear();
+        prompts.asked.clear();
+        c.press(*dialog);
+
+        QStringList told;
+        for (const PromptService::Request& r : prompts.asked)
+            told << r.text;
+        EXPECT_TRUE(told.contains(goneText)) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(readFile(projectFile), written) << "the project file was written";
+        EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/src/fresh")));
     }
 }
 
