@@ -78,11 +78,7 @@ void DlgJDKProfiles::RefreshList()
         if (CreateDefaultJdkProfile())
             m_listChanged = true;
     }
-    for (const auto& p : profiles().profiles()) {
-        appendRow({p->getName(), p->getHomePath()}, p.get());
-        if (p.get() == profiles().defaultProfile())
-            setMarkRow(rowCount() - 1);
-    }
+    appendEntryRows(profiles(), [](const AdmCompiler& p) { return QStringList{p.getName(), p.getHomePath()}; });
 }
 
 void DlgJDKProfiles::OnAdd()

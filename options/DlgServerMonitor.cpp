@@ -137,11 +137,7 @@ void DlgServerMonitor::RefreshList()
         m_modified = true;
         return;
     }
-    for (const auto& s : servers().profiles()) {
-        appendRow({s->getName(), statusOf(*s), s->getHomePath()}, s.get());
-        if (s.get() == servers().defaultProfile())
-            setMarkRow(rowCount() - 1);
-    }
+    appendEntryRows(servers(), [](const AdmServer& s) { return QStringList{s.getName(), statusOf(s), s.getHomePath()}; });
 }
 
 void DlgServerMonitor::addEdited(std::unique_ptr<AdmServer> profile)

@@ -88,6 +88,17 @@ protected:
                 chosen << e;
         return chosen;
     }
+    // A row for each entry of the list (texts gives its columns), the selection mark on the
+    // list's default entry.
+    template <class List, class Texts>
+    void appendEntryRows(List& list, Texts texts)
+    {
+        for (const auto& entry : list.profiles()) {
+            appendRow(texts(*entry), entry.get());
+            if (entry.get() == list.defaultProfile())
+                setMarkRow(rowCount() - 1);
+        }
+    }
     // What Delete does with an entry that must stay: go on with the next one or stop there.
     enum class Refusal { None, Skip, Stop };
     // Delete: the selected entries, in list order, each let go by forget and then removed from

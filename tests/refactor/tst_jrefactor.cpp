@@ -4,6 +4,7 @@
 #include "codemodel/JavaTools.h"
 #include "support/GoldenFile.h"
 #include "JRefactorRun.h"
+#include "JavaFixtureFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -42,30 +43,12 @@ protected:
 
     QString run(const QString& arguments, int* exitCode = nullptr) { return jrefactor::run(dir.path(), arguments, sources, exitCode); }
 
-    std::map<QString, QByteArray> files() const
-    {
-        std::map<QString, QByteArray> all;
-        QDirIterator it(dir.filePath(QStringLiteral("app")), QDir::Files);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            f.open(QIODevice::ReadOnly);
-            all[it.fileName()] = f.readAll();
-        }
-        return all;
-    }
+    // The files of the app folder (all Java, flat), by name.
+    std::map<QString, QByteArray> files() const { return javafixture::files(dir.filePath(QStringLiteral("app"))); }
 
     QByteArray compileAndRun()
     {
-        QDir(dir.filePath(QStringLiteral("classes"))).removeRecursively();
-        QStringList javaFiles;
-        for (const auto& [name, bytes] : files())
-            javaFiles << dir.filePath(QStringLiteral("app/") + name);
-        QString messages;
-        EXPECT_TRUE(javatools::compile(javaFiles, dir.filePath(QStringLiteral("classes")), &messages)) << messages.toStdString();
-        QByteArray output;
-        javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), dir.filePath(QStringLiteral("classes")), QStringLiteral("app.Main")},
-                           &output);
-        return output;
+        return javafixture::compileAndRun(dir.filePath(QStringLiteral("app")), dir.filePath(QStringLiteral("classes")), QStringLiteral("app.Main"));
     }
 
     static std::string goldenPath(const char* name) { return jrefactor::goldenPath(name); }

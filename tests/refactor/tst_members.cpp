@@ -5,6 +5,7 @@
 #include "codemodel/JavaTools.h"
 #include "support/GoldenFile.h"
 #include "JRefactorRun.h"
+#include "JavaFixtureFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,17 +58,7 @@ protected:
     QByteArray read(const QString& relative) const { return readFile(dir.filePath(relative)); }
 
     // The Java files below the folder, by relative path.
-    std::map<QString, QByteArray> files() const
-    {
-        std::map<QString, QByteArray> all;
-        QDirIterator it(dir.path(), {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (!path.contains(QLatin1String("/bk/")))
-                all[QDir(dir.path()).relativeFilePath(path)] = readFile(path);
-        }
-        return all;
-    }
+    std::map<QString, QByteArray> files() const { return javafixture::files(dir.path()); }
 
     QString run(const QString& arguments, int* exitCode = nullptr)
     {
@@ -80,16 +71,7 @@ protected:
     // Compiles every file (and a check class when given) and runs the main class; the output.
     QByteArray compileAndRun(const QString& mainClass = QStringLiteral("zoo.Main"))
     {
-        const QString classes = dir.filePath(QStringLiteral("classes"));
-        QDir(classes).removeRecursively();
-        QStringList javaFiles;
-        for (const auto& [name, bytes] : files())
-            javaFiles << dir.filePath(name);
-        QString messages;
-        EXPECT_TRUE(javatools::compile(javaFiles, classes, &messages)) << messages.toStdString();
-        QByteArray output;
-        javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), classes, mainClass}, &output);
-        return output;
+        return javafixture::compileAndRun(dir.path(), dir.filePath(QStringLiteral("classes")), mainClass);
     }
 
     QString javap(const QString& className)

@@ -6,6 +6,7 @@
 #include "OffscreenProgramTest.h"
 
 #include "analysis/SourceFileInfo.h"
+#include "refactor/JavaFixtureFolder.h"
 #include "codemodel/JavaTools.h"
 #include "codemodel/PackageInfo.h"
 #include "editors/CJavaEditorView.h"
@@ -58,16 +59,7 @@ protected:
     QString source(const QString& name) const { return folder + QStringLiteral("/src/") + name; }
 
     // The Java files below src, by relative path.
-    std::map<QString, QByteArray> files() const
-    {
-        std::map<QString, QByteArray> all;
-        QDirIterator it(folder + QStringLiteral("/src"), {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            all[QDir(folder + QStringLiteral("/src")).relativeFilePath(path)] = readFile(path);
-        }
-        return all;
-    }
+    std::map<QString, QByteArray> files() const { return javafixture::files(folder + QStringLiteral("/src")); }
 
     CJavaEditorView* openAt(const QString& name, int line, int column)
     {
@@ -81,16 +73,7 @@ protected:
 
     QByteArray compileAndRun(const QString& mainClass = QStringLiteral("zoo.Main"))
     {
-        QStringList javaFiles;
-        for (const auto& [name, text] : files())
-            javaFiles << source(name);
-        const QString classes = work.filePath(QStringLiteral("classes"));
-        QDir(classes).removeRecursively();
-        QString messages;
-        EXPECT_TRUE(javatools::compile(javaFiles, classes, &messages)) << messages.toStdString();
-        QByteArray output;
-        javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), classes, mainClass}, &output);
-        return output;
+        return javafixture::compileAndRun(folder + QStringLiteral("/src"), work.filePath(QStringLiteral("classes")), mainClass);
     }
 
     QString javap(const QString& className)
