@@ -6,8 +6,10 @@
 #include "webmodel/JsClass.h"
 #include "webmodel/JsTypeLibrary.h"
 
+#include <QVarLengthArray>
+
 #include <bitset>
-#include <deque>
+#include <vector>
 
 namespace {
 
@@ -81,9 +83,16 @@ struct ChainLevel
 
 } // namespace
 
+const String& ES3Walker::coreTypeId(int id)
+{
+    static const String ids[] = {String("0"), String("1"), String("2"), String("3"), String("4"), String("5"),
+        String("6"), String("7"), String("8"), String("9")};
+    return ids[id];
+}
+
 JsClass* ES3Walker::numberClass()
 {
-    return lookupJsType(String("5"));
+    return lookupJsType(coreTypeId(5));
 }
 
 bool ES3Walker::isExpressionStart(int type)
@@ -152,7 +161,7 @@ void ES3Walker::walkAssignment(const antlr::RefAST& node, JsTypeRef* resultType,
     }
     const bool addition = node->getType() == ADDASS;
     if (!plain && !addition && targetRef && targetRef->resolve() != numberClass())
-        targetRef->assign(fixedType("5"));
+        targetRef->assign(fixedType(5));
     expression(target, nullptr, nullptr);
     if (plain) {
         expression(value, targetRef, targetMember);
@@ -162,9 +171,9 @@ void ES3Walker::walkAssignment(const antlr::RefAST& node, JsTypeRef* resultType,
         expression(value, targetRef ? &valueType : nullptr, nullptr);
         if (targetRef) {
             if (isStringType(*targetRef) || isStringType(valueType))
-                targetRef->assign(fixedType("0"));
+                targetRef->assign(fixedType(0));
             else if (isNumber(*targetRef) && isNumber(valueType))
-                targetRef->assign(fixedType("5"));
+                targetRef->assign(fixedType(5));
         }
     } else {
         expression(value, nullptr, nullptr);
@@ -176,8 +185,21 @@ void ES3Walker::walkAssignment(const antlr::RefAST& node, JsTypeRef* resultType,
 void ES3Walker::walkOperatorChain(const antlr::RefAST& node, JsTypeRef* resultType, JsField* declaredMember)
 {
     // Down the first operands while they continue the chain, with what each level passes on.
-    std::deque<JsTypeRef> locals;
-    std::vector<ChainLevel> levels;
+    // The operand types of additions live in locals, reserved for the whole chain up front so
+    // that the levels' pointers into it stay valid.
+    std::vector<JsTypeRef> locals;
+    if (resultType) {
+        int additions = 0;
+        for (antlr::AST* a = node.get(); a; a = a->getFirstChild().get()) {
+            const ChainKind kind = chainKind(a->getType());
+            if (kind == ChainKind::None)
+                break;
+            if (kind == ChainKind::Add)
+                ++additions;
+        }
+        locals.reserve(static_cast<size_t>(2 * additions));
+    }
+    QVarLengthArray<ChainLevel, 8> levels;
     antlr::RefAST n = node;
     JsTypeRef* rt = resultType;
     JsField* dm = declaredMember;
@@ -227,17 +249,17 @@ void ES3Walker::walkOperatorChain(const antlr::RefAST& node, JsTypeRef* resultTy
             continue;
         switch (level.kind) {
         case ChainKind::Boolean:
-            level.resultType->assign(fixedType("2"));
+            level.resultType->assign(fixedType(2));
             break;
         case ChainKind::Number:
         case ChainKind::UnaryNumber:
-            level.resultType->assign(fixedType("5"));
+            level.resultType->assign(fixedType(5));
             break;
         case ChainKind::Add:
             if (isStringType(*level.left) || isStringType(*level.right))
-                level.resultType->assign(fixedType("0"));
+                level.resultType->assign(fixedType(0));
             else if (isNumber(*level.left) && isNumber(*level.right))
-                level.resultType->assign(fixedType("5"));
+                level.resultType->assign(fixedType(5));
             break;
         case ChainKind::LogicalOr:
             if (isNullLiteral(first) && isNullLiteral(second))
@@ -251,7 +273,7 @@ void ES3Walker::walkOperatorChain(const antlr::RefAST& node, JsTypeRef* resultTy
 
 void ES3Walker::walkMemberChain(const antlr::RefAST& node)
 {
-    std::vector<antlr::RefAST> spine;
+    QVarLengthArray<antlr::RefAST, 8> spine;
     antlr::RefAST n = node;
     while (n) {
         const int type = n->getType();

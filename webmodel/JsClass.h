@@ -111,3 +111,5 @@ JsClass* newJsMethodType();
 String describeJsType(JsClass* cls);
 // The type name of unnamed classes.
 const String& userObjectTypeName();
+// The name of a body scope's "this" member.
+const String& jsThisName();

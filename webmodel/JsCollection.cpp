@@ -9,6 +9,13 @@ namespace {
 // Stores a node at a position, growing the vector with empty positions as needed.
 void storeAt(std::vector<JsNode*>& nodes, size_t at, JsNode* node)
 {
+    if (at == nodes.size()) {
+        // Most classes hold a few members: one allocation for the first four.
+        if (nodes.capacity() == 0)
+            nodes.reserve(4);
+        nodes.push_back(node);
+        return;
+    }
     if (nodes.size() < at + 1)
         nodes.resize(at + 1, nullptr);
     nodes[at] = node;
@@ -57,17 +64,17 @@ JsNode* JsCollection::find(const String& name) const
 {
     if (name.isNull())
         return nullptr;
-    auto it = m_index.find(name);
-    return it == m_index.end() ? nullptr : it->second.node;
+    auto it = m_index.constFind(name.toCString());
+    return it == m_index.constEnd() ? nullptr : it->front().node;
 }
 
-int JsCollection::positionOf(const Index::iterator& it) const
+int JsCollection::positionOf(const Entry& entry) const
 {
-    int hint = it->second.position;
-    if (hint >= 0 && hint < size() && m_nodes[static_cast<size_t>(hint)] == it->second.node)
+    int hint = entry.position;
+    if (hint >= 0 && hint < size() && m_nodes[static_cast<size_t>(hint)] == entry.node)
         return hint;
     for (int i = 0; i < size(); ++i) {
-        if (m_nodes[static_cast<size_t>(i)] == it->second.node)
+        if (m_nodes[static_cast<size_t>(i)] == entry.node)
             return i;
     }
     return -1;
@@ -81,12 +88,17 @@ void JsCollection::clearAt(int i)
         return;
     String oldName = old->getName();
     if (!oldName.isNull() && oldName.length() > 0) {
-        auto range = m_index.equal_range(oldName);
-        for (auto it = range.first; it != range.second; ++it) {
-            if (it->second.node == old) {
-                m_index.erase(it);
-                break;
+        auto it = m_index.find(oldName.toCString());
+        if (it != m_index.end()) {
+            Bucket& bucket = *it;
+            for (qsizetype k = 0; k < bucket.size(); ++k) {
+                if (bucket[k].node == old) {
+                    bucket.remove(k);
+                    break;
+                }
             }
+            if (bucket.isEmpty())
+                m_index.erase(it);
         }
     }
     if (m_owns)
@@ -106,7 +118,7 @@ void JsCollection::set(int i, JsNode* node)
         storeAt(m_nodes, at, node);
         String name = node->getName();
         if (!name.isNull() && name.length() > 0)
-            m_index.emplace(name, Entry{node, i});
+            addToIndex(name.toCString(), Entry{node, i});
     }
 }
 
@@ -114,12 +126,16 @@ void JsCollection::put(const String& name, JsNode* node)
 {
     if (name.isNull() || name.length() == 0)
         return;
+    const QString key = name.toCString();
     int freed = -1;
-    auto it = m_index.find(name);
+    auto it = m_index.find(key);
     if (it != m_index.end()) {
-        freed = positionOf(it);
-        JsNode* old = it->second.node;
-        m_index.erase(it);
+        Bucket& bucket = *it;
+        freed = positionOf(bucket.front());
+        JsNode* old = bucket.front().node;
+        bucket.remove(0);
+        if (bucket.isEmpty())
+            m_index.erase(it);
         if (freed >= 0) {
             if (m_owns)
                 delete old;
@@ -136,14 +152,16 @@ void JsCollection::put(const String& name, JsNode* node)
     } else {
         m_nodes[static_cast<size_t>(freed)] = node;
     }
-    m_index.emplace(name, Entry{node, freed});
+    addToIndex(key, Entry{node, freed});
 }
 
 String JsCollection::keyAt(int i) const
 {
-    for (const auto& entry : m_index) {
-        if (entry.second.position == i && entry.second.node == get(i))
-            return entry.first;
+    for (auto it = m_index.constBegin(); it != m_index.constEnd(); ++it) {
+        for (const Entry& entry : *it) {
+            if (entry.position == i && entry.node == get(i))
+                return String(it.key());
+        }
     }
     return String();
 }
@@ -161,8 +179,15 @@ JsCollection* JsCollection::addAll(const JsCollection* other)
     if (!other)
         return this;
     m_nodes.insert(m_nodes.end(), other->m_nodes.begin(), other->m_nodes.end());
-    for (const auto& entry : other->m_index)
-        m_index.insert(entry);
+    if (m_index.isEmpty()) {
+        m_index = other->m_index;
+        return this;
+    }
+    for (auto it = other->m_index.constBegin(); it != other->m_index.constEnd(); ++it) {
+        Bucket& bucket = m_index[it.key()];
+        for (const Entry& entry : *it)
+            bucket.append(entry);
+    }
     return this;
 }
 

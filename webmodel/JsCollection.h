@@ -5,7 +5,10 @@
 
 #include "foundation/String.h"
 
-#include <map>
+#include <QHash>
+#include <QString>
+#include <QVarLengthArray>
+
 #include <vector>
 
 class JsNode;
@@ -61,9 +64,12 @@ private:
         JsNode* node;
         int position;
     };
-    using Index = std::multimap<String, Entry>;
+    // The entries of one name in insertion order (most names have one, kept in place).
+    using Bucket = QVarLengthArray<Entry, 1>;
+    using Index = QHash<QString, Bucket>;
 
-    int positionOf(const Index::iterator& it) const;
+    int positionOf(const Entry& entry) const;
+    void addToIndex(const QString& name, Entry entry) { m_index[name].append(entry); }
     void clearAt(int i);
 
     std::vector<JsNode*> m_nodes;
