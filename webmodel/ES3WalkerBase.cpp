@@ -15,7 +15,7 @@
 void ScopeContext::Slot::set(parsedinfo::Type* type)
 {
     scope = type;
-    cls = dynamic_cast<JsClass*>(type);
+    cls = type ? type->asJsClass() : nullptr;
     api = type ? type->getTypeAPI() : nullptr;
 }
 

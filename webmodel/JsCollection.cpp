@@ -60,12 +60,94 @@ JsCollection::~JsCollection()
     }
 }
 
+const JsCollection::Entry* JsCollection::firstEntry(const QString& name) const
+{
+    if (m_isHashed) {
+        auto it = m_hashed.constFind(name);
+        return it == m_hashed.constEnd() ? nullptr : &it->front();
+    }
+    for (const NamedEntry& e : m_listed) {
+        if (e.name == name)
+            return &e.entry;
+    }
+    return nullptr;
+}
+
+bool JsCollection::takeFirstEntry(const QString& name, Entry& taken)
+{
+    if (m_isHashed) {
+        auto it = m_hashed.find(name);
+        if (it == m_hashed.end())
+            return false;
+        taken = it->front();
+        it->remove(0);
+        if (it->isEmpty())
+            m_hashed.erase(it);
+        return true;
+    }
+    for (auto it = m_listed.begin(); it != m_listed.end(); ++it) {
+        if (it->name == name) {
+            taken = it->entry;
+            m_listed.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void JsCollection::removeEntry(const QString& name, const JsNode* node)
+{
+    if (m_isHashed) {
+        auto it = m_hashed.find(name);
+        if (it == m_hashed.end())
+            return;
+        for (qsizetype k = 0; k < it->size(); ++k) {
+            if ((*it)[k].node == node) {
+                it->remove(k);
+                break;
+            }
+        }
+        if (it->isEmpty())
+            m_hashed.erase(it);
+        return;
+    }
+    for (auto it = m_listed.begin(); it != m_listed.end(); ++it) {
+        if (it->name == name && it->entry.node == node) {
+            m_listed.erase(it);
+            return;
+        }
+    }
+}
+
+void JsCollection::addToIndex(const QString& name, Entry entry)
+{
+    if (m_isHashed) {
+        m_hashed[name].append(entry);
+        return;
+    }
+    if (m_listed.size() < ListedEntries) {
+        m_listed.push_back(NamedEntry{name, entry});
+        return;
+    }
+    hashIndex();
+    m_hashed[name].append(entry);
+}
+
+void JsCollection::hashIndex()
+{
+    m_hashed.reserve(static_cast<qsizetype>(2 * m_listed.size()));
+    for (const NamedEntry& e : m_listed)
+        m_hashed[e.name].append(e.entry);
+    std::vector<NamedEntry>().swap(m_listed);
+    m_isHashed = true;
+}
+
 JsNode* JsCollection::find(const String& name) const
 {
     if (name.isNull())
         return nullptr;
-    auto it = m_index.constFind(name.toCString());
-    return it == m_index.constEnd() ? nullptr : it->front().node;
+    const Entry* e = firstEntry(name.toCString());
+    return e ? e->node : nullptr;
 }
 
 int JsCollection::positionOf(const Entry& entry) const
@@ -87,20 +169,8 @@ void JsCollection::clearAt(int i)
     if (!old)
         return;
     String oldName = old->getName();
-    if (!oldName.isNull() && oldName.length() > 0) {
-        auto it = m_index.find(oldName.toCString());
-        if (it != m_index.end()) {
-            Bucket& bucket = *it;
-            for (qsizetype k = 0; k < bucket.size(); ++k) {
-                if (bucket[k].node == old) {
-                    bucket.remove(k);
-                    break;
-                }
-            }
-            if (bucket.isEmpty())
-                m_index.erase(it);
-        }
-    }
+    if (!oldName.isNull() && oldName.length() > 0)
+        removeEntry(oldName.toCString(), old);
     if (m_owns)
         delete old;
     m_nodes[at] = nullptr;
@@ -128,14 +198,10 @@ void JsCollection::put(const String& name, JsNode* node)
         return;
     const QString key = name.toCString();
     int freed = -1;
-    auto it = m_index.find(key);
-    if (it != m_index.end()) {
-        Bucket& bucket = *it;
-        freed = positionOf(bucket.front());
-        JsNode* old = bucket.front().node;
-        bucket.remove(0);
-        if (bucket.isEmpty())
-            m_index.erase(it);
+    Entry taken{nullptr, -1};
+    if (takeFirstEntry(key, taken)) {
+        freed = positionOf(taken);
+        JsNode* old = taken.node;
         if (freed >= 0) {
             if (m_owns)
                 delete old;
@@ -157,7 +223,11 @@ void JsCollection::put(const String& name, JsNode* node)
 
 String JsCollection::keyAt(int i) const
 {
-    for (auto it = m_index.constBegin(); it != m_index.constEnd(); ++it) {
+    for (const NamedEntry& e : m_listed) {
+        if (e.entry.position == i && e.entry.node == get(i))
+            return String(e.name);
+    }
+    for (auto it = m_hashed.constBegin(); it != m_hashed.constEnd(); ++it) {
         for (const Entry& entry : *it) {
             if (entry.position == i && entry.node == get(i))
                 return String(it.key());
@@ -170,7 +240,9 @@ JsCollection* JsCollection::clone() const
 {
     auto* copy = new JsCollection(false);
     copy->m_nodes = m_nodes;
-    copy->m_index = m_index;
+    copy->m_listed = m_listed;
+    copy->m_hashed = m_hashed;
+    copy->m_isHashed = m_isHashed;
     return copy;
 }
 
@@ -178,15 +250,25 @@ JsCollection* JsCollection::addAll(const JsCollection* other)
 {
     if (!other)
         return this;
-    m_nodes.insert(m_nodes.end(), other->m_nodes.begin(), other->m_nodes.end());
-    if (m_index.isEmpty()) {
-        m_index = other->m_index;
+    if (other == this) {
+        // Adding a collection to itself doubles its entries; read from a copy.
+        JsCollection* copy = clone();
+        addAll(copy);
+        delete copy;
         return this;
     }
-    for (auto it = other->m_index.constBegin(); it != other->m_index.constEnd(); ++it) {
-        Bucket& bucket = m_index[it.key()];
+    m_nodes.insert(m_nodes.end(), other->m_nodes.begin(), other->m_nodes.end());
+    if (m_listed.empty() && m_hashed.isEmpty()) {
+        m_listed = other->m_listed;
+        m_hashed = other->m_hashed;
+        m_isHashed = other->m_isHashed;
+        return this;
+    }
+    for (const NamedEntry& e : other->m_listed)
+        addToIndex(e.name, e.entry);
+    for (auto it = other->m_hashed.constBegin(); it != other->m_hashed.constEnd(); ++it) {
         for (const Entry& entry : *it)
-            bucket.append(entry);
+            addToIndex(it.key(), entry);
     }
     return this;
 }
