@@ -53,6 +53,14 @@ void ES3WalkerBase::enterFileScope(bool local)
     }
 }
 
+const String& ES3WalkerBase::textString(const std::string& text)
+{
+    auto it = m_texts.find(text);
+    if (it == m_texts.end())
+        it = m_texts.emplace(text, String::fromStdString(text)).first;
+    return it->second;
+}
+
 void ES3WalkerBase::checkStop()
 {
     if (m_stopTest && m_stopTest())

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 class JsClass;
 namespace parsedinfo { class TypeAPI; }
@@ -87,9 +88,13 @@ public:
     void reportWarning(const std::string& s) override;
 
 protected:
+    // The String of a node text, made once per walk for each distinct text (names repeat).
+    const String& textString(const std::string& text);
+
     ScopeContext scope;
 
 private:
+    std::unordered_map<std::string, String> m_texts;
     Es3WalkerSink m_sink;
     std::function<bool()> m_stopTest;
     int m_reports = 0;

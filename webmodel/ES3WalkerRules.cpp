@@ -114,13 +114,13 @@ bool ES3Walker::isExpressionStart(int type)
 parsedinfo::Type* ES3Walker::holderForExpression(const antlr::RefAST& node)
 {
     parsedinfo::TypeAPI* api = scope.getTypeAPI();
-    return api ? api->scopeForExpression(String::fromStdString(node->getText() + "-EXPR")) : nullptr;
+    return api ? api->scopeForExpression(textString(node->getText() + "-EXPR")) : nullptr;
 }
 
 parsedinfo::Type* ES3Walker::holderForStatement(const antlr::RefAST& node)
 {
     parsedinfo::TypeAPI* api = scope.getTypeAPI();
-    return api ? api->scopeForExpression(String::fromStdString(node->getText())) : nullptr;
+    return api ? api->scopeForExpression(textString(node->getText())) : nullptr;
 }
 
 parsedinfo::Type* ES3Walker::holderForBlock(const antlr::RefAST& node)
@@ -137,7 +137,7 @@ JsTypeRef* ES3Walker::declareVariable(const antlr::RefAST& name, JsField** membe
 
 JsTypeRef ES3Walker::deferredType(const std::string& text, bool bindNow)
 {
-    String expression = String::fromStdString(text);
+    const String& expression = textString(text);
     JsTypeRef deferred = makeDeferredJsType(expression, currentClass());
     if (!bindNow || deferred.resolve())
         return deferred;
@@ -310,7 +310,7 @@ void ES3Walker::typeChain(const antlr::RefAST& node, JsTypeRef* resultType, JsFi
         antlr::RefAST first = node->getFirstChild();
         antlr::RefAST second = first ? first->getNextSibling() : antlr::RefAST();
         String name = declaredMember->getName();
-        bound = second && !name.isNull() && String::fromStdString(second->getText()) == name;
+        bound = second && !name.isNull() && textString(second->getText()) == name;
     }
     resultType->assign(deferredType(memberChainText(node), bound));
 }
@@ -392,7 +392,7 @@ void ES3Walker::addParameter(JsMethodType* fn, const antlr::RefAST& name, std::s
     if (!fn)
         return;
     const std::string text = name->getText();
-    JsField* member = fn->getBodyScope()->addMember(JsTypeRef(), false, String::fromStdString(text));
+    JsField* member = fn->getBodyScope()->addMember(JsTypeRef(), false, textString(text));
     int line = 0;
     int column = 0;
     jsNodePosition(name, line, column);
@@ -411,7 +411,7 @@ JsTypeRef* ES3Walker::propertyTarget(const antlr::RefAST& name, JsTypeRef* resul
         return nullptr;
     const int type = name->getType();
     if (type == Identifier || type == StringLiteral) {
-        JsField* member = cls->addMember(JsTypeRef(), false, unquoteString(String::fromStdString(name->getText())));
+        JsField* member = cls->addMember(JsTypeRef(), false, unquoteString(textString(name->getText())));
         int line = 0;
         int column = 0;
         jsNodePosition(name, line, column);
