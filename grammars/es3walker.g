@@ -28,9 +28,10 @@ options {
 
 {
 private:
-	// Fixed types by id text.
-	static JsTypeRef fixedType(const char* id) { return JsTypeRef(String(id)); }
-	static void setType(JsTypeRef* target, const char* id)
+	// Fixed types by the id of a core type (one digit).
+	static JsTypeRef fixedType(int id) { return JsTypeRef(coreTypeId(id)); }
+	static const String& coreTypeId(int id);
+	static void setType(JsTypeRef* target, int id)
 	{
 		if (target)
 			target->assign(fixedType(id));
@@ -276,12 +277,12 @@ functionExpression [JsTypeRef* resultType, JsField* declaredMember]
 literal [JsTypeRef* resultType]
 	:	"this" { if (resultType) resultType->assign(makeDeferredJsType(String("this"), currentClass())); }
 	|	"null"
-	|	booleanLiteral { setType(resultType, "2"); }
-	|	numericLiteral { setType(resultType, "5"); }
-	|	StringLiteral { setType(resultType, "0"); }
-	|	RegularExpressionLiteral { setType(resultType, "1"); }
-	|	arrayLiteral { setType(resultType, "7"); }
-	|	{ setType(resultType, "3"); } objectLiteral[resultType]
+	|	booleanLiteral { setType(resultType, 2); }
+	|	numericLiteral { setType(resultType, 5); }
+	|	StringLiteral { setType(resultType, 0); }
+	|	RegularExpressionLiteral { setType(resultType, 1); }
+	|	arrayLiteral { setType(resultType, 7); }
+	|	{ setType(resultType, 3); } objectLiteral[resultType]
 	;
 
 booleanLiteral

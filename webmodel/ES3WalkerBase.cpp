@@ -12,48 +12,53 @@
 #include <iostream>
 #include <vector>
 
-JsClass* ScopeContext::currentClass() const
+void ScopeContext::Slot::set(parsedinfo::Type* type)
 {
-    return dynamic_cast<JsClass*>(currentScope.get());
-}
-
-JsClass* ScopeContext::holderClass() const
-{
-    return dynamic_cast<JsClass*>(statementHolder.get());
+    scope = type;
+    cls = type ? type->asJsClass() : nullptr;
+    api = type ? type->getTypeAPI() : nullptr;
 }
 
 void ScopeGuard::enter(parsedinfo::Type* holder)
 {
     if (holder) {
-        m_scope.currentScope = holder;
+        m_scope.setCurrentScope(holder);
         return;
     }
     static ParsedTypeRef placeholder(new parsedinfo::Type);
-    m_scope.currentScope = placeholder;
+    m_scope.setCurrentScope(placeholder.get());
 }
 
 ES3WalkerBase::ES3WalkerBase() = default;
 
 ES3WalkerBase::~ES3WalkerBase()
 {
-    scope.statementHolder = nullptr;
-    scope.currentScope = nullptr;
+    scope.setStatementHolder(nullptr);
+    scope.setCurrentScope(nullptr);
     scope.fileUnit = nullptr;
 }
 
 void ES3WalkerBase::enterFileScope(bool local)
 {
-    if (!scope.statementHolder) {
+    if (!scope.getStatementHolder()) {
         if (!scope.fileUnit)
             scope.fileUnit = new JsFileUnit;
         JsClass* holder = local ? scope.fileUnit->localHolder() : scope.fileUnit->globalHolder();
-        scope.statementHolder = holder;
-        scope.currentScope = holder;
+        scope.setStatementHolder(holder);
+        scope.setCurrentScope(holder);
     }
     if (local) {
-        scope.statementHolder = scope.fileUnit->localHolder();
-        scope.currentScope = scope.fileUnit->localHolder();
+        scope.setStatementHolder(scope.fileUnit->localHolder());
+        scope.setCurrentScope(scope.fileUnit->localHolder());
     }
+}
+
+const String& ES3WalkerBase::textString(const std::string& text)
+{
+    auto it = m_texts.find(text);
+    if (it == m_texts.end())
+        it = m_texts.emplace(text, String::fromStdString(text)).first;
+    return it->second;
 }
 
 void ES3WalkerBase::checkStop()
@@ -129,6 +134,7 @@ std::string memberChainText(antlr::RefAST node)
 {
     // Built from the right; the pieces are collected first and joined in reverse.
     std::vector<std::string> pieces;
+    pieces.reserve(8);
     antlr::RefAST n = node;
     while (n) {
         const int type = n->getType();
@@ -159,7 +165,11 @@ std::string memberChainText(antlr::RefAST node)
         }
         n = first;
     }
+    size_t size = 0;
+    for (const std::string& piece : pieces)
+        size += piece.size();
     std::string text;
+    text.reserve(size);
     for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
         text += *it;
     return text;

@@ -12,24 +12,41 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 class JsClass;
 namespace parsedinfo { class TypeAPI; }
 
 using ParsedTypeRef = antlr_improved::RefCount<parsedinfo::Type>;
 
-struct ScopeContext
+// The current scope and the statement holder, each with its model class and statement
+// interface found once when it is set (the rules ask for them at nearly every node).
+class ScopeContext
 {
+public:
     JsFileUnitRef fileUnit;
-    ParsedTypeRef currentScope;
-    ParsedTypeRef statementHolder;
 
-    ParsedTypeRef getCurrentScope() const { return currentScope; }
-    ParsedTypeRef getStatementHolder() const { return statementHolder; }
-    parsedinfo::TypeAPI* getTypeAPI() const { return currentScope ? currentScope->getTypeAPI() : nullptr; }
+    ParsedTypeRef getCurrentScope() const { return m_current.scope; }
+    ParsedTypeRef getStatementHolder() const { return m_holder.scope; }
+    parsedinfo::TypeAPI* getTypeAPI() const { return m_current.api; }
     // The current scope and holder as model classes (null for the placeholder).
-    JsClass* currentClass() const;
-    JsClass* holderClass() const;
+    JsClass* currentClass() const { return m_current.cls; }
+    JsClass* holderClass() const { return m_holder.cls; }
+    void setCurrentScope(parsedinfo::Type* scope) { m_current.set(scope); }
+    void setStatementHolder(parsedinfo::Type* holder) { m_holder.set(holder); }
+
+    struct Slot
+    {
+        ParsedTypeRef scope;
+        JsClass* cls = nullptr;
+        parsedinfo::TypeAPI* api = nullptr;
+        void set(parsedinfo::Type* type);
+    };
+
+private:
+    friend class ScopeGuard;
+    Slot m_current;
+    Slot m_holder;
 };
 
 // Saves the current scope on construction and puts it back on destruction (also when an
@@ -37,8 +54,8 @@ struct ScopeContext
 class ScopeGuard
 {
 public:
-    explicit ScopeGuard(ScopeContext& scope) : m_scope(scope), m_saved(scope.currentScope) {}
-    ~ScopeGuard() { m_scope.currentScope = m_saved; }
+    explicit ScopeGuard(ScopeContext& scope) : m_scope(scope), m_saved(scope.m_current) {}
+    ~ScopeGuard() { m_scope.m_current = std::move(m_saved); }
     ScopeGuard(const ScopeGuard&) = delete;
     ScopeGuard& operator=(const ScopeGuard&) = delete;
     // Makes the holder current; none makes a placeholder without statement interface current.
@@ -46,7 +63,7 @@ public:
 
 private:
     ScopeContext& m_scope;
-    ParsedTypeRef m_saved;
+    ScopeContext::Slot m_saved;
 };
 
 // Where the walker's recognition errors go: one line each. Unset, the standard error stream.
@@ -71,9 +88,13 @@ public:
     void reportWarning(const std::string& s) override;
 
 protected:
+    // The String of a node text, made once per walk for each distinct text (names repeat).
+    const String& textString(const std::string& text);
+
     ScopeContext scope;
 
 private:
+    std::unordered_map<std::string, String> m_texts;
     Es3WalkerSink m_sink;
     std::function<bool()> m_stopTest;
     int m_reports = 0;

@@ -6,8 +6,10 @@
 #include "webmodel/JsClass.h"
 #include "webmodel/JsTypeLibrary.h"
 
+#include <QVarLengthArray>
+
 #include <bitset>
-#include <deque>
+#include <vector>
 
 namespace {
 
@@ -81,9 +83,16 @@ struct ChainLevel
 
 } // namespace
 
+const String& ES3Walker::coreTypeId(int id)
+{
+    static const String ids[] = {String("0"), String("1"), String("2"), String("3"), String("4"), String("5"),
+        String("6"), String("7"), String("8"), String("9")};
+    return ids[id];
+}
+
 JsClass* ES3Walker::numberClass()
 {
-    return lookupJsType(String("5"));
+    return lookupJsType(coreTypeId(5));
 }
 
 bool ES3Walker::isExpressionStart(int type)
@@ -105,13 +114,13 @@ bool ES3Walker::isExpressionStart(int type)
 parsedinfo::Type* ES3Walker::holderForExpression(const antlr::RefAST& node)
 {
     parsedinfo::TypeAPI* api = scope.getTypeAPI();
-    return api ? api->scopeForExpression(String::fromStdString(node->getText() + "-EXPR")) : nullptr;
+    return api ? api->scopeForExpression(textString(node->getText() + "-EXPR")) : nullptr;
 }
 
 parsedinfo::Type* ES3Walker::holderForStatement(const antlr::RefAST& node)
 {
     parsedinfo::TypeAPI* api = scope.getTypeAPI();
-    return api ? api->scopeForExpression(String::fromStdString(node->getText())) : nullptr;
+    return api ? api->scopeForExpression(textString(node->getText())) : nullptr;
 }
 
 parsedinfo::Type* ES3Walker::holderForBlock(const antlr::RefAST& node)
@@ -128,7 +137,7 @@ JsTypeRef* ES3Walker::declareVariable(const antlr::RefAST& name, JsField** membe
 
 JsTypeRef ES3Walker::deferredType(const std::string& text, bool bindNow)
 {
-    String expression = String::fromStdString(text);
+    const String& expression = textString(text);
     JsTypeRef deferred = makeDeferredJsType(expression, currentClass());
     if (!bindNow || deferred.resolve())
         return deferred;
@@ -152,7 +161,7 @@ void ES3Walker::walkAssignment(const antlr::RefAST& node, JsTypeRef* resultType,
     }
     const bool addition = node->getType() == ADDASS;
     if (!plain && !addition && targetRef && targetRef->resolve() != numberClass())
-        targetRef->assign(fixedType("5"));
+        targetRef->assign(fixedType(5));
     expression(target, nullptr, nullptr);
     if (plain) {
         expression(value, targetRef, targetMember);
@@ -162,9 +171,9 @@ void ES3Walker::walkAssignment(const antlr::RefAST& node, JsTypeRef* resultType,
         expression(value, targetRef ? &valueType : nullptr, nullptr);
         if (targetRef) {
             if (isStringType(*targetRef) || isStringType(valueType))
-                targetRef->assign(fixedType("0"));
+                targetRef->assign(fixedType(0));
             else if (isNumber(*targetRef) && isNumber(valueType))
-                targetRef->assign(fixedType("5"));
+                targetRef->assign(fixedType(5));
         }
     } else {
         expression(value, nullptr, nullptr);
@@ -176,8 +185,21 @@ void ES3Walker::walkAssignment(const antlr::RefAST& node, JsTypeRef* resultType,
 void ES3Walker::walkOperatorChain(const antlr::RefAST& node, JsTypeRef* resultType, JsField* declaredMember)
 {
     // Down the first operands while they continue the chain, with what each level passes on.
-    std::deque<JsTypeRef> locals;
-    std::vector<ChainLevel> levels;
+    // The operand types of additions live in locals, reserved for the whole chain up front so
+    // that the levels' pointers into it stay valid.
+    std::vector<JsTypeRef> locals;
+    if (resultType) {
+        int additions = 0;
+        for (antlr::AST* a = node.get(); a; a = a->getFirstChild().get()) {
+            const ChainKind kind = chainKind(a->getType());
+            if (kind == ChainKind::None)
+                break;
+            if (kind == ChainKind::Add)
+                ++additions;
+        }
+        locals.reserve(static_cast<size_t>(2 * additions));
+    }
+    QVarLengthArray<ChainLevel, 8> levels;
     antlr::RefAST n = node;
     JsTypeRef* rt = resultType;
     JsField* dm = declaredMember;
@@ -227,17 +249,17 @@ void ES3Walker::walkOperatorChain(const antlr::RefAST& node, JsTypeRef* resultTy
             continue;
         switch (level.kind) {
         case ChainKind::Boolean:
-            level.resultType->assign(fixedType("2"));
+            level.resultType->assign(fixedType(2));
             break;
         case ChainKind::Number:
         case ChainKind::UnaryNumber:
-            level.resultType->assign(fixedType("5"));
+            level.resultType->assign(fixedType(5));
             break;
         case ChainKind::Add:
             if (isStringType(*level.left) || isStringType(*level.right))
-                level.resultType->assign(fixedType("0"));
+                level.resultType->assign(fixedType(0));
             else if (isNumber(*level.left) && isNumber(*level.right))
-                level.resultType->assign(fixedType("5"));
+                level.resultType->assign(fixedType(5));
             break;
         case ChainKind::LogicalOr:
             if (isNullLiteral(first) && isNullLiteral(second))
@@ -251,7 +273,7 @@ void ES3Walker::walkOperatorChain(const antlr::RefAST& node, JsTypeRef* resultTy
 
 void ES3Walker::walkMemberChain(const antlr::RefAST& node)
 {
-    std::vector<antlr::RefAST> spine;
+    QVarLengthArray<antlr::RefAST, 8> spine;
     antlr::RefAST n = node;
     while (n) {
         const int type = n->getType();
@@ -288,7 +310,7 @@ void ES3Walker::typeChain(const antlr::RefAST& node, JsTypeRef* resultType, JsFi
         antlr::RefAST first = node->getFirstChild();
         antlr::RefAST second = first ? first->getNextSibling() : antlr::RefAST();
         String name = declaredMember->getName();
-        bound = second && !name.isNull() && String::fromStdString(second->getText()) == name;
+        bound = second && !name.isNull() && textString(second->getText()) == name;
     }
     resultType->assign(deferredType(memberChainText(node), bound));
 }
@@ -370,7 +392,7 @@ void ES3Walker::addParameter(JsMethodType* fn, const antlr::RefAST& name, std::s
     if (!fn)
         return;
     const std::string text = name->getText();
-    JsField* member = fn->getBodyScope()->addMember(JsTypeRef(), false, String::fromStdString(text));
+    JsField* member = fn->getBodyScope()->addMember(JsTypeRef(), false, textString(text));
     int line = 0;
     int column = 0;
     jsNodePosition(name, line, column);
@@ -389,7 +411,7 @@ JsTypeRef* ES3Walker::propertyTarget(const antlr::RefAST& name, JsTypeRef* resul
         return nullptr;
     const int type = name->getType();
     if (type == Identifier || type == StringLiteral) {
-        JsField* member = cls->addMember(JsTypeRef(), false, unquoteString(String::fromStdString(name->getText())));
+        JsField* member = cls->addMember(JsTypeRef(), false, unquoteString(textString(name->getText())));
         int line = 0;
         int column = 0;
         jsNodePosition(name, line, column);

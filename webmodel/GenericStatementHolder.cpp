@@ -32,13 +32,13 @@ JsClass* GenericStatementHolder::scopeForExpression(String name)
     return this;
 }
 
-JsClass* GenericStatementHolder::scopeForStatement(antlr::RefAST block)
+JsClass* GenericStatementHolder::scopeForStatement(const antlr::RefAST& block)
 {
     (void)block;
     return this;
 }
 
-JsTypeRef* GenericStatementHolder::declareVariable(antlr::RefAST name, JsField** member)
+JsTypeRef* GenericStatementHolder::declareVariable(const antlr::RefAST& name, JsField** member)
 {
     JsField* field = ensureField(String::fromStdString(name->getText()));
     if (member)
@@ -52,7 +52,7 @@ JsTypeRef* GenericStatementHolder::declareVariable(antlr::RefAST name, JsField**
     return &field->type();
 }
 
-JsTypeRef* GenericStatementHolder::assignTo(antlr::RefAST target, JsClass* holder, JsClass* scope, JsField** member)
+JsTypeRef* GenericStatementHolder::assignTo(const antlr::RefAST& target, JsClass* holder, JsClass* scope, JsField** member)
 {
     if (!target)
         return nullptr;
@@ -79,10 +79,11 @@ JsTypeRef* GenericStatementHolder::assignTo(antlr::RefAST target, JsClass* holde
     return declaring;
 }
 
-JsClass* GenericStatementHolder::declareFunction(antlr::RefAST name, antlr::RefAST body, JsField** member)
+JsClass* GenericStatementHolder::declareFunction(const antlr::RefAST& name, const antlr::RefAST& body, JsField** member)
 {
     String text = name ? String::fromStdString(name->getText()) : String::emptyString();
-    JsField* field = addMethod(JsTypeRef(String("60")), false, text, String::emptyString());
+    static const String unknownReturn("60");
+    JsField* field = addMethod(JsTypeRef(unknownReturn), false, text, String::emptyString());
     int line = 0;
     int column = 0;
     jsNodePosition(name ? name : body, line, column);

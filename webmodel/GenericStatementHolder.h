@@ -17,10 +17,10 @@ public:
     JsNode* newInstance() const override { return new GenericStatementHolder; }
 
     JsClass* scopeForExpression(String name) override;
-    JsClass* scopeForStatement(antlr::RefAST block) override;
-    JsTypeRef* declareVariable(antlr::RefAST name, JsField** member) override;
-    JsTypeRef* assignTo(antlr::RefAST target, JsClass* holder, JsClass* scope, JsField** member) override;
-    JsClass* declareFunction(antlr::RefAST name, antlr::RefAST body, JsField** member) override;
+    JsClass* scopeForStatement(const antlr::RefAST& block) override;
+    JsTypeRef* declareVariable(const antlr::RefAST& name, JsField** member) override;
+    JsTypeRef* assignTo(const antlr::RefAST& target, JsClass* holder, JsClass* scope, JsField** member) override;
+    JsClass* declareFunction(const antlr::RefAST& name, const antlr::RefAST& body, JsField** member) override;
 };
 
 } // namespace parsedinfo

@@ -20,6 +20,12 @@ bool JsNode::isForeign(const JsNode* context) const
     return cls->fileUnit() != nullptr;
 }
 
+const String& jsThisName()
+{
+    static const String name("this");
+    return name;
+}
+
 const String& userObjectTypeName()
 {
     static const String name("UserObject");
@@ -215,7 +221,7 @@ JsField* JsClass::addMember(const JsTypeRef& type, bool mergeThis, const String&
     Declaration d = takeForDeclaration(m_fields, m_functions, name);
     if (!d.member || d.inherited) {
         JsField* member = newOwnMember(name);
-        if (mergeThis && name == String("this"))
+        if (mergeThis && name == jsThisName())
             member->type().setFlag(JsTypeRef::MergeOnAssign);
         member->type().assign(type);
         storeDeclared(m_fields, d, member, name);

@@ -36,6 +36,7 @@ public:
     JsNode* newInstance() const override;
     void mergeFrom(JsNode* other, JsOverlayMap* map) override;
     JsClass* getScopeClass() const override { return const_cast<JsClass*>(this); }
+    JsClass* asJsClass() override { return this; }
 
     JsField* findMember(const String& name) const;
     JsField* addMember(const JsTypeRef& type, bool mergeThis, const String& name);
@@ -111,3 +112,5 @@ JsClass* newJsMethodType();
 String describeJsType(JsClass* cls);
 // The type name of unnamed classes.
 const String& userObjectTypeName();
+// The name of a body scope's "this" member.
+const String& jsThisName();

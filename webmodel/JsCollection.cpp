@@ -9,6 +9,13 @@ namespace {
 // Stores a node at a position, growing the vector with empty positions as needed.
 void storeAt(std::vector<JsNode*>& nodes, size_t at, JsNode* node)
 {
+    if (at == nodes.size()) {
+        // Most classes hold a few members: one allocation for the first four.
+        if (nodes.capacity() == 0)
+            nodes.reserve(4);
+        nodes.push_back(node);
+        return;
+    }
     if (nodes.size() < at + 1)
         nodes.resize(at + 1, nullptr);
     nodes[at] = node;
@@ -53,21 +60,103 @@ JsCollection::~JsCollection()
     }
 }
 
+const JsCollection::Entry* JsCollection::firstEntry(const QString& name) const
+{
+    if (m_isHashed) {
+        auto it = m_hashed.constFind(name);
+        return it == m_hashed.constEnd() ? nullptr : &it->front();
+    }
+    for (const NamedEntry& e : m_listed) {
+        if (e.name == name)
+            return &e.entry;
+    }
+    return nullptr;
+}
+
+bool JsCollection::takeFirstEntry(const QString& name, Entry& taken)
+{
+    if (m_isHashed) {
+        auto it = m_hashed.find(name);
+        if (it == m_hashed.end())
+            return false;
+        taken = it->front();
+        it->remove(0);
+        if (it->isEmpty())
+            m_hashed.erase(it);
+        return true;
+    }
+    for (auto it = m_listed.begin(); it != m_listed.end(); ++it) {
+        if (it->name == name) {
+            taken = it->entry;
+            m_listed.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void JsCollection::removeEntry(const QString& name, const JsNode* node)
+{
+    if (m_isHashed) {
+        auto it = m_hashed.find(name);
+        if (it == m_hashed.end())
+            return;
+        for (qsizetype k = 0; k < it->size(); ++k) {
+            if ((*it)[k].node == node) {
+                it->remove(k);
+                break;
+            }
+        }
+        if (it->isEmpty())
+            m_hashed.erase(it);
+        return;
+    }
+    for (auto it = m_listed.begin(); it != m_listed.end(); ++it) {
+        if (it->name == name && it->entry.node == node) {
+            m_listed.erase(it);
+            return;
+        }
+    }
+}
+
+void JsCollection::addToIndex(const QString& name, Entry entry)
+{
+    if (m_isHashed) {
+        m_hashed[name].append(entry);
+        return;
+    }
+    if (m_listed.size() < ListedEntries) {
+        m_listed.push_back(NamedEntry{name, entry});
+        return;
+    }
+    hashIndex();
+    m_hashed[name].append(entry);
+}
+
+void JsCollection::hashIndex()
+{
+    m_hashed.reserve(static_cast<qsizetype>(2 * m_listed.size()));
+    for (const NamedEntry& e : m_listed)
+        m_hashed[e.name].append(e.entry);
+    std::vector<NamedEntry>().swap(m_listed);
+    m_isHashed = true;
+}
+
 JsNode* JsCollection::find(const String& name) const
 {
     if (name.isNull())
         return nullptr;
-    auto it = m_index.find(name);
-    return it == m_index.end() ? nullptr : it->second.node;
+    const Entry* e = firstEntry(name.toCString());
+    return e ? e->node : nullptr;
 }
 
-int JsCollection::positionOf(const Index::iterator& it) const
+int JsCollection::positionOf(const Entry& entry) const
 {
-    int hint = it->second.position;
-    if (hint >= 0 && hint < size() && m_nodes[static_cast<size_t>(hint)] == it->second.node)
+    int hint = entry.position;
+    if (hint >= 0 && hint < size() && m_nodes[static_cast<size_t>(hint)] == entry.node)
         return hint;
     for (int i = 0; i < size(); ++i) {
-        if (m_nodes[static_cast<size_t>(i)] == it->second.node)
+        if (m_nodes[static_cast<size_t>(i)] == entry.node)
             return i;
     }
     return -1;
@@ -80,15 +169,8 @@ void JsCollection::clearAt(int i)
     if (!old)
         return;
     String oldName = old->getName();
-    if (!oldName.isNull() && oldName.length() > 0) {
-        auto range = m_index.equal_range(oldName);
-        for (auto it = range.first; it != range.second; ++it) {
-            if (it->second.node == old) {
-                m_index.erase(it);
-                break;
-            }
-        }
-    }
+    if (!oldName.isNull() && oldName.length() > 0)
+        removeEntry(oldName.toCString(), old);
     if (m_owns)
         delete old;
     m_nodes[at] = nullptr;
@@ -106,7 +188,7 @@ void JsCollection::set(int i, JsNode* node)
         storeAt(m_nodes, at, node);
         String name = node->getName();
         if (!name.isNull() && name.length() > 0)
-            m_index.emplace(name, Entry{node, i});
+            addToIndex(name.toCString(), Entry{node, i});
     }
 }
 
@@ -114,12 +196,12 @@ void JsCollection::put(const String& name, JsNode* node)
 {
     if (name.isNull() || name.length() == 0)
         return;
+    const QString key = name.toCString();
     int freed = -1;
-    auto it = m_index.find(name);
-    if (it != m_index.end()) {
-        freed = positionOf(it);
-        JsNode* old = it->second.node;
-        m_index.erase(it);
+    Entry taken{nullptr, -1};
+    if (takeFirstEntry(key, taken)) {
+        freed = positionOf(taken);
+        JsNode* old = taken.node;
         if (freed >= 0) {
             if (m_owns)
                 delete old;
@@ -136,14 +218,20 @@ void JsCollection::put(const String& name, JsNode* node)
     } else {
         m_nodes[static_cast<size_t>(freed)] = node;
     }
-    m_index.emplace(name, Entry{node, freed});
+    addToIndex(key, Entry{node, freed});
 }
 
 String JsCollection::keyAt(int i) const
 {
-    for (const auto& entry : m_index) {
-        if (entry.second.position == i && entry.second.node == get(i))
-            return entry.first;
+    for (const NamedEntry& e : m_listed) {
+        if (e.entry.position == i && e.entry.node == get(i))
+            return String(e.name);
+    }
+    for (auto it = m_hashed.constBegin(); it != m_hashed.constEnd(); ++it) {
+        for (const Entry& entry : *it) {
+            if (entry.position == i && entry.node == get(i))
+                return String(it.key());
+        }
     }
     return String();
 }
@@ -152,7 +240,9 @@ JsCollection* JsCollection::clone() const
 {
     auto* copy = new JsCollection(false);
     copy->m_nodes = m_nodes;
-    copy->m_index = m_index;
+    copy->m_listed = m_listed;
+    copy->m_hashed = m_hashed;
+    copy->m_isHashed = m_isHashed;
     return copy;
 }
 
@@ -160,9 +250,26 @@ JsCollection* JsCollection::addAll(const JsCollection* other)
 {
     if (!other)
         return this;
+    if (other == this) {
+        // Adding a collection to itself doubles its entries; read from a copy.
+        JsCollection* copy = clone();
+        addAll(copy);
+        delete copy;
+        return this;
+    }
     m_nodes.insert(m_nodes.end(), other->m_nodes.begin(), other->m_nodes.end());
-    for (const auto& entry : other->m_index)
-        m_index.insert(entry);
+    if (m_listed.empty() && m_hashed.isEmpty()) {
+        m_listed = other->m_listed;
+        m_hashed = other->m_hashed;
+        m_isHashed = other->m_isHashed;
+        return this;
+    }
+    for (const NamedEntry& e : other->m_listed)
+        addToIndex(e.name, e.entry);
+    for (auto it = other->m_hashed.constBegin(); it != other->m_hashed.constEnd(); ++it) {
+        for (const Entry& entry : *it)
+            addToIndex(it.key(), entry);
+    }
     return this;
 }
 

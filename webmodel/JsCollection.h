@@ -5,7 +5,10 @@
 
 #include "foundation/String.h"
 
-#include <map>
+#include <QHash>
+#include <QString>
+#include <QVarLengthArray>
+
 #include <vector>
 
 class JsNode;
@@ -61,13 +64,29 @@ private:
         JsNode* node;
         int position;
     };
-    using Index = std::multimap<String, Entry>;
+    struct NamedEntry
+    {
+        QString name;
+        Entry entry;
+    };
+    // The entries of one name in insertion order (most names have one, kept in place).
+    using Bucket = QVarLengthArray<Entry, 1>;
+    // Up to this many entries the index is a list searched in order; beyond, a hash table.
+    static constexpr size_t ListedEntries = 16;
 
-    int positionOf(const Index::iterator& it) const;
+    int positionOf(const Entry& entry) const;
     void clearAt(int i);
+    // The index: the first entry of a name, taking it out, adding one at the end of its name's.
+    const Entry* firstEntry(const QString& name) const;
+    bool takeFirstEntry(const QString& name, Entry& taken);
+    void removeEntry(const QString& name, const JsNode* node);
+    void addToIndex(const QString& name, Entry entry);
+    void hashIndex();
 
     std::vector<JsNode*> m_nodes;
-    Index m_index;
+    std::vector<NamedEntry> m_listed;
+    QHash<QString, Bucket> m_hashed;
+    bool m_isHashed = false;
     bool m_owns;
 };
 

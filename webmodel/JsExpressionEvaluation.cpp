@@ -48,6 +48,8 @@ public:
         if (member)
             *member = nullptr;
         m_text = expression.isNull() ? QString() : expression.toCString().trimmed();
+        // Calls and indexes read as names ending in ")" and "]" (the text is copied only when
+        // it has one).
         m_text.replace(QLatin1Char('('), QLatin1Char('.'));
         m_text.replace(QLatin1Char('['), QLatin1Char('.'));
         if (m_text.startsWith(QLatin1String("new ")))
@@ -67,14 +69,15 @@ private:
         bool forceLast = false;
     };
 
-    QString peekToken(int* endPosition) const
+    // The token at the reading position, a view into the text (valid until the text changes).
+    QStringView peekToken(int* endPosition) const
     {
         int end = m_text.indexOf(QLatin1Char('.'), m_pos);
         if (end < 0)
             end = static_cast<int>(m_text.size());
         if (endPosition)
             *endPosition = end;
-        return m_text.mid(m_pos, end - m_pos).trimmed();
+        return QStringView(m_text).mid(m_pos, end - m_pos).trimmed();
     }
     JsOverlayMap* startOverlay() const
     {
@@ -84,7 +87,7 @@ private:
         return unit ? &unit->overlayClasses() : nullptr;
     }
 
-    Outcome nameRule(const QString& token, int tokenStart, bool last);
+    Outcome nameRule(QStringView token, int tokenStart, bool last);
     Outcome callRule(bool last);
     Outcome indexRule();
     bool createTarget(JsClass*& target, int tokenStart);
@@ -120,7 +123,7 @@ JsTypeRef ChainEvaluation::run()
             return JsTypeRef();
         const int tokenStart = m_pos;
         int end = 0;
-        QString token = peekToken(&end);
+        QStringView token = peekToken(&end);
         m_pos = end + 1;
         bool last = m_pos >= length;
         if (token == QLatin1String("new")) {
@@ -129,7 +132,11 @@ JsTypeRef ChainEvaluation::run()
         }
         if (last) {
             if (m_bareNew && m_construction && !token.isEmpty() && !token.endsWith(QLatin1Char(')'))) {
+                // The text grows: the token is taken again from the new text.
+                const qsizetype offset = token.data() - m_text.constData();
+                const qsizetype size = token.size();
                 m_text += QLatin1String(".)");
+                token = QStringView(m_text).mid(offset, size);
                 last = false;
             } else if (m_create && m_previous) {
                 m_scope = m_previous->resolve();
@@ -202,14 +209,15 @@ bool ChainEvaluation::createTarget(JsClass*& target, int tokenStart)
     return target && !target->isForeign(m_start);
 }
 
-ChainEvaluation::Outcome ChainEvaluation::nameRule(const QString& token, int tokenStart, bool last)
+ChainEvaluation::Outcome ChainEvaluation::nameRule(QStringView token, int tokenStart, bool last)
 {
     Outcome out;
-    String name(token);
+    // The name for look-ups shares the text's characters; what stores the name takes a copy.
+    const String lookupName(QString::fromRawData(token.data(), token.size()));
     JsField* found = nullptr;
     JsClass* foundScope = nullptr;
     for (JsClass* c = m_scope; c; c = m_climbing ? c->enclosingScope() : nullptr) {
-        if ((found = c->findMember(name))) {
+        if ((found = c->findMember(lookupName))) {
             foundScope = c;
             break;
         }
@@ -227,7 +235,7 @@ ChainEvaluation::Outcome ChainEvaluation::nameRule(const QString& token, int tok
                 copy->setOwner(where);
                 copy->assign(found);
                 copy->mergeFrom(found, m_overlay);
-                where->putMember(name, copy);
+                where->putMember(String(token.toString()), copy);
                 found = copy;
             }
         }
@@ -238,8 +246,8 @@ ChainEvaluation::Outcome ChainEvaluation::nameRule(const QString& token, int tok
             found = fn->getThisMember();
         } else if (m_tokenIndex == 0) {
             int end = 0;
-            QString next = peekToken(&end);
-            JsClass* core = lookupJsTypeByName(name);
+            QStringView next = peekToken(&end);
+            JsClass* core = lookupJsTypeByName(lookupName);
             bool coreId = false;
             if (core) {
                 bool isNumber = false;
@@ -264,9 +272,9 @@ ChainEvaluation::Outcome ChainEvaluation::nameRule(const QString& token, int tok
                 out.fail = true;
                 return out;
             }
-            found = target->ensureField(name);
+            found = target->ensureField(String(token.toString()));
             if (!last) {
-                QString next = peekToken(nullptr);
+                QStringView next = peekToken(nullptr);
                 if (next.endsWith(QLatin1Char(')'))) {
                     found->makeFunctionType(false, String::emptyString())->getBodyScope();
                 } else {

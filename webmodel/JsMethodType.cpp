@@ -89,7 +89,8 @@ JsClass* JsMethodType::setBodyScope(JsClass* scope)
             keeper->retainClass(old);
     }
     m_bodyScope = scope;
-    JsField* self = scope->addMember(JsTypeRef(JsTypeRef(String("3"))), true, String("this"));
+    static const String objectId("3");
+    JsField* self = scope->addMember(JsTypeRef(objectId), true, jsThisName());
     self->setReadOnly(true);
     scope->setEnclosingScope(enclosingScope());
     return scope;
@@ -104,7 +105,7 @@ JsField* JsMethodType::getThisMember()
 
 JsField* JsMethodType::findThisMember() const
 {
-    return m_bodyScope ? m_bodyScope->findMember(String("this")) : nullptr;
+    return m_bodyScope ? m_bodyScope->findMember(jsThisName()) : nullptr;
 }
 
 JsField* getPrototypeMember()

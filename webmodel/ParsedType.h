@@ -4,6 +4,8 @@
 
 #include "foundation/Object.h"
 
+class JsClass;
+
 namespace parsedinfo {
 
 class TypeAPI;
@@ -13,6 +15,8 @@ class Type : public Object
 public:
     // The tree walker's statement interface of a scope holder; none for any other type.
     virtual TypeAPI* getTypeAPI() { return nullptr; }
+    // The type as a class of the JavaScript model (none for a placeholder).
+    virtual JsClass* asJsClass() { return nullptr; }
     // A text of the type for diagnostics.
     virtual String dump() { return toString(); }
 };

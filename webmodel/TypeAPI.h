@@ -24,20 +24,20 @@ public:
         (void)name;
         return nullptr;
     }
-    virtual JsClass* scopeForStatement(antlr::RefAST block)
+    virtual JsClass* scopeForStatement(const antlr::RefAST& block)
     {
         (void)block;
         return nullptr;
     }
     // The declared member's type reference, or none when the member is foreign.
-    virtual JsTypeRef* declareVariable(antlr::RefAST name, JsField** member)
+    virtual JsTypeRef* declareVariable(const antlr::RefAST& name, JsField** member)
     {
         (void)name;
         (void)member;
         return nullptr;
     }
     // Creates what the target names and gives its declaring type reference.
-    virtual JsTypeRef* assignTo(antlr::RefAST target, JsClass* holder, JsClass* scope, JsField** member)
+    virtual JsTypeRef* assignTo(const antlr::RefAST& target, JsClass* holder, JsClass* scope, JsField** member)
     {
         (void)target;
         (void)holder;
@@ -46,7 +46,7 @@ public:
         return nullptr;
     }
     // Declares the function member and gives its new body scope.
-    virtual JsClass* declareFunction(antlr::RefAST name, antlr::RefAST body, JsField** member)
+    virtual JsClass* declareFunction(const antlr::RefAST& name, const antlr::RefAST& body, JsField** member)
     {
         (void)name;
         (void)body;

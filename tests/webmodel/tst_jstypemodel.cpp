@@ -66,6 +66,52 @@ TEST(JsCollection, FindPutSetAndSort)
     EXPECT_EQ("abc ABC Abd ", order);
 }
 
+// A name's entries keep their order whatever the collection's size (small collections search a
+// list, large ones a hash table): the first one inserted is found, a replaced one goes behind the
+// others of its name, a cleared position leaves the index, and copies keep all of it.
+TEST(JsCollection, EqualNamesKeepTheirOrderInSmallAndLargeCollections)
+{
+    for (int others : {0, 6, 15, 40}) {
+        SCOPED_TRACE(others);
+        Members m;
+        std::unique_ptr<JsCollection> c(newJsCollection(false));
+        for (int i = 0; i < others / 2; ++i)
+            c->add(m.make(("before" + std::to_string(i)).c_str()));
+        JsField* first = m.make("x");
+        JsField* second = m.make("x2");
+        second->setName(String("x"));
+        c->add(first);
+        const int firstAt = c->size() - 1;
+        c->add(second);
+        const int secondAt = c->size() - 1;
+        for (int i = 0; i < others - others / 2; ++i)
+            c->add(m.make(("after" + std::to_string(i)).c_str()));
+        EXPECT_EQ(first, c->find(String("x")));
+
+        JsField* third = m.make("x3");
+        c->put(String("x"), third);
+        EXPECT_EQ(third, c->get(firstAt));
+        EXPECT_EQ(second, c->find(String("x")));
+
+        c->set(secondAt, nullptr);
+        EXPECT_EQ(third, c->find(String("x")));
+        if (others > 0) {
+            EXPECT_NE(nullptr, c->find(String("after0")));
+        }
+        EXPECT_EQ(nullptr, c->find(String("missing")));
+
+        std::unique_ptr<JsCollection> copy(c->clone());
+        EXPECT_EQ(third, copy->find(String("x")));
+        std::unique_ptr<JsCollection> merged(newJsCollection(false));
+        JsField* own = m.make("x4");
+        own->setName(String("x"));
+        merged->add(own);
+        merged->addAll(c.get());
+        EXPECT_EQ(own, merged->find(String("x")));
+        EXPECT_EQ(c->size() + 1, merged->size());
+    }
+}
+
 TEST(JsLibrary, EveryIdOfTheTablesIsFoundAndNoOther)
 {
     loadJsLibraryForTests();
