@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -61,7 +62,22 @@ std::string PageElementIndex::endTagNameOf(const std::string& text)
 void PageElementIndex::reserveForPage(const std::string& text)
 {
     // Every element starts at a '<'.
-    items.reserve(size_t(std::count(text.begin(), text.end(), '<')));
+    size_t count = 0;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p)
+        ++count;
+    items.reserve(count);
+}
+
+void PageElementIndex::appendByName(std::multimap<std::string, int>& map,
+    std::unordered_map<std::string, NamePosition>& last, const std::string& name, int id)
+{
+    // After the entries of the same name, as a plain insertion puts it.
+    const auto found = last.find(name);
+    if (found == last.end())
+        last.emplace(name, map.emplace(name, id));
+    else
+        found->second = map.emplace_hint(std::next(found->second), name, id);
 }
 
 int PageElementIndex::addElement(PageElement element)
@@ -70,8 +86,8 @@ int PageElementIndex::addElement(PageElement element)
     // Tags come in page order: at the end, found without a search (an element out of order
     // goes where a plain insertion puts it, after the equal lines).
     byLine.emplace_hint(byLine.end(), element.line, id);
-    byName.emplace(element.name, id);
-    byLowerName.emplace(element.lowerName, id);
+    appendByName(byName, lastOfName, element.name, id);
+    appendByName(byLowerName, lastOfLowerName, element.lowerName, id);
     if (!element.name.empty() && element.name[0] == '%')
         jspNames.push_back(element.name);
     items.push_back(std::move(element));
@@ -87,15 +103,15 @@ int PageElementIndex::recordTag(const antlr::RefToken& tag)
 {
     if (!tag)
         return -1;
-    const std::string text = tag->getText();
+    PageElement e;
+    e.text = tag->getText();
+    const std::string& text = e.text;
     if (text.compare(0, 3, "<![") == 0)
         return -1;
     if (text.compare(0, 2, "</") == 0) {
         handleHtmlEndTag(tag);
         return -1;
     }
-    PageElement e;
-    e.text = text;
     e.line = tag->getLine();
     e.column = tag->getColumn();
     e.name = tagNameOf(text);
@@ -128,9 +144,11 @@ bool PageElementIndex::closeMatchingStartTag(const std::string& name, int line, 
 {
     std::string lower = name;
     toLowerInPlace(lower);
-    auto range = byLowerName.equal_range(lower);
-    for (auto it = range.second; it != range.first;) {
-        --it;
+    // From the last entry of the name back to its first.
+    const auto last = lastOfLowerName.find(lower);
+    if (last == lastOfLowerName.end())
+        return false;
+    for (auto it = last->second;; --it) {
         PageElement& e = items[size_t(it->second)];
         if (startsBefore(e, line, column) && e.endLine <= 0) {
             e.endLine = line;
@@ -138,8 +156,9 @@ bool PageElementIndex::closeMatchingStartTag(const std::string& name, int line, 
             e.endTagLength = length;
             return true;
         }
+        if (it == byLowerName.begin() || std::prev(it)->first != lower)
+            return false;
     }
-    return false;
 }
 
 antlr::RefAST PageElementIndex::registerOpener(const antlr::RefToken& opener)

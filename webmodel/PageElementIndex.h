@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One start tag, "<!" construct or JSP element of a page.
@@ -117,6 +118,8 @@ public:
 
 private:
     int addElement(PageElement element);
+    static void appendByName(std::multimap<std::string, int>& map,
+        std::unordered_map<std::string, std::multimap<std::string, int>::iterator>& last, const std::string& name, int id);
     // The span of an element's text in positions: [start, end).
     bool spanOf(const PageElement& e, const PagePositionOf& positionOf, int64_t& start, int64_t& end) const;
     bool contains(const PageElement& outer, const PageElement& inner) const;
@@ -126,6 +129,12 @@ private:
     std::multimap<int, int> byLine;
     std::multimap<std::string, int> byName;
     std::multimap<std::string, int> byLowerName;
+    // The last entry of each name in byName and byLowerName: a page repeats few names many
+    // times, and the next one goes right after it without a search of the map. (A move keeps
+    // the entries, so their positions stay valid in the index moved to.)
+    using NamePosition = std::multimap<std::string, int>::iterator;
+    std::unordered_map<std::string, NamePosition> lastOfName;
+    std::unordered_map<std::string, NamePosition> lastOfLowerName;
     std::vector<std::string> jspNames;
     std::vector<PageEndTag> unmatched;
     std::vector<int> roots;

@@ -633,7 +633,16 @@ antlr::RefToken JavaLexerBase::nextTokenWithType(int& type)
     return token;
 }
 
-bool JavaLexerBase::skipBytesBefore(const char* delimiter, bool keepText)
+namespace {
+
+bool isBlankByte(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+} // namespace
+
+bool JavaLexerBase::skipBytesBefore(const char* delimiter, bool keepText, bool* sawNonBlank)
 {
     const size_t length = std::strlen(delimiter);
     if (!direct || inputState->guessing != 0) {
@@ -647,6 +656,8 @@ bool JavaLexerBase::skipBytesBefore(const char* delimiter, bool keepText)
             if (c == EOF_CHAR)
                 return false;
             const int next = LA(2);
+            if (sawNonBlank && !isBlankByte(c))
+                *sawNonBlank = true;
             consumeByte(keepText);
             if (c == '\n' || (c == '\r' && next != '\n'))
                 newline();
@@ -658,6 +669,8 @@ bool JavaLexerBase::skipBytesBefore(const char* delimiter, bool keepText)
            && !(direct[pos] == static_cast<unsigned char>(delimiter[0]) && directSize - pos >= length
                 && std::memcmp(direct + pos, delimiter, length) == 0))
         ++pos;
+    if (sawNonBlank && !*sawNonBlank)
+        *sawNonBlank = std::any_of(direct + start, direct + pos, [](unsigned char c) { return !isBlankByte(c); });
     countSkippedBytes(direct, directSize, start, pos, tabsize, inputState->line, inputState->column);
     if (keepText)
         text.append(reinterpret_cast<const char*>(direct) + start, pos - start);

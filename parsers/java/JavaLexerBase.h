@@ -157,8 +157,9 @@ protected:
     void skipLineCommentBody();
     // Bytes up to the delimiter or the end of the input, counted like consumed bytes and kept as
     // token text only when asked (text that makes no token is not). Answers whether the delimiter
-    // was found; it is not consumed.
-    bool skipBytesBefore(const char* delimiter, bool keepText = false);
+    // was found; it is not consumed. `sawNonBlank`, when given, is set when a skipped byte is
+    // other than a blank, tab or line end (and left as it is otherwise).
+    bool skipBytesBefore(const char* delimiter, bool keepText = false, bool* sawNonBlank = nullptr);
     // The bytes of an identifier after its first, read straight from memory when the input is
     // there (counted like consumed bytes and kept as token text); otherwise left to the rule.
     void consumeIdentifierTail();

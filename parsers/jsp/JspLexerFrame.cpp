@@ -5,11 +5,11 @@
 
 #include <antlr/RecognitionException.hpp>
 
-void JspLexerFrame::skipTemplateText()
+void JspLexerFrame::skipTemplateText(bool* sawText)
 {
     for (;;) {
         // Template text and comments make no token: their bytes are counted, not kept as text.
-        if (!skipBytesBefore("<%")) {
+        if (!skipBytesBefore("<%", false, sawText)) {
             _returnToken = antlr::nullToken;
             jspParser->setBlockOpener(antlr::nullToken);
             return;
@@ -87,4 +87,13 @@ antlr::RefToken JspLexerFrame::makeVirtualCodeEnd()
     antlr::RefToken end = makeToken(JSPTokenTypes::VIRTUAL_JSP_CODE_END);
     end->setText(getText());
     return end;
+}
+
+antlr::RefToken JspLexerFrame::makeStatementPlaceholder(int line, int column, const char* text)
+{
+    antlr::RefToken token = makeToken(JSPTokenTypes::SEMI);
+    token->setText(text);
+    token->setLine(line);
+    token->setColumn(column);
+    return token;
 }

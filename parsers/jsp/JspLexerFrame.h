@@ -22,14 +22,18 @@ public:
     static constexpr const char* UnclosedDirectiveMessage = "unclosed JSP directive: '%>' expected";
 
     // Moves over page text and JSP comments to the next block opener, lexes it and hands it to
-    // the parser (a null opener at the end of the page).
-    void skipTemplateText();
+    // the parser (a null opener at the end of the page). `sawText`, when given, is set when the
+    // page text skipped holds more than blanks and line ends (JSP comments aside).
+    void skipTemplateText(bool* sawText = nullptr);
     // The directive text up to its "%>", as one token positioned where the text begins.
     antlr::RefToken readJspDirective();
 
     // The virtual end of an expression block: a token of that type with the "%>" just matched,
     // at the position where it began.
     antlr::RefToken makeVirtualCodeEnd();
+    // A ';' token that the page's text does not hold, at a given place: it stands for the
+    // statement that a page element between scriptlets is in the page's servlet method.
+    antlr::RefToken makeStatementPlaceholder(int line, int column, const char* text);
 
     // The generated rules the frame calls.
     virtual void mVIRTUAL_JSP_CODE_BEGIN(bool createToken) = 0;

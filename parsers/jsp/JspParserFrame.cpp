@@ -10,6 +10,7 @@
 #include <antlr/TokenBuffer.hpp>
 
 #include <algorithm>
+#include <map>
 
 void JspParserFrame::initJspParserInput(JspLexerFrame* jspLexer, JspTokenGate* tokenGate, JspElementIndex* elementIndex)
 {
@@ -51,12 +52,29 @@ void JspParserFrame::usePageInput()
     gate->setBlockInput(false);
 }
 
+namespace {
+
+// The texts of the ';' tokens that stand for page elements in the scriptlet code.
+constexpr const char* ExpressionPlaceholder = "<%=";
+constexpr const char* TextPlaceholder = "%>";
+
+} // namespace
+
 void JspParserFrame::nextJspBlock()
 {
     for (;;) {
         scriptletOpen = false;
         inExpressionBlock = false;
-        lexer->skipTemplateText();
+        const int textLine = lexer->getLine();
+        const int textColumn = lexer->getColumn();
+        bool sawText = false;
+        lexer->skipTemplateText(codeSeen ? &sawText : nullptr);
+        if (sawText) {
+            // Page text is a statement of the servlet method: a braceless if or loop before it
+            // takes it as its body.
+            appendToken(lexer->makeStatementPlaceholder(textLine, textColumn, TextPlaceholder));
+            placeholdersMade = true;
+        }
         if (!blockOpener || blockOpener->getType() != JSPTokenTypes::JSP_CODE_BEGIN)
             return;
         if (tokenRecord)
@@ -66,9 +84,11 @@ void JspParserFrame::nextJspBlock()
         const std::string text = blockOpener->getText();
         if (text.size() < 3) {
             scriptletOpen = true;
+            codeSeen = true;
             return;
         }
         useBlockInput();
+        bool expressionRead = false;
         try {
             returnASTRef() = antlr::nullAST;
             switch (text[2]) {
@@ -80,7 +100,7 @@ void JspParserFrame::nextJspBlock()
                 inExpressionBlock = true;
                 jspExpressionBlock();
                 inExpressionBlock = false;
-                placeExpression(returnASTRef());
+                expressionRead = true;
                 break;
             case '@':
                 readDirectiveBlock();
@@ -95,17 +115,22 @@ void JspParserFrame::nextJspBlock()
         if (element && returnASTRef())
             element->addChild(returnASTRef());
         usePageInput();
+        if (expressionRead)
+            placeExpression(returnASTRef(), blockOpener);
     }
 }
 
-void JspParserFrame::placeExpression(const antlr::RefAST& expression)
+void JspParserFrame::placeExpression(const antlr::RefAST& expression, const antlr::RefToken& opener)
 {
-    // On the page's own list for now (a block's list may yet be dropped by a recovery); the
-    // parse's end moves it into its block.
+    // On the page's own list for now (a block's list may yet be dropped by a recovery), and a
+    // statement in the scriptlet code where the servlet has it; the parse's end puts it there.
     if (!unitAST || !expression)
         return;
     astFactory->addASTChild(*unitAST, expression);
-    placedExpressions.push_back(expression);
+    const std::pair<int, int> at{opener->getLine(), opener->getColumn()};
+    placedExpressions.push_back({expression, at});
+    appendToken(lexer->makeStatementPlaceholder(at.first, at.second, ExpressionPlaceholder));
+    placeholdersMade = true;
 }
 
 namespace {
@@ -164,10 +189,12 @@ std::vector<antlr::RefAST> childrenOf(const TNode* list)
 
 void relink(TNode* list, const std::vector<antlr::RefAST>& children)
 {
-    // Cut from the back and joined from the front: each link then walks one node (a link sets
-    // the parent of every node after it).
-    for (auto c = children.rbegin(); c != children.rend(); ++c)
-        (*c)->setNextSibling(antlr::nullAST);
+    // Cut without a walk, then joined from the front: each link then walks one node (a link sets
+    // the parent of every node after it). Unlinking with a link would also clear the parents of
+    // the nodes a child was followed by before: for a child taken from another list, those are
+    // that list's nodes, which would lose their parent.
+    for (const antlr::RefAST& c : children)
+        static_cast<TNode*>(c.get())->detachNextSibling();
     for (size_t i = 0; i + 1 < children.size(); ++i)
         children[i]->setNextSibling(children[i + 1]);
     list->setFirstChild(children.empty() ? antlr::nullAST : children.front());
@@ -193,20 +220,82 @@ void mergeByPlace(TNode* list, const std::vector<antlr::RefAST>& expressions)
 
 } // namespace
 
+namespace {
+
+bool isPlaceholder(const TNode* node, const char* text)
+{
+    return node->getType() == JSPTokenTypes::EMPTY_STAT && node->getText() == text;
+}
+
+// Puts the expressions (by the places of their openers) in place of the statements that stand
+// for them among the children of `node`, drops the statements that stand for page text in a
+// statement list and makes those left (a body) plain empty statements. Placed expressions leave
+// `expressions`.
+void replacePlaceholderChildren(TNode* node, std::map<Position, antlr::RefAST>& expressions)
+{
+    const bool isList = node->getType() == JSPTokenTypes::SLIST;
+    std::vector<antlr::RefAST> children;
+    bool changed = false;
+    for (const antlr::RefAST& c : childrenOf(node)) {
+        TNode* child = static_cast<TNode*>(c.get());
+        if (isPlaceholder(child, ExpressionPlaceholder)) {
+            auto e = expressions.find(Position{child->getLine(), child->getColumn()});
+            if (e != expressions.end()) {
+                children.push_back(e->second);
+                expressions.erase(e);
+                changed = true;
+                continue;
+            }
+        } else if (!isPlaceholder(child, TextPlaceholder)) {
+            children.push_back(c);
+            continue;
+        }
+        if (isList) {
+            changed = true;
+            continue;
+        }
+        child->setText(";");
+        children.push_back(c);
+    }
+    if (changed)
+        relink(node, children);
+}
+
+void replacePlaceholders(TNode* root, std::map<Position, antlr::RefAST>& expressions)
+{
+    // Without recursion: expression trees nest deeply.
+    std::vector<TNode*> pending{root};
+    while (!pending.empty()) {
+        TNode* node = pending.back();
+        pending.pop_back();
+        bool found = false;
+        for (TNode* c = firstChildNode(node); c; c = c->nextSiblingNode()) {
+            found = found || c->getType() == JSPTokenTypes::EMPTY_STAT;
+            if (c->getFirstChild())
+                pending.push_back(c);
+        }
+        if (found)
+            replacePlaceholderChildren(node, expressions);
+    }
+}
+
+} // namespace
+
 void JspParserFrame::placeExpressionsInBlocks(const antlr::RefAST& tree)
 {
     // An expression joins the statement list that is open when the lexer reaches it, and the
     // look-ahead reaches it early or late: inside a block that is not open yet, or still inside
-    // one that has ended. Each is taken out and put into the innermost block that holds its
-    // place, in page order among the statements there.
-    std::vector<antlr::RefAST> expressions;
+    // one that has ended. Each is taken out and put in place of the statement that stood for it
+    // in the scriptlet code, or, when a recovery took that one, into the innermost block that
+    // holds its place, in page order among the statements there.
+    std::vector<PlacedExpression> expressions;
     expressions.swap(placedExpressions);
     TNode* root = static_cast<TNode*>(tree.get());
-    if (!root || root->getType() != JSPTokenTypes::SLIST || expressions.empty())
+    if (!root || root->getType() != JSPTokenTypes::SLIST || (expressions.empty() && !placeholdersMade))
         return;
     std::vector<TNode*> lists;
-    for (const antlr::RefAST& e : expressions) {
-        TNode* node = static_cast<TNode*>(e.get());
+    for (const PlacedExpression& e : expressions) {
+        TNode* node = static_cast<TNode*>(e.tree.get());
         node->setCut(true);
         TNode* parent = node->getParent();
         if (parent && parent->getType() == JSPTokenTypes::SLIST && std::find(lists.begin(), lists.end(), parent) == lists.end())
@@ -214,11 +303,11 @@ void JspParserFrame::placeExpressionsInBlocks(const antlr::RefAST& tree)
     }
     // Only the expressions that hang in a list of the tree move (one a failed statement took
     // with it stays where it is).
-    std::vector<antlr::RefAST> moving;
-    for (const antlr::RefAST& e : expressions) {
-        const TNode* parent = static_cast<TNode*>(e.get())->getParent();
+    std::map<Position, antlr::RefAST> moving;
+    for (const PlacedExpression& e : expressions) {
+        const TNode* parent = static_cast<TNode*>(e.tree.get())->getParent();
         if (parent && std::find(lists.begin(), lists.end(), parent) != lists.end())
-            moving.push_back(e);
+            moving.emplace(e.opener, e.tree);
     }
     for (TNode* list : lists) {
         std::vector<antlr::RefAST> kept;
@@ -227,12 +316,18 @@ void JspParserFrame::placeExpressionsInBlocks(const antlr::RefAST& tree)
                 kept.push_back(c);
         relink(list, kept);
     }
-    for (const antlr::RefAST& e : expressions)
-        static_cast<TNode*>(e.get())->setCut(false);
+    for (const PlacedExpression& e : expressions)
+        static_cast<TNode*>(e.tree.get())->setCut(false);
+
+    if (placeholdersMade)
+        replacePlaceholders(root, moving);
 
     const std::vector<antlr::RefAST> statements = childrenOf(root);
     std::vector<antlr::RefAST> atPageLevel;
-    for (const antlr::RefAST& e : moving) {
+    for (const PlacedExpression& placed : expressions) {
+        if (!moving.count(placed.opener))
+            continue;
+        const antlr::RefAST& e = placed.tree;
         const Position at = startOf(static_cast<const TNode*>(e.get()));
         // The last page-level statement that starts before the place; its block may hold it.
         auto after = std::upper_bound(statements.begin(), statements.end(), at, [](Position p, const antlr::RefAST& c) {

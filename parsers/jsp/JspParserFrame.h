@@ -36,8 +36,11 @@ public:
     // token gate adds the rest).
     void setTokenRecord(std::vector<antlr::RefToken>* tokens) { tokenRecord = tokens; }
 
-    // After the parse: moves the expressions of the page's expression blocks into the innermost
-    // block of `tree` (the page's statement list) that holds each, in page order.
+    // After the parse: puts the expressions of the page's expression blocks where the servlet
+    // method has them: each in place of the statement that stood for it in the scriptlet code
+    // (a block's statement, the body of an if or a loop without braces), else into the innermost
+    // block of `tree` (the page's statement list) that holds its place. The statements that stood
+    // for page text go, except as the body of a statement.
     void placeExpressionsInBlocks(const antlr::RefAST& tree);
 
     const std::vector<antlr::RefAST>& declarations() const { return declarationTrees; }
@@ -56,8 +59,9 @@ protected:
     // Recovery inside a block: skips to `type` (a virtual end first, when given) and then past the
     // lexer's "%>"; at the end of the page reports the missing end.
     void skipToBlockEnd(int type);
-    // Adds an expression block's tree to the page's statement list.
-    void placeExpression(const antlr::RefAST& expression);
+    // Adds an expression block's tree to the page's statement list, and a statement that stands
+    // for it to the scriptlet code's tokens.
+    void placeExpression(const antlr::RefAST& expression, const antlr::RefToken& opener);
     // Reads a directive block's token and answers its node.
     antlr::RefAST readDirectiveNode();
 
@@ -78,7 +82,14 @@ private:
     bool onBlockInput = false;
     antlr::RefToken blockOpener;
     std::vector<antlr::RefAST> declarationTrees;
-    std::vector<antlr::RefAST> placedExpressions;
+    struct PlacedExpression
+    {
+        antlr::RefAST tree;
+        std::pair<int, int> opener; // line and column of its "<%="
+    };
+    std::vector<PlacedExpression> placedExpressions;
+    bool codeSeen = false;      // a scriptlet opened: page text now stands between statements
+    bool placeholdersMade = false;
     std::vector<antlr::RefToken> directiveTokens;
     std::vector<antlr::RefToken>* tokenRecord = nullptr;
 };

@@ -15,8 +15,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -199,5 +204,108 @@ TEST(JspSource, ScriptletBlocksSpanTheBlocksBetween)
             if (line.find("undeclared identifier") != std::string::npos)
                 undeclared += line + "\n";
         EXPECT_EQ(undeclared, c.undeclared) << c.name << "\n" << page.errors(page.file->getErrorLists().combined());
+    }
+}
+
+namespace {
+
+QString findJavacForTest()
+{
+    const QString jdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64/bin/javac");
+    if (QFileInfo::exists(jdk))
+        return jdk;
+    return QStandardPaths::findExecutable(QStringLiteral("javac"));
+}
+
+// The names javac finds no variable for, per source file ("CaseN.java").
+std::map<std::string, std::string> javacUndeclared(const QString& javac, const QString& folder, const QStringList& files)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(javac, QStringList{QStringLiteral("-d"), folder + QStringLiteral("/classes"), QStringLiteral("-Xlint:none")} + files);
+    p.waitForFinished(120000);
+    std::map<std::string, std::string> names;
+    std::istringstream lines(p.readAllStandardError().toStdString() + p.readAllStandardOutput().toStdString());
+    std::string file;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t java = line.find(".java:");
+        if (java != std::string::npos && line.find("error:") != std::string::npos)
+            file = line.substr(0, java + 5);
+        const size_t symbol = line.find("symbol:   variable ");
+        if (symbol != std::string::npos)
+            names[file] += line.substr(symbol + 19) + " ";
+    }
+    return names;
+}
+
+} // namespace
+
+// The expressions of a page are placed where the page's servlet method has them: as the body of
+// an if, else, for or while without braces that the scriptlet before leaves open (page text
+// takes that place when it comes first), and inside a method of an anonymous class. The names
+// the check finds undeclared are the ones javac finds in the same code as a plain method, where
+// each expression is printed and each page text written.
+TEST(JspSource, ExpressionsResolveWhereTheServletMethodHasThem)
+{
+    struct Case
+    {
+        const char* page;
+        const char* body; // the same code as the body of m(PrintStream out) beside interface Task
+        const char* undeclared; // names, each followed by a blank
+    };
+    const Case cases[] = {
+        {"<% for (int i = 0; i < 3; i++) %><%= i %>\n", "for (int i = 0; i < 3; i++) out.print(i);", ""},
+        {"<% for (int i = 0; i < 3; i++) %><%= i %><% int j = i; %>\n",
+            "for (int i = 0; i < 3; i++) out.print(i); int j = i;", "i "},
+        {"<% boolean a = true; if (a) %><%= a %><% else %><%= !a %>\n",
+            "boolean a = true; if (a) out.print(a); else out.print(!a);", ""},
+        {"<% boolean a = true; if (!a) %>\n<%= a %>\n<% else for (int k = 0; k < 2; k++) %><%= k %>\n",
+            "boolean a = true; if (!a) out.print(a); else for (int k = 0; k < 2; k++) out.print(k);", ""},
+        {"<% int n = 3; while (n > 0) %><%= n-- %>\n", "int n = 3; while (n > 0) out.print(n--);", ""},
+        // The statements before a block that takes an expression keep their scope.
+        {"<% boolean a = true; if (a) { %><%= a %><% } %>\n", "boolean a = true; if (a) { out.print(a); }", ""},
+        {"<% int n = 1; n++; { %><%= n %><% } %>\n", "int n = 1; n++; { out.print(n); }", ""},
+        {"<% for (int i = 0; i < 3; i++) %><li>item</li><%= i %>\n",
+            "for (int i = 0; i < 3; i++) out.print(\"<li>item</li>\"); out.print(i);", "i "},
+        {"<%! interface Task { void run(); } %>\n<% Task t = new Task() { public void run() { int k = 1; %><%= k %><% } }; %>\n",
+            "Task t = new Task() { public void run() { int k = 1; out.print(k); } };", ""},
+        {"<%! interface Task { void run(); } %>\n<% Task t = new Task() { public void run() { int k = 1; %><%= k %><% } }; %><%= k %>\n",
+            "Task t = new Task() { public void run() { int k = 1; out.print(k); } }; out.print(k);", "k "},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList files;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString name = QStringLiteral("Case%1.java").arg(i);
+        QFile java(folder.filePath(name));
+        ASSERT_TRUE(java.open(QIODevice::WriteOnly));
+        java.write(QStringLiteral("class Case%1 {\n    interface Task { void run(); }\n    void m(java.io.PrintStream out) {\n        %2\n    }\n}\n")
+                       .arg(i)
+                       .arg(QString::fromUtf8(cases[i].body))
+                       .toUtf8());
+        files << name;
+    }
+    const QString javac = findJavacForTest();
+    const std::map<std::string, std::string> javacNames
+        = javac.isEmpty() ? std::map<std::string, std::string>() : javacUndeclared(javac, folder.path(), files);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        JspPage page;
+        page.parse(c.page);
+        SourceFileInfo::StopFlags flags;
+        page.file->checkPage(flags, true);
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        const std::string all = page.errors(page.file->getErrorLists().combined());
+        std::string undeclared;
+        std::istringstream lines(all);
+        const std::string marker = "undeclared identifier: ";
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(marker) != std::string::npos)
+                undeclared += line.substr(line.find(marker) + marker.size()) + " ";
+        EXPECT_EQ(undeclared, c.undeclared) << c.page << "\n" << all;
+        if (!javac.isEmpty()) {
+            const auto found = javacNames.find("Case" + std::to_string(i) + ".java");
+            EXPECT_EQ(found == javacNames.end() ? std::string() : found->second, c.undeclared) << "javac: " << c.body;
+        }
     }
 }

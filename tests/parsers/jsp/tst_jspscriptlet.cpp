@@ -108,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(Pages, ExpressionBlockInItsBlock,
         PageAndBody{"<% switch (k) { case 1: %><%= a %><% break; default: %><%= b %><% } %>",
             "switch (k) { case 1: a; break; default: b; }"},
         PageAndBody{"<% try { %><%= a %><% } catch (Exception e) { %><%= e %><% } %>",
-            "try { a; } catch (Exception e) { e; }"}));
+            "try { a; } catch (Exception e) { e; }"},
+        // Without braces the statement's body is the page element that follows the scriptlet:
+        // the expression, or the page text (an empty statement here), as in the servlet.
+        PageAndBody{"<% if (a) %><%= b %><% c(); %>", "if (a) b; c();"},
+        PageAndBody{"<% if (a) %><%= b %><% else %><%= c %><% d(); %>", "if (a) b; else c; d();"},
+        PageAndBody{"<% for (int i = 0; i < 3; i++) %><%= i %><% n(); %>", "for (int i = 0; i < 3; i++) i; n();"},
+        PageAndBody{"<% while (a) %>\n<%= b %>\n<% c(); %>", "while (a) b; c();"},
+        PageAndBody{"<% if (a) %><li>x</li><%= b %><% c(); %>", "if (a) ; b; c();"},
+        PageAndBody{"<p>one</p><% if (a) { %><p>two</p><% } %><p>three</p><% b(); %>", "if (a) { } b();"},
+        // A method body of an anonymous class holds what lies between its braces.
+        PageAndBody{"<% Runnable r = new Runnable() { public void run() { int k = 1; %><%= k %><% } }; %><%= r %>",
+            "Runnable r = new Runnable() { public void run() { int k = 1; k; } }; r;"}));
 
 } // namespace
