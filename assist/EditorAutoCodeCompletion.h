@@ -131,6 +131,9 @@ public:
 
 private:
     void clearSuggestionsLocked();
+    // The JavaScript list at the list request's place; handlerTag: the tag name of the element
+    // whose event-handler value holds the place (empty elsewhere), which `this` names there.
+    void makeJsMemberList(bool directCall, const QString& handlerTag);
     // Replaces the list and its suggestions (an empty text publishes nothing).
     void publishList(std::string text, std::vector<CodeCompletionSuggestion>& made, int line, int column, ListKind kind);
     // The document's model brought up to date for a JavaScript query; null when there is none

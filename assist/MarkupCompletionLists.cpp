@@ -296,7 +296,7 @@ bool EditorAutoCodeCompletion::showEventScriptList(bool directCall, int anchor)
             if (!JsAssist::isEventAttribute(QString::fromUtf8(name)))
                 return false;
             jsAttributeScope = attributeScope;
-            showJsMemberList(directCall);
+            makeJsMemberList(directCall, QString::fromStdString(at.element->name));
             if (getListText().empty())
                 return false;
             publishedKind = ListKind::EventScript;
