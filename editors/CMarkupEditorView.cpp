@@ -20,6 +20,13 @@ CMarkupEditorView::CMarkupEditorView(CJavaBaseDoc* document, int styleKind, bool
     connect(this, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int, int, int) { MarkupViewOps::OpenCollapsedBlock(*this); });
 }
 
+void CMarkupEditorView::OnInitialUpdate()
+{
+    CJavaBaseView::OnInitialUpdate();
+    MarkupViewOps::SetUpFolding(*this);
+    SendMessage(SCI_STYLESETHOTSPOT, ClientIdentifier, 1);
+}
+
 void CMarkupEditorView::OnHotSpotClick(int position, int modifiers)
 {
     (void)modifiers;

@@ -17,6 +17,9 @@ class CMarkupEditorView : public CJavaBaseView
 public:
     CMarkupEditorView(CJavaBaseDoc* document, int styleKind, bool jspPage, QWidget* parent = nullptr);
 
+    // The Java-family set-up with the markup folds and their labels; client-script names are
+    // hotspots that go to their definitions.
+    void OnInitialUpdate() override;
     void OnIdle() override;
     bool IsStopStyle(int style) const override;
     BraceStyleFilter GetSkipStyleFilter() const override;
