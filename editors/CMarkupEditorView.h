@@ -2,6 +2,7 @@
 
 #include "editors/CJavaBaseView.h"
 #include "editors/MarkupTriggers.h"
+#include "editors/TagStructureWatch.h"
 
 #include <cstdint>
 
@@ -51,6 +52,7 @@ protected:
     MarkupTriggerContext m_markup;
 
 private:
+    TagStructureWatch m_tagWatch;
     uint32_t m_lastOutlineStamp = 0;
     OutlineRefresher* m_outline = nullptr;
 };
