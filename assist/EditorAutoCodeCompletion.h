@@ -73,7 +73,10 @@ public:
     // attributes that the tag or JSP directive at the caret does not have yet (true when a list
     // was made); the script list inside the value of an event-handler attribute at anchor, for
     // the place that setListPlace gave (true when a list was made).
-    void showTagList(int caret);
+    // parsedLine, parsedColumn: where the caret was in the text of the last parse (0-based)
+    // when that parse still holds the page's tags; the tag list then takes that parse as it
+    // is, without parsing the page again (-1: it parses the page first when it is stale).
+    void showTagList(int caret, int parsedLine = -1, int parsedColumn = -1);
     bool showAttributeList(bool directCall, int caret);
     bool showEventScriptList(bool directCall, int anchor);
     // The place (0-based line and column of the word start) of a list the view makes at once.
@@ -131,14 +134,17 @@ public:
 
 private:
     void clearSuggestionsLocked();
+    // The JavaScript list at the list request's place; handlerTag: the tag name of the element
+    // whose event-handler value holds the place (empty elsewhere), which `this` names there.
+    void makeJsMemberList(bool directCall, const QString& handlerTag);
     // Replaces the list and its suggestions (an empty text publishes nothing).
     void publishList(std::string text, std::vector<CodeCompletionSuggestion>& made, int line, int column, ListKind kind);
     // The document's model brought up to date for a JavaScript query; null when there is none
     // or the view is closing.
     SourceFileInfo* currentJsModel(bool directCall);
-    // Empties the list; then the current model (file) and its page element index, none for a
-    // file that is no page.
-    std::shared_ptr<const PageElementIndex> currentPageForList(bool directCall, SourceFileInfo*& file);
+    // Empties the list; then the model (file), brought up to date unless asLastParsed, and its
+    // page element index, none for a file that is no page.
+    std::shared_ptr<const PageElementIndex> currentPageForList(bool directCall, SourceFileInfo*& file, bool asLastParsed = false);
 
     RequestBlock* requestBlock;
     CompletionHost* host;

@@ -132,6 +132,25 @@ bool isEventAttribute(const QString& name)
     return HtmlEventAttributes::isEventAttribute(name.trimmed().toStdString());
 }
 
+QString handlerElementTypeName(const QString& tagName)
+{
+    static const struct
+    {
+        const char* tag;
+        const char* type;
+    } elementTypes[] = {
+        {"a", "HTMLAnchorElement"},
+        {"input", "HTMLInputElement"},
+        {"form", "HTMLFormElement"},
+        {"body", "HTMLBodyElement"},
+    };
+    const QString tag = tagName.trimmed().toLower();
+    for (const auto& e : elementTypes)
+        if (tag == QLatin1String(e.tag))
+            return QLatin1String(e.type);
+    return QStringLiteral("HTMLElement");
+}
+
 int wordEndAt(CompletionHost& host, int position, bool directCall)
 {
     int p = position;

@@ -27,6 +27,10 @@ void sortUnique(JsCollection& collection);
 // of the HTML parser (HtmlEventAttributes).
 bool isEventAttribute(const QString& name);
 
+// The DOM interface of an element, by its tag name (case ignored): what `this` is in the
+// element's event handlers.
+QString handlerElementTypeName(const QString& tagName);
+
 // The end of the identifier that holds or starts at position.
 int wordEndAt(CompletionHost& host, int position, bool directCall);
 

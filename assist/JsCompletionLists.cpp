@@ -13,6 +13,7 @@
 #include "webmodel/JsFileUnit.h"
 #include "webmodel/JsIncludeFile.h"
 #include "webmodel/JsMethodType.h"
+#include "webmodel/JsTypeLibrary.h"
 #include "webmodel/JsTypeRef.h"
 
 #include <memory>
@@ -81,6 +82,25 @@ Evaluated evaluateInIncludes(JsFileUnit& unit, const QString& expression, QStrin
     return {};
 }
 
+// In an element's event handler `this` is the element: the type of a chain that starts with
+// it, evaluated from the element's DOM interface; whether the chain starts with `this` at all.
+bool evaluateOnHandlerElement(const QString& expression, const QString& handlerTag, JsTypeRef& type)
+{
+    const QString chain = evaluable(expression).toCString();
+    const bool onThis = chain == QLatin1String("this") || chain.startsWith(QLatin1String("this."));
+    if (!onThis)
+        return false;
+    JsClass* element = lookupJsTypeByName(String(JsAssist::handlerElementTypeName(handlerTag)));
+    if (!element)
+        return true;
+    const QString rest = chain.mid(5).trimmed();
+    if (rest.isEmpty())
+        type.assign(JsTypeRef(element->typeId()));
+    else
+        type.assign(JsTypeRef::fromExpression(String(rest), element));
+    return true;
+}
+
 } // namespace
 
 SourceFileInfo* EditorAutoCodeCompletion::currentJsModel(bool directCall)
@@ -97,6 +117,11 @@ SourceFileInfo* EditorAutoCodeCompletion::currentJsModel(bool directCall)
 }
 
 void EditorAutoCodeCompletion::showJsMemberList(bool directCall)
+{
+    makeJsMemberList(directCall, QString());
+}
+
+void EditorAutoCodeCompletion::makeJsMemberList(bool directCall, const QString& handlerTag)
 {
     int line, column;
     {
@@ -126,7 +151,9 @@ void EditorAutoCodeCompletion::showJsMemberList(bool directCall)
         JsClassRef scope = scopeAt(*unit, line + 1, column + 1, attributeScope);
         std::unique_ptr<JsCollection> entries;
         if (expression.endsWith(QLatin1Char('.'))) {
-            JsTypeRef type = JsTypeRef::fromExpression(evaluable(expression), scope.get());
+            JsTypeRef type;
+            if (!(attributeScope && !handlerTag.isEmpty() && evaluateOnHandlerElement(expression, handlerTag, type)))
+                type.assign(JsTypeRef::fromExpression(evaluable(expression), scope.get()));
             JsClass* cls = type.resolve();
             if (!cls)
                 return;

@@ -145,21 +145,25 @@ bool tagNameLess(const QString& a, const QString& b)
 
 } // namespace MarkupCompletionLists
 
-PageElementsRef EditorAutoCodeCompletion::currentPageForList(bool directCall, SourceFileInfo*& file)
+PageElementsRef EditorAutoCodeCompletion::currentPageForList(bool directCall, SourceFileInfo*& file, bool asLastParsed)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
         listText.clear();
         clearSuggestionsLocked();
     }
-    file = currentJsModel(directCall);
+    if (asLastParsed)
+        file = host && !host->isStopping() ? host->sourceFile() : nullptr;
+    else
+        file = currentJsModel(directCall);
     return file ? file->getPageElements() : PageElementsRef();
 }
 
-void EditorAutoCodeCompletion::showTagList(int caret)
+void EditorAutoCodeCompletion::showTagList(int caret, int parsedLine, int parsedColumn)
 {
     SourceFileInfo* file = nullptr;
-    const PageElementsRef index = currentPageForList(false, file);
+    const bool asParsed = parsedLine >= 0 && parsedColumn >= 0;
+    const PageElementsRef index = currentPageForList(false, file, asParsed);
     if (!index)
         return;
     const int codePage = host->codePage(true);
@@ -173,7 +177,8 @@ void EditorAutoCodeCompletion::showTagList(int caret)
     if (jsp)
         for (const std::string& tag : jspSnippets())
             entries.push_back({QString::fromStdString(tag), MarkupCompletionLists::tagExtra(QString::fromStdString(tag))});
-    const std::string closing = index->findOpenTagClosingText(line + 1, column + 1);
+    const std::string closing =
+        asParsed ? index->findOpenTagClosingText(parsedLine + 1, parsedColumn + 1) : index->findOpenTagClosingText(line + 1, column + 1);
     if (!closing.empty())
         entries.push_back({QString::fromStdString(closing), 0});
     if (jsp) {
@@ -296,7 +301,7 @@ bool EditorAutoCodeCompletion::showEventScriptList(bool directCall, int anchor)
             if (!JsAssist::isEventAttribute(QString::fromUtf8(name)))
                 return false;
             jsAttributeScope = attributeScope;
-            showJsMemberList(directCall);
+            makeJsMemberList(directCall, QString::fromStdString(at.element->name));
             if (getListText().empty())
                 return false;
             publishedKind = ListKind::EventScript;

@@ -3,14 +3,18 @@
 // counter), and the script outline of underscore.js built from its model (target 30 ms).
 // Markup assistance: the tag list after a '<' typed near the end of a generated 5,000-line
 // page, on its current model and after the typing made it stale (target 20 ms), and the
-// attribute list in a tag there.
+// attribute list in a tag there; and the '<' typed into the HTML editor on that page (target
+// 20 ms), from the key to the shown list.
 
 #include "assist/EditorAutoCodeCompletion.h"
+#include "assist/ScriptSourceObjects.h"
 #include "assist/TextCompletionHost.h"
 #include "assist/ui/OutlineServices.h"
 #include "assist/ui/PanJsView.h"
 #include "analysis/SourceParseInput.h"
 #include "codemodel/SimplePackageOwner.h"
+#include "tools/JavaEditorRig.h"
+#include "tools/WebEditorWindow.h"
 #include "webmodel/HtmlSource.h"
 #include "webmodel/JsSource.h"
 #include "webmodel/JsTypeLibrary.h"
@@ -18,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -179,5 +185,54 @@ void AttributeListOnLargePage(benchmark::State& state)
     state.counters["items"] = rig.engine.suggestionCount();
 }
 BENCHMARK(AttributeListOnLargePage)->Unit(benchmark::kMillisecond);
+
+// The page in the HTML editor of a project, parsed, the empty line near its end where the '<'
+// goes; each time the '<' is typed, the list is shown, then the '<' goes again and the page is
+// parsed again (not timed), as after a pause in the typing. "shown": the lists shown with the
+// open list's end tag.
+void TagListTypedInTheEditor(benchmark::State& state)
+{
+    application();
+    loadBuiltinJsTypes();
+    std::string text = generatedPage();
+    const int typed = int(text.rfind("\n<\n")) + 1;
+    text.erase(size_t(typed), 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        state.SkipWithError("cannot write the page");
+        return;
+    }
+    file.close();
+    JavaEditorRig rig(dir.path(), dir.path(), [](AdmFile& f, ProjectSourceObject::Kind kind) { return makeWebSourceObject(f, kind); });
+    WebEditorWindow editor(304, rig, path);
+    CJavaBaseView* view = editor.view();
+    if (!view) {
+        state.SkipWithError("cannot open the page");
+        return;
+    }
+    rig.advance(10);
+    editor.document().Reparse(true);
+    int shown = 0;
+    for (auto _ : state) {
+        view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, typed);
+        view->SendMessage(QsciScintillaBase::SCI_REPLACESEL, 0, "<");
+        view->OnIdle(); // shows the made list
+        if (view->SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE) && view->engine().getListText().find("</ul>") != std::string::npos)
+            ++shown;
+        state.PauseTiming();
+        view->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
+        view->SendMessage(QsciScintillaBase::SCI_DELETERANGE, typed, 1);
+        view->SendMessage(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        rig.advance(10);
+        editor.document().Reparse(true);
+        state.ResumeTiming();
+    }
+    state.counters["shown"] = shown;
+    if (shown == 0)
+        state.SkipWithError("no list");
+}
+BENCHMARK(TagListTypedInTheEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

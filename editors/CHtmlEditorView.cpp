@@ -30,11 +30,9 @@ CHtmlEditorView::~CHtmlEditorView()
 
 void CHtmlEditorView::OnInitialUpdate()
 {
-    CJavaBaseView::OnInitialUpdate();
-    MarkupViewOps::SetUpFolding(*this);
+    CMarkupEditorView::OnInitialUpdate();
     // The list entries of this view carry no pictures.
     SendMessage(SCI_CLEARREGISTEREDIMAGES);
-    SendMessage(SCI_STYLESETHOTSPOT, ClientIdentifier, 1);
     SendMessage(SCI_AUTOCSETFILLUPS, 0, " >");
 }
 

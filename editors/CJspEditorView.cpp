@@ -46,10 +46,8 @@ CJspEditorView::~CJspEditorView()
 
 void CJspEditorView::OnInitialUpdate()
 {
-    CJavaBaseView::OnInitialUpdate();
-    MarkupViewOps::SetUpFolding(*this);
+    CMarkupEditorView::OnInitialUpdate();
     SendMessage(SCI_STYLESETHOTSPOT, ServerIdentifier, 1);
-    SendMessage(SCI_STYLESETHOTSPOT, ClientIdentifier, 1);
 }
 
 QByteArray CJspEditorView::ServerKeywords(const EditorTextStylesInDocuments& all)

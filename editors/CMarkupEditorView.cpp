@@ -15,9 +15,16 @@ CMarkupEditorView::CMarkupEditorView(CJavaBaseDoc* document, int styleKind, bool
     m_lexerId = EditMsg::SCLEX_HTML;
     m_styleKind = styleKind;
     m_styleMask = 0xFF;
-    m_markup = { jspPage, this, &m_requests, &engine() };
+    m_markup = { jspPage, this, &m_requests, &engine(), &m_tagWatch };
     connect(this, &QsciScintillaBase::SCN_HOTSPOTCLICK, this, [this](int position, int modifiers) { OnHotSpotClick(position, modifiers); });
     connect(this, &QsciScintillaBase::SCN_DOUBLECLICK, this, [this](int, int, int) { MarkupViewOps::OpenCollapsedBlock(*this); });
+}
+
+void CMarkupEditorView::OnInitialUpdate()
+{
+    CJavaBaseView::OnInitialUpdate();
+    MarkupViewOps::SetUpFolding(*this);
+    SendMessage(SCI_STYLESETHOTSPOT, ClientIdentifier, 1);
 }
 
 void CMarkupEditorView::OnHotSpotClick(int position, int modifiers)
@@ -50,9 +57,13 @@ void CMarkupEditorView::ShowParameterTipNow()
 
 void CMarkupEditorView::OnModified(int position, int type, int length, int linesAdded, int line)
 {
-    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))
+    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
         MarkupViewOps::OpenFoldBeforeEdit(*this);
+        m_tagWatch.beforeChange(*this, position, length, type);
+    }
     CJavaBaseView::OnModified(position, type, length, linesAdded, line);
+    if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && document())
+        m_tagWatch.afterChange(*this, position, length, type, document()->lastEditTick());
     if (!ChangeArmsTriggers(type))
         return;
     SendMessage(SCI_SETCHARSDEFAULT);

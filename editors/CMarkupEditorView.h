@@ -2,6 +2,7 @@
 
 #include "editors/CJavaBaseView.h"
 #include "editors/MarkupTriggers.h"
+#include "editors/TagStructureWatch.h"
 
 #include <cstdint>
 
@@ -17,6 +18,9 @@ class CMarkupEditorView : public CJavaBaseView
 public:
     CMarkupEditorView(CJavaBaseDoc* document, int styleKind, bool jspPage, QWidget* parent = nullptr);
 
+    // The Java-family set-up with the markup folds and their labels; client-script names are
+    // hotspots that go to their definitions.
+    void OnInitialUpdate() override;
     void OnIdle() override;
     bool IsStopStyle(int style) const override;
     BraceStyleFilter GetSkipStyleFilter() const override;
@@ -48,6 +52,7 @@ protected:
     MarkupTriggerContext m_markup;
 
 private:
+    TagStructureWatch m_tagWatch;
     uint32_t m_lastOutlineStamp = 0;
     OutlineRefresher* m_outline = nullptr;
 };

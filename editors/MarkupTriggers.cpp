@@ -3,6 +3,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "editors/CGenericEditorDoc.h"
 #include "editors/MarkupHelpers.h"
+#include "editors/TagStructureWatch.h"
 #include "webmodel/PageElementIndex.h"
 
 namespace MarkupTriggers {
@@ -164,7 +165,19 @@ void TriggerTagList(const MarkupTriggerContext& context, bool forced)
     if (!view || !view->hasFocus())
         return;
     const int p = anchorList(context, forced);
-    if (IsMarkupCompletionSuppressed(forced ? 0 : 1, p, context, false) || !fileOf(context) || CaretInJspElement(context, false))
+    if (IsMarkupCompletionSuppressed(forced ? 0 : 1, p, context, false) || !fileOf(context))
+        return;
+    // While the edits since the last parse leave the tags alone, that parse serves at the
+    // place the caret had in its text (a parse that ends meanwhile, a worker's, leaves it to
+    // the parse of the engine).
+    int parsedLine = -1;
+    int parsedColumn = -1;
+    const uint32_t parseTick = view->document()->GetParseTimeStamp();
+    const PageElementsRef page = pageOf(context);
+    if (!page || !context.tags || parseTick != view->document()->GetParseTimeStamp()
+        || !context.tags->placeInParse(*view, parseTick, p, !forced, parsedLine, parsedColumn))
+        parsedLine = parsedColumn = -1;
+    if (parsedLine >= 0 ? page->findJspElementAt(parsedLine + 1, parsedColumn + 1, false) != nullptr : CaretInJspElement(context, false))
         return;
     int wordStart = p;
     if (forced) {
@@ -176,7 +189,7 @@ void TriggerTagList(const MarkupTriggerContext& context, bool forced)
     }
     context.requests->wordStart = wordStart;
     view->SendMessage(Sci::SCI_AUTOCSETFILLUPS, 0, " >");
-    context.engine->showTagList(p);
+    context.engine->showTagList(p, parsedLine, parsedColumn);
     listMade(context);
 }
 

@@ -2,14 +2,18 @@
 
 #include "editors/CJavaBaseView.h"
 
+class TagStructureWatch;
+
 // What the markup triggers of the HTML and JSP views work on: whether the page is a JSP page,
-// the view, its request block and its completion engine.
+// the view, its request block, its completion engine and the watch over the edits that may
+// change the page's tags (none: every tag list parses the page first).
 struct MarkupTriggerContext
 {
     bool isJspPage = false;
     CJavaBaseView* view = nullptr;
     CJavaBaseView::Requests* requests = nullptr;
     EditorAutoCodeCompletion* engine = nullptr;
+    const TagStructureWatch* tags = nullptr;
 };
 
 // The hypertext lexer's styles that the markup views decide by, and the decisions the HTML and

@@ -125,7 +125,10 @@ void printTagTree(const TagOutlineFrame& view, QTreeWidgetItem* item, int depth)
         printTagTree(view, item->child(i), depth + 1);
 }
 
-int dumpJsView(const QString& path)
+// The script outline (script set) or the tag outline of a page, from the file parsed as its
+// editor's model: a ".jsp" file as a JSP page, any other page as HTML; remote scripts are left
+// out.
+int dumpWebOutline(const QString& path, bool script)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -134,39 +137,27 @@ int dumpJsView(const QString& path)
     }
     loadBuiltinJsTypes();
     static SimplePackageOwner owner;
-    antlr_improved::RefCount<JsSource> source(new JsSource(&owner, nullptr, PackageInfoRef()));
+    SourceFileInfoRef source;
+    if (script)
+        source = SourceFileInfoRef(new JsSource(&owner, nullptr, PackageInfoRef()));
+    else if (QFileInfo(path).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0)
+        source = SourceFileInfoRef(new JspSource(&owner, nullptr, PackageInfoRef()));
+    else
+        source = SourceFileInfoRef(new HtmlSource(&owner, nullptr, PackageInfoRef()));
     source->setFilePath(String(path));
     source->parse(SourceParseInput::fromText(path, TextSnapshot(file.readAll().toStdString(), 8)));
-    PanJsView view(OutlineServices::quiet());
-    view.ShowUnit(source->getJsFileUnit().get());
-    for (int i = 0; i < view.tree()->topLevelItemCount(); ++i)
-        printTagTree(view, view.tree()->topLevelItem(i), 0);
-    source->cleanUpSerialized();
-    finishModelTool(0);
-}
-
-// A ".jsp" file is read as a JSP page, anything else as an HTML page; remote scripts are left out.
-int dumpTagView(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::cerr << "outlinedump: cannot read " << path.toStdString() << '\n';
-        return 2;
+    PanJsView scriptView(OutlineServices::quiet());
+    PanTagView tagView(OutlineServices::quiet());
+    const TagOutlineFrame* view = &tagView;
+    if (script) {
+        scriptView.ShowUnit(source->getJsFileUnit().get());
+        view = &scriptView;
+    } else {
+        tagView.ShowPage(source->getPageElements().get());
     }
-    loadBuiltinJsTypes();
-    static SimplePackageOwner owner;
-    antlr_improved::RefCount<PageSource> page;
-    if (QFileInfo(path).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0)
-        page = antlr_improved::RefCount<PageSource>(new JspSource(&owner, nullptr, PackageInfoRef()));
-    else
-        page = antlr_improved::RefCount<PageSource>(new HtmlSource(&owner, nullptr, PackageInfoRef()));
-    page->setFilePath(String(path));
-    page->parse(SourceParseInput::fromText(path, TextSnapshot(file.readAll().toStdString(), 8)));
-    PanTagView view(OutlineServices::quiet());
-    view.ShowPage(page->getPageElements().get());
-    for (int i = 0; i < view.tree()->topLevelItemCount(); ++i)
-        printTagTree(view, view.tree()->topLevelItem(i), 0);
-    page->cleanUpSerialized();
+    for (int i = 0; i < view->tree()->topLevelItemCount(); ++i)
+        printTagTree(*view, view->tree()->topLevelItem(i), 0);
+    source->cleanUpSerialized();
     finishModelTool(0);
 }
 
@@ -219,9 +210,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--js") && i + 1 < args.size())
-            return dumpJsView(args[++i]);
+            return dumpWebOutline(args[++i], true);
         if (a == QLatin1String("--tags") && i + 1 < args.size())
-            return dumpTagView(args[++i]);
+            return dumpWebOutline(args[++i], false);
         if ((a == QLatin1String("--jdk") || a == QLatin1String("--ant") || a == QLatin1String("--packages")) && i + 1 < args.size()) {
             (a == QLatin1String("--jdk") ? jdk : a == QLatin1String("--ant") ? ant : packages) = args[++i];
         } else if (a.startsWith(QLatin1String("--"))) {

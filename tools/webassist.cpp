@@ -18,6 +18,7 @@
 #include "editors/LanguageDocuments.h"
 #include "tools/JavaEditorRig.h"
 #include "tools/ModelToolExit.h"
+#include "tools/WebEditorWindow.h"
 #include "resources/ResourceIds.h"
 #include "webmodel/JsTypeLibrary.h"
 
@@ -149,24 +150,12 @@ int main(int argc, char** argv)
     if (templateOf(path) == 305 && !JavaEditorRig::bootJdk(QDir::cleanPath(SourceFileSet::defaultJdkHome())))
         std::cerr << "webassist: the JDK's classes did not load; Java lists stay empty\n";
     WebRig rig(QFileInfo(path).absolutePath());
-    std::unique_ptr<CGenericEditorDoc> document(MakeEditorDocument(templateOf(path), nullptr, rig));
-    if (!document->OnOpenDocument(path)) {
+    auto editor = std::make_unique<WebEditorWindow>(templateOf(path), rig, path);
+    CJavaBaseView* view = editor->view();
+    if (!view) {
         std::cerr << "webassist: cannot open " << path.toStdString() << '\n';
         finishModelTool(2);
     }
-    auto* view = qobject_cast<CJavaBaseView*>(document->GetView());
-    if (!view->isInitialised())
-        view->OnInitialUpdate();
-    // The view in a window with the keyboard focus, as a user types into it.
-    QWidget window;
-    window.resize(800, 600);
-    view->setParent(&window);
-    view->resize(800, 600);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    view->setFocus();
-    QCoreApplication::processEvents();
-    view->SendMessage(QsciScintillaBase::SCI_COLOURISE, 0, -1);
     const int position = int(view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, line - 1, column - 1));
     view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, position);
     settle(rig, *view);
@@ -208,9 +197,6 @@ int main(int argc, char** argv)
         else
             std::cout << "none\n";
     }
-    view->OnDestroy();
-    view->setParent(nullptr);
-    document->OnCloseDocument();
-    document.reset();
+    editor.reset();
     finishModelTool(0);
 }

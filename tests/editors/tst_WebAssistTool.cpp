@@ -154,6 +154,47 @@ TEST_F(WebAssistToolTest, MarkupListsByPlace)
     }
 }
 
+// The names a list offers: each item's text before its type column.
+QStringList namesOf(const QStringList& out)
+{
+    QStringList names;
+    for (const QString& line : out)
+        names << line.section(QLatin1Char('\t'), 0, 0);
+    return names;
+}
+
+// In an event handler's value `this` is the element the attribute sits on: its DOM interface's
+// members with those it inherits from the element and node interfaces.
+TEST_F(WebAssistToolTest, ThisInAnEventHandlerIsTheElement)
+{
+    const struct
+    {
+        const char* element;
+        int line, column;
+        const char* typed;
+        QStringList present;
+        QStringList absent;
+    } cases[] = {
+        { "body", 2, 15, "this.", { "bgColor", "vLink", "className", "getAttribute(name)", "firstChild" }, { "href", "submit()" } },
+        { "form", 3, 17, "this.", { "submit()", "action", "elements", "className" }, { "bgColor", "href" } },
+        { "a", 4, 22, "this.", { "href", "target", "focus()", "title", "parentNode" }, { "submit()", "checked" } },
+        { "input", 5, 30, "this.", { "checked", "value", "select()", "form", "id" }, { "href", "submit()" } },
+        { "another element", 6, 13, "this.", { "className", "id", "getAttribute(name)", "childNodes" }, { "href", "checked", "submit()" } },
+        { "a member of the element", 5, 30, "this.form.", { "submit()", "action" }, { "checked" } },
+    };
+    for (const auto& c : cases) {
+        const QStringList out = run({ QStringLiteral("--type"), QLatin1String(c.typed), in("handlers.html", c.line, c.column) });
+        ASSERT_FALSE(out.isEmpty()) << c.element;
+        EXPECT_TRUE(out.last().startsWith(QStringLiteral("list=event items=")) && out.last() != QStringLiteral("list=event items=0"))
+            << c.element << ": " << out.join('\n').toStdString();
+        const QStringList names = namesOf(out);
+        for (const QString& name : c.present)
+            EXPECT_TRUE(names.contains(name)) << c.element << ": no " << name.toStdString() << "\n" << out.join('\n').toStdString();
+        for (const QString& name : c.absent)
+            EXPECT_FALSE(names.contains(name)) << c.element << ": " << name.toStdString();
+    }
+}
+
 // The attribute items and the tag items in the order the list shows them.
 TEST_F(WebAssistToolTest, TagListIsSortedIgnoringCase)
 {

@@ -2,7 +2,7 @@
 // file deleted from the tree or by another program, the project removed, the workspace closed.
 // Each holder is driven afterwards (timer step, refresh, resize, close).
 
-#include "OffscreenApp.h"
+#include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -112,13 +112,12 @@ int errorMarkRuns(CJavaBaseView& view)
     return runs;
 }
 
-class ModelLifetimesTest : public ::testing::Test
+class ModelLifetimesTest : public OffscreenProgramTest
 {
 protected:
     void SetUp() override
     {
-        frame = startOffscreen(app, programDir.path());
-        ASSERT_NE(frame, nullptr);
+        OffscreenProgramTest::SetUp();
         addDefaultJdkProfile(kJdkHome);
         root = work.path() + QStringLiteral("/P");
         writeFile(root + QStringLiteral("/src/demo/Main.java"), "package demo;\n\npublic class Main {\n    void run() {\n    }\n}\n");
@@ -137,8 +136,6 @@ protected:
         main = project->findSourceFile(mainPath);
         ASSERT_NE(main, nullptr);
     }
-    void TearDown() override { endOffscreen(app); }
-
     // Opens the file in its Java editor; null when it is not one.
     CJavaBaseDoc* openJava(const QString& path)
     {
@@ -176,12 +173,6 @@ protected:
         QTest::qWait(50);
     }
 
-    ScratchHome home;
-    ScriptedPrompts prompts;
-    QTemporaryDir programDir;
-    QTemporaryDir work;
-    CTarnGuiApp app;
-    CMainFrame* frame = nullptr;
     AdmProject* project = nullptr;
     PanOutlines* outlines = nullptr;
     PanProjectManager* pane = nullptr;

@@ -1,4 +1,4 @@
-#include "OffscreenApp.h"
+#include "OffscreenProgramTest.h"
 #include "analysis/JdkProjectFixture.h"
 #include "ShellTestSupport.h"
 
@@ -92,13 +92,12 @@ const char kMain[] = "package demo;\n"
                      "}\n";
 const char kOther[] = "package demo;\n\npublic class Other {\n    void run() {\n    }\n}\n";
 
-class OutlinePanesTest : public ::testing::Test
+class OutlinePanesTest : public OffscreenProgramTest
 {
 protected:
     void SetUp() override
     {
-        frame = startOffscreen(app, programDir.path());
-        ASSERT_NE(frame, nullptr);
+        OffscreenProgramTest::SetUp();
         addDefaultJdkProfile(kJdkHome);
         root = work.path() + QStringLiteral("/P");
         writeFile(root + QStringLiteral("/src/demo/Main.java"), kMain);
@@ -127,19 +126,8 @@ protected:
         other = project->findSourceFile(root + QStringLiteral("/src/demo/Other.java"));
         ASSERT_TRUE(main && other);
     }
-    void TearDown() override
-    {
-        endOffscreen(app);
-    }
-
     QString treeText() const { return OutlineTreeText::dump(view->tree()); }
 
-    ScratchHome home;
-    ScriptedPrompts prompts;
-    QTemporaryDir programDir;
-    QTemporaryDir work;
-    CTarnGuiApp app;
-    CMainFrame* frame = nullptr;
     AdmProject* project = nullptr;
     PanOutlines* outlines = nullptr;
     PanClassView* view = nullptr;

@@ -145,3 +145,18 @@ TEST_F(WebEditorsInFrameTest, AltSlashInsideATagOffersItsAttributes)
     EXPECT_EQ(charAt(caret - 1), '"');
     EXPECT_EQ(charAt(caret), '"');
 }
+
+// While the typing leaves the page's tags alone, '<' takes the tags of the last parse; an end
+// tag typed since that parse closes the list, and '<' no longer offers it.
+TEST_F(WebEditorsInFrameTest, TheClosingTagFollowsTheTagsTypedSinceTheParse)
+{
+    typeAt(11, 0, "some text <");
+    EXPECT_TRUE(shownList().contains(QStringLiteral("</ul>")));
+    view->SendMessage(Sci::SCI_AUTOCCANCEL);
+
+    type("/ul>\n");
+    type("<");
+    const QStringList tags = shownList();
+    EXPECT_TRUE(tags.contains(QStringLiteral("<table>"))) << tags.join(' ').toStdString();
+    EXPECT_FALSE(tags.contains(QStringLiteral("</ul>"))) << "the list was closed since the parse";
+}

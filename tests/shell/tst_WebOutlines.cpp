@@ -2,8 +2,7 @@
 // shows its tag tree, follows edits after a pause and the caret, and a double click goes to a
 // tag's place moved by the edits since the parse; a script's outline follows its edits too.
 
-#include "OffscreenApp.h"
-#include "ShellTestSupport.h"
+#include "OffscreenProgramTest.h"
 
 #include "assist/ui/PanJsView.h"
 #include "assist/ui/PanOutlines.h"
@@ -12,6 +11,7 @@
 #include "platform/TickClock.h"
 #include "project/AdmProject.h"
 #include "shell/FrameNavigation.h"
+#include "shell/ShellIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
 #include "webmodel/JsTypeLibrary.h"
 
@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 
 #include <atomic>
 
@@ -53,31 +55,26 @@ QStringList itemsOf(const TagOutlineFrame& view)
     return items;
 }
 
-class WebOutlinesTest : public ::testing::Test
+class WebOutlinesTest : public OffscreenProgramTest
 {
 protected:
     void SetUp() override
     {
         loadBuiltinJsTypes();
         TickClock::setSource([this] { return qint64(now.load()); });
-        frame = startOffscreen(app, programDir.path());
-        ASSERT_NE(frame, nullptr);
+        OffscreenProgramTest::SetUp();
         root = work.path() + QStringLiteral("/W");
         writeFile(root + QStringLiteral("/src/index.html"), kPage);
         writeFile(root + QStringLiteral("/src/app.js"), kScript);
-        auto project = createProjectOfType(0);
-        project->setName(QStringLiteral("W"));
-        project->setPath(root + QStringLiteral("/W.cpj"));
-        ASSERT_TRUE(project->createFile(root + QStringLiteral("/W.cpj")));
-        project->addSourceFolder(root + QStringLiteral("/src"));
-        ASSERT_TRUE(project->saveProjectFile(false));
-        ASSERT_TRUE(frame->openWorkspaceOrProject(root + QStringLiteral("/W.cpj")));
+        const QString workspace = writeOneProjectWorkspace(work.path(), QStringLiteral("W"), { false, false });
+        ASSERT_FALSE(workspace.isEmpty());
+        ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
         outlines = frame->outlinePane();
         ASSERT_NE(outlines, nullptr);
     }
     void TearDown() override
     {
-        endOffscreen(app);
+        OffscreenProgramTest::TearDown();
         TickClock::resetSource();
     }
 
@@ -107,12 +104,6 @@ protected:
     }
 
     std::atomic<qint64> now{ 1000001 };
-    ScratchHome home;
-    ScriptedPrompts prompts;
-    QTemporaryDir programDir;
-    QTemporaryDir work;
-    CTarnGuiApp app;
-    CMainFrame* frame = nullptr;
     PanOutlines* outlines = nullptr;
     QString root;
 };
@@ -148,6 +139,41 @@ TEST_F(WebOutlinesTest, APageShowsItsTagsFollowsEditsAndTheCaretAndGoesToMovedTa
     const long caret = view->SendMessage(Sci::SCI_GETCURRENTPOS);
     EXPECT_EQ(view->SendMessage(Sci::SCI_LINEFROMPOSITION, caret), 4);
     EXPECT_EQ(view->SendMessage(Sci::SCI_GETCOLUMN, caret), 2);
+}
+
+// A double click on a tag as a user makes it: the caret goes to the tag and the keyboard
+// stays with the editor, as after a double click in the class view.
+TEST_F(WebOutlinesTest, ADoubleClickedTagHandsTheFocusToTheEditor)
+{
+    frame->resize(1000, 700);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    CGenericEditorView* view = open(QStringLiteral("index.html"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(outlines->mode(), PanOutlines::ModeTagView);
+    PanTagView* tags = outlines->tagView();
+    frame->showPane(ShellIds::PaneOutline);
+    QTreeWidgetItem* li = tags->tagItemAt(4, 6);
+    ASSERT_NE(li, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tags->tree()->isVisible(); }, 10000));
+    tags->tree()->scrollToItem(li);
+    const QPoint at = tags->tree()->visualItemRect(li).center();
+    // Through the window system, as the mouse's presses and releases come.
+    QWindow* window = frame->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint inWindow = tags->tree()->viewport()->mapTo(frame, at);
+    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow);
+    QApplication::processEvents();
+    ASSERT_TRUE(tags->tree()->hasFocus());
+    QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
+    QTest::qWait(400); // what the tree's timers do after the clicks
+    const long caret = view->SendMessage(Sci::SCI_GETCURRENTPOS);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_LINEFROMPOSITION, caret), 3);
+    EXPECT_EQ(view->SendMessage(Sci::SCI_GETCOLUMN, caret), 4);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(focused == view || view->isAncestorOf(focused)) << (focused ? focused->metaObject()->className() : "no focus");
+    // The tree takes clicks again afterwards.
+    EXPECT_TRUE(tags->tree()->isEnabled());
 }
 
 TEST_F(WebOutlinesTest, AScriptsOutlineFollowsItsEdits)
