@@ -1,7 +1,7 @@
 #include "analysis/IncTokenStreamImpl.h"
 
 #include "analysis/IncToken.h"
-#include "analysis/LexerContext.h"
+#include "analysis/JavaLexerContext.h"
 #include "analysis/TextSnapshot.h"
 #include "parsers/java/TNode.h"
 
@@ -38,13 +38,13 @@ bool sameToken(const antlr::RefToken& a, const antlr::RefToken& b)
     return a->getType() == b->getType() && a->getText() == b->getText();
 }
 
-bool bracesBalanced(const std::vector<antlr::RefToken>& list)
+bool bracesBalanced(const std::vector<antlr::RefToken>& list, int open, int close)
 {
     int depth = 0;
     for (const antlr::RefToken& t : list) {
-        if (t->getType() == JavaTokenTypes::LCURLY) {
+        if (t->getType() == open) {
             ++depth;
-        } else if (t->getType() == JavaTokenTypes::RCURLY) {
+        } else if (t->getType() == close) {
             if (--depth < 0)
                 return false;
         }
@@ -156,13 +156,23 @@ JavaParseResult IncTokenStreamImpl::reparse(const TextSnapshot& text, const IncE
     lexer.setFilename(options.fileName);
     lexer.setTabsize(text.tabWidth());
     lexer.setTokenObjectFactory(&IncToken::factory);
-    LexerContext lexerContext(lexer, text);
-    struct Detach
-    {
-        IncTokenStreamImpl* stream;
-        ~Detach() { stream->context = nullptr; }
-    } detach{this};
-    context = &lexerContext;
+    JavaLexerContext lexerContext(lexer, text);
+    return reparseWith(lexerContext, edit, [&] { return parseJavaIncremental(*this, options); });
+}
+
+void IncTokenStreamImpl::setContext(LexerContext* lexerContext)
+{
+    context = lexerContext;
+    if (context) {
+        openBrace = context->openBraceType();
+        closeBrace = context->closeBraceType();
+    }
+}
+
+void IncTokenStreamImpl::bringUpToDate(LexerContext& lexerContext, const IncEdit& edit)
+{
+    const TextSnapshot& text = lexerContext.text;
+    setContext(&lexerContext);
     lexerContext.reset();
     relexMargin = 4;
 
@@ -188,18 +198,6 @@ JavaParseResult IncTokenStreamImpl::reparse(const TextSnapshot& text, const IncE
         updateTokens(edit.start, edit.length, edit.difference);
     }
     delivered = 0;
-
-    beginBlockReuse();
-    JavaParseResult result;
-    try {
-        result = parseJavaIncremental(*this, options);
-    } catch (...) {
-        // Cancelled: the block map still has to follow the token list.
-        endBlockReuse();
-        throw;
-    }
-    endBlockReuse();
-    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,7 +219,7 @@ void IncTokenStreamImpl::relexAll()
 {
     blockMap.clear();
     newBlockMap.clear();
-    context->seek(0);
+    context->seek(0, antlr::RefToken());
     PositionWalker positions(context->text);
     int index = 0;
     for (;;) {
@@ -253,7 +251,12 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     if (found == tokens.end())
         --found;
     const size_t first = static_cast<size_t>(found - tokens.begin());
-    context->seek(first == 0 ? 0 : tokenEnd(tokens[first - 1]));
+    // The lexer resumes in the state the token before left it in (after a name a '/' divides,
+    // after an operator it starts a regular expression).
+    if (first == 0)
+        context->seek(0, antlr::RefToken());
+    else
+        context->seek(tokenEnd(tokens[first - 1]), tokens[first - 1]);
     newTokens.clear();
     int index = inc(tokens[first])->index;
 
@@ -270,8 +273,8 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     }
     shift += difference;
 
-    // Lex on until a new token starts where an old one started (shifted): from there on both
-    // lexers read the same text.
+    // Lex on until a new token starts where an old one started (shifted) and reads as it did:
+    // from there on both lexers read the same text in the same state.
     size_t oldCursor = first;
     for (;;) {
         const int lexed = context->position();
@@ -280,7 +283,8 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
         antlr::RefToken t = context->nextToken();
         inc(t)->index = index++;
         newTokens.push_back(t);
-        if (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() == inc(t)->getOffset() - shift) {
+        if (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() == inc(t)->getOffset() - shift
+            && sameToken(tokens[oldCursor], t)) {
             newTokens.pop_back();
             --index;
             break;
@@ -387,7 +391,8 @@ bool IncTokenStreamImpl::isChangeBalanced() const
 {
     if (newTokens.empty() && replacedTokens.empty())
         return true;
-    return (newTokens.empty() || bracesBalanced(newTokens)) && (replacedTokens.empty() || bracesBalanced(replacedTokens));
+    return (newTokens.empty() || bracesBalanced(newTokens, openBrace, closeBrace))
+        && (replacedTokens.empty() || bracesBalanced(replacedTokens, openBrace, closeBrace));
 }
 
 // ---------------------------------------------------------------------------------------------

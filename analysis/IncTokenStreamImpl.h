@@ -60,8 +60,30 @@ public:
     // stays usable for the next parse).
     JavaParseResult reparse(const TextSnapshot& text, const IncEdit& edit, const JavaParseOptions& options = {});
 
-    // Steps of the parse (public for the JavaScript parse and for tests).
-    void setContext(LexerContext* lexerContext) { context = lexerContext; }
+    // The same for any language: `lexerContext` lexes the snapshot being parsed (its lexer makes
+    // IncTokens), and `parse` parses this stream with block reuse and answers the result.
+    template <class Parse> auto reparseWith(LexerContext& lexerContext, const IncEdit& edit, Parse&& parse) -> decltype(parse())
+    {
+        struct Detach
+        {
+            IncTokenStreamImpl* stream;
+            ~Detach() { stream->setContext(nullptr); }
+        } detach{this};
+        bringUpToDate(lexerContext, edit);
+        beginBlockReuse();
+        try {
+            auto result = parse();
+            endBlockReuse();
+            return result;
+        } catch (...) {
+            // Cancelled: the block map still has to follow the token list.
+            endBlockReuse();
+            throw;
+        }
+    }
+
+    // Steps of the parse (public for tests).
+    void setContext(LexerContext* lexerContext);
     void updateTokens(int start, int length, int difference);
     // The parser re-parses every block that produced errors (taking one over would drop its
     // records), so no error records need carrying over: the new list is a full parse's list.
@@ -110,6 +132,7 @@ public:
     static void setTraceToStandardOutput();
 
 private:
+    void bringUpToDate(LexerContext& lexerContext, const IncEdit& edit);
     void relexAll();
     void relexRange(int start, int end, int difference);
     void shiftTail(size_t first, int shift, int nextIndex);
@@ -118,6 +141,8 @@ private:
     static void trace(const std::string& line);
 
     LexerContext* context = nullptr;
+    int openBrace = 0;
+    int closeBrace = 0;
     int relexMargin = 4;
     std::vector<antlr::RefToken> tokens;
     std::vector<antlr::RefToken> newTokens;

@@ -2,26 +2,33 @@
 
 #include <antlr/Token.hpp>
 
-class JavaLexer;
 class TextSnapshot;
 
-// What the token list's re-lex needs for one parse: the lexer and the text it reads. Made by the
-// parse on its stack; the stream only points to it while the parse runs.
+// What the token list's re-lex needs for one parse: a lexer that can start again at any token
+// boundary of the text it reads. Made by the parse on its stack; the stream only points to it
+// while the parse runs. JavaLexerContext and Es3LexerContext are the two languages' lexers.
 class LexerContext
 {
 public:
-    // The lexer must read the snapshot's bytes (it is repositioned on them).
-    LexerContext(JavaLexer& lexer, const TextSnapshot& text);
+    explicit LexerContext(const TextSnapshot& text);
+    virtual ~LexerContext();
+
+    LexerContext(const LexerContext&) = delete;
+    LexerContext& operator=(const LexerContext&) = delete;
 
     // Back to the start of the text with a fresh lexer state.
-    void reset();
+    virtual void reset() = 0;
     // Lexing continues at a byte position, with the line and column the position has.
-    void seek(int position);
+    // `previous` is the token that ended there (null at the start of the text): a lexer whose
+    // reading depends on what came before takes its state from it.
+    virtual void seek(int position, const antlr::RefToken& previous) = 0;
     // Where the lexer stands: the text length at its end.
-    int position() const;
-    antlr::RefToken nextToken();
+    virtual int position() const = 0;
+    virtual antlr::RefToken nextToken() = 0;
+    // The token types of the braces that open and close a block.
+    virtual int openBraceType() const = 0;
+    virtual int closeBraceType() const = 0;
 
-    JavaLexer& lexer;
     const TextSnapshot& text;
     int docLength = 0;
 };

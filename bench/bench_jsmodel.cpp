@@ -1,19 +1,24 @@
 // The JavaScript model: parse and walk of underscore.js and of a generated 1 MB script against the
 // parse alone (the ratio counter, target 1.5 at most; 150 ms at most for the 1 MB walk), the load
 // of the built-in library at start (target 5 ms), and the type of "document.forms[0].elements."
-// in a file's global scope (target 20 µs median).
+// in a file's global scope (target 20 µs median); the open editor's re-parse after a one-character
+// edit beside the full parse.
 
+#include "webmodel/Es3LexerContext.h"
 #include "webmodel/JsExpressionEvaluation.h"
 #include "webmodel/JsFileUnit.h"
 #include "webmodel/JsScriptWalk.h"
 #include "webmodel/JsTypeLibrary.h"
 
+#include "analysis/IncTokenStreamImpl.h"
+#include "analysis/TextSnapshot.h"
 #include "parsers/web/ES3Parse.h"
 
 #include "bench/ScriptTexts.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -122,5 +127,66 @@ void BM_JsEvaluateFormsElements(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JsEvaluateFormsElements)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The open editor's parse after a one-character edit in the middle of the script (a blank typed,
+// then taken away again, in turns): the document's token stream re-lexes around the edit and the
+// parser takes over the functions it left alone. The full parse of the same text is the
+// full_parse_ms counter, so the gain is the speedup counter.
+void runReparseAfterOneCharacter(benchmark::State& state, const std::string& original)
+{
+    if (original.empty()) {
+        state.SkipWithError("script missing (install the packages of packages.txt)");
+        return;
+    }
+    Es3ParseOptions options;
+    options.lexerSinkSet = true;
+    IncTokenStreamImpl::setTraceSink({});
+    double fullSeconds = 0;
+    const int fullRuns = 3;
+    for (int i = 0; i < fullRuns; ++i) {
+        const auto start = Clock::now();
+        Es3ParseResult parsed = parseEs3Text(original, options);
+        fullSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    std::string text = original;
+    const size_t middle = text.find("return", text.size() / 2);
+    const int at = static_cast<int>(middle == std::string::npos ? text.size() / 2 : middle);
+    IncTokenStreamImpl stream;
+    Es3ParseResult kept = Es3LexerContext::reparse(stream, TextSnapshot(text, 8), IncEdit(), options);
+    bool inserted = false;
+    double reparseSeconds = 0;
+    for (auto _ : state) {
+        IncEdit edit;
+        if (inserted) {
+            text.erase(static_cast<size_t>(at), 1);
+            edit = IncEdit{at, 0, -1};
+        } else {
+            text.insert(static_cast<size_t>(at), 1, ' ');
+            edit = IncEdit{at, 1, 1};
+        }
+        inserted = !inserted;
+        const auto start = Clock::now();
+        kept = Es3LexerContext::reparse(stream, TextSnapshot(text, 8), edit, options);
+        reparseSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(kept.tree.get());
+    }
+    const double fullMs = 1000 * fullSeconds / fullRuns;
+    const double reparseMs = 1000 * reparseSeconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["full_parse_ms"] = fullMs;
+    state.counters["reparse_ms"] = reparseMs;
+    state.counters["speedup"] = reparseMs > 0 ? fullMs / reparseMs : 0;
+}
+
+void BM_JsReparseAfterOneCharacterUnderscore(benchmark::State& state)
+{
+    runReparseAfterOneCharacter(state, underscore());
+}
+BENCHMARK(BM_JsReparseAfterOneCharacterUnderscore)->Unit(benchmark::kMillisecond);
+
+void BM_JsReparseAfterOneCharacterGenerated1MB(benchmark::State& state)
+{
+    runReparseAfterOneCharacter(state, generated());
+}
+BENCHMARK(BM_JsReparseAfterOneCharacterGenerated1MB)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -116,6 +116,9 @@ signals:
 
 protected:
     VemtoView* makeView() override;
+    // The token stream's report of a re-lex: the span, the first changed token and a change of
+    // the block structure widen records 2 and 3.
+    virtual void onTokensRelexed();
 
 private:
     bool bindNode(AdmFile* node);
@@ -124,7 +127,6 @@ private:
     bool writeSameName();
     bool confirmLossySave();
     void reportSaveFailure(const QString& target, const QString& reason);
-    void onTokensRelexed();
     // The projects whose files this document held (parsed from disk again after a close).
     std::vector<AdmProject*> projectsToReparse() const;
 

@@ -2,10 +2,6 @@
 
 #include "editors/CJavaBaseDoc.h"
 
-#include <memory>
-
-class IncTokenStreamImpl;
-
 // The document of the Java editor: it keeps the tokens of its last lexing, so that after an
 // edit only the changed region is lexed again, and while it is open the code model of its
 // file is fed only by its own incremental parses.
@@ -16,8 +12,6 @@ public:
     CJavaEditorDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent = nullptr);
     ~CJavaEditorDoc() override;
 
-    bool OnOpenDocument(const QString& path) override;
-    void OnCloseDocument() override;
     // Compiles the document's file with the JDK's javac (or the profile's own command) in the
     // build output; false when no compiler is found or the command did not start.
     bool CompileFile();
@@ -26,9 +20,4 @@ public:
 
 protected:
     VemtoView* makeView() override;
-
-private:
-    void setEditorOwned(bool owned);
-
-    std::unique_ptr<IncTokenStreamImpl> m_tokens;
 };

@@ -5,11 +5,20 @@
 CJavaScriptEditorDoc::CJavaScriptEditorDoc(DocTemplate* docTemplate, EditorHost& host, OutlineRefresher* outline, QObject* parent)
     : CWebEditorDoc(docTemplate, host, outline, parent)
 {
+    ownTokenStream();
 }
 
-CJavaScriptEditorDoc::~CJavaScriptEditorDoc() = default;
+CJavaScriptEditorDoc::~CJavaScriptEditorDoc()
+{
+    endViewTasks();
+}
 
 VemtoView* CJavaScriptEditorDoc::makeView()
 {
     return makeOutlinedView<CJavaScriptEditorView>(this);
+}
+
+void CJavaScriptEditorDoc::onTokensRelexed()
+{
+    AddWholeTextCheck();
 }

@@ -5,7 +5,7 @@
 
 #include "analysis/IncToken.h"
 #include "analysis/IncTokenStreamImpl.h"
-#include "analysis/LexerContext.h"
+#include "analysis/JavaLexerContext.h"
 #include "analysis/TextSnapshot.h"
 
 #include "grammars/JavaLexer.hpp"
@@ -86,7 +86,7 @@ inline void relex(IncTokenStreamImpl& stream, const std::string& text, const Inc
     JavaLexer lexer(input);
     lexer.setTabsize(tabWidth);
     lexer.setTokenObjectFactory(&IncToken::factory);
-    LexerContext context(lexer, snapshot);
+    JavaLexerContext context(lexer, snapshot);
     context.reset();
     stream.setContext(&context);
     stream.updateTokens(edit.start, edit.length, edit.difference);

@@ -1,5 +1,6 @@
 #include "webmodel/JsSource.h"
 
+#include "webmodel/Es3LexerContext.h"
 #include "webmodel/JsScriptWalk.h"
 
 #include "analysis/IncTokenStreamImpl.h"
@@ -80,11 +81,14 @@ void JsSource::run(const std::string& bytes, const std::string& path, const Sour
     const StopFlags& stopFlags = input.stopFlags();
     try {
         Es3ParseResult parsed;
-        if (IncTokenStreamImpl* tokens = input.documentTokens()) {
-            // The document's token stream belongs to the open editor: the parse runs under the locks.
+        IncTokenStreamImpl* tokens = input.documentTokens();
+        if (tokens && input.text()) {
+            // The document's token stream belongs to the open editor: the parse runs under the
+            // locks. The stream re-lexes only around the change and the parser takes over the
+            // functions and statements it left alone.
             serialize.lock();
             write.lock();
-            parsed = parseEs3Incremental(*tokens, options);
+            parsed = Es3LexerContext::reparse(*tokens, *input.text(), input.pendingEdit(), options);
         } else {
             parsed = parseEs3Text(bytes, options);
             serialize.lock();

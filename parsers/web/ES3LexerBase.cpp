@@ -86,6 +86,19 @@ void ES3LexerBase::restartOn(const char* data, size_t size, int line, int column
     text.clear();
 }
 
+void ES3LexerBase::resumeAt(const char* data, size_t size, int at, int line, int column, const antlr::RefToken& previous)
+{
+    useDirectInput(data, size);
+    setLine(line);
+    setColumn(column);
+    offset = at;
+    tokenStartOffset = at;
+    badNumberSeen = false;
+    _lastToken = previous;
+    _returnToken = antlr::RefToken();
+    text.clear();
+}
+
 unsigned int ES3LexerBase::mark()
 {
     if (!direct)

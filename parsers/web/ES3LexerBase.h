@@ -83,6 +83,11 @@ public:
     // Starts over on another text read from memory, at line:column, as a lexer new on it would
     // (the reports go to the standard error stream again; the literal table stays).
     void restartOn(const char* data, size_t size, int line, int column);
+    // Goes on lexing at a token boundary of a text read from memory: `data` is the rest of the
+    // text from byte `offset`, at line:column, and `previous` the token that ended there (null at
+    // the start). Tokens then read as in a lexing of the whole text (the token before decides
+    // between a regular expression and a division); the reports' sink and file name stay.
+    void resumeAt(const char* data, size_t size, int offset, int line, int column, const antlr::RefToken& previous);
 
     // Reports of lexical errors: to the standard error stream unless another sink is set; an
     // empty sink drops them.
