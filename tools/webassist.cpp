@@ -11,6 +11,7 @@
 // A JSP page's Java blocks see the JDK's classes (JAVA_HOME's, or the javac on the PATH).
 // Lines and columns count from 1.
 
+#include "analysis/IncTokenStreamImpl.h"
 #include "analysis/SourceFileSet.h"
 #include "assist/NavigationHost.h"
 #include "assist/ScriptSourceObjects.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    IncTokenStreamImpl::setTraceSink({}); // the re-lex trace is for the parser's own tools
     QStringList args = app.arguments().mid(1);
     const bool call = args.removeAll(QStringLiteral("--call")) > 0;
     QString mode, text, place;
