@@ -3,6 +3,7 @@
 #include "analysis/IncToken.h"
 #include "analysis/JavaLexerContext.h"
 #include "analysis/TextSnapshot.h"
+#include "parsers/java/JavaToken.h"
 #include "parsers/java/TNode.h"
 
 #include "grammars/JavaLexer.hpp"
@@ -84,6 +85,25 @@ private:
     int column = 0;
 };
 
+// Lets the lexer's reports of one re-lex go to a list (not to standard error) while it lasts.
+class LexerFaultCapture
+{
+public:
+    LexerFaultCapture(LexerContext& lexer, std::vector<ParseErrorRecord>& list, std::vector<IncTokenStreamImpl::LexerFault>& taken)
+        : lexer(lexer)
+    {
+        list.clear();
+        taken.clear();
+        lexer.setErrorList(&list);
+    }
+    ~LexerFaultCapture() { lexer.setErrorList(nullptr); }
+    LexerFaultCapture(const LexerFaultCapture&) = delete;
+    LexerFaultCapture& operator=(const LexerFaultCapture&) = delete;
+
+private:
+    LexerContext& lexer;
+};
+
 } // namespace
 
 IncEdit IncEdit::followedBy(const IncEdit& next) const
@@ -143,6 +163,7 @@ void IncTokenStreamImpl::clear()
     blockMap.clear();
     newBlockMap.clear();
     reusedSubtrees.clear();
+    lexerFaults.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,7 +178,9 @@ JavaParseResult IncTokenStreamImpl::reparse(const TextSnapshot& text, const IncE
     lexer.setTabsize(text.tabWidth());
     lexer.setTokenObjectFactory(&IncToken::factory);
     JavaLexerContext lexerContext(lexer, text);
-    return reparseWith(lexerContext, edit, [&] { return parseJavaIncremental(*this, options); });
+    JavaParseResult result = reparseWith(lexerContext, edit, [&] { return parseJavaIncremental(*this, options); });
+    result.lexerErrors = lexerErrors(text);
+    return result;
 }
 
 void IncTokenStreamImpl::setContext(LexerContext* lexerContext)
@@ -219,17 +242,20 @@ void IncTokenStreamImpl::relexAll()
 {
     blockMap.clear();
     newBlockMap.clear();
+    LexerFaultCapture capture(*context, lexedFaults, newFaults);
+    lexerFaults.clear();
     context->seek(0, antlr::RefToken());
     PositionWalker positions(context->text);
     int index = 0;
     for (;;) {
-        antlr::RefToken t = context->nextToken();
+        antlr::RefToken t = lexNext();
         inc(t)->index = index++;
         positions.place(inc(t));
         tokens.push_back(t);
         if (t->getType() == antlr::Token::EOF_TYPE)
             break;
     }
+    takeLexerFaults(0, INT_MAX, INT_MAX, 0);
     readCursor = 0;
     const int count = static_cast<int>(tokens.size());
     tokensDelta = TokensDelta{0, count, count, 0, false};
@@ -251,17 +277,19 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     if (found == tokens.end())
         --found;
     const size_t first = static_cast<size_t>(found - tokens.begin());
+    const int lexStart = first == 0 ? 0 : tokenEnd(tokens[first - 1]);
+    LexerFaultCapture capture(*context, lexedFaults, newFaults);
     // The lexer resumes in the state the token before left it in (after a name a '/' divides,
     // after an operator it starts a regular expression).
     if (first == 0)
         context->seek(0, antlr::RefToken());
     else
-        context->seek(tokenEnd(tokens[first - 1]), tokens[first - 1]);
+        context->seek(lexStart, tokens[first - 1]);
     newTokens.clear();
     int index = inc(tokens[first])->index;
 
     while (context->position() < end) {
-        antlr::RefToken t = context->nextToken();
+        antlr::RefToken t = lexNext();
         inc(t)->index = index++;
         newTokens.push_back(t);
         if (t->getType() == antlr::Token::EOF_TYPE)
@@ -280,7 +308,7 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
         const int lexed = context->position();
         while (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() < lexed - shift)
             inc(tokens[oldCursor++])->index = -1;
-        antlr::RefToken t = context->nextToken();
+        antlr::RefToken t = lexNext();
         inc(t)->index = index++;
         newTokens.push_back(t);
         if (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() == inc(t)->getOffset() - shift
@@ -295,6 +323,10 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
             break;
         }
     }
+
+    // The old text from the first kept token on is the new text from its shifted place on.
+    const int keptFrom = oldCursor < tokens.size() ? inc(tokens[oldCursor])->getOffset() : INT_MAX;
+    takeLexerFaults(lexStart, keptFrom, keptFrom == INT_MAX ? INT_MAX : keptFrom + shift, shift);
 
     PositionWalker positions(context->text);
     for (const antlr::RefToken& t : newTokens)
@@ -323,6 +355,58 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
         onTokensChanged(*this);
     newTokens.clear();
     replacedTokens.clear();
+}
+
+antlr::RefToken IncTokenStreamImpl::lexNext()
+{
+    antlr::RefToken t = context->nextToken();
+    // What the lexer reported inside the token belongs to it and goes when the token is lexed
+    // again; the place it gives may lie past the token's start (even at the next character).
+    // A report of a character skipped before the token belongs to that character.
+    const int start = inc(t)->getOffset();
+    const TextSnapshot& text = context->text;
+    for (const ParseErrorRecord& record : lexedFaults) {
+        const int position = record.token ? text.positionAt(record.token->getLine() - 1, record.token->getColumn() - 1) : start;
+        newFaults.push_back({std::min(position, start), position, record.message});
+    }
+    lexedFaults.clear();
+    return t;
+}
+
+void IncTokenStreamImpl::takeLexerFaults(int from, int oldTo, int to, int shift)
+{
+    std::vector<LexerFault> faults;
+    faults.reserve(lexerFaults.size() + newFaults.size());
+    for (LexerFault& fault : lexerFaults) {
+        if (fault.owner < from)
+            faults.push_back(std::move(fault));
+        else if (fault.owner >= oldTo)
+            faults.push_back({fault.owner + shift, fault.position + shift, std::move(fault.message)});
+    }
+    // The reports of the token that met a kept one are kept already.
+    for (LexerFault& fault : newFaults)
+        if (fault.owner < to)
+            faults.push_back(std::move(fault));
+    newFaults.clear();
+    std::stable_sort(faults.begin(), faults.end(), [](const LexerFault& a, const LexerFault& b) { return a.owner < b.owner; });
+    lexerFaults = std::move(faults);
+}
+
+std::vector<ParseErrorRecord> IncTokenStreamImpl::lexerErrors(const TextSnapshot& text) const
+{
+    std::vector<ParseErrorRecord> records;
+    records.reserve(lexerFaults.size());
+    for (const LexerFault& fault : lexerFaults) {
+        // A plain token, not one of the list: it is no part of the token list and no edit
+        // drops it; the next parse gives a new one.
+        antlr::RefToken at = JavaToken::factory();
+        at->setType(antlr::Token::INVALID_TYPE);
+        at->setLine(text.lineFromPosition(fault.position) + 1);
+        at->setColumn(text.columnAt(fault.position) + 1);
+        static_cast<JavaToken*>(at.get())->setOffset(fault.position);
+        records.push_back({at, fault.message});
+    }
+    return records;
 }
 
 void IncTokenStreamImpl::shiftTail(size_t first, int shift, int nextIndex)

@@ -50,6 +50,15 @@ public:
     IncTokenStreamImpl();
     ~IncTokenStreamImpl() override;
 
+    // A fault the lexer reported (a character no token takes, a bad escape): kept with the
+    // tokens, since a re-lex reads only the changed part of the text.
+    struct LexerFault
+    {
+        int owner = 0;    // where the text it belongs to starts (its token's, or its own place)
+        int position = 0; // byte position of the place reported
+        std::string message;
+    };
+
     IncTokenStreamImpl(const IncTokenStreamImpl&) = delete;
     IncTokenStreamImpl& operator=(const IncTokenStreamImpl&) = delete;
 
@@ -118,6 +127,10 @@ public:
     // Whether the replaced and the new tokens each keep their braces balanced (inside the handler).
     bool isChangeBalanced() const;
 
+    // What the lexer reported over the whole list (characters no token takes, bad escapes),
+    // placed on the text the list was last lexed from, as a full lex reports them.
+    std::vector<ParseErrorRecord> lexerErrors(const TextSnapshot& text) const;
+
     const std::vector<antlr::RefToken>& getTokens() const { return tokens; }
     const TokensDelta& getDelta() const { return tokensDelta; }
     const BlockMap& getBlockMap() const { return blockMap; }
@@ -138,12 +151,19 @@ private:
     void shiftTail(size_t first, int shift, int nextIndex);
     void trimUnchanged();
     void renumberBlocks();
+    // The lexer's reports of one re-lex: those in [from, to) of the new text replace the kept
+    // ones in [from, oldTo) of the old text; the kept ones behind move by shift.
+    void takeLexerFaults(int from, int oldTo, int to, int shift);
+    antlr::RefToken lexNext();
     static void trace(const std::string& line);
 
     LexerContext* context = nullptr;
     int openBrace = 0;
     int closeBrace = 0;
     int relexMargin = 4;
+    std::vector<LexerFault> lexerFaults;
+    std::vector<ParseErrorRecord> lexedFaults; // the lexer's reports not yet given an owner
+    std::vector<LexerFault> newFaults;         // the reports of the re-lex under way
     std::vector<antlr::RefToken> tokens;
     std::vector<antlr::RefToken> newTokens;
     size_t readCursor = 0;

@@ -53,3 +53,8 @@ int JavaLexerContext::closeBraceType() const
 {
     return JavaTokenTypes::RCURLY;
 }
+
+void JavaLexerContext::setErrorList(std::vector<ParseErrorRecord>* list)
+{
+    lexer.setErrorList(list);
+}

@@ -18,6 +18,7 @@ public:
     antlr::RefToken nextToken() override;
     int openBraceType() const override;
     int closeBraceType() const override;
+    void setErrorList(std::vector<ParseErrorRecord>* list) override;
 
     JavaLexer& lexer;
 };

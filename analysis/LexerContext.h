@@ -2,7 +2,10 @@
 
 #include <antlr/Token.hpp>
 
+#include <vector>
+
 class TextSnapshot;
+struct ParseErrorRecord;
 
 // What the token list's re-lex needs for one parse: a lexer that can start again at any token
 // boundary of the text it reads. Made by the parse on its stack; the stream only points to it
@@ -28,6 +31,9 @@ public:
     // The token types of the braces that open and close a block.
     virtual int openBraceType() const = 0;
     virtual int closeBraceType() const = 0;
+    // Where the lexer writes the faults it reports itself (characters no token takes, bad
+    // escapes); null stops it. A lexer whose faults all reach the parse keeps none.
+    virtual void setErrorList(std::vector<ParseErrorRecord>* list) { (void)list; }
 
     const TextSnapshot& text;
     int docLength = 0;

@@ -35,11 +35,15 @@ int lineOf(const antlr::RefAST& node)
     return t ? t->getLine() : 0;
 }
 
-SourceErrorList toSourceErrors(std::vector<ParseErrorRecord>& records)
+// The lexer's reports (characters no token takes, bad escapes) and then the parser's, as a
+// plain parse lists them.
+SourceErrorList toSourceErrors(const JavaParseResult& result)
 {
     SourceErrorList list;
-    list.reserve(records.size());
-    for (auto& r : records)
+    list.reserve(result.lexerErrors.size() + result.errors.size());
+    for (const auto& r : result.lexerErrors)
+        list.push_back({r.token, r.message});
+    for (const auto& r : result.errors)
         list.push_back({r.token, r.message});
     return list;
 }
@@ -370,7 +374,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             cleanUp(true);
             astRoots.clear();
             LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Updating parsed file; seqId=" << seqId;
-            errorLists.syntax() = toSourceErrors(result.errors);
+            errorLists.syntax() = toSourceErrors(result);
             ageMembers();
             walker.sourceFile = this;
             walkingOwnClasses = true;

@@ -78,3 +78,26 @@ int TextSnapshot::advanceColumn(int column, int from, int to) const
     }
     return column;
 }
+
+int TextSnapshot::positionAt(int line, int column) const
+{
+    if (line < 0)
+        return 0;
+    if (static_cast<size_t>(line) >= starts.size())
+        return static_cast<int>(length());
+    const int end = static_cast<size_t>(line) + 1 < starts.size() ? starts[static_cast<size_t>(line) + 1] : static_cast<int>(length());
+    int position = starts[static_cast<size_t>(line)];
+    int reached = 0;
+    auto lineGoesOn = [&]() {
+        const char c = text[static_cast<size_t>(position)];
+        return c != '\r' && c != '\n';
+    };
+    while (position < end && reached < column && lineGoesOn()) {
+        reached = advanceColumn(reached, position, position + 1);
+        ++position;
+        // The rest of a character's bytes belong to it.
+        while (position < end && (static_cast<unsigned char>(text[static_cast<size_t>(position)]) & 0xC0) == 0x80)
+            ++position;
+    }
+    return position;
+}

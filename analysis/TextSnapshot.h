@@ -38,6 +38,9 @@ public:
     int columnAt(int position) const;
     // The column reached at `to` when `from` (on the same line) has column `column`.
     int advanceColumn(int column, int from, int to) const;
+    // The byte position of a line and column (both from 0), as the lexer counts them: the first
+    // character that reaches the column, or the line's end when the line is shorter.
+    int positionAt(int line, int column) const;
 
 private:
     std::string text;

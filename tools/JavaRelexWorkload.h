@@ -59,6 +59,40 @@ inline bool lexerCountsLinesRight(const std::string& text, int tabWidth)
     }
 }
 
+// One report of the lexer as "LINE:COL message" (the place left out when `withPositions` is false).
+inline std::string lexerFaultLine(const ParseErrorRecord& r, bool withPositions)
+{
+    return (withPositions ? std::to_string(r.token->getLine()) + ":" + std::to_string(r.token->getColumn()) + " " : std::string())
+        + r.message;
+}
+
+// What the lexer reports over a full lex of the text, one line per report.
+inline std::vector<std::string> fullLexFaultLines(const std::string& text, int tabWidth, bool withPositions = true)
+{
+    antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false);
+    JavaLexer lexer(input);
+    lexer.useDirectInput(text.data(), text.size());
+    lexer.setTabsize(tabWidth);
+    std::vector<ParseErrorRecord> records;
+    lexer.setErrorList(&records);
+    while (lexer.nextToken()->getType() != antlr::Token::EOF_TYPE) {
+    }
+    std::vector<std::string> out;
+    for (const ParseErrorRecord& r : records)
+        out.push_back(lexerFaultLine(r, withPositions));
+    return out;
+}
+
+// The same for the reports the stream keeps with its list.
+inline std::vector<std::string> streamFaultLines(const IncTokenStreamImpl& stream, const std::string& text, int tabWidth,
+    bool withPositions = true)
+{
+    std::vector<std::string> out;
+    for (const ParseErrorRecord& r : stream.lexerErrors(TextSnapshot(text, tabWidth)))
+        out.push_back(lexerFaultLine(r, withPositions));
+    return out;
+}
+
 // The same for the stream's list (checking that indexes count up from 0).
 inline std::vector<std::string> streamLines(const IncTokenStreamImpl& stream, bool withPositions = true)
 {

@@ -50,6 +50,8 @@ protected:
             ASSERT_EQ(i < got.size() ? got[i] : "-", i < want.size() ? want[i] : "-")
                 << "token " << i << " of text:\n" << text;
         }
+        // The lexer's reports (a stray backslash, a bad escape) follow the edits as the tokens do.
+        EXPECT_EQ(streamFaultLines(stream, text, 4, positions), fullLexFaultLines(text, 4, positions)) << "text:\n" << text;
         const TokensDelta& d = stream.getDelta();
         const std::vector<antlr::RefToken>& now = stream.getTokens();
         for (int i = 0; i < d.firstChanged; ++i)
@@ -107,6 +109,8 @@ const EditCase edits[] = {
     {"DeleteAll", "class", 0, 1000, ""},
     {"AppendAtEnd", "}\n", 2, 0, "class B {}\n"},
     {"MultiByteCharacter", "a b", 0, 0, "\xC3\xA9\xE2\x82\xAC"},
+    {"StrayBackslash", "int abc", 4, 0, "\\"},
+    {"BadEscape", "a b", 1, 0, "\\q"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edits, RelexEditTest, ::testing::ValuesIn(edits),
@@ -209,6 +213,22 @@ TEST_F(RelexTest, EditAtPositionZeroOfAnIdentifier)
     std::string text = "abc def ghi";
     editAndCheck(text, 0, 0, "z");
     EXPECT_EQ(stream.getDelta().firstChanged, 0);
+}
+
+// The lexer's reports of text that no edit touches are kept from the earlier lex: they move
+// with the edits before them and go with the text that held them.
+TEST_F(RelexTest, LexerReportsMoveAndGoWithTheirText)
+{
+    std::string text = "class A {\n\tint \\x = 1;\n\tString s = \"a\\qb\";\n\tchar c = '#';\n}\n";
+    relex(stream, text, IncEdit{});
+    ASSERT_EQ(streamFaultLines(stream, text, 4).size(), 2u);
+    editAndCheck(text, 0, 0, "// lead\n");                            // both move a line down
+    editAndCheck(text, static_cast<int>(text.find("String")), 0, "\t"); // the escape's column
+    editAndCheck(text, static_cast<int>(text.find("\\x")), 1, "");     // the backslash goes
+    EXPECT_EQ(streamFaultLines(stream, text, 4).size(), 1u);
+    editAndCheck(text, static_cast<int>(text.find("char")), 0, "# ");  // a new one after it
+    editAndCheck(text, static_cast<int>(text.find("\\q")), 2, "");     // the escape goes
+    EXPECT_EQ(streamFaultLines(stream, text, 4), (std::vector<std::string>{"5:5 unexpected char: '#'"}));
 }
 
 TEST_F(RelexTest, RandomEditsKeepTheListEqualToAFullLex)

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,4 +62,91 @@ TEST(ErrMarksTool, APackageTreeIsOpenedFileByFileInOneWorkspace)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(lines, (QStringList{ b + QStringLiteral(" marks=0"), c + QStringLiteral(":6:30-30 undeclared identifier: z"),
                                    c + QStringLiteral(" marks=1"), QStringLiteral("files=2 marked=1 marks=1") }));
+}
+
+namespace {
+// The errors a plain parse prints ("error LINE:COL @OFFSET: TEXT", a text may go on over
+// lines), as "LINE:COL TEXT" with the text's white space made single.
+QStringList plainParseErrors(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), { path });
+    p.waitForFinished(120000);
+    static const QRegularExpression head(QStringLiteral("^error (\\d+:\\d+) @\\d+: "), QRegularExpression::MultilineOption);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QStringList errors;
+    QRegularExpressionMatchIterator it = head.globalMatch(out);
+    QRegularExpressionMatch match = it.hasNext() ? it.next() : QRegularExpressionMatch();
+    while (match.hasMatch()) {
+        const QRegularExpressionMatch next = it.hasNext() ? it.next() : QRegularExpressionMatch();
+        const qsizetype end = next.hasMatch() ? next.capturedStart() : out.size();
+        errors << match.captured(1) + QLatin1Char(' ') + out.mid(match.capturedEnd(), end - match.capturedEnd()).simplified();
+        match = next;
+    }
+    errors.sort();
+    return errors;
+}
+} // namespace
+
+template <size_t N>
+QByteArray literalBytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1)); // NUL bytes inside included
+}
+
+// What the lexer reports (a character no token takes, a bad escape) reaches the project's
+// check and the editor's marks with the texts and places a plain parse gives, together with
+// the syntax errors of broken literals and comments.
+TEST(ErrMarksTool, LexerFaultsReachTheCheckAndTheMarksAsAPlainParseReportsThem)
+{
+    if (!QDir(fixtures::jdkHome()).exists())
+        GTEST_SKIP() << "no JDK 17";
+    struct Case
+    {
+        const char* name;
+        QByteArray text;
+        QString lexerReport; // what the lexer says, empty where the parser reports the fault
+    };
+    const Case cases[] = {
+        { "BadCharacter", literalBytes("class A {\n    int \\1x = 1;\n}\n"), QStringLiteral("2:9 unexpected char: '\\'") },
+        { "NulBetweenTokens", literalBytes("class A {\n    int \0x = 1;\n}\n"), QStringLiteral("2:9 unexpected char: 0x00") },
+        { "UnterminatedString", literalBytes("class A {\n    String s = \"abc;\n    int y;\n}\n"), QString() },
+        { "UnterminatedComment", literalBytes("class A {\n    int y;\n    /* never closed\n"), QString() },
+        { "BadEscape", literalBytes("class A {\n    String s = \"a\\qb\";\n}\n"), QStringLiteral("2:19 unexpected char: 'q'") },
+        { "BadUnicodeEscape", literalBytes("class A {\n    char c = '\\u00g1';\n}\n"), QStringLiteral("2:19 unexpected char: 'g'") },
+    };
+    static const QRegularExpression checkLine(QStringLiteral("^.*A\\.java:(\\d+:\\d+): (.*)$"));
+    static const QRegularExpression markLine(QStringLiteral("^(\\d+:\\d+)-\\d+ (.*)$"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/A.java");
+        writeBytes(path, c.text);
+        const QStringList plain = plainParseErrors(path);
+        ASSERT_FALSE(plain.isEmpty());
+        if (!c.lexerReport.isEmpty())
+            EXPECT_TRUE(plain.contains(c.lexerReport)) << plain.join(QLatin1Char('\n')).toStdString();
+
+        QProcess check;
+        check.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), { QStringLiteral("--check"), QStringLiteral("--jdk"), fixtures::jdkHome(), path });
+        check.waitForFinished(120000);
+        QStringList checked;
+        for (const QString& line : QString::fromUtf8(check.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch m = checkLine.match(line); m.hasMatch())
+                checked << m.captured(1) + QLatin1Char(' ') + m.captured(2).simplified();
+        checked.sort();
+        EXPECT_EQ(checked, plain);
+        EXPECT_EQ(check.exitCode(), 1);
+
+        // The editor's marks, counted from 1 alike (one at the end of the file is drawn on the
+        // last character that shows); a message may run over lines.
+        int code = -1;
+        QStringList marked;
+        for (const QString& line : runErrMarks({ QStringLiteral("--jdk"), fixtures::jdkHome(), path }, &code).join(QLatin1Char(' ')).split(QRegularExpression(QStringLiteral(" (?=\\d+:\\d+-\\d+ |marks=)"))))
+            if (const QRegularExpressionMatch m = markLine.match(line); m.hasMatch())
+                marked << m.captured(1) + QLatin1Char(' ') + m.captured(2).simplified();
+        EXPECT_EQ(marked.size(), plain.size()) << marked.join(QLatin1Char('\n')).toStdString();
+        if (!c.lexerReport.isEmpty())
+            EXPECT_TRUE(marked.contains(c.lexerReport)) << marked.join(QLatin1Char('\n')).toStdString();
+    }
 }
