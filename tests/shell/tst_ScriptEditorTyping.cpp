@@ -7,6 +7,7 @@
 #include "OffscreenApp.h"
 #include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
+#include "TypedKeys.h"
 #include "parsers/web/Es3TestUtil.h"
 
 #include "analysis/IncToken.h"
@@ -79,7 +80,7 @@ std::string freshTokensOf(const std::string& text, int tabWidth)
     return tokensOf(tokens);
 }
 
-class ScriptEditorTypingTest : public ::testing::Test
+class ScriptEditorTypingTest : public OffscreenProgramTest
 {
 protected:
     void SetUp() override
@@ -87,8 +88,7 @@ protected:
         loadBuiltinJsTypes();
         IncTokenStreamImpl::setTraceSink({});
         TickClock::setSource([this] { return qint64(now.load()); });
-        frame = startOffscreen(app, programDir.path());
-        ASSERT_NE(frame, nullptr);
+        OffscreenProgramTest::SetUp();
         root = work.path() + QStringLiteral("/W");
         writeFile(root + QStringLiteral("/src/app.js"), kScript);
         auto project = createProjectOfType(0);
@@ -110,7 +110,7 @@ protected:
     }
     void TearDown() override
     {
-        endOffscreen(app);
+        OffscreenProgramTest::TearDown();
         TickClock::resetSource();
     }
 
@@ -122,8 +122,7 @@ protected:
         for (const char* p = text; *p; ++p) {
             now += 30;
             const char ch[2] = { *p, 0 };
-            view->SendMessage(Sci::SCI_REPLACESEL, 0, ch);
-            view->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+            typeKeys(*view, ch);
         }
     }
     void typeAtEnd(const char* text)
@@ -138,28 +137,9 @@ protected:
         app.OnIdle();
         QApplication::processEvents();
     }
-    // Runs the program until the editor shows a list; its items.
-    QStringList shownList()
-    {
-        for (int i = 0; i < 3000 && !view->SendMessage(Sci::SCI_AUTOCACTIVE); ++i) {
-            MessageLayer::serveSendQueue();
-            QApplication::processEvents();
-            view->OnIdle();
-            QThread::msleep(10);
-        }
-        if (!view->SendMessage(Sci::SCI_AUTOCACTIVE))
-            return {};
-        return QString::fromStdString(view->engine().getListText()).split(QLatin1Char('\n'));
-    }
     std::string viewText() { return view->GetText().toStdString(); }
 
     std::atomic<qint64> now{ 1000001 };
-    ScratchHome home;
-    ScriptedPrompts prompts;
-    QTemporaryDir programDir;
-    QTemporaryDir work;
-    CTarnGuiApp app;
-    CMainFrame* frame = nullptr;
     PanOutlines* outlines = nullptr;
     QString root;
     ShellDocument* document = nullptr;
@@ -217,23 +197,7 @@ protected:
     void typeAtEnd(const char* text)
     {
         view->SendMessage(Sci::SCI_DOCUMENTEND);
-        for (const char* p = text; *p; ++p) {
-            const char ch[2] = { *p, 0 };
-            view->SendMessage(Sci::SCI_REPLACESEL, 0, ch);
-            view->SendMessage(Sci::SCI_COLOURISE, 0, -1);
-        }
-    }
-    QStringList shownList()
-    {
-        for (int i = 0; i < 3000 && !view->SendMessage(Sci::SCI_AUTOCACTIVE); ++i) {
-            MessageLayer::serveSendQueue();
-            QApplication::processEvents();
-            view->OnIdle();
-            QThread::msleep(10);
-        }
-        if (!view->SendMessage(Sci::SCI_AUTOCACTIVE))
-            return {};
-        return QString::fromStdString(view->engine().getListText()).split(QLatin1Char('\n'));
+        typeKeys(*view, text);
     }
 
     CJavaScriptEditorView* view = nullptr;
@@ -242,7 +206,7 @@ protected:
 TEST_F(ScriptEditorListTest, AnObjectTypedInOffersItsMembers)
 {
     typeAtEnd("var made = {alpha: 1, beta: 'b'};\nmade.");
-    const QStringList members = shownList();
+    const QStringList members = waitForShownList(*view);
     EXPECT_TRUE(members.filter(QStringLiteral("alpha")).size() == 1) << members.join('\n').toStdString();
     EXPECT_TRUE(members.filter(QStringLiteral("beta")).size() == 1) << members.join('\n').toStdString();
 }

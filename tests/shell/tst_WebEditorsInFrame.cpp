@@ -3,6 +3,7 @@
 // open list, the chosen tag leaves the caret before its '>', a blank in a tag offers the
 // attributes it lacks, "document." in a script lists the document's members.
 
+#include "TypedKeys.h"
 #include "JavaProjectInFrame.h"
 #include "OffscreenProgramTest.h"
 
@@ -60,28 +61,8 @@ protected:
         view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, line, column));
         type(text);
     }
-    void type(const char* text)
-    {
-        for (const char* p = text; *p; ++p) {
-            const char ch[2] = { *p, 0 };
-            view->SendMessage(Sci::SCI_REPLACESEL, 0, ch);
-            view->SendMessage(Sci::SCI_COLOURISE, 0, -1);
-        }
-    }
-    // Runs the program until the editor shows a list (a busy machine may take a while to
-    // parse); its items.
-    QStringList shownList()
-    {
-        for (int i = 0; i < 3000 && !view->SendMessage(Sci::SCI_AUTOCACTIVE); ++i) {
-            MessageLayer::serveSendQueue();
-            QApplication::processEvents();
-            view->OnIdle();
-            QThread::msleep(10);
-        }
-        if (!view->SendMessage(Sci::SCI_AUTOCACTIVE))
-            return {};
-        return QString::fromStdString(view->engine().getListText()).split(QLatin1Char('\n'));
-    }
+    void type(const char* text) { typeKeys(*view, text); }
+    QStringList shownList() { return waitForShownList(*view); }
     // Chooses the shown list's item that starts with the text; the caret after the insertion.
     long choose(const char* item)
     {
