@@ -35,10 +35,13 @@ std::string readAll(const std::string& path)
 
 QString acornModules()
 {
-    QString modules = qEnvironmentVariable("QUENDRAIL_NODE_MODULES");
-    if (modules.isEmpty())
-        modules = QStringLiteral(QUENDRAIL_BIN_DIR "/../node/node_modules");
-    return QFileInfo::exists(modules + "/acorn") ? QDir(modules).absolutePath() : QString();
+    // The bench's choice first, then what ./dev bench puts under the build folder, then
+    // Debian's node-acorn.
+    for (const QString& modules : { qEnvironmentVariable("QUENDRAIL_NODE_MODULES"), QStringLiteral(QUENDRAIL_BIN_DIR "/../node/node_modules"),
+                                    QStringLiteral("/usr/share/nodejs") })
+        if (!modules.isEmpty() && QFileInfo::exists(modules + "/acorn"))
+            return QDir(modules).absolutePath();
+    return QString();
 }
 
 // "NAME LINE:COL" of acorn's top-level function and variable declarations, columns from 1 with
@@ -65,6 +68,8 @@ for (const s of ast.body) {
     QProcess node;
     node.start(QStringLiteral("node"), {QStringLiteral("-e"), QString::fromUtf8(script), modules, QString::fromStdString(path)});
     node.waitForFinished(60000);
+    if (node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)
+        ADD_FAILURE() << path << ": acorn did not read it: " << node.readAllStandardError().toStdString();
     std::set<std::string> out;
     std::istringstream lines(node.readAllStandardOutput().toStdString());
     std::string line;
@@ -105,7 +110,7 @@ TEST(JsRealScripts, WalkWithoutReportsAndDeclareWhatAcornFinds)
             EXPECT_TRUE(ours.count(declaration)) << path << ": " << declaration;
     }
     if (!haveAcorn)
-        GTEST_SKIP() << "node or acorn missing (./dev bench installs acorn under the build folder): declarations not compared";
+        GTEST_SKIP() << "node or acorn missing (packages.txt installs node-acorn): declarations not compared";
 }
 
 } // namespace
