@@ -10,11 +10,14 @@
 #include "webmodel/JsTypeLibrary.h"
 #include "webmodel/JspSource.h"
 
+#include "analysis/SourceFileSet.h"
 #include "analysis/SourceParseInput.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
 #include "parsers/web/HtmlParse.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <chrono>
@@ -72,6 +75,28 @@ long countLines(const std::string& text)
     if (!text.empty() && text.back() != '\n' && text.back() != '\r')
         ++lines;
     return lines;
+}
+
+bool isJspPath(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0;
+}
+
+// The Java code of a JSP page is checked against the JDK's classes (JAVA_HOME's, or the javac
+// on the PATH), as in the IDE: without them every library name would be undeclared.
+void bootJdkForPages(const Options& options)
+{
+    if (!options.check && !options.stats)
+        return;
+    bool anyJsp = false;
+    for (const std::string& path : options.files)
+        anyJsp = anyJsp || isJspPath(path);
+    if (!anyJsp)
+        return;
+    GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
+    db.setBootClassPath(bootClassPathOfJdk(QDir::cleanPath(SourceFileSet::defaultJdkHome())));
+    if (!db.waitForBootstrap(120000))
+        std::cerr << "htmlparse: the JDK's classes did not load; Java names of the pages stay undeclared\n";
 }
 
 std::string place(int line, int column)
@@ -153,7 +178,7 @@ long runFile(const std::string& path, const std::string& text, const Options& op
     if (options.tokens)
         printTokens(text, path);
     SimplePackageOwner owner;
-    const bool jsp = QFileInfo(QString::fromStdString(path)).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0;
+    const bool jsp = isJspPath(path);
     antlr_improved::RefCount<PageSource> page;
     if (jsp)
         page = antlr_improved::RefCount<PageSource>(new JspSource(&owner, nullptr, PackageInfoRef()));
@@ -234,6 +259,7 @@ int main(int argc, char** argv)
         return 2;
     }
     loadBuiltinJsTypes();
+    bootJdkForPages(options);
     Totals totals;
     bool unreadable = false;
     for (const std::string& path : options.files) {
