@@ -2,6 +2,7 @@
 
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ClassInfo.h"
+#include "codemodel/FieldInfo.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/LookupMemo.h"
 #include "codemodel/MethodInfo.h"
@@ -63,6 +64,17 @@ bool admits(const CodeUnit::LookupScope& scope, const LSymbol& symbol)
     return !scope.classesOnly || (symbol.getKind() & CodeUnit::KindClass);
 }
 
+// The entries of a scope unit among the scopes (own ones first, then the outer layers), or null.
+const std::vector<const CodeUnit::LookupScope*>* groupOf(const LookupMemo::Scopes& scopes, const CodeUnit* unit)
+{
+    for (const LookupMemo::Scopes* layer = &scopes; layer; layer = layer->outer) {
+        auto it = layer->groups.find(unit);
+        if (it != layer->groups.end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
 bool collectScopes(int mode, CodeUnit* unit, bool walkOut, CodeUnit::LookupScopeList& scopes)
 {
     int counter = 0;
@@ -97,13 +109,13 @@ constexpr size_t WalkStepsPerScope = 4;
 // The index's symbols of name that a listed scope can admit, in index order, and the stubs
 // among them, whose class may sit elsewhere. Loading a stub's class may change the index, so
 // the symbols are taken out before any is looked at further.
-void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroups& groups, LookupMemo* memo,
+void takeListedSymbols(SymbolsTable& index, const String& name, const LookupMemo::Scopes& scopes, LookupMemo* memo,
                        std::vector<LSymbolRef>& symbols)
 {
     auto take = [&](const LSymbolRef& ref) {
         const LSymbol* symbol = ref.get();
         if (symbol
-            && (!symbol->parent || groups.count(symbol->parent)
+            && (!symbol->parent || groupOf(scopes, symbol->parent)
                 || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
             symbols.push_back(ref);
     };
@@ -111,7 +123,7 @@ void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroup
     if (!memo || !memo->isCommonName(text)) {
         thread_local std::vector<SymbolsTable::Map::const_iterator> walked;
         walked.clear();
-        if (index.firstOfName(name, WalkStepsPerScope * (groups.size() + 1), walked)) {
+        if (index.firstOfName(name, WalkStepsPerScope * (scopes.unitCount + 1), walked)) {
             for (const auto& it : walked)
                 take(it->second);
             return;
@@ -127,16 +139,67 @@ void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroup
         for (auto it = range.first; it != range.second; ++it)
             take(it->second);
     };
+    std::vector<const CodeUnit*> units;
+    units.reserve(scopes.unitCount);
+    for (const LookupMemo::Scopes* layer = &scopes; layer; layer = layer->outer)
+        for (const auto& group : layer->groups)
+            units.push_back(group.first);
+    if (scopes.outer)
+        std::sort(units.begin(), units.end(), std::less<const CodeUnit*>());
     bool parentlessTaken = false;
-    for (const auto& group : groups) {
-        if (!parentlessTaken && std::less<const CodeUnit*>()(SymbolsTable::noScope, group.first)) {
+    for (const CodeUnit* unit : units) {
+        if (!parentlessTaken && std::less<const CodeUnit*>()(SymbolsTable::noScope, unit)) {
             takeScope(SymbolsTable::noScope);
             parentlessTaken = true;
         }
-        takeScope(group.first);
+        takeScope(unit);
     }
     if (!parentlessTaken)
         takeScope(SymbolsTable::noScope);
+}
+
+std::unique_ptr<LookupMemo::Scopes> collectGroupedScopes(int mode, CodeUnit* unit, bool walkOut)
+{
+    auto collected = std::make_unique<LookupMemo::Scopes>();
+    if (collectScopes(mode, unit, walkOut, collected->list))
+        collected->groups = groupScopes(collected->list);
+    for (const CodeUnit::LookupScope& scope : collected->list)
+        collected->firstOrder = std::min(collected->firstOrder, scope.order);
+    collected->unitCount = collected->groups.size();
+    return collected;
+}
+
+// Layers of scopes shared this deep at most: a lookup walks them for each symbol it weighs.
+constexpr int MaxScopeLayers = 32;
+
+// Whether the unit's lookup scopes are the unit itself and then its parent's: statements and
+// variables (a local variable asks from itself while its block's check runs).
+bool listsOnlyItselfBeforeParent(const CodeUnit& unit)
+{
+    return unit.isStatementScope() || dynamic_cast<const FieldInfo*>(&unit);
+}
+
+// The unit's scopes as the memo keeps them, collected and remembered on the first question. A
+// unit that lists only itself before its parent gets, in a context its parent's own scopes
+// hold for (not static), its own entry over its parent's remembered scopes.
+const LookupMemo::Scopes* rememberedScopes(LookupMemo& memo, int memoKind, int mode, CodeUnit* unit, bool walkOut)
+{
+    if (const LookupMemo::Scopes* found = memo.findScopes(unit, memoKind))
+        return found;
+    if (walkOut && !(mode & LookupMembers) && unit->parent && listsOnlyItselfBeforeParent(*unit) && !unit->isStatic()) {
+        const LookupMemo::Scopes* outer = rememberedScopes(memo, memoKind, mode, unit->parent, walkOut);
+        if (!outer->list.empty() && outer->layers < MaxScopeLayers && !groupOf(*outer, unit)) {
+            auto own = std::make_unique<LookupMemo::Scopes>();
+            own->list.push_back(CodeUnit::LookupScope{unit, outer->firstOrder - 1, false, false});
+            own->groups[unit].push_back(&own->list.back());
+            own->outer = outer;
+            own->firstOrder = outer->firstOrder - 1;
+            own->unitCount = outer->unitCount + 1;
+            own->layers = outer->layers + 1;
+            return &memo.storeScopes(unit, memoKind, std::move(own));
+        }
+    }
+    return &memo.storeScopes(unit, memoKind, collectGroupedScopes(mode, unit, walkOut));
 }
 
 void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* unit, int line, int column, const String& name, int kinds,
@@ -145,20 +208,17 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
     // A check asks from the same unit for name after name: its scopes are collected once.
     LookupMemo* memo = LookupMemo::active();
     const int memoKind = (mode << 2) | (walkOut ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0);
-    const LookupMemo::Scopes* scopes = memo ? memo->findScopes(unit, memoKind) : nullptr;
     std::unique_ptr<LookupMemo::Scopes> collected;
+    const LookupMemo::Scopes* scopes = memo ? rememberedScopes(*memo, memoKind, mode, unit, walkOut) : nullptr;
     if (!scopes) {
-        collected = std::make_unique<LookupMemo::Scopes>();
-        if (collectScopes(mode, unit, walkOut, collected->list))
-            collected->groups = groupScopes(collected->list);
-        scopes = memo ? &memo->storeScopes(unit, memoKind, std::move(collected)) : collected.get();
+        collected = collectGroupedScopes(mode, unit, walkOut);
+        scopes = collected.get();
     }
     if (scopes->list.empty())
         return;
-    const ScopeGroups& groups = scopes->groups;
     size_t sequence = 0;
     std::vector<LSymbolRef> symbols;
-    takeListedSymbols(getGlobalMemberIndex(), name, groups, memo, symbols);
+    takeListedSymbols(getGlobalMemberIndex(), name, *scopes, memo, symbols);
     for (LSymbolRef s : symbols) {
         if (!s)
             continue;
@@ -173,12 +233,12 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
         CodeUnit* p = s->parent;
         if (!p)
             throw NullAccess;
-        auto group = groups.find(p);
-        if (group == groups.end())
+        const std::vector<const CodeUnit::LookupScope*>* group = groupOf(*scopes, p);
+        if (!group)
             continue;
         if (!kindMatches(s->getKind(), kinds, resolved) || !isVisibleAt(unit, s.get(), line, column))
             continue;
-        for (const CodeUnit::LookupScope* scope : group->second) {
+        for (const CodeUnit::LookupScope* scope : *group) {
             if (admits(*scope, *s)) {
                 candidates.push_back(Candidate{s, scope->order, scope->staticContext, sequence++});
                 break;

@@ -10,11 +10,15 @@
 #include "webmodel/JsTypeLibrary.h"
 #include "webmodel/JspSource.h"
 
+#include "analysis/SourceFileSet.h"
 #include "analysis/SourceParseInput.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PackageManager.h"
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
 #include "parsers/web/HtmlParse.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <chrono>
@@ -72,6 +76,31 @@ long countLines(const std::string& text)
     if (!text.empty() && text.back() != '\n' && text.back() != '\r')
         ++lines;
     return lines;
+}
+
+bool isJspPath(const std::string& path)
+{
+    return QFileInfo(QString::fromStdString(path)).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0;
+}
+
+// The Java code of a JSP page is checked against the JDK's classes (JAVA_HOME's, or the javac
+// on the PATH), as in the IDE: without them every library name would be undeclared. True when
+// the pages' Java code has them.
+bool bootJdkForPages(const Options& options)
+{
+    if (!options.check && !options.stats)
+        return false;
+    bool anyJsp = false;
+    for (const std::string& path : options.files)
+        anyJsp = anyJsp || isJspPath(path);
+    if (!anyJsp)
+        return false;
+    GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
+    db.setBootClassPath(bootClassPathOfJdk(QDir::cleanPath(SourceFileSet::defaultJdkHome())));
+    if (db.waitForBootstrap(120000))
+        return true;
+    std::cerr << "htmlparse: the JDK's classes did not load; Java names of the pages stay undeclared\n";
+    return false;
 }
 
 std::string place(int line, int column)
@@ -148,15 +177,16 @@ void printIncludes(JsFileUnit& unit)
 }
 
 // Parses and checks one file; answers its number of reported errors.
-long runFile(const std::string& path, const std::string& text, const Options& options, Totals& totals)
+// javaOwner: the package manager whose packages the Java code of JSP pages sees, or null.
+long runFile(const std::string& path, const std::string& text, const Options& options, Totals& totals, PackageOwner* javaOwner)
 {
     if (options.tokens)
         printTokens(text, path);
     SimplePackageOwner owner;
-    const bool jsp = QFileInfo(QString::fromStdString(path)).suffix().compare(QLatin1String("jsp"), Qt::CaseInsensitive) == 0;
+    const bool jsp = isJspPath(path);
     antlr_improved::RefCount<PageSource> page;
     if (jsp)
-        page = antlr_improved::RefCount<PageSource>(new JspSource(&owner, nullptr, PackageInfoRef()));
+        page = antlr_improved::RefCount<PageSource>(new JspSource(javaOwner ? javaOwner : &owner, nullptr, PackageInfoRef()));
     else
         page = antlr_improved::RefCount<PageSource>(new HtmlSource(&owner, nullptr, PackageInfoRef()));
     page->setFilePath(String(path.c_str()));
@@ -234,6 +264,22 @@ int main(int argc, char** argv)
         return 2;
     }
     loadBuiltinJsTypes();
+    // The JDK's packages reach a page's Java code through a package manager, as in a project.
+    // The server's API jars (CATALINA_HOME's, else the Debian server home) give the implicit
+    // objects their classes.
+    std::unique_ptr<PackageManager> javaPackages;
+    if (bootJdkForPages(options)) {
+        javaPackages = std::make_unique<PackageManager>(nullptr);
+        const QString home = qEnvironmentVariableIsEmpty("CATALINA_HOME") ? QStringLiteral("/usr/share/tomcat10")
+                                                                         : qEnvironmentVariable("CATALINA_HOME");
+        QStringList jars;
+        for (const QFileInfo& jar : QDir(home + QStringLiteral("/lib")).entryInfoList({QStringLiteral("*-api.jar")}, QDir::Files, QDir::Name))
+            jars << jar.absoluteFilePath();
+        if (!jars.isEmpty()) {
+            javaPackages->setClassPath(jars, PackageManager::ClassPathList);
+            javaPackages->waitForJobs();
+        }
+    }
     Totals totals;
     bool unreadable = false;
     for (const std::string& path : options.files) {
@@ -246,7 +292,7 @@ int main(int argc, char** argv)
         ++totals.files;
         totals.bytes += long(text.size());
         totals.lines += countLines(text);
-        const long errors = runFile(path, text, options, totals);
+        const long errors = runFile(path, text, options, totals, javaPackages.get());
         totals.errors += errors;
         if (errors > 0)
             ++totals.filesWithErrors;
@@ -255,5 +301,9 @@ int main(int argc, char** argv)
         std::cout << "files=" << totals.files << " lines=" << totals.lines << " bytes=" << totals.bytes << " tags=" << totals.tags
                   << " scripts=" << totals.scripts << " handlers=" << totals.handlers << " errors=" << totals.errors
                   << " files_with_errors=" << totals.filesWithErrors << " ms=" << long(totals.ms + 0.5) << '\n';
+    if (javaPackages) {
+        javaPackages->waitForJobs();
+        getGlobalSymbolsDatabase().getCoreManager().waitForJobs();
+    }
     return unreadable ? 2 : 0;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <mutex>
-#include <strings.h>
 
 namespace {
 
@@ -189,32 +188,17 @@ bool findTagAttributeList(const std::string& key, std::string& list)
     return true;
 }
 
-std::string endTagRule(const std::string& lowerName)
+const std::string& endTagRule(const std::string& lowerName)
 {
-    std::map<std::string, std::string>& rules = endTagRuleTable();
+    static const std::string none;
+    const std::map<std::string, std::string>& rules = endTagRuleTable();
     auto it = rules.find(lowerName);
-    return it != rules.end() ? it->second : std::string();
+    return it != rules.end() ? it->second : none;
 }
 
 const std::vector<std::string>& jspSnippets()
 {
     return snippetList();
-}
-
-bool attributeListHas(const std::string& list, const std::string& name)
-{
-    if (name.empty())
-        return false;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(',', start);
-        if (end == std::string::npos)
-            end = list.size();
-        if (end - start == name.size() && strncasecmp(list.c_str() + start, name.c_str(), name.size()) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 const std::map<std::string, std::string>& endTagRules()

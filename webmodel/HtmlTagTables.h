@@ -21,11 +21,9 @@ void ensureHtmlAttributeTables();
 // directive name, "<%@" or "default"); false when the key is not in the table.
 bool findTagAttributeList(const std::string& key, std::string& list);
 // "F", "O" or the empty string for a lower-case tag name.
-std::string endTagRule(const std::string& lowerName);
+const std::string& endTagRule(const std::string& lowerName);
 // The end-tag rules by lower-case tag name.
 const std::map<std::string, std::string>& endTagRules();
 // The JSP element texts of code assistance, in their order.
 const std::vector<std::string>& jspSnippets();
 
-// Whether `name` is one of the comma-separated names of `list`, case ignored.
-bool attributeListHas(const std::string& list, const std::string& name);

@@ -37,8 +37,10 @@ void walkBackFrom(const std::multimap<int, int>& byLine, int line, Visit visit)
 
 std::string& PageElementIndex::toLowerInPlace(std::string& text)
 {
+    // ASCII letters only: the other bytes of UTF-8 text are parts of longer characters.
     for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
     return text;
 }
 
@@ -117,7 +119,7 @@ int PageElementIndex::recordTag(const antlr::RefToken& tag)
     e.name = tagNameOf(text);
     e.lowerName = e.name;
     toLowerInPlace(e.lowerName);
-    const std::string rule = endTagRule(e.lowerName);
+    const std::string& rule = endTagRule(e.lowerName);
     if (rule == "O") {
         e.endLine = 0;
         e.endColumn = 0;
@@ -362,7 +364,7 @@ std::string PageElementIndex::getRequiredEndTagName(const PageElement* e) const
         return std::string();
     if (!e->name.empty() && e->name[0] == '%')
         return "%";
-    const std::string rule = endTagRule(e->lowerName);
+    const std::string& rule = endTagRule(e->lowerName);
     if (rule == "F" || (rule == "O" && e->endLine == 0))
         return std::string();
     return e->name;

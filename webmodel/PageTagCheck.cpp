@@ -1,6 +1,7 @@
 #include "webmodel/PageTagCheck.h"
 
 #include "webmodel/HtmlTagTables.h"
+#include "webmodel/TagAttributeNames.h"
 
 #include "parsers/web/TagTextScanner.h"
 
@@ -27,17 +28,17 @@ std::string directiveWord(const std::string& body, std::string& rest)
 }
 
 // Reads the attributes at the cursor and reports those the list does not name.
-void checkAttributes(const char* cursor, const std::string& list, const PageElement& e,
+void checkAttributes(const char* cursor, const TagAttributeNames& list, const PageElement& e,
     const std::function<bool()>& stopped, std::vector<PageCheckFinding>& out)
 {
+    std::string value;
     for (;;) {
         if (stopped())
             return;
         char name[61];
-        std::string value;
         if (!scanTagAttribute(nullptr, value, cursor, name))
             return;
-        if (!attributeListHas(list, name))
+        if (!list.has(name))
             out.push_back({e.line, e.column, e.text, std::string("invalid attribute: ") + name});
     }
 }
@@ -53,6 +54,7 @@ std::vector<PageCheckFinding> checkPageTags(const PageElementIndex& index, const
 
     std::string previousKey;
     std::string list;
+    TagAttributeNames listNames;
     bool listFound = false;
     for (const auto& [name, id] : index.tagsByName()) {
         if (stopped())
@@ -69,7 +71,7 @@ std::vector<PageCheckFinding> checkPageTags(const PageElementIndex& index, const
             const std::string key = word == "page" || word == "include" || word == "taglib" ? word : std::string("<%@");
             std::string directiveList;
             findTagAttributeList(key, directiveList);
-            checkAttributes(rest.c_str(), directiveList, e, stopped, out);
+            checkAttributes(rest.c_str(), TagAttributeNames(directiveList), e, stopped, out);
             continue;
         }
         if (e.text.compare(0, 2, "<!") == 0 || e.text.find("${") != std::string::npos
@@ -81,13 +83,15 @@ std::vector<PageCheckFinding> checkPageTags(const PageElementIndex& index, const
             listFound = findTagAttributeList(key, list);
             if (!listFound && name.find(':') == std::string::npos)
                 listFound = findTagAttributeList("default", list);
+            if (listFound)
+                listNames.assign(list);
         }
         if (!listFound || list == "dynamic attributes")
             continue;
         const char* cursor = e.text.c_str();
         if (!scanTagStart(cursor))
             continue;
-        checkAttributes(cursor, list, e, stopped, out);
+        checkAttributes(cursor, listNames, e, stopped, out);
     }
     return out;
 }

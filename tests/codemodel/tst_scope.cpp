@@ -5,6 +5,7 @@
 
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ExpressionType.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/ScopeLookup.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
         // class A { int x; static int S; int early = later; static int laterStatic; int later;
         //           static void sm() {} void im() {} void im(int i) {} static void im(String s) {} A() {} }
         x = field(a, "x", 3, 9, false);
-        field(a, "S", 4, 16, true);
+        staticS = field(a, "S", 4, 16, true);
         early = field(a, "early", 5, 9, false);
         field(a, "later", 6, 9, false);
         field(a, "laterStatic", 7, 16, true);
@@ -46,7 +47,7 @@ protected:
         field(b, "y", 12, 9, false);
         method(b, "im", false, {});
         bm = method(b, "bm", false, {});
-        FieldInfoRef parameter(new FieldInfo(String("x"), JavaModifiers(), JavaType(JavaType::Int)));
+        parameter = FieldInfoRef(new FieldInfo(String("x"), JavaModifiers(), JavaType(JavaType::Int)));
         bm->addParameter(parameter, true);
     }
     void TearDown() override
@@ -92,7 +93,7 @@ protected:
     std::unique_ptr<SymbolsLockState::WriteLock> lock;
     PackageInfoRef package;
     ClassInfoRef a, b;
-    FieldInfoRef x, early;
+    FieldInfoRef x, early, staticS, parameter;
     MethodInfoRef sm, im, bm;
 };
 
@@ -179,6 +180,58 @@ TEST_F(ScopeLookupTest, ForwardReferencesOfFieldInitialisers)
     EXPECT_TRUE(find(early.get(), "laterStatic", CodeUnit::KindField, true, 5, 21));
     EXPECT_TRUE(find(early.get(), "later", CodeUnit::KindField, true, 0, 0));
     EXPECT_TRUE(find(early.get(), "x", CodeUnit::KindField, true, 5, 21));
+}
+
+TEST_F(ScopeLookupTest, RememberedScopesAnswerAsFreshOnes)
+{
+    // A check remembers lookup scopes: a variable's are its own entry over its parent's
+    // remembered ones. Asked in this order, the instance field's question remembers A's
+    // scopes before the static field asks (from a static context, which must not borrow
+    // them), and the parameter asks over bm's.
+    struct Case
+    {
+        const char* what;
+        CodeUnit* from;
+        const char* name;
+        int kinds;
+        int line, column;
+        LSymbol* expected;
+    };
+    const Case cases[] = {
+        {"instance field sees a field", early.get(), "x", CodeUnit::KindField, 5, 21, x.get()},
+        {"not a later one", early.get(), "later", CodeUnit::KindField, 5, 21, nullptr},
+        {"a static method", early.get(), "sm", CodeUnit::KindMethod, 0, 0, sm.get()},
+        {"static field, instance field", staticS.get(), "x", CodeUnit::KindField, 4, 20, nullptr},
+        {"static field, static method", staticS.get(), "sm", CodeUnit::KindMethod, 4, 20, sm.get()},
+        {"parameter shadows the field", parameter.get(), "x", CodeUnit::KindField, 0, 0, parameter.get()},
+        {"instance field, again", early.get(), "x", CodeUnit::KindField, 5, 21, x.get()},
+    };
+    LSymbolRef string = find(early.get(), "String", CodeUnit::KindClass);
+    ASSERT_TRUE(string) << "java.lang after the file's scopes";
+    auto askAll = [&](const char* round) {
+        SCOPED_TRACE(round);
+        {
+            LookupMemo memo;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.what);
+                EXPECT_EQ(find(c.from, c.name, c.kinds, true, c.line, c.column).get(), c.expected);
+            }
+            EXPECT_EQ(find(parameter.get(), "String", CodeUnit::KindClass).get(), string.get());
+            EXPECT_FALSE(memo.isEmpty());
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(find(c.from, c.name, c.kinds, true, c.line, c.column).get(), c.expected) << "without a memo";
+        }
+    };
+    askAll("rare names");
+    // Common names go through the listed scopes' entries of the index, the layers' together.
+    for (int i = 0; i < 300; ++i) {
+        ClassInfoRef noise = makeClass(("M" + QByteArray::number(i)).constData(), nullptr, false);
+        field(noise, "x", 2, 9, i % 2 == 0);
+        method(noise, "sm", true, {});
+    }
+    askAll("common names");
 }
 
 TEST_F(ScopeLookupTest, KindTestTable)

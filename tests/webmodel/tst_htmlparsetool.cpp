@@ -31,3 +31,15 @@ TEST(HtmlParseTool, JspPageGolden)
     }
     EXPECT_EQ(out.toStdString(), expected.toStdString());
 }
+
+// The Java code of a page is checked against the JDK's classes and the server's API jars, as in
+// a web project: imported, java.lang and implicit objects' names resolve, a misspelt one not.
+TEST(HtmlParseTool, JspJavaNamesResolveAgainstTheLibraries)
+{
+    QProcess tool;
+    tool.setWorkingDirectory(QStringLiteral(QUENDRAIL_TEST_DATA "/pages"));
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {QStringLiteral("--check"), QStringLiteral("library.jsp")});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).toStdString(), "library.jsp:4:4: undeclared identifier: Strin\n");
+}

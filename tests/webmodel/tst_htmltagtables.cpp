@@ -2,6 +2,7 @@
 // fill that changes nothing, and a fill raced by readers on other threads.
 
 #include "webmodel/HtmlTagTables.h"
+#include "webmodel/TagAttributeNames.h"
 
 #include "codemodel/GlobalSymbolsDatabase.h"
 
@@ -76,13 +77,14 @@ TEST(HtmlTagTables, SecondFillChangesNothing)
 
 TEST(HtmlTagTables, AttributeNamesAreWholeNamesCaseIgnored)
 {
-    const std::string list = "class,id,onSubmit";
-    EXPECT_TRUE(attributeListHas(list, "CLASS"));
-    EXPECT_TRUE(attributeListHas(list, "onsubmit"));
-    EXPECT_FALSE(attributeListHas(list, "cla"));
-    EXPECT_FALSE(attributeListHas(list, "class,id"));
-    EXPECT_FALSE(attributeListHas(list, ""));
-    EXPECT_FALSE(attributeListHas("", "x"));
+    const TagAttributeNames list("class,id,onSubmit");
+    EXPECT_TRUE(list.has("CLASS"));
+    EXPECT_TRUE(list.has("onsubmit"));
+    EXPECT_FALSE(list.has("cla"));
+    EXPECT_FALSE(list.has("class,id"));
+    EXPECT_FALSE(list.has(""));
+    EXPECT_FALSE(TagAttributeNames("").has("x"));
+    EXPECT_FALSE(TagAttributeNames("a,,b").has(""));
 }
 
 // Threads that ask for the tables all see them whole: the one fill runs before any of them reads.
