@@ -24,18 +24,14 @@ class LookupMemo
 {
 public:
     // A unit's lookup scopes in collection order, and each scope unit's entries among them.
-    // A statement, which lists only itself before its parent's scopes, keeps its own entry
-    // here and the rest in `outer`, the parent's remembered scopes: the many statements of one
-    // block share their block's list. Orders only compare, so the own
-    // entry's order is one below the first of `outer`.
+    // A lookup from inside a class lists here only the units up to the class (blocks, the
+    // method); the class's own list, the same for every unit inside it, is shared through
+    // outer, its orders following this list's.
     struct Scopes
     {
         CodeUnit::LookupScopeList list;
         std::map<const CodeUnit*, std::vector<const CodeUnit::LookupScope*>> groups;
         const Scopes* outer = nullptr;
-        int firstOrder = 0;     // the least order of all entries
-        size_t unitCount = 0;   // distinct units, outer's included
-        int layers = 0;         // how many outer layers lie below
     };
 
     LookupMemo();

@@ -126,39 +126,45 @@ ES3ParserBase::~ES3ParserBase() = default;
 void ES3ParserBase::fillRaw(size_t n)
 {
     while (queue.size() < head + n) {
+        antlr::RefToken t;
         if (source) {
-            antlr::RefToken t = source->nextToken();
-            queue.push_back(t);
+            t = source->nextToken();
         } else {
-            queue.push_back(buffer->LT(1));
+            t = buffer->LT(1);
             buffer->consume();
         }
+        const int type = t->getType();
+        queue.push_back(QueuedToken{std::move(t), type});
     }
 }
 
 size_t ES3ParserBase::visibleIndex(unsigned int i)
 {
-    size_t p = head;
-    for (;;) {
-        if (p >= queue.size())
-            fillRaw(p - head + 1);
-        if (queue[p]->getType() != EOL) {
-            if (--i == 0)
+    auto skipLineEnds = [this](size_t p) {
+        for (;; ++p) {
+            if (p >= queue.size())
+                fillRaw(p - head + 1);
+            if (queue[p].type != EOL)
                 return p;
         }
-        ++p;
+    };
+    size_t p;
+    if (firstVisibleHead == head) {
+        p = firstVisible;
+    } else {
+        p = skipLineEnds(head);
+        firstVisibleHead = head;
+        firstVisible = p;
     }
-}
-
-antlr::RefToken ES3ParserBase::LT(unsigned int i)
-{
-    return queue[visibleIndex(i)];
+    while (--i > 0)
+        p = skipLineEnds(p + 1);
+    return p;
 }
 
 antlr::RefToken ES3ParserBase::rawLT1()
 {
     fillRaw(1);
-    return queue[head];
+    return queue[head].token;
 }
 
 void ES3ParserBase::consume()
@@ -173,7 +179,7 @@ void ES3ParserBase::compactQueue()
     // Keep the last consumed source token (line ends after it aside): it is the previous token
     // of token ranges.
     size_t keep = head - 1;
-    while (keep > 0 && (queue[keep]->getType() == EOL || queue[keep]->getType() == EOL_SP || queue[keep]->getType() == EOF_TYPE))
+    while (keep > 0 && (queue[keep].type == EOL || queue[keep].type == EOL_SP || queue[keep].type == EOF_TYPE))
         --keep;
     const size_t drop = keep;
     if (drop == 0)
@@ -181,6 +187,7 @@ void ES3ParserBase::compactQueue()
     queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(drop));
     head -= drop;
     base += drop;
+    firstVisibleHead = NoHead;
 }
 
 unsigned int ES3ParserBase::mark()
@@ -200,9 +207,9 @@ antlr::RefToken ES3ParserBase::previousToken() const
 {
     // Line ends, the virtual statement ends and the end of input are no source tokens of a construct.
     for (size_t p = head; p > 0; --p) {
-        const int t = queue[p - 1]->getType();
+        const int t = queue[p - 1].type;
         if (t != EOL && t != EOL_SP && t != EOF_TYPE)
-            return queue[p - 1];
+            return queue[p - 1].token;
     }
     return antlr::RefToken();
 }
@@ -211,29 +218,32 @@ void ES3ParserBase::discardLookahead()
 {
     queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(head), queue.end());
     markers = 0;
+    firstVisibleHead = NoHead;
 }
 
 void ES3ParserBase::reinsertToken(const antlr::RefToken& token)
 {
-    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(head), token);
+    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(head), QueuedToken{token, token->getType()});
     ++head;
+    firstVisibleHead = NoHead;
 }
 
 void ES3ParserBase::insertEolSp()
 {
     fillRaw(1);
-    if (queue[head]->getType() != EOL)
+    if (queue[head].type != EOL)
         return;
     antlr::RefToken eolSp(new antlr::CommonToken(EOL_SP, ""));
     // Where the line end stands, so that a report about it points there.
-    eolSp->setLine(queue[head]->getLine());
-    eolSp->setColumn(queue[head]->getColumn());
-    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(head), eolSp);
+    eolSp->setLine(queue[head].token->getLine());
+    eolSp->setColumn(queue[head].token->getColumn());
+    queue.insert(queue.begin() + static_cast<std::ptrdiff_t>(head), QueuedToken{eolSp, EOL_SP});
+    firstVisibleHead = NoHead;
 }
 
 void ES3ParserBase::queueEofToken(const antlr::RefToken& eof)
 {
-    queue.push_back(eof);
+    queue.push_back(QueuedToken{eof, eof->getType()});
 }
 
 void ES3ParserBase::leadingSkip()

@@ -38,8 +38,18 @@ public:
     ~ES3ParserBase() override;
 
     // Look-ahead over the tokens that are not line ends.
-    int LA(unsigned int i) final { return LT(i)->getType(); }
-    antlr::RefToken LT(unsigned int i) final;
+    int LA(unsigned int i) final
+    {
+        if (i == 1 && firstVisibleHead == head)
+            return queue[firstVisible].type;
+        return queue[visibleIndex(i)].type;
+    }
+    antlr::RefToken LT(unsigned int i) final
+    {
+        if (i == 1 && firstVisibleHead == head)
+            return queue[firstVisible].token;
+        return queue[visibleIndex(i)].token;
+    }
     void consume() final;
     unsigned int mark() override;
     void rewind(unsigned int pos) override;
@@ -148,11 +158,24 @@ private:
     size_t visibleIndex(unsigned int i);
     void compactQueue();
 
+    // A token with its type, read once as it arrives (asking the token is a virtual call).
+    struct QueuedToken
+    {
+        antlr::RefToken token;
+        int type = 0;
+    };
+    static constexpr size_t NoHead = ~size_t(0);
+
     antlr::TokenStream* source = nullptr;
     antlr::TokenBuffer* buffer = nullptr;
-    std::vector<antlr::RefToken> queue;
+    std::vector<QueuedToken> queue;
     size_t head = 0;  // queue index of the next raw token
     size_t base = 0;  // absolute index of queue[0]
+    // The queue index of the first token at or after firstVisibleHead that is no line end: the
+    // rules ask for LA(1) many times before each consume. Forgotten when tokens are put in or
+    // taken out in front of it.
+    size_t firstVisibleHead = NoHead;
+    size_t firstVisible = 0;
     unsigned int markers = 0;
     int nestingDepth = 0;
 };

@@ -626,6 +626,42 @@ TEST(JavaparseCheckTest, ResolvePrintsTheDeclaration)
     }
 }
 
+// Names of classes nested in classes: a member class shadows the class of the same name in
+// java.lang from every depth below it, a member class named like a package obscures that
+// package, and what no enclosing class declares comes from java.lang.
+TEST(JavaparseCheckTest, NestedClassesShadowJavaLangNames)
+{
+    const QString jdk = jdkproject::jdkHome();
+    const QString base = QStringLiteral(" ") + jdk + QStringLiteral("/jmods/java.base.jmod:0:0");
+    const QString file = QStringLiteral("shadowing/N.java");
+    struct Case
+    {
+        const char* place;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"3:36", QStringLiteral("N.Object shadowing/N.java:2:11")},            // new Object() in a sibling's method
+        {"4:21", QStringLiteral("N.Object shadowing/N.java:2:11")},            // a sibling's superclass
+        {"8:35", QStringLiteral("N.Object shadowing/N.java:2:11")},            // three levels below
+        {"6:15", QStringLiteral("N.java shadowing/N.java:5:18")},              // a class obscures the package
+        {"6:25", QStringLiteral("N.java.lang.String shadowing/N.java:5:58")},
+        {"7:15", QStringLiteral("java.lang.String") + base},                   // java.lang where nothing shadows
+        {"7:25", QStringLiteral("java.lang.Runnable") + base},
+        {"8:45", QStringLiteral("java.lang.Integer") + base},
+        {"11:25", QStringLiteral("java.lang.Object") + base},                  // another top-level class's nest
+        {"11:35", QStringLiteral("java.lang.String") + base},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        const ToolRun run = runJavaparse(QStringList{QStringLiteral("--resolve"), file + QLatin1Char(':') + QLatin1String(c.place),
+                                                     QStringLiteral("--jdk"), jdk, file});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.trimmed().toStdString(), c.expected.toStdString());
+    }
+    const ToolRun check = runJavaparse(QStringList{QStringLiteral("--check"), QStringLiteral("--jdk"), jdk, file});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+}
+
 TEST(JavaparseCheckTest, ClassPathSuppliesWhatTheSourcesDoNotDeclare)
 {
     // Prices only as a class file: without the class path its uses do not resolve.
