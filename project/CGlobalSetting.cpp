@@ -100,7 +100,10 @@ void CGlobalSetting::removeInstance()
                 QStringLiteral("CGlobalSetting::removeInstance() called(It should be called ONLY when exiting the whole application)"));
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     setNameCheckSource(nullptr);
-    delete g_instance.exchange(nullptr, std::memory_order_acq_rel);
+    // Still found while it goes: a server's library containers ask whether the settings hold
+    // a library before they free it.
+    delete g_instance.load(std::memory_order_acquire);
+    g_instance.store(nullptr, std::memory_order_release);
 }
 
 void CGlobalSetting::retireInstance()
