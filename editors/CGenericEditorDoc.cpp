@@ -554,9 +554,13 @@ void CGenericEditorDoc::OnCloseDocument()
         host().addRecentFile(path() + QStringLiteral(";") + (project ? project->getName() : QString()));
     } else if (BookmarkKeeper* keeper = host().bookmarkKeeper(); keeper && host().workspace()) {
         // Nothing could show these bookmarks again. Those of a file that is still there stay
-        // in the workspace and only lose this view when it goes.
+        // in the workspace and lose this view below.
         keeper->RemoveBookmarksOfView(GetView());
     }
+    // The frame goes later (a deferred delete); the records may go before it (the workspace
+    // closes with its documents), so the view lets go of them now.
+    if (VemtoView* view = GetView())
+        view->DetachMarkerRecords();
     const std::vector<AdmProject*> projects = projectsToReparse();
     // A worker parsing open documents may be reading this one: it stops before the binding goes.
     for (AdmProject* p : projects)

@@ -116,11 +116,9 @@ void DlgSnippet::chooseLanguage(int comboIndex)
             (void)saved;
         }
     }
+    dropWorkingList();
     m_filling = true;
-    m_working.reset();
-    m_shown = nullptr;
     m_modified = false;
-    m_list->clear();
     m_index = comboIndex;
     if (AdmSnippetsList* shared = sharedList(comboIndex)) {
         m_working = std::make_unique<AdmSnippetsList>(*shared);
@@ -132,6 +130,17 @@ void DlgSnippet::chooseLanguage(int comboIndex)
     m_filling = false;
     m_list->setCurrentRow(m_list->count() > 0 ? 0 : -1);
     updateShown();
+}
+
+void DlgSnippet::dropWorkingList()
+{
+    // The list's rows point into the working copy: they go first, so that no row and no
+    // shown snippet is left on a freed one.
+    m_filling = true;
+    m_shown = nullptr;
+    m_list->clear();
+    m_working.reset();
+    m_filling = false;
 }
 
 void DlgSnippet::updateShown()
@@ -228,8 +237,7 @@ void DlgSnippet::OnRestoreDefault()
         {{PromptService::IDYES, QStringLiteral("Reset")}, {PromptService::IDNO, QStringLiteral("Cancel")}}, QStringLiteral("Confirmation"));
     if (answer != PromptService::IDYES)
         return;
-    m_shown = nullptr;
-    m_working.reset();
+    dropWorkingList();
     m_modified = false;
     m_index = -1;
     CGlobalSetting::getInstance()->loadSnippets(true);

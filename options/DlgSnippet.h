@@ -44,6 +44,8 @@ private:
     void fillLanguages();
     void chooseLanguage(int comboIndex);
     void updateShown();
+    // Empties the list, then frees the working copy its rows point into.
+    void dropWorkingList();
     void checkAbbreviation(const QString& text);
     AdmSnippetsList* sharedList(int comboIndex) const;
 

@@ -19,9 +19,22 @@
 
 #include <tinyxml.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 namespace {
 
-CGlobalSetting* g_instance = nullptr;
+// The settings of the running program; read by workers, so made and handed out race-free.
+std::atomic<CGlobalSetting*> g_instance{nullptr};
+// The settings of a program that ended (never freed: a worker still ending reads them), and the
+// thread that ended it, which alone makes new settings afterwards (a program started again).
+std::atomic<CGlobalSetting*> g_retired{nullptr};
+std::thread::id g_retiringThread;
+std::mutex g_instanceMutex;
+// Every retired settings object, so that none counts as lost (a program started again in one
+// process retires one per run).
+std::vector<CGlobalSetting*>* g_allRetired = nullptr;
 
 // The name checks of the lower layers ask the settings' file-type table. The keyword list
 // stays the language's own: the text styles' list is for colouring and lacks keywords.
@@ -31,7 +44,8 @@ public:
     QString javaKeywords() const override { return defaultJavaKeywords(); }
     bool isKnownExtension(const QString& lowerCaseExtension) const override
     {
-        return g_instance && g_instance->fileTypes().isKnownExtension(lowerCaseExtension);
+        CGlobalSetting* settings = g_instance.load(std::memory_order_acquire);
+        return settings && settings->fileTypes().isKnownExtension(lowerCaseExtension);
     }
 };
 SettingsNameChecks g_nameChecks;
@@ -59,25 +73,53 @@ CGlobalSetting::~CGlobalSetting() = default;
 
 CGlobalSetting* CGlobalSetting::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new CGlobalSetting;
-        setNameCheckSource(&g_nameChecks);
-    }
-    return g_instance;
+    if (CGlobalSetting* settings = g_instance.load(std::memory_order_acquire))
+        return settings;
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (CGlobalSetting* settings = g_instance.load(std::memory_order_acquire))
+        return settings;
+    // A worker that still runs after the program ended reads the settings it ran with: it
+    // never makes settings of its own.
+    CGlobalSetting* retired = g_retired.load(std::memory_order_acquire);
+    if (retired && std::this_thread::get_id() != g_retiringThread)
+        return retired;
+    auto* made = new CGlobalSetting;
+    g_instance.store(made, std::memory_order_release);
+    setNameCheckSource(&g_nameChecks);
+    return made;
 }
 
 bool CGlobalSetting::hasInstance()
 {
-    return g_instance != nullptr;
+    return g_instance.load(std::memory_order_acquire) != nullptr;
 }
 
 void CGlobalSetting::removeInstance()
 {
     AdmXml::log("LoadFile", 2,
                 QStringLiteral("CGlobalSetting::removeInstance() called(It should be called ONLY when exiting the whole application)"));
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
     setNameCheckSource(nullptr);
-    delete g_instance;
-    g_instance = nullptr;
+    // Still found while it goes: a server's library containers ask whether the settings hold
+    // a library before they free it.
+    delete g_instance.load(std::memory_order_acquire);
+    g_instance.store(nullptr, std::memory_order_release);
+}
+
+void CGlobalSetting::retireInstance()
+{
+    AdmXml::log("LoadFile", 2,
+                QStringLiteral("CGlobalSetting::removeInstance() called(It should be called ONLY when exiting the whole application)"));
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    CGlobalSetting* ending = g_instance.exchange(nullptr, std::memory_order_acq_rel);
+    if (!ending)
+        return;
+    // The settings of an earlier run stay too: a worker of that run may still hold them.
+    if (!g_allRetired)
+        g_allRetired = new std::vector<CGlobalSetting*>;
+    g_allRetired->push_back(ending);
+    g_retired.store(ending, std::memory_order_release);
+    g_retiringThread = std::this_thread::get_id();
 }
 
 QString CGlobalSetting::settingsFilePath()

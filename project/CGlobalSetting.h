@@ -46,9 +46,15 @@ public:
         int position = 0;
     };
 
+    // The settings, made on first use. After retireInstance a thread other than the one that
+    // retired them gets the retired settings; the retiring thread makes new ones.
     static CGlobalSetting* getInstance();
     static bool hasInstance();
+    // Frees the settings; only while no other thread can use them (tests, tools).
     static void removeInstance();
+    // The program's end: the settings leave, but stay readable (never freed) for a worker that
+    // ends after the program.
+    static void retireInstance();
 
     // Where "settings.xml" lives; the per-user folder's file unless a test points elsewhere.
     static QString settingsFilePath();

@@ -87,7 +87,13 @@ void PanProjectManager::setWizards(ProjectWizards* wizards)
     m_wizards = wizards ? wizards : &ProjectWizards::none();
 }
 
-PanProjectManager::~PanProjectManager() = default;
+PanProjectManager::~PanProjectManager()
+{
+    // The tree goes with the widget's children, after this pane's members: its last signals
+    // (clearing it changes the current item) must not reach this pane's handlers.
+    if (m_tree)
+        m_tree->disconnect(this);
+}
 
 void PanProjectManager::setOutlineViews(ProjectOutlineViews* views)
 {

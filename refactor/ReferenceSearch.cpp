@@ -1,10 +1,17 @@
 #include "refactor/ReferenceSearch.h"
 
+#include "analysis/SourceFileInfo.h"
 #include "analysis/SymbolAtNode.h"
+#include "analysis/TreeNodeHandle.h"
 #include "codemodel/CommonInfo.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/PackageManager.h"
+#include "parsers/java/TNode.h"
 #include "refactor/OverrideCollector.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -19,13 +26,61 @@ bool isConstructor(const LSymbolRef& symbol)
     return method && textOf(method->name) == QLatin1String("<init>");
 }
 
+// The candidates in source order: by the path of their file, then line and column; nodes of
+// no file last. The code model keeps them by address, so without this the order of the found
+// references, and with it the order of a refactoring's files, would change from run to run.
+void sortBySource(std::vector<const void*>& nodes)
+{
+    struct Keyed
+    {
+        const QString* path; // null: the node belongs to no file
+        int line;
+        int column;
+        const void* node;
+    };
+    std::unordered_map<const SourceFileInfo*, QString> paths;
+    std::vector<Keyed> keyed;
+    keyed.reserve(nodes.size());
+    for (const void* candidate : nodes) {
+        auto* node = dynamic_cast<TNode*>(static_cast<antlr::AST*>(const_cast<void*>(candidate)));
+        CodeUnit* unit = node ? TreeNodeHandle::enclosingCodeUnitOf(node) : nullptr;
+        const SourceFileInfo* file = unit ? unit->getSourceFile() : nullptr;
+        const QString* path = nullptr;
+        if (file && !file->filePath.isNull()) {
+            auto it = paths.find(file);
+            if (it == paths.end())
+                it = paths.emplace(file, file->filePath.toCString()).first;
+            path = &it->second;
+        }
+        keyed.push_back({path, node ? node->getLine() : 0, node ? node->getColumn() : 0, candidate});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (!a.path || !b.path)
+            return a.path && !b.path;
+        if (a.path != b.path) {
+            const int byPath = QString::compare(*a.path, *b.path, Qt::CaseSensitive);
+            if (byPath != 0)
+                return byPath < 0;
+        }
+        return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        nodes[i] = keyed[i].node;
+}
+
 std::vector<const void*> nodesOf(const ClassInfoRef& cls)
 {
     std::vector<const void*> nodes;
     if (cls)
         for (const auto& set : cls->nodeSets)
             nodes.insert(nodes.end(), set.begin(), set.end());
+    sortBySource(nodes);
     return nodes;
+}
+
+int nodeCount(const ClassInfoRef& cls)
+{
+    return cls ? int(cls->nodeSets[0].size() + cls->nodeSets[1].size()) : 0;
 }
 
 } // namespace
@@ -61,11 +116,12 @@ void ReferenceSearch::start(PackageManager* scope, const LSymbolRef& symbol, con
         subtypes = OverrideCollector::directSubtypes(scope, cls);
     }
     occurrences = scope->getReferences(name);
+    sortBySource(occurrences);
     total = int(occurrences.size());
     if (constructorClass) {
-        total += int(nodesOf(constructorClass).size());
+        total += nodeCount(constructorClass);
         for (const ClassInfoRef& sub : subtypes)
-            total += int(nodesOf(sub).size());
+            total += nodeCount(sub);
     }
     source = occurrences;
     position = 0;

@@ -346,7 +346,7 @@ int CTarnGuiApp::ExitInstance(int code)
     // The settings go after the frame: the projects' workers, which end with the frame's
     // workspace, read them (file types, options) until they have ended.
     if (CGlobalSetting::hasInstance())
-        CGlobalSetting::removeInstance();
+        CGlobalSetting::retireInstance();
     m_instance.reset();
     m_started = false;
     return code;

@@ -57,8 +57,10 @@ bool ChildFrameSearch::hasText() const
 
 bool ChildFrameSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    // A box in its destructor is a QComboBox no longer (its focus leaves as it goes).
-    if (m_box && watched == m_box && qobject_cast<QComboBox*>(watched)) {
+    // A box in its destructor is a QComboBox no longer (its focus leaves as it goes): the
+    // guard is read only once the watched object is still a box.
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (box && box == m_box) {
         switch (event->type()) {
         case QEvent::FocusIn:
             if (QsciScintillaBase* editor = m_activeEditor())

@@ -68,7 +68,12 @@ void copyFixture(const QString& name, const QString& target, const QString& dir)
     out.write(text.toUtf8());
 }
 
-QStringList runCase(const TableCase& c, const QString& dir)
+struct CaseRun {
+    QStringList lines;  // what the tool printed
+    QString errors;     // its diagnostics, shown when the case fails
+};
+
+CaseRun runCase(const TableCase& c, const QString& dir)
 {
     QDir().mkpath(dir);
     const QString settings = dir + QStringLiteral("/settings.xml");
@@ -96,11 +101,17 @@ QStringList runCase(const TableCase& c, const QString& dir)
     QProcess tool;
     tool.setProcessChannelMode(QProcess::SeparateChannels);
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/profiles"), args);
-    EXPECT_TRUE(tool.waitForFinished(60000));
-    QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    // Until the tool ends, however slow the machine (the test's own time limit bounds it): a
+    // tool killed early would print nothing.
+    EXPECT_TRUE(tool.waitForFinished(-1));
+    CaseRun run;
+    run.lines = QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
+    while (!run.lines.isEmpty() && run.lines.last().isEmpty())
+        run.lines.removeLast();
+    run.errors = QString::fromUtf8(tool.readAllStandardError());
+    if (tool.exitStatus() != QProcess::NormalExit)
+        run.errors += QStringLiteral("\n(the tool crashed)");
+    return run;
 }
 
 void runTable(const QString& name)
@@ -113,11 +124,13 @@ void runTable(const QString& name)
     bool mismatch = false;
     int n = 0;
     for (const TableCase& c : cases) {
-        const QStringList actual = runCase(c, temp.path() + QStringLiteral("/case") + QString::number(++n));
+        const CaseRun run = runCase(c, temp.path() + QStringLiteral("/case") + QString::number(++n));
+        const QStringList& actual = run.lines;
         if (actual != c.expected) {
             mismatch = true;
             ADD_FAILURE() << qPrintable(name) << ":" << c.line << " " << qPrintable(c.title) << "\nexpected:\n"
-                          << qPrintable(c.expected.join(QLatin1Char('\n'))) << "\nactual:\n" << qPrintable(actual.join(QLatin1Char('\n')));
+                          << qPrintable(c.expected.join(QLatin1Char('\n'))) << "\nactual:\n" << qPrintable(actual.join(QLatin1Char('\n')))
+                          << "\nthe tool's errors:\n" << qPrintable(run.errors);
         }
         updated << QStringLiteral("## ") + c.title;
         if (!c.settings.isEmpty())

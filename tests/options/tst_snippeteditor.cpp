@@ -131,3 +131,34 @@ TEST_F(SnippetEditorTest, AFailedWriteIsReportedAndTheDialogStaysOpen)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
+
+// Restore to Default while a snippet of the user's list is shown: the rows of the old list go
+// before the list they point into, and the program's list is shown.
+TEST_F(SnippetEditorTest, RestoreToDefaultWhileASnippetIsShownShowsTheProgramsList)
+{
+    QDir().mkpath(dir.path() + QStringLiteral("/user"));
+    QFile user(dir.path() + QStringLiteral("/user/snippet3.0.1.xml"));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("<settings version=\"030001\"><snippets lang=\"89\" langName=\"Java\">"
+               "<Snippet name=\"first\" abbr=\"f\"><![CDATA[a user's snippet long enough to live on the heap]]></Snippet>"
+               "<Snippet name=\"second\" abbr=\"s\"><![CDATA[another one]]></Snippet></snippets></settings>");
+    user.close();
+    s().loadSnippets(false);
+    DlgSnippet dialog;
+    dialog.snippetList()->setCurrentRow(1);
+    ASSERT_EQ(dialog.codeEdit()->toPlainText(), QStringLiteral("another one"));
+    dialog.codeEdit()->setPlainText(QStringLiteral("typed, then reset"));
+    prompts.answers = {PromptService::IDYES};
+    dialog.OnRestoreDefault();
+    EXPECT_EQ(prompts.asked, QStringList{QStringLiteral("Are you sure you want to reset all snippets?")});
+    EXPECT_EQ(dialog.languages()->currentText(), QStringLiteral("Java"));
+    ASSERT_EQ(dialog.snippetList()->count(), 1);
+    EXPECT_EQ(dialog.snippetAt(0)->getName(), QStringLiteral("main"));
+    EXPECT_EQ(dialog.codeEdit()->toPlainText(), QStringLiteral("main()"));
+    EXPECT_EQ(dialog.abbreviationEdit()->text(), QStringLiteral("m"));
+    EXPECT_FALSE(dialog.modified());
+    ASSERT_TRUE(dialog.OnApply());
+    s().loadSnippets(false);
+    EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("m")), QStringLiteral("main()"));
+    EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("f")), QString());
+}

@@ -4,6 +4,11 @@
 #include "project/AdmFileTypes.h"
 #include "project/CGlobalSetting.h"
 
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class SettingsTest : public ::testing::Test {
@@ -451,4 +456,57 @@ TEST_F(SettingsTest, DefaultJdkProfileIsThisMachinesJdkWithItsClassLibrary)
     ASSERT_EQ(jdks.size(), 1);
     EXPECT_EQ(jdks.defaultProfile()->getName(), QStringLiteral("Default_JDK"));
     EXPECT_EQ(jdks.defaultProfile()->entries().size(), entries);
+}
+
+// Workers ask for the settings too: many threads asking at once all get the one instance, and
+// a worker that still runs after the program ended reads the settings it ran with instead of
+// making new ones; the program's own thread makes new settings for a new start.
+TEST(GlobalSettingThreadTest, OneInstanceForAllThreadsAndNoneMadeByALateWorker)
+{
+    SettingsSandbox sandbox;
+    constexpr int threadCount = 8;
+    std::vector<CGlobalSetting*> got(threadCount, nullptr);
+    {
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < threadCount; ++i)
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready.load() < threadCount) {
+                }
+                got[size_t(i)] = CGlobalSetting::getInstance();
+            });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    CGlobalSetting* const running = CGlobalSetting::getInstance();
+    for (CGlobalSetting* s : got)
+        EXPECT_EQ(running, s);
+    running->tabAndIndent.tabWidth = 7;
+
+    // A worker that outlives the program: it asks only after the settings were retired.
+    std::promise<void> ended;
+    std::shared_future<void> endedSignal = ended.get_future().share();
+    CGlobalSetting* lateGot = nullptr;
+    int lateTabWidth = 0;
+    bool lateSawInstance = true;
+    std::thread late([&] {
+        endedSignal.wait();
+        lateSawInstance = CGlobalSetting::hasInstance();
+        lateGot = CGlobalSetting::getInstance();
+        lateTabWidth = lateGot->tabAndIndent.tabWidth;
+    });
+    CGlobalSetting::retireInstance();
+    ended.set_value();
+    late.join();
+    EXPECT_FALSE(lateSawInstance);
+    EXPECT_EQ(running, lateGot) << "the late worker made settings of its own";
+    EXPECT_EQ(7, lateTabWidth);
+    EXPECT_FALSE(CGlobalSetting::hasInstance());
+
+    // A new start on the program's thread: new settings, with their defaults.
+    CGlobalSetting* restarted = CGlobalSetting::getInstance();
+    EXPECT_NE(running, restarted);
+    EXPECT_EQ(4, restarted->tabAndIndent.tabWidth);
+    EXPECT_EQ(restarted, CGlobalSetting::getInstance());
 }

@@ -98,6 +98,57 @@ TEST_F(ReferenceSearchTest, ANameThatOccursNowhereFinishesAtOnce)
     EXPECT_EQ(1.0, search.progress());
 }
 
+// The search itself hands its matches over in source order (by file path, then line and
+// column), whatever order the files were parsed in and wherever their nodes were allocated:
+// a refactoring files its changes, and so lists its files, in this order.
+TEST(ReferenceSearchOrderTest, MatchesComeByPathThenLineAndColumnWhateverTheParseOrder)
+{
+    jdkproject::JdkProject project;
+    ASSERT_TRUE(project.isJdkBooted());
+    const QStringList users{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")};
+    project.write(QStringLiteral("p/K.java"), "package p;\npublic class K {\n    public static int v;\n}\n");
+    for (const QString& name : users)
+        project.write(QStringLiteral("p/%1.java").arg(name),
+                      "package p;\nclass " + name.toStdString() + " {\n    int f() {\n        return K.v\n            + K.v;\n    }\n}\n");
+    // Parsed backwards, with blocks of other sizes taken in between, then C and K again: the
+    // nodes' addresses follow no path order.
+    std::vector<std::unique_ptr<char[]>> ballast;
+    for (qsizetype i = users.size() - 1; i >= 0; --i) {
+        ASSERT_TRUE(project.parse(QStringLiteral("p/%1.java").arg(users[i])));
+        for (int k = 0; k < 64; ++k)
+            ballast.push_back(std::make_unique<char[]>(size_t(24 + 40 * k)));
+    }
+    ASSERT_TRUE(project.parse(QStringLiteral("p/K.java")));
+    ballast.erase(ballast.begin(), ballast.begin() + ballast.size() / 2);
+    ASSERT_TRUE(project.parse(QStringLiteral("p/C.java")));
+    ASSERT_TRUE(project.parse(QStringLiteral("p/K.java")));
+    fixtures::waitForLoads(project.packageManager());
+
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    const LSymbolRef field = findReferencedSymbol(project.node(QStringLiteral("p/K.java"), "static int |v;"));
+    ASSERT_TRUE(field);
+    std::vector<std::string> expected;
+    const auto place = [&](const QString& file, const char* marked, int occurrence) {
+        const std::pair<int, int> at = project.position(file, marked, occurrence);
+        return QFileInfo(file).fileName().toStdString() + ':' + std::to_string(at.first) + ':' + std::to_string(at.second);
+    };
+    for (const QString& name : users)
+        for (int occurrence : {1, 2})
+            expected.push_back(place(QStringLiteral("p/%1.java").arg(name), "K.|v", occurrence));
+    expected.push_back(place(QStringLiteral("p/K.java"), "static int |v;", 1));
+    for (const bool wholeFamily : {false, true}) {
+        SCOPED_TRACE(wholeFamily);
+        ReferenceSearch search;
+        ReferenceSearchOptions options = ReferenceSearchOptions::wholeFamily();
+        options.lineageOnly = !wholeFamily;
+        search.start(&project.packageManager(), field, options);
+        std::vector<std::string> found;
+        for (const ReferenceLocation& l : ReferenceLocations::collect(search, nullptr, {}))
+            found.push_back(QFileInfo(l.file).fileName().toStdString() + ':' + std::to_string(l.line) + ':' + std::to_string(l.column));
+        EXPECT_EQ(expected, found);
+    }
+}
+
 TEST(ReferenceLocationsTest, PathsDifferingInCaseSortTogetherThenByLineAndColumn)
 {
     std::vector<ReferenceLocation> locations{{QStringLiteral("/w/b/X.java"), 3, 1}, {QStringLiteral("/w/A/Y.java"), 9, 2},
