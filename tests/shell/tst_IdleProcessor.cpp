@@ -4,6 +4,7 @@
 
 #include "OffscreenApp.h"
 #include "ShellTestSupport.h"
+#include "support/SanitizerSlowdown.h"
 
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
@@ -23,6 +24,10 @@
 namespace {
 
 const QString kJdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
+
+// Work on every pass of the loop takes a whole processor; the program's own timers, a few
+// short steps a second, take a small share (larger by the sanitizers' slowdown).
+constexpr double kIdleLimit = 0.02 * kSanitizerSlowdown;
 
 double processSeconds()
 {
@@ -59,7 +64,7 @@ protected:
     // slower on a loaded machine), then measures five quiet seconds.
     double idleShare()
     {
-        for (int second = 0; second < 20 && processorShareWhileIdle(1000) >= 0.02; ++second) {
+        for (int second = 0; second < 20 && processorShareWhileIdle(1000) >= kIdleLimit; ++second) {
         }
         const double share = processorShareWhileIdle(5000);
         std::printf("idle processor share: %.2f%%\n", share * 100);
@@ -76,7 +81,7 @@ protected:
 TEST_F(IdleProcessorTest, StartPageOnly)
 {
     ASSERT_FALSE(frame->documentList().isEmpty()) << "the start page shows";
-    EXPECT_LT(idleShare(), 0.02);
+    EXPECT_LT(idleShare(), kIdleLimit);
 }
 
 TEST_F(IdleProcessorTest, OneClassProjectWithItsJavaFileOpen)
@@ -95,7 +100,7 @@ TEST_F(IdleProcessorTest, OneClassProjectWithItsJavaFileOpen)
     ASSERT_NE(app.OpenDocumentFile(java), nullptr);
     // The editor's first check of the file runs after its typing pause and re-check interval.
     QTest::qWait(4000);
-    EXPECT_LT(idleShare(), 0.02);
+    EXPECT_LT(idleShare(), kIdleLimit);
 }
 
 } // namespace

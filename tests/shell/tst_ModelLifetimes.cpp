@@ -4,6 +4,7 @@
 
 #include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
+#include "support/SanitizerSlowdown.h"
 
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
@@ -83,7 +84,7 @@ bool waitUntil(const std::function<bool()>& condition)
 // Runs the program's event loop (its idle steps included) until the condition holds.
 bool runUntil(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 600 * kSanitizerSlowdown; ++i) {
         if (condition())
             return true;
         QEventLoop loop;
