@@ -1,6 +1,7 @@
 // JavaScript assistance of the web editors: the "document." member list of the completion
 // engine on underscore.js with the typed text at its end (target p95 20 ms, the p95_ms
 // counter), and the script outline of underscore.js built from its model (target 30 ms).
+// The tag outline of a generated 5,000-line page built from its model (target 50 ms).
 // Markup assistance: the tag list after a '<' typed near the end of a generated 5,000-line
 // page, on its current model and after the typing made it stale (target 20 ms), and the
 // attribute list in a tag there; and the '<' typed into the HTML editor on that page (target
@@ -11,6 +12,7 @@
 #include "assist/TextCompletionHost.h"
 #include "assist/ui/OutlineServices.h"
 #include "assist/ui/PanJsView.h"
+#include "assist/ui/PanTagView.h"
 #include "analysis/SourceParseInput.h"
 #include "codemodel/SimplePackageOwner.h"
 #include "tools/JavaEditorRig.h"
@@ -115,7 +117,12 @@ void ScriptOutline(benchmark::State& state)
         view.ShowUnit(script.source->getJsFileUnit().get());
         benchmark::DoNotOptimize(view.itemCount());
     }
+    // The whole file's model: the release's module wrapper leaves few names in the global scope
+    // (the outline's items), everything else is inside its factory function.
     state.counters["items"] = view.itemCount();
+    state.counters["syntax_errors"] = double(script.source->getErrorLists().syntax().size());
+    if (view.itemCount() == 0 || !script.source->getErrorLists().syntax().empty())
+        state.SkipWithError("underscore.js did not parse whole");
 }
 BENCHMARK(ScriptOutline)->Unit(benchmark::kMillisecond);
 
@@ -185,6 +192,23 @@ void AttributeListOnLargePage(benchmark::State& state)
     state.counters["items"] = rig.engine.suggestionCount();
 }
 BENCHMARK(AttributeListOnLargePage)->Unit(benchmark::kMillisecond);
+
+// The tag outline of the page filled from its parse, as the outline pane shows it: every tag
+// an item, the tree expanded.
+void TagOutlineOfLargePage(benchmark::State& state)
+{
+    application();
+    PageRig rig;
+    PanTagView view(OutlineServices::quiet());
+    for (auto _ : state) {
+        view.ShowPage(rig.page.source->getPageElements().get());
+        benchmark::DoNotOptimize(view.itemCount());
+    }
+    state.counters["items"] = view.itemCount();
+    if (view.itemCount() < 1245 * 4)
+        state.SkipWithError("the outline lacks the page's tags");
+}
+BENCHMARK(TagOutlineOfLargePage)->Unit(benchmark::kMillisecond);
 
 // The page in the HTML editor of a project, parsed, the empty line near its end where the '<'
 // goes; each time the '<' is typed, the list is shown, then the '<' goes again and the page is

@@ -566,11 +566,19 @@ void CGenericEditorDoc::OnCloseDocument()
     for (AdmProject* p : projects)
         if (p->isParsingOpenDocuments())
             p->pauseParserThreads();
+    // Edits discarded: the model goes back to the text on disk.
+    std::vector<AdmFile*> discarded;
+    if (changeState() == 2)
+        for (AdmFile* node : m_boundFiles)
+            if (AdmProject* p = node->getProject(); p && std::find(projects.begin(), projects.end(), p) != projects.end())
+                discarded.push_back(node);
     unbindAll(); // the parse workers leave files that are open to their editors
     // Each project's own parse worker takes its outdated files in one queue.
     for (AdmProject* p : projects)
         if (p->parseWorker())
             p->resumeParserThreads(true);
+    for (AdmFile* node : discarded)
+        node->getProject()->reparseClosedFile(node);
 }
 
 std::vector<AdmProject*> CGenericEditorDoc::projectsToReparse() const

@@ -170,6 +170,11 @@ public:
     void pauseParserThreads(bool* wasRunning = nullptr);
     // Lets both workers run again; with restart, restarts the parse when it is not active.
     void resumeParserThreads(bool restart);
+    // An editor of the file closed with its edits discarded: the parse worker parses the file
+    // from disk first thing in its next run (a running one starts again), so that its model
+    // shows the text on disk again. A script, which the parse pass leaves to its readers, and a
+    // file the running pass went by while its editor was open are parsed so too.
+    void reparseClosedFile(AdmFile* file);
     // The file the outline worker parses next (its model's path). A file without a path is
     // refused with the uninitialised-String error.
     void setOutlineTarget(AdmFile* file);
@@ -239,6 +244,8 @@ private:
     void initParseWorkers();
     void parseChildFiles(RestartableWorker* worker);
     void parseOutlineViewFile(RestartableWorker* worker);
+    // Parses the files queued by reparseClosedFile, each taken off the queue once parsed.
+    void parseClosedFiles(const StopFlags& stopFlags);
 
     ThreadsMonitor m_monThreads;
     // One reference each, dropped by the release; read by checks on other threads.
@@ -253,6 +260,7 @@ private:
     QString m_outlineTarget;
     mutable std::mutex m_parseLock;
     int m_parsedCount = 0;
+    QStringList m_closedFiles; // paths queued by reparseClosedFile
     ManualResetEvent m_parseDone{false};
     AutoResetEvent m_errorCheck{true};
     bool m_released = false;

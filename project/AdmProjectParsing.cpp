@@ -163,6 +163,7 @@ void AdmProject::parseChildFiles(RestartableWorker* worker)
 
     const StopFlags stopFlags{worker->stopFlag()};
     try {
+        parseClosedFiles(stopFlags);
         countProjectFiles();
         m_parseDone.reset();
         int counter = 0;
@@ -182,8 +183,47 @@ void AdmProject::parseChildFiles(RestartableWorker* worker)
             processWebFiles(AdmFolder::CheckErrors, true, true, nullptr, stopFlags);
             marksRefreshed = true;
         }
+        parseClosedFiles(stopFlags); // closed while the pass ran
     } catch (const KillThreadException&) {
         QLOG_INFO(ThreadSync) << "parseChildFiles() Thread is killed by exception";
+    }
+}
+
+void AdmProject::reparseClosedFile(AdmFile* file)
+{
+    if (!file || !file->getSource())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_parseLock);
+        if (!m_closedFiles.contains(file->getPath()))
+            m_closedFiles.append(file->getPath());
+    }
+    // A pass that already took its queue runs again.
+    if (RestartableWorker* worker = m_parseWorker.load())
+        worker->start(false);
+}
+
+void AdmProject::parseClosedFiles(const StopFlags& stopFlags)
+{
+    for (;;) {
+        QString path;
+        {
+            std::lock_guard<std::mutex> lock(m_parseLock);
+            if (m_closedFiles.isEmpty())
+                return;
+            path = m_closedFiles.first();
+        }
+        // A file opened again meanwhile is its editor's; one removed is gone from the tree.
+        AdmFile* file = findSourceFile(path);
+        if (file && !file->getDocument())
+            file->parse(true, true, false, stopFlags);
+        // Taken off once parsed: a stop, which may have ended the parse early, leaves it for
+        // the next run.
+        for (const std::atomic<bool>* flag : stopFlags)
+            if (flag && flag->load())
+                throw KillThreadException();
+        std::lock_guard<std::mutex> lock(m_parseLock);
+        m_closedFiles.removeOne(path);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Typing into an editor of the running program as the keyboard does, and waiting for the list
-// the typing brings up.
+// or the tip the typing brings up.
 
 #include "editors/CJavaBaseView.h"
 #include "platform/MessageLayer.h"
@@ -22,17 +22,29 @@ inline void typeKeys(CJavaBaseView& view, const char* text)
     }
 }
 
-// Runs the program until the editor shows a list (a busy machine may take a while to parse);
-// its items, or none when no list came.
-inline QStringList waitForShownList(CJavaBaseView& view)
+// Runs the program until the editor shows what the Scintilla query (SCI_AUTOCACTIVE,
+// SCI_CALLTIPACTIVE) asks for, or 30 s went by (a busy machine may take a while to parse).
+inline bool waitForShown(CJavaBaseView& view, int query)
 {
-    for (int i = 0; i < 3000 && !view.SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE); ++i) {
+    for (int i = 0; i < 3000 && !view.SendMessage(query); ++i) {
         MessageLayer::serveSendQueue();
         QApplication::processEvents();
         view.OnIdle();
         QThread::msleep(10);
     }
-    if (!view.SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE))
+    return view.SendMessage(query) != 0;
+}
+
+// The shown tip's text, or an empty text when no tip came.
+inline QString waitForShownTip(CJavaBaseView& view)
+{
+    return waitForShown(view, QsciScintillaBase::SCI_CALLTIPACTIVE) ? QString::fromUtf8(view.shownTipText()) : QString();
+}
+
+// The items of the list the editor shows, or none when no list came.
+inline QStringList waitForShownList(CJavaBaseView& view)
+{
+    if (!waitForShown(view, QsciScintillaBase::SCI_AUTOCACTIVE))
         return {};
     return QString::fromStdString(view.engine().getListText()).split(QLatin1Char('\n'));
 }

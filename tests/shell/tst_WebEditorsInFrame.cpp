@@ -1,7 +1,9 @@
 // The markup lists of the HTML editor in the running program: a page of a project opened in
 // the main window, typed into as a user types; '<' offers the tags and the closing tag of the
 // open list, the chosen tag leaves the caret before its '>', a blank in a tag offers the
-// attributes it lacks, "document." in a script lists the document's members.
+// attributes it lacks, "document." in a script lists the document's members; "this." in an
+// event handler lists the element's members, '(' shows the signature of a declared function,
+// and Go To Definition on a call of the included script's function opens that script.
 
 #include "TypedKeys.h"
 #include "JavaProjectInFrame.h"
@@ -11,6 +13,8 @@
 #include "resources/ResourceIds.h"
 #include "shell/CMainFrame.h"
 #include "shell/EditorDocumentFunctions.h"
+#include "shell/FrameNavigation.h"
+#include "shell/kit/ShellDocument.h"
 
 #include <QApplication>
 #include <QThread>
@@ -140,4 +144,39 @@ TEST_F(WebEditorsInFrameTest, TheClosingTagFollowsTheTagsTypedSinceTheParse)
     const QStringList tags = shownList();
     EXPECT_TRUE(tags.contains(QStringLiteral("<table>"))) << tags.join(' ').toStdString();
     EXPECT_FALSE(tags.contains(QStringLiteral("</ul>"))) << "the list was closed since the parse";
+}
+
+TEST_F(WebEditorsInFrameTest, ScriptsOfThePageListTipAndGoToTheIncludedScript)
+{
+    // "this." in an event handler's value: the members of the element.
+    view->SendMessage(Sci::SCI_INSERTTEXT, view->SendMessage(Sci::SCI_FINDCOLUMN, 5, 16), " onclick=\"\"");
+    typeAt(5, 26, "this.");
+    QStringList members;
+    for (const QString& item : shownList())
+        members << item.section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(view->engine().listKind(), EditorAutoCodeCompletion::ListKind::EventScript);
+    EXPECT_TRUE(members.contains(QStringLiteral("className"))) << members.join(' ').toStdString();
+    EXPECT_TRUE(members.contains(QStringLiteral("getAttribute(name)")));
+    EXPECT_FALSE(members.contains(QStringLiteral("getElementById(elementId)"))) << "the document's, not the element's";
+    view->SendMessage(Sci::SCI_AUTOCCANCEL);
+
+    // '(' after a function declared in the page's script shows its signature.
+    view->SendMessage(Sci::SCI_INSERTTEXT, view->SendMessage(Sci::SCI_POSITIONFROMLINE, 7),
+                      "function area(w, h) { return w * h; }\nlibHelper(2);\n");
+    typeAt(9, 0, "area(");
+    EXPECT_TRUE(waitForShownTip(*view).contains(QStringLiteral("area(w,h)"))) << view->shownTipText().toStdString();
+    view->SendMessage(Sci::SCI_CALLTIPCANCEL);
+
+    // Go To Definition on the call of the included script's function: lib.js with the name selected.
+    view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, 8, 3));
+    ASSERT_TRUE(frame->routeCommand(JavaEditorIds::ID_GOTO_DEFINITION));
+    ASSERT_NE(frame->activeDocument(), nullptr);
+    EXPECT_EQ(frame->activeDocument()->path(), folder + QStringLiteral("/src/web/lib.js"));
+    QsciScintillaBase* lib = FrameNavigation::editorOf(frame->activeDocument());
+    ASSERT_NE(lib, nullptr);
+    const long start = lib->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const long end = lib->SendScintilla(Sci::SCI_GETSELECTIONEND);
+    EXPECT_EQ(lib->SendScintilla(Sci::SCI_LINEFROMPOSITION, start), 0);
+    EXPECT_EQ(lib->SendScintilla(Sci::SCI_GETCOLUMN, start), 9);
+    EXPECT_EQ(end - start, 9) << "libHelper";
 }

@@ -1,15 +1,26 @@
 // The outline pane of the web documents in the running program: a page opened from a project
 // shows its tag tree, follows edits after a pause and the caret, and a double click goes to a
 // tag's place moved by the edits since the parse; a script's outline follows its edits too.
+// Edits discarded at close leave the model of the text on disk.
 
 #include "OffscreenProgramTest.h"
 
 #include "assist/ui/PanJsView.h"
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanTagView.h"
+#include "analysis/SourceFileInfo.h"
+#include "codemodel/CodeUnit.h"
+#include "codemodel/SymbolsLockState.h"
 #include "editors/CGenericEditorView.h"
+#include "editors/VemtoDoc.h"
+#include "webmodel/JsFileUnit.h"
+#include "webmodel/PageElementIndex.h"
 #include "platform/TickClock.h"
+#include "project/AdmFile.h"
+#include "project/AdmJavaSource.h"
 #include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "shell/kit/PromptService.h"
 #include "shell/FrameNavigation.h"
 #include "shell/ShellIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
@@ -21,11 +32,13 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -42,6 +55,8 @@ const char kScript[] = "function area(width, height) {\n"
                        "    var product = width * height;\n"
                        "    return product;\n"
                        "}\n";
+const char kClass[] = "public class Main {\n"
+                      "}\n";
 
 // "LABEL@LINE" per item in display order.
 QStringList itemsOf(const TagOutlineFrame& view)
@@ -66,6 +81,7 @@ protected:
         root = work.path() + QStringLiteral("/W");
         writeFile(root + QStringLiteral("/src/index.html"), kPage);
         writeFile(root + QStringLiteral("/src/app.js"), kScript);
+        writeFile(root + QStringLiteral("/src/Main.java"), kClass);
         const QString workspace = writeOneProjectWorkspace(work.path(), QStringLiteral("W"), { false, false });
         ASSERT_FALSE(workspace.isEmpty());
         ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
@@ -184,9 +200,71 @@ TEST_F(WebOutlinesTest, AScriptsOutlineFollowsItsEdits)
     PanJsView* script = outlines->jsView();
     script->Refresh(false);
     EXPECT_EQ(itemsOf(*script), QStringList({ "area(width,height)@1", "product@2" }));
-    insertAtLine(view, 4, "function added(q) {\n}\n");
+    // A constructor's fields named as its parameters are not listed under it.
+    insertAtLine(view, 4, "function added(q) {\n}\nfunction Point(x, y) {\n    this.x = x;\n    this.y = y;\n}\n");
     pauseAndIdle();
-    EXPECT_EQ(itemsOf(*script), QStringList({ "area(width,height)@1", "product@2", "added(q)@5" }));
+    EXPECT_EQ(itemsOf(*script), QStringList({ "area(width,height)@1", "product@2", "added(q)@5", "Point(x,y)@7" }));
+}
+
+// Edits closed without saving: the project's parse brings the file's model back to the text on
+// disk, for a script, a page and a Java class alike, so that the outline and the lists show
+// what the file holds.
+TEST_F(WebOutlinesTest, EditsDiscardedAtCloseLeaveTheModelOfTheFileOnDisk)
+{
+    struct Case
+    {
+        const char* file;
+        int line; // where the edit goes, 0-based
+        const char* text;
+        // Whether the file's model holds the edit.
+        std::function<bool(SourceFileInfo&)> showsEdit;
+    };
+    const auto scriptItems = [](SourceFileInfo& info) {
+        PanJsView view(OutlineServices::quiet());
+        view.ShowUnit(info.getJsFileUnit().get());
+        return itemsOf(view);
+    };
+    const auto pageItems = [](SourceFileInfo& info) {
+        PanTagView view(OutlineServices::quiet());
+        view.ShowPage(info.getPageElements().get());
+        return itemsOf(view);
+    };
+    const Case cases[] = {
+        { "app.js", 4, "function unsaved(q) {\n}\n",
+          [&](SourceFileInfo& info) { return scriptItems(info).contains(QStringLiteral("unsaved(q)@5")); } },
+        { "index.html", 4, "    <li>unsaved</li>\n",
+          [&](SourceFileInfo& info) { return pageItems(info).size() == 5; } },
+        { "Main.java", 2, "class Unsaved {\n}\n",
+          [](SourceFileInfo& info) {
+              SymbolsLockState::WriteLock lock(getSymbolsLockState());
+              return bool(info.lookupIdentifierInTheSameScope(String(QStringLiteral("Unsaved")), CodeUnit::KindClass, 1, false));
+          } },
+    };
+    AdmProject* project = frame->workspace()->projects().front().get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = root + QStringLiteral("/src/") + QLatin1String(c.file);
+        AdmFile* file = project->findSourceFile(path);
+        ASSERT_NE(file, nullptr);
+        ASSERT_NE(file->getJavaSource(), nullptr);
+        SourceFileInfo& info = file->getJavaSource()->info();
+        CGenericEditorView* view = open(QLatin1String(c.file));
+        ASSERT_NE(view, nullptr);
+        insertAtLine(view, c.line, c.text);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                pauseAndIdle();
+                return c.showsEdit(info);
+            },
+            10000))
+            << "the editor's parse shows the edit";
+
+        prompts.answers = { PromptService::IDNO }; // "Don't Save"
+        auto* child = qobject_cast<QMdiSubWindow*>(view->GetDocument()->parent());
+        ASSERT_NE(child, nullptr);
+        ASSERT_TRUE(child->close());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c.showsEdit(info); }, 10000)) << "the model still holds the discarded edit";
+    }
 }
 
 } // namespace
