@@ -24,14 +24,10 @@ class LookupMemo
 {
 public:
     // A unit's lookup scopes in collection order, and each scope unit's entries among them.
-    // A lookup from inside a class lists here only the units up to the class (blocks, the
-    // method); the class's own list, the same for every unit inside it, is shared through
-    // outer, its orders following this list's.
     struct Scopes
     {
         CodeUnit::LookupScopeList list;
         std::map<const CodeUnit*, std::vector<const CodeUnit::LookupScope*>> groups;
-        const Scopes* outer = nullptr;
     };
 
     LookupMemo();

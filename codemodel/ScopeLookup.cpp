@@ -42,49 +42,17 @@ bool candidateBefore(const Candidate& a, const Candidate& b)
 
 // The scopes of one unit in collection order; a unit may be listed more than once by
 // callers that build their own lists (source files with import scopes).
-using Scopes = LookupMemo::Scopes;
-using ScopeGroup = std::vector<const CodeUnit::LookupScope*>;
+using ScopeGroups = decltype(LookupMemo::Scopes::groups);
 
-void groupScopes(Scopes& scopes)
+ScopeGroups groupScopes(const CodeUnit::LookupScopeList& scopes)
 {
-    for (const CodeUnit::LookupScope& scope : scopes.list) {
+    ScopeGroups groups;
+    for (const CodeUnit::LookupScope& scope : scopes) {
         if (!scope.unit)
             throw NullAccess;
-        scopes.groups[scope.unit].push_back(&scope);
+        groups[scope.unit].push_back(&scope);
     }
-}
-
-// A listed unit's entries, and what their orders count from.
-const ScopeGroup* findGroup(const Scopes& scopes, const CodeUnit* unit, int& orderBase)
-{
-    auto it = scopes.groups.find(unit);
-    if (it != scopes.groups.end()) {
-        orderBase = 0;
-        return &it->second;
-    }
-    if (scopes.outer) {
-        auto outer = scopes.outer->groups.find(unit);
-        if (outer != scopes.outer->groups.end()) {
-            orderBase = int(scopes.list.size());
-            return &outer->second;
-        }
-    }
-    return nullptr;
-}
-
-bool isListed(const Scopes& scopes, const CodeUnit* unit)
-{
-    return scopes.groups.count(unit) || (scopes.outer && scopes.outer->groups.count(unit));
-}
-
-size_t listedUnitCount(const Scopes& scopes)
-{
-    return scopes.groups.size() + (scopes.outer ? scopes.outer->groups.size() : 0);
-}
-
-bool isEmpty(const Scopes& scopes)
-{
-    return scopes.list.empty() && (!scopes.outer || scopes.outer->list.empty());
+    return groups;
 }
 
 bool admits(const CodeUnit::LookupScope& scope, const LSymbol& symbol)
@@ -95,75 +63,31 @@ bool admits(const CodeUnit::LookupScope& scope, const LSymbol& symbol)
     return !scope.classesOnly || (symbol.getKind() & CodeUnit::KindClass);
 }
 
-// The list of a class and what lies beyond it, then java.lang, as a lookup that walks out
-// from the class or from a unit inside it passes them; the memo keeps it for every such unit.
-const Scopes* classScopes(ClassInfo* cls, bool staticFlag, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
-{
-    // Kinds apart from those of whole lists, which are never negative.
-    const int kind = -1 - ((staticFlag ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0));
-    if (memo)
-        if (const Scopes* found = memo->findScopes(cls, kind))
-            return found;
-    auto part = std::make_unique<Scopes>();
-    int counter = 0;
-    CodeUnit::VisitedMap visited;
-    cls->collectLookupScopes(part->list, counter, visited, staticFlag);
-    if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
-        part->list.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
-    groupScopes(*part);
-    if (memo)
-        return &memo->storeScopes(cls, kind, std::move(part));
-    owned = std::move(part);
-    return owned.get();
-}
-
-// Fills scopes as collectLookupScopes lists them. A lookup walking out from inside a class
-// lists the units up to the class itself (the plain scopes of blocks, methods and fields) and
-// shares the class's list; outerOwned holds that list when no memo keeps it.
-void collectScopes(int mode, CodeUnit* unit, bool walkOut, Scopes& scopes, LookupMemo* memo, std::unique_ptr<Scopes>& outerOwned)
+bool collectScopes(int mode, CodeUnit* unit, bool walkOut, CodeUnit::LookupScopeList& scopes)
 {
     int counter = 0;
     CodeUnit::VisitedMap visited;
-    CodeUnit::LookupScopeList& list = scopes.list;
     if (!(mode & LookupMembers)) {
+        unit->collectLookupScopes(scopes, counter, visited, false);
         if (walkOut) {
-            bool staticFlag = false;
-            CodeUnit* u = unit;
-            ClassInfo* cls = nullptr;
-            while (u && !(cls = dynamic_cast<ClassInfo*>(u))) {
-                list.push_back(CodeUnit::LookupScope{u, counter++, staticFlag, false});
-                staticFlag = staticFlag || u->isStatic();
-                u = u->parent;
-            }
-            if (cls) {
-                scopes.outer = classScopes(cls, staticFlag, memo, outerOwned);
-                groupScopes(scopes);
-                return;
-            }
-            // No class around the unit: the whole list is its own.
-            list.clear();
-            counter = 0;
-            unit->collectLookupScopes(list, counter, visited, false);
             if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
-                list.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
+                scopes.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
         } else {
-            unit->collectLookupScopes(list, counter, visited, false);
             // Only the unit and what it adds itself (a class adds its supertypes).
             CodeUnit* parent = unit->parent;
-            for (auto it = list.begin(); it != list.end(); ++it)
+            for (auto it = scopes.begin(); it != scopes.end(); ++it)
                 if (parent && it->unit == parent) {
-                    list.erase(it, list.end());
+                    scopes.erase(it, scopes.end());
                     break;
                 }
         }
-        groupScopes(scopes);
-        return;
+        return !scopes.empty();
     }
     ClassInfo* cls = unit->getEnclosingClass();
     if (!cls || (mode == 5 && cls != unit) || (!walkOut && cls != unit))
-        return;
-    cls->addClassLookupScopes(list, counter, visited, false);
-    groupScopes(scopes);
+        return false;
+    cls->addClassLookupScopes(scopes, counter, visited, false);
+    return !scopes.empty();
 }
 
 // Walking a name's entries costs a step each, looking up one scope's entries a descent of
@@ -173,13 +97,13 @@ constexpr size_t WalkStepsPerScope = 4;
 // The index's symbols of name that a listed scope can admit, in index order, and the stubs
 // among them, whose class may sit elsewhere. Loading a stub's class may change the index, so
 // the symbols are taken out before any is looked at further.
-void takeListedSymbols(SymbolsTable& index, const String& name, const Scopes& scopes, LookupMemo* memo,
+void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroups& groups, LookupMemo* memo,
                        std::vector<LSymbolRef>& symbols)
 {
     auto take = [&](const LSymbolRef& ref) {
         const LSymbol* symbol = ref.get();
         if (symbol
-            && (!symbol->parent || isListed(scopes, symbol->parent)
+            && (!symbol->parent || groups.count(symbol->parent)
                 || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
             symbols.push_back(ref);
     };
@@ -187,7 +111,7 @@ void takeListedSymbols(SymbolsTable& index, const String& name, const Scopes& sc
     if (!memo || !memo->isCommonName(text)) {
         thread_local std::vector<SymbolsTable::Map::const_iterator> walked;
         walked.clear();
-        if (index.firstOfName(name, WalkStepsPerScope * (listedUnitCount(scopes) + 1), walked)) {
+        if (index.firstOfName(name, WalkStepsPerScope * (groups.size() + 1), walked)) {
             for (const auto& it : walked)
                 take(it->second);
             return;
@@ -195,52 +119,46 @@ void takeListedSymbols(SymbolsTable& index, const String& name, const Scopes& sc
         if (memo)
             memo->noteCommonName(text);
     }
-    // A common name has thousands of members in the index: the listed scopes' entries are
-    // taken scope by scope, each scope's in index order (candidates of one scope keep that
-    // order; those of different scopes never tie). Parentless symbols sit under noScope. The
-    // member index holds no class stubs.
+    // A common name has thousands of members in the index. Its entries sort by scope as the
+    // groups do, so the listed scopes' ranges in turn keep the index order; parentless
+    // symbols sit under noScope. The member index holds no class stubs.
     auto takeScope = [&](const CodeUnit* scope) {
         const SymbolsTable::Range range = index.scopeRange(name, scope);
         for (auto it = range.first; it != range.second; ++it)
             take(it->second);
     };
-    takeScope(SymbolsTable::noScope);
-    for (const auto& group : scopes.groups)
+    bool parentlessTaken = false;
+    for (const auto& group : groups) {
+        if (!parentlessTaken && std::less<const CodeUnit*>()(SymbolsTable::noScope, group.first)) {
+            takeScope(SymbolsTable::noScope);
+            parentlessTaken = true;
+        }
         takeScope(group.first);
-    if (scopes.outer)
-        for (const auto& group : scopes.outer->groups)
-            takeScope(group.first);
+    }
+    if (!parentlessTaken)
+        takeScope(SymbolsTable::noScope);
 }
 
 void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* unit, int line, int column, const String& name, int kinds,
                       bool walkOut)
 {
-    // Every candidate is an entry of the member index: a name that no entry bears finds
-    // nothing from anywhere, and its scopes need not be listed (in a deep nest of classes the
-    // list is long, and resolving a qualified name asks for its first part first).
-    SymbolsTable& index = getGlobalMemberIndex();
-    {
-        thread_local std::vector<SymbolsTable::Map::const_iterator> none;
-        none.clear();
-        if (index.firstOfName(name, 0, none))
-            return;
-    }
     // A check asks from the same unit for name after name: its scopes are collected once.
     LookupMemo* memo = LookupMemo::active();
     const int memoKind = (mode << 2) | (walkOut ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0);
-    const Scopes* scopes = memo ? memo->findScopes(unit, memoKind) : nullptr;
-    std::unique_ptr<Scopes> collected;
-    std::unique_ptr<Scopes> outerOwned;
+    const LookupMemo::Scopes* scopes = memo ? memo->findScopes(unit, memoKind) : nullptr;
+    std::unique_ptr<LookupMemo::Scopes> collected;
     if (!scopes) {
-        collected = std::make_unique<Scopes>();
-        collectScopes(mode, unit, walkOut, *collected, memo, outerOwned);
+        collected = std::make_unique<LookupMemo::Scopes>();
+        if (collectScopes(mode, unit, walkOut, collected->list))
+            collected->groups = groupScopes(collected->list);
         scopes = memo ? &memo->storeScopes(unit, memoKind, std::move(collected)) : collected.get();
     }
-    if (isEmpty(*scopes))
+    if (scopes->list.empty())
         return;
+    const ScopeGroups& groups = scopes->groups;
     size_t sequence = 0;
     std::vector<LSymbolRef> symbols;
-    takeListedSymbols(index, name, *scopes, memo, symbols);
+    takeListedSymbols(getGlobalMemberIndex(), name, groups, memo, symbols);
     for (LSymbolRef s : symbols) {
         if (!s)
             continue;
@@ -255,15 +173,14 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
         CodeUnit* p = s->parent;
         if (!p)
             throw NullAccess;
-        int orderBase = 0;
-        const ScopeGroup* group = findGroup(*scopes, p, orderBase);
-        if (!group)
+        auto group = groups.find(p);
+        if (group == groups.end())
             continue;
         if (!kindMatches(s->getKind(), kinds, resolved) || !isVisibleAt(unit, s.get(), line, column))
             continue;
-        for (const CodeUnit::LookupScope* scope : *group) {
+        for (const CodeUnit::LookupScope* scope : group->second) {
             if (admits(*scope, *s)) {
-                candidates.push_back(Candidate{s, orderBase + scope->order, scope->staticContext, sequence++});
+                candidates.push_back(Candidate{s, scope->order, scope->staticContext, sequence++});
                 break;
             }
         }
