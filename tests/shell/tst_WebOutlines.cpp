@@ -25,6 +25,7 @@
 #include "shell/ShellIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
 #include "webmodel/JsTypeLibrary.h"
+#include "support/SanitizerSlowdown.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,12 @@ protected:
         const QString workspace = writeOneProjectWorkspace(work.path(), QStringLiteral("W"), { false, false });
         ASSERT_FALSE(workspace.isEmpty());
         ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+        // The project's first parse pass ends before the tests edit: a pass still running
+        // would refresh an outline at its end, as if the typing pause had come.
+        AdmProject* project = frame->activeProject();
+        ASSERT_NE(project, nullptr);
+        project->waitForBackgroundParsing();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return project->parseDoneEvent().isSet(); }, 60000 * kSanitizerSlowdown));
         outlines = frame->outlinePane();
         ASSERT_NE(outlines, nullptr);
     }
