@@ -44,6 +44,19 @@ void expectSameRows(const std::vector<Row>& actual, const std::vector<Row>& expe
     }
 }
 
+// The shared parent table orders the scopes of one name by their addresses, which differ
+// between two builds of the same members: its rows are compared name by name, the owner's
+// entries first, each scope's in the table's order.
+std::vector<Row> ownerFirst(std::vector<Row> rows, const void* owner)
+{
+    std::stable_sort(rows.begin(), rows.end(), [owner](const Row& a, const Row& b) {
+        if (a.name != b.name)
+            return a.name < b.name;
+        return (a.scope == owner) > (b.scope == owner);
+    });
+    return rows;
+}
+
 // Interleaved overloads, a field and methods of one name, and a parent table that
 // already holds entries of the same names in other scopes.
 TEST(MemberTables, OnePassFillEqualsDeclaringEachInTurn)
@@ -95,7 +108,7 @@ TEST(MemberTables, OnePassFillEqualsDeclaringEachInTurn)
     build(false, parentB, b, otherB);
     expectSameRows(rowsOf(a->fields), rowsOf(b->fields), QStringLiteral("fields"));
     expectSameRows(rowsOf(a->methods), rowsOf(b->methods), QStringLiteral("methods"));
-    expectSameRows(rowsOf(parentA), rowsOf(parentB), QStringLiteral("parent"));
+    expectSameRows(ownerFirst(rowsOf(parentA), a.get()), ownerFirst(rowsOf(parentB), b.get()), QStringLiteral("parent"));
     EXPECT_EQ(a->methods.getCount(), b->methods.getCount());
     EXPECT_EQ(parentA.getCount(), parentB.getCount());
     // The field of a name comes before the methods of that name in the shared parent.
