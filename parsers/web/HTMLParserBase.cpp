@@ -129,7 +129,7 @@ void HTMLParserBase::scriptElement(const antlr::RefToken& t)
     options.embedded = true;
     options.lexerSinkSet = true; // the lexer's own reports are not the page's errors
     htmlLexer->handOver();
-    Es3ParseResult parsed = parseEs3Shared(htmlLexer->getInputState(), options);
+    Es3ParseResult parsed = scriptParser().parseShared(htmlLexer->getInputState(), options);
     htmlLexer->takeBack();
     appendTo(scripts, lastScript, parsed.tree);
     if (errors)
@@ -140,6 +140,13 @@ void HTMLParserBase::scriptElement(const antlr::RefToken& t)
         if (tagIndex)
             tagIndex->handleHtmlEndTag(parsed.scriptEnd);
     }
+}
+
+Es3TextParser& HTMLParserBase::scriptParser()
+{
+    if (!es3Parser)
+        es3Parser = std::make_unique<Es3TextParser>();
+    return *es3Parser;
 }
 
 std::string HTMLParserBase::decodeCharacterReferences(const std::string& text)
@@ -246,9 +253,7 @@ void HTMLParserBase::parseHandler(const std::string& value, int line, int column
     options.firstLine = line;
     options.firstColumn = column + 1;
     options.lexerSinkSet = true;
-    if (!handlerParser)
-        handlerParser = std::make_unique<Es3TextParser>();
-    Es3ParseResult parsed = handlerParser->parse(decoded, options); // its errors are not the page's
+    Es3ParseResult parsed = scriptParser().parse(decoded, options); // its errors are not the page's
     if (!parsed.tree)
         return;
     antlr::RefAST function(new TNode);
