@@ -92,6 +92,8 @@ int PageElementIndex::addElement(PageElement element)
     byLine.emplace_hint(byLine.end(), element.line, id);
     idsOfName[element.name].push_back(id);
     idsOfLowerName[element.lowerName].push_back(id);
+    if (element.name != element.lowerName)
+        namesInLowerCase = false;
     if (!element.name.empty() && element.name[0] == '%')
         jspNames.push_back(element.name);
     items.push_back(std::move(element));
@@ -207,7 +209,10 @@ void PageElementIndex::buildTagTree()
     }
     jspNodes.clear();
     fillByName(idsOfName, byName);
-    fillByName(idsOfLowerName, byLowerName);
+    if (namesInLowerCase)
+        byLowerName = byName; // a copy of the tree without a comparison
+    else
+        fillByName(idsOfLowerName, byLowerName);
     roots.clear();
     treeBuilt = false;
     for (PageElement& e : items) {

@@ -136,6 +136,7 @@ private:
     // at the end a name after the other, each entry put at the end without a search.
     IdsOfName idsOfName;
     IdsOfName idsOfLowerName;
+    bool namesInLowerCase = true; // then both maps by name are the same
     std::vector<std::string> jspNames;
     std::vector<PageEndTag> unmatched;
     std::vector<int> roots;

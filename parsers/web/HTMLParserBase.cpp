@@ -218,29 +218,25 @@ void HTMLParserBase::parseEventHandlers(const antlr::RefToken& t)
     const char* cursor = s.c_str();
     if (!scanTagStart(cursor))
         return;
+    // The line and column of a handler's value, counted on from the last value taken (most
+    // attributes are no handlers).
     int line = t->getLine();
     int column = t->getColumn();
-    advancePagePosition(s.c_str(), column, int(cursor - s.c_str()), line, tabWidth);
+    const char* positioned = s.c_str();
+    std::string value;
     for (;;) {
-        const char* start = cursor;
         const char* valueStart = nullptr;
-        std::string value;
         char name[61];
         if (!scanTagAttribute(&valueStart, value, cursor, name))
             return;
-        if (value.empty()) {
-            advancePagePosition(start, column, int(cursor - start), line, tabWidth);
+        if (value.empty() || !HtmlEventAttributes::isEventAttribute(name))
             continue;
-        }
-        advancePagePosition(start, column, int(valueStart - start), line, tabWidth);
-        const int handlerLine = line;
-        const int handlerColumn = column;
-        advancePagePosition(valueStart, column, int(cursor - valueStart), line, tabWidth);
-        if (HtmlEventAttributes::isEventAttribute(name)) {
-            ++handlersSeen;
-            if (parseScripts)
-                parseHandler(value, handlerLine, handlerColumn);
-        }
+        ++handlersSeen;
+        if (!parseScripts)
+            continue;
+        advancePagePosition(positioned, column, int(valueStart - positioned), line, tabWidth);
+        positioned = valueStart;
+        parseHandler(value, line, column);
     }
 }
 
