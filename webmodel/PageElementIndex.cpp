@@ -71,15 +71,17 @@ void PageElementIndex::reserveForPage(const std::string& text)
     items.reserve(count);
 }
 
-void PageElementIndex::appendByName(std::multimap<std::string, int>& map,
-    std::unordered_map<std::string, NamePosition>& last, const std::string& name, int id)
+void PageElementIndex::fillByName(const IdsOfName& ids, std::multimap<std::string, int>& map)
 {
-    // After the entries of the same name, as a plain insertion puts it.
-    const auto found = last.find(name);
-    if (found == last.end())
-        last.emplace(name, map.emplace(name, id));
-    else
-        found->second = map.emplace_hint(std::next(found->second), name, id);
+    map.clear();
+    std::vector<const IdsOfName::value_type*> names;
+    names.reserve(ids.size());
+    for (const auto& entry : ids)
+        names.push_back(&entry);
+    std::sort(names.begin(), names.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : names)
+        for (int id : entry->second)
+            map.emplace_hint(map.end(), entry->first, id);
 }
 
 int PageElementIndex::addElement(PageElement element)
@@ -88,8 +90,10 @@ int PageElementIndex::addElement(PageElement element)
     // Tags come in page order: at the end, found without a search (an element out of order
     // goes where a plain insertion puts it, after the equal lines).
     byLine.emplace_hint(byLine.end(), element.line, id);
-    appendByName(byName, lastOfName, element.name, id);
-    appendByName(byLowerName, lastOfLowerName, element.lowerName, id);
+    idsOfName[element.name].push_back(id);
+    idsOfLowerName[element.lowerName].push_back(id);
+    if (element.name != element.lowerName)
+        namesInLowerCase = false;
     if (!element.name.empty() && element.name[0] == '%')
         jspNames.push_back(element.name);
     items.push_back(std::move(element));
@@ -146,21 +150,21 @@ bool PageElementIndex::closeMatchingStartTag(const std::string& name, int line, 
 {
     std::string lower = name;
     toLowerInPlace(lower);
-    // From the last entry of the name back to its first.
-    const auto last = lastOfLowerName.find(lower);
-    if (last == lastOfLowerName.end())
+    // From the last element of the name back to its first.
+    const auto found = idsOfLowerName.find(lower);
+    if (found == idsOfLowerName.end())
         return false;
-    for (auto it = last->second;; --it) {
-        PageElement& e = items[size_t(it->second)];
+    const std::vector<int>& ids = found->second;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        PageElement& e = items[size_t(*it)];
         if (startsBefore(e, line, column) && e.endLine <= 0) {
             e.endLine = line;
             e.endColumn = column;
             e.endTagLength = length;
             return true;
         }
-        if (it == byLowerName.begin() || std::prev(it)->first != lower)
-            return false;
     }
+    return false;
 }
 
 antlr::RefAST PageElementIndex::registerOpener(const antlr::RefToken& opener)
@@ -204,6 +208,11 @@ void PageElementIndex::buildTagTree()
         items[size_t(id)].body = child ? child->getText() : std::string();
     }
     jspNodes.clear();
+    fillByName(idsOfName, byName);
+    if (namesInLowerCase)
+        byLowerName = byName; // a copy of the tree without a comparison
+    else
+        fillByName(idsOfLowerName, byLowerName);
     roots.clear();
     treeBuilt = false;
     for (PageElement& e : items) {

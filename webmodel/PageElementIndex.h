@@ -78,7 +78,8 @@ public:
     void clearPageElements();
     // Makes room for the elements of a page of that text before the parse.
     void reserveForPage(const std::string& text);
-    // After the parse: takes the JSP blocks' texts off their trees and builds the tag tree.
+    // After the parse: takes the JSP blocks' texts off their trees, makes the tables by name and
+    // builds the tag tree.
     void buildTagTree();
 
     // --- Queries ---
@@ -86,6 +87,7 @@ public:
     const PageElement* element(int id) const { return id >= 0 && size_t(id) < items.size() ? &items[size_t(id)] : nullptr; }
     int idOf(const PageElement* e) const { return e ? int(e - items.data()) : -1; }
     const std::multimap<int, int>& tagsByLine() const { return byLine; }
+    // By name and by lower-case name: made by buildTagTree, in page order within a name.
     const std::multimap<std::string, int>& tagsByName() const { return byName; }
     const std::multimap<std::string, int>& tagsByLowerName() const { return byLowerName; }
     const std::vector<std::string>& jspElementNames() const { return jspNames; }
@@ -117,9 +119,9 @@ public:
     static std::string& toLowerInPlace(std::string& text);
 
 private:
+    using IdsOfName = std::unordered_map<std::string, std::vector<int>>;
     int addElement(PageElement element);
-    static void appendByName(std::multimap<std::string, int>& map,
-        std::unordered_map<std::string, std::multimap<std::string, int>::iterator>& last, const std::string& name, int id);
+    static void fillByName(const IdsOfName& ids, std::multimap<std::string, int>& map);
     // The span of an element's text in positions: [start, end).
     bool spanOf(const PageElement& e, const PagePositionOf& positionOf, int64_t& start, int64_t& end) const;
     bool contains(const PageElement& outer, const PageElement& inner) const;
@@ -129,12 +131,12 @@ private:
     std::multimap<int, int> byLine;
     std::multimap<std::string, int> byName;
     std::multimap<std::string, int> byLowerName;
-    // The last entry of each name in byName and byLowerName: a page repeats few names many
-    // times, and the next one goes right after it without a search of the map. (A move keeps
-    // the entries, so their positions stay valid in the index moved to.)
-    using NamePosition = std::multimap<std::string, int>::iterator;
-    std::unordered_map<std::string, NamePosition> lastOfName;
-    std::unordered_map<std::string, NamePosition> lastOfLowerName;
+    // The elements of each name and lower-case name in page order, kept while the parsers fill
+    // the index: a page repeats few names many times, so the maps by name are made from them
+    // at the end a name after the other, each entry put at the end without a search.
+    IdsOfName idsOfName;
+    IdsOfName idsOfLowerName;
+    bool namesInLowerCase = true; // then both maps by name are the same
     std::vector<std::string> jspNames;
     std::vector<PageEndTag> unmatched;
     std::vector<int> roots;

@@ -62,6 +62,35 @@ void ES3Lexer::literalTest()
         _returnToken->setType(it->second);
 }
 
+namespace {
+
+// A byte that continues an identifier without an escape: an ASCII letter, digit, '$' or '_', or
+// a byte of a UTF-8 sequence.
+bool isPlainIdentifierByte(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '_'
+           || (c >= 0x80 && c <= 0xFF);
+}
+
+} // namespace
+
+// Most identifiers hold no escape: they are read here a byte after the other, as the Identifier
+// rule reads them. One followed by a backslash is left to the rule (false).
+bool ES3Lexer::plainIdentifier()
+{
+    unsigned int n = 1;
+    while (isPlainIdentifierByte(LA(n)))
+        ++n;
+    if (LA(n) == '\\')
+        return false;
+    const std::string::size_type begin = text.length();
+    for (unsigned int i = 1; i < n; ++i)
+        consume();
+    _returnToken = makeToken(Identifier);
+    _returnToken->setText(text.substr(begin));
+    return true;
+}
+
 void ES3Lexer::dispatch(int c)
 {
     switch (c) {
@@ -175,7 +204,8 @@ void ES3Lexer::dispatchOther(int c)
     if (c >= '1' && c <= '9') {
         mDecimalLiteral(true);
     } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '_' || c == '\\' || c >= 0x80) {
-        mIdentifier(true);
+        if (c == '\\' || !plainIdentifier())
+            mIdentifier(true);
     } else {
         throw antlr::NoViableAltForCharException(c, getFilename(), getLine(), getColumn());
     }

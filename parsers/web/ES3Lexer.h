@@ -22,4 +22,5 @@ private:
     void dispatch(int c);
     void dispatchOther(int c);
     void literalTest();
+    bool plainIdentifier();
 };

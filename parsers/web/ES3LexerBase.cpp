@@ -76,6 +76,20 @@ void ES3LexerBase::restartOn(const char* data, size_t size, int line, int column
     useDirectInput(data, size);
     setLine(line);
     setColumn(column);
+    forgetScan();
+}
+
+void ES3LexerBase::restartOver(const antlr::LexerSharedInputState& state)
+{
+    inputState = state;
+    direct = nullptr;
+    directSize = 0;
+    directPos = 0;
+    forgetScan();
+}
+
+void ES3LexerBase::forgetScan()
+{
     offset = 0;
     tokenStartOffset = 0;
     badNumberSeen = false;

@@ -83,6 +83,9 @@ public:
     // Starts over on another text read from memory, at line:column, as a lexer new on it would
     // (the reports go to the standard error stream again; the literal table stays).
     void restartOn(const char* data, size_t size, int line, int column);
+    // Starts over on another input state (a page's shared one), where that state stands, as a
+    // lexer new on it would; the literal table stays.
+    void restartOver(const antlr::LexerSharedInputState& state);
     // Goes on lexing at a token boundary of a text read from memory: `data` is the rest of the
     // text from byte `offset`, at line:column, and `previous` the token that ended there (null at
     // the start). Tokens then read as in a lexing of the whole text (the token before decides
@@ -153,6 +156,8 @@ private:
     void restoreScanPoint(const ScanPoint& point);
     void releaseScanPoint(const ScanPoint& point);
     void report(const std::string& text);
+    // Forgets the scan of the previous input: offsets, previous token, text and report sink.
+    void forgetScan();
     void reportHere(const std::string& message);
     bool isScriptEndNameAt(unsigned int i);
 

@@ -54,6 +54,7 @@ void setUpLexer(ES3Lexer& lexer, const Es3ParseOptions& options)
 Es3TextParser::Es3TextParser()
     : unread(nullptr, 0, false)
     , lexer(new ES3Lexer(unread))
+    , ownInput(lexer->getInputState())
 {
 }
 
@@ -62,12 +63,37 @@ Es3TextParser::~Es3TextParser() = default;
 Es3ParseResult Es3TextParser::parse(const std::string& text, const Es3ParseOptions& options)
 {
     Es3ParseResult result;
+    if (lexer->getInputState() != ownInput)
+        lexer->restartOver(ownInput);
     lexer->restartOn(text.data(), text.size(), options.firstLine, options.firstColumn);
     setUpLexer(*lexer, options);
     ES3Parser parser(*lexer);
     initES3Parser(parser, *lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
     runParse(parser, options.embedded, result);
     lexer->setParser(nullptr);
+    return result;
+}
+
+Es3ParseResult Es3TextParser::parseShared(const antlr::LexerSharedInputState& state, const Es3ParseOptions& options)
+{
+    Es3ParseResult result;
+    lexer->restartOver(state);
+    // A text in memory is read there; the buffer then stands where the lexer stopped.
+    auto* memory = state->guessing == 0 ? dynamic_cast<MemoryInputBuffer*>(&state->getInput()) : nullptr;
+    const char* rest = nullptr;
+    size_t restSize = 0;
+    if (memory && memory->unreadRest(rest, restSize))
+        lexer->useDirectInput(rest, restSize);
+    else
+        memory = nullptr;
+    const size_t start = memory ? memory->size() - restSize : 0;
+    setUpLexer(*lexer, options);
+    ES3Parser parser(*lexer);
+    initES3Parser(parser, *lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
+    runParse(parser, options.embedded, result);
+    lexer->setParser(nullptr);
+    if (memory)
+        memory->seek(start + lexer->directPosition());
     return result;
 }
 
@@ -78,24 +104,7 @@ Es3ParseResult parseEs3Text(const std::string& text, const Es3ParseOptions& opti
 
 Es3ParseResult parseEs3Shared(const antlr::LexerSharedInputState& state, const Es3ParseOptions& options)
 {
-    Es3ParseResult result;
-    ES3Lexer lexer(state);
-    // A text in memory is read there; the buffer then stands where the lexer stopped.
-    auto* memory = state->guessing == 0 ? dynamic_cast<MemoryInputBuffer*>(&state->getInput()) : nullptr;
-    const char* rest = nullptr;
-    size_t restSize = 0;
-    if (memory && memory->unreadRest(rest, restSize))
-        lexer.useDirectInput(rest, restSize);
-    else
-        memory = nullptr;
-    const size_t start = memory ? memory->size() - restSize : 0;
-    setUpLexer(lexer, options);
-    ES3Parser parser(lexer);
-    initES3Parser(parser, lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
-    runParse(parser, options.embedded, result);
-    if (memory)
-        memory->seek(start + lexer.directPosition());
-    return result;
+    return Es3TextParser().parseShared(state, options);
 }
 
 Es3ParseResult parseEs3Incremental(IncTokenStream& stream, const Es3ParseOptions& options)

@@ -42,8 +42,9 @@ struct Es3ParseResult
     std::string abortMessage;          // set when the token stream failed
 };
 
-// Parses many small texts one after another (a page's event handlers) with one lexer, which a
-// parse of each on its own would build anew, literal table and all.
+// Parses many texts one after another (a page's event handlers and script bodies) with one
+// lexer, which a parse of each on its own would build anew, literal table and all. One object
+// serves one thread.
 class Es3TextParser
 {
 public:
@@ -54,10 +55,13 @@ public:
 
     // What parseEs3Text answers for the text.
     Es3ParseResult parse(const std::string& text, const Es3ParseOptions& options);
+    // What parseEs3Shared answers for the input state, which it leaves where that would.
+    Es3ParseResult parseShared(const antlr::LexerSharedInputState& state, const Es3ParseOptions& options);
 
 private:
     antlr::CharInputBuffer unread; // the input state's buffer: the text is read from memory
     std::unique_ptr<ES3Lexer> lexer;
+    antlr::LexerSharedInputState ownInput; // the lexer's state over `unread`
 };
 
 // A parse of a script text (UTF-8).

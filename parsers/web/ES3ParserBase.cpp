@@ -110,6 +110,8 @@ ES3ParserBase::ES3ParserBase(antlr::TokenStream& lexer, int k)
     : antlr::LLkParser(lexer, k)
     , source(&lexer)
 {
+    // Room for the tokens of a short text (an event handler) without growing the queue.
+    queue.reserve(32);
 }
 
 ES3ParserBase::ES3ParserBase(const antlr::ParserSharedInputState& state, int k)

@@ -119,7 +119,7 @@ void HTMLLexer::dispatch(int c)
         else if (isNameStart(c2) || c2 == '/')
             genericTag();
         else if (c2 == '%')
-            jspBlock(false);
+            skipJspBlock();
         else if (c2 == '?')
             piTag();
         else {
@@ -128,10 +128,36 @@ void HTMLLexer::dispatch(int c)
             wrongTag();
         }
     } else if (c != '"' && c != '>' && c >= 3) {
-        mTEXT(false);
+        skipText();
     } else {
         wrongTag();
     }
+}
+
+// Page text makes no token: its characters are passed over without keeping them.
+void HTMLLexer::skipText()
+{
+    keepText(false);
+    for (;;) {
+        consumeTextRun();
+        if (!isLineEndChar(LA(1)))
+            break;
+        lineEnd();
+    }
+    keepText(true);
+}
+
+// A JSP block outside a tag makes no token either.
+void HTMLLexer::skipJspBlock()
+{
+    keepText(false);
+    try {
+        jspBlock(false);
+    } catch (...) {
+        keepText(true);
+        throw;
+    }
+    keepText(true);
 }
 
 void HTMLLexer::genericTag()

@@ -41,6 +41,8 @@ private:
     bool tagAttributes(bool blankJsp);
     bool quotedValue();
     void jspBlock(bool blankText);
+    void skipText();
+    void skipJspBlock();
     void rememberConstructStart();
     void makeTagToken(int type);
 

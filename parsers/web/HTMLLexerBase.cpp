@@ -27,17 +27,32 @@ void HTMLLexerBase::consume()
     if (c == EOF_CHAR)
         return;
     if (state->guessing == 0) {
-        text += static_cast<char>(c);
-        if (c == '\t')
-            state->column = ((state->column - 1) / tabsize + 1) * tabsize + 1;
-        else if (c < 0x80 || c > 0xBF) // a UTF-8 continuation byte is no new character
-            state->column++;
+        if (keepingText)
+            text += static_cast<char>(c);
+        advanceColumn(*state, c);
     }
     ++consumed;
     if (memory)
         ++place;
     else
         state->getInput().consume();
+}
+
+void HTMLLexerBase::consumeTextRun()
+{
+    antlr::LexerInputState* state = inputState.operator->();
+    if (!memory || state->guessing != 0 || keepingText) {
+        for (int c = LA(1); c >= 3 && c != '"' && c != '<' && c != '>' && c != '\n' && c != '\r'; c = LA(1))
+            consume();
+        return;
+    }
+    // Straight over the text in memory.
+    for (; place < memorySize; ++place, ++consumed) {
+        const int c = memoryText[place];
+        if (c < 3 || c == '"' || c == '<' || c == '>' || c == '\n' || c == '\r')
+            return;
+        advanceColumn(*state, c);
+    }
 }
 
 void HTMLLexerBase::readFromMemory()

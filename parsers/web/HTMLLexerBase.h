@@ -29,6 +29,9 @@ public:
         return at < memorySize ? memoryText[at] : EOF_CHAR;
     }
     void consume() override;
+    // Consumes the characters of a run of page text up to the next '"', '<', '>', line end or
+    // character outside the lexer's vocabulary, as consume() would one by one.
+    void consumeTextRun();
 
     // While the shared input's buffer holds the text in memory, the lexer reads it there from the
     // buffer's place, and hands its place back before another recogniser reads the shared input
@@ -52,12 +55,24 @@ public:
     long bytesRead() const { return consumed; }
 
 protected:
+    // Whether consumed characters go into the token text (on by default). Material that makes
+    // no token (page text, JSP blocks outside tags) need not keep them.
+    void keepText(bool on) { keepingText = on; }
     // A record at the current place for one of the lexer's own messages.
     void reportHere(const std::string& message);
     std::string currentCharText();
 
 private:
+    void advanceColumn(antlr::LexerInputState& state, int c) const
+    {
+        if (c == '\t')
+            state.column = ((state.column - 1) / tabsize + 1) * tabsize + 1;
+        else if (c < 0x80 || c > 0xBF) // a UTF-8 continuation byte is no new character
+            state.column++;
+    }
+
     std::vector<ParseErrorRecord>* errors = nullptr;
+    bool keepingText = true;
     long consumed = 0;
     MemoryInputBuffer* memory = nullptr;
     const unsigned char* memoryText = nullptr;

@@ -129,7 +129,7 @@ void HTMLParserBase::scriptElement(const antlr::RefToken& t)
     options.embedded = true;
     options.lexerSinkSet = true; // the lexer's own reports are not the page's errors
     htmlLexer->handOver();
-    Es3ParseResult parsed = parseEs3Shared(htmlLexer->getInputState(), options);
+    Es3ParseResult parsed = scriptParser().parseShared(htmlLexer->getInputState(), options);
     htmlLexer->takeBack();
     appendTo(scripts, lastScript, parsed.tree);
     if (errors)
@@ -140,6 +140,13 @@ void HTMLParserBase::scriptElement(const antlr::RefToken& t)
         if (tagIndex)
             tagIndex->handleHtmlEndTag(parsed.scriptEnd);
     }
+}
+
+Es3TextParser& HTMLParserBase::scriptParser()
+{
+    if (!es3Parser)
+        es3Parser = std::make_unique<Es3TextParser>();
+    return *es3Parser;
 }
 
 std::string HTMLParserBase::decodeCharacterReferences(const std::string& text)
@@ -211,29 +218,25 @@ void HTMLParserBase::parseEventHandlers(const antlr::RefToken& t)
     const char* cursor = s.c_str();
     if (!scanTagStart(cursor))
         return;
+    // The line and column of a handler's value, counted on from the last value taken (most
+    // attributes are no handlers).
     int line = t->getLine();
     int column = t->getColumn();
-    advancePagePosition(s.c_str(), column, int(cursor - s.c_str()), line, tabWidth);
+    const char* positioned = s.c_str();
+    std::string value;
     for (;;) {
-        const char* start = cursor;
         const char* valueStart = nullptr;
-        std::string value;
         char name[61];
         if (!scanTagAttribute(&valueStart, value, cursor, name))
             return;
-        if (value.empty()) {
-            advancePagePosition(start, column, int(cursor - start), line, tabWidth);
+        if (value.empty() || !HtmlEventAttributes::isEventAttribute(name))
             continue;
-        }
-        advancePagePosition(start, column, int(valueStart - start), line, tabWidth);
-        const int handlerLine = line;
-        const int handlerColumn = column;
-        advancePagePosition(valueStart, column, int(cursor - valueStart), line, tabWidth);
-        if (HtmlEventAttributes::isEventAttribute(name)) {
-            ++handlersSeen;
-            if (parseScripts)
-                parseHandler(value, handlerLine, handlerColumn);
-        }
+        ++handlersSeen;
+        if (!parseScripts)
+            continue;
+        advancePagePosition(positioned, column, int(valueStart - positioned), line, tabWidth);
+        positioned = valueStart;
+        parseHandler(value, line, column);
     }
 }
 
@@ -246,9 +249,7 @@ void HTMLParserBase::parseHandler(const std::string& value, int line, int column
     options.firstLine = line;
     options.firstColumn = column + 1;
     options.lexerSinkSet = true;
-    if (!handlerParser)
-        handlerParser = std::make_unique<Es3TextParser>();
-    Es3ParseResult parsed = handlerParser->parse(decoded, options); // its errors are not the page's
+    Es3ParseResult parsed = scriptParser().parse(decoded, options); // its errors are not the page's
     if (!parsed.tree)
         return;
     antlr::RefAST function(new TNode);

@@ -69,6 +69,8 @@ protected:
 
 private:
     void parseHandler(const std::string& value, int line, int column);
+    // One parser for the page's script bodies and event handlers: one literal table per page.
+    Es3TextParser& scriptParser();
     static void appendTo(antlr::RefAST& chain, antlr::RefAST& last, const antlr::RefAST& tree);
 
     HTMLLexerBase* htmlLexer = nullptr;
@@ -85,5 +87,5 @@ private:
     antlr::RefAST lastScript;
     antlr::RefAST eventHandlers;
     antlr::RefAST lastHandler;
-    std::unique_ptr<Es3TextParser> handlerParser; // made at the first handler
+    std::unique_ptr<Es3TextParser> es3Parser; // made at the first script body or handler
 };

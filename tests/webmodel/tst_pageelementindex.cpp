@@ -88,6 +88,37 @@ TEST_F(PageElementIndexTest, ClosingAndUnmatchedEndTags)
     EXPECT_EQ(index.unmatchedEndTags()[1].line, 5);
 }
 
+// The tables by name and by lower-case name after the parse: names in order, a name's elements
+// in page order; with every name in lower case the two are the same.
+TEST_F(PageElementIndexTest, TablesByName)
+{
+    auto dump = [](const std::multimap<std::string, int>& map) {
+        std::string out;
+        for (const auto& [name, id] : map)
+            out += name + "=" + std::to_string(id) + " ";
+        return out;
+    };
+    struct Case
+    {
+        std::vector<const char*> tags;
+        const char* byName;
+        const char* byLowerName;
+    } cases[] = {
+        {{"<p>", "<div>", "<p>", "<b>", "<div>"}, "b=3 div=1 div=4 p=0 p=2 ", "b=3 div=1 div=4 p=0 p=2 "},
+        {{"<P>", "<div>", "<p>", "<DIV>", "<p>"}, "DIV=3 P=0 div=1 p=2 p=4 ", "div=1 div=3 p=0 p=2 p=4 "},
+        {{}, "", ""},
+    };
+    for (const Case& c : cases) {
+        index.clearPageElements();
+        int line = 1;
+        for (const char* t : c.tags)
+            tag(t, line++, 1);
+        index.buildTagTree();
+        EXPECT_EQ(dump(index.tagsByName()), c.byName);
+        EXPECT_EQ(dump(index.tagsByLowerName()), c.byLowerName);
+    }
+}
+
 TEST_F(PageElementIndexTest, TagTree)
 {
     index.buildTagTree();

@@ -4,6 +4,8 @@
 
 #include "Es3TestUtil.h"
 
+#include "parsers/java/JavaToken.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,10 +18,18 @@ struct Page
         , input(reinterpret_cast<unsigned char*>(const_cast<char*>(text.data())), text.size(), false)
         , state(new antlr::LexerInputState(input))
     {
+        toNextScript();
+    }
+
+    // Reads on to the place after the next "<script>" as the HTML lexer would; false at the end.
+    bool toNextScript()
+    {
         const std::string tag = "<script>";
-        const size_t start = text.find(tag) + tag.size();
-        for (size_t i = 0; i < start; ++i) {
-            if (text[i] == '\n') {
+        const size_t found = text.find(tag, place);
+        if (found == std::string::npos)
+            return false;
+        for (const size_t end = found + tag.size(); place < end; ++place) {
+            if (text[place] == '\n') {
                 state->line++;
                 state->column = 1;
             } else {
@@ -28,7 +38,11 @@ struct Page
             state->getInput().LA(1); // the buffer reads on look-ahead only
             state->getInput().consume();
         }
+        return true;
     }
+
+    // After a parse that ended at a "</script>": where the state now stands.
+    void passEndTag() { place = text.find("</script>", place) + std::string("</script>").size(); }
 
     Es3ParseResult parse()
     {
@@ -45,6 +59,7 @@ struct Page
     std::string text;
     antlr::CharInputBuffer input;
     antlr::LexerSharedInputState state;
+    size_t place = 0; // of the next character in text
 };
 
 TEST(Es3Embedded, ReadsToTheEndTagAndLeavesTheStateAfterIt)
@@ -152,6 +167,57 @@ TEST(Es3Embedded, TheSharedInputStateOutlivesTheScriptLexer)
     // The page's other lexers read on where the script lexer stopped.
     EXPECT_EQ(page.next(), ';');
     EXPECT_EQ(page.state->column, 10);
+}
+
+} // namespace
+
+namespace {
+
+// One parser reads a page's scripts one after another, with event-handler texts parsed between
+// them, and gives for each what a new parser gives: the tree, the errors, the end tag and the
+// place it leaves the shared state at. Nothing of the script or text before carries over (a '/'
+// after a name ending the script before still starts a regular expression).
+TEST(Es3Embedded, OneParserReadsEachScriptAsANewOneWould)
+{
+    const std::string source = "<p>\n<script>\nvar a = b</script>\n"
+                               "<script>/x+/.test(a) <%= y %></script><i>\n"
+                               "<script>if (a) { b(; }\n</script>\n"
+                               "<script>\n/* open </script>\n"
+                               "<script>c = a / 2; // note\n</script>end\n";
+    Page alone(source);
+    Page reused(source);
+    Es3TextParser parser;
+    Es3ParseOptions options;
+    options.fileName = "page.html";
+    options.embedded = true;
+    options.lexerSinkSet = true;
+    Es3ParseOptions handler;
+    handler.fileName = "page.html";
+    handler.firstLine = 9;
+    handler.firstColumn = 4;
+    handler.lexerSinkSet = true;
+    int scripts = 0;
+    do {
+        ++scripts;
+        const Es3ParseResult expected = alone.parse();
+        const Es3ParseResult got = parser.parseShared(reused.state, options);
+        EXPECT_EQ(dumpEs3Parse(got), dumpEs3Parse(expected)) << "script " << scripts;
+        EXPECT_EQ(reused.state->line, alone.state->line) << "script " << scripts;
+        EXPECT_EQ(reused.state->column, alone.state->column) << "script " << scripts;
+        EXPECT_EQ(reused.next(), alone.next()) << "script " << scripts;
+        // The end tag's offset counts from the script's own start.
+        ASSERT_TRUE(got.scriptEnd && expected.scriptEnd) << "script " << scripts;
+        EXPECT_EQ(static_cast<const JavaToken*>(got.scriptEnd.get())->getOffset(),
+            static_cast<const JavaToken*>(expected.scriptEnd.get())->getOffset()) << "script " << scripts;
+        if (scripts % 2 == 0) {
+            const Es3ParseResult text = parser.parse("update(this.form) / 2", handler);
+            EXPECT_EQ(dumpEs3Parse(text), dumpEs3Parse(parseEs3Text("update(this.form) / 2", handler)));
+        }
+        alone.passEndTag();
+        reused.passEndTag();
+    } while (alone.toNextScript() && reused.toNextScript());
+    EXPECT_EQ(scripts, 5);
+    EXPECT_EQ(reused.next(), 'e');
 }
 
 } // namespace

@@ -160,6 +160,22 @@ TEST(HtmlParser, EventHandlers)
     EXPECT_EQ(asTNode(block->getFirstChild()->getFirstChild())->getColumn(), 22);
 }
 
+// Handlers after other attributes of a tag that runs over several lines: each block stands at
+// its value's opening quote (or first character), counted over line ends, tabs (the tab width
+// each) and values that hold line ends.
+TEST(HtmlParser, EventHandlerPlacesInAMultiLineTag)
+{
+    HtmlParseResult result = parseHtmlText("<p>\r\n<input\tdisabled value=\"a\r\nb\" onclick='x()'\r\n"
+                                           "\tonblur=y() title=\"\" onfocus=\"z()\">");
+    std::vector<std::pair<int, int>> places;
+    for (antlr::RefAST f = result.eventHandlers; f; f = f->getNextSibling()) {
+        antlr::RefAST block = f->getFirstChild()->getNextSibling();
+        places.emplace_back(asTNode(block)->getLine(), asTNode(block)->getColumn());
+    }
+    const std::vector<std::pair<int, int>> expected = {{3, 12}, {4, 16}, {4, 37}};
+    EXPECT_EQ(places, expected);
+}
+
 TEST(HtmlParser, CharacterReferences)
 {
     struct Case
