@@ -8,6 +8,7 @@
 #include "codemodel/SymbolsLockState.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -35,6 +36,14 @@ bool needsInstance(const LSymbol& symbol)
     return !((symbol.getKind() & CodeUnit::KindField) && (owner->getKind() & (CodeUnit::KindInterface | CodeUnit::KindAnnotation)));
 }
 
+// A unit or symbol as a class, or a class stub: the kind test first, as most of them are none
+// and the cast costs more than the test (every such class has the class kind).
+template <typename Class>
+Class* asClassKind(CodeUnit* unit)
+{
+    return unit && (unit->getKind() & CodeUnit::KindClass) ? dynamic_cast<Class*>(unit) : nullptr;
+}
+
 bool candidateBefore(const Candidate& a, const Candidate& b)
 {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -42,17 +51,52 @@ bool candidateBefore(const Candidate& a, const Candidate& b)
 
 // The scopes of one unit in collection order; a unit may be listed more than once by
 // callers that build their own lists (source files with import scopes).
-using ScopeGroups = decltype(LookupMemo::Scopes::groups);
+using Scopes = LookupMemo::Scopes;
+using ScopeGroup = std::vector<const CodeUnit::LookupScope*>;
 
-ScopeGroups groupScopes(const CodeUnit::LookupScopeList& scopes)
+void groupScopes(Scopes& scopes)
 {
-    ScopeGroups groups;
-    for (const CodeUnit::LookupScope& scope : scopes) {
+    for (const CodeUnit::LookupScope& scope : scopes.list) {
         if (!scope.unit)
             throw NullAccess;
-        groups[scope.unit].push_back(&scope);
+        scopes.groups[scope.unit].push_back(&scope);
     }
-    return groups;
+}
+
+// A listed unit's entries, and what their orders count from. A unit is listed either below
+// the class or from the class on, never in both parts: the class's part holds classes and
+// what lies around the class, the other part only units inside it.
+const ScopeGroup* findGroup(const Scopes& scopes, const CodeUnit* unit, int& orderBase)
+{
+    auto it = scopes.groups.find(unit);
+    if (it != scopes.groups.end()) {
+        orderBase = 0;
+        return &it->second;
+    }
+    if (scopes.outer) {
+        auto outer = scopes.outer->groups.find(unit);
+        if (outer != scopes.outer->groups.end()) {
+            orderBase = int(scopes.list.size());
+            return &outer->second;
+        }
+    }
+    return nullptr;
+}
+
+bool isListed(const Scopes& scopes, const CodeUnit* unit)
+{
+    int orderBase = 0;
+    return findGroup(scopes, unit, orderBase) != nullptr;
+}
+
+size_t listedUnitCount(const Scopes& scopes)
+{
+    return scopes.groups.size() + (scopes.outer ? scopes.outer->groups.size() : 0);
+}
+
+bool isEmpty(const Scopes& scopes)
+{
+    return scopes.list.empty() && (!scopes.outer || scopes.outer->list.empty());
 }
 
 bool admits(const CodeUnit::LookupScope& scope, const LSymbol& symbol)
@@ -63,126 +107,239 @@ bool admits(const CodeUnit::LookupScope& scope, const LSymbol& symbol)
     return !scope.classesOnly || (symbol.getKind() & CodeUnit::KindClass);
 }
 
-bool collectScopes(int mode, CodeUnit* unit, bool walkOut, CodeUnit::LookupScopeList& scopes)
+void appendJavaLang(CodeUnit::LookupScopeList& list, int& counter)
+{
+    if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
+        list.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
+}
+
+// What a lookup walking out passes from a class on: the class, its supertypes, what encloses
+// it, then java.lang. The memo keeps it for every unit of the class, under its own kinds
+// (those of whole lists are never negative). Collecting it loads the supertypes' classes;
+// their members are in the member index before any name is looked for in the list.
+const Scopes* classScopes(ClassInfo* cls, bool staticFlag, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
+{
+    const int kind = -1 - ((staticFlag ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0));
+    if (memo)
+        if (const Scopes* found = memo->findScopes(cls, kind))
+            return found;
+    auto part = std::make_unique<Scopes>();
+    int counter = 0;
+    CodeUnit::VisitedMap visited;
+    cls->collectLookupScopes(part->list, counter, visited, staticFlag);
+    appendJavaLang(part->list, counter);
+    groupScopes(*part);
+    if (memo)
+        return &memo->storeScopes(cls, kind, std::move(part));
+    owned = std::move(part);
+    return owned.get();
+}
+
+// Fills scopes as collectLookupScopes lists them. Walking out from inside a class, the units
+// up to the class are listed as the plain units they are (each adds itself and goes on to its
+// parent) and the class's part is shared; outerOwned holds that part when no memo keeps it.
+void collectScopes(int mode, CodeUnit* unit, bool walkOut, Scopes& scopes, LookupMemo* memo, std::unique_ptr<Scopes>& outerOwned)
 {
     int counter = 0;
     CodeUnit::VisitedMap visited;
+    CodeUnit::LookupScopeList& list = scopes.list;
     if (!(mode & LookupMembers)) {
-        unit->collectLookupScopes(scopes, counter, visited, false);
         if (walkOut) {
-            if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
-                scopes.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
+            bool staticFlag = false;
+            ClassInfo* cls = nullptr;
+            for (CodeUnit* u = unit; u && !(cls = asClassKind<ClassInfo>(u)); u = u->parent) {
+                list.push_back(CodeUnit::LookupScope{u, counter++, staticFlag, false});
+                staticFlag = staticFlag || u->isStatic();
+            }
+            if (cls) {
+                scopes.outer = classScopes(cls, staticFlag, memo, outerOwned);
+            } else {
+                // No class around the unit (a source file, a package): all of it is its own.
+                list.clear();
+                counter = 0;
+                unit->collectLookupScopes(list, counter, visited, false);
+                appendJavaLang(list, counter);
+            }
         } else {
+            unit->collectLookupScopes(list, counter, visited, false);
             // Only the unit and what it adds itself (a class adds its supertypes).
             CodeUnit* parent = unit->parent;
-            for (auto it = scopes.begin(); it != scopes.end(); ++it)
+            for (auto it = list.begin(); it != list.end(); ++it)
                 if (parent && it->unit == parent) {
-                    scopes.erase(it, scopes.end());
+                    list.erase(it, list.end());
                     break;
                 }
         }
-        return !scopes.empty();
+        groupScopes(scopes);
+        return;
     }
     ClassInfo* cls = unit->getEnclosingClass();
     if (!cls || (mode == 5 && cls != unit) || (!walkOut && cls != unit))
-        return false;
-    cls->addClassLookupScopes(scopes, counter, visited, false);
-    return !scopes.empty();
+        return;
+    cls->addClassLookupScopes(list, counter, visited, false);
+    groupScopes(scopes);
 }
 
 // Walking a name's entries costs a step each, looking up one scope's entries a descent of
 // the index: past this many steps per listed scope the lookups are cheaper.
 constexpr size_t WalkStepsPerScope = 4;
 
-// The index's symbols of name that a listed scope can admit, in index order, and the stubs
-// among them, whose class may sit elsewhere. Loading a stub's class may change the index, so
-// the symbols are taken out before any is looked at further.
-void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroups& groups, LookupMemo* memo,
-                       std::vector<LSymbolRef>& symbols)
+// Takes the index's symbols of name that a listed scope can admit, in index order, and the
+// stubs among them, whose class may sit elsewhere. Loading a stub's class may change the
+// index, so the symbols are taken out before any is looked at further.
+class ListedSymbols
 {
-    auto take = [&](const LSymbolRef& ref) {
-        const LSymbol* symbol = ref.get();
-        if (symbol
-            && (!symbol->parent || groups.count(symbol->parent)
-                || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
-            symbols.push_back(ref);
-    };
-    const QString text = memo ? name.toCString() : QString();
-    if (!memo || !memo->isCommonName(text)) {
+public:
+    ListedSymbols(SymbolsTable& index, const String& name, const Scopes& scopes, std::vector<LSymbolRef>& symbols)
+        : index(index), name(name), scopes(scopes), symbols(symbols)
+    {
+    }
+
+    // All of a rare name's symbols at once, by a walk along its entries; false (and nothing
+    // taken) for a name with more entries than the walk is worth.
+    bool takeRareName(LookupMemo* memo)
+    {
+        const QString text = memo ? name.toCString() : QString();
+        if (memo && memo->isCommonName(text))
+            return false;
         thread_local std::vector<SymbolsTable::Map::const_iterator> walked;
         walked.clear();
-        if (index.firstOfName(name, WalkStepsPerScope * (groups.size() + 1), walked)) {
+        if (index.firstOfName(name, WalkStepsPerScope * (listedUnitCount(scopes) + 1), walked)) {
             for (const auto& it : walked)
                 take(it->second);
-            return;
+            return true;
         }
         if (memo)
             memo->noteCommonName(text);
+        return false;
     }
-    // A common name has thousands of members in the index. Its entries sort by scope as the
-    // groups do, so the listed scopes' ranges in turn keep the index order; parentless
-    // symbols sit under noScope. The member index holds no class stubs.
-    auto takeScope = [&](const CodeUnit* scope) {
+
+    // A common name has thousands of members in the index: the symbols of one listed scope
+    // (or the parentless ones, under noScope) by a descent to its entries, in index order.
+    void takeScope(const CodeUnit* scope)
+    {
         const SymbolsTable::Range range = index.scopeRange(name, scope);
         for (auto it = range.first; it != range.second; ++it)
             take(it->second);
-    };
-    bool parentlessTaken = false;
-    for (const auto& group : groups) {
-        if (!parentlessTaken && std::less<const CodeUnit*>()(SymbolsTable::noScope, group.first)) {
-            takeScope(SymbolsTable::noScope);
-            parentlessTaken = true;
-        }
-        takeScope(group.first);
     }
-    if (!parentlessTaken)
-        takeScope(SymbolsTable::noScope);
-}
 
+private:
+    void take(const LSymbolRef& ref)
+    {
+        const LSymbol* symbol = ref.get();
+        if (symbol
+            && (!symbol->parent || isListed(scopes, symbol->parent)
+                || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
+            symbols.push_back(ref);
+    }
+
+    SymbolsTable& index;
+    const String& name;
+    const Scopes& scopes;
+    std::vector<LSymbolRef>& symbols;
+};
+
+// Makes candidates of taken symbols: each with the first entry of its scope's group that
+// admits it, when its kind is wanted and it is visible from the place.
+class CandidateMaker
+{
+public:
+    CandidateMaker(std::vector<Candidate>& candidates, const Scopes& scopes, CodeUnit* unit, int line, int column, int kinds)
+        : candidates(candidates), scopes(scopes), unit(unit), line(line), column(column), kinds(kinds)
+    {
+    }
+
+    void add(const std::vector<LSymbolRef>& symbols)
+    {
+        for (LSymbolRef s : symbols) {
+            if (!s)
+                continue;
+            bool resolved = true;
+            if (ClassStub* stub = asClassKind<ClassStub>(s.get())) {
+                ClassInfoRef details = stub->entry ? stub->entry->getDetailsFor(unit) : ClassInfoRef();
+                if (details)
+                    s = LSymbolRef(details);
+                else
+                    resolved = false;
+            }
+            CodeUnit* p = s->parent;
+            if (!p)
+                throw NullAccess;
+            int orderBase = 0;
+            const ScopeGroup* group = findGroup(scopes, p, orderBase);
+            if (!group)
+                continue;
+            if (!kindMatches(s->getKind(), kinds, resolved) || !isVisibleAt(unit, s.get(), line, column))
+                continue;
+            for (const CodeUnit::LookupScope* scope : *group) {
+                if (admits(*scope, *s)) {
+                    candidates.push_back(Candidate{s, orderBase + scope->order, scope->staticContext, sequence++});
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    std::vector<Candidate>& candidates;
+    const Scopes& scopes;
+    CodeUnit* unit;
+    int line, column, kinds;
+    size_t sequence = 0;
+};
+
+// bestOnly: only the best candidate counts (no overloads are gathered). Then a common name's
+// scopes are taken in the order of the list and the gathering ends before a scope whose order
+// no candidate of it could beat: a candidate's order is that of an entry of its own scope
+// at or after the scope's first, and the orders grow along the list.
 void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* unit, int line, int column, const String& name, int kinds,
-                      bool walkOut)
+                      bool walkOut, bool bestOnly)
 {
     // A check asks from the same unit for name after name: its scopes are collected once.
     LookupMemo* memo = LookupMemo::active();
     const int memoKind = (mode << 2) | (walkOut ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0);
-    const LookupMemo::Scopes* scopes = memo ? memo->findScopes(unit, memoKind) : nullptr;
-    std::unique_ptr<LookupMemo::Scopes> collected;
+    const Scopes* scopes = memo ? memo->findScopes(unit, memoKind) : nullptr;
+    std::unique_ptr<Scopes> collected;
+    std::unique_ptr<Scopes> outerOwned;
     if (!scopes) {
-        collected = std::make_unique<LookupMemo::Scopes>();
-        if (collectScopes(mode, unit, walkOut, collected->list))
-            collected->groups = groupScopes(collected->list);
+        collected = std::make_unique<Scopes>();
+        collectScopes(mode, unit, walkOut, *collected, memo, outerOwned);
         scopes = memo ? &memo->storeScopes(unit, memoKind, std::move(collected)) : collected.get();
     }
-    if (scopes->list.empty())
+    if (isEmpty(*scopes))
         return;
-    const ScopeGroups& groups = scopes->groups;
-    size_t sequence = 0;
     std::vector<LSymbolRef> symbols;
-    takeListedSymbols(getGlobalMemberIndex(), name, groups, memo, symbols);
-    for (LSymbolRef s : symbols) {
-        if (!s)
-            continue;
-        bool resolved = true;
-        if (ClassStub* stub = dynamic_cast<ClassStub*>(s.get())) {
-            ClassInfoRef details = stub->entry ? stub->entry->getDetailsFor(unit) : ClassInfoRef();
-            if (details)
-                s = LSymbolRef(details);
-            else
-                resolved = false;
-        }
-        CodeUnit* p = s->parent;
-        if (!p)
-            throw NullAccess;
-        auto group = groups.find(p);
-        if (group == groups.end())
-            continue;
-        if (!kindMatches(s->getKind(), kinds, resolved) || !isVisibleAt(unit, s.get(), line, column))
-            continue;
-        for (const CodeUnit::LookupScope* scope : group->second) {
-            if (admits(*scope, *s)) {
-                candidates.push_back(Candidate{s, scope->order, scope->staticContext, sequence++});
-                break;
-            }
+    ListedSymbols listed(getGlobalMemberIndex(), name, *scopes, symbols);
+    CandidateMaker maker(candidates, *scopes, unit, line, column, kinds);
+    if (listed.takeRareName(memo)) {
+        maker.add(symbols);
+        return;
+    }
+    listed.takeScope(SymbolsTable::noScope);
+    if (!bestOnly) {
+        // The listed scopes' ranges in turn keep the index order within a scope, which is all
+        // that orders candidates of one order (two scopes never share an order).
+        for (const Scopes* part = scopes; part; part = part->outer)
+            for (const auto& group : part->groups)
+                listed.takeScope(group.first);
+        maker.add(symbols);
+        return;
+    }
+    maker.add(symbols);
+    int best = std::numeric_limits<int>::max();
+    for (const Scopes* part = scopes; part; part = part->outer) {
+        const int orderBase = part == scopes ? 0 : int(scopes->list.size());
+        for (const CodeUnit::LookupScope& entry : part->list) {
+            if (best <= orderBase + entry.order)
+                return;
+            if (part->groups.at(entry.unit).front() != &entry)
+                continue; // the scope was taken at its first entry
+            symbols.clear();
+            listed.takeScope(entry.unit);
+            const size_t before = candidates.size();
+            maker.add(symbols);
+            for (size_t i = before; i < candidates.size(); ++i)
+                best = std::min(best, candidates[i].order);
         }
     }
 }
@@ -250,13 +407,13 @@ LSymbolRef lookupIdentifier(int mode, LSymbolRef& out, SymbolsTable* results, Co
         return out;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     std::vector<Candidate> candidates;
-    gatherCandidates(mode, candidates, unit, line, column, name, kinds, walkOut);
+    gatherCandidates(mode, candidates, unit, line, column, name, kinds, walkOut, results == nullptr);
     const bool collectOverloads = !(mode & LookupMembers);
     if (candidates.empty())
         return out;
     const Candidate best = *std::min_element(candidates.begin(), candidates.end(), candidateBefore);
     LSymbolRef c = best.symbol;
-    if (ClassStub* stub = dynamic_cast<ClassStub*>(c.get())) {
+    if (ClassStub* stub = asClassKind<ClassStub>(c.get())) {
         c = stub->entry ? LSymbolRef(stub->entry->getClassInfo()) : LSymbolRef();
         if (!c)
             return out;
