@@ -24,15 +24,10 @@ class LookupMemo
 {
 public:
     // A unit's lookup scopes in collection order, and each scope unit's entries among them.
-    // A lookup that walks out from inside a class lists here only the units up to the class
-    // (blocks, the method or field); the rest, from the class on, is the same for every unit
-    // of the class reached with the same static flag and is shared through outer, whose
-    // orders count on from the end of this list.
     struct Scopes
     {
         CodeUnit::LookupScopeList list;
         std::map<const CodeUnit*, std::vector<const CodeUnit::LookupScope*>> groups;
-        const Scopes* outer = nullptr;
     };
 
     LookupMemo();

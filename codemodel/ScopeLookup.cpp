@@ -52,7 +52,6 @@ bool candidateBefore(const Candidate& a, const Candidate& b)
 // The scopes of one unit in collection order; a unit may be listed more than once by
 // callers that build their own lists (source files with import scopes).
 using Scopes = LookupMemo::Scopes;
-using ScopeGroup = std::vector<const CodeUnit::LookupScope*>;
 
 void groupScopes(Scopes& scopes)
 {
@@ -63,41 +62,53 @@ void groupScopes(Scopes& scopes)
     }
 }
 
-// A listed unit's entries, and what their orders count from. A unit is listed either below
-// the class or from the class on, never in both parts: the class's part holds classes and
-// what lies around the class, the other part only units inside it.
-const ScopeGroup* findGroup(const Scopes& scopes, const CodeUnit* unit, int& orderBase)
+// The scopes of one lookup: the units it lists itself, each once and in order (walking out
+// from inside a class: the blocks, methods and fields up to the class), then a list kept with
+// its groups (the class's part, or the unit's whole list), whose orders count on after the
+// own ones. A unit is never in both: the class's part holds classes and what lies around the
+// class, the own entries only units inside it.
+struct ScopeChain
 {
-    auto it = scopes.groups.find(unit);
-    if (it != scopes.groups.end()) {
-        orderBase = 0;
-        return &it->second;
+    std::vector<CodeUnit::LookupScope> own;
+    const Scopes* listed = nullptr;
+
+    int listedOrderBase() const { return int(own.size()); }
+
+    bool isEmpty() const { return own.empty() && (!listed || listed->list.empty()); }
+
+    size_t unitCount() const { return own.size() + (listed ? listed->groups.size() : 0); }
+
+    bool isListed(const CodeUnit* unit) const
+    {
+        for (const CodeUnit::LookupScope& entry : own)
+            if (entry.unit == unit)
+                return true;
+        return listed && listed->groups.count(unit);
     }
-    if (scopes.outer) {
-        auto outer = scopes.outer->groups.find(unit);
-        if (outer != scopes.outer->groups.end()) {
-            orderBase = int(scopes.list.size());
-            return &outer->second;
-        }
+
+    // The first of unit's entries that admits symbol (see admits), with its order; null when
+    // none does.
+    template <typename Admits>
+    const CodeUnit::LookupScope* firstAdmitting(const CodeUnit* unit, Admits admits, int& order) const
+    {
+        for (const CodeUnit::LookupScope& entry : own)
+            if (entry.unit == unit) {
+                order = entry.order;
+                return admits(entry) ? &entry : nullptr;
+            }
+        if (!listed)
+            return nullptr;
+        auto group = listed->groups.find(unit);
+        if (group == listed->groups.end())
+            return nullptr;
+        for (const CodeUnit::LookupScope* entry : group->second)
+            if (admits(*entry)) {
+                order = listedOrderBase() + entry->order;
+                return entry;
+            }
+        return nullptr;
     }
-    return nullptr;
-}
-
-bool isListed(const Scopes& scopes, const CodeUnit* unit)
-{
-    int orderBase = 0;
-    return findGroup(scopes, unit, orderBase) != nullptr;
-}
-
-size_t listedUnitCount(const Scopes& scopes)
-{
-    return scopes.groups.size() + (scopes.outer ? scopes.outer->groups.size() : 0);
-}
-
-bool isEmpty(const Scopes& scopes)
-{
-    return scopes.list.empty() && (!scopes.outer || scopes.outer->list.empty());
-}
+};
 
 bool admits(const CodeUnit::LookupScope& scope, const LSymbol& symbol)
 {
@@ -111,6 +122,16 @@ void appendJavaLang(CodeUnit::LookupScopeList& list, int& counter)
 {
     if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
         list.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
+}
+
+// Keeps a collected list in the memo under unit and kind, or in owned without a memo.
+const Scopes* keepScopes(std::unique_ptr<Scopes> scopes, CodeUnit* unit, int kind, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
+{
+    groupScopes(*scopes);
+    if (memo)
+        return &memo->storeScopes(unit, kind, std::move(scopes));
+    owned = std::move(scopes);
+    return owned.get();
 }
 
 // What a lookup walking out passes from a class on: the class, its supertypes, what encloses
@@ -128,40 +149,42 @@ const Scopes* classScopes(ClassInfo* cls, bool staticFlag, LookupMemo* memo, std
     CodeUnit::VisitedMap visited;
     cls->collectLookupScopes(part->list, counter, visited, staticFlag);
     appendJavaLang(part->list, counter);
-    groupScopes(*part);
-    if (memo)
-        return &memo->storeScopes(cls, kind, std::move(part));
-    owned = std::move(part);
-    return owned.get();
+    return keepScopes(std::move(part), cls, kind, memo, owned);
 }
 
-// Fills scopes as collectLookupScopes lists them. Walking out from inside a class, the units
-// up to the class are listed as the plain units they are (each adds itself and goes on to its
-// parent) and the class's part is shared; outerOwned holds that part when no memo keeps it.
-void collectScopes(int mode, CodeUnit* unit, bool walkOut, Scopes& scopes, LookupMemo* memo, std::unique_ptr<Scopes>& outerOwned)
+// Fills chain as collectLookupScopes lists the scopes. Walking out from inside a class, the
+// units up to the class are listed as the plain units they are (each adds itself and goes on
+// to its parent), afresh for every lookup, and the class's part is shared. Other lookups list
+// the unit's whole list, which the memo keeps per unit. owned holds a list no memo keeps.
+void collectScopes(int mode, CodeUnit* unit, bool walkOut, ScopeChain& chain, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
 {
+    if (!(mode & LookupMembers) && walkOut) {
+        bool staticFlag = false;
+        ClassInfo* cls = nullptr;
+        for (CodeUnit* u = unit; u && !(cls = asClassKind<ClassInfo>(u)); u = u->parent) {
+            chain.own.push_back(CodeUnit::LookupScope{u, int(chain.own.size()), staticFlag, false});
+            staticFlag = staticFlag || u->isStatic();
+        }
+        if (cls) {
+            chain.listed = classScopes(cls, staticFlag, memo, owned);
+            return;
+        }
+        // No class around the unit (a source file, a package): all of it is its own.
+        chain.own.clear();
+    }
+    const int memoKind = (mode << 2) | (walkOut ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0);
+    if (memo)
+        if ((chain.listed = memo->findScopes(unit, memoKind)))
+            return;
+    auto whole = std::make_unique<Scopes>();
     int counter = 0;
     CodeUnit::VisitedMap visited;
-    CodeUnit::LookupScopeList& list = scopes.list;
+    CodeUnit::LookupScopeList& list = whole->list;
     if (!(mode & LookupMembers)) {
+        unit->collectLookupScopes(list, counter, visited, false);
         if (walkOut) {
-            bool staticFlag = false;
-            ClassInfo* cls = nullptr;
-            for (CodeUnit* u = unit; u && !(cls = asClassKind<ClassInfo>(u)); u = u->parent) {
-                list.push_back(CodeUnit::LookupScope{u, counter++, staticFlag, false});
-                staticFlag = staticFlag || u->isStatic();
-            }
-            if (cls) {
-                scopes.outer = classScopes(cls, staticFlag, memo, outerOwned);
-            } else {
-                // No class around the unit (a source file, a package): all of it is its own.
-                list.clear();
-                counter = 0;
-                unit->collectLookupScopes(list, counter, visited, false);
-                appendJavaLang(list, counter);
-            }
+            appendJavaLang(list, counter);
         } else {
-            unit->collectLookupScopes(list, counter, visited, false);
             // Only the unit and what it adds itself (a class adds its supertypes).
             CodeUnit* parent = unit->parent;
             for (auto it = list.begin(); it != list.end(); ++it)
@@ -170,14 +193,12 @@ void collectScopes(int mode, CodeUnit* unit, bool walkOut, Scopes& scopes, Looku
                     break;
                 }
         }
-        groupScopes(scopes);
-        return;
+    } else {
+        ClassInfo* cls = unit->getEnclosingClass();
+        if (cls && !(mode == 5 && cls != unit) && !(!walkOut && cls != unit))
+            cls->addClassLookupScopes(list, counter, visited, false);
     }
-    ClassInfo* cls = unit->getEnclosingClass();
-    if (!cls || (mode == 5 && cls != unit) || (!walkOut && cls != unit))
-        return;
-    cls->addClassLookupScopes(list, counter, visited, false);
-    groupScopes(scopes);
+    chain.listed = keepScopes(std::move(whole), unit, memoKind, memo, owned);
 }
 
 // Walking a name's entries costs a step each, looking up one scope's entries a descent of
@@ -190,7 +211,7 @@ constexpr size_t WalkStepsPerScope = 4;
 class ListedSymbols
 {
 public:
-    ListedSymbols(SymbolsTable& index, const String& name, const Scopes& scopes, std::vector<LSymbolRef>& symbols)
+    ListedSymbols(SymbolsTable& index, const String& name, const ScopeChain& scopes, std::vector<LSymbolRef>& symbols)
         : index(index), name(name), scopes(scopes), symbols(symbols)
     {
     }
@@ -204,7 +225,7 @@ public:
             return false;
         thread_local std::vector<SymbolsTable::Map::const_iterator> walked;
         walked.clear();
-        if (index.firstOfName(name, WalkStepsPerScope * (listedUnitCount(scopes) + 1), walked)) {
+        if (index.firstOfName(name, WalkStepsPerScope * (scopes.unitCount() + 1), walked)) {
             for (const auto& it : walked)
                 take(it->second);
             return true;
@@ -228,14 +249,14 @@ private:
     {
         const LSymbol* symbol = ref.get();
         if (symbol
-            && (!symbol->parent || isListed(scopes, symbol->parent)
+            && (!symbol->parent || scopes.isListed(symbol->parent)
                 || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
             symbols.push_back(ref);
     }
 
     SymbolsTable& index;
     const String& name;
-    const Scopes& scopes;
+    const ScopeChain& scopes;
     std::vector<LSymbolRef>& symbols;
 };
 
@@ -244,7 +265,7 @@ private:
 class CandidateMaker
 {
 public:
-    CandidateMaker(std::vector<Candidate>& candidates, const Scopes& scopes, CodeUnit* unit, int line, int column, int kinds)
+    CandidateMaker(std::vector<Candidate>& candidates, const ScopeChain& scopes, CodeUnit* unit, int line, int column, int kinds)
         : candidates(candidates), scopes(scopes), unit(unit), line(line), column(column), kinds(kinds)
     {
     }
@@ -265,24 +286,21 @@ public:
             CodeUnit* p = s->parent;
             if (!p)
                 throw NullAccess;
-            int orderBase = 0;
-            const ScopeGroup* group = findGroup(scopes, p, orderBase);
-            if (!group)
+            if (!scopes.isListed(p))
                 continue;
             if (!kindMatches(s->getKind(), kinds, resolved) || !isVisibleAt(unit, s.get(), line, column))
                 continue;
-            for (const CodeUnit::LookupScope* scope : *group) {
-                if (admits(*scope, *s)) {
-                    candidates.push_back(Candidate{s, orderBase + scope->order, scope->staticContext, sequence++});
-                    break;
-                }
-            }
+            int order = 0;
+            const LSymbol& symbol = *s;
+            if (const CodeUnit::LookupScope* scope
+                = scopes.firstAdmitting(p, [&](const CodeUnit::LookupScope& entry) { return admits(entry, symbol); }, order))
+                candidates.push_back(Candidate{s, order, scope->staticContext, sequence++});
         }
     }
 
 private:
     std::vector<Candidate>& candidates;
-    const Scopes& scopes;
+    const ScopeChain& scopes;
     CodeUnit* unit;
     int line, column, kinds;
     size_t sequence = 0;
@@ -295,22 +313,18 @@ private:
 void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* unit, int line, int column, const String& name, int kinds,
                       bool walkOut, bool bestOnly)
 {
-    // A check asks from the same unit for name after name: its scopes are collected once.
+    // A check asks for name after name: the lists of classes and whole lists are collected
+    // once while its memo is active, the few units inside a class every time.
     LookupMemo* memo = LookupMemo::active();
-    const int memoKind = (mode << 2) | (walkOut ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0);
-    const Scopes* scopes = memo ? memo->findScopes(unit, memoKind) : nullptr;
-    std::unique_ptr<Scopes> collected;
-    std::unique_ptr<Scopes> outerOwned;
-    if (!scopes) {
-        collected = std::make_unique<Scopes>();
-        collectScopes(mode, unit, walkOut, *collected, memo, outerOwned);
-        scopes = memo ? &memo->storeScopes(unit, memoKind, std::move(collected)) : collected.get();
-    }
-    if (isEmpty(*scopes))
+    ScopeChain scopes;
+    scopes.own.reserve(8);
+    std::unique_ptr<Scopes> owned;
+    collectScopes(mode, unit, walkOut, scopes, memo, owned);
+    if (scopes.isEmpty())
         return;
     std::vector<LSymbolRef> symbols;
-    ListedSymbols listed(getGlobalMemberIndex(), name, *scopes, symbols);
-    CandidateMaker maker(candidates, *scopes, unit, line, column, kinds);
+    ListedSymbols listed(getGlobalMemberIndex(), name, scopes, symbols);
+    CandidateMaker maker(candidates, scopes, unit, line, column, kinds);
     if (listed.takeRareName(memo)) {
         maker.add(symbols);
         return;
@@ -319,29 +333,36 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
     if (!bestOnly) {
         // The listed scopes' ranges in turn keep the index order within a scope, which is all
         // that orders candidates of one order (two scopes never share an order).
-        for (const Scopes* part = scopes; part; part = part->outer)
-            for (const auto& group : part->groups)
+        for (const CodeUnit::LookupScope& entry : scopes.own)
+            listed.takeScope(entry.unit);
+        if (scopes.listed)
+            for (const auto& group : scopes.listed->groups)
                 listed.takeScope(group.first);
         maker.add(symbols);
         return;
     }
     maker.add(symbols);
     int best = std::numeric_limits<int>::max();
-    for (const Scopes* part = scopes; part; part = part->outer) {
-        const int orderBase = part == scopes ? 0 : int(scopes->list.size());
-        for (const CodeUnit::LookupScope& entry : part->list) {
-            if (best <= orderBase + entry.order)
+    auto takeInTurn = [&](const CodeUnit::LookupScope& entry, int order) {
+        if (best <= order)
+            return false;
+        symbols.clear();
+        listed.takeScope(entry.unit);
+        const size_t before = candidates.size();
+        maker.add(symbols);
+        for (size_t i = before; i < candidates.size(); ++i)
+            best = std::min(best, candidates[i].order);
+        return true;
+    };
+    for (const CodeUnit::LookupScope& entry : scopes.own)
+        if (!takeInTurn(entry, entry.order))
+            return;
+    if (scopes.listed)
+        for (const CodeUnit::LookupScope& entry : scopes.listed->list) {
+            // A scope listed more than once is taken at its first entry.
+            if (scopes.listed->groups.at(entry.unit).front() == &entry && !takeInTurn(entry, scopes.listedOrderBase() + entry.order))
                 return;
-            if (part->groups.at(entry.unit).front() != &entry)
-                continue; // the scope was taken at its first entry
-            symbols.clear();
-            listed.takeScope(entry.unit);
-            const size_t before = candidates.size();
-            maker.add(symbols);
-            for (size_t i = before; i < candidates.size(); ++i)
-                best = std::min(best, candidates[i].order);
         }
-    }
 }
 
 void addBestMethods(SymbolsTable& results, std::vector<Candidate> candidates)

@@ -285,8 +285,9 @@ TEST_F(ScopeLookupTest, InheritedMembersOfSupertypesStillToLoad)
     int classes = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.newToProcess)
+        if (c.newToProcess) {
             ASSERT_FALSE(getGlobalMemberIndex().get(String(c.name))) << "the declaring class is read already";
+        }
         ClassInfoRef cls = makeClass(("H" + QByteArray::number(++classes)).constData(), c.superName, false);
         MethodInfoRef first = method(cls, "first", false, {});
         MethodInfoRef second = method(cls, "second", false, {"int"});
