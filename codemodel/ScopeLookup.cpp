@@ -8,6 +8,7 @@
 #include "codemodel/SymbolsLockState.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <vector>
@@ -35,6 +36,14 @@ bool needsInstance(const LSymbol& symbol)
     return !((symbol.getKind() & CodeUnit::KindField) && (owner->getKind() & (CodeUnit::KindInterface | CodeUnit::KindAnnotation)));
 }
 
+// A unit or symbol as a class, or a class stub: the kind test first, as most of them are none
+// and the cast costs more than the test (every such class has the class kind).
+template <typename Class>
+Class* asClassKind(CodeUnit* unit)
+{
+    return unit && (unit->getKind() & CodeUnit::KindClass) ? dynamic_cast<Class*>(unit) : nullptr;
+}
+
 bool candidateBefore(const Candidate& a, const Candidate& b)
 {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -42,18 +51,64 @@ bool candidateBefore(const Candidate& a, const Candidate& b)
 
 // The scopes of one unit in collection order; a unit may be listed more than once by
 // callers that build their own lists (source files with import scopes).
-using ScopeGroups = decltype(LookupMemo::Scopes::groups);
+using Scopes = LookupMemo::Scopes;
 
-ScopeGroups groupScopes(const CodeUnit::LookupScopeList& scopes)
+void groupScopes(Scopes& scopes)
 {
-    ScopeGroups groups;
-    for (const CodeUnit::LookupScope& scope : scopes) {
+    for (const CodeUnit::LookupScope& scope : scopes.list) {
         if (!scope.unit)
             throw NullAccess;
-        groups[scope.unit].push_back(&scope);
+        scopes.groups[scope.unit].push_back(&scope);
     }
-    return groups;
 }
+
+// The scopes of one lookup: the units it lists itself, each once and in order (walking out
+// from inside a class: the blocks, methods and fields up to the class), then a list kept with
+// its groups (the class's part, or the unit's whole list), whose orders count on after the
+// own ones. A unit is never in both: the class's part holds classes and what lies around the
+// class, the own entries only units inside it.
+struct ScopeChain
+{
+    std::vector<CodeUnit::LookupScope> own;
+    const Scopes* listed = nullptr;
+
+    int listedOrderBase() const { return int(own.size()); }
+
+    bool isEmpty() const { return own.empty() && (!listed || listed->list.empty()); }
+
+    size_t unitCount() const { return own.size() + (listed ? listed->groups.size() : 0); }
+
+    bool isListed(const CodeUnit* unit) const
+    {
+        for (const CodeUnit::LookupScope& entry : own)
+            if (entry.unit == unit)
+                return true;
+        return listed && listed->groups.count(unit);
+    }
+
+    // The first of unit's entries that admits symbol (see admits), with its order; null when
+    // none does.
+    template <typename Admits>
+    const CodeUnit::LookupScope* firstAdmitting(const CodeUnit* unit, Admits admits, int& order) const
+    {
+        for (const CodeUnit::LookupScope& entry : own)
+            if (entry.unit == unit) {
+                order = entry.order;
+                return admits(entry) ? &entry : nullptr;
+            }
+        if (!listed)
+            return nullptr;
+        auto group = listed->groups.find(unit);
+        if (group == listed->groups.end())
+            return nullptr;
+        for (const CodeUnit::LookupScope* entry : group->second)
+            if (admits(*entry)) {
+                order = listedOrderBase() + entry->order;
+                return entry;
+            }
+        return nullptr;
+    }
+};
 
 bool admits(const CodeUnit::LookupScope& scope, const LSymbol& symbol)
 {
@@ -63,128 +118,251 @@ bool admits(const CodeUnit::LookupScope& scope, const LSymbol& symbol)
     return !scope.classesOnly || (symbol.getKind() & CodeUnit::KindClass);
 }
 
-bool collectScopes(int mode, CodeUnit* unit, bool walkOut, CodeUnit::LookupScopeList& scopes)
+void appendJavaLang(CodeUnit::LookupScopeList& list, int& counter)
 {
+    if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
+        list.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
+}
+
+// Keeps a collected list in the memo under unit and kind, or in owned without a memo.
+const Scopes* keepScopes(std::unique_ptr<Scopes> scopes, CodeUnit* unit, int kind, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
+{
+    groupScopes(*scopes);
+    if (memo)
+        return &memo->storeScopes(unit, kind, std::move(scopes));
+    owned = std::move(scopes);
+    return owned.get();
+}
+
+// What a lookup walking out passes from a class on: the class, its supertypes, what encloses
+// it, then java.lang. The memo keeps it for every unit of the class, under its own kinds
+// (those of whole lists are never negative). Collecting it loads the supertypes' classes;
+// their members are in the member index before any name is looked for in the list.
+const Scopes* classScopes(ClassInfo* cls, bool staticFlag, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
+{
+    const int kind = -1 - ((staticFlag ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0));
+    if (memo)
+        if (const Scopes* found = memo->findScopes(cls, kind))
+            return found;
+    auto part = std::make_unique<Scopes>();
     int counter = 0;
     CodeUnit::VisitedMap visited;
+    cls->collectLookupScopes(part->list, counter, visited, staticFlag);
+    appendJavaLang(part->list, counter);
+    return keepScopes(std::move(part), cls, kind, memo, owned);
+}
+
+// Fills chain as collectLookupScopes lists the scopes. Walking out from inside a class, the
+// units up to the class are listed as the plain units they are (each adds itself and goes on
+// to its parent), afresh for every lookup, and the class's part is shared. Other lookups list
+// the unit's whole list, which the memo keeps per unit. owned holds a list no memo keeps.
+void collectScopes(int mode, CodeUnit* unit, bool walkOut, ScopeChain& chain, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
+{
+    if (!(mode & LookupMembers) && walkOut) {
+        bool staticFlag = false;
+        ClassInfo* cls = nullptr;
+        for (CodeUnit* u = unit; u && !(cls = asClassKind<ClassInfo>(u)); u = u->parent) {
+            chain.own.push_back(CodeUnit::LookupScope{u, int(chain.own.size()), staticFlag, false});
+            staticFlag = staticFlag || u->isStatic();
+        }
+        if (cls) {
+            chain.listed = classScopes(cls, staticFlag, memo, owned);
+            return;
+        }
+        // No class around the unit (a source file, a package): all of it is its own.
+        chain.own.clear();
+    }
+    const int memoKind = (mode << 2) | (walkOut ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0);
+    if (memo)
+        if ((chain.listed = memo->findScopes(unit, memoKind)))
+            return;
+    auto whole = std::make_unique<Scopes>();
+    int counter = 0;
+    CodeUnit::VisitedMap visited;
+    CodeUnit::LookupScopeList& list = whole->list;
     if (!(mode & LookupMembers)) {
-        unit->collectLookupScopes(scopes, counter, visited, false);
+        unit->collectLookupScopes(list, counter, visited, false);
         if (walkOut) {
-            if (PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage())
-                scopes.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
+            appendJavaLang(list, counter);
         } else {
             // Only the unit and what it adds itself (a class adds its supertypes).
             CodeUnit* parent = unit->parent;
-            for (auto it = scopes.begin(); it != scopes.end(); ++it)
+            for (auto it = list.begin(); it != list.end(); ++it)
                 if (parent && it->unit == parent) {
-                    scopes.erase(it, scopes.end());
+                    list.erase(it, list.end());
                     break;
                 }
         }
-        return !scopes.empty();
+    } else {
+        ClassInfo* cls = unit->getEnclosingClass();
+        if (cls && !(mode == 5 && cls != unit) && !(!walkOut && cls != unit))
+            cls->addClassLookupScopes(list, counter, visited, false);
     }
-    ClassInfo* cls = unit->getEnclosingClass();
-    if (!cls || (mode == 5 && cls != unit) || (!walkOut && cls != unit))
-        return false;
-    cls->addClassLookupScopes(scopes, counter, visited, false);
-    return !scopes.empty();
+    chain.listed = keepScopes(std::move(whole), unit, memoKind, memo, owned);
 }
 
 // Walking a name's entries costs a step each, looking up one scope's entries a descent of
 // the index: past this many steps per listed scope the lookups are cheaper.
 constexpr size_t WalkStepsPerScope = 4;
 
-// The index's symbols of name that a listed scope can admit, in index order, and the stubs
-// among them, whose class may sit elsewhere. Loading a stub's class may change the index, so
-// the symbols are taken out before any is looked at further.
-void takeListedSymbols(SymbolsTable& index, const String& name, const ScopeGroups& groups, LookupMemo* memo,
-                       std::vector<LSymbolRef>& symbols)
+// Takes the index's symbols of name that a listed scope can admit, in index order, and the
+// stubs among them, whose class may sit elsewhere. Loading a stub's class may change the
+// index, so the symbols are taken out before any is looked at further.
+class ListedSymbols
 {
-    auto take = [&](const LSymbolRef& ref) {
-        const LSymbol* symbol = ref.get();
-        if (symbol
-            && (!symbol->parent || groups.count(symbol->parent)
-                || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
-            symbols.push_back(ref);
-    };
-    const QString text = memo ? name.toCString() : QString();
-    if (!memo || !memo->isCommonName(text)) {
+public:
+    ListedSymbols(SymbolsTable& index, const String& name, const ScopeChain& scopes, std::vector<LSymbolRef>& symbols)
+        : index(index), name(name), scopes(scopes), symbols(symbols)
+    {
+    }
+
+    // All of a rare name's symbols at once, by a walk along its entries; false (and nothing
+    // taken) for a name with more entries than the walk is worth.
+    bool takeRareName(LookupMemo* memo)
+    {
+        const QString text = memo ? name.toCString() : QString();
+        if (memo && memo->isCommonName(text))
+            return false;
         thread_local std::vector<SymbolsTable::Map::const_iterator> walked;
         walked.clear();
-        if (index.firstOfName(name, WalkStepsPerScope * (groups.size() + 1), walked)) {
+        if (index.firstOfName(name, WalkStepsPerScope * (scopes.unitCount() + 1), walked)) {
             for (const auto& it : walked)
                 take(it->second);
-            return;
+            return true;
         }
         if (memo)
             memo->noteCommonName(text);
+        return false;
     }
-    // A common name has thousands of members in the index. Its entries sort by scope as the
-    // groups do, so the listed scopes' ranges in turn keep the index order; parentless
-    // symbols sit under noScope. The member index holds no class stubs.
-    auto takeScope = [&](const CodeUnit* scope) {
+
+    // A common name has thousands of members in the index: the symbols of one listed scope
+    // (or the parentless ones, under noScope) by a descent to its entries, in index order.
+    void takeScope(const CodeUnit* scope)
+    {
         const SymbolsTable::Range range = index.scopeRange(name, scope);
         for (auto it = range.first; it != range.second; ++it)
             take(it->second);
-    };
-    bool parentlessTaken = false;
-    for (const auto& group : groups) {
-        if (!parentlessTaken && std::less<const CodeUnit*>()(SymbolsTable::noScope, group.first)) {
-            takeScope(SymbolsTable::noScope);
-            parentlessTaken = true;
-        }
-        takeScope(group.first);
     }
-    if (!parentlessTaken)
-        takeScope(SymbolsTable::noScope);
-}
 
-void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* unit, int line, int column, const String& name, int kinds,
-                      bool walkOut)
+private:
+    void take(const LSymbolRef& ref)
+    {
+        const LSymbol* symbol = ref.get();
+        if (symbol
+            && (!symbol->parent || scopes.isListed(symbol->parent)
+                || ((symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassStub*>(symbol))))
+            symbols.push_back(ref);
+    }
+
+    SymbolsTable& index;
+    const String& name;
+    const ScopeChain& scopes;
+    std::vector<LSymbolRef>& symbols;
+};
+
+// Makes candidates of taken symbols: each with the first entry of its scope's group that
+// admits it, when its kind is wanted and it is visible from the place.
+class CandidateMaker
 {
-    // A check asks from the same unit for name after name: its scopes are collected once.
-    LookupMemo* memo = LookupMemo::active();
-    const int memoKind = (mode << 2) | (walkOut ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0);
-    const LookupMemo::Scopes* scopes = memo ? memo->findScopes(unit, memoKind) : nullptr;
-    std::unique_ptr<LookupMemo::Scopes> collected;
-    if (!scopes) {
-        collected = std::make_unique<LookupMemo::Scopes>();
-        if (collectScopes(mode, unit, walkOut, collected->list))
-            collected->groups = groupScopes(collected->list);
-        scopes = memo ? &memo->storeScopes(unit, memoKind, std::move(collected)) : collected.get();
+public:
+    CandidateMaker(std::vector<Candidate>& candidates, const ScopeChain& scopes, CodeUnit* unit, int line, int column, int kinds)
+        : candidates(candidates), scopes(scopes), unit(unit), line(line), column(column), kinds(kinds)
+    {
     }
-    if (scopes->list.empty())
-        return;
-    const ScopeGroups& groups = scopes->groups;
-    size_t sequence = 0;
-    std::vector<LSymbolRef> symbols;
-    takeListedSymbols(getGlobalMemberIndex(), name, groups, memo, symbols);
-    for (LSymbolRef s : symbols) {
-        if (!s)
-            continue;
-        bool resolved = true;
-        if (ClassStub* stub = dynamic_cast<ClassStub*>(s.get())) {
-            ClassInfoRef details = stub->entry ? stub->entry->getDetailsFor(unit) : ClassInfoRef();
-            if (details)
-                s = LSymbolRef(details);
-            else
-                resolved = false;
-        }
-        CodeUnit* p = s->parent;
-        if (!p)
-            throw NullAccess;
-        auto group = groups.find(p);
-        if (group == groups.end())
-            continue;
-        if (!kindMatches(s->getKind(), kinds, resolved) || !isVisibleAt(unit, s.get(), line, column))
-            continue;
-        for (const CodeUnit::LookupScope* scope : group->second) {
-            if (admits(*scope, *s)) {
-                candidates.push_back(Candidate{s, scope->order, scope->staticContext, sequence++});
-                break;
+
+    void add(const std::vector<LSymbolRef>& symbols)
+    {
+        for (LSymbolRef s : symbols) {
+            if (!s)
+                continue;
+            bool resolved = true;
+            if (ClassStub* stub = asClassKind<ClassStub>(s.get())) {
+                ClassInfoRef details = stub->entry ? stub->entry->getDetailsFor(unit) : ClassInfoRef();
+                if (details)
+                    s = LSymbolRef(details);
+                else
+                    resolved = false;
             }
+            CodeUnit* p = s->parent;
+            if (!p)
+                throw NullAccess;
+            if (!scopes.isListed(p))
+                continue;
+            if (!kindMatches(s->getKind(), kinds, resolved) || !isVisibleAt(unit, s.get(), line, column))
+                continue;
+            int order = 0;
+            const LSymbol& symbol = *s;
+            if (const CodeUnit::LookupScope* scope
+                = scopes.firstAdmitting(p, [&](const CodeUnit::LookupScope& entry) { return admits(entry, symbol); }, order))
+                candidates.push_back(Candidate{s, order, scope->staticContext, sequence++});
         }
     }
+
+private:
+    std::vector<Candidate>& candidates;
+    const ScopeChain& scopes;
+    CodeUnit* unit;
+    int line, column, kinds;
+    size_t sequence = 0;
+};
+
+// bestOnly: only the best candidate counts (no overloads are gathered). Then a common name's
+// scopes are taken in the order of the list and the gathering ends before a scope whose order
+// no candidate of it could beat: a candidate's order is that of an entry of its own scope
+// at or after the scope's first, and the orders grow along the list.
+void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* unit, int line, int column, const String& name, int kinds,
+                      bool walkOut, bool bestOnly)
+{
+    // A check asks for name after name: the lists of classes and whole lists are collected
+    // once while its memo is active, the few units inside a class every time.
+    LookupMemo* memo = LookupMemo::active();
+    ScopeChain scopes;
+    scopes.own.reserve(8);
+    std::unique_ptr<Scopes> owned;
+    collectScopes(mode, unit, walkOut, scopes, memo, owned);
+    if (scopes.isEmpty())
+        return;
+    std::vector<LSymbolRef> symbols;
+    ListedSymbols listed(getGlobalMemberIndex(), name, scopes, symbols);
+    CandidateMaker maker(candidates, scopes, unit, line, column, kinds);
+    if (listed.takeRareName(memo)) {
+        maker.add(symbols);
+        return;
+    }
+    listed.takeScope(SymbolsTable::noScope);
+    if (!bestOnly) {
+        // The listed scopes' ranges in turn keep the index order within a scope, which is all
+        // that orders candidates of one order (two scopes never share an order).
+        for (const CodeUnit::LookupScope& entry : scopes.own)
+            listed.takeScope(entry.unit);
+        if (scopes.listed)
+            for (const auto& group : scopes.listed->groups)
+                listed.takeScope(group.first);
+        maker.add(symbols);
+        return;
+    }
+    maker.add(symbols);
+    int best = std::numeric_limits<int>::max();
+    auto takeInTurn = [&](const CodeUnit::LookupScope& entry, int order) {
+        if (best <= order)
+            return false;
+        symbols.clear();
+        listed.takeScope(entry.unit);
+        const size_t before = candidates.size();
+        maker.add(symbols);
+        for (size_t i = before; i < candidates.size(); ++i)
+            best = std::min(best, candidates[i].order);
+        return true;
+    };
+    for (const CodeUnit::LookupScope& entry : scopes.own)
+        if (!takeInTurn(entry, entry.order))
+            return;
+    if (scopes.listed)
+        for (const CodeUnit::LookupScope& entry : scopes.listed->list) {
+            // A scope listed more than once is taken at its first entry.
+            if (scopes.listed->groups.at(entry.unit).front() == &entry && !takeInTurn(entry, scopes.listedOrderBase() + entry.order))
+                return;
+        }
 }
 
 void addBestMethods(SymbolsTable& results, std::vector<Candidate> candidates)
@@ -250,13 +428,13 @@ LSymbolRef lookupIdentifier(int mode, LSymbolRef& out, SymbolsTable* results, Co
         return out;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     std::vector<Candidate> candidates;
-    gatherCandidates(mode, candidates, unit, line, column, name, kinds, walkOut);
+    gatherCandidates(mode, candidates, unit, line, column, name, kinds, walkOut, results == nullptr);
     const bool collectOverloads = !(mode & LookupMembers);
     if (candidates.empty())
         return out;
     const Candidate best = *std::min_element(candidates.begin(), candidates.end(), candidateBefore);
     LSymbolRef c = best.symbol;
-    if (ClassStub* stub = dynamic_cast<ClassStub*>(c.get())) {
+    if (ClassStub* stub = asClassKind<ClassStub>(c.get())) {
         c = stub->entry ? LSymbolRef(stub->entry->getClassInfo()) : LSymbolRef();
         if (!c)
             return out;

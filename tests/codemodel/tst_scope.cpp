@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
 namespace {
 
 JavaModifiers mods(std::initializer_list<int> codes)
@@ -232,6 +239,101 @@ TEST_F(ScopeLookupTest, RememberedScopesAnswerAsFreshOnes)
         method(noise, "sm", true, {});
     }
     askAll("common names");
+}
+
+TEST_F(ScopeLookupTest, InheritedMembersOfSupertypesStillToLoad)
+{
+    // Each class extends a library class whose own superclass declares the name and is read
+    // on first use: until a lookup lists the supertypes, no member of that name is in the
+    // member index, and the first lookup must find it all the same. A second unit of the
+    // class asks over the class's remembered part. The class-path library is new to this
+    // process; the JDK's classes are unread in a process of their own (as ctest runs tests).
+    QTemporaryDir library;
+    QString messages;
+    ASSERT_TRUE(fixtures::compileSources(library.path(),
+                                         {
+                                             {QStringLiteral("lazy/Base.java"), "package lazy; public class Base { public int inheritedOnlyHere() { return 1; } }"},
+                                             {QStringLiteral("lazy/Mid.java"), "package lazy; public class Mid extends Base { }"},
+                                         },
+                                         &messages))
+        << messages.toStdString();
+    const QString jar = library.path() + QStringLiteral("/lazy.jar");
+    ASSERT_TRUE(fixtures::makeJar(jar, library.path() + QStringLiteral("/classes"), {QStringLiteral("lazy")}));
+    lock.reset();
+    manager->setClassPath({jar}, PackageManager::ClassPathList);
+    fixtures::waitForLoads(*manager);
+    lock = std::make_unique<SymbolsLockState::WriteLock>(getSymbolsLockState());
+
+    struct Case
+    {
+        const char* what;
+        const char* superName;
+        const char* name;
+        const char* owner;
+        bool remembered;
+        int mode;
+        bool newToProcess;
+    };
+    const Case cases[] = {
+        {"class path, from methods, remembered", "lazy.Mid", "inheritedOnlyHere", "lazy.Base", true, 0, true},
+        {"class path, members of the class", "lazy.Mid", "inheritedOnlyHere", "lazy.Base", true, LookupMembers, false},
+        {"JDK, from methods, remembered", "java.util.logging.ConsoleHandler", "getErrorManager", "java.util.logging.Handler", true, 0, false},
+        {"JDK, from methods, fresh", "java.sql.Timestamp", "getTimezoneOffset", "java.util.Date", false, 0, false},
+        {"JDK, members of the class, remembered", "java.util.jar.JarOutputStream", "closeEntry", "java.util.zip.ZipOutputStream", true,
+         LookupMembers, false},
+    };
+    int classes = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.newToProcess) {
+            ASSERT_FALSE(getGlobalMemberIndex().get(String(c.name))) << "the declaring class is read already";
+        }
+        ClassInfoRef cls = makeClass(("H" + QByteArray::number(++classes)).constData(), c.superName, false);
+        MethodInfoRef first = method(cls, "first", false, {});
+        MethodInfoRef second = method(cls, "second", false, {"int"});
+        std::unique_ptr<LookupMemo> memo = c.remembered ? std::make_unique<LookupMemo>() : nullptr;
+        const std::vector<CodeUnit*> from = c.mode == LookupMembers ? std::vector<CodeUnit*>{cls.get(), cls.get()}
+                                                                    : std::vector<CodeUnit*>{first.get(), second.get()};
+        for (CodeUnit* unit : from) {
+            LSymbolRef found = find(unit, c.name, CodeUnit::KindMethod, true, 0, 0, c.mode);
+            ASSERT_TRUE(found);
+            ClassInfo* owner = found->getEnclosingClass();
+            ASSERT_TRUE(owner);
+            EXPECT_EQ(owner->qualifiedName.toString().toCString().toStdString(), c.owner);
+        }
+    }
+}
+
+TEST_F(ScopeLookupTest, AnotherHoldBetweenForgetsTheSharedClassScopes)
+{
+    // class C { int z; } becomes B's superclass while another thread holds the model (as a
+    // re-parse re-walks a class): the memo, kept over breaks nobody else came into, must
+    // list B's scopes anew after this one.
+    ClassInfoRef c = makeClass("C", nullptr, false);
+    FieldInfoRef z = field(c, "z", 2, 9, false);
+    LookupMemo memo;
+    EXPECT_FALSE(find(bm.get(), "z", CodeUnit::KindField));
+    EXPECT_EQ(find(bm.get(), "S", CodeUnit::KindField).get(), staticS.get());
+    auto pause = [&](const std::function<void()>& elsewhere) {
+        memo.noteRelease();
+        lock.reset();
+        std::thread other([&] {
+            if (elsewhere) {
+                SymbolsLockState::WriteLock hold(getSymbolsLockState());
+                elsewhere();
+            }
+        });
+        other.join();
+        lock = std::make_unique<SymbolsLockState::WriteLock>(getSymbolsLockState());
+        memo.noteRetake();
+    };
+    pause(nullptr);
+    EXPECT_FALSE(memo.isEmpty()) << "a break nobody came into keeps what is remembered";
+    pause([&] { b->setSuperclassName(QualifiedName(String("C"))); });
+    EXPECT_TRUE(memo.isEmpty());
+    EXPECT_EQ(find(bm.get(), "z", CodeUnit::KindField).get(), z.get());
+    EXPECT_FALSE(find(bm.get(), "S", CodeUnit::KindField));
+    EXPECT_EQ(find(bm.get(), "x", CodeUnit::KindField).get(), parameter.get());
 }
 
 TEST_F(ScopeLookupTest, KindTestTable)
