@@ -530,7 +530,8 @@ LSymbolRef resolveReferencedSymbol(ExpressionType& e, const RefAST& node, Symbol
 
     // A name inside its own method's declaration denotes that method.
     if (((e.wantedKinds & kind) & NameMethod) && e.hasFlag(ExpressionType::Untyped) && e.state != ExpressionType::PackagePrefix) {
-        if (auto* method = dynamic_cast<MethodInfo*>(e.context.get())) {
+        auto* method = e.context && (e.context->getKind() & CodeUnit::KindMethod) ? dynamic_cast<MethodInfo*>(e.context.get()) : nullptr;
+        if (method) {
             const bool constructor = method->name.toCString() == QLatin1String("<init>");
             ClassInfo* owner = method->getEnclosingClass();
             const String own = constructor && owner ? owner->name : method->name;
@@ -543,7 +544,7 @@ LSymbolRef resolveReferencedSymbol(ExpressionType& e, const RefAST& node, Symbol
     e.memberKinds = kind;
     e.applySelector(name);
     LSymbolRef found = e.denoted;
-    if (found && dynamic_cast<ClassStub*>(found.get()))
+    if (found && (found->getKind() & CodeUnit::KindClass) && dynamic_cast<ClassStub*>(found.get()))
         found = LSymbolRef(asClassInfo(found));
     if (!found && e.state != ExpressionType::PackagePrefix && kind != NameMethod)
         if (LSymbolRef constant = enumCaseConstant(node, name)) {
@@ -644,8 +645,7 @@ SourceFileInfo* sourceFileOf(CodeUnit* unit)
 {
     if (!unit)
         return nullptr;
-    if (auto* file = dynamic_cast<SourceFileInfo*>(unit))
-        return file;
+    // A source file answers with itself.
     if (SourceFileInfo* file = unit->getSourceFile())
         return file;
     ClassInfo* cls = unit->getEnclosingClass();

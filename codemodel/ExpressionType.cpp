@@ -190,7 +190,8 @@ void ExpressionType::setType(const JavaType& newType, CodeUnit* unit)
 void ExpressionType::setSymbol(const LSymbolRef& given)
 {
     LSymbolRef symbol = given;
-    if (symbol && dynamic_cast<ClassStub*>(symbol.get()))
+    // Stubs have the class kind; testing it first spares most symbols the cast.
+    if (symbol && (symbol->getKind() & CodeUnit::KindClass) && dynamic_cast<ClassStub*>(symbol.get()))
         if (ClassInfoRef cls = asClass(symbol))
             symbol = LSymbolRef(cls);
     if (symbol && (symbol->getKind() & CodeUnit::KindField)) {
@@ -448,7 +449,8 @@ void ExpressionType::applySelector(const String& name)
         return;
     }
     LSymbolRef found = lookupMember(name);
-    const bool isPackage = found && dynamic_cast<PackageInfo*>(found.get()) && found->getPackage() &&
+    // Packages have no kind bits; the test spares members and classes the cast.
+    const bool isPackage = found && found->getKind() == 0 && dynamic_cast<PackageInfo*>(found.get()) && found->getPackage() &&
                            found->getPackage()->name.equals(found->name);
     if (found && !(isPackage && nodeType == PackageNameNode)) {
         setSymbol(found);

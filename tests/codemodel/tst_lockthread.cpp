@@ -4,6 +4,7 @@
 #include "codemodel/Delta.h"
 #include "codemodel/FieldInfo.h"
 #include "codemodel/SymbolsLockState.h"
+#include "codemodel/WriteLockUnlessHeld.h"
 #include "platform/MessageLayer.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -48,6 +50,48 @@ TEST(SymbolsLockThreadTest, WriteSideIsReentrantAndNeedsEveryRelease)
     EXPECT_TRUE(state.writeMutex().Lock(0));
     EXPECT_TRUE(state.writeMutex().Unlock());
     owner.join();
+}
+
+// Whether another thread could take the write side at this moment (it lets go at once).
+bool freeForAnotherThread(SymbolsLockState& state)
+{
+    return std::async(std::launch::async, [&] {
+               const bool taken = state.writeMutex().Lock(0);
+               if (taken)
+                   state.writeMutex().Unlock();
+               return taken;
+           }).get();
+}
+
+TEST(SymbolsLockThreadTest, ScopedHoldUnlessHeldCoversItsScopeAndLeavesTheOuterHoldAlone)
+{
+    SymbolsLockState state;
+    {
+        WriteLockUnlessHeld scoped(state);
+        EXPECT_TRUE(state.writeMutex().isHeldByCurrentThread());
+        EXPECT_FALSE(freeForAnotherThread(state));
+    }
+    EXPECT_FALSE(state.writeMutex().isHeldByCurrentThread());
+    EXPECT_TRUE(freeForAnotherThread(state)) << "a scope that took the side gives it back";
+
+    ASSERT_TRUE(state.writeMutex().Lock());
+    {
+        WriteLockUnlessHeld nested(state);
+        WriteLockUnlessHeld deeper(state);
+        EXPECT_FALSE(freeForAnotherThread(state));
+    }
+    EXPECT_TRUE(state.writeMutex().isHeldByCurrentThread()) << "nested scopes must not release the outer hold";
+    EXPECT_FALSE(freeForAnotherThread(state));
+    EXPECT_TRUE(state.writeMutex().Unlock());
+    EXPECT_TRUE(freeForAnotherThread(state)) << "the outer hold's one release frees the side: nothing was left held";
+
+    try {
+        WriteLockUnlessHeld scoped(state);
+        throw std::runtime_error("lookup failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(state.writeMutex().isHeldByCurrentThread());
+    EXPECT_TRUE(freeForAnotherThread(state)) << "an exception leaving the scope releases its hold";
 }
 
 TEST(SymbolsLockThreadTest, SerializeSideIsNotReentrant)
