@@ -562,10 +562,7 @@ void CGenericEditorDoc::OnCloseDocument()
     if (VemtoView* view = GetView())
         view->DetachMarkerRecords();
     const std::vector<AdmProject*> projects = projectsToReparse();
-    // A worker parsing open documents may be reading this one: it stops before the binding goes.
-    for (AdmProject* p : projects)
-        if (p->isParsingOpenDocuments())
-            p->pauseParserThreads();
+    pauseWorkersReadingThisDocument(); // before the binding goes
     // Edits discarded: the model goes back to the text on disk.
     std::vector<AdmFile*> discarded;
     if (changeState() == 2)
@@ -579,6 +576,14 @@ void CGenericEditorDoc::OnCloseDocument()
             p->resumeParserThreads(true);
     for (AdmFile* node : discarded)
         node->getProject()->reparseClosedFile(node);
+}
+
+void CGenericEditorDoc::pauseWorkersReadingThisDocument()
+{
+    // The flag is cleared when the job ends, so a second call finds nothing to pause.
+    for (AdmProject* p : projectsToReparse())
+        if (p->isParsingOpenDocuments())
+            p->pauseParserThreads();
 }
 
 std::vector<AdmProject*> CGenericEditorDoc::projectsToReparse() const

@@ -119,6 +119,9 @@ protected:
     // The token stream's report of a re-lex: the span, the first changed token and a change of
     // the block structure widen records 2 and 3.
     virtual void onTokensRelexed();
+    // A project worker that parses open documents may be reading this one's model: it is
+    // stopped (and parked) before the model's tree or tokens go. The close resumes it.
+    void pauseWorkersReadingThisDocument();
 
 private:
     bool bindNode(AdmFile* node);

@@ -78,7 +78,8 @@ void CJavaBaseDoc::OnCloseDocument()
     endViewTasks();
     // The marks hold tokens of the model, whose counts are not atomic: they go before the
     // project's workers take the file back. So do the token stream's blocks, which share the
-    // model's tree.
+    // model's tree. A worker that parses open documents reads that tree now: it stops first.
+    pauseWorkersReadingThisDocument();
     clearErrorList();
     if (m_ownTokens) {
         setTokenStream(nullptr);

@@ -6,13 +6,13 @@
 #include "editors/CBookmarkGridCtrl.h"
 #include "editors/VemtoPanBookmark.h"
 #include "editors/VemtoView.h"
-#include "platform/TickClock.h"
 #include "project/ADMBOOKMARK.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
 #include "resources/ResourceIds.h"
 #include "shell/DocumentNavigator.h"
 #include "shell/kit/ShellDocument.h"
+#include "support/ScopedTestClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,11 +33,7 @@ protected:
         frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
     }
-    void TearDown() override
-    {
-        TickClock::resetSource();
-        endOffscreen(app);
-    }
+    void TearDown() override { endOffscreen(app); }
 
     void write(const QString& path, const QByteArray& text)
     {
@@ -126,8 +122,7 @@ TEST_F(FrameBookmarksTest, CompilerPositionsFollowEditsMadeAfterTheBuild)
     VemtoView* v = openMain();
     ASSERT_NE(v, nullptr);
     v->SendMessage(Sci::SCI_SETTABWIDTH, 4);
-    qint64 now = 5000;
-    TickClock::setSource([&now] { return now; });
+    ScopedTestClock clock(5000);
     const qint64 buildStamp = 4000;
     v->SendMessage(Sci::SCI_INSERTTEXT, 0, "// added after the build\n");
     // The compiler saw "int" on line 2 (from 0) at column 16: two tabs of 8.

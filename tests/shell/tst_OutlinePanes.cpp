@@ -10,7 +10,7 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/FrameOutlines.h"
 #include "editors/CGenericEditorView.h"
-#include "platform/TickClock.h"
+#include "support/ScopedTestClock.h"
 
 #include "assist/ui/OutlineTreeText.h"
 #include "assist/ui/SearchSybUtil.h"
@@ -265,9 +265,7 @@ TEST_F(OutlinePanesTest, TheClassViewFollowsTheEditorCaret)
     outlines->ShowOutline(PanOutlines::ModeClassView, main);
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && findItem(view->tree(), QStringLiteral("total()")); }))
         << treeText().toStdString() << " mode " << outlines->mode();
-    qint64 now = 5000000;
-    TickClock::setSource([&now] { return now; });
-    struct RestoreClock { ~RestoreClock() { TickClock::resetSource(); } } restore;
+    ScopedTestClock clock(5000000);
     auto* editor = dynamic_cast<CGenericEditorView*>(FrameNavigation::editorOf(document));
     ASSERT_NE(editor, nullptr);
     auto selected = [&]() -> QString {
@@ -288,7 +286,7 @@ TEST_F(OutlinePanesTest, TheClassViewFollowsTheEditorCaret)
     };
     for (const Case& c : cases) {
         moveCaret(c.line, c.column);
-        now += 1000;
+        clock.advance(1000);
         editor->OnIdle();
         EXPECT_EQ(selected(), QString::fromLatin1(c.expected)) << "line " << c.line;
         EXPECT_EQ(editor->outlineSyncTick(), 0u);
@@ -296,16 +294,16 @@ TEST_F(OutlinePanesTest, TheClassViewFollowsTheEditorCaret)
 
     // The quick attempt comes 200 ms after the caret moved, not before.
     moveCaret(6, 16);
-    now += 100;
+    clock.advance(100);
     editor->OnIdle();
     EXPECT_EQ(selected(), QStringLiteral("help()"));
-    now += 100;
+    clock.advance(100);
     editor->OnIdle();
     if (editor->outlineSyncTick() != 0) {
         // A worker held the model just then: the quick attempt gave way, and the sync comes
         // when the second is up, waiting for the model.
         EXPECT_EQ(selected(), QStringLiteral("help()"));
-        now += 800;
+        clock.advance(800);
         editor->OnIdle();
     }
     EXPECT_EQ(editor->outlineSyncTick(), 0u);
@@ -315,7 +313,7 @@ TEST_F(OutlinePanesTest, TheClassViewFollowsTheEditorCaret)
     // never the deleted one.
     ASSERT_TRUE(view->runCommand(ClassViewIds::CmdClassifiedView));
     moveCaret(11, 10);
-    now += 1000;
+    clock.advance(1000);
     editor->OnIdle();
     EXPECT_EQ(selected(), QStringLiteral("help()"));
     EXPECT_EQ(view->tree()->currentItem(), findItem(view->tree(), QStringLiteral("help()")));
@@ -323,7 +321,7 @@ TEST_F(OutlinePanesTest, TheClassViewFollowsTheEditorCaret)
     // Without the class view nothing is selected and the request is spent.
     outlines->ShowNoOutline();
     moveCaret(6, 16);
-    now += 1000;
+    clock.advance(1000);
     editor->OnIdle();
     EXPECT_EQ(editor->outlineSyncTick(), 0u);
 }
@@ -409,9 +407,7 @@ TEST_F(OutlinePanesTest, AClassFileShowsItsSourceOrItsClassOutline)
 // document: the record's tick lets the jump follow the edits.
 TEST_F(OutlinePanesTest, ASymbolSearchResultFollowsLaterEdits)
 {
-    qint64 now = 7000000;
-    TickClock::setSource([&now] { return now; });
-    struct RestoreClock { ~RestoreClock() { TickClock::resetSource(); } } restore;
+    ScopedTestClock clock(7000000);
     ShellDocument* document = app.OpenDocumentFile(main->getPath());
     ASSERT_NE(document, nullptr);
     QsciScintillaBase* editor = FrameNavigation::editorOf(document);
@@ -431,7 +427,7 @@ TEST_F(OutlinePanesTest, ASymbolSearchResultFollowsLaterEdits)
             hit = i;
     ASSERT_GE(hit, 0) << lines.join(QLatin1Char('\n')).toStdString();
 
-    now += 5000;
+    clock.advance(5000);
     editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, uintptr_t(0), "// one\n// two\n");
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
     ASSERT_TRUE(pane->jumpFromLine(hit));
