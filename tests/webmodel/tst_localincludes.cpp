@@ -10,7 +10,7 @@
 #include "analysis/SourceParseInput.h"
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
-#include "platform/TickClock.h"
+#include "support/ScopedTestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +38,6 @@ void writeFile(const QString& path, const QByteArray& text, qint64 mtime = 0)
         ::utime(path.toLocal8Bit().constData(), &times);
     }
 }
-
-struct TestClock
-{
-    std::atomic<qint64> now{5000000};
-    TestClock() { TickClock::setSource([this] { return now.load(); }); }
-    ~TestClock() { TickClock::resetSource(); }
-};
 
 struct LocalPage
 {
@@ -75,7 +68,7 @@ struct LocalPage
 
 TEST(LocalIncludes, RecheckAfterTwoSeconds)
 {
-    TestClock clock;
+    ScopedTestClock clock(5000000);
     QTemporaryDir dir;
     const QString lib = dir.filePath(QStringLiteral("js/lib.js"));
     writeFile(lib, "function first() {}", 1000000000);
@@ -84,10 +77,10 @@ TEST(LocalIncludes, RecheckAfterTwoSeconds)
     EXPECT_NE(page.model().find("function first()"), std::string::npos) << page.model();
     // Changed within 2000 ms: the cached unit stays.
     writeFile(lib, "function second() {}", 1000000100);
-    clock.now += 1500;
+    clock.advance(1500);
     page.parse("<script src=\"js/lib.js\"></script>");
     EXPECT_NE(page.model().find("first"), std::string::npos);
-    clock.now += 600;
+    clock.advance(600);
     page.parse("<script src=\"js/lib.js\"></script>");
     EXPECT_NE(page.model().find("second"), std::string::npos) << page.model();
     EXPECT_EQ(page.model().find("first"), std::string::npos);
@@ -131,7 +124,7 @@ TEST(LocalIncludes, ScriptSources)
 
 TEST(LocalIncludes, AScriptInsideAJar)
 {
-    TestClock clock;
+    ScopedTestClock clock(5000000);
     QTemporaryDir dir;
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     ASSERT_FALSE(python.isEmpty());
@@ -150,7 +143,7 @@ TEST(LocalIncludes, AScriptInsideAJar)
 
 TEST(LocalIncludes, AMissingFileLeavesNoUnit)
 {
-    TestClock clock;
+    ScopedTestClock clock(5000000);
     QTemporaryDir dir;
     LocalPage page(dir.filePath(QStringLiteral("page.html")));
     page.parse("<script src=\"nothere.js\"></script><script>var own = 1;</script>");

@@ -12,7 +12,7 @@
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
 #include "platform/HttpFetcher.h"
-#include "platform/TickClock.h"
+#include "support/ScopedTestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -155,19 +155,11 @@ struct RemotePage
     }
 };
 
-// A clock the tests move forward.
-struct TestClock
-{
-    std::atomic<qint64> now{1000000};
-    TestClock() { TickClock::setSource([this] { return now.load(); }); }
-    ~TestClock() { TickClock::resetSource(); }
-};
-
 } // namespace
 
 TEST(RemoteIncludes, FunctionRecheckAndChange)
 {
-    TestClock clock;
+    ScopedTestClock clock(1000000);
     std::string modified = "Sun, 06 Nov 1994 08:49:37 GMT";
     std::string body = "function remoteOne(a) {}";
     std::mutex m;
@@ -183,7 +175,7 @@ TEST(RemoteIncludes, FunctionRecheckAndChange)
     EXPECT_EQ(afterFirst, 2); // HEAD, then GET
 
     // Within 10 s: the cached unit, no request.
-    clock.now += 9000;
+    clock.advance(9000);
     page.parse(url);
     EXPECT_EQ(server.requests(), afterFirst);
     EXPECT_NE(page.model().find("remoteOne"), std::string::npos);
@@ -194,7 +186,7 @@ TEST(RemoteIncludes, FunctionRecheckAndChange)
         modified = "Mon, 07 Nov 1994 08:49:37 GMT";
         body = "function remoteTwo() {}";
     }
-    clock.now += 2000;
+    clock.advance(2000);
     page.parse(url);
     EXPECT_EQ(server.requests(), afterFirst + 2);
     EXPECT_NE(page.model().find("remoteTwo"), std::string::npos) << page.model();
@@ -203,7 +195,7 @@ TEST(RemoteIncludes, FunctionRecheckAndChange)
 
 TEST(RemoteIncludes, BodiesThatDoNotLoad)
 {
-    TestClock clock;
+    ScopedTestClock clock(1000000);
     const std::string modified = "Sun, 06 Nov 1994 08:49:37 GMT";
     LoopbackServer server([&](const std::string& method, const std::string& path) -> std::string {
         if (path == "/missing.js")
@@ -224,7 +216,7 @@ TEST(RemoteIncludes, BodiesThatDoNotLoad)
 
 TEST(RemoteIncludes, AServerThatNeverAnswersLeavesTheModelLockFree)
 {
-    TestClock clock;
+    ScopedTestClock clock(1000000);
     LoopbackServer server([](const std::string& method, const std::string&) {
         return answer(method, "Sun, 06 Nov 1994 08:49:37 GMT", "function late() {}");
     });
