@@ -773,10 +773,7 @@ std::vector<ClassInfoRef> PackageManager::getSubtypes(const QString& typeName) c
 
 void PackageManager::addReference(const QString& name, const void* node)
 {
-    std::vector<const void*>& nodes = referenceIndex[name];
-    auto at = std::lower_bound(nodes.begin(), nodes.end(), node);
-    if (at == nodes.end() || *at != node)
-        nodes.insert(at, node);
+    referenceIndex[name].insert(node);
 }
 
 void PackageManager::removeReference(const QString& name, const void* node)
@@ -784,11 +781,8 @@ void PackageManager::removeReference(const QString& name, const void* node)
     auto it = referenceIndex.find(name);
     if (it == referenceIndex.end())
         return;
-    std::vector<const void*>& nodes = it->second;
-    auto at = std::lower_bound(nodes.begin(), nodes.end(), node);
-    if (at != nodes.end() && *at == node)
-        nodes.erase(at);
-    if (nodes.empty())
+    it->second.remove(node);
+    if (it->second.isEmpty())
         referenceIndex.erase(it);
 }
 
@@ -798,34 +792,21 @@ void PackageManager::removeReferences(const QString& name, std::vector<const voi
     if (it == referenceIndex.end() || nodes.empty())
         return;
     std::sort(nodes.begin(), nodes.end());
-    // Both sorted: each node is found by descent from the last one, and the kept entries
-    // after the first removed one move once.
-    std::vector<const void*>& list = it->second;
-    auto read = std::lower_bound(list.begin(), list.end(), nodes.front());
-    auto write = read;
-    for (const void* node : nodes) {
-        auto at = std::lower_bound(read, list.end(), node);
-        write = std::move(read, at, write);
-        read = at;
-        if (read != list.end() && *read == node)
-            ++read;
-    }
-    write = std::move(read, list.end(), write);
-    list.erase(write, list.end());
-    if (list.empty())
+    it->second.removeSorted(nodes);
+    if (it->second.isEmpty())
         referenceIndex.erase(it);
 }
 
 bool PackageManager::hasReference(const QString& name, const void* node) const
 {
     auto it = referenceIndex.find(name);
-    return it != referenceIndex.end() && std::binary_search(it->second.begin(), it->second.end(), node);
+    return it != referenceIndex.end() && it->second.contains(node);
 }
 
 std::vector<const void*> PackageManager::getReferences(const QString& name) const
 {
     auto it = referenceIndex.find(name);
-    return it == referenceIndex.end() ? std::vector<const void*>() : it->second;
+    return it == referenceIndex.end() ? std::vector<const void*>() : it->second.toVector();
 }
 
 // ---- lookups

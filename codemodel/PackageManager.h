@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codemodel/ClassInfo.h"
+#include "codemodel/NodeReferenceList.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/PackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
@@ -178,7 +179,7 @@ private:
     SymbolsTable packageIndex;
     // Nodes by name, each list sorted: a tree set would spend a heap block on every reference.
     // Found by hash: every identifier of a parse is entered, and a name is never walked in order.
-    std::unordered_map<QString, std::vector<const void*>> referenceIndex;
+    std::unordered_map<QString, NodeReferenceList> referenceIndex;
     std::map<QString, std::vector<ClassInfoRef>> subtypeIndex;
     std::atomic<bool> closing{false};
     bool coreAttached = false;
