@@ -13,14 +13,15 @@
 class JavaStatementBlock;
 class MethodInfo;
 
-// The locals and local classes that one statement declares directly.
+// The locals and local classes that one statement declares directly. The lists stay null
+// until their first entry (most scopes declare few or none).
 struct StatementScope
 {
     SymbolsTable localClasses;
     SymbolsTable localVariables;
-    RefVector<LSymbol> localClassOrder = RefVector<LSymbol>::allocate();
-    RefVector<LSymbol> localVariableOrder = RefVector<LSymbol>::allocate();
-    RefVector<ClassInfo> anonymousLocalClasses = RefVector<ClassInfo>::allocate();
+    RefVector<LSymbol> localClassOrder;
+    RefVector<LSymbol> localVariableOrder;
+    RefVector<ClassInfo> anonymousLocalClasses;
 };
 
 // One statement of a method body, initializer block or scriptlet, as far as scope lookups

@@ -12,6 +12,20 @@
 
 using antlr::RefAST;
 
+namespace {
+
+// The length of a name in UTF-16 code units, as the model's texts count it; plain ASCII names
+// (nearly all) without the conversion.
+int utf16Length(const std::string& text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return int(QString::fromUtf8(text.data(), qsizetype(text.size())).size());
+    return int(text.size());
+}
+
+} // namespace
+
 JavaTreeParserBase::JavaTreeParserBase() = default;
 JavaTreeParserBase::~JavaTreeParserBase() = default;
 
@@ -134,18 +148,18 @@ void JavaTreeParserBase::setDeclarationInfo(const RefAST& nameNode, CommonInfo* 
     if (name && name->getParent())
         unit->setAstNode(makeNodeHandle(RefAST(name->getParent())));
     // Only the number of annotations is kept: the list's size goes into the unit's
-    // attribute list as that many empty entries.
-    if (unit->attributes.isNull())
-        unit->attributes = RefVector<Object>::allocate();
-    RefVector<Object> previous = unit->attributes;
-    unit->attributes = RefVector<Object>::allocate();
+    // attribute list as that many empty entries (a unit without annotations keeps a null
+    // list, which reads as empty: most declarations have none).
+    const int previousCount = unit->attributes.size();
+    RefVector<Object> counted;
     for (size_t i = 0; i < annotations.size(); ++i)
-        unit->attributes.add(antlr_improved::RefCount<Object>());
-    annotations.assign(size_t(previous.size()), AnnotationItem());
+        counted.add(antlr_improved::RefCount<Object>());
+    unit->attributes = counted;
+    annotations.assign(size_t(previousCount), AnnotationItem());
     if (name) {
         unit->line = name->getLine();
         unit->column = name->getColumn();
-        unit->nameLength = int(makeCString(name->getText()).size());
+        unit->nameLength = utf16Length(name->getText());
     }
 }
 

@@ -89,9 +89,17 @@ std::vector<const void*> NodeReferenceList::toVector() const
 
 void NodeReferenceList::mergeRecent()
 {
-    std::vector<const void*> merged;
-    merged.reserve(main.size() + recent.size());
-    std::merge(main.begin(), main.end(), recent.begin(), recent.end(), std::back_inserter(merged));
-    main.swap(merged);
+    // In place from the back: the main array grows within its capacity (no fresh block, whose
+    // pages would all be new, for every merge) and each entry moves at most once.
+    size_t from = main.size();
+    size_t taken = recent.size();
+    main.resize(main.size() + recent.size());
+    size_t to = main.size();
+    while (taken > 0) {
+        if (from > 0 && recent[taken - 1] < main[from - 1])
+            main[--to] = main[--from];
+        else
+            main[--to] = recent[--taken];
+    }
     recent.clear();
 }

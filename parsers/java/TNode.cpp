@@ -2,6 +2,7 @@
 
 #include "parsers/java/JavaToken.h"
 #include "parsers/java/NodeBlockPool.h"
+#include "parsers/java/PointerMap.h"
 #include "parsers/java/ReferenceBlocks.h"
 #include "parsers/java/SmallObjectCache.h"
 #include "parsers/java/TokenRange.h"
@@ -37,7 +38,7 @@ ParenthesesTable& parenthesesTable()
 struct CodeUnitTable
 {
     std::mutex mutex;
-    std::unordered_map<const TNode*, TreeCodeUnit*> entries;
+    PointerMap entries;
 };
 
 CodeUnitTable& codeUnitTable()
@@ -703,8 +704,7 @@ TreeCodeUnit* TNode::getCodeUnit() const
         return nullptr;
     auto& table = codeUnitTable();
     std::lock_guard<std::mutex> lock(table.mutex);
-    auto it = table.entries.find(this);
-    return it == table.entries.end() ? nullptr : it->second;
+    return static_cast<TreeCodeUnit*>(table.entries.find(this));
 }
 
 void TNode::setCodeUnit(TreeCodeUnit* unit)
@@ -713,13 +713,11 @@ void TNode::setCodeUnit(TreeCodeUnit* unit)
         return;
     auto& table = codeUnitTable();
     std::lock_guard<std::mutex> lock(table.mutex);
-    if (unit) {
-        table.entries[this] = unit;
+    table.entries.set(this, unit);
+    if (unit)
         flags |= CodeUnitFlag;
-    } else {
-        table.entries.erase(this);
+    else
         flags &= ~CodeUnitFlag;
-    }
 }
 
 TreeCodeUnit* TNode::getEnclosingCodeUnit(TNode* node)
