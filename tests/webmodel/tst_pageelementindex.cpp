@@ -92,7 +92,7 @@ TEST_F(PageElementIndexTest, ClosingAndUnmatchedEndTags)
 // in page order; with every name in lower case the two are the same.
 TEST_F(PageElementIndexTest, TablesByName)
 {
-    auto dump = [](const std::multimap<std::string, int>& map) {
+    auto dump = [](const PageKeyIndex<std::string>& map) {
         std::string out;
         for (const auto& [name, id] : map)
             out += name + "=" + std::to_string(id) + " ";
@@ -117,6 +117,28 @@ TEST_F(PageElementIndexTest, TablesByName)
         EXPECT_EQ(dump(index.tagsByName()), c.byName);
         EXPECT_EQ(dump(index.tagsByLowerName()), c.byLowerName);
     }
+}
+
+// A JSP page's elements are recorded by the JSP parse before the HTML parse records its tags:
+// after the parse the table by line is in line order, a line's entries in recording order, and
+// the queries that walk back by line find the tags before a JSP element.
+TEST_F(PageElementIndexTest, TableByLineAfterJspThenHtml)
+{
+    index.registerOpener(token("<%", 3, 5));
+    index.registerOpener(token("<%=", 6, 1));
+    const int jsp3 = 0;
+    const int jsp6 = 1;
+    const int div = tag("<div>", 1, 1);
+    const int p3 = tag("<p>", 3, 1);
+    const int b3 = tag("<b>", 3, 20);
+    const int span = tag("<span>", 5, 1);
+    tag("</span>", 5, 9);
+    index.buildTagTree();
+    std::vector<std::pair<int, int>> order(index.tagsByLine().begin(), index.tagsByLine().end());
+    const std::vector<std::pair<int, int>> expected = {{1, div}, {3, jsp3}, {3, p3}, {3, b3}, {5, span}, {6, jsp6}};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(index.findOpenTagClosingText(4, 1), "</b>");
+    EXPECT_EQ(index.tagsByLine().count(3), 3u);
 }
 
 TEST_F(PageElementIndexTest, TagTree)
