@@ -229,9 +229,13 @@ void PageElementIndex::buildTagTree()
         return;
     treeBuilt = true;
     std::vector<int> stack;
-    auto addUnder = [this](int parent, int child) {
+    // The parents first, in the order the children are placed; then each list of children is
+    // made at its size (a list grown child by child takes a block at every doubling).
+    std::vector<int> placed;
+    placed.reserve(items.size());
+    auto addUnder = [this, &placed](int parent, int child) {
         items[size_t(child)].parent = parent;
-        (parent < 0 ? roots : items[size_t(parent)].children).push_back(child);
+        placed.push_back(child);
     };
     for (const auto& [line, id] : byLine) {
         const PageElement& n = items[size_t(id)];
@@ -263,6 +267,23 @@ void PageElementIndex::buildTagTree()
             }
             stack.pop_back();
         }
+    }
+    std::vector<int> childCounts(items.size(), 0);
+    size_t rootCount = 0;
+    for (int id : placed) {
+        const int parent = items[size_t(id)].parent;
+        if (parent < 0)
+            ++rootCount;
+        else
+            ++childCounts[size_t(parent)];
+    }
+    roots.reserve(rootCount);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (childCounts[i] > 0)
+            items[i].children.reserve(size_t(childCounts[i]));
+    for (int id : placed) {
+        const int parent = items[size_t(id)].parent;
+        (parent < 0 ? roots : items[size_t(parent)].children).push_back(id);
     }
 }
 
