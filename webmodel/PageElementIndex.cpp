@@ -195,8 +195,21 @@ bool PageElementIndex::closeElement(const std::string& name, int line, int colum
     return closeMatchingStartTag(name, line, column, 2);
 }
 
+PageElementIndex::~PageElementIndex()
+{
+    releaseJspNodes();
+}
+
+void PageElementIndex::releaseJspNodes()
+{
+    for (auto& [id, node] : jspNodes)
+        static_cast<TNode*>(node.get())->detachChildren();
+    jspNodes.clear();
+}
+
 void PageElementIndex::clearPageElements()
 {
+    releaseJspNodes();
     *this = PageElementIndex();
 }
 
@@ -212,7 +225,7 @@ void PageElementIndex::buildTagTree()
         antlr::RefAST child = node->getFirstChild();
         items[size_t(id)].body = child ? child->getText() : std::string();
     }
-    jspNodes.clear();
+    releaseJspNodes();
     byLine.restoreOrder();
     fillByName(idsOfName, byName);
     if (namesInLowerCase)

@@ -64,6 +64,7 @@ public:
     PageElementIndex& operator=(const PageElementIndex&) = delete;
     PageElementIndex(PageElementIndex&&) = default;
     PageElementIndex& operator=(PageElementIndex&&) = default;
+    ~PageElementIndex() override;
 
     // --- Filling (the parsers of one page, one thread) ---
     void buildHtmlTagNode(const antlr::RefToken& tag) override;
@@ -145,6 +146,9 @@ private:
     bool treeBuilt = false;
     // While the JSP parser runs: the nodes under which it hangs each block's tree.
     std::vector<std::pair<int, antlr::RefAST>> jspNodes;
+    // Lets go of those nodes; the blocks' trees live on in the page's model and must not keep a
+    // parent link to a node that is gone.
+    void releaseJspNodes();
     std::deque<std::string> openJspNames;
 };
 

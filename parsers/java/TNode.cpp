@@ -607,6 +607,14 @@ void TNode::detachNextSibling()
     antlr::BaseAST::setNextSibling(antlr::nullAST);
 }
 
+void TNode::detachChildren()
+{
+    for (TNode* child = static_cast<TNode*>(down.get()); child && child->parent == this;
+         child = static_cast<TNode*>(child->right.get()))
+        child->parent = nullptr;
+    antlr::BaseAST::setFirstChild(antlr::nullAST);
+}
+
 void TNode::resetSubtreeLinks()
 {
     // Runs over every node taken over in a re-parse: raw links without reference counting or type

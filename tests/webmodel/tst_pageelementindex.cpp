@@ -249,3 +249,41 @@ TEST(PageTextPositions, TabsAndMultiByteCharacters)
     EXPECT_EQ(positions.positionOf(3, 1), 9);
     EXPECT_EQ(positions.positionOf(9, 1), -1);
 }
+
+// The JSP parser hangs each block's tree under the node the index gave for its opener; the trees
+// live on in the page's model after the index lets go of those nodes, so no tree may keep a parent
+// link to a node that is gone (the page check followed one: a declaration before an expression
+// crashed `htmlparse --model`). A tree the parser has put into another tree since keeps its parent.
+TEST_F(PageElementIndexTest, BlockTreesOutliveTheirOpenerNodes)
+{
+    for (const bool viaClear : {false, true}) {
+        SCOPED_TRACE(viaClear ? "clearPageElements" : "buildTagTree");
+        PageElementIndex pageIndex;
+        antlr::RefAST declaration(new TNode);
+        declaration->initialize(9, " int f() { return 1; } ");
+        pageIndex.registerOpener(token("<%!", 1, 1))->addChild(declaration);
+        pageIndex.closeElement(pageIndex.openElementNames().back(), 1, 30, JspElementEnd::Delimiter);
+        pageIndex.openElementNames().pop_back();
+
+        antlr::RefAST unit(new TNode);
+        unit->initialize(1, "unit");
+        antlr::RefAST expression(new TNode);
+        expression->initialize(9, " f() ");
+        pageIndex.registerOpener(token("<%=", 2, 1))->addChild(expression);
+        unit->addChild(expression); // the parser places an expression on the page's list
+        pageIndex.closeElement(pageIndex.openElementNames().back(), 2, 10, JspElementEnd::Delimiter);
+        pageIndex.openElementNames().pop_back();
+
+        ASSERT_NE(static_cast<TNode*>(declaration.get())->getParent(), nullptr);
+        if (viaClear) {
+            pageIndex.clearPageElements();
+        } else {
+            pageIndex.buildTagTree();
+            ASSERT_EQ(pageIndex.jspElementNames().size(), 2u);
+            EXPECT_EQ(pageIndex.elements()[0].body, " int f() { return 1; } ");
+        }
+        EXPECT_EQ(static_cast<TNode*>(declaration.get())->getParent(), nullptr);
+        EXPECT_EQ(static_cast<TNode*>(expression.get())->getParent(), unit.get());
+        EXPECT_EQ(unit->getFirstChild(), expression);
+    }
+}
