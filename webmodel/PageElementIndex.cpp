@@ -23,7 +23,7 @@ bool startsBefore(const PageElement& e, int line, int column)
 
 // The entries of tagsByLine from the last whose line is not after `line`, backwards.
 template <typename Visit>
-void walkBackFrom(const std::multimap<int, int>& byLine, int line, Visit visit)
+void walkBackFrom(const PageKeyIndex<int>& byLine, int line, Visit visit)
 {
     auto it = byLine.upper_bound(line);
     while (it != byLine.begin()) {
@@ -69,11 +69,16 @@ void PageElementIndex::reserveForPage(const std::string& text)
     for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p)
         ++count;
     items.reserve(count);
+    byLine.reserve(count);
 }
 
-void PageElementIndex::fillByName(const IdsOfName& ids, std::multimap<std::string, int>& map)
+void PageElementIndex::fillByName(const IdsOfName& ids, PageKeyIndex<std::string>& map)
 {
     map.clear();
+    size_t total = 0;
+    for (const auto& entry : ids)
+        total += entry.second.size();
+    map.reserve(total);
     std::vector<const IdsOfName::value_type*> names;
     names.reserve(ids.size());
     for (const auto& entry : ids)
@@ -81,15 +86,15 @@ void PageElementIndex::fillByName(const IdsOfName& ids, std::multimap<std::strin
     std::sort(names.begin(), names.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     for (const auto* entry : names)
         for (int id : entry->second)
-            map.emplace_hint(map.end(), entry->first, id);
+            map.add(entry->first, id);
 }
 
 int PageElementIndex::addElement(PageElement element)
 {
     const int id = int(items.size());
-    // Tags come in page order: at the end, found without a search (an element out of order
-    // goes where a plain insertion puts it, after the equal lines).
-    byLine.emplace_hint(byLine.end(), element.line, id);
+    // Tags come in page order, each parse's own: the table by line is put in order once both
+    // parses have filled it (an element out of order goes after the elements of its line).
+    byLine.add(element.line, id);
     idsOfName[element.name].push_back(id);
     idsOfLowerName[element.lowerName].push_back(id);
     if (element.name != element.lowerName)
@@ -190,8 +195,21 @@ bool PageElementIndex::closeElement(const std::string& name, int line, int colum
     return closeMatchingStartTag(name, line, column, 2);
 }
 
+PageElementIndex::~PageElementIndex()
+{
+    releaseJspNodes();
+}
+
+void PageElementIndex::releaseJspNodes()
+{
+    for (auto& [id, node] : jspNodes)
+        static_cast<TNode*>(node.get())->detachChildren();
+    jspNodes.clear();
+}
+
 void PageElementIndex::clearPageElements()
 {
+    releaseJspNodes();
     *this = PageElementIndex();
 }
 
@@ -207,10 +225,11 @@ void PageElementIndex::buildTagTree()
         antlr::RefAST child = node->getFirstChild();
         items[size_t(id)].body = child ? child->getText() : std::string();
     }
-    jspNodes.clear();
+    releaseJspNodes();
+    byLine.restoreOrder();
     fillByName(idsOfName, byName);
     if (namesInLowerCase)
-        byLowerName = byName; // a copy of the tree without a comparison
+        byLowerName.clear();
     else
         fillByName(idsOfLowerName, byLowerName);
     roots.clear();
@@ -223,9 +242,13 @@ void PageElementIndex::buildTagTree()
         return;
     treeBuilt = true;
     std::vector<int> stack;
-    auto addUnder = [this](int parent, int child) {
+    // The parents first, in the order the children are placed; then each list of children is
+    // made at its size (a list grown child by child takes a block at every doubling).
+    std::vector<int> placed;
+    placed.reserve(items.size());
+    auto addUnder = [this, &placed](int parent, int child) {
         items[size_t(child)].parent = parent;
-        (parent < 0 ? roots : items[size_t(parent)].children).push_back(child);
+        placed.push_back(child);
     };
     for (const auto& [line, id] : byLine) {
         const PageElement& n = items[size_t(id)];
@@ -257,6 +280,23 @@ void PageElementIndex::buildTagTree()
             }
             stack.pop_back();
         }
+    }
+    std::vector<int> childCounts(items.size(), 0);
+    size_t rootCount = 0;
+    for (int id : placed) {
+        const int parent = items[size_t(id)].parent;
+        if (parent < 0)
+            ++rootCount;
+        else
+            ++childCounts[size_t(parent)];
+    }
+    roots.reserve(rootCount);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (childCounts[i] > 0)
+            items[i].children.reserve(size_t(childCounts[i]));
+    for (int id : placed) {
+        const int parent = items[size_t(id)].parent;
+        (parent < 0 ? roots : items[size_t(parent)].children).push_back(id);
     }
 }
 

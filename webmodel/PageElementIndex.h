@@ -11,10 +11,10 @@
 
 #include "parsers/jsp/JspElementIndex.h"
 #include "parsers/web/HtmlTagIndex.h"
+#include "webmodel/PageKeyIndex.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -64,6 +64,7 @@ public:
     PageElementIndex& operator=(const PageElementIndex&) = delete;
     PageElementIndex(PageElementIndex&&) = default;
     PageElementIndex& operator=(PageElementIndex&&) = default;
+    ~PageElementIndex() override;
 
     // --- Filling (the parsers of one page, one thread) ---
     void buildHtmlTagNode(const antlr::RefToken& tag) override;
@@ -78,18 +79,20 @@ public:
     void clearPageElements();
     // Makes room for the elements of a page of that text before the parse.
     void reserveForPage(const std::string& text);
-    // After the parse: takes the JSP blocks' texts off their trees, makes the tables by name and
-    // builds the tag tree.
+    // After the parse: takes the JSP blocks' texts off their trees, puts the table by line in
+    // order, makes the tables by name and builds the tag tree.
     void buildTagTree();
 
     // --- Queries ---
     const std::vector<PageElement>& elements() const { return items; }
     const PageElement* element(int id) const { return id >= 0 && size_t(id) < items.size() ? &items[size_t(id)] : nullptr; }
     int idOf(const PageElement* e) const { return e ? int(e - items.data()) : -1; }
-    const std::multimap<int, int>& tagsByLine() const { return byLine; }
+    // By line: in line order once buildTagTree has run (a JSP page's elements are recorded
+    // before its tags).
+    const PageKeyIndex<int>& tagsByLine() const { return byLine; }
     // By name and by lower-case name: made by buildTagTree, in page order within a name.
-    const std::multimap<std::string, int>& tagsByName() const { return byName; }
-    const std::multimap<std::string, int>& tagsByLowerName() const { return byLowerName; }
+    const PageKeyIndex<std::string>& tagsByName() const { return byName; }
+    const PageKeyIndex<std::string>& tagsByLowerName() const { return namesInLowerCase ? byName : byLowerName; }
     const std::vector<std::string>& jspElementNames() const { return jspNames; }
     const std::vector<PageEndTag>& unmatchedEndTags() const { return unmatched; }
     // The top of the tag tree (JSP elements are not in the tree); hasTagTree() is false for a
@@ -121,28 +124,31 @@ public:
 private:
     using IdsOfName = std::unordered_map<std::string, std::vector<int>>;
     int addElement(PageElement element);
-    static void fillByName(const IdsOfName& ids, std::multimap<std::string, int>& map);
+    static void fillByName(const IdsOfName& ids, PageKeyIndex<std::string>& map);
     // The span of an element's text in positions: [start, end).
     bool spanOf(const PageElement& e, const PagePositionOf& positionOf, int64_t& start, int64_t& end) const;
     bool contains(const PageElement& outer, const PageElement& inner) const;
     const PageElement* findStartTagAt(int line, int column, const PagePositionOf& positionOf, bool closedSpan) const;
 
     std::vector<PageElement> items;
-    std::multimap<int, int> byLine;
-    std::multimap<std::string, int> byName;
-    std::multimap<std::string, int> byLowerName;
+    PageKeyIndex<int> byLine;
+    PageKeyIndex<std::string> byName;
+    PageKeyIndex<std::string> byLowerName; // empty while every name is in lower case
     // The elements of each name and lower-case name in page order, kept while the parsers fill
     // the index: a page repeats few names many times, so the maps by name are made from them
     // at the end a name after the other, each entry put at the end without a search.
     IdsOfName idsOfName;
     IdsOfName idsOfLowerName;
-    bool namesInLowerCase = true; // then both maps by name are the same
+    bool namesInLowerCase = true; // then the table by name serves for both
     std::vector<std::string> jspNames;
     std::vector<PageEndTag> unmatched;
     std::vector<int> roots;
     bool treeBuilt = false;
     // While the JSP parser runs: the nodes under which it hangs each block's tree.
     std::vector<std::pair<int, antlr::RefAST>> jspNodes;
+    // Lets go of those nodes; the blocks' trees live on in the page's model and must not keep a
+    // parent link to a node that is gone.
+    void releaseJspNodes();
     std::deque<std::string> openJspNames;
 };
 

@@ -46,3 +46,11 @@ int tokenOffset(const antlr::RefToken& token)
         return t->getOffset();
     return -1;
 }
+
+const std::string& tokenTextInPlace(const antlr::Token& token, std::string& copy)
+{
+    if (typeid(token) == typeid(JavaToken))
+        return static_cast<const JavaToken&>(token).textInPlace();
+    copy = token.getText();
+    return copy;
+}

@@ -3,6 +3,7 @@
 #include <antlr/CommonToken.hpp>
 
 #include <cstddef>
+#include <string>
 
 // A lexer token that also keeps the byte offset of its first byte in the source text.
 class JavaToken : public antlr::CommonToken
@@ -39,3 +40,7 @@ private:
 
 // Offset of a token when it keeps one, else -1.
 int tokenOffset(const antlr::RefToken& token);
+
+// The text of a token: a plain JavaToken's in place, any other's copied into `copy`. The
+// reference is good while the token lives and keeps its text.
+const std::string& tokenTextInPlace(const antlr::Token& token, std::string& copy);

@@ -67,6 +67,7 @@ inline bool keepsSectionToken(const antlr::Token* token)
 // a long sibling chain or a deep tree is freed without one stack frame per node: the counted
 // references they held, each still to be given up.
 thread_local std::vector<antlr::ASTRef*>* releasingLinks = nullptr;
+constexpr std::size_t ReleaseQueueStart = 64;
 
 // Moves the counted reference out of a link (left null) without touching the count: the release
 // of a tree visits every node, and a copy and release of each link touched each record twice more.
@@ -311,6 +312,10 @@ void TNode::releaseLinks() noexcept
     std::vector<antlr::ASTRef*>* outer = releasingLinks;
     std::vector<antlr::ASTRef*> own;
     std::vector<antlr::ASTRef*>& work = outer ? *outer : own;
+    // Room for a small tree's links at once: most releases are of a statement's or a
+    // declaration's subtree, and growing the queue from nothing takes a block at every doubling.
+    if (!outer)
+        own.reserve(ReleaseQueueStart);
     // The links are queued as the counted references they hold, moved out of the node.
     if (antlr::ASTRef* first = takeLinkReference(down))
         work.push_back(first);
@@ -601,6 +606,14 @@ void TNode::detachNextSibling()
     if (TNode* next = static_cast<TNode*>(right.get()))
         next->flags &= ~PrecededFlag;
     antlr::BaseAST::setNextSibling(antlr::nullAST);
+}
+
+void TNode::detachChildren()
+{
+    for (TNode* child = static_cast<TNode*>(down.get()); child && child->parent == this;
+         child = static_cast<TNode*>(child->right.get()))
+        child->parent = nullptr;
+    antlr::BaseAST::setFirstChild(antlr::nullAST);
 }
 
 void TNode::resetSubtreeLinks()

@@ -111,6 +111,10 @@ public:
     // Ends the sibling chain after this node without touching the rest of the old chain (whose
     // nodes are linked anew where they are taken over), in constant time.
     void detachNextSibling();
+    // Lets go of the children. A child whose parent link still names this node loses it (the
+    // node may go before the child does); a child linked into another tree since keeps its new
+    // parent, and the siblings after it are not touched.
+    void detachChildren();
 
     std::string toDebugString() const;
 

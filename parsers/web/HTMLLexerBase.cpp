@@ -1,5 +1,6 @@
 #include "parsers/web/HTMLLexerBase.h"
 
+#include "parsers/java/JavaToken.h"
 #include "parsers/java/MemoryInputBuffer.h"
 
 #include <antlr/CommonToken.hpp>
@@ -8,16 +9,21 @@
 HTMLLexerBase::HTMLLexerBase(antlr::InputBuffer* cb, bool caseSensitive)
     : antlr::CharScanner(cb, caseSensitive)
 {
+    // Tokens from the node pool, each with its reference record in one block: a page has
+    // thousands of tags, and the plain token takes two heap blocks.
+    setTokenObjectFactory(&JavaToken::factory);
 }
 
 HTMLLexerBase::HTMLLexerBase(antlr::InputBuffer& cb, bool caseSensitive)
     : antlr::CharScanner(cb, caseSensitive)
 {
+    setTokenObjectFactory(&JavaToken::factory);
 }
 
 HTMLLexerBase::HTMLLexerBase(const antlr::LexerSharedInputState& state, bool caseSensitive)
     : antlr::CharScanner(state, caseSensitive)
 {
+    setTokenObjectFactory(&JavaToken::factory);
 }
 
 void HTMLLexerBase::consume()

@@ -1,5 +1,7 @@
 #include "parsers/web/HTMLParserBase.h"
 
+#include "parsers/java/JavaToken.h"
+
 #include "parsers/web/ES3Parse.h"
 #include "parsers/web/HTMLLexerBase.h"
 #include "parsers/web/HtmlEventAttributes.h"
@@ -212,7 +214,9 @@ void HTMLParserBase::parseEventHandlers(const antlr::RefToken& t)
 {
     if (!t)
         return;
-    const std::string s = t->getText();
+    // Every tag is scanned for handlers: its text is read in place.
+    std::string copy;
+    const std::string& s = tokenTextInPlace(*t, copy);
     if (s.compare(0, 2, "<!") == 0 || s.compare(0, 2, "</") == 0)
         return;
     const char* cursor = s.c_str();

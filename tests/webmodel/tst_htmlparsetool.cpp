@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -42,4 +43,25 @@ TEST(HtmlParseTool, JspJavaNamesResolveAgainstTheLibraries)
     ASSERT_TRUE(tool.waitForFinished(120000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()).toStdString(), "library.jsp:4:4: undeclared identifier: Strin\n");
+}
+
+// Every JSP page of the parser's test data goes through each of the tool's outputs without a
+// crash (a declaration before an expression once left the page's Java tree with a parent link to
+// a freed node, which the check followed).
+TEST(HtmlParseTool, EveryTestPageThroughEveryOutput)
+{
+    const QDir pages(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/parsers/jsp/data/golden"));
+    const QStringList names = pages.entryList({QStringLiteral("*.jsp")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    // One output a run: the fault showed or hid with the memory layout of the run.
+    for (const QString& output : {QStringLiteral("--tags"), QStringLiteral("--tree"), QStringLiteral("--model")}) {
+        for (const QString& name : names) {
+            SCOPED_TRACE((output + QLatin1Char(' ') + name).toStdString());
+            QProcess tool;
+            tool.setWorkingDirectory(pages.path());
+            tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {output, name});
+            ASSERT_TRUE(tool.waitForFinished(120000));
+            EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << tool.readAllStandardError().toStdString();
+        }
+    }
 }

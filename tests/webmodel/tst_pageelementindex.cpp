@@ -92,7 +92,7 @@ TEST_F(PageElementIndexTest, ClosingAndUnmatchedEndTags)
 // in page order; with every name in lower case the two are the same.
 TEST_F(PageElementIndexTest, TablesByName)
 {
-    auto dump = [](const std::multimap<std::string, int>& map) {
+    auto dump = [](const PageKeyIndex<std::string>& map) {
         std::string out;
         for (const auto& [name, id] : map)
             out += name + "=" + std::to_string(id) + " ";
@@ -117,6 +117,28 @@ TEST_F(PageElementIndexTest, TablesByName)
         EXPECT_EQ(dump(index.tagsByName()), c.byName);
         EXPECT_EQ(dump(index.tagsByLowerName()), c.byLowerName);
     }
+}
+
+// A JSP page's elements are recorded by the JSP parse before the HTML parse records its tags:
+// after the parse the table by line is in line order, a line's entries in recording order, and
+// the queries that walk back by line find the tags before a JSP element.
+TEST_F(PageElementIndexTest, TableByLineAfterJspThenHtml)
+{
+    index.registerOpener(token("<%", 3, 5));
+    index.registerOpener(token("<%=", 6, 1));
+    const int jsp3 = 0;
+    const int jsp6 = 1;
+    const int div = tag("<div>", 1, 1);
+    const int p3 = tag("<p>", 3, 1);
+    const int b3 = tag("<b>", 3, 20);
+    const int span = tag("<span>", 5, 1);
+    tag("</span>", 5, 9);
+    index.buildTagTree();
+    std::vector<std::pair<int, int>> order(index.tagsByLine().begin(), index.tagsByLine().end());
+    const std::vector<std::pair<int, int>> expected = {{1, div}, {3, jsp3}, {3, p3}, {3, b3}, {5, span}, {6, jsp6}};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(index.findOpenTagClosingText(4, 1), "</b>");
+    EXPECT_EQ(index.tagsByLine().count(3), 3u);
 }
 
 TEST_F(PageElementIndexTest, TagTree)
@@ -226,4 +248,42 @@ TEST(PageTextPositions, TabsAndMultiByteCharacters)
     EXPECT_EQ(positions.positionOf(2, 2), 6); // after the two-byte character
     EXPECT_EQ(positions.positionOf(3, 1), 9);
     EXPECT_EQ(positions.positionOf(9, 1), -1);
+}
+
+// The JSP parser hangs each block's tree under the node the index gave for its opener; the trees
+// live on in the page's model after the index lets go of those nodes, so no tree may keep a parent
+// link to a node that is gone (the page check followed one: a declaration before an expression
+// crashed `htmlparse --model`). A tree the parser has put into another tree since keeps its parent.
+TEST_F(PageElementIndexTest, BlockTreesOutliveTheirOpenerNodes)
+{
+    for (const bool viaClear : {false, true}) {
+        SCOPED_TRACE(viaClear ? "clearPageElements" : "buildTagTree");
+        PageElementIndex pageIndex;
+        antlr::RefAST declaration(new TNode);
+        declaration->initialize(9, " int f() { return 1; } ");
+        pageIndex.registerOpener(token("<%!", 1, 1))->addChild(declaration);
+        pageIndex.closeElement(pageIndex.openElementNames().back(), 1, 30, JspElementEnd::Delimiter);
+        pageIndex.openElementNames().pop_back();
+
+        antlr::RefAST unit(new TNode);
+        unit->initialize(1, "unit");
+        antlr::RefAST expression(new TNode);
+        expression->initialize(9, " f() ");
+        pageIndex.registerOpener(token("<%=", 2, 1))->addChild(expression);
+        unit->addChild(expression); // the parser places an expression on the page's list
+        pageIndex.closeElement(pageIndex.openElementNames().back(), 2, 10, JspElementEnd::Delimiter);
+        pageIndex.openElementNames().pop_back();
+
+        ASSERT_NE(static_cast<TNode*>(declaration.get())->getParent(), nullptr);
+        if (viaClear) {
+            pageIndex.clearPageElements();
+        } else {
+            pageIndex.buildTagTree();
+            ASSERT_EQ(pageIndex.jspElementNames().size(), 2u);
+            EXPECT_EQ(pageIndex.elements()[0].body, " int f() { return 1; } ");
+        }
+        EXPECT_EQ(static_cast<TNode*>(declaration.get())->getParent(), nullptr);
+        EXPECT_EQ(static_cast<TNode*>(expression.get())->getParent(), unit.get());
+        EXPECT_EQ(unit->getFirstChild(), expression);
+    }
 }
