@@ -227,8 +227,13 @@ SourceFileInfo* CGenericEditorDoc::GetSourceFileInfo() const
 
 uint32_t CGenericEditorDoc::GetParseTimeStamp() const
 {
-    SourceFileInfo* info = GetSourceFileInfo();
-    return info ? info->getParseState().lastParseStartTick() : 0;
+    return parseTimeStampOf(GetAdmFile());
+}
+
+uint32_t CGenericEditorDoc::parseTimeStampOf(const AdmFile* node)
+{
+    const AdmJavaSource* source = node ? node->getJavaSource() : nullptr;
+    return source ? source->info().getParseState().lastParseStartTick() : 0;
 }
 
 bool CGenericEditorDoc::saveDocument(bool ask)

@@ -45,6 +45,9 @@ public:
     const std::vector<AdmFile*>& boundFiles() const { return m_boundFiles; }
     SourceFileInfo* GetSourceFileInfo() const;
     uint32_t GetParseTimeStamp() const;
+    // The start tick of the node's last parse (0 without a node or model); a worker passes
+    // the node it holds (NodeUse).
+    static uint32_t parseTimeStampOf(const AdmFile* node);
     // A worker's hold on the bound node it reads (the editor's refresh): taken under the
     // document lock; while it is held, the node's removal raises nodeLeavingFlag() and waits
     // for the hold to end.

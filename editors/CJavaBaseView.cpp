@@ -404,15 +404,19 @@ void CJavaBaseView::ErrorMarkTask()
     }
     batch.textLength = int(SendMessage(SCI_GETLENGTH));
     while (MessageLayer::send(this, MessageIds::MarkErrorsSlice, 0, reinterpret_cast<qintptr>(&batch)) == 1) {
-        const bool stale = d->GetParseTimeStamp() < d->lastEditTick();
+        bool stale;
+        {
+            // Between two slices the node may be removed: it is read only while held.
+            const CGenericEditorDoc::NodeUse use(*d);
+            stale = CGenericEditorDoc::parseTimeStampOf(use.node()) < d->lastEditTick();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(stale ? 500 : 20));
     }
 }
 
 bool CJavaBaseView::event(QEvent* e)
 {
-    if (e->type() == MessageEvent::eventType()) {
-        auto* message = static_cast<MessageEvent*>(e);
+    if (MessageEvent* message = MessageEvent::from(e)) {
         if (message->message() == MessageIds::MarkErrorsSlice) {
             message->setResult(OnMarkErrorsSlice(reinterpret_cast<void*>(message->lParam())));
             return true;

@@ -92,7 +92,9 @@ bool MessageLayer::post(QObject* target, int message, quintptr wParam, qintptr l
 {
     if (!target)
         return false;
-    QCoreApplication::postEvent(target, new MessageEvent(message, wParam, lParam));
+    auto* event = new MessageEvent(message, wParam, lParam);
+    event->handOver();
+    QCoreApplication::postEvent(target, event);
     return true;
 }
 

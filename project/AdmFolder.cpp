@@ -320,12 +320,19 @@ AdmFile* AddProjectNodeForFile(AdmFolder* folder, const QString& path)
     const QStringList parts = path.mid(folder->getPath().size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return nullptr;
+    // The project's parse workers walk these nodes (a pass's error check goes on after the
+    // wait for the parse has ended): they wait while the nodes come, and go on afterwards.
+    AdmProject* project = folder->getProject();
+    bool wasRunning = false;
+    if (project)
+        project->pauseParserThreads(&wasRunning);
     AdmFolder* holder = folder;
     for (qsizetype i = 0; i + 1 < parts.size() && holder; ++i) {
         auto* next = dynamic_cast<AdmFolder*>(holder->findByPath(holder->getPath() + QLatin1Char('/') + parts[i]));
         holder = next ? next : holder->addFolder(parts[i], nullptr, true);
     }
-    if (!holder)
-        return nullptr;
-    return holder->addFile(parts.last(), true, false);
+    AdmFile* node = holder ? holder->addFile(parts.last(), true, false) : nullptr;
+    if (project)
+        project->resumeParserThreads(wasRunning);
+    return node;
 }

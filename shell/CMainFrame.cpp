@@ -1052,8 +1052,7 @@ void CMainFrame::dropEvent(QDropEvent* event)
 
 bool CMainFrame::event(QEvent* event)
 {
-    if (event->type() == MessageEvent::eventType()) {
-        auto* m = static_cast<MessageEvent*>(event);
+    if (MessageEvent* m = MessageEvent::from(event)) {
         switch (m->message()) {
         case MessageIds::ProcessEnded: OnProcessEnded(int(m->wParam()), int(m->lParam())); break;
         case MessageIds::FileErrorState: OnFileErrorState(m->wParam(), m->lParam() != 0); break;

@@ -586,8 +586,7 @@ int CTarnGuiApp::DoMessageBox(const QString& prompt, int style, int helpId)
 
 bool CTarnGuiApp::event(QEvent* event)
 {
-    if (event->type() == MessageEvent::eventType()) {
-        auto* m = static_cast<MessageEvent*>(event);
+    if (MessageEvent* m = MessageEvent::from(event)) {
         if (m->message() == MessageIds::WebServerReady) {
             emit webServerReady(m->wParam());
             return true;

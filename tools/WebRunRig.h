@@ -230,8 +230,7 @@ public:
 
     bool event(QEvent* e) override
     {
-        if (e->type() == MessageEvent::eventType()) {
-            auto* m = static_cast<MessageEvent*>(e);
+        if (MessageEvent* m = MessageEvent::from(e)) {
             if (m->message() == MessageIds::WebServerReady && project && m->wParam() == quintptr(project)) {
                 readyMs = sinceRun.elapsed();
                 project->openInBrowser();

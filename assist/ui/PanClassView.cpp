@@ -172,8 +172,7 @@ bool PanClassView::eventFilter(QObject* watched, QEvent* event)
 
 bool PanClassView::event(QEvent* event)
 {
-    if (event->type() == MessageEvent::eventType()) {
-        auto* message = static_cast<MessageEvent*>(event);
+    if (MessageEvent* message = MessageEvent::from(event)) {
         if (message->message() == MessageIds::OutlineFileParsed) {
             // The outline worker parsed the file this view waits for.
             if (AdmFile* file = m_file.get())

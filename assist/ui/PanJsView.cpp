@@ -126,9 +126,9 @@ void PanJsView::focusInEvent(QFocusEvent* event)
 
 bool PanJsView::event(QEvent* event)
 {
-    if (event->type() == MessageEvent::eventType() && static_cast<MessageEvent*>(event)->message() == MessageIds::OutlineFileParsed) {
+    if (MessageEvent* message = MessageEvent::from(event); message && message->message() == MessageIds::OutlineFileParsed) {
         Refresh(true);
-        static_cast<MessageEvent*>(event)->setResult(1);
+        message->setResult(1);
         return true;
     }
     return TagOutlineFrame::event(event);

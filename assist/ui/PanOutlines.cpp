@@ -81,8 +81,7 @@ void PanOutlines::keyPressEvent(QKeyEvent* event)
 
 bool PanOutlines::event(QEvent* event)
 {
-    if (event->type() == MessageEvent::eventType()) {
-        auto* message = static_cast<MessageEvent*>(event);
+    if (MessageEvent* message = MessageEvent::from(event)) {
         if (message->message() == MessageIds::OutlineFileParsed) {
             // The outline worker's notice: wParam 1 for a script file, else a Java file.
             QWidget* view = message->wParam() ? static_cast<QWidget*>(m_jsView) : static_cast<QWidget*>(m_classView);

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -672,9 +671,7 @@ public:
     bool runBuildCommand(const QString& commandLine) override
     {
         commands.append(commandLine);
-        QProcess p;
-        p.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), commandLine });
-        return p.waitForFinished(120000) && p.exitCode() == 0;
+        return javatools::runTool(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), commandLine }) == 0;
     }
     const AdmCompiler* jdk = nullptr;
     int shown = 0;

@@ -37,9 +37,9 @@ public:
 protected:
     void customEvent(QEvent* event) override
     {
-        if (event->type() != MessageEvent::eventType())
+        MessageEvent* message = MessageEvent::from(event);
+        if (!message)
             return;
-        auto* message = static_cast<MessageEvent*>(event);
         entries.push_back({message->message(), message->wParam(), QThread::currentThread()});
         message->setResult(message->message() * 10);
     }

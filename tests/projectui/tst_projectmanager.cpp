@@ -231,8 +231,7 @@ public:
     QList<QPair<int, quintptr>> received;
     bool event(QEvent* e) override
     {
-        if (e->type() == MessageEvent::eventType()) {
-            auto* m = static_cast<MessageEvent*>(e);
+        if (MessageEvent* m = MessageEvent::from(e)) {
             received.append({ m->message(), m->wParam() });
             return true;
         }

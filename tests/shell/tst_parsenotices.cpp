@@ -21,9 +21,10 @@ class Receiver : public QObject
 public:
     bool event(QEvent* e) override
     {
-        if (e->type() != MessageEvent::eventType())
+        const MessageEvent* message = MessageEvent::from(e);
+        if (!message)
             return QObject::event(e);
-        messages.push_back(static_cast<MessageEvent*>(e)->message());
+        messages.push_back(message->message());
         return true;
     }
     std::vector<int> messages;

@@ -43,8 +43,7 @@ public:
     };
     bool event(QEvent* event) override
     {
-        if (event->type() == MessageEvent::eventType()) {
-            const auto* m = static_cast<MessageEvent*>(event);
+        if (const MessageEvent* m = MessageEvent::from(event)) {
             notices.append({m->message(), m->wParam(), m->lParam()});
             return true;
         }
