@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 AdmFile::AdmFile(AdmBase* parent, int kind)
@@ -196,9 +197,15 @@ AdmJavaSource* AdmFile::getJavaSource() const
     return dynamic_cast<AdmJavaSource*>(m_source.get());
 }
 
+// Seconds since the epoch from the file system itself: the parse workers call this, and a
+// QDateTime in local time would reach the C library's time-zone state (not safe beside the UI
+// thread's local-time conversions).
 static qint64 lastWriteSeconds(const QString& path)
 {
-    return QFileInfo(path).lastModified().toSecsSinceEpoch();
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return qint64(info.st_mtime);
 }
 
 bool AdmFile::isParseOutdated() const
