@@ -10,6 +10,7 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/ShellIds.h"
 
+#include "codemodel/GlobalSymbolsDatabase.h"
 #include "project/AdmProject.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,9 @@ protected:
     // holds at least one of its steps.
     double idleShare()
     {
+        // The class library's index loads on a worker after start-up, yielding to the window
+        // between steps: on a loaded machine it can still be loading when the loop looks quiet.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !getGlobalSymbolsDatabase().isBootstrapLoading(); }, kBootstrapWaitMs));
         for (int second = 0; second < 20 * kSanitizerSlowdown && processorShareWhileIdle(1000) >= kIdleLimit; ++second) {
         }
         double share = 1;
@@ -77,6 +81,7 @@ protected:
         }
         return share;
     }
+    static constexpr int kBootstrapWaitMs = 60000 * kSanitizerSlowdown;
     static constexpr int kWindowMs = ShellIds::MainTimerPeriodMs + 1000;
 
     ScratchHome home;
