@@ -242,10 +242,12 @@ TEST(BodyReleaseTest, AParseEntersEachIdentifierOnceAndTheNextParseReplacesThem)
         const std::map<std::string, size_t> counts = indexedIdentifiers(*file);
         ASSERT_GT(counts.size(), size_t(20));
         for (const auto& line : file->identifierNodes)
-            for (const antlr::RefAST& node : line.second)
-                if (node->getType() == JavaTokenTypes::IDENT)
+            for (const antlr::RefAST& node : line.second) {
+                if (node->getType() == JavaTokenTypes::IDENT) {
                     EXPECT_TRUE(project.packageManager().hasReference(QString::fromStdString(node->getText()), node.get()))
                         << node->getText() << " at " << asTNode(node)->getLine();
+                }
+            }
         // No other file is parsed: a name's list holds this file's nodes of that name, each once.
         for (const auto& [name, count] : counts)
             EXPECT_EQ(project.packageManager().getReferences(QString::fromStdString(name)).size(), count) << name;
