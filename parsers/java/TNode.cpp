@@ -68,6 +68,21 @@ inline bool keepsSectionToken(const antlr::Token* token)
 // references they held, each still to be given up.
 thread_local std::vector<antlr::ASTRef*>* releasingLinks = nullptr;
 constexpr std::size_t ReleaseQueueStart = 64;
+// The queue's block is kept between releases: a page's parse lets go of thousands of small
+// trees, and a block for each (grown again at every doubling for a large one) was a good part of
+// the release. A block grown past this many links by an unusually large tree is given back.
+constexpr std::size_t ReleaseQueueKept = std::size_t(1) << 16;
+
+// The thread's kept queue block. A thread's own objects may still let go of trees while its
+// thread-local objects end, after this one has: the flag (trivially destructible, so readable
+// to the end) sends those releases to a queue of their own.
+thread_local bool releaseQueueGone = false;
+struct KeptReleaseQueue
+{
+    std::vector<antlr::ASTRef*> links;
+    ~KeptReleaseQueue() { releaseQueueGone = true; }
+};
+thread_local KeptReleaseQueue keptReleaseQueue;
 
 // Moves the counted reference out of a link (left null) without touching the count: the release
 // of a tree visits every node, and a copy and release of each link touched each record twice more.
@@ -309,20 +324,29 @@ void TNode::clearRange()
 
 void TNode::releaseLinks() noexcept
 {
-    std::vector<antlr::ASTRef*>* outer = releasingLinks;
+    // The links are queued as the counted references they hold, moved out of the node.
+    antlr::ASTRef* const firstLink = takeLinkReference(down);
+    antlr::ASTRef* const nextLink = takeLinkReference(right);
+    if (!firstLink && !nextLink)
+        return;
+    if (std::vector<antlr::ASTRef*>* outer = releasingLinks) {
+        if (firstLink)
+            outer->push_back(firstLink);
+        if (nextLink)
+            outer->push_back(nextLink);
+        return;
+    }
     std::vector<antlr::ASTRef*> own;
-    std::vector<antlr::ASTRef*>& work = outer ? *outer : own;
+    if (!releaseQueueGone)
+        own.swap(keptReleaseQueue.links);
     // Room for a small tree's links at once: most releases are of a statement's or a
     // declaration's subtree, and growing the queue from nothing takes a block at every doubling.
-    if (!outer)
+    if (own.capacity() < ReleaseQueueStart)
         own.reserve(ReleaseQueueStart);
-    // The links are queued as the counted references they hold, moved out of the node.
-    if (antlr::ASTRef* first = takeLinkReference(down))
-        work.push_back(first);
-    if (antlr::ASTRef* next = takeLinkReference(right))
-        work.push_back(next);
-    if (outer)
-        return;
+    if (firstLink)
+        own.push_back(firstLink);
+    if (nextLink)
+        own.push_back(nextLink);
     releasingLinks = &own;
     // The nodes of a tree that was built a while ago have left the caches: each one is a memory
     // read, and following links one by one would wait for every read in turn. The queue is
@@ -356,6 +380,9 @@ void TNode::releaseLinks() noexcept
         NodeReferenceBlocks::destroy<antlr::AST>(record);
     }
     releasingLinks = nullptr;
+    own.clear();
+    if (!releaseQueueGone && own.capacity() <= ReleaseQueueKept && keptReleaseQueue.links.capacity() < own.capacity())
+        keptReleaseQueue.links.swap(own);
 }
 
 antlr::RefAST TNode::factory()

@@ -10,7 +10,6 @@
 #include <antlr/TokenBuffer.hpp>
 
 #include <algorithm>
-#include <map>
 
 void JspParserFrame::initJspParserInput(JspLexerFrame* jspLexer, JspTokenGate* tokenGate, JspElementIndex* elementIndex)
 {
@@ -181,7 +180,11 @@ TNode* innermostList(const TNode* node, Position at)
 
 std::vector<antlr::RefAST> childrenOf(const TNode* list)
 {
+    size_t count = 0;
+    for (const TNode* c = firstChildNode(list); c; c = c->nextSiblingNode())
+        ++count;
     std::vector<antlr::RefAST> children;
+    children.reserve(count);
     for (antlr::RefAST c = list->getFirstChild(); c; c = c->getNextSibling())
         children.push_back(c);
     return children;
@@ -222,6 +225,45 @@ void mergeByPlace(TNode* list, const std::vector<antlr::RefAST>& expressions)
 
 namespace {
 
+// The expressions still to be placed, by the places of their openers: a table in page order
+// (expressions are read in page order) that placed ones leave by a mark.
+class MovingExpressions
+{
+public:
+    void add(Position at, const antlr::RefAST& tree) { entries.push_back({at, tree, false}); }
+    // In order of place; of two at one place the first added stays.
+    void seal()
+    {
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
+        entries.erase(std::unique(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.at == b.at; }),
+            entries.end());
+    }
+    bool has(Position at) const { return find(at) != nullptr; }
+    // Gives the expression of the place and takes it from the table; null when there is none.
+    antlr::RefAST take(Position at)
+    {
+        Entry* e = const_cast<Entry*>(find(at));
+        if (!e)
+            return antlr::nullAST;
+        e->taken = true;
+        return e->tree;
+    }
+
+private:
+    struct Entry
+    {
+        Position at;
+        antlr::RefAST tree;
+        bool taken;
+    };
+    const Entry* find(Position at) const
+    {
+        auto it = std::lower_bound(entries.begin(), entries.end(), at, [](const Entry& e, Position p) { return e.at < p; });
+        return it != entries.end() && it->at == at && !it->taken ? &*it : nullptr;
+    }
+    std::vector<Entry> entries;
+};
+
 bool isPlaceholder(const TNode* node, const char* text)
 {
     return node->getType() == JSPTokenTypes::EMPTY_STAT && node->getText() == text;
@@ -231,18 +273,18 @@ bool isPlaceholder(const TNode* node, const char* text)
 // for them among the children of `node`, drops the statements that stand for page text in a
 // statement list and makes those left (a body) plain empty statements. Placed expressions leave
 // `expressions`.
-void replacePlaceholderChildren(TNode* node, std::map<Position, antlr::RefAST>& expressions)
+void replacePlaceholderChildren(TNode* node, MovingExpressions& expressions)
 {
     const bool isList = node->getType() == JSPTokenTypes::SLIST;
+    const std::vector<antlr::RefAST> old = childrenOf(node);
     std::vector<antlr::RefAST> children;
+    children.reserve(old.size());
     bool changed = false;
-    for (const antlr::RefAST& c : childrenOf(node)) {
+    for (const antlr::RefAST& c : old) {
         TNode* child = static_cast<TNode*>(c.get());
         if (isPlaceholder(child, ExpressionPlaceholder)) {
-            auto e = expressions.find(Position{child->getLine(), child->getColumn()});
-            if (e != expressions.end()) {
-                children.push_back(e->second);
-                expressions.erase(e);
+            if (antlr::RefAST e = expressions.take(Position{child->getLine(), child->getColumn()})) {
+                children.push_back(std::move(e));
                 changed = true;
                 continue;
             }
@@ -261,7 +303,7 @@ void replacePlaceholderChildren(TNode* node, std::map<Position, antlr::RefAST>& 
         relink(node, children);
 }
 
-void replacePlaceholders(TNode* root, std::map<Position, antlr::RefAST>& expressions)
+void replacePlaceholders(TNode* root, MovingExpressions& expressions)
 {
     // Without recursion: expression trees nest deeply.
     std::vector<TNode*> pending{root};
@@ -303,12 +345,13 @@ void JspParserFrame::placeExpressionsInBlocks(const antlr::RefAST& tree)
     }
     // Only the expressions that hang in a list of the tree move (one a failed statement took
     // with it stays where it is).
-    std::map<Position, antlr::RefAST> moving;
+    MovingExpressions moving;
     for (const PlacedExpression& e : expressions) {
         const TNode* parent = static_cast<TNode*>(e.tree.get())->getParent();
         if (parent && std::find(lists.begin(), lists.end(), parent) != lists.end())
-            moving.emplace(e.opener, e.tree);
+            moving.add(e.opener, e.tree);
     }
+    moving.seal();
     for (TNode* list : lists) {
         std::vector<antlr::RefAST> kept;
         for (const antlr::RefAST& c : childrenOf(list))
@@ -325,7 +368,7 @@ void JspParserFrame::placeExpressionsInBlocks(const antlr::RefAST& tree)
     const std::vector<antlr::RefAST> statements = childrenOf(root);
     std::vector<antlr::RefAST> atPageLevel;
     for (const PlacedExpression& placed : expressions) {
-        if (!moving.count(placed.opener))
+        if (!moving.has(placed.opener))
             continue;
         const antlr::RefAST& e = placed.tree;
         const Position at = startOf(static_cast<const TNode*>(e.get()));

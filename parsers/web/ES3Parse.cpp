@@ -60,17 +60,26 @@ Es3TextParser::Es3TextParser()
 
 Es3TextParser::~Es3TextParser() = default;
 
+void Es3TextParser::runKeptParser(const Es3ParseOptions& options, Es3ParseResult& result)
+{
+    setUpLexer(*lexer, options);
+    if (!parser)
+        parser = std::make_unique<ES3Parser>(*lexer);
+    parser->restartReading();
+    initES3Parser(*parser, *lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
+    runParse(*parser, options.embedded, result);
+    // The text's tokens and tree are the result's alone.
+    parser->restartReading();
+    lexer->setParser(nullptr);
+}
+
 Es3ParseResult Es3TextParser::parse(const std::string& text, const Es3ParseOptions& options)
 {
     Es3ParseResult result;
     if (lexer->getInputState() != ownInput)
         lexer->restartOver(ownInput);
     lexer->restartOn(text.data(), text.size(), options.firstLine, options.firstColumn);
-    setUpLexer(*lexer, options);
-    ES3Parser parser(*lexer);
-    initES3Parser(parser, *lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
-    runParse(parser, options.embedded, result);
-    lexer->setParser(nullptr);
+    runKeptParser(options, result);
     return result;
 }
 
@@ -87,11 +96,7 @@ Es3ParseResult Es3TextParser::parseShared(const antlr::LexerSharedInputState& st
     else
         memory = nullptr;
     const size_t start = memory ? memory->size() - restSize : 0;
-    setUpLexer(*lexer, options);
-    ES3Parser parser(*lexer);
-    initES3Parser(parser, *lexer, &result.errors, options.fileName, options.tabSize, options.embedded);
-    runParse(parser, options.embedded, result);
-    lexer->setParser(nullptr);
+    runKeptParser(options, result);
     if (memory)
         memory->seek(start + lexer->directPosition());
     return result;

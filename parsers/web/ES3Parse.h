@@ -43,8 +43,9 @@ struct Es3ParseResult
 };
 
 // Parses many texts one after another (a page's event handlers and script bodies) with one
-// lexer, which a parse of each on its own would build anew, literal table and all. One object
-// serves one thread.
+// lexer and one parser, which a parse of each on its own would build anew, the lexer's literal
+// table and all; each text is read as a new lexer and parser would read it. One object serves
+// one thread.
 class Es3TextParser
 {
 public:
@@ -59,9 +60,13 @@ public:
     Es3ParseResult parseShared(const antlr::LexerSharedInputState& state, const Es3ParseOptions& options);
 
 private:
+    // Runs the kept parser over the lexer's input as set up for the text.
+    void runKeptParser(const Es3ParseOptions& options, Es3ParseResult& result);
+
     antlr::CharInputBuffer unread; // the input state's buffer: the text is read from memory
     std::unique_ptr<ES3Lexer> lexer;
     antlr::LexerSharedInputState ownInput; // the lexer's state over `unread`
+    std::unique_ptr<ES3Parser> parser;     // reads from `lexer`; made at the first text
 };
 
 // A parse of a script text (UTF-8).

@@ -122,6 +122,22 @@ ES3ParserBase::ES3ParserBase(const antlr::ParserSharedInputState& state, int k)
 
 ES3ParserBase::~ES3ParserBase() = default;
 
+void ES3ParserBase::restartReading()
+{
+    queue.clear();
+    head = 0;
+    base = 0;
+    firstVisibleHead = NoHead;
+    firstVisible = 0;
+    markers = 0;
+    nestingDepth = 0;
+    _errorCount = 0;
+    _errors = nullptr;
+    // A token stream failure may have left a guess open.
+    inputState->guessing = 0;
+    returnASTRef() = antlr::nullAST;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Token queue
 

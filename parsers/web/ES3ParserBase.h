@@ -67,6 +67,11 @@ public:
     // Appends an end-of-input token behind every token fetched (a page script's end tag).
     void queueEofToken(const antlr::RefToken& eof);
 
+    // Before another text is read with this parser (over the same token source): forgets the
+    // tokens, the tree, the markers, the guess and nesting levels, the error count and the error
+    // list of the text before, so that the next parse starts as a new parser would.
+    void restartReading();
+
     // Set-up
     void setLexer(ES3LexerBase* lexer) { _lexer = lexer; }
     void setErrorList(std::vector<Es3ParseError>* errors) { _errors = errors; }

@@ -221,3 +221,50 @@ TEST(Es3Embedded, OneParserReadsEachScriptAsANewOneWould)
 }
 
 } // namespace
+
+namespace {
+
+// One parser reads event-handler texts one after another, each right after a text that left it
+// in some state of its own: an error and its recovery, nesting past the bound, an open guess, an
+// unclosed construct at the end, a line end a statement end waits for. Each text gives what a new
+// parser gives for it alone.
+TEST(Es3Embedded, OneParserReadsEachHandlerAsANewOneWould)
+{
+    const std::string deep = std::string(500, '(') + "a" + std::string(500, ')');
+    const std::vector<std::string> texts = {
+        "update(this.form)",
+        "if (a) { b(; }",
+        "go()",
+        deep,
+        "x = 1",
+        "a = { b: [1, 2, (3 +",
+        "for (k in o) f(k)",
+        "for (var i = 0; i < n; i++",
+        "return a\n/ 2",
+        "/x+/.test(a) ; b / c / d",
+        "",
+        "} } ) ]",
+        "var v = form.elements[0].value; return v.length > 3;",
+        "function (",
+        "a\n++b",
+    };
+    Es3TextParser parser;
+    Es3ParseOptions options;
+    options.fileName = "page.html";
+    options.firstLine = 3;
+    options.firstColumn = 10;
+    options.lexerSinkSet = true;
+    // Every text after every other, so that each one follows each kind of leftover.
+    for (size_t before = 0; before < texts.size(); ++before) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (i == before)
+                continue;
+            parser.parse(texts[before], options);
+            const Es3ParseResult got = parser.parse(texts[i], options);
+            EXPECT_EQ(dumpEs3Parse(got), dumpEs3Parse(parseEs3Text(texts[i], options)))
+                << "text " << i << " after text " << before;
+        }
+    }
+}
+
+} // namespace
