@@ -6,7 +6,6 @@
 #include "codemodel/LookupMemo.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/SymbolsLockState.h"
-#include "codemodel/WriteLockUnlessHeld.h"
 
 #include <algorithm>
 #include <limits>
@@ -427,7 +426,7 @@ LSymbolRef lookupIdentifier(int mode, LSymbolRef& out, SymbolsTable* results, Co
     out = nullptr;
     if (!unit)
         return out;
-    WriteLockUnlessHeld lock(getSymbolsLockState());
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
     std::vector<Candidate> candidates;
     gatherCandidates(mode, candidates, unit, line, column, name, kinds, walkOut, results == nullptr);
     const bool collectOverloads = !(mode & LookupMembers);

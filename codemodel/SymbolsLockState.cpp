@@ -56,6 +56,12 @@ bool SymbolsLockState::waitPumping(uint32_t timeout, TryFor tryFor, bool stopOnC
 
 bool SymbolsLockState::lockExclusive(uint32_t timeout, bool stopOnCancel)
 {
+    // A thread that holds the write side takes it again by counting: it already went past
+    // the turnstile and the readers' room, and waits on nothing.
+    if (writeSide.isHeldByCurrentThread()) {
+        ++writeSide.depth;
+        return true;
+    }
     if (!waitPumping(timeout, [this](int64_t ms) { return turnstile.tryLockFor(ms); }, stopOnCancel))
         return false;
     if (!waitPumping(timeout, [this](int64_t ms) { return roomMutex.tryAcquire(ms); }, stopOnCancel)) {
@@ -69,8 +75,8 @@ bool SymbolsLockState::lockExclusive(uint32_t timeout, bool stopOnCancel)
     }
     roomMutex.release();
     writeSide.ownerThread.store(std::this_thread::get_id());
-    if (++writeSide.depth == 1)
-        writeHolds.fetch_add(1);
+    writeSide.depth = 1;
+    writeHolds.fetch_add(1);
     return true;
 }
 
@@ -91,8 +97,9 @@ bool SymbolsLockState::WriteMutex::Unlock()
     // Releasing what this thread does not hold fails instead of corrupting the mutex.
     if (!isHeldByCurrentThread() || depth <= 0)
         return false;
-    if (--depth == 0)
-        ownerThread.store(std::thread::id());
+    if (--depth > 0)
+        return true; // an outer hold of this thread goes on
+    ownerThread.store(std::thread::id());
     owner.turnstile.unlock();
     inner.unlock();
     return true;

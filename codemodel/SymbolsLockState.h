@@ -37,7 +37,7 @@ public:
         SymbolsLockState& owner;
         RecursiveTimedMutex inner;
         std::atomic<std::thread::id> ownerThread{};
-        int depth = 0; // changed by the owning thread only
+        int depth = 0; // holds of the owning thread, changed by it only; its nested holds are counted here
     };
 
     class SerializeSemaphore

@@ -57,7 +57,8 @@ void runPending(LayerState& s, const std::shared_ptr<PendingSend>& pending)
 }
 
 // The event loop's turn of one send: in the order of everything the sender posted before it.
-// It may have been served already by a WaitWithMessagePump or cancelled by shutdown.
+// It may have been served already by a WaitWithMessagePump or cancelled by shutdown. The
+// sender queued the turn under the layer's lock: the turn reads pending only under it.
 void serveOne(const std::shared_ptr<PendingSend>& pending)
 {
     LayerState& s = state();
@@ -115,17 +116,16 @@ qintptr MessageLayer::sendCall(const std::function<qintptr()>& call)
     LayerState& s = state();
     auto pending = std::make_shared<PendingSend>();
     pending->call = call;
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.closed)
-            return 0;
-        s.queue.push_back(pending);
-    }
-    // The event loop runs it in turn after what this thread posted before; a
-    // WaitWithMessagePump serves the whole queue at once.
-    QMetaObject::invokeMethod(app, [pending] { serveOne(pending); }, Qt::QueuedConnection);
-
     std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.closed)
+        return 0;
+    s.queue.push_back(pending);
+    // The event loop runs it in turn after what this thread posted before; a
+    // WaitWithMessagePump serves the whole queue at once. The turn is queued under the
+    // layer's lock, which the turn takes before it reads anything: the turn and the call it
+    // finds are handed over through that lock, visibly to the thread checker (Qt's event
+    // queue has its own lock, which the checker does not see).
+    QMetaObject::invokeMethod(app, [pending] { serveOne(pending); }, Qt::QueuedConnection);
     s.finished.wait(lock, [&] { return pending->done; });
     return pending->result;
 }

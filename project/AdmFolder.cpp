@@ -8,6 +8,7 @@
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
+#include "project/ParserThreadsPause.h"
 #include "foundation/KillThreadException.h"
 #include "foundation/NameChecks.h"
 
@@ -322,17 +323,11 @@ AdmFile* AddProjectNodeForFile(AdmFolder* folder, const QString& path)
         return nullptr;
     // The project's parse workers walk these nodes (a pass's error check goes on after the
     // wait for the parse has ended): they wait while the nodes come, and go on afterwards.
-    AdmProject* project = folder->getProject();
-    bool wasRunning = false;
-    if (project)
-        project->pauseParserThreads(&wasRunning);
+    const ParserThreadsPause pause(folder->getProject());
     AdmFolder* holder = folder;
     for (qsizetype i = 0; i + 1 < parts.size() && holder; ++i) {
         auto* next = dynamic_cast<AdmFolder*>(holder->findByPath(holder->getPath() + QLatin1Char('/') + parts[i]));
         holder = next ? next : holder->addFolder(parts[i], nullptr, true);
     }
-    AdmFile* node = holder ? holder->addFile(parts.last(), true, false) : nullptr;
-    if (project)
-        project->resumeParserThreads(wasRunning);
-    return node;
+    return holder ? holder->addFile(parts.last(), true, false) : nullptr;
 }

@@ -17,6 +17,7 @@
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
 #include "project/AdmWorkspace.h"
+#include "project/ParserThreadsPause.h"
 
 #include <QFileInfo>
 
@@ -98,14 +99,11 @@ void ProjectDirectoryChanges::apply(Action action, const QString& path, const QS
             continue;
         // The project's parse workers walk these folders' nodes: they wait while nodes come
         // and go, and go on afterwards.
-        const bool changesNodes = action != Modified;
-        bool wasRunning = false;
-        if (changesNodes)
-            p->pauseParserThreads(&wasRunning);
-        for (AdmFolder* folder : folders)
-            applyToFolder(folder, action, path, newPath);
-        if (changesNodes)
-            p->resumeParserThreads(wasRunning);
+        {
+            const ParserThreadsPause pause(action != Modified ? p.get() : nullptr);
+            for (AdmFolder* folder : folders)
+                applyToFolder(folder, action, path, newPath);
+        }
         tellWebInfChange(*p, action, path, newPath);
         // Sources that came, moved, changed or went on the disk: the project parses what is
         // newer than its model and checks its files again, so their marks follow.

@@ -18,6 +18,7 @@
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
 #include "project/AdmWorkspace.h"
+#include "project/ParserThreadsPause.h"
 #include "project/CGlobalSetting.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
@@ -375,8 +376,7 @@ void ProjectFileOperations::OnExclude()
             if (answer != PromptService::IDYES)
                 continue;
             AdmProject* project = source->getProject();
-            bool wasRunning = false;
-            project->pauseParserThreads(&wasRunning);
+            const ParserThreadsPause pause(project);
             m_pane.removeNodeItem(source);
             source->removeTreeItem(true);
             auto& list = project->sourceFolders();
@@ -390,7 +390,6 @@ void ProjectFileOperations::OnExclude()
             project->saveProjectFile(false);
             taken.reset();
             m_pane.forgetRemovedNodes();
-            project->resumeParserThreads(wasRunning);
         } else if (auto* file = dynamic_cast<AdmFile*>(item->object()); file && file->getKind() == AdmFile::InGroup && workspace) {
             if (m_pane.host().hasOpenDocument(file->getPath())) {
                 m_pane.host().closeDocument(file->getPath());

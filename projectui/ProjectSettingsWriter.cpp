@@ -18,18 +18,10 @@ ProjectPropertiesHost& ProjectPropertiesHost::none()
     return host;
 }
 
-ProjectSettingsWriter::~ProjectSettingsWriter()
-{
-    if (m_paused)
-        m_project.resumeParserThreads(m_wasRunning);
-}
-
 void ProjectSettingsWriter::pauseOnce()
 {
-    if (m_paused)
-        return;
-    m_paused = true;
-    m_project.pauseParserThreads(&m_wasRunning);
+    if (!m_pause)
+        m_pause.emplace(&m_project);
 }
 
 void ProjectSettingsWriter::setWebRoot(const QString& path)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "project/ParserThreadsPause.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class AdmLibraryContainer;
@@ -16,7 +19,6 @@ class ProjectSettingsWriter
 {
 public:
     ProjectSettingsWriter(AdmProject& project, ProjectPropertiesHost& host) : m_project(project), m_host(host) {}
-    ~ProjectSettingsWriter();
     ProjectSettingsWriter(const ProjectSettingsWriter&) = delete;
     ProjectSettingsWriter& operator=(const ProjectSettingsWriter&) = delete;
 
@@ -27,13 +29,12 @@ public:
     // The class path becomes the listed containers in their order; the others are detached
     // (shared libraries) or destroyed.
     void setClassPath(const std::vector<AdmLibraryContainer*>& listed);
-    bool pausedWorkers() const { return m_paused; }
+    bool pausedWorkers() const { return m_pause.has_value(); }
 
 private:
     void pauseOnce();
 
     AdmProject& m_project;
     ProjectPropertiesHost& m_host;
-    bool m_paused = false;
-    bool m_wasRunning = false;
+    std::optional<ParserThreadsPause> m_pause;
 };

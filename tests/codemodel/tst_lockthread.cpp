@@ -4,7 +4,7 @@
 #include "codemodel/Delta.h"
 #include "codemodel/FieldInfo.h"
 #include "codemodel/SymbolsLockState.h"
-#include "codemodel/WriteLockUnlessHeld.h"
+#include "codemodel/WriteHoldCount.h"
 #include "platform/MessageLayer.h"
 
 #include <QCoreApplication>
@@ -63,35 +63,43 @@ bool freeForAnotherThread(SymbolsLockState& state)
            }).get();
 }
 
-TEST(SymbolsLockThreadTest, ScopedHoldUnlessHeldCoversItsScopeAndLeavesTheOuterHoldAlone)
+// A lookup inside a pass that holds the write side takes it again; the nested holds are
+// counted on the holding thread and must neither release the outer hold nor keep the side
+// held after it.
+TEST(SymbolsLockThreadTest, NestedHoldsOnTheHoldingThreadLeaveTheOuterHoldAlone)
 {
     SymbolsLockState state;
     {
-        WriteLockUnlessHeld scoped(state);
+        SymbolsLockState::WriteLock scoped(state);
         EXPECT_TRUE(state.writeMutex().isHeldByCurrentThread());
         EXPECT_FALSE(freeForAnotherThread(state));
     }
     EXPECT_FALSE(state.writeMutex().isHeldByCurrentThread());
     EXPECT_TRUE(freeForAnotherThread(state)) << "a scope that took the side gives it back";
 
+    const uint64_t holdsBefore = modelWriteHoldCount();
     ASSERT_TRUE(state.writeMutex().Lock());
     {
-        WriteLockUnlessHeld nested(state);
-        WriteLockUnlessHeld deeper(state);
+        SymbolsLockState::WriteLock nested(state, 0);
+        SymbolsLockState::WriteLock deeper(state, 0);
+        EXPECT_TRUE(nested.isLocked() && deeper.isLocked()) << "the holding thread waits on nothing";
         EXPECT_FALSE(freeForAnotherThread(state));
     }
+    EXPECT_EQ(modelWriteHoldCount(), holdsBefore + 1) << "nested holds are part of the outer one";
     EXPECT_TRUE(state.writeMutex().isHeldByCurrentThread()) << "nested scopes must not release the outer hold";
     EXPECT_FALSE(freeForAnotherThread(state));
     EXPECT_TRUE(state.writeMutex().Unlock());
+    EXPECT_FALSE(state.writeMutex().Unlock()) << "one release more than the takes fails";
     EXPECT_TRUE(freeForAnotherThread(state)) << "the outer hold's one release frees the side: nothing was left held";
 
     try {
-        WriteLockUnlessHeld scoped(state);
+        SymbolsLockState::WriteLock scoped(state);
+        SymbolsLockState::WriteLock nested(state);
         throw std::runtime_error("lookup failed");
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(state.writeMutex().isHeldByCurrentThread());
-    EXPECT_TRUE(freeForAnotherThread(state)) << "an exception leaving the scope releases its hold";
+    EXPECT_TRUE(freeForAnotherThread(state)) << "an exception leaving the scopes releases their holds";
 }
 
 TEST(SymbolsLockThreadTest, SerializeSideIsNotReentrant)

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,46 @@ TEST(MessageLayerThreadTest, PostsAndSendsOfAWorkerArriveOnTheUiThreadInOrder)
         EXPECT_EQ(receiver.entries[i].thread, qApp->thread());
     }
     EXPECT_EQ(answers, (std::vector<qintptr>{MessageIds::FileErrorState * 10, MessageIds::OutlineFileParsed * 10}));
+}
+
+// Each send's turn comes through the event loop while its sender blocks; the call reads what
+// the sender wrote just before and the sender reads what the call wrote. Under the thread
+// checker this shows whether the turn and the call's data are handed over visibly (Qt's
+// event queue lock is not), with the loop busy so that no wake-up of a blocked loop orders
+// them by chance.
+TEST(MessageLayerThreadTest, SendsOfSeveralWorkersRunInTheirTurnsWithTheSendersData)
+{
+    constexpr int Workers = 3;
+    constexpr int SendsEach = 200;
+    std::atomic<int> finished{0};
+    std::vector<int> wrong(Workers, 0);
+    std::vector<std::thread> workers;
+    for (int w = 0; w < Workers; ++w)
+        workers.emplace_back([&, w] {
+            for (int i = 0; i < SendsEach; ++i) {
+                auto question = std::make_unique<int>(w * SendsEach + i);
+                int answer = -1;
+                const qintptr result = MessageLayer::sendCall([&]() -> qintptr {
+                    answer = *question * 2;
+                    return *question;
+                });
+                if (result != *question || answer != *question * 2)
+                    ++wrong[w];
+            }
+            finished.fetch_add(1);
+        });
+    QElapsedTimer timer;
+    timer.start();
+    while (finished.load() < Workers && timer.elapsed() < GenerousMs)
+        QCoreApplication::processEvents(); // never blocks
+    EXPECT_EQ(finished.load(), Workers);
+    if (finished.load() < Workers)
+        MessageLayer::shutdown(); // lets blocked senders go
+    for (std::thread& worker : workers)
+        worker.join();
+    MessageLayer::reopen();
+    EXPECT_EQ(wrong, std::vector<int>(Workers, 0));
+    EXPECT_FALSE(MessageLayer::hasPendingSends());
 }
 
 TEST(MessageLayerThreadTest, SendOnTheUiThreadRunsAtOnce)

@@ -9,6 +9,7 @@
 #include "foundation/RestartableWorker.h"
 #include "platform/WaitWithMessagePump.h"
 #include "project/AdmPackageManagerBinding.h"
+#include "project/ParserThreadsPause.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 using namespace javasources;
 
@@ -186,6 +188,50 @@ TEST_F(BackgroundParseThreadTest, PauseParksTheWorkerAndResumeFinishesTheParse)
     EXPECT_FALSE(wasRunning);
     project->resumeParserThreads(false);
     EXPECT_TRUE(parseChildFilesInSeparateThread(project.get(), false));
+    ASSERT_TRUE(WaitWithMessagePump(project->parseDoneEvent(), 600000));
+}
+
+// Work that changes the nodes holds the workers for its scope, however the scope is left; a
+// parse that ran when the pause began starts again, an idle worker stays idle.
+TEST_F(BackgroundParseThreadTest, ScopedPauseEndsOnEveryWayOutOfItsScope)
+{
+    RestartableWorker* worker = project->parseWorker();
+    enum Exit { AtTheEnd, EarlyReturn, Exception };
+    for (Exit exit : {AtTheEnd, EarlyReturn, Exception}) {
+        SCOPED_TRACE(int(exit));
+        ASSERT_TRUE(parseChildFilesInSeparateThread(project.get(), false));
+        bool wasRunning = false;
+        bool startedWhilePaused = true;
+        bool reachedTheEnd = false;
+        const auto changeNodes = [&] {
+            const ParserThreadsPause pause(project.get());
+            wasRunning = pause.wasRunning();
+            startedWhilePaused = parseChildFilesInSeparateThread(project.get(), false) || project->startOutlineWorker();
+            if (exit == EarlyReturn)
+                return;
+            if (exit == Exception)
+                throw std::runtime_error("a node could not be added");
+            reachedTheEnd = true;
+        };
+        try {
+            changeNodes();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(reachedTheEnd, exit == AtTheEnd);
+        EXPECT_TRUE(wasRunning);
+        EXPECT_FALSE(startedWhilePaused);
+        EXPECT_TRUE(worker->isActive()) << "the interrupted parse starts again when the pause ends";
+    }
+    ASSERT_TRUE(WaitWithMessagePump(project->parseDoneEvent(), 600000));
+    ASSERT_TRUE(waitIdle(worker));
+    EXPECT_EQ(filesWithoutModel(), 0);
+
+    {
+        const ParserThreadsPause pause(project.get());
+        EXPECT_FALSE(pause.wasRunning());
+    }
+    EXPECT_FALSE(worker->isActive()) << "nothing ran before the pause: nothing starts after it";
+    EXPECT_TRUE(parseChildFilesInSeparateThread(project.get(), false)) << "the workers are not left paused";
     ASSERT_TRUE(WaitWithMessagePump(project->parseDoneEvent(), 600000));
 }
 
