@@ -191,11 +191,11 @@ JavaStatementRef JavaStatement::createStatement(int statementKind, const antlr::
     return s;
 }
 
-void JavaStatement::declareLocalVariable(LSymbolRef& variable)
+void JavaStatement::declareLocalVariable(LSymbolRef& variable, TemplateUse use)
 {
     if (!scope || !variable)
         return;
-    variable = declareSymbol(variable, scope->localVariables);
+    variable = declareSymbol(variable, scope->localVariables, use);
     scope->localVariableOrder.add(variable);
 }
 

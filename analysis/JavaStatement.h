@@ -70,7 +70,7 @@ public:
     // Makes the statement the code unit of its syntax node.
     void linkNode();
     // Declares a local variable; the reference becomes the symbol the scope keeps.
-    void declareLocalVariable(LSymbolRef& variable);
+    void declareLocalVariable(LSymbolRef& variable, TemplateUse use = TemplateUse::Copy);
     void declareLocalClass(antlr_improved::RefCount<ClassInfo>& cls);
     MethodInfo* getOwnerMethod() const;
 

@@ -264,7 +264,7 @@ void JavaTreeParserBase::declareField(const FieldInfoRef& field)
     LSymbolRef existing = cls->fields.get(field->name);
     if (existing && existing->generation == GenerationDeclared)
         reportDuplicate(*field);
-    FieldInfoRef kept(cls->addField(LSymbolRef(field)));
+    FieldInfoRef kept(cls->addField(LSymbolRef(field), CodeUnit::TemplateUse::HandOver));
     attachUnitToNode(kept.get());
 }
 

@@ -12,6 +12,8 @@
 #include "codemodel/SymbolsLockState.h"
 #include "parsers/java/TNode.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -157,13 +159,37 @@ void SourceFileInfo::collectLocalsBefore(int startLine, int startColumn, int end
     }
 }
 
+namespace {
+
+// An identifier's text in UTF-16. A name of ASCII letters, digits, '_' and '$' (the same bytes
+// in every code page a source is read in) is widened into the buffer: every identifier of a
+// parse passes here, and most are such names. Any other is converted.
+QStringView identifierText(const std::string& bytes, int codePage, QVarLengthArray<char16_t, 64>& wide, QString& converted)
+{
+    const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    });
+    if (!plain) {
+        converted = String(bytes, codePage).toCString();
+        return converted;
+    }
+    wide.resize(qsizetype(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), wide.begin());
+    return QStringView(wide.data(), wide.size());
+}
+
+} // namespace
+
 void SourceFileInfo::indexIdentifierNode(const antlr::RefAST& node)
 {
     TNode* t = asTNode(node);
     if (!t || t->isMarked())
         return;
-    if (auto* manager = dynamic_cast<PackageManager*>(packageManager))
-        manager->addReference(String(node->getText(), int(codePage)).toCString(), node.get());
+    if (auto* manager = dynamic_cast<PackageManager*>(packageManager)) {
+        QVarLengthArray<char16_t, 64> wide;
+        QString converted;
+        manager->addReference(identifierText(node->getText(), int(codePage), wide, converted), node.get());
+    }
 }
 
 void SourceFileInfo::unindexIdentifierNodes(const std::vector<const antlr::AST*>& nodes)
@@ -179,12 +205,14 @@ void SourceFileInfo::unindexIdentifierNodes(const std::vector<const antlr::AST*>
             byName.emplace_back(node->getText(), node);
     std::sort(byName.begin(), byName.end());
     std::vector<const void*> group;
+    QVarLengthArray<char16_t, 64> wide;
+    QString converted;
     for (size_t i = 0; i < byName.size();) {
         size_t end = i;
         group.clear();
         while (end < byName.size() && byName[end].first == byName[i].first)
             group.push_back(byName[end++].second);
-        manager->removeReferences(String(byName[i].first, int(codePage)).toCString(), group);
+        manager->removeReferences(identifierText(byName[i].first, int(codePage), wide, converted), group);
         i = end;
     }
 }
@@ -194,6 +222,9 @@ void SourceFileInfo::unindexIdentifierNode(const antlr::RefAST& node)
     // No mark test here: a node marked after it was indexed must still leave the index.
     if (!node)
         return;
-    if (auto* manager = dynamic_cast<PackageManager*>(packageManager))
-        manager->removeReference(String(node->getText(), int(codePage)).toCString(), node.get());
+    if (auto* manager = dynamic_cast<PackageManager*>(packageManager)) {
+        QVarLengthArray<char16_t, 64> wide;
+        QString converted;
+        manager->removeReference(identifierText(node->getText(), int(codePage), wide, converted), node.get());
+    }
 }

@@ -47,14 +47,14 @@ ClassDef::ClassDef() : fields(&getGlobalMemberIndex()), methods(&getGlobalMember
 
 ClassDef::~ClassDef() = default;
 
-LSymbolRef ClassDef::addField(const LSymbolRef& field)
+LSymbolRef ClassDef::addField(const LSymbolRef& field, TemplateUse use)
 {
-    return declareSymbol(field, fields);
+    return declareSymbol(field, fields, use);
 }
 
-LSymbolRef ClassDef::addMethod(const LSymbolRef& method)
+LSymbolRef ClassDef::addMethod(const LSymbolRef& method, TemplateUse use)
 {
-    return declareSymbol(method, methods);
+    return declareSymbol(method, methods, use);
 }
 
 RefArray<LSymbol> ClassDef::getFields() const

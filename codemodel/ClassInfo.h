@@ -23,8 +23,8 @@ public:
     virtual SymbolsTable& getFieldScope() { return fields; }
     virtual SymbolsTable& getMethodScope() { return methods; }
 
-    LSymbolRef addField(const LSymbolRef& field);
-    LSymbolRef addMethod(const LSymbolRef& method);
+    LSymbolRef addField(const LSymbolRef& field, TemplateUse use = TemplateUse::Copy);
+    LSymbolRef addMethod(const LSymbolRef& method, TemplateUse use = TemplateUse::Copy);
     RefArray<LSymbol> getFields() const;
     RefArray<LSymbol> getMethods() const;
     void setSuperclassName(const QualifiedName& name) { superclass = name; }

@@ -140,7 +140,7 @@ String CodeUnit::getRelativeSourcePath() const
     return String(text + file.toCString());
 }
 
-LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table)
+LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table, TemplateUse use)
 {
     LSymbolRef* slot = table.findSlot(this, symbol->name, symbol.get());
     LSymbol* before = slot->get();
@@ -151,11 +151,16 @@ LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table
 
     LSymbolRef stored;
     bool created = false;
+    bool handedOver = false;
     if (*slot)
         stored = *slot;
     else if (symbol->generation != GenerationTemplate)
         stored = symbol;
-    else {
+    else if (use == TemplateUse::HandOver) {
+        // Nobody else uses the template: it becomes the declared symbol, without a copy.
+        stored = symbol;
+        created = handedOver = true;
+    } else {
         stored = symbol->newInstance();
         created = true;
     }
@@ -173,7 +178,10 @@ LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table
             else if (!stored->equals(*symbol))
                 record = Record::Changed;
         }
-        stored->copyFrom(*symbol);
+        if (handedOver)
+            stored->enterAsDeclared();
+        else
+            stored->copyFrom(*symbol);
         stored->generation = GenerationDeclared;
     }
     if (systemScope)

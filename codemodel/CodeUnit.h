@@ -88,10 +88,16 @@ public:
     bool isInStatement() const;
     String getRelativeSourcePath() const;
 
+    // What becomes of a template given to declareSymbol when no symbol of the previous parse
+    // or read takes it: a copy of it is stored, or, when the caller hands it over (keeps no
+    // use of it but the symbol returned), the template itself.
+    enum class TemplateUse { Copy, HandOver };
+
     // Enters a declaration into one of this scope's tables; a matching symbol of the
     // previous parse or read takes the declaration and is kept (recorded as changed
     // when it differs), a new one is recorded as added.
-    antlr_improved::RefCount<LSymbol> declareSymbol(const antlr_improved::RefCount<LSymbol>& symbol, SymbolsTable& table);
+    antlr_improved::RefCount<LSymbol> declareSymbol(const antlr_improved::RefCount<LSymbol>& symbol, SymbolsTable& table,
+                                                    TemplateUse use = TemplateUse::Copy);
 
     // Tells statement scopes apart without this layer knowing their classes.
     virtual bool isStatementScope() const { return false; }

@@ -28,6 +28,9 @@ public:
     virtual bool matches(const LSymbol& other) const { return &other == this; }
     virtual bool equals(const LSymbol& other) const;
     virtual void copyFrom(const LSymbol& other);
+    // A template handed over to its declaration becomes the declared symbol itself: it
+    // enters whatever a copy of it would have entered (into the model's indexes).
+    virtual void enterAsDeclared() {}
     virtual void reset(const String& newName);
     virtual antlr_improved::RefCount<LSymbol> newInstance() const;
     virtual String toDeclarationString(int flags) const { return String::emptyString(); }

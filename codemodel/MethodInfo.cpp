@@ -114,6 +114,16 @@ void MethodInfo::copyFrom(const LSymbol& other)
     }
 }
 
+void MethodInfo::enterAsDeclared()
+{
+    // The parameters stay this method's own; the named ones enter the member index, as the
+    // copies a declaration makes of them do.
+    SymbolsTable& index = getGlobalMemberIndex();
+    for (const auto& parameter : parameters)
+        if (!parameter->name.isNull())
+            index.addUnique(LSymbolRef(parameter));
+}
+
 void MethodInfo::reset(const String& newName)
 {
     CommonInfo::reset(newName);

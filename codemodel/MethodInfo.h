@@ -30,6 +30,7 @@ public:
     bool matches(const LSymbol& other) const override;
     bool equals(const LSymbol& other) const override;
     void copyFrom(const LSymbol& other) override;
+    void enterAsDeclared() override;
     void reset(const String& newName) override;
     LSymbolRef newInstance() const override;
     String toDeclarationString(int flags) const override;

@@ -771,12 +771,15 @@ std::vector<ClassInfoRef> PackageManager::getSubtypes(const QString& typeName) c
     return it == subtypeIndex.end() ? std::vector<ClassInfoRef>() : it->second;
 }
 
-void PackageManager::addReference(const QString& name, const void* node)
+void PackageManager::addReference(QStringView name, const void* node)
 {
-    referenceIndex[name].insert(node);
+    auto it = referenceIndex.find(name);
+    if (it == referenceIndex.end())
+        it = referenceIndex.emplace(name.toString(), NodeReferenceList()).first;
+    it->second.insert(node);
 }
 
-void PackageManager::removeReference(const QString& name, const void* node)
+void PackageManager::removeReference(QStringView name, const void* node)
 {
     auto it = referenceIndex.find(name);
     if (it == referenceIndex.end())
@@ -786,7 +789,7 @@ void PackageManager::removeReference(const QString& name, const void* node)
         referenceIndex.erase(it);
 }
 
-void PackageManager::removeReferences(const QString& name, std::vector<const void*>& nodes)
+void PackageManager::removeReferences(QStringView name, std::vector<const void*>& nodes)
 {
     auto it = referenceIndex.find(name);
     if (it == referenceIndex.end() || nodes.empty())
@@ -797,13 +800,13 @@ void PackageManager::removeReferences(const QString& name, std::vector<const voi
         referenceIndex.erase(it);
 }
 
-bool PackageManager::hasReference(const QString& name, const void* node) const
+bool PackageManager::hasReference(QStringView name, const void* node) const
 {
     auto it = referenceIndex.find(name);
     return it != referenceIndex.end() && it->second.contains(node);
 }
 
-std::vector<const void*> PackageManager::getReferences(const QString& name) const
+std::vector<const void*> PackageManager::getReferences(QStringView name) const
 {
     auto it = referenceIndex.find(name);
     return it == referenceIndex.end() ? std::vector<const void*>() : it->second.toVector();

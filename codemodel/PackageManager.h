@@ -130,15 +130,15 @@ public:
     void addSubtypeLinks(ClassInfo* cls);
     void removeSubtypeLinks(ClassInfo* cls);
     std::vector<ClassInfoRef> getSubtypes(const QString& typeName) const;
-    void addReference(const QString& name, const void* node);
-    void removeReference(const QString& name, const void* node);
+    void addReference(QStringView name, const void* node);
+    void removeReference(QStringView name, const void* node);
     // Removes many nodes of one name in one pass over its list (nodes in any order; those
     // never indexed are ignored): a file's release takes thousands of nodes out of lists
     // that hold those of every file.
-    void removeReferences(const QString& name, std::vector<const void*>& nodes);
-    bool hasReference(const QString& name, const void* node) const;
+    void removeReferences(QStringView name, std::vector<const void*>& nodes);
+    bool hasReference(QStringView name, const void* node) const;
     // The AST nodes indexed under a name; empty when the name occurs nowhere.
-    std::vector<const void*> getReferences(const QString& name) const;
+    std::vector<const void*> getReferences(QStringView name) const;
 
     // ---- lookups
     LSymbolRef resolveQualifiedIdentifier(const QString& text);
@@ -177,9 +177,16 @@ private:
     std::map<QString, std::unique_ptr<SymbolsTable>> locationTables;
     std::set<QString> packagesWithSources;
     SymbolsTable packageIndex;
+    // Names hash by their text, so a name is found from a view of it without a string of its
+    // own; each entry keeps its hash (a look-up compares hashes before texts).
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(QStringView name) const { return size_t(qHash(name)); }
+    };
     // Nodes by name, each list sorted: a tree set would spend a heap block on every reference.
     // Found by hash: every identifier of a parse is entered, and a name is never walked in order.
-    std::unordered_map<QString, NodeReferenceList> referenceIndex;
+    std::unordered_map<QString, NodeReferenceList, NameHash, std::equal_to<>> referenceIndex;
     std::map<QString, std::vector<ClassInfoRef>> subtypeIndex;
     std::atomic<bool> closing{false};
     bool coreAttached = false;

@@ -129,7 +129,7 @@ public:
 	{
 		if (!statement || !variable) return;
 		LSymbolRef symbol(variable);
-		statement->declareLocalVariable(symbol);
+		statement->declareLocalVariable(symbol, CodeUnit::TemplateUse::HandOver);
 	}
 
 	// A block used as a statement, or a local type declaration (no statement object).
@@ -199,7 +199,7 @@ public:
 	{
 		auto* cls = dynamic_cast<ClassDef*>(owner);
 		if (!cls || !method) return method;
-		MethodInfoRef kept(cls->addMethod(LSymbolRef(method)));
+		MethodInfoRef kept(cls->addMethod(LSymbolRef(method), CodeUnit::TemplateUse::HandOver));
 		registerTypeParametersOf(kept.get());
 		attachUnitToNode(kept.get());
 		return kept;
@@ -810,7 +810,7 @@ options { defaultErrorHandler = false; }
 					LSymbolRef symbol(variable);
 					if (parent->scope && parent->scope->localVariables.get(variable->name))
 						reportDuplicate(*variable);
-					parent->declareLocalVariable(symbol);
+					parent->declareLocalVariable(symbol, CodeUnit::TemplateUse::HandOver);
 					attachUnitToNode(FieldInfoRef(symbol).get());
 				} }
 		|	#(LABELED_STAT LABEL_IDENT

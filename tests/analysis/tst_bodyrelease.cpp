@@ -227,30 +227,51 @@ std::map<std::string, size_t> indexedIdentifiers(const SourceFileInfo& file)
     return counts;
 }
 
+// Names the index takes from their bytes: ASCII letters, digits, '_' and '$', and names with
+// other letters, which are converted from the file's code page.
+const char* const namesSource = "package p;\n"
+                                "class Names {\n"
+                                "    int $x_1, _y, caf\xC3\xA9;\n"
+                                "    void \xC3\xBCber(int \xCE\xB1) { caf\xC3\xA9 = $x_1 + _y + \xCE\xB1; \xC3\xBCber(caf\xC3\xA9); }\n"
+                                "}\n";
+
 // A parse enters each identifier of its walk in the reference index once, under its text, and
 // the next parse of the file takes them out before it enters its own.
 TEST(BodyReleaseTest, AParseEntersEachIdentifierOnceAndTheNextParseReplacesThem)
 {
-    JdkProject project;
-    ASSERT_TRUE(project.isJdkBooted());
-    project.write(QStringLiteral("p/Bodies.java"), bodiesSource);
-    for (int parse = 1; parse <= 2; ++parse) {
-        SCOPED_TRACE(parse);
-        SourceFileInfo* file = project.parse(QStringLiteral("p/Bodies.java"));
-        ASSERT_NE(file, nullptr);
-        SymbolsLockState::WriteLock lock(getSymbolsLockState());
-        const std::map<std::string, size_t> counts = indexedIdentifiers(*file);
-        ASSERT_GT(counts.size(), size_t(20));
-        for (const auto& line : file->identifierNodes)
-            for (const antlr::RefAST& node : line.second) {
-                if (node->getType() == JavaTokenTypes::IDENT) {
-                    EXPECT_TRUE(project.packageManager().hasReference(QString::fromStdString(node->getText()), node.get()))
-                        << node->getText() << " at " << asTNode(node)->getLine();
+    struct Case
+    {
+        const char* path;
+        const char* source;
+        size_t fewestNames;
+    };
+    const Case cases[] = {
+        {"p/Bodies.java", bodiesSource, 21},
+        {"p/Names.java", namesSource, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        JdkProject project;
+        ASSERT_TRUE(project.isJdkBooted());
+        project.write(QString::fromUtf8(c.path), c.source);
+        for (int parse = 1; parse <= 2; ++parse) {
+            SCOPED_TRACE(parse);
+            SourceFileInfo* file = project.parse(QString::fromUtf8(c.path));
+            ASSERT_NE(file, nullptr);
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            const std::map<std::string, size_t> counts = indexedIdentifiers(*file);
+            ASSERT_GE(counts.size(), c.fewestNames);
+            for (const auto& line : file->identifierNodes)
+                for (const antlr::RefAST& node : line.second) {
+                    if (node->getType() == JavaTokenTypes::IDENT) {
+                        EXPECT_TRUE(project.packageManager().hasReference(QString::fromStdString(node->getText()), node.get()))
+                            << node->getText() << " at " << asTNode(node)->getLine();
+                    }
                 }
-            }
-        // No other file is parsed: a name's list holds this file's nodes of that name, each once.
-        for (const auto& [name, count] : counts)
-            EXPECT_EQ(project.packageManager().getReferences(QString::fromStdString(name)).size(), count) << name;
+            // No other file is parsed: a name's list holds this file's nodes of that name, each once.
+            for (const auto& [name, count] : counts)
+                EXPECT_EQ(project.packageManager().getReferences(QString::fromStdString(name)).size(), count) << name;
+        }
     }
 }
 
