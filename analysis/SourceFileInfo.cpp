@@ -256,18 +256,18 @@ void SourceFileInfo::setParseNotificationSink(ParseNotificationSink* sink)
     notices.store(sink ? sink : &ParseNotificationSink::quiet());
 }
 
-bool SourceFileInfo::notifyParseStart(bool incremental)
+bool SourceFileInfo::notifyParseStart(bool incremental, uint32_t textTick)
 {
-    if (!parseState.tryBegin(incremental))
+    if (!parseState.tryBegin(incremental, textTick))
         return false;
     if (parseState.isOpenInEditor())
         notices.load()->parseStarted();
     return true;
 }
 
-void SourceFileInfo::notifyParseDone()
+void SourceFileInfo::notifyParseDone(SourceParseState::Outcome outcome)
 {
-    parseState.finish();
+    parseState.finish(outcome);
     notices.load()->parseEnded();
 }
 
@@ -321,7 +321,7 @@ void SourceFileInfo::parse(const SourceParseInput& input)
 void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, const SourceParseInput& input)
 {
     // While an editor owns the file only its incremental parses count.
-    if (!notifyParseStart(input.isIncremental()))
+    if (!notifyParseStart(input.isIncremental(), text.tick()))
         return;
     const StopFlags& stopFlags = input.stopFlags();
     const uint32_t n = ++parseSequenceCounter;
@@ -334,6 +334,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
     JavaParseResult result;
     bool walked = false;
     bool haveTree = false;
+    SourceParseState::Outcome outcome = SourceParseState::Outcome::ReadItsText;
 
     try {
         JavaParseOptions options;
@@ -361,9 +362,11 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             write.release();
             serialize.release();
             haveTree = false;
+            outcome = SourceParseState::Outcome::KeptTheModel;
         } else if (!write.isHeld()) {
             // The model is shut down: nothing may change it any more.
             haveTree = false;
+            outcome = SourceParseState::Outcome::KeptTheModel;
         } else {
             walked = true;
             if (!result.abortMessage.empty())
@@ -416,7 +419,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
     }
     write.release();
     serialize.release();
-    notifyParseDone();
+    notifyParseDone(outcome);
     LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Parse file finished; seqId=" << seqId;
 }
 

@@ -99,8 +99,8 @@ public:
     // Whether the text begins with a UTF-16 byte order mark (FE FF or FF FE).
     static bool startsWithUtf16Mark(const std::string& text);
     // Announces a parse; false when the file's state refuses it (see SourceParseState).
-    bool notifyParseStart(bool incremental);
-    void notifyParseDone();
+    bool notifyParseStart(bool incremental, uint32_t textTick);
+    void notifyParseDone(SourceParseState::Outcome outcome = SourceParseState::Outcome::ReadItsText);
     // Where the parse notices go; null: nowhere.
     void setParseNotificationSink(ParseNotificationSink* sink);
 

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 uint32_t systemTick()
@@ -15,23 +17,28 @@ uint32_t systemTick()
 
 } // namespace
 
-bool SourceParseState::tryBegin(bool incremental)
+bool SourceParseState::tryBegin(bool incremental, uint32_t textTick)
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     if (ownedByEditor && !incremental)
         return false;
     parseDoneEvent.reset();
     ++pending;
-    currentStartTick = systemTick();
+    // An edit tick may run ahead of a clock that stands still (each edit is stamped after the
+    // last parse's start); the next edit's stamp must still be newer than this text.
+    currentStartTick = std::max(systemTick(), textTick);
+    currentTextTick = textTick;
     currentStartTime = QDateTime::currentSecsSinceEpoch();
     return true;
 }
 
-void SourceParseState::finish()
+void SourceParseState::finish(Outcome outcome)
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     const int32_t before = pending--;
     lastStartTick = currentStartTick;
+    if (outcome == Outcome::ReadItsText)
+        lastTextTick = currentTextTick;
     lastStartTime = currentStartTime;
     if (before == 1)
         parseDoneEvent.set();
@@ -62,14 +69,16 @@ void SourceParseState::resetCounters()
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     lastStartTick = currentStartTick = claimedCheckTick = reportedTick = 0;
+    lastTextTick = currentTextTick = 0;
     lastStartTime = currentStartTime = reportedTime = 0;
 }
 
 bool SourceParseState::coversRequest(uint32_t tick, int64_t time) const
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
+    // A document's text is covered only by a parse of a document text at least as new.
     return (time != 0 && currentStartTime != 0 && currentStartTime >= time)
-        || (tick != 0 && currentStartTick != 0 && currentStartTick >= tick);
+        || (tick != 0 && currentTextTick >= tick);
 }
 
 void SourceParseState::waitUntilIdle()
@@ -81,6 +90,12 @@ uint32_t SourceParseState::lastParseStartTick() const
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     return lastStartTick;
+}
+
+uint32_t SourceParseState::lastParsedTextTick() const
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    return lastTextTick;
 }
 
 int64_t SourceParseState::lastParseStartTime() const

@@ -7,17 +7,22 @@
 #include <mutex>
 
 // The parse bookkeeping of one source file: when the running and the last completed parse
-// started (tick count and wall-clock seconds), what the editor and the checks were last told,
-// how many parses are running, and who owns the file. The editor polls it, the project's
-// workers use it to skip parses that a newer one makes unnecessary.
+// started (tick count and wall-clock seconds), which edit of a document the last completed
+// parse read, what the editor and the checks were last told, how many parses are running,
+// and who owns the file. The editor polls it, the project's workers use it to skip parses
+// that a newer one makes unnecessary.
 class SourceParseState
 {
 public:
-    // Starts a parse: false (and nothing changes) when an editor owns the file and the
-    // parse is not that editor's incremental one.
-    bool tryBegin(bool incremental);
-    // Ends a parse: the running parse's start becomes the last completed one.
-    void finish();
+    // Starts a parse of a text made at the document edit `textTick` (0: the file on disk or a
+    // text of no document): false (and nothing changes) when an editor owns the file and the
+    // parse is not that editor's incremental one. The start tick is never older than the text.
+    bool tryBegin(bool incremental, uint32_t textTick = 0);
+    // How a parse left the model: what its text was, or that it kept the model as it was.
+    enum class Outcome { ReadItsText, KeptTheModel };
+    // Ends a parse: its start becomes the last completed one and, when it read its text into
+    // the model, its text's edit tick the parsed one.
+    void finish(Outcome outcome = Outcome::ReadItsText);
 
     // True once after each completed parse whose start was not reported yet.
     bool hasNewParseResult();
@@ -25,13 +30,18 @@ public:
     bool claimParseTick(uint32_t tick);
     // All counters back to 0 (a reloaded document, a file that leaves the model).
     void resetCounters();
-    // Whether a parse that started at or after the given tick or time (0: not compared)
-    // already covers the change.
+    // Whether the running (or last begun) parse already covers a request: the text of a
+    // document edit (`tick`: by a parse of a document text at least as new) or the file changed
+    // at `time` (seconds since 1970: by a parse started at or after it); 0: not compared.
     bool coversRequest(uint32_t tick, int64_t time) const;
     // Waits, keeping the user interface responsive, until no parse runs.
     void waitUntilIdle();
 
     uint32_t lastParseStartTick() const;
+    // The document edit whose text the model holds (0: the file on disk, no document text or
+    // no parse): an editor whose last edit is newer must parse again. A parse of the file on
+    // disk never counts as a parse of the document's text, whenever it started.
+    uint32_t lastParsedTextTick() const;
     int64_t lastParseStartTime() const;
     int pendingParses() const;
     // Set while no parse runs.
@@ -52,6 +62,8 @@ private:
     ManualResetEvent parseDoneEvent{true};
     uint32_t lastStartTick = 0;
     uint32_t currentStartTick = 0;
+    uint32_t lastTextTick = 0;
+    uint32_t currentTextTick = 0;
     uint32_t claimedCheckTick = 0;
     uint32_t reportedTick = 0;
     int64_t lastStartTime = 0;

@@ -15,7 +15,7 @@ public:
 
     // The model of the view's document; null when the file belongs to no project.
     virtual SourceFileInfo* sourceFile() = 0;
-    // Tick of the last parse and of the last edit of the document.
+    // The edit tick of the text the model holds, and of the document's last edit.
     virtual int64_t parseStamp() const = 0;
     virtual int64_t lastEditTick() const = 0;
     // Brings the document's model up to date on the calling thread.

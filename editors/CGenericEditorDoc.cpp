@@ -236,6 +236,17 @@ uint32_t CGenericEditorDoc::parseTimeStampOf(const AdmFile* node)
     return source ? source->info().getParseState().lastParseStartTick() : 0;
 }
 
+uint32_t CGenericEditorDoc::GetParsedTextTick() const
+{
+    return parsedTextTickOf(GetAdmFile());
+}
+
+uint32_t CGenericEditorDoc::parsedTextTickOf(const AdmFile* node)
+{
+    const AdmJavaSource* source = node ? node->getJavaSource() : nullptr;
+    return source ? source->info().getParseState().lastParsedTextTick() : 0;
+}
+
 bool CGenericEditorDoc::saveDocument(bool ask)
 {
     if (!isModified())
@@ -884,7 +895,9 @@ bool CGenericEditorDoc::Reparse(bool directAccess)
     SourceFileInfo* info = GetSourceFileInfo();
     if (!v)
         return false;
-    if (!info || info->getParseState().lastParseStartTick() >= lastEditTick())
+    // Only a parse of this document's text counts: a project worker's parse of the file on
+    // disk may have started after the document opened, but read the file, not the editor.
+    if (!info || info->getParseState().lastParsedTextTick() >= lastEditTick())
         return true;
     const QString filePath = path();
     const int tabWidth = int(v->SendMessage(QsciScintillaBase::SCI_GETTABWIDTH));

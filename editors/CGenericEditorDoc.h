@@ -48,6 +48,10 @@ public:
     // The start tick of the node's last parse (0 without a node or model); a worker passes
     // the node it holds (NodeUse).
     static uint32_t parseTimeStampOf(const AdmFile* node);
+    // The edit whose text the model holds (0: the file on disk or no parse): the model is
+    // current while it is not older than lastEditTick().
+    uint32_t GetParsedTextTick() const;
+    static uint32_t parsedTextTickOf(const AdmFile* node);
     // A worker's hold on the bound node it reads (the editor's refresh): taken under the
     // document lock; while it is held, the node's removal raises nodeLeavingFlag() and waits
     // for the hold to end.

@@ -157,7 +157,7 @@ bool CJavaBaseView::isLooseFile() const
 bool CJavaBaseView::parseIsStale() const
 {
     CGenericEditorDoc* d = document();
-    return d && d->GetParseTimeStamp() < d->lastEditTick();
+    return d && d->GetParsedTextTick() < d->lastEditTick();
 }
 
 void CJavaBaseView::OnInitialUpdate()
@@ -408,7 +408,7 @@ void CJavaBaseView::ErrorMarkTask()
         {
             // Between two slices the node may be removed: it is read only while held.
             const CGenericEditorDoc::NodeUse use(*d);
-            stale = CGenericEditorDoc::parseTimeStampOf(use.node()) < d->lastEditTick();
+            stale = CGenericEditorDoc::parsedTextTickOf(use.node()) < d->lastEditTick();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(stale ? 500 : 20));
     }
@@ -751,7 +751,7 @@ SourceFileInfo* CJavaBaseView::sourceFile()
 int64_t CJavaBaseView::parseStamp() const
 {
     CGenericEditorDoc* d = document();
-    return d ? d->GetParseTimeStamp() : 0;
+    return d ? d->GetParsedTextTick() : 0;
 }
 
 int64_t CJavaBaseView::lastEditTick() const

@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
 VemtoDoc::VemtoDoc(DocTemplate* docTemplate, EditorHost& host, QObject* parent)
-    : ShellDocument(docTemplate, parent), m_host(host), m_lastEditTick(uint32_t(TickClock::now()))
+    : ShellDocument(docTemplate, parent), m_host(host), m_lastEditTick(std::max(uint32_t(TickClock::now()), 1u))
 {
 }
 

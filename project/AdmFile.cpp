@@ -220,7 +220,7 @@ bool AdmFile::isParseOutdated() const
         return true;
     // An open document's edits are newer than the file on disk.
     AdmBoundDocument* doc = getDocument();
-    return doc && java->info().getParseState().lastParseStartTick() < doc->lastTextEditTick();
+    return doc && java->info().getParseState().lastParsedTextTick() < doc->lastTextEditTick();
 }
 
 bool AdmFile::parseSource(bool full, const StopFlags& stopFlags)

@@ -128,7 +128,7 @@ public:
             if (refreshed && v.requests().refreshState == 0 && v.threadsMonitor().liveCount() == 0 && !v.initialStylingPending()) {
                 CGenericEditorDoc* d = v.document();
                 SourceFileInfo* info = d ? d->GetSourceFileInfo() : nullptr;
-                if (!info || info->getParseState().lastParseStartTick() >= d->lastEditTick())
+                if (!info || info->getParseState().lastParsedTextTick() >= d->lastEditTick())
                     return true;
                 refreshed = false; // an edit came after the last refresh
             }

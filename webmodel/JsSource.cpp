@@ -69,7 +69,7 @@ void JsSource::run(const std::string& bytes, const std::string& path, const Sour
 {
     const uint32_t seqId = 2 * ++parseSequenceCounter;
     LogLine(LogCategories::ParseJsCode, LogLevel::Info) << "Parsing file <" << hexAddress(this) << "> " << path << " seqId=" << seqId << " ";
-    if (!notifyParseStart(input.isIncremental()))
+    if (!notifyParseStart(input.isIncremental(), input.documentTick()))
         return;
 
     SymbolsLockState& state = getSymbolsLockState();

@@ -239,7 +239,7 @@ void JspSource::parse(const SourceParseInput& input)
         return;
     const uint32_t seqId = 2 * ++parseSequenceCounter;
     LogLine(LogCategories::ParseJspCode, LogLevel::Info) << "Parsing file <" << hexAddress(this) << "> " << path << " seqId=" << seqId << " ";
-    if (!notifyParseStart(input.isIncremental()))
+    if (!notifyParseStart(input.isIncremental(), input.documentTick()))
         return;
     SymbolsLockState& state = getSymbolsLockState();
     SideHolder<SymbolsLockState::SerializeSemaphore> serialize(state.serializeSemaphore());

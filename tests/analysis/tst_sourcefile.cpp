@@ -6,12 +6,15 @@
 #include "codemodel/JarReader.h"
 #include "foundation/Exception.h"
 #include "foundation/KillThreadException.h"
+#include "support/ScopedTestClock.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -302,6 +305,52 @@ TEST(SourceFileTest, SecondDocumentParseWithTheSameTickIsStale)
         SourceParseInput::fromText(QStringLiteral("A.java"), TextSnapshot("class A { int more; }", 4, sameTick)));
     EXPECT_FALSE(parsed.file->hasNewParseResult());
     EXPECT_FALSE(topClass(*parsed.file, "A")->fields.get(String("more")));
+}
+
+// The editor asks whether the model holds its latest text. A project worker's parse of the file
+// on disk that began before the editor took the file over, and ended after it, at the same
+// tick (the clock stands still in the tests; on a machine, within one millisecond), read the
+// disk's text: it must not pass for the editor's parse, or the editor's own text never gets in.
+TEST(SourceFileTest, AParseOfTheFileOnDiskNeverPassesForTheEditorsText)
+{
+    ScopedTestClock clock(5000);
+    const std::string path = std::string(QUENDRAIL_BIN_DIR) + "/../disk-race.java";
+    std::ofstream(path, std::ios::binary) << "class D { int onDisk; }";
+    ParsedFile parsed(path);
+    SourceParseState& state = parsed.file->getParseState();
+    std::thread worker;
+    {
+        // The worker's parse has begun and waits for the model lock when the editor opens.
+        SymbolsLockState::WriteLock model(getSymbolsLockState());
+        worker = std::thread([&parsed, &path] { parsed.file->parse(SourceParseInput::fromFile(QString::fromStdString(path), 4)); });
+        while (state.pendingParses() == 0)
+            std::this_thread::yield();
+        state.setOwnedByEditor(true);
+    }
+    worker.join();
+    const uint32_t editorOpened = uint32_t(clock.now());
+    EXPECT_GE(state.lastParseStartTick(), editorOpened) << "the disk parse began at the editor's tick";
+    EXPECT_LT(state.lastParsedTextTick(), editorOpened) << "but it did not read the editor's text";
+    ASSERT_TRUE(topClass(*parsed.file, "D"));
+    EXPECT_TRUE(topClass(*parsed.file, "D")->fields.get(String("onDisk")));
+
+    // A request for the editor's text is not covered by the disk parse either.
+    state.setOwnedByEditor(false);
+    parsed.file->parse(SourceParseInput::fromText(QStringLiteral("D.java"), TextSnapshot("class D { int inEditor; }", 4, editorOpened)));
+    EXPECT_EQ(state.lastParsedTextTick(), editorOpened);
+    EXPECT_TRUE(topClass(*parsed.file, "D")->fields.get(String("inEditor")));
+
+    // An edit stamped after the last parse began is newer than the text that parse read, even
+    // when the text's tick ran ahead of the standing clock.
+    parsed.file->parse(SourceParseInput::fromText(QStringLiteral("D.java"), TextSnapshot("class D {}", 4, editorOpened + 700)));
+    EXPECT_EQ(state.lastParsedTextTick(), editorOpened + 700);
+    const uint32_t nextEdit = std::max(uint32_t(clock.now()), state.lastParseStartTick() + 1);
+    EXPECT_LT(state.lastParsedTextTick(), nextEdit);
+
+    // A reloaded document forgets what was parsed.
+    parsed.file->resetParseCounters();
+    EXPECT_EQ(state.lastParsedTextTick(), 0u);
+    std::remove(path.c_str());
 }
 
 TEST(SourceFileTest, EditorOwnedFileIgnoresFullParses)
