@@ -157,28 +157,36 @@ void CXmlEditorView::OnIdle()
     if (!d)
         return;
     const uint32_t now = uint32_t(TickClock::now());
+    const uint32_t edit = d->lastEditTick();
     if (now > m_lastModelCheckTick + ModelCheckIntervalMs) {
         m_lastModelCheckTick = now;
         AdmFile* file = d->GetAdmFile();
-        if (d->GetParseTimeStamp() < d->lastEditTick() && file && file->getProject())
-            startModelRefresh();
+        // The same text again would change nothing: an idle window starts no task.
+        if (d->GetParsedTextTick() < edit && m_editedSinceRefresh && file && file->getProject() && startModelRefresh())
+            m_editedSinceRefresh = false;
     }
-    const uint32_t edit = d->lastEditTick();
-    if (uint32_t(TickClock::now()) - edit > OutlineQuietMs && edit != m_lastOutlineStamp) {
+    if (now - edit > OutlineQuietMs && edit != m_lastOutlineStamp) {
         m_outline.refreshOutline();
         m_lastOutlineStamp = edit;
     }
 }
 
-void CXmlEditorView::startModelRefresh()
+void CXmlEditorView::OnModified(int position, int type, int length, int linesAdded, int line)
+{
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        m_editedSinceRefresh = true;
+    CGenericEditorView::OnModified(position, type, length, linesAdded, line);
+}
+
+bool CXmlEditorView::startModelRefresh()
 {
     // One task at a time: overlapping refreshes of one file would race for its model.
     if (m_refreshRunning->load())
-        return;
+        return false;
     CGenericEditorDoc* d = document();
     AdmFile* file = d->GetAdmFile();
     if (!m_monitor.enter())
-        return;
+        return false;
     m_refreshRunning->store(true);
     const QByteArray text = GetText();
     std::thread([this, running = m_refreshRunning, file, text, tick = d->lastEditTick()] {
@@ -186,6 +194,7 @@ void CXmlEditorView::startModelRefresh()
         running->store(false);
         m_monitor.leave();
     }).detach();
+    return true;
 }
 
 void CXmlEditorView::UpdateOutline()

@@ -38,6 +38,7 @@ public:
     void StopTasks();
 
 protected:
+    void OnModified(int position, int type, int length, int linesAdded, int line) override;
     void SetupStyles() override;
     void SetupKeywords() override;
     void OnDwellStart(int position);
@@ -46,13 +47,15 @@ protected:
 
 private:
     void OnDoubleClick();
-    void startModelRefresh();
+    // Starts a refresh of the model from the text as it is; false when none could start.
+    bool startModelRefresh();
 
     DocumentModelRefresher& m_refresher;
     OutlineRefresher& m_outline;
     bool m_foldLabelsOn = false;
     uint32_t m_lastModelCheckTick = 0;
     uint32_t m_lastOutlineStamp = 0;
+    bool m_editedSinceRefresh = true; // the text changed since the last refresh took it
     ThreadsMonitor m_monitor;
     // Set while a model-refresh task runs: a new one starts only after it ended.
     std::shared_ptr<std::atomic<bool>> m_refreshRunning = std::make_shared<std::atomic<bool>>(false);

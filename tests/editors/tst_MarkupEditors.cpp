@@ -343,6 +343,7 @@ TEST_F(XmlBackgroundTest, ARefreshStartsOnlyAfterThePreviousOneEnded)
         QThread::msleep(5);
     EXPECT_EQ(m_refresher.started, 1);
     EXPECT_EQ(m_refresher.lastText, "<project><a/>\n</project>\n");
+    view->SendMessage(Sci::SCI_INSERTTEXT, 9, "<b/>");
     m_now += 4000;
     view->OnIdle();
     m_now += 4000;
@@ -353,8 +354,16 @@ TEST_F(XmlBackgroundTest, ARefreshStartsOnlyAfterThePreviousOneEnded)
     m_now += 4000;
     view->OnIdle();
     ASSERT_TRUE(waitForTasks(view));
-    EXPECT_EQ(m_refresher.started, 2);
+    EXPECT_EQ(m_refresher.started, 2) << "the edit made during the first refresh";
+    EXPECT_EQ(m_refresher.lastText, "<project><b/><a/>\n</project>\n");
     EXPECT_EQ(m_refresher.maxRunning, 1);
+    // Without a new edit an idle view starts no task.
+    for (int i = 0; i < 3; ++i) {
+        m_now += 4000;
+        view->OnIdle();
+    }
+    ASSERT_TRUE(waitForTasks(view));
+    EXPECT_EQ(m_refresher.started, 2);
 }
 
 TEST_F(XmlBackgroundTest, AFileOutsideEveryProjectIsNeverRefreshed)
