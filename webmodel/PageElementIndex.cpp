@@ -191,10 +191,13 @@ antlr::RefAST PageElementIndex::registerOpener(const antlr::RefToken& opener)
     e.lowerName = e.name;
     toLowerInPlace(e.lowerName);
     const int id = addElement(std::move(e));
+    openJspNames.push_back(items[size_t(id)].name);
+    // A scriptlet's statements belong to the page's statement list: its element takes no tree.
+    if (items[size_t(id)].text.size() < 3)
+        return antlr::nullAST;
     antlr::RefAST node(new TNode);
     node->initialize(opener);
     jspNodes.emplace_back(id, node);
-    openJspNames.push_back(items[size_t(id)].name);
     return node;
 }
 
