@@ -3,6 +3,7 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <mutex>
 
@@ -144,6 +145,15 @@ std::map<std::string, std::string>& endTagRuleTable()
     return rules;
 }
 
+// The rules again by the first letter of the name: every tag of a page asks for its rule, and a
+// letter has a few names at most. Entries point into the rule table.
+using RuleEntry = std::pair<const std::string, std::string>;
+std::array<std::vector<const RuleEntry*>, 26>& rulesByLetter()
+{
+    static std::array<std::vector<const RuleEntry*>, 26> letters;
+    return letters;
+}
+
 std::vector<std::string>& snippetList()
 {
     static std::vector<std::string> list;
@@ -171,6 +181,11 @@ void buildHtmlAttributeTables()
         rules[name] = "F";
     for (const char* name : OptionalEndTags)
         rules[name] = "O";
+    std::array<std::vector<const RuleEntry*>, 26>& letters = rulesByLetter();
+    if (std::all_of(letters.begin(), letters.end(), [](const auto& names) { return names.empty(); }))
+        for (const RuleEntry& entry : rules)
+            if (!entry.first.empty() && entry.first[0] >= 'a' && entry.first[0] <= 'z')
+                letters[size_t(entry.first[0] - 'a')].push_back(&entry);
 }
 
 void ensureHtmlAttributeTables()
@@ -191,9 +206,12 @@ bool findTagAttributeList(const std::string& key, std::string& list)
 const std::string& endTagRule(const std::string& lowerName)
 {
     static const std::string none;
-    const std::map<std::string, std::string>& rules = endTagRuleTable();
-    auto it = rules.find(lowerName);
-    return it != rules.end() ? it->second : none;
+    if (lowerName.empty() || lowerName[0] < 'a' || lowerName[0] > 'z')
+        return none;
+    for (const RuleEntry* entry : rulesByLetter()[size_t(lowerName[0] - 'a')])
+        if (entry->first == lowerName)
+            return entry->second;
+    return none;
 }
 
 const std::vector<std::string>& jspSnippets()

@@ -69,6 +69,7 @@ void PageElementIndex::reserveForPage(const std::string& text)
     for (const char* p = text.data(); (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p)
         ++count;
     items.reserve(count);
+    jspTexts.reserve(count);
     byLine.reserve(count);
 }
 
@@ -95,12 +96,18 @@ int PageElementIndex::addElement(PageElement element)
     // Tags come in page order, each parse's own: the table by line is put in order once both
     // parses have filled it (an element out of order goes after the elements of its line).
     byLine.add(element.line, id);
-    idsOfName[element.name].push_back(id);
-    idsOfLowerName[element.lowerName].push_back(id);
-    if (element.name != element.lowerName)
+    if (namesInLowerCase && element.name != element.lowerName) {
+        // The first name with a capital: from now on the lower-case names have their own table,
+        // which starts as a copy of the one by name (all its names were in lower case).
         namesInLowerCase = false;
+        idsOfLowerName = idsOfName;
+    }
+    idsOfName[element.name].push_back(id);
+    if (!namesInLowerCase)
+        idsOfLowerName[element.lowerName].push_back(id);
     if (!element.name.empty() && element.name[0] == '%')
         jspNames.push_back(element.name);
+    jspTexts.push_back(element.text.size() > 1 && element.text[1] == '%');
     items.push_back(std::move(element));
     return id;
 }
@@ -156,11 +163,12 @@ bool PageElementIndex::closeMatchingStartTag(const std::string& name, int line, 
     std::string lower = name;
     toLowerInPlace(lower);
     // From the last element of the name back to its first.
-    const auto found = idsOfLowerName.find(lower);
-    if (found == idsOfLowerName.end())
+    const IdsOfName& ids = namesInLowerCase ? idsOfName : idsOfLowerName;
+    const auto found = ids.find(lower);
+    if (found == ids.end())
         return false;
-    const std::vector<int>& ids = found->second;
-    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    const std::vector<int>& ofName = found->second;
+    for (auto it = ofName.rbegin(); it != ofName.rend(); ++it) {
         PageElement& e = items[size_t(*it)];
         if (startsBefore(e, line, column) && e.endLine <= 0) {
             e.endLine = line;
@@ -183,10 +191,13 @@ antlr::RefAST PageElementIndex::registerOpener(const antlr::RefToken& opener)
     e.lowerName = e.name;
     toLowerInPlace(e.lowerName);
     const int id = addElement(std::move(e));
+    openJspNames.push_back(items[size_t(id)].name);
+    // A scriptlet's statements belong to the page's statement list: its element takes no tree.
+    if (items[size_t(id)].text.size() < 3)
+        return antlr::nullAST;
     antlr::RefAST node(new TNode);
     node->initialize(opener);
     jspNodes.emplace_back(id, node);
-    openJspNames.push_back(items[size_t(id)].name);
     return node;
 }
 
@@ -233,27 +244,31 @@ void PageElementIndex::buildTagTree()
     else
         fillByName(idsOfLowerName, byLowerName);
     roots.clear();
+    // Only a tree of an earlier call leaves links in the elements (a page has thousands, and
+    // each pass over them costs).
+    if (treeBuilt)
+        for (PageElement& e : items) {
+            e.parent = -1;
+            e.children.clear();
+        }
     treeBuilt = false;
-    for (PageElement& e : items) {
-        e.parent = -1;
-        e.children.clear();
-    }
     if (byLine.empty())
         return;
     treeBuilt = true;
     std::vector<int> stack;
-    // The parents first, in the order the children are placed; then each list of children is
-    // made at its size (a list grown child by child takes a block at every doubling).
-    std::vector<int> placed;
+    // The parents first, in the order the children are placed, as (child, parent); then each
+    // list of children is made at its size (a list grown child by child takes a block at every
+    // doubling).
+    std::vector<std::pair<int, int>> placed;
     placed.reserve(items.size());
     auto addUnder = [this, &placed](int parent, int child) {
         items[size_t(child)].parent = parent;
-        placed.push_back(child);
+        placed.emplace_back(child, parent);
     };
     for (const auto& [line, id] : byLine) {
-        const PageElement& n = items[size_t(id)];
-        if (n.text.size() > 1 && n.text[1] == '%')
+        if (jspTexts[size_t(id)])
             continue;
+        const PageElement& n = items[size_t(id)];
         if (stack.empty()) {
             addUnder(-1, id);
             stack.push_back(id);
@@ -283,8 +298,7 @@ void PageElementIndex::buildTagTree()
     }
     std::vector<int> childCounts(items.size(), 0);
     size_t rootCount = 0;
-    for (int id : placed) {
-        const int parent = items[size_t(id)].parent;
+    for (const auto& [id, parent] : placed) {
         if (parent < 0)
             ++rootCount;
         else
@@ -294,10 +308,8 @@ void PageElementIndex::buildTagTree()
     for (size_t i = 0; i < items.size(); ++i)
         if (childCounts[i] > 0)
             items[i].children.reserve(size_t(childCounts[i]));
-    for (int id : placed) {
-        const int parent = items[size_t(id)].parent;
+    for (const auto& [id, parent] : placed)
         (parent < 0 ? roots : items[size_t(parent)].children).push_back(id);
-    }
 }
 
 const PageElement* PageElementIndex::findJspElementAt(int line, int column, bool directivesOnly) const

@@ -131,6 +131,8 @@ private:
     const PageElement* findStartTagAt(int line, int column, const PagePositionOf& positionOf, bool closedSpan) const;
 
     std::vector<PageElement> items;
+    // Per element: whether its text starts as a JSP element's ("<%"); those stay out of the tree.
+    std::vector<bool> jspTexts;
     PageKeyIndex<int> byLine;
     PageKeyIndex<std::string> byName;
     PageKeyIndex<std::string> byLowerName; // empty while every name is in lower case
@@ -138,8 +140,8 @@ private:
     // the index: a page repeats few names many times, so the maps by name are made from them
     // at the end a name after the other, each entry put at the end without a search.
     IdsOfName idsOfName;
-    IdsOfName idsOfLowerName;
-    bool namesInLowerCase = true; // then the table by name serves for both
+    IdsOfName idsOfLowerName;     // filled once a name is not in lower case
+    bool namesInLowerCase = true; // then the tables by name serve for both
     std::vector<std::string> jspNames;
     std::vector<PageEndTag> unmatched;
     std::vector<int> roots;

@@ -52,10 +52,13 @@ std::vector<PageCheckFinding> checkPageTags(const PageElementIndex& index, const
     for (auto it = unmatched.rbegin(); it != unmatched.rend(); ++it)
         out.push_back({it->line, it->column, it->text, "unmatched tag"});
 
-    std::string previousKey;
+    // The table by name holds the elements of a name together: the name's list is looked up
+    // when the name changes.
+    std::string previousName;
     std::string list;
     TagAttributeNames listNames;
     bool listFound = false;
+    bool namesChecked = false;
     for (const auto& [name, id] : index.tagsByName()) {
         if (stopped())
             break;
@@ -77,16 +80,17 @@ std::vector<PageCheckFinding> checkPageTags(const PageElementIndex& index, const
         if (e.text.compare(0, 2, "<!") == 0 || e.text.find("${") != std::string::npos
             || e.text.find("<%") != std::string::npos)
             continue;
-        const std::string key = name.find(':') == std::string::npos ? lower(name) : name;
-        if (key != previousKey) {
-            previousKey = key;
+        if (name != previousName) {
+            previousName = name;
+            const std::string key = name.find(':') == std::string::npos ? lower(name) : name;
             listFound = findTagAttributeList(key, list);
             if (!listFound && name.find(':') == std::string::npos)
                 listFound = findTagAttributeList("default", list);
-            if (listFound)
+            namesChecked = listFound && list != "dynamic attributes";
+            if (namesChecked)
                 listNames.assign(list);
         }
-        if (!listFound || list == "dynamic attributes")
+        if (!namesChecked)
             continue;
         const char* cursor = e.text.c_str();
         if (!scanTagStart(cursor))

@@ -86,8 +86,10 @@ public:
     antlr::Token* getHeldEndToken() const { return (rangeFlags & EndHeld) ? rangeEnd.token.get() : nullptr; }
 
     TNode* getParent() const { return parent; }
-    // The next sibling without a counted reference (siblings of a TNode are TNodes).
+    // The next sibling and the first child without a counted reference (the links of a TNode
+    // lead to TNodes).
     TNode* nextSiblingNode() const { return static_cast<TNode*>(right.get()); }
+    TNode* firstChildNode() const { return static_cast<TNode*>(down.get()); }
     // Whether the node follows another in a sibling chain (the sibling itself is not kept: a
     // pointer more in every node of every tree costs more than the few walks that need it).
     bool hasPreviousSibling() const { return (flags & PrecededFlag) != 0; }

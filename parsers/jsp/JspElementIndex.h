@@ -21,7 +21,8 @@ class JspElementIndex
 public:
     virtual ~JspElementIndex() = default;
 
-    // Records a JSP element at the opener ("<%", "<%!", "<%=" or "<%@") and answers its node.
+    // Records a JSP element at the opener ("<%", "<%!", "<%=" or "<%@") and answers its node (an
+    // index may answer none for a scriptlet's "<%": the parser hangs no tree under it).
     virtual antlr::RefAST registerOpener(const antlr::RefToken& opener) = 0;
     // Names of the elements registered and not yet closed, last opened at the back.
     virtual std::deque<std::string>& openElementNames() = 0;

@@ -149,7 +149,7 @@ bool spans(const TNode* node, Position at)
 
 TNode* firstChildNode(const TNode* node)
 {
-    return static_cast<TNode*>(node->getFirstChild().get());
+    return node->firstChildNode();
 }
 
 // The innermost statement list below `node` that holds `at`: a braced block by its range, the
@@ -272,8 +272,8 @@ bool isPlaceholder(const TNode* node, const char* text)
 // Puts the expressions (by the places of their openers) in place of the statements that stand
 // for them among the children of `node`, drops the statements that stand for page text in a
 // statement list and makes those left (a body) plain empty statements. Placed expressions leave
-// `expressions`.
-void replacePlaceholderChildren(TNode* node, MovingExpressions& expressions)
+// `expressions`. With dropCut the children marked as cut go too.
+void replacePlaceholderChildren(TNode* node, MovingExpressions& expressions, bool dropCut)
 {
     const bool isList = node->getType() == JSPTokenTypes::SLIST;
     const std::vector<antlr::RefAST> old = childrenOf(node);
@@ -282,6 +282,10 @@ void replacePlaceholderChildren(TNode* node, MovingExpressions& expressions)
     bool changed = false;
     for (const antlr::RefAST& c : old) {
         TNode* child = static_cast<TNode*>(c.get());
+        if (dropCut && child->isCut()) {
+            changed = true;
+            continue;
+        }
         if (isPlaceholder(child, ExpressionPlaceholder)) {
             if (antlr::RefAST e = expressions.take(Position{child->getLine(), child->getColumn()})) {
                 children.push_back(std::move(e));
@@ -303,6 +307,8 @@ void replacePlaceholderChildren(TNode* node, MovingExpressions& expressions)
         relink(node, children);
 }
 
+// Replaces the placeholders below root. The children of root marked as cut leave it in the same
+// pass (root is the first node taken, before any expression moves) and are not looked into.
 void replacePlaceholders(TNode* root, MovingExpressions& expressions)
 {
     // Without recursion: expression trees nest deeply.
@@ -310,14 +316,19 @@ void replacePlaceholders(TNode* root, MovingExpressions& expressions)
     while (!pending.empty()) {
         TNode* node = pending.back();
         pending.pop_back();
+        const bool atRoot = node == root;
         bool found = false;
         for (TNode* c = firstChildNode(node); c; c = c->nextSiblingNode()) {
+            if (atRoot && c->isCut()) {
+                found = true;
+                continue;
+            }
             found = found || c->getType() == JSPTokenTypes::EMPTY_STAT;
-            if (c->getFirstChild())
+            if (c->firstChildNode())
                 pending.push_back(c);
         }
         if (found)
-            replacePlaceholderChildren(node, expressions);
+            replacePlaceholderChildren(node, expressions, atRoot);
     }
 }
 
@@ -353,18 +364,23 @@ void JspParserFrame::placeExpressionsInBlocks(const antlr::RefAST& tree)
     }
     moving.seal();
     for (TNode* list : lists) {
+        // The page's list lets its expressions go while its placeholders are replaced.
+        if (list == root && placeholdersMade)
+            continue;
         std::vector<antlr::RefAST> kept;
         for (const antlr::RefAST& c : childrenOf(list))
             if (!static_cast<TNode*>(c.get())->isCut())
                 kept.push_back(c);
         relink(list, kept);
     }
+    if (placeholdersMade)
+        replacePlaceholders(root, moving);
     for (const PlacedExpression& e : expressions)
         static_cast<TNode*>(e.tree.get())->setCut(false);
 
-    if (placeholdersMade)
-        replacePlaceholders(root, moving);
-
+    // Most often every expression has found its statement by now.
+    if (std::none_of(expressions.begin(), expressions.end(), [&moving](const PlacedExpression& e) { return moving.has(e.opener); }))
+        return;
     const std::vector<antlr::RefAST> statements = childrenOf(root);
     std::vector<antlr::RefAST> atPageLevel;
     for (const PlacedExpression& placed : expressions) {

@@ -269,6 +269,7 @@ void HTMLLexer::jspBlock(bool blankText)
         if (LA(1) == '=' || LA(1) == '!' || LA(1) == '@')
             consume();
         for (;;) {
+            consumeJspRun();
             const int c = LA(1);
             if (c == EOF_CHAR || (c == '%' && LA(2) == '>'))
                 break;

@@ -61,6 +61,23 @@ void HTMLLexerBase::consumeTextRun()
     }
 }
 
+void HTMLLexerBase::consumeJspRun()
+{
+    antlr::LexerInputState* state = inputState.operator->();
+    if (!memory || state->guessing != 0 || keepingText) {
+        for (int c = LA(1); c != EOF_CHAR && !(c == '%' && LA(2) == '>') && c != '\n' && c != '\r'; c = LA(1))
+            consume();
+        return;
+    }
+    // Straight over the block in memory.
+    for (; place < memorySize; ++place, ++consumed) {
+        const int c = memoryText[place];
+        if (c == '\n' || c == '\r' || (c == '%' && place + 1 < memorySize && memoryText[place + 1] == '>'))
+            return;
+        advanceColumn(*state, c);
+    }
+}
+
 void HTMLLexerBase::readFromMemory()
 {
     auto* buffer = dynamic_cast<MemoryInputBuffer*>(&inputState->getInput());

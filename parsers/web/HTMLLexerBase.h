@@ -32,6 +32,9 @@ public:
     // Consumes the characters of a run of page text up to the next '"', '<', '>', line end or
     // character outside the lexer's vocabulary, as consume() would one by one.
     void consumeTextRun();
+    // Consumes the characters of a JSP block up to the next "%>", line end or the end of the
+    // input, as consume() would one by one.
+    void consumeJspRun();
 
     // While the shared input's buffer holds the text in memory, the lexer reads it there from the
     // buffer's place, and hands its place back before another recogniser reads the shared input

@@ -88,6 +88,22 @@ TEST_F(PageElementIndexTest, ClosingAndUnmatchedEndTags)
     EXPECT_EQ(index.unmatchedEndTags()[1].line, 5);
 }
 
+// End tags find their start tags by lower-case name also across the first name with a capital,
+// which comes after a start tag of the same name in lower case.
+TEST_F(PageElementIndexTest, ClosingAcrossTheFirstCapitalName)
+{
+    const int lower = tag("<span>", 1, 1);
+    const int div = tag("<DIV>", 2, 1);
+    const int upper = tag("<SPAN>", 3, 1);
+    tag("</span>", 4, 1);
+    tag("</Span>", 5, 1);
+    tag("</div>", 6, 1);
+    EXPECT_EQ(at(upper).endLine, 4);
+    EXPECT_EQ(at(lower).endLine, 5);
+    EXPECT_EQ(at(div).endLine, 6);
+    EXPECT_TRUE(index.unmatchedEndTags().empty());
+}
+
 // The tables by name and by lower-case name after the parse: names in order, a name's elements
 // in page order; with every name in lower case the two are the same.
 TEST_F(PageElementIndexTest, TablesByName)
@@ -106,6 +122,8 @@ TEST_F(PageElementIndexTest, TablesByName)
     } cases[] = {
         {{"<p>", "<div>", "<p>", "<b>", "<div>"}, "b=3 div=1 div=4 p=0 p=2 ", "b=3 div=1 div=4 p=0 p=2 "},
         {{"<P>", "<div>", "<p>", "<DIV>", "<p>"}, "DIV=3 P=0 div=1 p=2 p=4 ", "div=1 div=3 p=0 p=2 p=4 "},
+        // The first capital after names in lower case.
+        {{"<p>", "<div>", "<P>", "<p>"}, "P=2 div=1 p=0 p=3 ", "div=1 p=0 p=2 p=3 "},
         {{}, "", ""},
     };
     for (const Case& c : cases) {

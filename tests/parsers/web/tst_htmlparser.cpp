@@ -78,6 +78,12 @@ TEST(HtmlLexer, EdgeCases)
         {"</>", "1:3 expecting a NAME [>]\n"},
         {"<%-- c --%><% x(); %><p>", "GENERIC_TAG 1:22 <p>\n"},
         {"<%--%> rest", "1:12 missing '--%>' []\n"},
+        // A JSP block outside tags is passed over as the characters it holds: tabs, UTF-8
+        // characters, a '%' without '>', line ends.
+        {"<% a\tb %><p>", "GENERIC_TAG 1:13 <p>\n"},
+        {"<% \xC3\xA9 % x %%><p>", "GENERIC_TAG 1:13 <p>\n"},
+        {"<%= a\r\nbb\n%><p>", "GENERIC_TAG 3:3 <p>\n"},
+        {"<% x %", "1:7 missing '%>' []\n"},
         {"<div class=a", "GENERIC_TAG 1:1 <div class=a\n1:13 missing '>' []\n"},
         // A quoted value left open at the end ends the tag quietly.
         {"<div class=\"a", "GENERIC_TAG 1:1 <div class=\"a\n"},
