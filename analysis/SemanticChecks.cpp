@@ -255,12 +255,23 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
         std::sort(lines.begin(), lines.end());
         const antlr::AST* root = astRoots.empty() ? nullptr : astRoots.front().get();
 
-        // Gives the lock to other threads when the slice is over; false when the pass must
-        // stop (lock lost, cancelled, stopped, editor ownership changed, a newer parse).
+        // Whether the pass may go on (not cancelled, stopped, taken over by the editor or
+        // overtaken by a newer parse); asked with the lock held.
+        auto passGoesOn = [&]() {
+            const uint32_t tick = lastParseTick();
+            const antlr::AST* currentRoot = astRoots.empty() ? nullptr : astRoots.front().get();
+            return checkInProgress && !isAnyStopFlagSet(stopFlags) && parseState.isOwnedByEditor() == interactive && tick == g
+                && tick != 0 && currentRoot == root;
+        };
+        // Gives the lock to other threads when the slice is over and one of them waits for it;
+        // false when the pass must stop (lock lost, or passGoesOn says so).
+        SymbolsLockState& lockState = getSymbolsLockState();
         auto yieldIfDue = [&]() {
             if (!clock.isDue())
                 return true;
             clock.restart();
+            if (!lockState.hasWaiters())
+                return passGoesOn();
             lookups.noteRelease();
             lock.unlock();
             // The model lock hands itself to no waiter: without a pause the pass would take it
@@ -269,10 +280,7 @@ bool SourceFileInfo::runCheckPass(StopFlags& stopFlags, bool interactive)
             if (!lock.relock())
                 return false;
             lookups.noteRetake();
-            const uint32_t tick = lastParseTick();
-            const antlr::AST* currentRoot = astRoots.empty() ? nullptr : astRoots.front().get();
-            return checkInProgress && !isAnyStopFlagSet(stopFlags) && parseState.isOwnedByEditor() == interactive && tick == g
-                && tick != 0 && currentRoot == root;
+            return passGoesOn();
         };
 
         int resumeLine = -1;

@@ -9,7 +9,20 @@
 
 namespace {
 std::atomic<uint64_t> writeHolds{0};
-}
+
+// Counts the calling thread among the waiters of the lock while it tries to take a side.
+class WaiterCount
+{
+public:
+    explicit WaiterCount(std::atomic<int>& count) : count(count) { count.fetch_add(1, std::memory_order_relaxed); }
+    ~WaiterCount() { count.fetch_sub(1, std::memory_order_relaxed); }
+    WaiterCount(const WaiterCount&) = delete;
+    WaiterCount& operator=(const WaiterCount&) = delete;
+
+private:
+    std::atomic<int>& count;
+};
+} // namespace
 
 uint64_t modelWriteHoldCount()
 {
@@ -62,6 +75,7 @@ bool SymbolsLockState::lockExclusive(uint32_t timeout, bool stopOnCancel)
         ++writeSide.depth;
         return true;
     }
+    const WaiterCount waiting(waiters);
     if (!waitPumping(timeout, [this](int64_t ms) { return turnstile.tryLockFor(ms); }, stopOnCancel))
         return false;
     if (!waitPumping(timeout, [this](int64_t ms) { return roomMutex.tryAcquire(ms); }, stopOnCancel)) {
@@ -127,6 +141,7 @@ bool SymbolsLockState::ReadSemaphore::Lock(uint32_t timeout)
 {
     if (owner.cancelled.load())
         return false;
+    const WaiterCount waiting(owner.waiters);
     if (!owner.waitPumping(timeout, [this](int64_t ms) { return owner.turnstile.tryLockFor(ms); }, true))
         return false;
     bool first;

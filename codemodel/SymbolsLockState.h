@@ -121,6 +121,9 @@ public:
     // Sets the cancelled flag and takes both sides for good; later Lock calls fail at once.
     void shutdown();
     bool isCancelled() const { return cancelled.load(); }
+    // Whether another thread is waiting for the write or the read side: a long holder gives
+    // the lock up between its steps only then.
+    bool hasWaiters() const { return waiters.load(std::memory_order_relaxed) > 0; }
 
     // Slice of the waits on other threads; the cancelled flag is re-tested between slices.
     static constexpr int64_t WorkerSliceMs = 100;
@@ -136,6 +139,7 @@ private:
     std::mutex readerCountGuard;
     int32_t readerCount = 0;
     std::atomic<bool> cancelled{false};
+    std::atomic<int> waiters{0}; // threads inside a write- or read-side Lock, not yet through
     RecursiveTimedMutex turnstile;
     BinarySemaphore roomMutex; // ownerless: the last reader may release what the first took
     BinarySemaphore shutdownGate;

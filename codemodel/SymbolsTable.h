@@ -30,11 +30,13 @@ public:
         // like the name's start, so most comparisons end on one integer test.
         uint64_t head = 0;
 
+        static constexpr qsizetype HeadUnits = 4;
+
         static uint64_t headOf(const QString& text)
         {
             uint64_t h = 0;
             const qsizetype n = text.size();
-            for (qsizetype i = 0; i < 4; ++i)
+            for (qsizetype i = 0; i < HeadUnits; ++i)
                 h = (h << 16) | (i < n ? text[i].unicode() : 0u);
             return h;
         }
@@ -46,13 +48,23 @@ public:
         {
             if (a.head != b.head)
                 return a.head < b.head;
-            // Code unit by code unit as unsigned 16-bit values, inline: the global
-            // indexes are large and every descent compares names many times.
-            std::u16string_view x(reinterpret_cast<const char16_t*>(a.name.constData()), size_t(a.name.size()));
-            std::u16string_view y(reinterpret_cast<const char16_t*>(b.name.constData()), size_t(b.name.size()));
-            int c = x.compare(y);
-            if (c != 0)
-                return c < 0;
+            // Equal heads: the first four code units agree, a shorter name's missing ones
+            // counting as zeros. A name of at most four is then a prefix of the other, and the
+            // lengths decide; longer names go on from the fifth code unit, as unsigned 16-bit
+            // values, inline: the global indexes are large and every descent compares names
+            // many times (most of them the short names of locals and parameters).
+            const qsizetype na = a.name.size();
+            const qsizetype nb = b.name.size();
+            if (na <= Key::HeadUnits || nb <= Key::HeadUnits) {
+                if (na != nb)
+                    return na < nb;
+            } else {
+                std::u16string_view x(reinterpret_cast<const char16_t*>(a.name.constData()) + Key::HeadUnits, size_t(na - Key::HeadUnits));
+                std::u16string_view y(reinterpret_cast<const char16_t*>(b.name.constData()) + Key::HeadUnits, size_t(nb - Key::HeadUnits));
+                const int c = x.compare(y);
+                if (c != 0)
+                    return c < 0;
+            }
             if (a.scope != b.scope)
                 return std::less<const CodeUnit*>()(a.scope, b.scope);
             return a.order < b.order;

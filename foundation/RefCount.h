@@ -3,7 +3,10 @@
 // Counted references for the heap objects of the code model, the parser model and
 // the refactorings. The count lives in a node shared by every reference to one
 // object; the object caches a pointer to its node, so that references made later
-// from a raw pointer join the same count instead of starting a second one.
+// from a raw pointer join the same count instead of starting a second one. A
+// RefObject carries its node inside itself (the model makes hundreds of thousands of
+// counted objects for a large file, and a separate node was an allocation more for
+// each); `ref` points at it from the first reference on.
 //
 // Counts are atomic: the model's objects are shared by the user-interface thread, the
 // parse and load workers and the assistance tasks, and a reference may be copied on one
@@ -34,6 +37,8 @@ struct Ref
     std::atomic<int> count;
 
     explicit Ref(O* o) : object(o), count(1) {}
+    // A node with no count yet (the one a RefObject carries).
+    Ref(O* o, int initial) : object(o), count(initial) {}
 
     void retain() noexcept { count.fetch_add(1, std::memory_order_relaxed); }
     // True for the last count: what the other holders wrote is visible to the one that deletes.
@@ -45,18 +50,26 @@ struct Ref
 class RefObject
 {
 public:
-    RefObject() noexcept : ref(nullptr) { liveCounter().fetch_add(1, std::memory_order_relaxed); }
+    RefObject() noexcept : ref(nullptr), ownNode(this, 0) { liveCounter().fetch_add(1, std::memory_order_relaxed); }
     // A copy is a new object: it must not share the original's node.
-    RefObject(const RefObject&) noexcept : ref(nullptr) { liveCounter().fetch_add(1, std::memory_order_relaxed); }
+    RefObject(const RefObject&) noexcept : ref(nullptr), ownNode(this, 0) { liveCounter().fetch_add(1, std::memory_order_relaxed); }
     RefObject& operator=(const RefObject&) noexcept { return *this; }
     virtual ~RefObject() { liveCounter().fetch_sub(1, std::memory_order_relaxed); }
 
     // Number of RefObjects alive in the process (diagnostics only).
     static int liveObjects() noexcept { return liveCounter().load(std::memory_order_relaxed); }
 
+    // Null until the first reference, then the object's own node.
     Ref<RefObject>* ref;
 
 private:
+    template <class, class>
+    friend class RefCount;
+
+    // Counted from 0: the first reference's count is taken before `ref` shows the node,
+    // so that no other holder can drop the object in between.
+    Ref<RefObject> ownNode;
+
     static std::atomic<int>& liveCounter() noexcept
     {
         static std::atomic<int> counter{0};
@@ -88,7 +101,9 @@ template <class N>
 [[gnu::noinline]] void destroyNode(N* n) noexcept
 {
     delete n->object;
-    delete n;
+    // A RefObject's node lives in the object and has gone with it.
+    if constexpr (!std::is_same_v<N, Ref<RefObject>>)
+        delete n;
 }
 
 // Drops one count; the last one deletes the object (through its own static type,
@@ -114,9 +129,9 @@ public:
     RefCount() noexcept : node(nullptr) {}
     RefCount(std::nullptr_t) noexcept : node(nullptr) {}
 
-    // Joins the object's cached node, or makes it: one count per object however
-    // many times a reference is made from its raw pointer.
-    RefCount(T* p) : node(acquire(p)) {}
+    // Joins the object's node: one count per object however many times a reference
+    // is made from its raw pointer.
+    RefCount(T* p) noexcept : node(acquire(p)) {}
 
     RefCount(const RefCount& other) noexcept : node(other.node)
     {
@@ -212,20 +227,17 @@ public:
     }
 
 private:
-    static N* acquire(T* p)
+    static N* acquire(T* p) noexcept
     {
+        static_assert(std::is_same_v<N, Ref<RefObject>>, "references made from a raw pointer count in the object's own node");
         if (!p)
             return nullptr;
         RefObject* o = p;
-        std::atomic_ref<N*> slot(o->ref);
-        N* n = slot.load(std::memory_order_acquire);
-        if (!n) {
-            auto* made = new N(o);
-            if (slot.compare_exchange_strong(n, made, std::memory_order_acq_rel, std::memory_order_acquire))
-                return made;
-            delete made; // another thread made the node first: join it
-        }
+        N* n = &o->ownNode;
         n->retain();
+        std::atomic_ref<N*> slot(o->ref);
+        if (!slot.load(std::memory_order_relaxed))
+            slot.store(n, std::memory_order_release); // every thread stores the same node
         return n;
     }
 

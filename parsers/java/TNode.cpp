@@ -5,6 +5,8 @@
 #include "parsers/java/PointerMap.h"
 #include "parsers/java/ReferenceBlocks.h"
 #include "parsers/java/SmallObjectCache.h"
+#include "parsers/java/TAdvNode.h"
+#include "parsers/java/TSpNode.h"
 #include "parsers/java/TokenRange.h"
 #include "parsers/java/TreeCodeUnit.h"
 
@@ -137,6 +139,8 @@ inline TNode* linked(antlr::AST* node)
 typedef ReferenceBlocks<antlr::ASTRef> NodeReferenceBlocks;
 
 } // namespace
+
+constinit const std::type_info* const TNode::nodeClasses[3] = {&typeid(TNode), &typeid(TAdvNode), &typeid(TSpNode)};
 
 void* TNode::operator new(std::size_t size)
 {

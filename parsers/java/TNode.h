@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 class TreeCodeUnit;
@@ -120,6 +121,19 @@ public:
 
     std::string toDebugString() const;
 
+    // The node as a TNode, or null. The node classes of the recognisers (TNode and the two
+    // derived from it) are told by their type alone: the walks and checks ask this of nearly
+    // every node they pass, and the general cast walks the class hierarchy each time.
+    static TNode* fromAst(antlr::AST* node)
+    {
+        if (!node)
+            return nullptr;
+        const std::type_info* type = &typeid(*node);
+        if (type == nodeClasses[0] || type == nodeClasses[1] || type == nodeClasses[2])
+            return static_cast<TNode*>(node);
+        return dynamic_cast<TNode*>(node);
+    }
+
     static antlr::RefAST factory();
     // The first counted reference to a node just made with new (node factories).
     static antlr::RefAST bornReference(TNode* node);
@@ -154,6 +168,9 @@ protected:
     enum : unsigned char { MarkedFlag = 1, ParenthesesFlag = 2, SourceTokenFlag = 4, PrecededFlag = 8, CodeUnitFlag = 16, CutFlag = 32 };
 
 private:
+    // The types of TNode, TAdvNode and TSpNode.
+    static const std::type_info* const nodeClasses[3];
+
     static antlr::RefAST referenceOfLink(const antlr::RefBaseAST& link)
     {
         static_assert(sizeof(antlr::RefBaseAST) == sizeof(antlr::ASTRef*) && sizeof(antlr::RefAST) == sizeof(antlr::ASTRef*));
@@ -216,9 +233,14 @@ private:
     Position rangeEnd;
 };
 
+inline TNode* asTNode(antlr::AST* node)
+{
+    return TNode::fromAst(node);
+}
+
 inline TNode* asTNode(const antlr::RefAST& node)
 {
-    return dynamic_cast<TNode*>(node.get());
+    return asTNode(node.get());
 }
 
 antlr::RefAST getLastSibling(antlr::RefAST node);

@@ -9,6 +9,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SourceFileSet.h"
 #include "codemodel/SymbolsLockState.h"
+#include "codemodel/WriteHoldCount.h"
 #include "support/GoldenFile.h"
 
 #include <QProcess>
@@ -492,6 +493,80 @@ TEST_F(SemanticChecksThreadTest, InterruptedPassWithoutDocumentDropsItsErrors)
     const Lists lists = listsOf(*file);
     EXPECT_TRUE(lists.semantic.empty()) << describe(lists.semantic);
     EXPECT_FALSE(file->checkInProgress);
+}
+
+// The pass gives the model lock up between its slices only to a thread waiting for it:
+// alone it keeps the lock from start to end. A long file's run takes the lock as often as a
+// run too short to reach the end of its first slice (each release would be a hold more, and
+// a pause).
+TEST_F(SemanticChecksThreadTest, PassAloneKeepsTheLockToTheEnd)
+{
+    project.write("big/Big.java", longSource(4000));
+    project.write("small/Small.java", "package small;\n\npublic class Small {\n    int f(int a) {\n        return a;\n    }\n}\n");
+    project.parseAll();
+    SourceFileInfo* big = project.file(QStringLiteral("big/Big.java"));
+    SourceFileInfo* small = project.file(QStringLiteral("small/Small.java"));
+    ASSERT_TRUE(big && small);
+    auto holdsOfRun = [](SourceFileInfo* file, long long& ms) {
+        SourceFileInfo::StopFlags flags;
+        const uint64_t before = modelWriteHoldCount();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(file->checkSemantics(flags, false));
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_TRUE(file->checkPassComplete);
+        return modelWriteHoldCount() - before;
+    };
+    long long ms = 0;
+    // First runs resolve the imports and fill the caches.
+    holdsOfRun(small, ms);
+    holdsOfRun(big, ms);
+    const uint64_t shortRun = holdsOfRun(small, ms);
+    const uint64_t longRun = holdsOfRun(big, ms);
+    EXPECT_EQ(longRun, shortRun) << "the long pass took " << ms << " ms";
+}
+
+// A thread that waits for the model lock gets it while a long pass is still running: the pass
+// hands it over at the end of a slice. Every method of the file has an undeclared name, so
+// that the errors recorded so far tell how far the pass has come.
+TEST_F(SemanticChecksThreadTest, WaitingThreadGetsTheLockDuringThePass)
+{
+    const int methods = 3000;
+    std::ostringstream text;
+    text << "package spread;\n\npublic class Spread {\n";
+    for (int i = 0; i < methods; ++i)
+        text << "    int method" << i << "(int a) {\n"
+             << "        String text = String.valueOf(a + " << i << ").trim();\n"
+             << "        return text.length() + missing" << i << ";\n"
+             << "    }\n";
+    text << "}\n";
+    project.write("spread/Spread.java", text.str());
+    project.parseAll();
+    SourceFileInfo* file = project.file(QStringLiteral("spread/Spread.java"));
+    ASSERT_TRUE(file);
+    size_t errorsWhenTaken = 0;
+    bool duringThePass = false;
+    // A loaded machine may keep this thread from waiting until the pass is over (or make it
+    // take the lock before the pass began): the run is then tried again.
+    for (int attempt = 0; attempt < SchedulingAttempts && !duringThePass; ++attempt) {
+        std::thread checker([&]() {
+            SourceFileInfo::StopFlags flags;
+            file->checkSemantics(flags, false);
+        });
+        ASSERT_TRUE(waitFor(file->checkInProgress));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            ASSERT_TRUE(lock.isLocked());
+            errorsWhenTaken = file->getErrorLists().semantic().size();
+            duringThePass = errorsWhenTaken > 0 && errorsWhenTaken < size_t(methods);
+        }
+        checker.join();
+    }
+    EXPECT_TRUE(duringThePass) << "the lock came only before or after the pass in every attempt (last: "
+                               << errorsWhenTaken << " errors)";
+    // The pass went on after the hand-over and found every mistake.
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    EXPECT_EQ(file->getErrorLists().semantic().size(), size_t(methods));
 }
 
 TEST_F(SemanticChecksThreadTest, ConcurrentRunsOnOneFileLeaveOneCopyOfEachError)

@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,45 @@ TEST(SymbolsTable, ScopeRangesAndTheFirstEntriesOfAName)
     first.clear();
     EXPECT_TRUE(table.firstOfName(String("sizeX"), 3, first));
     EXPECT_TRUE(first.empty());
+}
+
+// The table's key order is the names' code-unit order (then scope, then order) whatever
+// the lengths: names that share their first four code units, shorter names that are
+// prefixes, names with zero code units where a shorter name has none, and code units above
+// the signed 16-bit range.
+TEST(SymbolsTable, KeysOrderNamesByTheirCodeUnits)
+{
+    const std::vector<QString> names = {QString(),
+                                        QStringLiteral("a"),
+                                        QStringLiteral("b"),
+                                        QStringLiteral("ab"),
+                                        QStringLiteral("abc"),
+                                        QStringLiteral("abcd"),
+                                        QStringLiteral("abcde"),
+                                        QStringLiteral("abcdf"),
+                                        QStringLiteral("abcdef"),
+                                        QStringLiteral("abce"),
+                                        QStringLiteral("abcdz"),
+                                        QStringLiteral("m123"),
+                                        QStringLiteral("m1234"),
+                                        QStringLiteral("m12345"),
+                                        QString(QChar(u'a')) + QChar(u'\0'),
+                                        QString(QChar(u'a')) + QChar(u'\0') + QChar(u'\0') + QChar(u'\0') + QChar(u'\0'),
+                                        QString(QChar(u'a')) + QChar(u'\0') + QChar(u'\0') + QChar(u'\0') + QChar(u'x'),
+                                        QStringLiteral("abcd") + QChar(char16_t(0xFFFF)),
+                                        QStringLiteral("abcd") + QChar(char16_t(0x7FFF)),
+                                        QString(QChar(char16_t(0xD800))) + QStringLiteral("bcd")};
+    const SymbolsTable::KeyLess less;
+    const CodeUnit* scope = SymbolsTable::noScope;
+    for (const QString& x : names)
+        for (const QString& y : names) {
+            const std::u16string_view xs(reinterpret_cast<const char16_t*>(x.constData()), size_t(x.size()));
+            const std::u16string_view ys(reinterpret_cast<const char16_t*>(y.constData()), size_t(y.size()));
+            const SymbolsTable::Key a(x, scope, 1);
+            const SymbolsTable::Key b(y, scope, 2);
+            EXPECT_EQ(less(a, b), xs < ys || (xs == ys)) << x.toStdString() << " / " << y.toStdString();
+            EXPECT_EQ(less(b, a), xs > ys) << x.toStdString() << " / " << y.toStdString();
+        }
 }
 
 TEST(SymbolsTable, PackagePrefixSearch)
