@@ -236,6 +236,11 @@ uint32_t CGenericEditorDoc::parseTimeStampOf(const AdmFile* node)
     return source ? source->info().getParseState().lastParseStartTick() : 0;
 }
 
+uint32_t CGenericEditorDoc::nextEditTick() const
+{
+    return std::max({ uint32_t(TickClock::now()), GetParseTimeStamp() + 1, m_handedOutTextTick.load() + 1 });
+}
+
 uint32_t CGenericEditorDoc::GetParsedTextTick() const
 {
     return parsedTextTickOf(GetAdmFile());
@@ -298,7 +303,7 @@ void CGenericEditorDoc::addBoundNode(AdmFile* node)
             // As at opening: from now on the editor's text, not the file, makes the model.
             if (tokenStream()) {
                 info->getParseState().setOwnedByEditor(true);
-                setLastEditTick(std::max(uint32_t(TickClock::now()), GetParseTimeStamp() + 1));
+                setLastEditTick(nextEditTick());
             }
         }
         if (GetView()->isInitialised())
@@ -925,6 +930,7 @@ bool CGenericEditorDoc::Reparse(bool directAccess)
             }
         }
         snapshot = TextSnapshot(v->GetText().toStdString(), tabWidth, tick);
+        m_handedOutTextTick = tick;
         return 0;
     };
     if (MessageLayer::isUiThread())

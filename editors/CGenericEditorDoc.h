@@ -51,6 +51,10 @@ public:
     // The edit whose text the model holds (0: the file on disk or no parse): the model is
     // current while it is not older than lastEditTick().
     uint32_t GetParsedTextTick() const;
+    // The tick a change of the text is stamped with: newer than the text of every parse begun
+    // or about to begin, even within its millisecond, so that no such parse passes for one of
+    // the changed text.
+    uint32_t nextEditTick() const;
     static uint32_t parsedTextTickOf(const AdmFile* node);
     // A worker's hold on the bound node it reads (the editor's refresh): taken under the
     // document lock; while it is held, the node's removal raises nodeLeavingFlag() and waits
@@ -150,4 +154,5 @@ private:
     bool m_external = false;
     IncTokenStreamImpl* m_tokenStream = nullptr;
     std::unique_ptr<ChangeRangeBlock> m_changeRanges;
+    std::atomic<uint32_t> m_handedOutTextTick{0}; // the edit tick of the last text taken for a parse
 };

@@ -284,7 +284,7 @@ void CGenericEditorView::OnModified(int position, int type, int length, int line
         }
         m_lastChangePosition = position;
         // An edit in the millisecond a parse started still makes that parse out of date.
-        d->setLastEditTick(std::max(uint32_t(TickClock::now()), d->GetParseTimeStamp() + 1));
+        d->setLastEditTick(d->nextEditTick());
         // The notification gives no line for text changes.
         (void)line;
         const int changeLine = int(SendMessage(SCI_LINEFROMPOSITION, position));

@@ -5,7 +5,6 @@
 #include "editors/CJavaBaseView.h"
 
 #include "codemodel/SymbolsLockState.h"
-#include "platform/TickClock.h"
 
 #include <algorithm>
 
@@ -66,7 +65,7 @@ bool CJavaBaseDoc::OnOpenDocument(const QString& path)
     // the document, which would keep the re-parse from running).
     if (m_ownTokens && tokenStream() && GetSourceFileInfo()) {
         setEditorOwned(true);
-        setLastEditTick(std::max(uint32_t(TickClock::now()), GetParseTimeStamp() + 1));
+        setLastEditTick(nextEditTick());
     }
     return true;
 }

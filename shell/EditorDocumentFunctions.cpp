@@ -10,7 +10,6 @@
 #include "editors/VemtoDoc.h"
 #include "editors/VemtoView.h"
 #include "foundation/PathUtils.h"
-#include "platform/TickClock.h"
 #include "project/AdmFile.h"
 #include "project/AdmWorkspace.h"
 #include "shell/CChildFrame.h"
@@ -154,7 +153,7 @@ void TouchJavaViews(const CTarnGuiApp& app)
         CGenericEditorDoc* document = view ? view->document() : nullptr;
         // Later than the last parse even within its millisecond.
         if (document)
-            document->setLastEditTick(std::max(uint32_t(TickClock::now()), document->GetParseTimeStamp() + 1));
+            document->setLastEditTick(document->nextEditTick());
     }
 }
 

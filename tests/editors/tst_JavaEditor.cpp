@@ -5,6 +5,7 @@
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "codemodel/CodeModelFixtures.h"
+#include "codemodel/SymbolsLockState.h"
 #include "editcontrol/WordList.h"
 #include "editors/BuildOutputTarget.h"
 #include "project/AdmCompiler.h"
@@ -29,6 +30,7 @@
 #include <array>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -250,6 +252,38 @@ TEST_F(JavaEditorTest, ALaterProjectParseFromDiskKeepsTheEditorsModel)
     SourceFileInfo* info = doc->GetSourceFileInfo();
     const std::string dump = dumpJavaTree(info->astRoots.front());
     EXPECT_NE(dump.find("onlyInTheEditor"), std::string::npos);
+    EXPECT_EQ(dump, fullParseDump());
+}
+
+// A change made while the editor's parse of the text before it runs, within the millisecond
+// of that text's own change (the clock stands still here), still leaves the model out of date.
+TEST_F(JavaEditorTest, AChangeWhileTheEditorsParseRunsLeavesThatParseOutOfDate)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    rig->advance(10);
+    v->SendMessage(QsciScintillaBase::SCI_INSERTTEXT, positionOf("    void second()"), "    int a;\n");
+    SourceParseState& state = doc->GetSourceFileInfo()->getParseState();
+    std::thread parse;
+    {
+        // The parse takes its text through this thread, begins and waits for the model.
+        SymbolsLockState::WriteLock model(getSymbolsLockState());
+        parse = std::thread([this] { doc->Reparse(false); });
+        while (state.pendingParses() == 0) {
+            MessageLayer::serveSendQueue();
+            std::this_thread::yield();
+        }
+        // The change, stamped as the view stamps a typed key (the component itself waits
+        // for the re-lex's lock, which the parse holds).
+        doc->setLastEditTick(doc->nextEditTick());
+    }
+    parse.join();
+    EXPECT_LT(doc->GetParsedTextTick(), doc->lastEditTick()) << "the parse read the text before the change";
+    v->SendMessage(QsciScintillaBase::SCI_INSERTTEXT, positionOf("    void second()"), "    int b;\n");
+    ASSERT_TRUE(rig->settle(*v));
+    EXPECT_GE(doc->GetParsedTextTick(), doc->lastEditTick());
+    const std::string dump = dumpJavaTree(doc->GetSourceFileInfo()->astRoots.front());
     EXPECT_EQ(dump, fullParseDump());
 }
 
