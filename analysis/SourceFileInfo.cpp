@@ -417,6 +417,11 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
     } catch (...) {
         LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "exception: unknown";
     }
+    // A walked tree's nodes are counted by the node index and the roots too, and those counts
+    // are not atomic: this parse's own reference goes while the model is still locked, or it
+    // would race with the next parse of the file clearing the index on another thread.
+    if (write.isHeld())
+        result.tree = antlr::RefAST();
     write.release();
     serialize.release();
     notifyParseDone(outcome);

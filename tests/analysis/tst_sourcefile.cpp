@@ -462,6 +462,43 @@ TEST(SourceFileThreadTest, StopFlagEndsALargeParsePromptly)
     EXPECT_EQ(0, parsed.file->getParseState().pendingParses());
 }
 
+namespace {
+
+// The references a tree node has, not counting the probe's own.
+unsigned referencesTo(const antlr::RefAST& node)
+{
+    antlr::ASTRef* ref = antlr::ASTRef::getRef(node.get());
+    const unsigned count = ref->count - 1;
+    ref->decrement();
+    return count;
+}
+
+} // namespace
+
+TEST(SourceFileThreadTest, AParseLeavesItsTreeToTheModelBeforeTheLockIsFree)
+{
+    // A tree's reference counts are not atomic. Once a parse gives the model lock back only
+    // the model may hold its nodes: a reference the parse still held would be dropped while
+    // the next parse of the file, on another thread, clears the node index.
+    class CountingSink : public ParseNotificationSink
+    {
+    public:
+        explicit CountingSink(SourceFileInfo& file) : file(file) {}
+        void parseStarted() override {}
+        void parseEnded() override { atEnd = file.astRoots.empty() ? 0 : referencesTo(file.astRoots.front()); }
+        SourceFileInfo& file;
+        unsigned atEnd = 0;
+    };
+    ParsedFile parsed;
+    CountingSink sink(*parsed.file);
+    parsed.file->setParseNotificationSink(&sink);
+    parsed.parseText("package p;\nclass A { int f; void m() { f = 1; } }\n");
+    parsed.file->setParseNotificationSink(nullptr);
+    ASSERT_FALSE(parsed.file->astRoots.empty());
+    EXPECT_NE(0u, sink.atEnd);
+    EXPECT_EQ(referencesTo(parsed.file->astRoots.front()), sink.atEnd);
+}
+
 TEST(SourceFileTest, NodeIndexFindsIdentifiersByLineAndColumn)
 {
     ParsedFile parsed;
