@@ -35,6 +35,18 @@ int lineOf(const antlr::RefAST& node)
     return t ? t->getLine() : 0;
 }
 
+// A line's list starts with room for this many nodes: most lines hold a few, and a list grown
+// one node at a time took three or four blocks per line of a large file.
+constexpr size_t NodesPerLineStart = 4;
+
+void addToLine(SourceFileInfo::NodeMap& map, int line, const antlr::RefAST& node)
+{
+    std::vector<antlr::RefAST>& nodes = map[line];
+    if (nodes.capacity() == 0)
+        nodes.reserve(NodesPerLineStart);
+    nodes.push_back(node);
+}
+
 // The lexer's reports (characters no token takes, bad escapes) and then the parser's, as a
 // plain parse lists them.
 SourceErrorList toSourceErrors(const JavaParseResult& result)
@@ -458,29 +470,29 @@ void SourceFileInfo::indexMatchedNode(const antlr::RefAST& node, CodeUnit* curre
     case JavaTokenTypes::CTOR_CALL:
         if (ClassInfo* cls = currentUnit ? currentUnit->getEnclosingClass() : nullptr)
             cls->addNodeRef(t == JavaTokenTypes::SUPER_CTOR_CALL ? 1 : 0, node.get());
-        identifierNodes[lineOf(node)].push_back(node);
+        addToLine(identifierNodes, lineOf(node), node);
         break;
     case JavaTokenTypes::IDENT:
         indexIdentifierNode(node);
-        identifierNodes[lineOf(node)].push_back(node);
+        addToLine(identifierNodes, lineOf(node), node);
         break;
     case JavaTokenTypes::LABEL_IDENT:
     case JavaTokenTypes::LITERAL_super:
     case JavaTokenTypes::LITERAL_class:
     case JavaTokenTypes::LITERAL_this:
     case JavaTokenTypes::STRING_LITERAL:
-        identifierNodes[lineOf(node)].push_back(node);
+        addToLine(identifierNodes, lineOf(node), node);
         break;
     case JavaTokenTypes::ASSIGN:
     case JavaTokenTypes::PLUS_ASSIGN:
-        assignmentNodes[lineOf(node)].push_back(node);
+        addToLine(assignmentNodes, lineOf(node), node);
         [[fallthrough]];
     case JavaTokenTypes::METHOD_CALL:
     case JavaTokenTypes::TYPECAST:
     case JavaTokenTypes::LITERAL_new:
         if (TNode* tn = asTNode(node))
             if (int endLine = tn->getEndLine())
-                callNodes[endLine].push_back(node);
+                addToLine(callNodes, endLine, node);
         break;
     default:
         break;

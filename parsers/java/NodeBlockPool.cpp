@@ -21,12 +21,14 @@ constexpr std::size_t BitWords = NodeBlockPool::BitWords;
 
 constexpr std::size_t KindCount = 2;
 
-// The head of a slab: a bit for each free block, how many are set, and the kind of its blocks.
+// The head of a slab: a bit for each free block, how many are set, the kind of its blocks and
+// the values kept beside them (null until the first is set).
 struct SlabHeader
 {
     std::atomic<std::uint64_t> bits[BitWords];
     std::atomic<std::size_t> freeCount;
     NodeBlockPool::Kind kind;
+    void** side;
 };
 constexpr std::size_t HeaderBytes = NodeBlockPool::HeaderBytes;
 static_assert(offsetof(SlabHeader, bits) == 0 && sizeof(SlabHeader) <= HeaderBytes
@@ -159,6 +161,7 @@ bool takeNewSlab(SearchPlace& t, NodeBlockPool::Kind kind) noexcept
     }
     header->freeCount.store(BlocksPerSlab, std::memory_order_relaxed);
     header->kind = kind;
+    header->side = nullptr;
     p.slabsTaken.store(index + 1, std::memory_order_release);
     t.slab = index;
     t.word = 0;
@@ -245,6 +248,39 @@ void NodeBlockPool::releaseToWord(std::atomic<std::uint64_t>* word, std::uint64_
     cache.freedBits = bit;
 }
 
+namespace {
+
+constexpr std::size_t SideBytes = BlocksPerSlab * sizeof(void*);
+
+std::size_t blockIndexOf(const void* p) noexcept
+{
+    return ((reinterpret_cast<std::uintptr_t>(p) & (SlabBytes - 1)) - HeaderBytes) / NodeBlockPool::BlockSize;
+}
+
+} // namespace
+
+void* NodeBlockPool::sideValue(const void* p) noexcept
+{
+    const SlabHeader* header = headerOf(p);
+    return header->side ? header->side[blockIndexOf(p)] : nullptr;
+}
+
+bool NodeBlockPool::setSideValue(const void* p, void* value) noexcept
+{
+    SlabHeader* header = headerOf(p);
+    if (!header->side) {
+        if (!value)
+            return true;
+        // Mapped with its pages made at once, as a slab is: values go in all over it.
+        void* array = ::mmap(nullptr, SideBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (array == MAP_FAILED)
+            return false;
+        header->side = static_cast<void**>(array);
+    }
+    header->side[blockIndexOf(p)] = value;
+    return true;
+}
+
 std::size_t NodeBlockPool::slabCount() noexcept
 {
     return pool().slabsTaken.load(std::memory_order_acquire);
@@ -291,6 +327,16 @@ void* NodeBlockPool::refill(Kind) noexcept
 
 void NodeBlockPool::giveBackThreadBlocks() noexcept
 {
+}
+
+void* NodeBlockPool::sideValue(const void*) noexcept
+{
+    return nullptr;
+}
+
+bool NodeBlockPool::setSideValue(const void*, void*) noexcept
+{
+    return false;
 }
 
 std::size_t NodeBlockPool::slabCount() noexcept

@@ -82,6 +82,16 @@ public:
 #endif
     }
 
+    // A pointer kept beside each block, for the rare blocks whose object has one more thing to
+    // say (the code unit a tree walk built from a node): in an array per slab, made when the
+    // first value in the slab is set and kept as long as the slab, so a look-up is an index
+    // rather than a hash, and values set in tree order lie side by side. p is any address
+    // inside a block of the pool. Not synchronised: the user serialises its calls.
+    static void* sideValue(const void* p) noexcept;
+    // Sets (null: clears) the value beside p's block; false when the slab's array could not be
+    // made (the caller keeps the value elsewhere).
+    static bool setSideValue(const void* p, void* value) noexcept;
+
     // Slabs taken so far, and the free blocks in them (blocks a thread has taken for its next
     // allocations are not counted until it ends).
     static std::size_t slabCount() noexcept;
@@ -97,7 +107,7 @@ public:
     static constexpr std::size_t SlabBytes = std::size_t(1) << 20;
     static constexpr std::size_t BitWords = (SlabBytes / BlockSize + 63) / 64;
     static constexpr std::size_t HeaderBytes =
-        (BitWords * 8 + 2 * sizeof(std::size_t) + BlockSize - 1) / BlockSize * BlockSize;
+        (BitWords * 8 + 3 * sizeof(std::size_t) + sizeof(void*) + BlockSize - 1) / BlockSize * BlockSize;
 
 private:
     // How far ahead of the block handed out the pool fetches.

@@ -36,7 +36,8 @@ ParenthesesTable& parenthesesTable()
     return *table;
 }
 
-// Code units of nodes, keyed by node identity, with their own lock for the same reason.
+// Code units of nodes that the node pool keeps no value for (nodes outside it), keyed by node
+// identity; their own lock, for the same reason, guards the pool's values too.
 struct CodeUnitTable
 {
     std::mutex mutex;
@@ -748,6 +749,9 @@ TreeCodeUnit* TNode::getCodeUnit() const
         return nullptr;
     auto& table = codeUnitTable();
     std::lock_guard<std::mutex> lock(table.mutex);
+    if (NodeBlockPool::owns(this))
+        if (void* unit = NodeBlockPool::sideValue(this))
+            return static_cast<TreeCodeUnit*>(unit);
     return static_cast<TreeCodeUnit*>(table.entries.find(this));
 }
 
@@ -757,7 +761,12 @@ void TNode::setCodeUnit(TreeCodeUnit* unit)
         return;
     auto& table = codeUnitTable();
     std::lock_guard<std::mutex> lock(table.mutex);
-    table.entries.set(this, unit);
+    // A node of the pool keeps its unit beside its block; the table holds the rest (and a pool
+    // node's unit when the pool had no room for its slab's array).
+    if (NodeBlockPool::owns(this) && NodeBlockPool::setSideValue(this, unit))
+        table.entries.erase(this);
+    else
+        table.entries.set(this, unit);
     if (unit)
         flags |= CodeUnitFlag;
     else

@@ -1,6 +1,7 @@
 #include "parsers/java/JavaToken.h"
 #include "parsers/java/NodeBlockPool.h"
 #include "parsers/java/TNode.h"
+#include "parsers/java/TreeCodeUnit.h"
 
 #include "JavaTestUtil.h"
 
@@ -154,6 +155,72 @@ TEST_F(NodeBlockPoolTest, ATokensBlockIsFreeAgainWhenItsLastReferenceEndsOnAnyTh
     EXPECT_EQ(NodeBlockPool::freeBlocks(), before - copies.size());
     std::thread([&] { copies.clear(); }).join();
     EXPECT_EQ(NodeBlockPool::freeBlocks(), before);
+}
+
+// Values kept beside blocks, over more blocks than a slab holds: each block shows its own value,
+// none of its neighbours', and a cleared or never set block shows none.
+TEST_F(NodeBlockPoolTest, EachBlockKeepsItsOwnSideValue)
+{
+    std::vector<void*> blocks = allocateBlocks(ManyBlocks);
+    std::vector<int> values(blocks.size());
+    auto expected = [&](std::size_t i, int round) -> void* {
+        const bool set = round == 0 ? i % 3 == 0 : (i % 3 == 0) != (i % 2 == 0);
+        return set ? &values[i] : nullptr;
+    };
+    for (std::size_t i = 0; i < blocks.size(); i += 3)
+        ASSERT_TRUE(NodeBlockPool::setSideValue(static_cast<char*>(blocks[i]) + 40, &values[i]));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        ASSERT_EQ(NodeBlockPool::sideValue(blocks[i]), expected(i, 0)) << "block " << i;
+    // Every second block flips: set ones are cleared, the others set.
+    for (std::size_t i = 0; i < blocks.size(); i += 2)
+        ASSERT_TRUE(NodeBlockPool::setSideValue(blocks[i], i % 3 == 0 ? nullptr : &values[i]));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        ASSERT_EQ(NodeBlockPool::sideValue(static_cast<char*>(blocks[i]) + NodeBlockPool::BlockSize - 1), expected(i, 1))
+            << "block " << i;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        ASSERT_TRUE(NodeBlockPool::setSideValue(blocks[i], nullptr));
+        NodeBlockPool::release(blocks[i]);
+    }
+}
+
+class UnitStub : public TreeCodeUnit
+{
+public:
+    int getKind() const override { return 0; }
+    TreeCodeUnit* getScopeParent() const override { return nullptr; }
+};
+
+// The code units of nodes over several slabs: each node reports its own; nodes made in the
+// blocks of dead ones report none until given theirs, and the survivors keep their own.
+TEST_F(NodeBlockPoolTest, NodesKeepTheirCodeUnitsWhileBlocksAreReused)
+{
+    constexpr int Count = 25000;
+    std::vector<UnitStub> units(Count);
+    std::vector<UnitStub> freshUnits(Count / 2);
+    std::vector<antlr::RefAST> nodes;
+    for (int i = 0; i < Count; ++i) {
+        nodes.emplace_back(new TNode);
+        if (i % 4 != 3)
+            asTNode(nodes.back())->setCodeUnit(&units[i]);
+    }
+    for (int i = 0; i < Count; ++i)
+        ASSERT_EQ(asTNode(nodes[i])->getCodeUnit(), i % 4 != 3 ? &units[i] : nullptr) << "node " << i;
+    for (int i = 0; i < Count; i += 2)
+        nodes[i] = antlr::RefAST(); // dies with its unit still set
+    std::vector<antlr::RefAST> fresh;
+    for (int i = 0; i < Count / 2; ++i)
+        fresh.emplace_back(new TNode);
+    for (int i = 0; i < Count / 2; ++i) {
+        ASSERT_EQ(asTNode(fresh[i])->getCodeUnit(), nullptr);
+        asTNode(fresh[i])->setCodeUnit(&freshUnits[i]);
+    }
+    for (int i = 0; i < Count / 2; ++i)
+        ASSERT_EQ(asTNode(fresh[i])->getCodeUnit(), &freshUnits[i]) << "fresh node " << i;
+    for (int i = 1; i < Count; i += 2) {
+        ASSERT_EQ(asTNode(nodes[i])->getCodeUnit(), i % 4 != 3 ? &units[i] : nullptr) << "node " << i;
+        asTNode(nodes[i])->setCodeUnit(nullptr);
+        ASSERT_EQ(asTNode(nodes[i])->getCodeUnit(), nullptr);
+    }
 }
 
 } // namespace
