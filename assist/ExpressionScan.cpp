@@ -15,14 +15,38 @@ namespace {
 constexpr int MaxGroups = 8;
 constexpr int MaxCallScan = 255;
 
-antlr::RefAST callNodeAt(CompletionHost& host, SourceFileInfo* file, int position, bool directCall)
+// What the call node at a position says. It is read under the model lock and keeps no node:
+// a node's reference count is not atomic and may change only while the lock guards it.
+struct CallNodeFacts
 {
+    bool found = false;
+    int type = 0;
+    int nameLine = 0;    // where the called name starts, from 1 (0: no name)
+    int nameColumn = 0;
+};
+
+CallNodeFacts callNodeAt(CompletionHost& host, SourceFileInfo* file, int position, bool directCall)
+{
+    CallNodeFacts facts;
     if (!file)
-        return antlr::RefAST();
+        return facts;
+    // The positions come from the editor before the lock is taken.
     const int line = host.lineOf(position, directCall);
     const int column = host.columnOf(position, directCall);
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    return file->findAstNodeAt(line + 1, column + 1, false);
+    antlr::RefAST node = file->findAstNodeAt(line + 1, column + 1, false);
+    if (!node)
+        return facts;
+    facts.found = true;
+    facts.type = node->getType();
+    antlr::RefAST name = node->getFirstChild();
+    if (name && name->getType() == JavaTokenTypes::DOT && name->getFirstChild())
+        name = name->getFirstChild()->getNextSibling();
+    if (const TNode* t = asTNode(name)) {
+        facts.nameLine = t->getLine();
+        facts.nameColumn = t->getColumn();
+    }
+    return facts;
 }
 
 bool isBlank(int ch)
@@ -37,19 +61,14 @@ bool findCallNameStart(CompletionHost& host, int position, int* start, SourceFil
     const int match = host.braceMatch(position, directCall);
     if (match < 0)
         return false;
-    antlr::RefAST node = callNodeAt(host, file, match, directCall);
-    if (!node)
+    const CallNodeFacts call = callNodeAt(host, file, match, directCall);
+    if (!call.found)
         return false;
     if (!start)
         return true;
-    SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    antlr::RefAST name = node->getFirstChild();
-    if (name && name->getType() == JavaTokenTypes::DOT && name->getFirstChild())
-        name = name->getFirstChild()->getNextSibling();
-    TNode* t = asTNode(name);
-    if (!t)
+    if (call.nameLine == 0)
         return false;
-    *start = host.positionOf(t->getLine() - 1, t->getColumn() - 1, directCall);
+    *start = host.positionOf(call.nameLine - 1, call.nameColumn - 1, directCall);
     return true;
 }
 
@@ -78,8 +97,8 @@ int findExpressionStart(CompletionHost& host, bool& callSuffix, int& indexDepth,
             int nameStart = -1;
             if (findCallNameStart(host, match, &nameStart, file, directCall))
                 callSuffix = true;
-            if (antlr::RefAST node = callNodeAt(host, file, p, directCall)) {
-                const int t = node->getType();
+            if (const CallNodeFacts call = callNodeAt(host, file, p, directCall); call.found) {
+                const int t = call.type;
                 if (t == JavaTokenTypes::TYPECAST || t == JavaTokenTypes::ASSIGN || t == JavaTokenTypes::PLUS_ASSIGN
                     || t == JavaTokenTypes::LITERAL_new) {
                     callSuffix = false;

@@ -6,12 +6,16 @@
 #include "assist/GettersAndSetters.h"
 #include "assist/JavaCompletionLists.h"
 #include "assist/TextCompletionHost.h"
+#include "analysis/SourceFileInfo.h"
+#include "codemodel/SimplePackageOwner.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -121,6 +125,36 @@ TEST(CompletionEngineTest, CallOpenParenSkipsNestedCallsAndStopsAtStatements)
         TextCompletionHost host(text, nullptr);
         EXPECT_EQ(expected, ExpressionScan::findCallOpenParen(host, int(bar), true)) << marked;
     }
+}
+
+TEST(CompletionEngineThreadTest, CallScansBesideParsesOfTheFileFindTheCalledName)
+{
+    // The scan reads the call's node under the model lock and keeps none past it, so a parse of
+    // the file on another thread (which releases the previous tree's nodes) never meets it.
+    const std::string text = "class A { void f() { g(1); } void g(int y) {} }\n";
+    SimplePackageOwner owner;
+    SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
+    SourceFileInfo::StopFlags noStops;
+    auto parse = [&] { file->parse(SourceParseInput::fromText(QStringLiteral("A.java"), TextSnapshot(text, 4), noStops)); };
+    parse();
+    TextCompletionHost host(text, file.get());
+    const int open = int(text.find("(1)"));
+    const int name = int(text.find("g(1)"));
+    std::atomic<bool> done{false};
+    std::thread parser([&] {
+        while (!done)
+            parse();
+    });
+    int misses = 0;
+    for (int i = 0; i < 300; ++i) {
+        int start = -1;
+        if (!ExpressionScan::findCallNameStart(host, open, &start, file.get(), true) || start != name)
+            ++misses;
+    }
+    done = true;
+    parser.join();
+    EXPECT_EQ(0, misses);
+    file->cleanUpSerialized();
 }
 
 TEST(GettersAndSettersTest, JavaIdentifierTable)
