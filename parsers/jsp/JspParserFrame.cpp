@@ -147,19 +147,14 @@ bool spans(const TNode* node, Position at)
     return node->hasTokenRange() && startOf(node) <= at && at <= Position{node->getEndLine(), node->getEndColumn()};
 }
 
-TNode* firstChildNode(const TNode* node)
-{
-    return node->firstChildNode();
-}
-
 // The innermost statement list below `node` that holds `at`: a braced block by its range, the
 // list of a switch's case group by the labels before and after.
 TNode* innermostList(const TNode* node, Position at)
 {
     const TNode* caseGroup = nullptr;
-    for (TNode* c = firstChildNode(node); c; c = c->nextSiblingNode()) {
+    for (TNode* c = node->firstChildNode(); c; c = c->nextSiblingNode()) {
         if (c->getType() == JSPTokenTypes::CASE_GROUP) {
-            const TNode* label = firstChildNode(c);
+            const TNode* label = c->firstChildNode();
             if (label && startOf(label) < at)
                 caseGroup = c;
         } else if (spans(c, at)) {
@@ -169,7 +164,7 @@ TNode* innermostList(const TNode* node, Position at)
     }
     if (!caseGroup)
         return nullptr;
-    TNode* list = firstChildNode(caseGroup);
+    TNode* list = caseGroup->firstChildNode();
     while (list && list->getType() != JSPTokenTypes::SLIST)
         list = list->nextSiblingNode();
     if (!list)
@@ -181,7 +176,7 @@ TNode* innermostList(const TNode* node, Position at)
 std::vector<antlr::RefAST> childrenOf(const TNode* list)
 {
     size_t count = 0;
-    for (const TNode* c = firstChildNode(list); c; c = c->nextSiblingNode())
+    for (const TNode* c = list->firstChildNode(); c; c = c->nextSiblingNode())
         ++count;
     std::vector<antlr::RefAST> children;
     children.reserve(count);
@@ -318,7 +313,7 @@ void replacePlaceholders(TNode* root, MovingExpressions& expressions)
         pending.pop_back();
         const bool atRoot = node == root;
         bool found = false;
-        for (TNode* c = firstChildNode(node); c; c = c->nextSiblingNode()) {
+        for (TNode* c = node->firstChildNode(); c; c = c->nextSiblingNode()) {
             if (atRoot && c->isCut()) {
                 found = true;
                 continue;
