@@ -1,3 +1,4 @@
+#include "platform/HeapSetup.h"
 #include "shell/CTarnGuiApp.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int finish(CTarnGuiApp& theApp, int code)
 
 int main(int argc, char* argv[])
 {
+    HeapSetup::applyBeforeStart(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendrail IDE for Java"));
     CTarnGuiApp theApp;
