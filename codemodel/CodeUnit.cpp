@@ -144,7 +144,8 @@ LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table
 {
     LSymbolRef* slot = table.findSlot(this, symbol->name, symbol.get());
     LSymbol* before = slot->get();
-    const LSymbol* self = dynamic_cast<const LSymbol*>(this);
+    // A statement (the scope of locals) is no symbol: it is spared the cast, which fails slowly.
+    const LSymbol* self = isStatementScope() ? nullptr : dynamic_cast<const LSymbol*>(this);
     const bool systemScope = self && self->systemFlag;
     if (systemScope)
         symbol->systemFlag = true;

@@ -142,8 +142,10 @@ void ExpressionType::setMemberType(const JavaType& declared, const JavaType& gen
     CodeUnit* scope = scopeParentOf(member);
     const bool fromClassFile = generic.kind != JavaType::NoType;
     const JavaType& written = fromClassFile ? generic : declared;
-    // Locals and parameters belong to no class: their types are as declared.
-    ClassInfo* owner = member && member->parent ? dynamic_cast<ClassInfo*>(member->parent) : nullptr;
+    // Locals and parameters belong to no class: their types are as declared. (A statement's
+    // local is told by its scope, without the cast, which fails slowly.)
+    ClassInfo* owner = member && member->parent && !member->parent->isStatementScope() ? dynamic_cast<ClassInfo*>(member->parent)
+                                                                                        : nullptr;
     if (!owner || written.kind != JavaType::ClassType) {
         setType(declared, scope);
         return;

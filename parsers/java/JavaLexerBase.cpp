@@ -210,6 +210,19 @@ size_t matchOperator(const unsigned char* s, size_t available, int& type)
 // UTF-8 continuation byte is no new character.
 void countSkippedBytes(const unsigned char* p, size_t size, size_t from, size_t to, int tabsize, int& line, int& column)
 {
+    if (from < to && !std::memchr(p + from, '\r', to - from)) {
+        // No carriage return (the common case): the lines are the line feeds, found by memchr
+        // over long stretches of page text, and only the last line's bytes are counted.
+        size_t lineStart = from;
+        for (const void* hit = std::memchr(p + from, '\n', to - from); hit;) {
+            ++line;
+            lineStart = size_t(static_cast<const unsigned char*>(hit) - p) + 1;
+            hit = lineStart < to ? std::memchr(p + lineStart, '\n', to - lineStart) : nullptr;
+        }
+        if (lineStart != from)
+            column = 1;
+        from = lineStart;
+    }
     for (size_t pos = from; pos < to;) {
         const unsigned char c = p[pos++];
         if (c == '\n' || (c == '\r' && (pos >= size || p[pos] != '\n'))) {
@@ -665,10 +678,18 @@ bool JavaLexerBase::skipBytesBefore(const char* delimiter, bool keepText, bool* 
     }
     const size_t start = directPos;
     size_t pos = start;
-    while (pos < directSize
-           && !(direct[pos] == static_cast<unsigned char>(delimiter[0]) && directSize - pos >= length
-                && std::memcmp(direct + pos, delimiter, length) == 0))
+    // From one byte like the delimiter's first to the next.
+    for (;;) {
+        const void* hit = pos < directSize ? std::memchr(direct + pos, delimiter[0], directSize - pos) : nullptr;
+        if (!hit) {
+            pos = directSize;
+            break;
+        }
+        pos = size_t(static_cast<const unsigned char*>(hit) - direct);
+        if (directSize - pos >= length && std::memcmp(direct + pos, delimiter, length) == 0)
+            break;
         ++pos;
+    }
     if (sawNonBlank && !*sawNonBlank)
         *sawNonBlank = std::any_of(direct + start, direct + pos, [](unsigned char c) { return !isBlankByte(c); });
     countSkippedBytes(direct, directSize, start, pos, tabsize, inputState->line, inputState->column);

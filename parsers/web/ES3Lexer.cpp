@@ -2,6 +2,8 @@
 
 #include "parsers/web/ScannedTokenLoop.h"
 
+#include "parsers/java/JavaToken.h"
+
 #include <antlr/CharStreamIOException.hpp>
 #include <antlr/NoViableAltForCharException.hpp>
 #include <antlr/TokenStreamIOException.hpp>
@@ -53,7 +55,8 @@ antlr::RefToken ES3Lexer::nextToken()
 
 void ES3Lexer::literalTest()
 {
-    const std::string& t = _returnToken->getText();
+    std::string copy;
+    const std::string& t = tokenTextInPlace(*_returnToken, copy);
     // Every literal starts with a lower-case letter or is ">>>=".
     if (t.empty() || t[0] < 'a' || t[0] > 'z')
         return;

@@ -9,6 +9,7 @@
 #include <antlr/RecognitionException.hpp>
 
 #include <iostream>
+#include <typeinfo>
 
 namespace {
 
@@ -140,7 +141,10 @@ void ES3LexerBase::resetText()
 antlr::RefToken ES3LexerBase::makeToken(int t)
 {
     antlr::RefToken tok = antlr::CharScanner::makeToken(t);
-    if (auto* jt = dynamic_cast<JavaToken*>(tok.get()))
+    // The factory's tokens are pool tokens: their exact type spares them the cast.
+    antlr::Token* made = tok.get();
+    auto* jt = made && typeid(*made) == typeid(JavaToken) ? static_cast<JavaToken*>(made) : dynamic_cast<JavaToken*>(made);
+    if (jt)
         jt->setOffset(tokenStartOffset);
     return tok;
 }

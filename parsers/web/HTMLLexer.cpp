@@ -25,6 +25,25 @@ bool sameIgnoringCase(const std::string& a, const char* b)
     return strcasecmp(a.c_str(), b) == 0;
 }
 
+// The characters that end a run of plain characters in a tag: a tag's text is read a run at a
+// time, not a character at a time.
+struct RunStops
+{
+    bool stop[256] = {};
+
+    constexpr explicit RunStops(const char* chars)
+    {
+        for (; *chars; ++chars)
+            stop[static_cast<unsigned char>(*chars)] = true;
+    }
+};
+
+// Between the attributes: up to a tag or JSP start, the tag's end, a line end or a quote.
+constexpr RunStops attributeStops("<>\n\r\"'");
+// Within a quoted value: up to its quote, a line end or a JSP start.
+constexpr RunStops doubleQuotedStops("\"\n\r<");
+constexpr RunStops singleQuotedStops("'\n\r<");
+
 } // namespace
 
 HTMLLexer::HTMLLexer(antlr::InputBuffer& ib)
@@ -212,7 +231,7 @@ bool HTMLLexer::tagAttributes(bool blankJsp)
             if (!quotedValue())
                 return false;
         } else
-            consume();
+            consumeRun(attributeStops.stop);
     }
 }
 
@@ -238,7 +257,7 @@ bool HTMLLexer::quotedValue()
             else
                 consume();
         } else {
-            consume();
+            consumeRun(q == '"' ? doubleQuotedStops.stop : singleQuotedStops.stop);
         }
     }
 }

@@ -78,6 +78,24 @@ void HTMLLexerBase::consumeJspRun()
     }
 }
 
+void HTMLLexerBase::consumeRun(const bool* stops)
+{
+    antlr::LexerInputState* state = inputState.operator->();
+    if (!memory || state->guessing != 0) {
+        for (int c = LA(1); c != EOF_CHAR && !stops[static_cast<unsigned char>(c)]; c = LA(1))
+            consume();
+        return;
+    }
+    // Straight over the text in memory, its characters taken into the token text at once.
+    size_t end = place;
+    for (; end < memorySize && !stops[memoryText[end]]; ++end)
+        advanceColumn(*state, memoryText[end]);
+    if (keepingText)
+        text.append(reinterpret_cast<const char*>(memoryText) + place, end - place);
+    consumed += static_cast<long>(end - place);
+    place = end;
+}
+
 void HTMLLexerBase::readFromMemory()
 {
     auto* buffer = dynamic_cast<MemoryInputBuffer*>(&inputState->getInput());

@@ -60,6 +60,51 @@ TEST(JspTokens, AStatementAcrossScriptletsReadsAsOneStream)
     EXPECT_EQ(tokens.find("EOF"), tokens.rfind("EOF")) << "the end is read once";
 }
 
+// The template text between blocks is passed over at once when the page is in memory; the
+// next block then stands where a byte-by-byte reading of a plain buffer puts it, whatever the
+// line ends, tabs and UTF-8 characters of the text (tab stops every 8 columns).
+TEST(JspTokens, ABlockAfterTemplateTextStandsWhereAByteByByteReadingPutsIt)
+{
+    const auto lastBlockAt = [](const std::string& page, bool inMemory) {
+        std::vector<antlr::RefToken> tokens;
+        JspParseOptions options;
+        options.tokens = &tokens;
+        auto* bytes = reinterpret_cast<unsigned char*>(const_cast<char*>(page.data()));
+        antlr::CharInputBuffer plain(bytes, page.size(), false);
+        MemoryInputBuffer memory(page.data(), page.size());
+        antlr::InputBuffer& buffer = inMemory ? static_cast<antlr::InputBuffer&>(memory) : plain;
+        parseJspShared(antlr::LexerSharedInputState(new antlr::LexerInputState(buffer)), options);
+        std::string at = "none";
+        for (const antlr::RefToken& token : tokens)
+            if (token->getText() == "<%")
+                at = std::to_string(token->getLine()) + ":" + std::to_string(token->getColumn());
+        return at;
+    };
+    const struct
+    {
+        std::string text;
+        std::string at;
+    } cases[] = {
+        {"", "1:13"},
+        {"ab\ncd", "2:3"},
+        {"a\r\nb", "2:2"},
+        {"a\rb", "2:2"},
+        {"a\n\r\n\rb\r", "5:1"},
+        {"<p>\n\n<b>\n", "4:1"},
+        {"x\n\t\tyz", "2:19"},
+        {"\ty\n", "2:1"},
+        {"\ty", "1:18"},
+        {"\xc3\xa9\n\xc3\xbc\xe2\x82\xac", "2:3"},
+        {"<a <b<p", "1:20"}, // a "<" that opens no block
+        {"\xc3\xa9\t\r\n\t\xe2\x82\xac\rq", "3:2"},
+    };
+    for (const auto& c : cases) {
+        const std::string page = "<% int a; %>" + c.text + "<% int b; %>";
+        EXPECT_EQ(lastBlockAt(page, true), c.at) << page;
+        EXPECT_EQ(lastBlockAt(page, false), c.at) << page;
+    }
+}
+
 // Over an input state the page's recognisers share, the page is read from wherever the state
 // stands to the end (from memory when the buffer is in memory, look-ahead queued or not), with
 // the trees, errors and positions a parse of the whole text gives, and the state left at the end.

@@ -47,6 +47,18 @@ TEST(TagTextScanner, Attributes)
         {"<x v=\"" + std::string(600, 'v') + "\">", "v=" + std::string(600, 'v') + " |>"},
         {"<p>", "|>"},
         {"<p", "no start"},
+        // Each stop character ends a name; the bytes of a UTF-8 character do not.
+        {"<x a!b>", "a |!b>"},
+        {"<x a%b>", "a |%b>"},
+        {"<x a?b>", "a |?b>"},
+        {"<x a#b>", "a |#b>"},
+        {"<x a&b>", "a |&b>"},
+        {"<x a'b>", "a |'b>"},
+        {"<x a;b>", "a |;b>"},
+        {"<x a\"b>", "a |\"b>"},
+        {"<x a<b>", "a |<b>"},
+        {"<x a\vb\fc>", "a b c |>"},
+        {"<x caf\xc3\xa9=1 \xe2\x82\xac-_.:9>", "caf\xc3\xa9=1 \xe2\x82\xac-_.:9 |>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(attributes(c.tag), c.expected) << c.tag;
