@@ -1,15 +1,26 @@
 #include "codemodel/CommonInfo.h"
 
+#include "codemodel/SymbolsLockState.h"
 #include "codemodel/SymbolsTable.h"
 #include "codemodel/TypeParameterInfo.h"
+
+#include <optional>
 
 CommonInfo::CommonInfo() = default;
 
 CommonInfo::~CommonInfo()
 {
+    // A symbol can outlive the model's own reference: a window or a task still holds it when
+    // a parse removes it, and lets it go later on its own thread. What it shares with the
+    // model goes under the model's lock: its syntax node (whose count is not atomic, and whose
+    // tree a parse on another thread may be releasing) and its entries in the member index.
+    std::optional<SymbolsLockState::WriteLock> lock;
+    if (astNode || typeParametersRegistered)
+        lock.emplace(getSymbolsLockState());
     if (astNode && astNode->getCodeUnit() == this)
         astNode->setCodeUnit(nullptr);
     unregisterTypeParameters();
+    astNode = nullptr;
 }
 
 bool CommonInfo::equals(const LSymbol& other) const

@@ -3,8 +3,11 @@
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/DescriptorCache.h"
+#include "codemodel/SymbolsLockState.h"
 #include "codemodel/SymbolsTable.h"
 #include "codemodel/TypeArgument.h"
+
+#include <algorithm>
 
 MethodInfo::MethodInfo() : resultType(JavaType::NoType)
 {
@@ -20,6 +23,11 @@ MethodInfo::MethodInfo(const String& n, const JavaModifiers& m) : resultType(Jav
 MethodInfo::~MethodInfo()
 {
     releaseMembers();
+    if (body) {
+        // The body's statements hold syntax nodes of the model's trees (see ~CommonInfo).
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        body = nullptr;
+    }
 }
 
 PackageInfo* MethodInfo::getPackage() const
@@ -236,6 +244,14 @@ String MethodInfo::getParameterListText(bool typesOnly, bool resolve) const
 void MethodInfo::releaseMembers()
 {
     thrownTypes.clear();
+    const bool named = std::any_of(parameters.begin(), parameters.end(), [](const FieldInfoRef& p) { return !p->name.isNull(); });
+    if (!named) {
+        parameters.removeAll();
+        return;
+    }
+    // The member index is shared with loader threads and parses: it changes under the model's
+    // lock, also when a method that outlived the model's reference lets its parameters go.
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
     SymbolsTable& index = getGlobalMemberIndex();
     if (!index.isEmpty())
         for (int i = parameters.size() - 1; i >= 0; --i) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -497,6 +498,51 @@ TEST(SourceFileThreadTest, AParseLeavesItsTreeToTheModelBeforeTheLockIsFree)
     ASSERT_FALSE(parsed.file->astRoots.empty());
     EXPECT_NE(0u, sink.atEnd);
     EXPECT_EQ(referencesTo(parsed.file->astRoots.front()), sink.atEnd);
+}
+
+TEST(SourceFileThreadTest, AMethodThatOutlivesTheModelsReferenceGoesUnderTheModelLock)
+{
+    // A window or task that still holds a method when a parse removes it drops the last
+    // reference on its own thread. Its parameters leave the member index, which loaders and
+    // parses share, and its nodes (whose counts are not atomic) go: both under the model lock.
+    // Here another thread holds the lock while the method goes; the index must not change
+    // before that thread lets the lock go.
+    ParsedFile parsed;
+    parsed.parseText("class A {\n  void g(int y) { y = 1; }\n}\n");
+    LSymbolRef method;
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        for (const auto& entry : parsed.file->classes)
+            if (auto* cls = dynamic_cast<ClassInfo*>(entry.second.get()))
+                for (const LSymbolRef& member : cls->getMethods())
+                    if (member->name.toCString() == QLatin1String("g"))
+                        method = member;
+    }
+    ASSERT_TRUE(method);
+    parsed.parseText("class A {\n  void h(int y) { y = 1; }\n}\n");
+    ASSERT_EQ(1, method.useCount()); // the model let it go
+    const SymbolsTable& index = getGlobalMemberIndex();
+    std::atomic<bool> held{false};
+    std::atomic<bool> dropping{false};
+    int countAtStart = 0;
+    int countAtEnd = 0;
+    std::thread holder([&] {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        countAtStart = index.getCount();
+        held = true;
+        while (!dropping)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        countAtEnd = index.getCount();
+    });
+    while (!held)
+        std::this_thread::yield();
+    dropping = true;
+    method = LSymbolRef();
+    holder.join();
+    EXPECT_EQ(countAtStart, countAtEnd);
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    EXPECT_LT(index.getCount(), countAtStart); // the parameter did leave the index
 }
 
 TEST(SourceFileTest, NodeIndexFindsIdentifiersByLineAndColumn)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -154,6 +155,40 @@ TEST(CompletionEngineThreadTest, CallScansBesideParsesOfTheFileFindTheCalledName
     done = true;
     parser.join();
     EXPECT_EQ(0, misses);
+    file->cleanUpSerialized();
+}
+
+TEST(CompletionEngineThreadTest, SymbolsAtTheCaretOutliveParsesThatRemoveThem)
+{
+    // The symbol at the caret is handed out past the model lock. A parse on another thread
+    // that renames the method removes it from the model, so the caller's reference is often
+    // its last one, dropped on the caller's thread while the next parse fills the member index
+    // and releases trees.
+    const std::string texts[] = {"class A { void f() { g(1); } void g(int y) {} }\n",
+                                 "class A { void f() { g(1); } void h(long y) {} }\n"};
+    SimplePackageOwner owner;
+    SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
+    SourceFileInfo::StopFlags noStops;
+    auto parse = [&](int i) { file->parse(SourceParseInput::fromText(QStringLiteral("A.java"), TextSnapshot(texts[i % 2], 4), noStops)); };
+    parse(0);
+    TextCompletionHost host(texts[0], file.get());
+    EditorAutoCodeCompletion::RequestBlock block;
+    EditorAutoCodeCompletion engine(&block, &host);
+    const int call = int(texts[0].find("g(1)"));
+    std::atomic<bool> done{false};
+    std::thread parser([&] {
+        for (int i = 1; !done; ++i)
+            parse(i);
+    });
+    int found = 0;
+    for (int i = 0; i < 3000; ++i)
+        if (const LSymbolRef symbol = engine.symbolAt(host.lineOf(call, true), host.columnOf(call, true))) {
+            ++found;
+            std::this_thread::sleep_for(std::chrono::microseconds(50)); // the caller's own use of it
+        }
+    done = true;
+    parser.join();
+    EXPECT_GT(found, 0);
     file->cleanUpSerialized();
 }
 
