@@ -1,5 +1,6 @@
 #include "parsers/web/HTMLLexer.h"
 
+#include "parsers/web/ByteStops.h"
 #include "parsers/web/ScannedTokenLoop.h"
 
 #include <antlr/CharStreamIOException.hpp>
@@ -27,22 +28,11 @@ bool sameIgnoringCase(const std::string& a, const char* b)
 
 // The characters that end a run of plain characters in a tag: a tag's text is read a run at a
 // time, not a character at a time.
-struct RunStops
-{
-    bool stop[256] = {};
-
-    constexpr explicit RunStops(const char* chars)
-    {
-        for (; *chars; ++chars)
-            stop[static_cast<unsigned char>(*chars)] = true;
-    }
-};
-
 // Between the attributes: up to a tag or JSP start, the tag's end, a line end or a quote.
-constexpr RunStops attributeStops("<>\n\r\"'");
+constexpr ByteStops attributeStops("<>\n\r\"'");
 // Within a quoted value: up to its quote, a line end or a JSP start.
-constexpr RunStops doubleQuotedStops("\"\n\r<");
-constexpr RunStops singleQuotedStops("'\n\r<");
+constexpr ByteStops doubleQuotedStops("\"\n\r<");
+constexpr ByteStops singleQuotedStops("'\n\r<");
 
 } // namespace
 
@@ -231,7 +221,7 @@ bool HTMLLexer::tagAttributes(bool blankJsp)
             if (!quotedValue())
                 return false;
         } else
-            consumeRun(attributeStops.stop);
+            consumeRun(attributeStops);
     }
 }
 
@@ -257,7 +247,7 @@ bool HTMLLexer::quotedValue()
             else
                 consume();
         } else {
-            consumeRun(q == '"' ? doubleQuotedStops.stop : singleQuotedStops.stop);
+            consumeRun(q == '"' ? doubleQuotedStops : singleQuotedStops);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "parsers/java/JavaToken.h"
 #include "parsers/java/MemoryInputBuffer.h"
+#include "parsers/web/ByteStops.h"
 
 #include <antlr/CommonToken.hpp>
 #include <antlr/RecognitionException.hpp>
@@ -78,17 +79,17 @@ void HTMLLexerBase::consumeJspRun()
     }
 }
 
-void HTMLLexerBase::consumeRun(const bool* stops)
+void HTMLLexerBase::consumeRun(const ByteStops& stops)
 {
     antlr::LexerInputState* state = inputState.operator->();
     if (!memory || state->guessing != 0) {
-        for (int c = LA(1); c != EOF_CHAR && !stops[static_cast<unsigned char>(c)]; c = LA(1))
+        for (int c = LA(1); c != EOF_CHAR && !stops.has(static_cast<char>(c)); c = LA(1))
             consume();
         return;
     }
     // Straight over the text in memory, its characters taken into the token text at once.
     size_t end = place;
-    for (; end < memorySize && !stops[memoryText[end]]; ++end)
+    for (; end < memorySize && !stops.has(static_cast<char>(memoryText[end])); ++end)
         advanceColumn(*state, memoryText[end]);
     if (keepingText)
         text.append(reinterpret_cast<const char*>(memoryText) + place, end - place);

@@ -13,6 +13,7 @@
 // the next tab stop (as the ES3 and JSP lexers of the same page count them), a byte count of the
 // input read, and the error records that go into the page's error list.
 class MemoryInputBuffer;
+struct ByteStops;
 
 class HTMLLexerBase : public antlr::CharScanner
 {
@@ -35,9 +36,9 @@ public:
     // Consumes the characters of a JSP block up to the next "%>", line end or the end of the
     // input, as consume() would one by one.
     void consumeJspRun();
-    // Consumes the characters before the next one that `stops` marks (a table of the 256 byte
-    // values) or the end of the input, as consume() would one by one.
-    void consumeRun(const bool* stops);
+    // Consumes the characters before the next one of `stops` or the end of the input, as
+    // consume() would one by one.
+    void consumeRun(const ByteStops& stops);
 
     // While the shared input's buffer holds the text in memory, the lexer reads it there from the
     // buffer's place, and hands its place back before another recogniser reads the shared input

@@ -1,5 +1,7 @@
 #include "parsers/web/TagTextScanner.h"
 
+#include "parsers/web/ByteStops.h"
+
 #include <cstring>
 
 namespace {
@@ -9,24 +11,13 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The bytes that end an attribute name: the end of the text, white space and the tag's
+// The bytes that end an attribute name besides the end of the text: white space and the tag's
 // punctuation. A table, as the page's tags are scanned once for handlers and once for checks.
-struct NameStops
-{
-    bool stop[256] = {};
-
-    constexpr NameStops()
-    {
-        for (const char c : "\0 \t\r\n\v\f=</>!%?\"#&';")
-            stop[static_cast<unsigned char>(c)] = true;
-    }
-};
-
-constexpr NameStops nameStops;
+constexpr ByteStops nameStops(" \t\r\n\v\f=</>!%?\"#&';");
 
 bool isNameChar(char c)
 {
-    return !nameStops.stop[static_cast<unsigned char>(c)];
+    return c != '\0' && !nameStops.has(c);
 }
 
 bool isUnquotedValueChar(char c)
