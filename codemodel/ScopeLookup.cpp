@@ -49,6 +49,52 @@ bool candidateBefore(const Candidate& a, const Candidate& b)
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
 }
 
+// Working lists that lookups borrow and give back emptied, their room kept: a check looks
+// up name after name, and each lookup used to make and free three of them. A lookup may
+// start another (loading a class resolves names), so each borrows lists of its own.
+template <typename T>
+class BorrowedVector
+{
+public:
+    BorrowedVector()
+    {
+        std::vector<std::vector<T>>& s = spares();
+        if (!s.empty()) {
+            items.swap(s.back());
+            s.pop_back();
+        }
+    }
+    ~BorrowedVector()
+    {
+        items.clear();
+        // Kept only while the spares have room (no allocation here, also when unwinding), and
+        // never a list grown large by a rare name.
+        std::vector<std::vector<T>>& s = spares();
+        if (items.capacity() <= KeptCapacity && s.size() < s.capacity())
+            s.push_back(std::move(items));
+    }
+    BorrowedVector(const BorrowedVector&) = delete;
+    BorrowedVector& operator=(const BorrowedVector&) = delete;
+
+    std::vector<T>& get() { return items; }
+
+private:
+    static constexpr size_t KeptCapacity = 256;
+    static constexpr size_t KeptLists = 16;
+
+    static std::vector<std::vector<T>>& spares()
+    {
+        thread_local std::vector<std::vector<T>> lists = [] {
+            std::vector<std::vector<T>> made;
+            made.reserve(KeptLists);
+            return made;
+        }();
+        return lists;
+    }
+
+    std::vector<T> items;
+};
+
 // The scopes of one unit in collection order; a unit may be listed more than once by
 // callers that build their own lists (source files with import scopes).
 using Scopes = LookupMemo::Scopes;
@@ -69,7 +115,7 @@ void groupScopes(Scopes& scopes)
 // class, the own entries only units inside it.
 struct ScopeChain
 {
-    std::vector<CodeUnit::LookupScope> own;
+    std::vector<CodeUnit::LookupScope>& own;
     const Scopes* listed = nullptr;
 
     int listedOrderBase() const { return int(own.size()); }
@@ -316,13 +362,15 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
     // A check asks for name after name: the lists of classes and whole lists are collected
     // once while its memo is active, the few units inside a class every time.
     LookupMemo* memo = LookupMemo::active();
-    ScopeChain scopes;
+    BorrowedVector<CodeUnit::LookupScope> ownScopes;
+    ScopeChain scopes{ownScopes.get()};
     scopes.own.reserve(8);
     std::unique_ptr<Scopes> owned;
     collectScopes(mode, unit, walkOut, scopes, memo, owned);
     if (scopes.isEmpty())
         return;
-    std::vector<LSymbolRef> symbols;
+    BorrowedVector<LSymbolRef> taken;
+    std::vector<LSymbolRef>& symbols = taken.get();
     ListedSymbols listed(getGlobalMemberIndex(), name, scopes, symbols);
     CandidateMaker maker(candidates, scopes, unit, line, column, kinds);
     if (listed.takeRareName(memo)) {
@@ -427,7 +475,8 @@ LSymbolRef lookupIdentifier(int mode, LSymbolRef& out, SymbolsTable* results, Co
     if (!unit)
         return out;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    std::vector<Candidate> candidates;
+    BorrowedVector<Candidate> gathered;
+    std::vector<Candidate>& candidates = gathered.get();
     gatherCandidates(mode, candidates, unit, line, column, name, kinds, walkOut, results == nullptr);
     const bool collectOverloads = !(mode & LookupMembers);
     if (candidates.empty())
