@@ -1,5 +1,23 @@
 #include "analysis/TreeNodeHandle.h"
 
+#include "parsers/java/NodeBlockPool.h"
+
+#include <new>
+
+void* TreeNodeHandle::operator new(std::size_t size)
+{
+    void* pooled = size <= NodeBlockPool::BlockSize ? NodeBlockPool::allocate(NodeBlockPool::Kind::Node) : nullptr;
+    return pooled ? pooled : ::operator new(size);
+}
+
+void TreeNodeHandle::operator delete(void* p, std::size_t size) noexcept
+{
+    if (NodeBlockPool::owns(p))
+        NodeBlockPool::release(p);
+    else
+        ::operator delete(p, size);
+}
+
 TreeNodeHandle::TreeNodeHandle(const antlr::RefAST& n) : node(n) {}
 
 TreeNodeHandle::~TreeNodeHandle()

@@ -16,6 +16,12 @@ public:
     explicit TreeNodeHandle(const antlr::RefAST& node);
     ~TreeNodeHandle() override;
 
+    // A walk makes a handle for every declaration and statement and the next parse frees them
+    // all: they take blocks of the syntax nodes' pool, beside the nodes they hold, rather than
+    // the general heap's (which they use when the pool is off or full).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     bool getStart(int& line, int& column) const override;
     bool getEnd(int& line, int& column) const override;
     CodeUnit* getCodeUnit() const override { return link.unit; }
