@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <typeinfo>
+
 namespace {
 
 // Start column outside, end column inside; an unset range holds nothing.
@@ -42,7 +44,12 @@ JavaStatement::~JavaStatement()
 
 MethodInfo* JavaStatement::getOwnerMethod() const
 {
-    return rootBlock ? dynamic_cast<MethodInfo*>(rootBlock->parent) : nullptr;
+    // Asked for every lookup from a statement: an owner of the method type itself is taken
+    // without the cast (which walks the class hierarchy), anything else is cast.
+    CodeUnit* owner = rootBlock ? rootBlock->parent : nullptr;
+    if (owner && typeid(*owner) == typeid(MethodInfo))
+        return static_cast<MethodInfo*>(owner);
+    return dynamic_cast<MethodInfo*>(owner);
 }
 
 PackageInfo* JavaStatement::getPackage() const

@@ -63,7 +63,8 @@ SourceErrorList toSourceErrors(const JavaParseResult& result)
 } // namespace
 
 SourceFileInfo::SourceFileInfo(PackageOwner* manager, SourceFileBinding* file, const PackageInfoRef& initialPackage)
-    : packageManager(manager), projectFile(file), filePath(String::sharedNull()), package(initialPackage)
+    : packageManager(manager), projectFile(file), filePath(String::sharedNull()), package(initialPackage),
+      referenceIndex(dynamic_cast<PackageManager*>(manager))
 {
 }
 

@@ -31,6 +31,7 @@
 
 class SourceFileInfo;
 class JsFileUnit;
+class PackageManager;
 class PageElementIndex;
 
 // What the source model needs of the project's file node that owns it (the project layer
@@ -220,6 +221,9 @@ private:
     bool isStaleParseRequest(uint32_t tick, int64_t time);
     void run(const TextSnapshot& text, const std::string& path, const SourceParseInput& input);
 
+    // The package manager behind packageManager, when it is one (it keeps the index of
+    // identifier nodes); taken once, as every identifier of a walk needs it.
+    PackageManager* referenceIndex = nullptr;
     SourceParseState parseState;
     SourceErrorLists errorLists;
     bool walkingOwnClasses = false;

@@ -185,7 +185,7 @@ void SourceFileInfo::indexIdentifierNode(const antlr::RefAST& node)
     TNode* t = asTNode(node);
     if (!t || t->isMarked())
         return;
-    if (auto* manager = dynamic_cast<PackageManager*>(packageManager)) {
+    if (PackageManager* manager = referenceIndex) {
         QVarLengthArray<char16_t, 64> wide;
         QString converted;
         manager->addReference(identifierText(node->getText(), int(codePage), wide, converted), node.get());

@@ -3,6 +3,7 @@
 #include "parsers/java/NodeBlockPool.h"
 
 #include <new>
+#include <typeinfo>
 
 void* TreeNodeHandle::operator new(std::size_t size)
 {
@@ -58,8 +59,9 @@ CodeUnit* TreeNodeHandle::codeUnitOf(TNode* node)
 {
     if (!node)
         return nullptr;
-    auto* l = dynamic_cast<Link*>(node->getCodeUnit());
-    return l ? l->unit : nullptr;
+    // A link has no subclasses: comparing the type is enough, and cheaper than a cast.
+    TreeCodeUnit* linked = node->getCodeUnit();
+    return linked && typeid(*linked) == typeid(Link) ? static_cast<Link*>(linked)->unit : nullptr;
 }
 
 CodeUnit* TreeNodeHandle::enclosingCodeUnitOf(TNode* node)

@@ -35,7 +35,7 @@ public:
     static CodeUnit* enclosingCodeUnitOf(TNode* node);
 
 private:
-    class Link : public TreeCodeUnit
+    class Link final : public TreeCodeUnit
     {
     public:
         int getKind() const override { return unit ? unit->getKind() : 0; }

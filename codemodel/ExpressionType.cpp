@@ -8,6 +8,8 @@
 #include "codemodel/TypeArgument.h"
 #include "codemodel/TypeParameterInfo.h"
 
+#include <typeinfo>
+
 namespace {
 CodeUnit* scopeParentOf(const LSymbolRef& symbol)
 {
@@ -197,7 +199,11 @@ void ExpressionType::setSymbol(const LSymbolRef& given)
         if (ClassInfoRef cls = asClass(symbol))
             symbol = LSymbolRef(cls);
     if (symbol && (symbol->getKind() & CodeUnit::KindField)) {
-        const FieldInfo* field = dynamic_cast<const FieldInfo*>(symbol.get());
+        // Nearly every symbol of the field kind is a field itself: its type is compared
+        // before the cast (which walks the class hierarchy) is tried.
+        const LSymbol& held = *symbol;
+        const FieldInfo* field = typeid(held) == typeid(FieldInfo) ? static_cast<const FieldInfo*>(&held)
+                                                                  : dynamic_cast<const FieldInfo*>(&held);
         if (field)
             setMemberType(field->type, field->genericType, symbol);
         else
