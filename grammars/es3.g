@@ -69,6 +69,25 @@ public:
 	}
 
 private:
+	// An operand that a token ending every expression follows ("f(x)" in "g(f(x), y)"): the rules
+	// from the conditional expression down to the postfix one would hand its tree up unchanged,
+	// so it is read at once, as deep as they would have read it. True with the operand's tree in
+	// returnAST; false when no operand starts here or one was read and the chain goes on with it.
+	bool loneOperand()
+	{
+		if (!isMemberExpressionStart(LA(1)) || !nestingRoom())
+			return false;
+		{
+			NestingGuard nesting(this);
+			leftHandSideExpression();
+		}
+		if (_errorCount == 0 && endsEveryOperatorChain(LA(1)) && isGrammarTokenType(LA(2)))
+			return true;
+		keepOperandReadAhead(returnAST);
+		returnAST = antlr::nullAST;
+		return false;
+	}
+
 	// Runs a rule called from an action and adds its tree.
 	template <typename Rule>
 	void addRule(antlr::ASTPair& currentAST, Rule rule)
@@ -415,7 +434,10 @@ expression
 	;
 
 assignmentExpression
-{ Es3BlockScope scope(840, this); if (scope.tryReuse(returnAST)) return; std::optional<NestingGuard> nesting; int cache = -1; antlr::RefAST l; }
+{
+	Es3BlockScope scope(840, this); if (scope.tryReuse(returnAST)) return; std::optional<NestingGuard> nesting; int cache = -1; antlr::RefAST l;
+	if (loneOperand()) { scope.remember(returnAST); closeTokenRange(scope.range, returnAST); return; }
+}
 	:	c:conditionalExpression { l = #c; }
 		{ wrapCount(currentAST, "MISSING_COLON"); }
 		(	{ isAssignmentOperator(LA(1)) && isExpressionStart(LA(2)) && isAssignment(l, cache) }?
@@ -494,7 +516,7 @@ binaryOperatorNoIn
 // Unary, postfix, member, call, new and function expressions
 
 unaryExpression
-{ NestingGuard nesting(this); }
+{ NestingGuard nesting(this); if (hasOperandReadAhead()) { postfixExpression(); return; } }
 	:	postfixExpression
 	|	(	"delete"^ | "void"^ | "typeof"^ | INC^ | DEC^ | INV^ | NOT^
 		|	a:ADD^ { #a->setType(POS); }
@@ -516,6 +538,7 @@ postfixExpression
 	;
 
 leftHandSideExpression
+{ if (hasOperandReadAhead()) { returnAST = takeOperandReadAhead(); return; } }
 	:	memberExpression
 		(	options { greedy = true; } :
 			{ isExpressionStart(LA(2)) || LA(2) == RPAREN }? a:arguments!

@@ -2,6 +2,7 @@
 
 #include "webmodel/HtmlTagTables.h"
 
+#include "parsers/java/JavaToken.h"
 #include "parsers/java/TNode.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void PageElementIndex::fillByName(const IdsOfName& ids, PageKeyIndex<std::string
             map.add(entry->first, id);
 }
 
-int PageElementIndex::addElement(PageElement element)
+int PageElementIndex::addElement(PageElement&& element)
 {
     const int id = int(items.size());
     // Tags come in page order, each parse's own: the table by line is put in order once both
@@ -121,15 +122,17 @@ int PageElementIndex::recordTag(const antlr::RefToken& tag)
 {
     if (!tag)
         return -1;
-    PageElement e;
-    e.text = tag->getText();
-    const std::string& text = e.text;
+    // The token's text is read in place: only a start tag's element keeps a copy.
+    std::string copy;
+    const std::string& text = tokenTextInPlace(*tag, copy);
     if (text.compare(0, 3, "<![") == 0)
         return -1;
     if (text.compare(0, 2, "</") == 0) {
-        handleHtmlEndTag(tag);
+        closeByEndTag(text, tag->getLine(), tag->getColumn());
         return -1;
     }
+    PageElement e;
+    e.text = text;
     e.line = tag->getLine();
     e.column = tag->getColumn();
     e.name = tagNameOf(text);
@@ -150,12 +153,16 @@ void PageElementIndex::handleHtmlEndTag(const antlr::RefToken& endTag)
 {
     if (!endTag)
         return;
-    const std::string text = endTag->getText();
+    std::string copy;
+    closeByEndTag(tokenTextInPlace(*endTag, copy), endTag->getLine(), endTag->getColumn());
+}
+
+void PageElementIndex::closeByEndTag(const std::string& text, int line, int column)
+{
     std::string name = endTagNameOf(text);
     toLowerInPlace(name);
-    if (endTagRule(name) == "F"
-        || !closeMatchingStartTag(name, endTag->getLine(), endTag->getColumn(), int(text.size())))
-        unmatched.push_back({text, endTag->getLine(), endTag->getColumn()});
+    if (endTagRule(name) == "F" || !closeMatchingStartTag(name, line, column, int(text.size())))
+        unmatched.push_back({text, line, column});
 }
 
 bool PageElementIndex::closeMatchingStartTag(const std::string& name, int line, int column, int length)

@@ -123,7 +123,9 @@ public:
 
 private:
     using IdsOfName = std::unordered_map<std::string, std::vector<int>>;
-    int addElement(PageElement element);
+    int addElement(PageElement&& element);
+    // An end tag's text closes the most recent open start tag of its name, or is unmatched.
+    void closeByEndTag(const std::string& text, int line, int column);
     static void fillByName(const IdsOfName& ids, PageKeyIndex<std::string>& map);
     // The span of an element's text in positions: [start, end).
     bool spanOf(const PageElement& e, const PagePositionOf& positionOf, int64_t& start, int64_t& end) const;

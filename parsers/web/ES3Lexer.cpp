@@ -9,6 +9,9 @@
 #include <antlr/TokenStreamIOException.hpp>
 #include <antlr/TokenStreamRecognitionException.hpp>
 
+#include <cstring>
+#include <vector>
+
 ES3Lexer::ES3Lexer(std::istream& in)
     : ES3LexerRules(in)
 {
@@ -53,6 +56,41 @@ antlr::RefToken ES3Lexer::nextToken()
         });
 }
 
+namespace {
+
+// The reserved words that start with a lower-case letter, by that letter: a word is found with a
+// few length and byte compares instead of a walk down the ordered literal table.
+class ReservedWords
+{
+public:
+    template <class Table>
+    explicit ReservedWords(const Table& literals)
+    {
+        for (const auto& [word, type] : literals)
+            if (!word.empty() && word[0] >= 'a' && word[0] <= 'z')
+                byStart[word[0] - 'a'].push_back({word, type});
+    }
+
+    // The word's token type, or 0 when it is no reserved word.
+    int typeOf(const std::string& t) const
+    {
+        for (const Entry& e : byStart[t[0] - 'a'])
+            if (e.word.size() == t.size() && std::memcmp(e.word.data(), t.data(), t.size()) == 0)
+                return e.type;
+        return 0;
+    }
+
+private:
+    struct Entry
+    {
+        std::string word;
+        int type = 0;
+    };
+    std::vector<Entry> byStart['z' - 'a' + 1];
+};
+
+} // namespace
+
 void ES3Lexer::literalTest()
 {
     std::string copy;
@@ -60,9 +98,10 @@ void ES3Lexer::literalTest()
     // Every literal starts with a lower-case letter or is ">>>=".
     if (t.empty() || t[0] < 'a' || t[0] > 'z')
         return;
-    auto it = literals.find(t);
-    if (it != literals.end())
-        _returnToken->setType(it->second);
+    // Every ES3 lexer has the grammar's one literal table.
+    static const ReservedWords words(literals);
+    if (const int type = words.typeOf(t))
+        _returnToken->setType(type);
 }
 
 namespace {
@@ -87,8 +126,7 @@ bool ES3Lexer::plainIdentifier()
     if (LA(n) == '\\')
         return false;
     const std::string::size_type begin = text.length();
-    for (unsigned int i = 1; i < n; ++i)
-        consume();
+    consumeWordRun(n - 1);
     _returnToken = makeToken(Identifier);
     _returnToken->setText(text.substr(begin));
     return true;

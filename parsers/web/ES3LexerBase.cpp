@@ -64,6 +64,25 @@ void ES3LexerBase::consume()
     }
 }
 
+void ES3LexerBase::consumeWordRun(size_t count)
+{
+    antlr::LexerInputState* state = inputState.operator->();
+    if (!direct || state->guessing != 0 || count > directSize - directPos) {
+        for (size_t i = 0; i < count; ++i)
+            consume();
+        return;
+    }
+    const unsigned char* run = direct + directPos;
+    text.append(reinterpret_cast<const char*>(run), count);
+    int characters = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (run[i] < 0x80 || run[i] > 0xBF) // a UTF-8 continuation byte is no new character
+            ++characters;
+    state->column += characters;
+    offset += int(count);
+    directPos += count;
+}
+
 void ES3LexerBase::useDirectInput(const char* data, size_t size)
 {
     direct = reinterpret_cast<const unsigned char*>(data);

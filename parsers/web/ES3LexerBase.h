@@ -32,6 +32,9 @@ public:
         return at < directSize ? direct[at] : EOF_CHAR;
     }
     void consume() final;
+    // Consumes that many bytes, none of them a tab, line end or end of input: at once when the
+    // input is read from memory.
+    void consumeWordRun(size_t count);
 
     void match(int c) final
     {

@@ -55,6 +55,19 @@ const TypeTable& expressionStart()
     return set;
 }
 
+const TypeTable& memberExpressionStart()
+{
+    static const TypeTable set{P::LITERAL_null, P::LITERAL_true, P::LITERAL_false, P::LITERAL_function, P::LITERAL_new, P::LITERAL_this, P::OctalIntegerLiteral,
+        P::Identifier, P::StringLiteral, P::LBRACE, P::LPAREN, P::LBRACK, P::RegularExpressionLiteral, P::DecimalLiteral, P::HexIntegerLiteral};
+    return set;
+}
+
+const TypeTable& operatorChainEnd()
+{
+    static const TypeTable set{P::EOF_TYPE, P::RPAREN, P::COMMA, P::SEMIC, P::RBRACK, P::RBRACE, P::COLON};
+    return set;
+}
+
 const TypeTable& statementStart()
 {
     static const TypeTable set(expressionStart(), {P::LITERAL_break, P::LITERAL_continue, P::LITERAL_do, P::LITERAL_for, P::LITERAL_if, P::LITERAL_return, P::LITERAL_switch,
@@ -131,6 +144,8 @@ void ES3ParserBase::restartReading()
     firstVisible = 0;
     markers = 0;
     nestingDepth = 0;
+    operandReadAhead = antlr::nullAST;
+    readAhead = false;
     _errorCount = 0;
     _errors = nullptr;
     // A token stream failure may have left a guess open.
@@ -455,6 +470,16 @@ bool ES3ParserBase::isStatementSecond(int t)
 bool ES3ParserBase::isStatementFollow(int t)
 {
     return ::statementFollow().has(t);
+}
+
+bool ES3ParserBase::isMemberExpressionStart(int t)
+{
+    return memberExpressionStart().has(t);
+}
+
+bool ES3ParserBase::endsEveryOperatorChain(int t)
+{
+    return operatorChainEnd().has(t);
 }
 
 bool ES3ParserBase::isMemberFollowNoDot(int t)

@@ -105,6 +105,12 @@ public:
     static bool isMemberFollowNoDot(int t);
     static bool isPropertyNameStart(int t);
     static bool isAssignmentOperator(int t);
+    // A token that starts a member expression: the unary rule takes it straight to the postfix one.
+    static bool isMemberExpressionStart(int t);
+    // A token after which every rule from the conditional expression down to the postfix
+    // expression takes its empty alternative, whatever token follows (one of the grammar's).
+    static bool endsEveryOperatorChain(int t);
+    static bool isGrammarTokenType(int t) { return t == EOF_TYPE || (t > NULL_TREE_LOOKAHEAD && t <= MultiLineComment); }
 
     // Token ranges
     void markTokenRangeStart(TokenRange& range);
@@ -145,6 +151,18 @@ protected:
     antlr::RefAST notAStatement(const antlr::RecognitionException& ex, const antlr::BitSet& followSet);
     static antlr::RefAST makeOperatorTree(const antlr::RefAST& op, const antlr::RefAST& left, const antlr::RefAST& right);
 
+    // Whether a rule may nest one level deeper.
+    bool nestingRoom() const { return nestingDepth < MaxNestingDepth; }
+    // An operand read ahead of the operator chain that goes on after it: the next left-hand side
+    // expression rule hands it up instead of reading one.
+    void keepOperandReadAhead(const antlr::RefAST& tree) { operandReadAhead = tree; readAhead = true; }
+    bool hasOperandReadAhead() const { return readAhead; }
+    antlr::RefAST takeOperandReadAhead()
+    {
+        readAhead = false;
+        return std::move(operandReadAhead);
+    }
+
     static const antlr::BitSet& statementFollow();
     static const antlr::BitSet& sourceElementRecovery();
     static const antlr::BitSet& bodyElementRecovery();
@@ -183,4 +201,6 @@ private:
     size_t firstVisible = 0;
     unsigned int markers = 0;
     int nestingDepth = 0;
+    antlr::RefAST operandReadAhead;
+    bool readAhead = false;
 };

@@ -34,6 +34,16 @@ constexpr ByteStops attributeStops("<>\n\r\"'");
 constexpr ByteStops doubleQuotedStops("\"\n\r<");
 constexpr ByteStops singleQuotedStops("'\n\r<");
 
+// After a name's first character: up to anything but a name start character ('_', ':', ASCII
+// letters, bytes from 0x80), '-', '.' or a digit.
+constexpr ByteStops nameEnds = [] {
+    ByteStops ends("");
+    for (int c = 0; c < 256; ++c)
+        ends.stop[c] = !(c == ':' || c == '_' || c == '-' || c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')
+                         || (c >= 'a' && c <= 'z') || c >= 0x80);
+    return ends;
+}();
+
 } // namespace
 
 HTMLLexer::HTMLLexer(antlr::InputBuffer& ib)
@@ -85,6 +95,12 @@ void HTMLLexer::matchClose(const char* close)
         match(close);
     else
         reportHere(std::string("missing '") + close + "'");
+}
+
+void HTMLLexer::nameAtStart()
+{
+    consume();
+    consumeRun(nameEnds);
 }
 
 void HTMLLexer::makeTagToken(int type)
@@ -179,7 +195,7 @@ void HTMLLexer::genericTag()
     std::string name;
     if (isNameStart(LA(1))) {
         const std::string::size_type start = text.size();
-        mNAME(false);
+        nameAtStart();
         name = text.substr(start);
     } else {
         named = false;
@@ -340,7 +356,7 @@ void HTMLLexer::piTag()
         reportHere("expecting a NAME");
         return;
     }
-    mNAME(false);
+    nameAtStart();
     if (isWhite(LA(1))) {
         mWS(false);
         skipMarkupBody("?>");

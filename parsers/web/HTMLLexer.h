@@ -22,6 +22,8 @@ public:
 
 private:
     static bool isNameStart(int c);
+    // Reads a NAME whose first character is a name start, as the NAME rule reads it.
+    void nameAtStart();
     // Reads the construct that starts at the current character `c`.
     void dispatch(int c);
     bool ahead(const char* s);

@@ -58,6 +58,7 @@ HTMLParserBase::HTMLParserBase(antlr::TokenBuffer& tokenBuf, int k)
 
 HTMLParserBase::HTMLParserBase(antlr::TokenStream& lexer, int k)
     : antlr::LLkParser(lexer, k)
+    , source(&lexer)
 {
 }
 
@@ -67,6 +68,31 @@ HTMLParserBase::HTMLParserBase(const antlr::ParserSharedInputState& state, int k
 }
 
 HTMLParserBase::~HTMLParserBase() = default;
+
+size_t HTMLParserBase::fetchAhead(unsigned int i)
+{
+    while (queue.size() < head + i) {
+        antlr::RefToken t = source->nextToken();
+        const int type = t->getType();
+        queue.push_back(QueuedToken{std::move(t), type});
+    }
+    return head + i - 1;
+}
+
+void HTMLParserBase::consume()
+{
+    if (!source) {
+        antlr::LLkParser::consume();
+        return;
+    }
+    if (head == queue.size())
+        fetchAhead(1);
+    // The queue starts over once every token in it is consumed (k is 1: it holds one at most).
+    if (++head == queue.size()) {
+        queue.clear();
+        head = 0;
+    }
+}
 
 void HTMLParserBase::reportError(const antlr::RecognitionException& ex)
 {

@@ -32,6 +32,24 @@ public:
     HTMLParserBase(const antlr::ParserSharedInputState& state, int k);
     ~HTMLParserBase() override;
 
+    // Over a token stream the look-ahead is a small queue of its own, each token fetched when
+    // first asked for, as the generic token buffer fetches it: a script element's body is read
+    // from the shared input between its start tag and the next token. The grammar never guesses,
+    // so nothing marks or rewinds.
+    int LA(unsigned int i) final
+    {
+        if (i == 1 && head < queue.size())
+            return queue[head].type;
+        return source ? queue[fetchAhead(i)].type : antlr::LLkParser::LA(i);
+    }
+    antlr::RefToken LT(unsigned int i) final
+    {
+        if (i == 1 && head < queue.size())
+            return queue[head].token;
+        return source ? queue[fetchAhead(i)].token : antlr::LLkParser::LT(i);
+    }
+    void consume() final;
+
     // Set-up, before document().
     void setLexer(HTMLLexerBase* lexer) { htmlLexer = lexer; }
     void setTagIndex(HtmlTagIndex* index) { tagIndex = index; }
@@ -72,6 +90,18 @@ private:
     // One parser for the page's script bodies and event handlers: one literal table per page.
     Es3TextParser& scriptParser();
     static void appendTo(antlr::RefAST& chain, antlr::RefAST& last, const antlr::RefAST& tree);
+    // Fetches tokens until the i-th one ahead is queued; answers its queue index.
+    size_t fetchAhead(unsigned int i);
+
+    // A token with its type, read once as it arrives (asking the token is a virtual call).
+    struct QueuedToken
+    {
+        antlr::RefToken token;
+        int type = 0;
+    };
+    antlr::TokenStream* source = nullptr; // set when made over a token stream
+    std::vector<QueuedToken> queue;
+    size_t head = 0; // queue index of the next token
 
     HTMLLexerBase* htmlLexer = nullptr;
     HtmlTagIndex* tagIndex = nullptr;

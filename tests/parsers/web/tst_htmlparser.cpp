@@ -90,6 +90,11 @@ TEST(HtmlLexer, EdgeCases)
         // Lines and tabs (tab width 8): columns count characters.
         {"\t<b>\r\n\xC3\xA9<i>", "GENERIC_TAG 1:9 <b>\nGENERIC_TAG 2:2 <i>\n"},
         {"x > y", "1:3 unexpected char: '>' [>]\n"},
+        // A tag name goes on over letters, digits, '-', '.', ':', '_' and UTF-8 bytes, and
+        // stops at anything else; at the end of the text it ends the tag.
+        {"<h1.x-y:z_9 a=1><\xC3\xA9l\xC3\xA9ment> <a\x7F" "b>",
+         "GENERIC_TAG 1:1 <h1.x-y:z_9 a=1>\nGENERIC_TAG 1:17 <\xC3\xA9l\xC3\xA9ment>\nGENERIC_TAG 1:27 <a\x7F" "b>\n"},
+        {"<a.b", "GENERIC_TAG 1:1 <a.b\n1:5 missing '>' []\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lexed(c.page), c.expected) << c.page;
