@@ -1109,7 +1109,8 @@ caseStatementList
 // Expressions
 
 assignmentExpression
-{ NestingGuard nesting(this); int pendingMark = isGuessing() ? -1 : pendingFrameSize(); }
+{ NestingGuard nesting(this); if (loneOperand()) return;
+  int pendingMark = isGuessing() ? -1 : pendingFrameSize(); }
 	:	conditionalExpression
 		(	(	ASSIGN^ | PLUS_ASSIGN^ | MINUS_ASSIGN^ | STAR_ASSIGN^ | DIV_ASSIGN^ | MOD_ASSIGN^
 			|	SR_ASSIGN^ | BSR_ASSIGN^ | SL_ASSIGN^ | BAND_ASSIGN^ | BXOR_ASSIGN^ | BOR_ASSIGN^

@@ -426,6 +426,22 @@ protected:
     {
         return isSelectorEnd(t) || t == DOT || t == LBRACK || t == INC || t == DEC;
     }
+    // An operand that is a whole primary on its own, and a token after it that no rule between
+    // assignmentExpression and primaryExpression takes further (the ends all of them accept).
+    static bool isLoneOperandStart(int t)
+    {
+        switch (t) {
+        case IDENT: case LITERAL_this: case LITERAL_true: case LITERAL_false: case LITERAL_null:
+        case NUM_INT: case CHAR_LITERAL: case STRING_LITERAL: case NUM_FLOAT: case NUM_LONG: case NUM_DOUBLE:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool isLoneOperandEnd(int t)
+    {
+        return isAssignmentEnd(t) && t != JspCodeEndType;
+    }
     static bool isPostfixSecondToken(int t)
     {
         switch (t) {

@@ -141,6 +141,32 @@ TEST(JavaDepthTest, EachKindOfOperandMeetsTheBoundAtItsOwnFixedDepth)
     }
 }
 
+// An operand that stands alone in its parentheses or as a call's argument ("(1)", "f(a)")
+// holds the levels of every expression rule above its primary, as any other operand does: one
+// nesting less parses, and at the depth where its own levels pass the bound the record stands
+// at the operand itself.
+TEST(JavaDepthTest, ALoneInnermostOperandHoldsTheLevelsOfTheExpressionRules)
+{
+    const std::string intField = "class A { int x = ";
+    const std::string objectField = "class A { Object x = ";
+    const NestedCase cases[] = {
+        {"a literal in parentheses", intField, "(", "1", ")", "; }"},
+        {"a name in parentheses", intField, "(", "a", ")", "; }"},
+        {"a name as a call's argument", intField, "f(", "a", ")", "; }"},
+        {"this in parentheses", objectField, "(", "this", ")", "; }"},
+    };
+    constexpr int Levels = 499; // the nesting at which each innermost operand meets the bound
+    for (const NestedCase& c : cases) {
+        const Outcome below = parseOnParseThread(nestedText(c, Levels - 1));
+        EXPECT_EQ(below.errors, 0u) << c.name << ": " << below.firstError;
+        const Outcome at = parseOnParseThread(nestedText(c, Levels));
+        ASSERT_EQ(at.errors, 1u) << c.name;
+        EXPECT_EQ(at.firstError, "nesting too deep") << c.name;
+        const int operandColumn = int(c.prefix.size() + c.open.size() * Levels) + 1;
+        EXPECT_EQ(at.errorColumn, operandColumn) << c.name;
+    }
+}
+
 TEST(JavaDepthTest, ModerateNestingParsesWithoutErrors)
 {
     const std::string parens = "class A { int x = " + repeatText("(", 200) + "1" + repeatText(")", 200) + "; }";
