@@ -2,9 +2,9 @@
 
 #include "codemodel/MethodInfo.h"
 
-#include <QString>
+#include "foundation/ExactFirstCast.h"
 
-#include <typeinfo>
+#include <QString>
 
 namespace {
 
@@ -44,12 +44,8 @@ JavaStatement::~JavaStatement()
 
 MethodInfo* JavaStatement::getOwnerMethod() const
 {
-    // Asked for every lookup from a statement: an owner of the method type itself is taken
-    // without the cast (which walks the class hierarchy), anything else is cast.
-    CodeUnit* owner = rootBlock ? rootBlock->parent : nullptr;
-    if (owner && typeid(*owner) == typeid(MethodInfo))
-        return static_cast<MethodInfo*>(owner);
-    return dynamic_cast<MethodInfo*>(owner);
+    // Asked for every lookup from a statement; the owner is nearly always a method itself.
+    return rootBlock ? exactFirstCast<MethodInfo>(rootBlock->parent) : nullptr;
 }
 
 PackageInfo* JavaStatement::getPackage() const

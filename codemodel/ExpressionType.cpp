@@ -8,7 +8,7 @@
 #include "codemodel/TypeArgument.h"
 #include "codemodel/TypeParameterInfo.h"
 
-#include <typeinfo>
+#include "foundation/ExactFirstCast.h"
 
 namespace {
 CodeUnit* scopeParentOf(const LSymbolRef& symbol)
@@ -199,11 +199,8 @@ void ExpressionType::setSymbol(const LSymbolRef& given)
         if (ClassInfoRef cls = asClass(symbol))
             symbol = LSymbolRef(cls);
     if (symbol && (symbol->getKind() & CodeUnit::KindField)) {
-        // Nearly every symbol of the field kind is a field itself: its type is compared
-        // before the cast (which walks the class hierarchy) is tried.
-        const LSymbol& held = *symbol;
-        const FieldInfo* field = typeid(held) == typeid(FieldInfo) ? static_cast<const FieldInfo*>(&held)
-                                                                  : dynamic_cast<const FieldInfo*>(&held);
+        // Nearly every symbol of the field kind is a field itself.
+        const FieldInfo* field = exactFirstCast<const FieldInfo>(symbol.get());
         if (field)
             setMemberType(field->type, field->genericType, symbol);
         else

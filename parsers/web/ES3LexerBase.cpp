@@ -4,12 +4,13 @@
 
 #include "parsers/java/JavaToken.h"
 
+#include "foundation/ExactFirstCast.h"
+
 #include "grammars/ES3LexerTokenTypes.hpp"
 
 #include <antlr/RecognitionException.hpp>
 
 #include <iostream>
-#include <typeinfo>
 
 namespace {
 
@@ -162,8 +163,7 @@ antlr::RefToken ES3LexerBase::makeToken(int t)
     antlr::RefToken tok = antlr::CharScanner::makeToken(t);
     // The factory's tokens are pool tokens: their exact type spares them the cast.
     antlr::Token* made = tok.get();
-    auto* jt = made && typeid(*made) == typeid(JavaToken) ? static_cast<JavaToken*>(made) : dynamic_cast<JavaToken*>(made);
-    if (jt)
+    if (auto* jt = exactFirstCast<JavaToken>(made))
         jt->setOffset(tokenStartOffset);
     return tok;
 }
