@@ -1,5 +1,6 @@
 #include "editcontrol/DocumentExporter.h"
 
+#include "foundation/FileUtils.h"
 #include "editcontrol/CScintillaCtrl.h"
 #include "editcontrol/RtfWriter.h"
 #include "editcontrol/XhtmlWriter.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -93,14 +93,7 @@ int DocumentExporter::exportTo(Format format, const QString& fileName)
     if (fileName.isEmpty())
         return 0;
     const QByteArray content = build(format, fileName.toUtf8());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return 0;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return 0;
-    }
-    return file.commit() ? 1 : 0;
+    return writeFileAtomically(fileName, content) ? 1 : 0;
 }
 
 QByteArray DocumentExporter::selectionRtf()

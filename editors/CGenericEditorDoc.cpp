@@ -31,9 +31,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -426,6 +427,7 @@ bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
 
 void CGenericEditorDoc::reportSaveFailure(const QString& target, const QString& reason)
 {
+    m_lastSaveError = reason.isEmpty() ? QStringLiteral("cannot be written") : reason;
     PromptService::messageBox(FormatText(QStringLiteral("Error: Unable to save %1"), { target }) + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
                               PromptService::MB_OK | PromptService::MB_ICONERROR);
 }
@@ -467,6 +469,7 @@ bool CGenericEditorDoc::writeSameName()
 
 bool CGenericEditorDoc::SaveFile(bool saveAsRequested)
 {
+    m_lastSaveError.clear();
     const bool ok = (saveAsRequested || path().isEmpty()) ? saveAs() : writeSameName();
     if (ok)
         SetSaveState(0);
@@ -490,15 +493,14 @@ bool CGenericEditorDoc::saveAs()
     if (!confirmLossySave())
         return false;
 
-    // The new text goes to a temporary file beside the target first; only when it is
-    // whole is an old file at the target closed, moved to the trash and replaced.
+    // The new text goes to a file of its own beside the target first; only when it is whole
+    // and synced is an old file at the target closed, moved to the trash and replaced.
     const QByteArray bytes = GetView()->SaveText();
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
+    QString staged = target + QStringLiteral(".saving");
+    for (int n = 1; QFileInfo::exists(staged) || QFileInfo(staged).isSymLink(); ++n)
+        staged = target + QStringLiteral(".saving") + QString::number(n);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        reason = file.errorString();
-        file.cancelWriting();
+    if (!writeFileAtomically(staged, bytes, &reason)) {
         reportSaveFailure(target, reason);
         return false;
     }
@@ -507,8 +509,16 @@ bool CGenericEditorDoc::saveAs()
     // Until the new file has its nodes, the tree must not see it come (nor the old one go).
     FolderWatchPause pause(host(), foldersHolding(host().workspace(), target));
     bool notTrashed = false;
-    if (!ReplaceThroughTrash(target, [&file] { return file.commit(); }, &notTrashed)) {
-        reportSaveFailure(target, file.errorString());
+    int renameError = 0;
+    const auto commit = [&] {
+        if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) == 0)
+            return true;
+        renameError = errno;
+        return false;
+    };
+    if (!ReplaceThroughTrash(target, commit, &notTrashed)) {
+        QFile::remove(staged);
+        reportSaveFailure(target, GetSystemErrorText(renameError));
         return false;
     }
     if (notTrashed)

@@ -27,6 +27,8 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool SaveDocument(bool saveAs) override { return SaveFile(saveAs); }
     bool SaveFile(bool saveAs);
+    // Why the last save failed (the message shown then); empty after a save that worked.
+    const QString& lastSaveError() const { return m_lastSaveError; }
     bool CanCloseFrame() override;
     void OnCloseDocument() override;
     void CheckExternalChange() override;
@@ -147,6 +149,7 @@ private:
     // Waits until no worker holds the node.
     void waitForNodeUsers(AdmFile* node);
 
+    QString m_lastSaveError;
     std::vector<AdmFile*> m_boundFiles; // changed on the UI thread under AdmFile::documentLock(); workers read it under that lock
     std::vector<AdmFile*> m_nodesInUse; // under AdmFile::documentLock()
     std::condition_variable_any m_nodeReleased;

@@ -7,11 +7,34 @@
 
 // Small tests and operations on files and folders.
 
-// Writes the bytes to the path atomically: a temporary file in the same folder is
-// written, flushed and renamed over the target. Every file the program saves goes
-// through here. On failure the old file (when there was one) is left whole, false is
-// returned and, when error is given, it receives the reason.
+// The one way the program writes a file. The bytes go to a temporary file in the same
+// folder; every write and the sync are checked, then it is renamed over the target. A file
+// being replaced keeps its owner and group (where the system lets the writer give them), its
+// mode and its extended attributes; a symbolic link keeps pointing at it. A file with several
+// names (hard links) is written in place instead, after its new size was reserved and a
+// synced copy of the new text was made, so that every name shows the new text. On any
+// failure the old file (when there was one) is left whole, false is returned and, when
+// error is given, it receives the reason.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Copies a file through writeFileAtomically; false with the reason when the source cannot be
+// read or the copy cannot be written.
+bool copyFileAtomically(const QString& from, const QString& to, QString* error = nullptr);
+
+// Why writeFileAtomically would not replace the file, as far as that can be told before
+// writing: it is missing or no file, cannot be read, is read-only (a file without its
+// owner's write bit counts as read-only, also for the super-user) or its folder cannot be
+// written. Empty when nothing stands in the way.
+QString checkReplaceable(const QString& path);
+// Why a new file cannot be made at the path: something exists there, its folder is missing
+// or cannot be written. Empty when nothing stands in the way.
+QString checkCreatable(const QString& path);
+
+// Tests make writes fail without a full disk: while a fault is set, writeFileAtomically asks
+// it before each write with the target path and the offset in the new text; a non-zero
+// answer is the errno that write fails with. An empty function removes it.
+using WriteFault = std::function<int(const QString& path, qint64 offset)>;
+void setWriteFaultForTests(WriteFault fault);
 
 // True when a file or folder of that path exists (a dangling symlink does not).
 bool FileExists(const QString& path);

@@ -1,5 +1,6 @@
 #include "project/AdmServer.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
 #include "foundation/ProcessUtils.h"
 #include "project/AdmClasspath.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
 
 #include <tinyxml.h>
@@ -199,12 +199,9 @@ void AdmServerTC::deploy(const QString& docBase, const QString& contextName, boo
         return;
     const QString contextFolder = getHomePath() + QStringLiteral("/conf/Catalina/localhost");
     QDir().mkpath(contextFolder);
-    QSaveFile context(contextFilePath(contextName));
-    if (context.open(QIODevice::WriteOnly)) {
-        context.write(contextFileText(docBase, contextName).toUtf8());
-        if (!context.commit())
-            AdmXml::log("Server", 1, QStringLiteral("Cannot write the context file %1").arg(context.fileName()));
-    }
+    QString reason;
+    if (!writeFileAtomically(contextFilePath(contextName), contextFileText(docBase, contextName).toUtf8(), &reason))
+        AdmXml::log("Server", 1, QStringLiteral("Cannot write the context file %1: %2").arg(contextFilePath(contextName), reason));
     AdmPanes::show(launcher, AdmProcessLauncher::Server);
     // The pane owns the virtual machine it runs: a server it still shows (another profile's,
     // or one whose stop is under way) is stopped with its tree rather than left unowned.

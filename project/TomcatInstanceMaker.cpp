@@ -1,5 +1,6 @@
 #include "project/TomcatInstanceMaker.h"
 
+#include "foundation/FileUtils.h"
 #include "project/AdmServer.h"
 
 #include <QDir>
@@ -87,8 +88,9 @@ bool TomcatInstanceMaker::create(const QString& folder, int httpPort, int contro
     if (!text.contains(connector))
         return fail(error, QStringLiteral("The server instance in %1 has no connector on port %2.").arg(folder).arg(httpPort));
     text.replace(connector, connector + " address=\"127.0.0.1\"");
-    if (!serverXml.open(QIODevice::WriteOnly | QIODevice::Truncate) || serverXml.write(text) != text.size())
-        return fail(error, serverXml.errorString());
+    QString reason;
+    if (!writeFileAtomically(serverXml.fileName(), text, &reason))
+        return fail(error, reason);
     return true;
 }
 

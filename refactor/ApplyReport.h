@@ -8,10 +8,10 @@
 // reports the failures.
 struct ApplyEvent
 {
-    enum Kind { Backup, Wrote, Created, Renamed, Failed, Restored, Deleted };
+    enum Kind { Backup, Wrote, Created, Renamed, Failed, Restored, Deleted, RenamedBack };
     Kind kind;
     QString path;
-    QString detail; // backup path, new path or the reason of a failure
+    QString detail; // backup path, new path (the old one for RenamedBack) or the reason of a failure
 };
 
 class ApplyReport

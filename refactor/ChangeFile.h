@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include <set>
+
+class ApplyJournal;
 class ApplyReport;
 class OpenDocuments;
 class TextChange;
@@ -21,8 +24,13 @@ public:
     virtual const TextChangeList* getTextChanges() const { return nullptr; }
     // What the preview lists under the file; null for none.
     virtual const TextChangeList* getListedChanges() const { return nullptr; }
-    // Carries the change out on the files, reporting what it did.
-    virtual void perform(OpenDocuments& documents, ApplyReport& report) = 0;
+    // Whether the change can be carried out, checked before any change of the set is: false
+    // with the reason when it would fail. claimed holds the paths that earlier new files and
+    // new names of the set take.
+    virtual bool canPerform(OpenDocuments& documents, std::set<QString>& claimed, QString& reason) const = 0;
+    // Carries the change out on the files, reporting what it did and noting it in the journal;
+    // false (reported) when it failed.
+    virtual bool perform(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal) = 0;
 
     QString path;
 

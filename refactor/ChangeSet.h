@@ -14,8 +14,16 @@ class ChangeSet
 {
 public:
     FileChange* findFileChange(const QString& path) const;
-    // Every file's text changes, then the file operations.
-    void applyAll(OpenDocuments& documents, ApplyReport& report);
+    enum class Outcome {
+        Applied,       // every change was carried out
+        NothingChanged, // refused before the first write, or every step put back
+        NotPutBack     // failed, and some steps could not be put back (reported)
+    };
+    // Every file's text changes, then the file operations, all or nothing: every change is
+    // checked before the first byte is written (files readable and writable, new files and new
+    // names free); when one still fails, everything done so far is put back. Every failure is
+    // in the report.
+    Outcome applyAll(OpenDocuments& documents, ApplyReport& report);
 
     std::vector<std::unique_ptr<FileChange>> fileChanges;
     std::vector<std::unique_ptr<ChangeFile>> fileOperations;

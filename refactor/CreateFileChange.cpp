@@ -1,7 +1,9 @@
 #include "refactor/CreateFileChange.h"
 
+#include "refactor/ApplyJournal.h"
 #include "refactor/ApplyReport.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
 
 #include <QFileInfo>
@@ -19,19 +21,31 @@ CreateFileChange::CreateFileChange(QString filePath, int page, QByteArray text, 
     }
 }
 
-void CreateFileChange::perform(OpenDocuments&, ApplyReport& report)
+bool CreateFileChange::canPerform(OpenDocuments&, std::set<QString>& claimed, QString& reason) const
 {
     if (!enabled)
-        return;
+        return true;
+    reason = claimed.count(path) ? QStringLiteral("already exists") : checkCreatable(path);
+    claimed.insert(path);
+    return reason.isEmpty();
+}
+
+bool CreateFileChange::perform(OpenDocuments&, ApplyReport& report, ApplyJournal& journal)
+{
+    if (!enabled)
+        return true;
     if (QFileInfo::exists(path)) {
         report.add(ApplyEvent::Failed, path, QStringLiteral("already exists"));
-        return;
+        return false;
     }
     TextDocument text(content, tabWidth);
     applyToDocument(false, &text);
     QString reason;
-    if (writeFileAtomically(path, text.text(), reason))
-        report.add(ApplyEvent::Created, path);
-    else
+    if (!writeFileAtomically(path, text.text(), &reason)) {
         report.add(ApplyEvent::Failed, path, reason);
+        return false;
+    }
+    journal.created(path);
+    report.add(ApplyEvent::Created, path);
+    return true;
 }

@@ -12,8 +12,10 @@ public:
 
     const TextChangeList* getListedChanges() const override { return nullptr; }
     QString getSourcePath() const override { return previewCopy ? previewCopy->fileName() : QString(); }
+    // Never over an existing file, nor twice in one set.
+    bool canPerform(OpenDocuments& documents, std::set<QString>& claimed, QString& reason) const override;
     // Creates the file (never over an existing one) and applies its own text changes.
-    void perform(OpenDocuments& documents, ApplyReport& report) override;
+    bool perform(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal) override;
 
     const QByteArray content;
 

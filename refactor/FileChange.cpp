@@ -1,11 +1,14 @@
 #include "refactor/FileChange.h"
 
+#include "refactor/ApplyJournal.h"
 #include "refactor/ApplyReport.h"
 #include "refactor/DeleteChange.h"
 #include "refactor/InsertChange.h"
 #include "refactor/OpenDocuments.h"
 
-#include <QSaveFile>
+#include "foundation/FileUtils.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -128,39 +131,69 @@ void FileChange::computePreviewPositions()
 
 bool FileChange::writeText(const QString& target, const QByteArray& text, QString& reason) const
 {
-    return writeFileAtomically(target, source ? source->encode(text) : text, reason);
+    return writeFileAtomically(target, source ? source->encode(text) : text, &reason);
 }
 
-void FileChange::apply(OpenDocuments& documents, ApplyReport& report)
+bool FileChange::hasWork() const
 {
-    if (ChangeDocument* open = documents.openText(path)) {
-        applyToDocument(false, open);
-        QString reason;
-        if (documents.saveApplied(path, reason))
-            report.add(ApplyEvent::Wrote, path);
-        else
-            report.add(ApplyEvent::Failed, path, reason);
-        return;
-    }
-    if (!loadDocument()) {
+    return enabled && std::any_of(textChanges.begin(), textChanges.end(), [](const auto& c) { return c->enabled; });
+}
+
+bool FileChange::canPerform(OpenDocuments&, std::set<QString>&, QString& reason) const
+{
+    if (!hasWork())
+        return true;
+    reason = checkReplaceable(path);
+    return reason.isEmpty();
+}
+
+namespace {
+
+// The file's bytes as they are before it is written, for putting them back.
+bool readBytes(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal)
+{
+    if (!hasWork())
+        return true;
+    QByteArray oldBytes;
+    if (!readBytes(path, oldBytes)) {
         // Never written as if it were empty.
         report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be read"));
-        return;
-    }
-    applyToDocument(false, document.get());
-    QString reason;
-    if (writeText(path, document->text(), reason))
-        report.add(ApplyEvent::Wrote, path);
-    else
-        report.add(ApplyEvent::Failed, path, reason);
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& reason)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        reason = file.errorString();
         return false;
     }
+    QString reason;
+    const bool unsaved = documents.hasUnsavedChanges(path);
+    if (ChangeDocument* open = documents.openText(path)) {
+        journal.editorChanged(path, open->textRange(0, open->length()), unsaved);
+        applyToDocument(false, open);
+        if (!documents.saveApplied(path, reason)) {
+            report.add(ApplyEvent::Failed, path, reason);
+            return false;
+        }
+        journal.written(path, std::move(oldBytes));
+        report.add(ApplyEvent::Wrote, path);
+        return true;
+    }
+    if (!loadDocument()) {
+        report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be read"));
+        return false;
+    }
+    applyToDocument(false, document.get());
+    if (!writeText(path, document->text(), reason)) {
+        report.add(ApplyEvent::Failed, path, reason);
+        return false;
+    }
+    journal.written(path, std::move(oldBytes));
+    report.add(ApplyEvent::Wrote, path);
     return true;
 }

@@ -19,7 +19,8 @@ public:
 
     const TextChangeList* getTextChanges() const override { return &textChanges; }
     const TextChangeList* getListedChanges() const override { return groupChanges.empty() ? &textChanges : &groupChanges; }
-    void perform(OpenDocuments& documents, ApplyReport& report) override { apply(documents, report); }
+    bool canPerform(OpenDocuments& documents, std::set<QString>& claimed, QString& reason) const override;
+    bool perform(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal) override { return apply(documents, report, journal); }
     // The file that the preview text is read from.
     virtual QString getSourcePath() const { return path; }
 
@@ -39,8 +40,11 @@ public:
     // Applies every switched-on change, last to first; the preview keeps plain deletions.
     void applyToDocument(bool preview, ChangeDocument* target);
     void computePreviewPositions();
-    // Applies the changes to the open editor or to the file's text and writes the file.
-    void apply(OpenDocuments& documents, ApplyReport& report);
+    // Applies the changes to the open editor or to the file's text and writes the file; false
+    // (reported) when it could not. A file whose changes are all switched off is left alone.
+    bool apply(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal);
+    // Whether applying changes anything: the file change and one of its text changes are on.
+    bool hasWork() const;
 
     TextChangeList textChanges;
     TextChangeList groupChanges;
@@ -55,6 +59,3 @@ protected:
     std::unique_ptr<TextDocument> document;
     std::optional<ClosedFileText> source; // how the file was read, for writing it back
 };
-
-// Writes bytes atomically (temporary file, then rename); false with the reason.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& reason);

@@ -89,7 +89,7 @@ bool applyRefactorOperation(RefactorOperation& operation, RefactorPrompts& promp
     if (!operation.errorMessages.isEmpty() && !prompts.askOkCancel(applyQuestionText(operation.errorMessages)))
         return false;
     refactorLog(QStringLiteral("Refactoring: applying changes..."));
-    operation.changeSet.applyAll(documents, report);
+    const ChangeSet::Outcome outcome = operation.changeSet.applyAll(documents, report);
     refactorLog(QStringLiteral("Refactoring: applying changes completed"));
-    return true;
+    return outcome == ChangeSet::Outcome::Applied;
 }

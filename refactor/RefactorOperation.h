@@ -47,6 +47,6 @@ QString sourcePathOf(SourceFileInfo* file, int& codePage);
 
 // The question asked before applying an operation with possible errors: every recorded text.
 QString applyQuestionText(const QStringList& errors);
-// Asks about the recorded errors (OK applies), then applies every enabled change; false when
-// the user declined and nothing was written.
+// Asks about the recorded errors (OK applies), then applies every enabled change, all or
+// nothing; false when the user declined or the apply failed (the report says why).
 bool applyRefactorOperation(RefactorOperation& operation, RefactorPrompts& prompts, OpenDocuments& documents, ApplyReport& report);

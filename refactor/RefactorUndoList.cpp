@@ -10,11 +10,14 @@
 #include "refactor/RefactorStrategy.h"
 #include "refactor/RenameFileChange.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,21 +27,6 @@ qint64 writeTimeMs(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
-}
-
-bool copyOver(const QString& from, const QString& to, QString& reason)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        reason = in.errorString();
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        reason = in.errorString();
-        return false;
-    }
-    return writeFileAtomically(to, bytes, reason);
 }
 
 } // namespace
@@ -95,10 +83,10 @@ std::unique_ptr<UndoOperation> RefactorUndoList::makeBackups(const ChangeSet& ch
         const QString suffix = QFileInfo(file->path).suffix();
         const QString backup = record->folder + QStringLiteral("/$") + QString::number(number++)
                                + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-        // A plain copy into the record's own new folder: nothing is replaced there.
-        QFile source(file->path);
-        if (!source.copy(backup)) {
-            report.add(ApplyEvent::Failed, file->path, QStringLiteral("backup failed: ") + source.errorString());
+        // Into the record's own new folder: nothing is replaced there.
+        QString reason;
+        if (!copyFileAtomically(file->path, backup, &reason)) {
+            report.add(ApplyEvent::Failed, file->path, QStringLiteral("backup failed: ") + reason);
             return nullptr;
         }
         report.add(ApplyEvent::Backup, file->path, backup);
@@ -116,15 +104,24 @@ RefactorUndoList::ApplyResult RefactorUndoList::apply(RefactorOperation& operati
         return ApplyResult::BackupFailed;
     refactorLog(QStringLiteral("Refactoring: applying changes..."));
     const size_t first = report.events().size();
-    operation.changeSet.applyAll(documents, report);
+    const ChangeSet::Outcome outcome = operation.changeSet.applyAll(documents, report);
     refactorLog(QStringLiteral("Refactoring: applying changes completed"));
-    // Only what this apply created is deleted by undo.
+    // Nothing changed: nothing to undo (the backups stay on disk).
+    if (outcome == ChangeSet::Outcome::NothingChanged)
+        return ApplyResult::NotApplied;
+    // Only what this apply created, and what still stands of it, is deleted by undo.
+    const auto drop = [&record](const QString& path) {
+        auto& created = record->createdFiles;
+        created.erase(std::remove_if(created.begin(), created.end(), [&path](const auto& f) { return f.path == path; }), created.end());
+    };
     for (size_t i = first; i < report.events().size(); ++i) {
         const ApplyEvent& e = report.events()[i];
         if (e.kind == ApplyEvent::Created)
             record->createdFiles.push_back({e.path, 0});
         else if (e.kind == ApplyEvent::Renamed)
             record->createdFiles.push_back({e.detail, 0});
+        else if (e.kind == ApplyEvent::Deleted || e.kind == ApplyEvent::RenamedBack)
+            drop(e.path);
     }
     for (auto& c : record->copies)
         c.writtenMs = writeTimeMs(c.sourcePath);
@@ -134,7 +131,7 @@ RefactorUndoList::ApplyResult RefactorUndoList::apply(RefactorOperation& operati
     if (!record->save())
         report.add(ApplyEvent::Failed, record->folder, QStringLiteral("the undo record cannot be written"));
     records.push_back(std::move(record));
-    return ApplyResult::Applied;
+    return outcome == ChangeSet::Outcome::Applied ? ApplyResult::Applied : ApplyResult::NotPutBack;
 }
 
 RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
@@ -142,12 +139,12 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
     if (records.empty())
         return UndoResult::NothingToUndo;
     UndoOperation& record = *records.back();
-    // A file changed since the apply (unsaved in an editor, or written) stops the undo.
+    // A file changed since the apply (unsaved in an editor, or written later) stops the undo;
+    // a file whose time was set back (a checkout, a copy keeping times) does not.
     const auto changed = [this](const QString& path, qint64 writtenMs) {
         if (documents.hasUnsavedChanges(path))
             return true;
-        const qint64 now = writeTimeMs(path);
-        return now != 0 && now != writtenMs;
+        return writeTimeMs(path) > writtenMs;
     };
     for (const auto& c : record.copies)
         if (changed(c.sourcePath, c.writtenMs)) {
@@ -160,19 +157,25 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
             return UndoResult::ModifiedAfter;
         }
     bool failed = false;
-    for (const auto& c : record.copies) {
+    for (auto& c : record.copies) {
         QString reason;
-        if (!copyOver(c.backupPath, c.sourcePath, reason)) {
+        if (!copyFileAtomically(c.backupPath, c.sourcePath, &reason)) {
             report.add(ApplyEvent::Failed, c.sourcePath, QStringLiteral("restore failed: ") + reason);
             failed = true;
             continue;
         }
         report.add(ApplyEvent::Restored, c.sourcePath);
+        // A second undo after a failure finds this file as this one left it.
+        c.writtenMs = writeTimeMs(c.sourcePath);
         if (documents.isOpen(c.sourcePath))
             documents.reloadKeepingMarks(c.sourcePath);
     }
-    if (failed)
-        return UndoResult::RestoreFailed; // the record stays
+    if (failed) {
+        // The record stays, to be undone again once the failure is mended.
+        if (!record.save())
+            report.add(ApplyEvent::Failed, record.folder, QStringLiteral("the undo record cannot be written"));
+        return UndoResult::RestoreFailed;
+    }
     for (const auto& f : record.createdFiles) {
         if (documents.isOpen(f.path))
             documents.closeDocument(f.path);

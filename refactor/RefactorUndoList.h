@@ -25,9 +25,15 @@ public:
     // backupRoot: the folder that holds "_refactorbackup" (the per-user folder by default).
     RefactorUndoList(OpenDocuments& documents, RefactorPrompts& prompts, QString backupRoot = QString(), Clock clock = Clock());
 
-    enum class ApplyResult { Applied, Declined, BackupFailed };
+    enum class ApplyResult {
+        Applied,
+        Declined,     // the question about recorded errors was answered with Cancel
+        BackupFailed, // a backup could not be made: nothing changed
+        NotApplied,   // a change failed: nothing changed (put back where it had begun)
+        NotPutBack    // a change failed and some files could not be put back: the record stays for undo
+    };
     // The question about recorded errors, the backups (a failed copy stops before any
-    // change), the changes, and the record.
+    // change), the changes (all or nothing), and the record of an apply that changed files.
     ApplyResult apply(RefactorOperation& operation, int kind, ApplyReport& report);
 
     enum class UndoResult { Undone, NothingToUndo, ModifiedAfter, RestoreFailed };

@@ -1,7 +1,10 @@
 #include "refactor/RenameFileChange.h"
 
+#include "refactor/ApplyJournal.h"
 #include "refactor/ApplyReport.h"
 #include "refactor/OpenDocuments.h"
+
+#include "foundation/FileUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,21 +19,36 @@ QString RenameFileChange::getNewPath() const
     return QFileInfo(path).path() + QLatin1Char('/') + newName;
 }
 
-void RenameFileChange::perform(OpenDocuments& documents, ApplyReport& report)
+bool RenameFileChange::canPerform(OpenDocuments&, std::set<QString>& claimed, QString& reason) const
 {
     if (!enabled)
-        return;
+        return true;
     const QString target = getNewPath();
-    if (QFileInfo::exists(target)) {
-        report.add(ApplyEvent::Failed, path, QStringLiteral("%1 already exists").arg(target));
-        return;
+    const QFileInfo source(path);
+    if (!source.isFile())
+        reason = QStringLiteral("does not exist");
+    else if (claimed.count(target) || QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        reason = QStringLiteral("%1 already exists").arg(target);
+    else
+        reason = checkCreatable(target);
+    claimed.insert(target);
+    return reason.isEmpty();
+}
+
+bool RenameFileChange::perform(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal)
+{
+    if (!enabled)
+        return true;
+    const QString target = getNewPath();
+    QString reason;
+    // Never over an existing file.
+    if (!RenamePath(path, target, &reason)) {
+        report.add(ApplyEvent::Failed, path, QFileInfo::exists(target) ? QStringLiteral("%1 already exists").arg(target) : reason);
+        return false;
     }
-    QFile file(path);
-    if (!file.rename(target)) {
-        report.add(ApplyEvent::Failed, path, file.errorString());
-        return;
-    }
+    journal.renamed(path, target);
     report.add(ApplyEvent::Renamed, path, target);
     if (documents.isOpen(path))
         documents.pathChanged(path, target);
+    return true;
 }

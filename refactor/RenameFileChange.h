@@ -10,7 +10,9 @@ public:
     RenameFileChange(QString oldPath, QString newName);
 
     QString getNewPath() const;
-    void perform(OpenDocuments& documents, ApplyReport& report) override;
+    // The file is there, the new name free (also of the set's new files and names).
+    bool canPerform(OpenDocuments& documents, std::set<QString>& claimed, QString& reason) const override;
+    bool perform(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal) override;
 
     const QString newName;
 };

@@ -1,6 +1,6 @@
 #include "refactor/UndoOperation.h"
 
-#include "refactor/FileChange.h"
+#include "foundation/FileUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +23,7 @@ bool UndoOperation::save() const
         text += line({QStringLiteral("copy"), c.sourcePath, c.backupPath, QString::number(c.writtenMs)});
     for (const CreatedFile& f : createdFiles)
         text += line({QStringLiteral("created"), f.path, QString::number(f.writtenMs)});
-    QString reason;
-    return writeFileAtomically(folder + QLatin1Char('/') + RecordFile, text.toUtf8(), reason);
+    return writeFileAtomically(folder + QLatin1Char('/') + RecordFile, text.toUtf8());
 }
 
 bool UndoOperation::load(const QString& recordFolder)

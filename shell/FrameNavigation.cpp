@@ -1,5 +1,6 @@
 #include "shell/FrameNavigation.h"
 
+#include "foundation/FileUtils.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
 #include "shell/CMainFrame.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -123,8 +123,7 @@ bool FrameNavigation::openReadOnlyText(const QString& title, const QString& text
         return false;
     if (ShellDocument* open = frame.FindOpenDocument(path))
         return openAtPosition(path, line - 1, column - 1, true, Columns::Characters) || open;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!writeFileAtomically(path, text.toUtf8()))
         return false;
     return openAtPosition(path, line - 1, column - 1, true, Columns::Characters);
 }

@@ -9,6 +9,7 @@
 // "files=N marked=N marks=N".
 
 #include "tools/JavaEditorRig.h"
+#include "tools/ToolPrompts.h"
 #include "tools/ModelToolExit.h"
 
 #include "analysis/SourceFileSet.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Questions are printed and answered, never waited on; output goes out line by line.
+    ToolPrompts toolPrompts;
     QStringList args = app.arguments().mid(1);
     QString jdk;
     QString sourceFolder;

@@ -13,6 +13,7 @@
 // prints them again after each step ("step" in place of "stop"); the last line is
 // "ended state=N".
 #include "tools/JdwpDebuggee.h"
+#include "tools/ToolPrompts.h"
 #include "tools/JdwpSessionProbe.h"
 
 #include "rundebug/jdwp/Event.h"
@@ -221,6 +222,8 @@ int sessionMain(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
     QApplication app(argc, argv);
+    // Questions are printed and answered, never waited on; output goes out line by line.
+    ToolPrompts toolPrompts;
     QString src, mainClass;
     QList<QPair<QString, int>> breaks;
     QStringList watches;

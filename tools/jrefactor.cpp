@@ -28,12 +28,15 @@
 //   (N counts every change from 1, for --uncheck); changes=N files=N created=N renamed=N ms=N;
 //   with --apply: the question about possible errors (without --force nothing is written,
 //   exit 1), else backup P -> B, wrote P, created P, renamed P -> Q, failed P: REASON, then
-//   applied record=DIR files=N created=N renamed=N failed=N (exit 1 when failed > 0);
+//   applied record=DIR files=N created=N renamed=N failed=N; all or nothing: when a change
+//   fails, what was done is put back (restored P, deleted P, renamed Q -> P) and the last line
+//   is "not applied: ..." (exit 1);
 //   with --undo: restored P, deleted P, failed P: REASON, then undone record=DIR, or
 //   message TEXT (exit 1).
 
 #include "tools/JavaEditorRig.h"
 #include "tools/ModelToolExit.h"
+#include "tools/ToolPrompts.h"
 
 #include "analysis/SourceFileSet.h"
 #include "foundation/NameChecks.h"
@@ -132,10 +135,10 @@ QString oneLine(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String(" | ")).replace(QLatin1Char('\n'), QLatin1String(" | "));
 }
 
-class ToolPrompts : public RefactorPrompts
+class RefactorToolPrompts : public RefactorPrompts
 {
 public:
-    explicit ToolPrompts(bool forced) : force(forced) {}
+    explicit RefactorToolPrompts(bool forced) : force(forced) {}
     void message(const QString& text) override
     {
         out(QStringLiteral("message ") + oneLine(text));
@@ -249,7 +252,7 @@ void printRows(const std::vector<MemberRow>& rows)
 class ToolDialogs : public RefactorStrategyDialogs
 {
 public:
-    ToolDialogs(ToolPrompts& prompts, QString name, int tabWidth, DialogAnswers answers = {}, EditText* text = nullptr)
+    ToolDialogs(RefactorToolPrompts& prompts, QString name, int tabWidth, DialogAnswers answers = {}, EditText* text = nullptr)
         : prompts(prompts), newName(std::move(name)), tab(tabWidth), answers(std::move(answers)), text(text)
     {
     }
@@ -422,7 +425,7 @@ public:
     std::unique_ptr<RefactorOperation> operation;
 
 private:
-    ToolPrompts& prompts;
+    RefactorToolPrompts& prompts;
     QString newName;
     int tab;
     DialogAnswers answers;
@@ -484,6 +487,9 @@ int printReport(const ApplyReport& report, const DisplayPaths& display)
         case ApplyEvent::Deleted:
             out(QStringLiteral("deleted ") + p);
             break;
+        case ApplyEvent::RenamedBack:
+            out(QStringLiteral("renamed %1 -> %2").arg(p, display(e.detail)));
+            break;
         }
     }
     return report.count(ApplyEvent::Failed);
@@ -494,7 +500,7 @@ int undo(const QString& backupRoot, const QStringList& files)
     DisplayPaths display;
     for (const QString& f : files)
         display.add(f);
-    ToolPrompts prompts(false);
+    RefactorToolPrompts prompts(false);
     RefactorUndoList list(OpenDocuments::none(), prompts, backupRoot);
     if (!list.loadFromDisk()) {
         out(QStringLiteral("message No refactoring to undo."));
@@ -517,6 +523,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // An editor's own message (a save that failed) is printed, never waited on.
+    ToolPrompts editorPrompts;
     QStringList args = app.arguments().mid(1);
     QString jdk;
     QString classPath;
@@ -665,7 +673,7 @@ int main(int argc, char** argv)
                               view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, endLine - 1, endColumn - 1));
         VemtoEditText editText(view);
 
-        ToolPrompts prompts(force);
+        RefactorToolPrompts prompts(force);
         ToolEditor editor;
         auto* binding = dynamic_cast<AdmPackageManagerBinding*>(rig.project->packageManager());
         editor.scope = binding ? &binding->codeModel() : nullptr;
@@ -766,6 +774,8 @@ int main(int argc, char** argv)
                 const int failed = printReport(report, display);
                 if (applied)
                     out(QStringLiteral("applied files=%1 failed=%2").arg(report.count(ApplyEvent::Wrote)).arg(failed));
+                else if (failed > 0)
+                    out(QStringLiteral("not applied: the changes that were made are put back"));
                 operation.reset();
                 rig.close(document);
                 finishModelTool(applied && failed == 0 ? 0 : 1);
@@ -781,6 +791,10 @@ int main(int argc, char** argv)
                         .arg(report.count(ApplyEvent::Created))
                         .arg(report.count(ApplyEvent::Renamed))
                         .arg(failed));
+            if (result == RefactorUndoList::ApplyResult::NotApplied || result == RefactorUndoList::ApplyResult::BackupFailed)
+                out(QStringLiteral("not applied: no file was changed"));
+            else if (result == RefactorUndoList::ApplyResult::NotPutBack)
+                out(QStringLiteral("not applied: some files could not be put back, --undo restores them from record=%1").arg(list.newest()->folder));
             status = result == RefactorUndoList::ApplyResult::Applied && failed == 0 ? 0 : 1;
         }
         operation.reset();

@@ -12,6 +12,7 @@
 //       the tag outline of the page, in the same form.
 
 #include "assist/ui/PanAntView.h"
+#include "tools/ToolPrompts.h"
 #include "assist/ui/PanJsView.h"
 #include "assist/ui/PanTagView.h"
 #include "assist/ui/PanClassView.h"
@@ -201,6 +202,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Questions are printed and answered, never waited on; output goes out line by line.
+    ToolPrompts toolPrompts;
     QStringList options;
     QString jdk;
     QString ant;

@@ -1,6 +1,7 @@
 // Prints the project manager's tree of a workspace, as the real pane fills it (offscreen).
 //   projtree WORKSPACE [--expand] [--compatible on|off]
 #include "projectui/PanProjectManager.h"
+#include "tools/ToolPrompts.h"
 #include "projectui/ProjectManagerHost.h"
 #include "projectui/ProjectTreeDump.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Questions are printed and answered, never waited on; output goes out line by line.
+    ToolPrompts toolPrompts;
     QStringList args = app.arguments().mid(1);
     QString path;
     bool expand = false;

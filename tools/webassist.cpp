@@ -12,6 +12,7 @@
 // Lines and columns count from 1.
 
 #include "analysis/IncTokenStreamImpl.h"
+#include "tools/ToolPrompts.h"
 #include "analysis/SourceFileSet.h"
 #include "assist/NavigationHost.h"
 #include "assist/ScriptSourceObjects.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Questions are printed and answered, never waited on; output goes out line by line.
+    ToolPrompts toolPrompts;
     IncTokenStreamImpl::setTraceSink({}); // the re-lex trace is for the parser's own tools
     QStringList args = app.arguments().mid(1);
     const bool call = args.removeAll(QStringLiteral("--call")) > 0;

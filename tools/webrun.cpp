@@ -5,6 +5,7 @@
 //   webrun run PROJECT.cpj --settings FILE [--page REL] [--debug [--break PAGE:LINE]...] [--stop]
 // Diagnostics go to stderr. Exit 0 ok, 1 failure, 2 usage.
 #include "WebRunRig.h"
+#include "tools/ToolPrompts.h"
 
 #include "project/CPreCompileJspMap.h"
 #include "project/JspServletMap.h"
@@ -182,6 +183,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Questions are printed and answered, never waited on; output goes out line by line.
+    ToolPrompts toolPrompts;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();

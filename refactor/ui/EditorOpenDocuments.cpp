@@ -34,7 +34,7 @@ bool EditorOpenDocuments::saveApplied(const QString& path, QString& reason)
     // The editor's own saving: its encoding, mark and line ends, the recorded write time,
     // the save point.
     if (!document->SaveFile(false)) {
-        reason = QStringLiteral("cannot be written");
+        reason = document->lastSaveError().isEmpty() ? QStringLiteral("cannot be written") : document->lastSaveError();
         return false;
     }
     view->SendMessage(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);

@@ -278,9 +278,13 @@ void PanRefactorPreview::OnApplyRefactoring()
     }
     ShowFileChange(nullptr);
     ApplyReport report;
-    undoRecords.apply(*shownOperation, shownKind, report);
+    const RefactorUndoList::ApplyResult result = undoRecords.apply(*shownOperation, shownKind, report);
     ClearPreview();
-    if (report.count(ApplyEvent::Failed) > 0)
+    if (result == RefactorUndoList::ApplyResult::NotPutBack)
+        prompts.message(NotPutBackText + report.failures());
+    else if (result == RefactorUndoList::ApplyResult::NotApplied || result == RefactorUndoList::ApplyResult::BackupFailed)
+        prompts.message(NotAppliedText + report.failures());
+    else if (report.count(ApplyEvent::Failed) > 0)
         prompts.message(QStringLiteral("Some files could not be changed:\n\n") + report.failures());
 }
 

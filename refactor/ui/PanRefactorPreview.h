@@ -33,6 +33,10 @@ public:
     enum Ids { ID_APPLY = 16965, ID_CANCEL = 40095, ID_RESTORE_ZOOM = 40101, ID_ZOOM = 40102, ID_CHANGES = 16959, ID_NO_PREVIEW = 16964,
                ID_TEXT = 16960 };
     static inline const QString NoPreviewText = QStringLiteral("(No Refactor Preview Available.)");
+    // An apply that failed: nothing was changed, or some files could not be put back.
+    static inline const QString NotAppliedText = QStringLiteral("The refactoring was not applied; no file was changed:\n\n");
+    static inline const QString NotPutBackText =
+        QStringLiteral("The refactoring failed and some files could not be put back; Undo Refactoring restores them from their backups:\n\n");
     static inline const QString StaleText =
         QStringLiteral("Documents to be processed were modified after preview. Please re-run the refactoring.");
 

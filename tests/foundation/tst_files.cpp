@@ -2,6 +2,8 @@
 #include "foundation/FolderCopy.h"
 #include "foundation/TextFiles.h"
 
+#include "support/SmallFileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -142,6 +145,112 @@ TEST(AtomicWriteTest, ASaveKeepsOwnerGroupModeAndEveryName)
     // No temporary file is left beside them.
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(name.contains(u'.') && !name.endsWith(QLatin1String(".link"))) << name.toStdString();
+}
+
+// A save keeps the file's user attributes (a tag, a checksum, an origin), whichever way it
+// writes: replacing the file or, for a file with several names, in place.
+TEST(AtomicWriteTest, ASaveKeepsUserAttributes)
+{
+    QTemporaryDir dir;
+    for (const bool secondName : {false, true}) {
+        const QString path = dir.filePath(secondName ? QStringLiteral("linked.txt") : QStringLiteral("plain.txt"));
+        writeBytes(path, "old text");
+        const QByteArray native = QFile::encodeName(path);
+        if (::setxattr(native.constData(), "user.origin", "kept", 4, 0) != 0)
+            GTEST_SKIP() << "no user attributes on this file system";
+        if (secondName)
+            ASSERT_EQ(::link(native.constData(), QFile::encodeName(path + QStringLiteral(".link")).constData()), 0);
+        QString error;
+        ASSERT_TRUE(writeFileAtomically(path, "new text", &error)) << error.toStdString();
+        char value[16] = {};
+        const ssize_t n = ::getxattr(native.constData(), "user.origin", value, sizeof value);
+        EXPECT_EQ(QByteArray(value, int(std::max<ssize_t>(n, 0))), QByteArray("kept")) << (secondName ? "linked" : "plain");
+        EXPECT_EQ(readBytes(path), QByteArray("new text"));
+    }
+}
+
+// A write that fails anywhere leaves the old file whole, for every kind of file: a new one is
+// not made, a replaced one keeps its bytes, a file with two names keeps them under both.
+TEST(AtomicWriteTest, AWriteFailingAnywhereLeavesEveryKindOfFileWhole)
+{
+    struct Case
+    {
+        const char* name;
+        bool exists;
+        bool secondName;
+        qint64 failAt;    // the offset in the new text whose write fails
+        int skipWrites;   // writes at that offset that still go through (the safety copy of a linked file)
+    };
+    const Case cases[] = {
+        {"new file, first write", false, false, 0, 0},
+        {"new file, half-way", false, false, 64 * 1024, 0},
+        {"replaced file, first write", true, false, 0, 0},
+        {"replaced file, half-way", true, false, 64 * 1024, 0},
+        {"linked file, its copy", true, true, 64 * 1024, 0},
+        {"linked file, in place at its start", true, true, 0, 1},
+        {"linked file, in place half-way", true, true, 64 * 1024, 1},
+    };
+    const QByteArray newText(200 * 1024, 'n');
+    const QByteArray old(70 * 1024, 'o');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file.txt"));
+        const QString link = dir.filePath(QStringLiteral("other-name"));
+        if (c.exists)
+            writeBytes(path, old);
+        if (c.secondName)
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        int passed = 0;
+        setWriteFaultForTests([&](const QString& p, qint64 offset) {
+            if (p != path || offset != c.failAt)
+                return 0;
+            return passed++ < c.skipWrites ? 0 : EIO;
+        });
+        QString error;
+        const bool written = writeFileAtomically(path, newText, &error);
+        setWriteFaultForTests({});
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Input/output error"))) << error.toStdString();
+        EXPECT_EQ(QFileInfo::exists(path), c.exists);
+        if (c.exists)
+            EXPECT_EQ(readBytes(path), old);
+        if (c.secondName)
+            EXPECT_EQ(readBytes(link), old);
+        QStringList expected;
+        if (c.exists)
+            expected << QStringLiteral("file.txt");
+        if (c.secondName)
+            expected << QStringLiteral("other-name");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    }
+}
+
+// A file with two names on a disk that has room for a copy of the new text but not for the
+// file to grow in place: refused before a byte of it changes.
+TEST(AtomicWriteTest, AFileWithTwoNamesOnAFullDiskIsNotCutInPlace)
+{
+    SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << SmallFileSystem::skipMessage();
+    const QString path = disk.path() + QStringLiteral("/a.txt");
+    const QString link = disk.path() + QStringLiteral("/b.txt");
+    const QString spacer = disk.path() + QStringLiteral("/spacer");
+    const QByteArray old(40000, 'o');
+    const QByteArray newText(64400, 'n');
+    writeBytes(path, old);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    // Room for the new text once more and a little, and no more.
+    writeBytes(spacer, QByteArray(int(newText.size()) + 8192, 's'));
+    ASSERT_TRUE(disk.fill());
+    ASSERT_TRUE(QFile::remove(spacer));
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(path, newText, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("No space left on device"))) << error.toStdString();
+    EXPECT_EQ(readBytes(path), old);
+    EXPECT_EQ(readBytes(link), old);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("filler")}));
 }
 
 TEST(AtomicWriteTest, UnwritablePlacesFailEvenForRoot)

@@ -12,11 +12,17 @@
 #include "refactor/RenameFileChange.h"
 #include "refactor/ReplaceChange.h"
 
+#include "foundation/FileUtils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +63,7 @@ QByteArray utf16le(const QString& text)
 class ApplyTest : public ::testing::Test
 {
 protected:
-    QString file(const char* name) const { return dir.path() + QLatin1Char('/') + QLatin1String(name); }
+    QString file(const char* name) const { return dir.path() + caseFolder + QLatin1Char('/') + QLatin1String(name); }
     RefactorUndoList undoList(const QDateTime& fixed = QDateTime())
     {
         return RefactorUndoList(OpenDocuments::none(), prompts, backups.path(),
@@ -70,6 +76,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString caseFolder; // below dir, for the cases of a table
     QTemporaryDir backups;
     Prompts prompts;
 };
@@ -144,15 +151,15 @@ TEST_F(ApplyTest, AFileUnreadableAtApplyIsNeitherWrittenNorTakenAsEmpty)
     EXPECT_EQ("Old a;\n", readAll(file("A.java")));
     EXPECT_EQ(1, report.count(ApplyEvent::Failed));
     EXPECT_FALSE(undo.canUndo());
-    // Unreadable only when the changes are written: reported, nothing written in its place.
+    // Unreadable only when the changes are written: reported, nothing written anywhere.
     ApplyReport direct;
-    op.changeSet.applyAll(OpenDocuments::none(), direct);
+    EXPECT_EQ(ChangeSet::Outcome::NothingChanged, op.changeSet.applyAll(OpenDocuments::none(), direct));
     EXPECT_EQ(1, direct.count(ApplyEvent::Failed));
     EXPECT_TRUE(QFileInfo(file("B.java")).isDir());
-    EXPECT_EQ("Renamed a;\n", readAll(file("A.java")));
+    EXPECT_EQ("Old a;\n", readAll(file("A.java")));
 }
 
-TEST_F(ApplyTest, ARenameOntoAnExistingFileLeavesItAlsoThroughUndo)
+TEST_F(ApplyTest, ARenameOntoAnExistingFileChangesNothing)
 {
     writeAll(file("Old.java"), "class Old {}\n");
     writeAll(file("Renamed.java"), "class Renamed { int earlier; }\n");
@@ -161,38 +168,171 @@ TEST_F(ApplyTest, ARenameOntoAnExistingFileLeavesItAlsoThroughUndo)
     addFileOperation(std::make_unique<RenameFileChange>(file("Old.java"), QStringLiteral("Renamed.java")), op);
     RefactorUndoList undo = undoList();
     ApplyReport report;
-    undo.apply(op, RefactorStrategy::Rename, report);
+    EXPECT_EQ(RefactorUndoList::ApplyResult::NotApplied, undo.apply(op, RefactorStrategy::Rename, report));
     EXPECT_EQ(1, report.count(ApplyEvent::Failed));
     EXPECT_EQ("class Renamed { int earlier; }\n", readAll(file("Renamed.java")));
-    EXPECT_EQ("class Renamed {}\n", readAll(file("Old.java")));
-    ApplyReport undone;
-    ASSERT_EQ(RefactorUndoList::UndoResult::Undone, undo.undoLast(undone));
-    EXPECT_EQ(0, undone.count(ApplyEvent::Deleted));
-    EXPECT_EQ("class Renamed { int earlier; }\n", readAll(file("Renamed.java")));
     EXPECT_EQ("class Old {}\n", readAll(file("Old.java")));
+    EXPECT_FALSE(undo.canUndo());
 }
 
 TEST_F(ApplyTest, ANewFileNeverTruncatesAnExistingOneAndEachPreviewCopyIsItsOwn)
 {
     writeAll(file("Taken.java"), "keep\n");
     RefactorOperation op;
-    addFileOperation(std::make_unique<CreateFileChange>(file("Taken.java"), 65001, QByteArray("new\n"), 4), op);
     addFileOperation(std::make_unique<CreateFileChange>(file("Fresh.java"), 65001, QByteArray("fresh\n"), 4), op);
+    addFileOperation(std::make_unique<CreateFileChange>(file("Taken.java"), 65001, QByteArray("new\n"), 4), op);
     auto* first = static_cast<CreateFileChange*>(op.changeSet.fileOperations[0].get());
     auto* second = static_cast<CreateFileChange*>(op.changeSet.fileOperations[1].get());
     EXPECT_NE(first->getSourcePath(), second->getSourcePath());
-    EXPECT_EQ("new\n", readAll(first->getSourcePath()));
+    EXPECT_EQ("new\n", readAll(second->getSourcePath()));
     RefactorUndoList undo = undoList();
     ApplyReport report;
-    undo.apply(op, RefactorStrategy::ExtractInterface, report);
+    EXPECT_EQ(RefactorUndoList::ApplyResult::NotApplied, undo.apply(op, RefactorStrategy::ExtractInterface, report));
     EXPECT_EQ("keep\n", readAll(file("Taken.java")));
+    // All or nothing: the free name is not taken either.
+    EXPECT_FALSE(QFileInfo::exists(file("Fresh.java")));
+    EXPECT_EQ(0, report.count(ApplyEvent::Created));
+    EXPECT_EQ(QStringLiteral("Undo Refactoring"), undo.menuText());
+
+    addFileOperation(std::make_unique<CreateFileChange>(file("Other.java"), 65001, QByteArray("other\n"), 4), op);
+    op.changeSet.fileOperations[1]->enabled = false;
+    ApplyReport second2;
+    ASSERT_EQ(RefactorUndoList::ApplyResult::Applied, undo.apply(op, RefactorStrategy::ExtractInterface, second2));
     EXPECT_EQ("fresh\n", readAll(file("Fresh.java")));
-    EXPECT_EQ(1, report.count(ApplyEvent::Created));
     EXPECT_EQ(QStringLiteral("Undo Refactoring - Extract Interface"), undo.menuText());
     ApplyReport undone;
     ASSERT_EQ(RefactorUndoList::UndoResult::Undone, undo.undoLast(undone));
     EXPECT_FALSE(QFileInfo::exists(file("Fresh.java")));
+    EXPECT_FALSE(QFileInfo::exists(file("Other.java")));
     EXPECT_EQ("keep\n", readAll(file("Taken.java")));
+}
+
+namespace {
+
+// Makes the one file writer fail for the scope, as a full or broken disk would.
+class WriteFaultScope
+{
+public:
+    explicit WriteFaultScope(WriteFault fault) { setWriteFaultForTests(std::move(fault)); }
+    ~WriteFaultScope() { setWriteFaultForTests({}); }
+};
+
+} // namespace
+
+// An operation is applied whole or not at all: whatever fails, before the first write or
+// half-way, every file is as it was, nothing is left to undo, and the failure is reported.
+TEST_F(ApplyTest, AFailureAnywhereLeavesEveryFileAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        const char* failingFile; // the file whose change fails
+        const char* reason;      // part of the reported reason
+        std::function<void()> arrange; // none: the write of the failing file fails
+    };
+    const auto chmodReadOnly = [this] { QFile::setPermissions(file("B.java"), QFileDevice::ReadOwner | QFileDevice::ReadGroup); };
+    const auto existing = [this] { writeAll(file("Square.java"), "class Square { int earlier; }\n"); };
+    const Case cases[] = {
+        {"creation refused", "Square.java", "already exists", existing},
+        {"file read-only", "B.java", "read-only", chmodReadOnly},
+        {"rename onto an existing file", "C.java", "already exists",
+         [this] { writeAll(file("D.java"), "class D { int earlier; }\n"); }},
+        {"write fails midway", "B.java", "Input/output error", nullptr},
+        {"creation fails midway", "Square.java", "No space left on device", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caseFolder = QStringLiteral("/case%1").arg(++n);
+        ASSERT_TRUE(QDir().mkpath(dir.path() + caseFolder));
+        const QString folder = dir.path() + caseFolder;
+        const std::map<QString, QByteArray> before{
+            {QStringLiteral("A.java"), "class Old { Old a; }\n"},
+            {QStringLiteral("B.java"), "class B { Old b; }\n"},
+            {QStringLiteral("C.java"), "class C { Old c; }\n"},
+        };
+        for (const auto& [name, bytes] : before)
+            writeAll(file(name.toUtf8().constData()), bytes);
+        if (c.arrange)
+            c.arrange();
+        std::map<QString, QByteArray> all;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            all[name] = readAll(folder + QLatin1Char('/') + name);
+
+        RefactorOperation op;
+        rename(op, file("A.java"), 0, 6);
+        rename(op, file("A.java"), 0, 12);
+        rename(op, file("B.java"), 0, 10);
+        rename(op, file("C.java"), 0, 10);
+        addFileOperation(std::make_unique<CreateFileChange>(file("Square.java"), 65001, QByteArray("class Square {}\n"), 4), op);
+        if (QString::fromLatin1(c.name).startsWith(QLatin1String("rename")))
+            addFileOperation(std::make_unique<RenameFileChange>(file("C.java"), QStringLiteral("D.java")), op);
+        const QString failing = file(c.failingFile);
+        const int error = QString::fromLatin1(c.reason).startsWith(QLatin1String("No space")) ? ENOSPC : EIO;
+        WriteFaultScope fault([&](const QString& path, qint64) { return !c.arrange && path == failing ? error : 0; });
+
+        RefactorUndoList undo = undoList();
+        ApplyReport report;
+        EXPECT_EQ(RefactorUndoList::ApplyResult::NotApplied, undo.apply(op, RefactorStrategy::Rename, report));
+        EXPECT_TRUE(report.failures().contains(QLatin1String(c.failingFile))) << report.failures().toStdString();
+        EXPECT_TRUE(report.failures().contains(QLatin1String(c.reason))) << report.failures().toStdString();
+        EXPECT_FALSE(undo.canUndo());
+        std::map<QString, QByteArray> after;
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            after[name] = readAll(folder + QLatin1Char('/') + name);
+        EXPECT_EQ(all, after);
+        // A failure half-way put back what had been written.
+        if (!c.arrange)
+            EXPECT_GE(report.count(ApplyEvent::Restored), 1);
+    }
+}
+
+TEST_F(ApplyTest, AFileWhoseTimeWasSetBackDoesNotBlockUndo)
+{
+    writeAll(file("A.java"), "Old;\n");
+    RefactorOperation op;
+    rename(op, file("A.java"), 0, 0);
+    RefactorUndoList undo = undoList();
+    ApplyReport report;
+    ASSERT_EQ(RefactorUndoList::ApplyResult::Applied, undo.apply(op, RefactorStrategy::Rename, report));
+    // A checkout or a copy that keeps times gives the file an earlier time.
+    QFile f(file("A.java"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime);
+    f.close();
+    ApplyReport undone;
+    EXPECT_EQ(RefactorUndoList::UndoResult::Undone, undo.undoLast(undone));
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ("Old;\n", readAll(file("A.java")));
+}
+
+TEST_F(ApplyTest, AnUndoThatCannotWriteKeepsTheFileAndTheRecordAndCanBeRepeated)
+{
+    writeAll(file("A.java"), "Old a;\n");
+    writeAll(file("B.java"), "Old b;\n");
+    RefactorOperation op;
+    rename(op, file("A.java"), 0, 0);
+    rename(op, file("B.java"), 0, 0);
+    RefactorUndoList undo = undoList();
+    ApplyReport report;
+    ASSERT_EQ(RefactorUndoList::ApplyResult::Applied, undo.apply(op, RefactorStrategy::Rename, report));
+    const QString b = file("B.java");
+    {
+        WriteFaultScope fault([&](const QString& path, qint64) { return path == b ? ENOSPC : 0; });
+        ApplyReport undone;
+        EXPECT_EQ(RefactorUndoList::UndoResult::RestoreFailed, undo.undoLast(undone));
+        EXPECT_TRUE(undone.failures().contains(QLatin1String("No space left on device"))) << undone.failures().toStdString();
+        EXPECT_EQ(1, undone.count(ApplyEvent::Restored));
+    }
+    EXPECT_EQ("Renamed b;\n", readAll(b));
+    ASSERT_TRUE(undo.canUndo());
+    // The record on disk is not marked undone: the tool finds it again.
+    RefactorUndoList later = undoList();
+    ASSERT_TRUE(later.loadFromDisk());
+    ApplyReport again;
+    EXPECT_EQ(RefactorUndoList::UndoResult::Undone, undo.undoLast(again));
+    EXPECT_EQ("Old a;\n", readAll(file("A.java")));
+    EXPECT_EQ("Old b;\n", readAll(b));
 }
 
 TEST_F(ApplyTest, TwoAppliesInOneSecondKeepTheirOwnRecordsAndUndoInTurn)

@@ -15,9 +15,11 @@
 class SmallFileSystem
 {
 public:
-    SmallFileSystem()
+    SmallFileSystem() : SmallFileSystem(QString()) {}
+    // Mounted on the given folder (made when missing) instead of one of its own.
+    explicit SmallFileSystem(const QString& mountPoint)
     {
-        path_ = dir_.path() + QStringLiteral("/small");
+        path_ = mountPoint.isEmpty() ? dir_.path() + QStringLiteral("/small") : mountPoint;
         if (!dir_.isValid() || ::geteuid() != 0 || !QDir().mkpath(path_))
             return;
         mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
@@ -48,6 +50,9 @@ public:
         }
         return true;
     }
+
+    // Gives back the room that fill() took.
+    bool empty() const { return QFile::remove(path_ + QStringLiteral("/filler")); }
 
     // Mounts the file system again read-only: every write fails, for root too.
     bool makeReadOnly() const

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class ApplyReport;
+class OpenDocuments;
+
+// What an apply has done so far, so that a failure half-way puts every file back as it was:
+// the old bytes of each file written, the text an open editor had before the changes, each
+// new file and each new name.
+class ApplyJournal
+{
+public:
+    // An open editor's text is about to change; unsaved: it had changes not yet saved.
+    void editorChanged(const QString& path, QByteArray textBefore, bool unsaved);
+    // The file was written; oldBytes are what it held before.
+    void written(const QString& path, QByteArray oldBytes);
+    void created(const QString& path);
+    void renamed(const QString& from, const QString& to);
+
+    // Puts everything back, newest first, reporting each step (Restored, Deleted, RenamedBack,
+    // or Failed with the reason). False when something could not be put back.
+    bool rollBack(OpenDocuments& documents, ApplyReport& report);
+
+private:
+    struct Step
+    {
+        enum Kind { EditorChanged, Written, Created, Renamed } kind;
+        QString path;
+        QString newPath;   // of a rename
+        QByteArray bytes;  // old file bytes, or the editor's text before
+        bool unsaved = false;
+    };
+    std::vector<Step> steps;
+};

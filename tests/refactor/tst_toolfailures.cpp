@@ -1,0 +1,258 @@
+// The jrefactor tool when an apply or an undo cannot be carried out: a new file whose name is
+// taken, a read-only file, a full disk under one package, the edited file itself on a full
+// disk, and real JDK sources. It prints the failure, exits with 1 and every file keeps its
+// bytes; it never waits on a dialog.
+
+#include "codemodel/JarReader.h"
+#include "support/SmallFileSystem.h"
+#include "JRefactorRun.h"
+#include "JavaFixtureFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// The output's lines.
+QStringList lines(const QString& output)
+{
+    return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+const QByteArray circle = "package geo;\n"
+                          "\n"
+                          "public class Circle {\n"
+                          "    private double r = 1.0;\n"
+                          "\n"
+                          "    public String describe() {\n"
+                          "        return \"circle \" + r;\n"
+                          "    }\n"
+                          "\n"
+                          "    public double area() {\n"
+                          "        return Math.PI * r * r;\n"
+                          "    }\n"
+                          "}\n";
+const QByteArray square = "package geo;\n\npublic class Square {\n    double side = 2;\n}\n";
+const QByteArray mainClass = "package geo;\n"
+                             "\n"
+                             "public class Main {\n"
+                             "    public static void main(String[] args) {\n"
+                             "        Circle c = new Circle();\n"
+                             "        System.out.println(c.describe() + \" \" + c.area());\n"
+                             "    }\n"
+                             "}\n";
+
+} // namespace
+
+// Each case fails at a different place; every file keeps its bytes and the last line says so.
+TEST(ToolFailuresTest, AnApplyThatCannotBeCarriedOutChangesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        const char* arguments;
+        const char* readOnly; // a file made read-only first
+        const char* failure;  // the line that reports it
+    };
+    const Case cases[] = {
+        {"extract superclass onto a name whose file exists", "--apply --force --extract-superclass src/geo/Circle.java:3:14 Square --members describe",
+         nullptr, "failed src/geo/Square.java: already exists"},
+        {"rename with a read-only file", "--apply --force --rename src/geo/Circle.java:10:19 size", "src/geo/Main.java",
+         "failed src/geo/Main.java: is read-only"},
+        {"extract superclass with the edited file read-only", "--apply --force --extract-superclass src/geo/Circle.java:3:14 Round --members describe",
+         "src/geo/Circle.java", "failed src/geo/Circle.java: is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QStringList sources{QStringLiteral("src/geo/Circle.java"), QStringLiteral("src/geo/Square.java"), QStringLiteral("src/geo/Main.java")};
+        writeText(dir.filePath(sources[0]), circle);
+        writeText(dir.filePath(sources[1]), square);
+        writeText(dir.filePath(sources[2]), mainClass);
+        if (c.readOnly)
+            QFile::setPermissions(dir.filePath(QLatin1String(c.readOnly)), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        const std::map<QString, QByteArray> before = javafixture::files(dir.path());
+        int exitCode = -1;
+        const QString output = jrefactor::run(dir.path(), QLatin1String(c.arguments), sources, &exitCode);
+        EXPECT_EQ(1, exitCode) << output.toStdString();
+        EXPECT_TRUE(lines(output).contains(QLatin1String(c.failure))) << output.toStdString();
+        EXPECT_EQ(lines(output).value(lines(output).size() - 1), QStringLiteral("not applied: no file was changed")) << output.toStdString();
+        EXPECT_EQ(before, javafixture::files(dir.path()));
+        // Nothing is left to undo.
+        EXPECT_EQ(QStringLiteral("message No refactoring to undo.\n"), jrefactor::run(dir.path(), QStringLiteral("--undo"), {}, &exitCode));
+    }
+}
+
+namespace {
+
+// Package p on the ordinary disk, package q on a small one of its own.
+class FullPackageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!disk.mounted())
+            GTEST_SKIP() << SmallFileSystem::skipMessage();
+        writeText(dir.filePath(sources[0]), "package p;\n\npublic class A {\n    public static int foo() {\n        return 1;\n    }\n}\n");
+        writeText(dir.filePath(sources[1]), "package q;\n\nimport p.A;\n\npublic class B {\n    int x = A.foo();\n\n    int twice() {\n"
+                                            "        return x * 2;\n    }\n}\n");
+        original = javafixture::files(dir.path());
+    }
+
+    QString run(const QString& arguments, int* exitCode)
+    {
+        // The backups go to the ordinary disk.
+        return jrefactor::run(dir.path(), QStringLiteral("--backup-root ") + backups.path() + QLatin1Char(' ') + arguments, sources, exitCode);
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir backups;
+    SmallFileSystem disk{dir.filePath(QStringLiteral("src/q"))};
+    const QStringList sources{QStringLiteral("src/p/A.java"), QStringLiteral("src/q/B.java")};
+    std::map<QString, QByteArray> original;
+};
+
+} // namespace
+
+TEST_F(FullPackageTest, AnApplyOntoAFullDiskPutsBackWhatItWroteAndSaysSo)
+{
+    ASSERT_TRUE(disk.fill());
+    int exitCode = -1;
+    const QString output = run(QStringLiteral("--apply --rename src/p/A.java:4:23 baz"), &exitCode);
+    EXPECT_EQ(1, exitCode) << output.toStdString();
+    const QStringList out = lines(output);
+    EXPECT_TRUE(out.contains(QStringLiteral("wrote src/p/A.java"))) << output.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("failed src/q/B.java: No space left on device"))) << output.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("restored src/p/A.java"))) << output.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("wrote src/q/B.java"))) << output.toStdString();
+    EXPECT_EQ(out.value(out.size() - 1), QStringLiteral("not applied: no file was changed"));
+    EXPECT_EQ(original, javafixture::files(dir.path()));
+}
+
+// The file being edited is the one that cannot be saved: the editor's own message is printed as
+// a line and answered, never waited on.
+TEST_F(FullPackageTest, TheEditedFileOnAFullDiskIsReportedWithoutWaiting)
+{
+    ASSERT_TRUE(disk.fill());
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(jrefactor::toolPath(), QStringList{QStringLiteral("--backup-root"), backups.path(), QStringLiteral("--apply"),
+                                                     QStringLiteral("--rename"), QStringLiteral("src/q/B.java:8:9"), QStringLiteral("thrice")}
+                                             + sources);
+    ASSERT_TRUE(process.waitForFinished(120000)) << "the tool waits";
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(1, process.exitCode()) << output.toStdString();
+    EXPECT_TRUE(lines(output).contains(QStringLiteral("failed src/q/B.java: No space left on device"))) << output.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("question Error: Unable to save")) && errors.contains(QStringLiteral("No space left on device")))
+        << errors.toStdString();
+    EXPECT_EQ(original, javafixture::files(dir.path()));
+}
+
+TEST_F(FullPackageTest, AnUndoOntoAFullDiskFailsKeepsTheRecordAndWorksOnceThereIsRoom)
+{
+    int exitCode = -1;
+    const QString applied = run(QStringLiteral("--apply --rename src/p/A.java:4:23 baz"), &exitCode);
+    ASSERT_EQ(0, exitCode) << applied.toStdString();
+    const std::map<QString, QByteArray> renamed = javafixture::files(dir.path());
+    ASSERT_TRUE(renamed.at(QStringLiteral("src/q/B.java")).contains("A.baz()"));
+    ASSERT_TRUE(disk.fill());
+    const QString failed = run(QStringLiteral("--undo"), &exitCode);
+    EXPECT_EQ(1, exitCode) << failed.toStdString();
+    EXPECT_TRUE(lines(failed).contains(QStringLiteral("failed src/q/B.java: restore failed: No space left on device"))) << failed.toStdString();
+    EXPECT_FALSE(failed.contains(QLatin1String("undone"))) << failed.toStdString();
+    EXPECT_EQ(renamed.at(QStringLiteral("src/q/B.java")), javafixture::files(dir.path()).at(QStringLiteral("src/q/B.java")));
+    ASSERT_TRUE(disk.empty());
+    const QString undone = run(QStringLiteral("--undo"), &exitCode);
+    EXPECT_EQ(0, exitCode) << undone.toStdString();
+    EXPECT_EQ(original, javafixture::files(dir.path()));
+}
+
+namespace {
+
+const QString jdkSources = QStringLiteral("/usr/lib/jvm/openjdk-17/lib/src.zip");
+
+// A copy of a few java.util sources of the JDK, as the project "src".
+class JdkSourcesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        JarReader zip{String(jdkSources)};
+        if (!QFileInfo::exists(jdkSources) || !zip.open())
+            GTEST_SKIP() << "no JDK sources at " << jdkSources.toStdString();
+        for (const char* name : {"Collection", "List", "AbstractCollection", "AbstractList", "AbstractSequentialList", "ArrayList",
+                                 "LinkedList", "Vector", "Stack"}) {
+            const QString entry = QStringLiteral("java.base/java/util/%1.java").arg(QLatin1String(name));
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(zip.locateFile(String(entry)) && zip.readCurrentEntry(bytes)) << entry.toStdString();
+            const QString file = QStringLiteral("src/java/util/%1.java").arg(QLatin1String(name));
+            writeText(dir.filePath(file), QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+            sources << file;
+        }
+        original = javafixture::files(dir.path());
+    }
+
+    // "FILE:L:C" of the first place of the text in the file (columns from 1; the sources use
+    // blanks, no tabs).
+    QString placeOf(const QString& file, const QByteArray& text, int offsetInText = 0) const
+    {
+        const QByteArray bytes = original.at(file);
+        const qsizetype at = bytes.indexOf(text);
+        EXPECT_GE(at, 0) << text.toStdString();
+        const qsizetype lineStart = bytes.lastIndexOf('\n', at) + 1;
+        return QStringLiteral("%1:%2:%3").arg(file).arg(bytes.left(at).count('\n') + 1).arg(at - lineStart + offsetInText + 1);
+    }
+
+    QTemporaryDir dir;
+    QStringList sources;
+    std::map<QString, QByteArray> original;
+};
+
+} // namespace
+
+TEST_F(JdkSourcesTest, ARefactoringThatCannotBeAppliedWholeLeavesEveryFile)
+{
+    struct Case
+    {
+        const char* name;
+        QString arguments;
+        const char* readOnly;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"rename used in several files, one read-only",
+         QStringLiteral("--apply --force --rename ") + placeOf(QStringLiteral("src/java/util/AbstractList.java"), "void removeRange(", 5) + QStringLiteral(" dropRange"),
+         "src/java/util/ArrayList.java", "failed src/java/util/ArrayList.java: is read-only"},
+        {"extract superclass onto an existing file",
+         QStringLiteral("--apply --force --extract-superclass ") + placeOf(QStringLiteral("src/java/util/ArrayList.java"), "class ArrayList<E>", 6)
+             + QStringLiteral(" AbstractCollection --members trimToSize"),
+         nullptr, "failed src/java/util/AbstractCollection.java: already exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.readOnly)
+            QFile::setPermissions(dir.filePath(QLatin1String(c.readOnly)), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        int exitCode = -1;
+        const QString output = jrefactor::run(dir.path(), c.arguments, sources, &exitCode);
+        EXPECT_EQ(1, exitCode) << output.toStdString();
+        EXPECT_TRUE(lines(output).contains(QLatin1String(c.failure))) << output.toStdString();
+        EXPECT_EQ(lines(output).value(lines(output).size() - 1), QStringLiteral("not applied: no file was changed")) << output.toStdString();
+        EXPECT_EQ(original, javafixture::files(dir.path()));
+        if (c.readOnly)
+            QFile::setPermissions(dir.filePath(QLatin1String(c.readOnly)), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
