@@ -8,6 +8,7 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/JavaTools.h"
 #include "editors/CGenericEditorDoc.h"
+#include "foundation/FileUtils.h"
 #include "editors/CJavaEditorView.h"
 #include "editors/COverviewRuler.h"
 #include "platform/MessageLayer.h"
@@ -38,6 +39,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QThread>
+
+#include <cerrno>
 
 namespace {
 
@@ -426,4 +429,62 @@ TEST_F(SignatureFrameTest, ExtractMethodFromTheEditorSelection)
     const QByteArray mainText = readFile(source(QStringLiteral("app/Main.java")));
     EXPECT_TRUE(mainText.contains("        report(a, d);\n    }\n\n\tstatic void report(int a, int d)\n\t{\n")) << mainText.toStdString();
     EXPECT_EQ(before, compileAndRun());
+}
+
+// Apply from the preview when a change cannot be made: refused before any write (a read-only
+// file), or failing half-way in the open editor's own save. Nothing is changed, the open
+// editor shows its file's text, the pane says why and there is nothing to undo.
+TEST_F(RefactorFrameTest, AnApplyThatFailsChangesNoFileAndSaysWhy)
+{
+    struct Case
+    {
+        const char* name;
+        const char* readOnly;   // made read-only before the apply
+        const char* failingSave; // its editor's save fails
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only file", "app/Main.java", nullptr, "Main.java: is read-only"},
+        {"the open editor's save fails half-way", nullptr, "app/Circle.java", "Circle.java: Input/output error"},
+    };
+    const auto original = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CJavaEditorView* circle = openJava(QStringLiteral("app/Circle.java"));
+        CJavaEditorView* shape = openJava(QStringLiteral("app/Shape.java"));
+        ASSERT_TRUE(circle && shape);
+        shape->SendMessage(QsciScintillaBase::SCI_GOTOPOS, shape->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20));
+        ASSERT_TRUE(waitForSymbol(shape));
+        prompts.onDialog = [&](QDialog* dialog) {
+            if (qobject_cast<DlgBGParsingProgress*>(dialog))
+                return dialog->exec();
+            auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
+            if (!rename)
+                return int(QDialog::Rejected);
+            rename->nameEdit()->setText(QStringLiteral("size"));
+            rename->accept();
+            return rename->result();
+        };
+        ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+        ASSERT_TRUE(frame->refactorPreview() && frame->refactorPreview()->operation());
+        if (c.readOnly)
+            QFile::setPermissions(source(QLatin1String(c.readOnly)), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        const QString failing = c.failingSave ? source(QLatin1String(c.failingSave)) : QString();
+        setWriteFaultForTests([failing](const QString& path, qint64) { return path == failing ? EIO : 0; });
+        prompts.asked.clear();
+        ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+        setWriteFaultForTests({});
+        if (c.readOnly)
+            QFile::setPermissions(source(QLatin1String(c.readOnly)), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(original, files());
+        CJavaEditorView* open = dynamic_cast<CJavaEditorView*>(FindOpenDocumentView(*frame, source(QStringLiteral("app/Circle.java"))));
+        ASSERT_TRUE(open);
+        EXPECT_EQ(original.at(QStringLiteral("app/Circle.java")), open->SaveText());
+        EXPECT_FALSE(open->GetDocument()->isModified());
+        ASSERT_FALSE(prompts.asked.isEmpty());
+        const QString shown = prompts.asked.last().text;
+        EXPECT_TRUE(shown.startsWith(PanRefactorPreview::NotAppliedText)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(c.reason))) << shown.toStdString();
+        EXPECT_FALSE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_UNDO).enabled);
+    }
 }
