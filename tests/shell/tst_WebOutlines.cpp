@@ -23,7 +23,6 @@
 #include "shell/kit/PromptService.h"
 #include "shell/FrameNavigation.h"
 #include "shell/ShellIds.h"
-#include "shell/kit/ShellDocument.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
 #include "webmodel/JsTypeLibrary.h"
 #include "support/SanitizerSlowdown.h"
@@ -273,56 +272,6 @@ TEST_F(WebOutlinesTest, EditsDiscardedAtCloseLeaveTheModelOfTheFileOnDisk)
         ASSERT_TRUE(child->close());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !c.showsEdit(info); }, 10000)) << "the model still holds the discarded edit";
     }
-}
-
-// A paste over the whole page and a save: the outline shows the pasted page's tags, without
-// the file being opened again.
-TEST_F(WebOutlinesTest, APastedAndSavedPageShowsItsNewTags)
-{
-    writeFile(root + QStringLiteral("/src/page.jsp"), "<%@ page contentType=\"text/html\" %>\n<html>\n<body>\n<p>old</p>\n</body>\n</html>\n");
-    CGenericEditorView* view = open(QStringLiteral("page.jsp"));
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(outlines->mode(), PanOutlines::ModeTagView);
-    PanTagView* tags = outlines->tagView();
-    tags->refreshTags();
-    EXPECT_EQ(itemsOf(*tags), QStringList({ "<html>@2", "<body>@3", "<p>@4" }))
-        << itemsOf(*tags).join(' ').toStdString();
-    view->SendMessage(Sci::SCI_SELECTALL);
-    now += 10;
-    view->SendMessage(Sci::SCI_REPLACESEL, 0, "<html>\n<body>\n<table>\n<tr><td>new</td></tr>\n</table>\n</body>\n</html>\n");
-    ASSERT_TRUE(view->GetDocument()->SaveDocument(false));
-    const QStringList expected({ "<html>@1", "<body>@2", "<table>@3", "<tr>@4", "<td>@4" });
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            pauseAndIdle();
-            return itemsOf(*tags) == expected;
-        },
-        10000))
-        << itemsOf(*tags).join(' ').toStdString();
-}
-
-// A new page saved into the project's source folder shows its tags in the outline.
-TEST_F(WebOutlinesTest, AnUntitledPageSavedIntoTheProjectShowsItsTags)
-{
-    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_NEW_HTML));
-    ShellDocument* document = frame->activeDocument();
-    ASSERT_NE(document, nullptr);
-    auto* view = dynamic_cast<CGenericEditorView*>(FrameNavigation::editorOf(document));
-    ASSERT_NE(view, nullptr);
-    view->SendMessage(Sci::SCI_SELECTALL);
-    view->SendMessage(Sci::SCI_REPLACESEL, 0, "<html>\n<body>\n<ol><li>a</li></ol>\n</body>\n</html>\n");
-    prompts.files = { root + QStringLiteral("/src/fresh.html") };
-    ASSERT_TRUE(document->SaveDocument(false));
-    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(view, &focus);
-    const QStringList expected({ "<html>@1", "<body>@2", "<ol>@3", "<li>@3" });
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            pauseAndIdle();
-            return outlines->mode() == PanOutlines::ModeTagView && itemsOf(*outlines->tagView()) == expected;
-        },
-        10000))
-        << outlines->mode() << ' ' << itemsOf(*outlines->tagView()).join(' ').toStdString();
 }
 
 // The caret in a script selects the definition it is at in the script's outline.

@@ -69,31 +69,38 @@ std::vector<std::string> indexLines(const std::string& path)
     return lines;
 }
 
+// Python's html.parser over the pages (the script's first arguments before them): its lines
+// per page, "== PATH" lines left out.
+std::map<std::string, std::vector<std::string>> pythonLines(const QStringList& options, const std::vector<std::string>& pages)
+{
+    std::map<std::string, std::vector<std::string>> lines;
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    EXPECT_FALSE(python.isEmpty());
+    QStringList arguments = QStringList{QStringLiteral(QUENDRAIL_TEST_DATA "/html_tags.py")} + options;
+    for (const std::string& p : pages)
+        arguments << QString::fromStdString(p);
+    QProcess run;
+    run.start(python, arguments);
+    EXPECT_TRUE(run.waitForFinished(600000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    std::vector<std::string>* current = nullptr;
+    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("== "))
+            current = &lines[line.mid(3).toStdString()];
+        else if (current && !line.isEmpty())
+            current->push_back(line.toStdString());
+    }
+    return lines;
+}
+
 } // namespace
 
 TEST(HtmlRealPages, TagsEqualPythonsHtmlParser)
 {
     const std::vector<std::string> pages = examplePages();
     ASSERT_GE(pages.size(), 150u) << "tomcat10-examples is not installed (packages.txt names it)";
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    ASSERT_FALSE(python.isEmpty());
     loadJsLibraryForTests();
-
-    QStringList arguments{QStringLiteral(QUENDRAIL_TEST_DATA "/html_tags.py")};
-    for (const std::string& p : pages)
-        arguments << QString::fromStdString(p);
-    QProcess run;
-    run.start(python, arguments);
-    ASSERT_TRUE(run.waitForFinished(600000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    std::map<std::string, std::vector<std::string>> expected;
-    std::vector<std::string>* current = nullptr;
-    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("== "))
-            current = &expected[line.mid(3).toStdString()];
-        else if (current && !line.isEmpty())
-            current->push_back(line.toStdString());
-    }
+    std::map<std::string, std::vector<std::string>> expected = pythonLines({}, pages);
     int differing = 0;
     for (const std::string& path : pages) {
         std::vector<std::string> theirs = expected[path];
@@ -126,26 +133,12 @@ TEST(HtmlRealPages, OnlyWhatIsWrongIsReported)
         if (p.size() > 5 && p.compare(p.size() - 5, 5, ".html") == 0)
             pages.push_back(p);
     ASSERT_GE(pages.size(), 100u) << "tomcat10-examples is not installed (packages.txt names it)";
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    ASSERT_FALSE(python.isEmpty());
     loadJsLibraryForTests();
-
-    QStringList arguments{QStringLiteral(QUENDRAIL_TEST_DATA "/html_unclosed.py")};
-    for (const std::string& p : pages)
-        arguments << QString::fromStdString(p);
-    QProcess run;
-    run.start(python, arguments);
-    ASSERT_TRUE(run.waitForFinished(600000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     std::map<std::string, std::vector<std::string>> unclosed;
-    std::vector<std::string>* current = nullptr;
-    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("== "))
-            current = &unclosed[line.mid(3).toStdString()];
-        else if (current && line.startsWith("unclosed "))
-            current->push_back(line.split(' ').value(1).toStdString());
-    }
-
+    for (const auto& [path, lines] : pythonLines({QStringLiteral("--unclosed")}, pages))
+        for (const std::string& line : lines)
+            if (line.rfind("unclosed ", 0) == 0)
+                unclosed[path].push_back(line.substr(9, line.find(' ', 9) - 9));
     int reports = 0;
     for (const std::string& path : pages) {
         QFile file(QString::fromStdString(path));
