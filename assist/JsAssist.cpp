@@ -51,6 +51,7 @@ bool extractJsExpressionBeforeCaret(CompletionHost& host, int position, bool dir
     struct Bracketed {
         int open;
         int close;
+        bool call; // the arguments of a call: "f(x)" reads as "f()", the call's result
     };
     std::vector<Bracketed> ranges;
     int start = position;
@@ -68,7 +69,13 @@ bool extractJsExpressionBeforeCaret(CompletionHost& host, int position, bool dir
             const int partner = host.braceMatch(p, directCall);
             if (partner < 0 || partner > p)
                 return false;
-            ranges.push_back({ partner, p });
+            int before = partner - 1;
+            while (before >= 0 && (host.charAt(before, directCall) == ' ' || host.charAt(before, directCall) == '\t'))
+                --before;
+            const int callee = before >= 0 ? host.charAt(before, directCall) : 0;
+            const bool call = c == ')' && (isIdentifierByte(callee) || callee == ')' || callee == ']');
+            // Blanks between a callee and its arguments go with them.
+            ranges.push_back({ call ? before + 1 : partner, p, call });
             start = partner;
             p = partner - 1;
             right = Right::Other;
@@ -104,6 +111,10 @@ bool extractJsExpressionBeforeCaret(CompletionHost& host, int position, bool dir
     for (const Bracketed& r : ranges) {
         const int from = r.open - start;
         const int length = r.close - r.open + 1;
+        if (r.call) {
+            expression.replace(from, length, "()");
+            continue;
+        }
         const bool index = expression.at(r.close - start) == ']';
         const QByteArray name = index ? quotedName(expression.mid(from + 1, length - 2)) : QByteArray();
         expression.replace(from, length, name.isEmpty() ? QByteArray() : "." + name);

@@ -11,8 +11,9 @@ class JsCollection;
 // attribute names of markup.
 namespace JsAssist {
 
-// The member chain that ends in front of position ("a.b(x).c." gives "a.b.c."): calls and
-// unquoted indexes are cut out, a quoted index a["b"] reads as a.b, and "new X" stays whole.
+// The member chain that ends in front of position ("a.b(x).c." gives "a.b().c."): a call keeps
+// empty brackets so that its result is evaluated, unquoted indexes and grouping brackets are
+// cut out, a quoted index a["b"] reads as a.b, and "new X" stays whole.
 // False when a ')' or ']' has no partner.
 bool extractJsExpressionBeforeCaret(CompletionHost& host, int position, bool directCall, QString& text);
 

@@ -3,6 +3,7 @@
 #include "editors/CGenericEditorDoc.h"
 #include "editors/ClassViewSelection.h"
 #include "editors/OutlineCaretSync.h"
+#include "editors/ViewMatching.h"
 #include "analysis/SourceFileInfo.h"
 #include "codemodel/SymbolsLockState.h"
 #include "editors/EditorHost.h"
@@ -12,6 +13,7 @@
 #include "project/CGlobalSetting.h"
 #include "project/EditorTextStyles.h"
 #include "shell/kit/PromptService.h"
+#include "webmodel/JsFileUnit.h"
 #include "webmodel/PageElementIndex.h"
 
 #include <QKeyEvent>
@@ -40,19 +42,56 @@ EditorTextStyle marginTextStyle(int size)
 namespace {
 
 // A page's caret selects the tag it is in in the outline's tag view (nothing inside a JSP
-// element); false when the document has no tag tree.
+// element), a script's the definition it is at in the script view; false when the document
+// has neither a tag tree nor a script model.
 bool selectTagAtCaret(CGenericEditorView& view, ClassViewSelection* outline, int caret)
 {
     CGenericEditorDoc* d = view.document();
     SourceFileInfo* file = d ? d->GetSourceFileInfo() : nullptr;
     const std::shared_ptr<const PageElementIndex> page = file ? file->getPageElements() : nullptr;
-    if (!page || !page->hasTagTree())
+    const bool script = file && !page && file->getJsFileUnit();
+    if (!script && (!page || !page->hasTagTree()))
         return false;
     const int line = int(view.SendMessage(QsciScintillaBase::SCI_LINEFROMPOSITION, caret)) + 1;
     const int column = int(view.SendMessage(QsciScintillaBase::SCI_GETCOLUMN, caret)) + 1;
-    if (outline && !page->findJspElementAt(line, column, false))
+    if (outline && (script || !page->findJspElementAt(line, column, false)))
         outline->selectTagAt(d->path(), line, column);
     return true;
+}
+
+// Lights a page's tag at the caret and its end tag, or the tag alone in the bad colour when its
+// end tag is missing, and hands the two ranges to the matching commands.
+void lightTagAt(CGenericEditorView& view, const PageElementIndex& page, long caret)
+{
+    using Sci = QsciScintillaBase;
+    const int line = int(view.SendMessage(Sci::SCI_LINEFROMPOSITION, caret)) + 1;
+    const int column = int(view.SendMessage(Sci::SCI_GETCOLUMN, caret)) + 1;
+    // Between two tags ("><") the tag after the caret is meant.
+    const bool between = view.SendMessage(Sci::SCI_GETCHARAT, caret) == '<' && caret > 0 && view.SendMessage(Sci::SCI_GETCHARAT, caret - 1) == '>';
+    const PagePositionOf positionOf = [&view](int l, int c) { return int64_t(view.SendMessage(Sci::SCI_FINDCOLUMN, l - 1, c - 1)); };
+    const PageElement* e = page.findTagForMatch(line, column + (between ? 2 : 1), positionOf);
+    if (!e || e->name.empty() || e->name[0] == '!') {
+        view.SendMessage(EditMsg::SCI_TAGBADLIGHT, static_cast<unsigned long>(-1), -1);
+        return;
+    }
+    view.SendMessage(Sci::SCI_BRACEBADLIGHT, static_cast<unsigned long>(-1));
+    // The opener and the name: "<div", "<%=".
+    const long a = view.SendMessage(Sci::SCI_FINDCOLUMN, e->line - 1, e->column - 1);
+    const long b = a + 1 + long(e->name.size());
+    if (!page.getRequiredEndTagName(e).empty() && e->endLine < 0) {
+        view.matching().SetTagRanges(a, b, -1, -1);
+        view.SendMessage(EditMsg::SCI_TAGBADLIGHT, static_cast<unsigned long>(a), b);
+        return;
+    }
+    view.SendMessage(EditMsg::SCI_TAGHIGHLIGHT, static_cast<unsigned long>(a), b);
+    if (e->isClosedByEndTag() && e->endTagLength > 0) {
+        const long c = view.SendMessage(Sci::SCI_FINDCOLUMN, e->endLine - 1, e->endColumn - 1);
+        view.matching().SetTagRanges(a, b, c, c + e->endTagLength);
+        view.SendMessage(EditMsg::SCI_TAGHIGHLIGHT2, static_cast<unsigned long>(c), c + e->endTagLength);
+    } else {
+        view.matching().SetTagRanges(a, b, -1, -1);
+        view.SendMessage(EditMsg::SCI_TAGHIGHLIGHT2, static_cast<unsigned long>(-1), -1);
+    }
 }
 
 } // namespace
@@ -73,6 +112,21 @@ CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* par
         }
     });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { OnCharAdded(ch); });
+    // A caret move on a page lights the tag there and its partner, once the page's parse is
+    // as new as the text.
+    matching().setTagMatcher([this](long caret) {
+        CGenericEditorDoc* d = this->document();
+        SourceFileInfo* file = d ? d->GetSourceFileInfo() : nullptr;
+        const std::shared_ptr<const PageElementIndex> page = file ? file->getPageElements() : nullptr;
+        if (!page || !hasFocus())
+            return;
+        matching().SetTagRanges(-1, -1, -1, -1);
+        if (m_textChanged || d->GetParsedTextTick() < d->lastEditTick()) {
+            m_textChanged = false;
+            return;
+        }
+        lightTagAt(*this, *page, caret);
+    });
     // The zoom of an editor is remembered for the next one (and the next start).
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         if (this->document() && CGlobalSetting::hasInstance())
@@ -270,8 +324,13 @@ void CGenericEditorView::OnModified(int position, int type, int length, int line
         return;
     }
     const bool change = type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
-    if (change)
+    if (change) {
         m_textChanged = true;
+        // A lit tag no longer stands where it was.
+        const long lit = SendMessage(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE);
+        if (lit == EditMsg::STYLE_TAGLIGHT || lit == EditMsg::STYLE_TAGBAD)
+            SendMessage(EditMsg::SCI_TAGBADLIGHT, static_cast<unsigned long>(-1), -1);
+    }
     // A text change waits while a re-lex holds the parser lock.
     if ((type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) && d->tokenStream() && !m_parserLockHeld) {
         EditorLocks::take(EditorLocks::parserMutex());

@@ -8,21 +8,17 @@
 
 namespace {
 using Sci = QsciScintillaBase;
-constexpr int StyleBlockComment = 1;
-constexpr int StyleLineComment = 2;
-constexpr int StyleDocComment = 3;
-constexpr int StyleOperator = 10;
-constexpr int StyleUnterminatedString = 12;
-constexpr int StyleDocKeyword = 17;
-constexpr int StyleDocKeywordError = 18;
-// How far back the previous line is searched for its last brace.
-constexpr int BraceLookBack = 51;
-
-bool inBlockComment(int style)
-{
-    return style == StyleBlockComment || style == StyleDocComment || style == StyleDocKeyword || style == StyleDocKeywordError;
-}
 } // namespace
+
+// Block comment, doc comment and its keywords; operator; unterminated string.
+const CLikeIndenter::Styles CLikeIndenter::JavaStyles{ 0x1F, { 1, 3, 17, 18 }, 10, 12, 51, false };
+// The server-side comments (block, line, doc); operator; unterminated string.
+const CLikeIndenter::Styles CLikeIndenter::ServerScriptStyles{ 0xFF, { 57, 58, 59, -1 }, 65, 66, 50, true };
+
+bool CLikeIndenter::Styles::isComment(int style) const
+{
+    return std::find(std::begin(comments), std::end(comments), style) != std::end(comments);
+}
 
 long CLikeIndenter::send(unsigned int message, unsigned long wParam, long lParam) const
 {
@@ -42,7 +38,7 @@ int CLikeIndenter::lineIndentation(int line) const
 
 int CLikeIndenter::styleAt(int position) const
 {
-    return int(send(Sci::SCI_GETSTYLEAT, position)) & 0x1F;
+    return int(send(Sci::SCI_GETSTYLEAT, position)) & m_styles.mask;
 }
 
 int CLikeIndenter::charAt(int position) const
@@ -77,23 +73,24 @@ int CLikeIndenter::reindentLines(int first, int last)
             const int end = int(send(Sci::SCI_GETLINEENDPOSITION, i - 1));
             const int endStyle = styleAt(std::max(start, end - 1));
             const int startStyle = styleAt(start);
-            if (end > start && inBlockComment(endStyle)) {
-                const int label = int(send(EditMsg::SCI_GETLABELPOS, i - 1));
-                if ((send(Sci::SCI_GETFOLDLEVEL, i - 1) & Sci::SC_FOLDLEVELHEADERFLAG) && label >= 0) {
+            const int label = int(send(EditMsg::SCI_GETLABELPOS, i - 1));
+            const bool labelledHeader = (send(Sci::SCI_GETFOLDLEVEL, i - 1) & Sci::SC_FOLDLEVELHEADERFLAG) && label >= 0;
+            if (end > start && m_styles.isComment(endStyle) && (labelledHeader || !m_styles.markup)) {
+                if (labelledHeader) {
                     int p = label;
-                    while (p < end && !inBlockComment(styleAt(p)))
+                    while (p < end && !m_styles.isComment(styleAt(p)))
                         ++p;
                     indent = int(send(Sci::SCI_GETCOLUMN, p)) + 1;
                 }
                 continuesComment = true;
                 afterComment = true;
-            } else if (inBlockComment(startStyle)) {
+            } else if (!m_styles.markup && m_styles.isComment(startStyle)) {
                 indent = lineIndentation(i - 1) / width * width;
                 afterComment = true;
             } else {
-                for (int p = end - 1; p >= start && p >= end - BraceLookBack; --p) {
+                for (int p = end - 1; p >= start && p >= end - m_styles.braceLookBack; --p) {
                     const int c = charAt(p);
-                    if ((c == '{' || c == '}') && styleAt(p) == StyleOperator) {
+                    if ((c == '{' || c == '}') && styleAt(p) == m_styles.braceOperator) {
                         if (c == '{')
                             indent += width;
                         break;
@@ -103,7 +100,7 @@ int CLikeIndenter::reindentLines(int first, int last)
         }
         if (!afterComment) {
             const int at = int(send(Sci::SCI_GETLINEINDENTPOSITION, i));
-            if (charAt(at) == '}' && styleAt(at) == StyleOperator) {
+            if (charAt(at) == '}' && styleAt(at) == m_styles.braceOperator) {
                 const int partner = int(send(Sci::SCI_BRACEMATCH, at));
                 if (partner >= 0)
                     indent = lineIndentation(int(send(Sci::SCI_LINEFROMPOSITION, partner)));
@@ -118,9 +115,9 @@ int CLikeIndenter::reindentLines(int first, int last)
         if (continuesComment && lineBlank(last)) {
             send(Sci::SCI_INSERTTEXT, indentPosition, reinterpret_cast<long>("*"));
             send(Sci::SCI_GOTOPOS, indentPosition + 1);
-        } else if (last > 0 && prevEnd > prevStart && styleAt(prevEnd - 1) == StyleUnterminatedString) {
+        } else if (last > 0 && prevEnd > prevStart && styleAt(prevEnd - 1) == m_styles.unterminatedString) {
             int open = prevEnd - 1;
-            while (open > prevStart && styleAt(open - 1) == StyleUnterminatedString)
+            while (open > prevStart && styleAt(open - 1) == m_styles.unterminatedString)
                 --open;
             if (charAt(open) == '\'') {
                 send(Sci::SCI_INSERTTEXT, prevEnd, reinterpret_cast<long>("'"));

@@ -12,7 +12,28 @@ public:
     // Whether a position lies in a block or line comment (the view's answer).
     using CommentTest = std::function<bool(int position)>;
 
-    CLikeIndenter(CScintillaCtrl& control, CommentTest isCommentAt) : m_control(control), m_isCommentAt(std::move(isCommentAt)) {}
+    // The styles the indentation reads: those of the C-like lexer (Java, JavaScript), or the
+    // server-side script styles of the hypertext lexer (the Java blocks of a page), so that
+    // markup, client script and page comments never count as comments or braces.
+    struct Styles
+    {
+        int mask;              // of the style byte
+        int comments[4];       // block-comment styles (-1: unused)
+        int braceOperator;     // the style of a brace that counts
+        int unterminatedString;
+        int braceLookBack;     // how far back the previous line is searched for its last brace
+        // Markup: a comment goes on only from a fold header with a label, and a line after a
+        // comment's end takes no indentation of its own.
+        bool markup;
+        bool isComment(int style) const;
+    };
+    static const Styles JavaStyles;
+    static const Styles ServerScriptStyles;
+
+    CLikeIndenter(CScintillaCtrl& control, CommentTest isCommentAt, const Styles& styles = JavaStyles)
+        : m_control(control), m_isCommentAt(std::move(isCommentAt)), m_styles(styles)
+    {
+    }
 
     // Re-indents lines first..last like the lines before them; answers last + 1.
     int reindentLines(int first, int last);
@@ -31,4 +52,5 @@ private:
 
     CScintillaCtrl& m_control;
     CommentTest m_isCommentAt;
+    const Styles& m_styles;
 };

@@ -1,5 +1,7 @@
 #include "editors/CMarkupEditorView.h"
 
+#include "editors/CLikeIndenter.h"
+
 #include "editors/BlockComment.h"
 #include "editors/CGenericEditorDoc.h"
 #include "editors/MarkupHelpers.h"
@@ -101,8 +103,9 @@ bool CMarkupEditorView::ShowScriptHover(int position, bool withJava)
             ShowCallTip(at, QByteArray::fromStdString(tip));
             return true;
         }
-    } else if (script) {
-        // Brings the parse up to date; the tip shows at the next rest of the mouse.
+    } else if (script || inValue) {
+        // Brings the parse up to date; the tip shows at the next rest of the mouse (an event
+        // handler's value as a script's name).
         m_requests.tipAnchor = at;
         engine().computeJsHoverTip();
     } else if (java) {
@@ -115,6 +118,12 @@ bool CMarkupEditorView::ShowScriptHover(int position, bool withJava)
 void CMarkupEditorView::Comment()
 {
     MarkupViewOps::Comment(*this, markupComments(), [this] { CJavaBaseView::Comment(); });
+}
+
+void CMarkupEditorView::ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct)
+{
+    (void)direct; // SendMessage reaches the UI thread from anywhere
+    CLikeIndenter(*this, [this](int p) { return IsCommentAt(p); }, CLikeIndenter::ServerScriptStyles).reindentLines(firstLine, lastLine);
 }
 
 void CMarkupEditorView::Uncomment()

@@ -28,6 +28,9 @@ public:
     void ShowParameterTipNow() override;
     void Comment() override;
     void Uncomment() override;
+    // Lines follow the braces, comments and strings of the page's Java blocks; markup and
+    // client script give the previous line's indentation only.
+    void ReindentLinesLikePrevious(int firstLine, int lastLine, bool direct) override;
     bool OnUpdateCmdUI(CmdUI& ui) override;
     void UpdateOutline();
     void setOutlineRefresher(OutlineRefresher* outline) { m_outline = outline; }

@@ -14,6 +14,7 @@ public:
     // gone. The caller holds the code model's write side.
     virtual void selectClassViewItem(quint64 handle) { (void)handle; }
     // Selects the tag view's item of the innermost tag at a 1-based place of the page's last
-    // parse, when the tag view shows that file; nothing otherwise.
+    // parse, or the script view's item of the definition there, when the view shows that
+    // file; nothing otherwise.
     virtual void selectTagAt(const QString& path, int line, int column) { (void)path, (void)line, (void)column; }
 };

@@ -86,6 +86,8 @@ void ViewMatching::OnUpdateUI()
     m_lastCaret = caret;
     if (m_anchorMode)
         send(Sci::SCI_SETSEL, m_anchor, caret);
+    if (m_tagMatcher)
+        m_tagMatcher(caret);
     long bracket = -1;
     if (isBracketAt(caret)) {
         bracket = caret;
@@ -135,6 +137,10 @@ void ViewMatching::OnTextChanged()
 
 void ViewMatching::OnFocusLost()
 {
+    // A lit tag goes out with the focus.
+    const long lit = send(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE);
+    if (lit == EditMsg::STYLE_TAGLIGHT || lit == EditMsg::STYLE_TAGBAD)
+        send(EditMsg::SCI_TAGBADLIGHT, static_cast<unsigned long>(-1), -1);
     if (!m_anchorMode)
         return;
     m_anchorMode = false;

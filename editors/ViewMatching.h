@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 struct CmdUI;
 class VemtoView;
 
@@ -33,6 +35,8 @@ public:
 
     // The tag highlight of the markup views: the first and second tag (-1 when none).
     void SetTagRanges(long firstStart, long firstEnd, long secondStart, long secondEnd);
+    // Called at each caret move before the bracket highlight, which a lit tag replaces.
+    void setTagMatcher(std::function<void(long caret)> matcher) { m_tagMatcher = std::move(matcher); }
     long bracePosition() const { return m_brace; }
     long braceMatch() const { return m_match; }
     bool anchorMode() const { return m_anchorMode; }
@@ -52,4 +56,5 @@ private:
     bool m_anchorMode = false;
     long m_anchor = -1;
     long m_tag1Start = -1, m_tag1End = -1, m_tag2Start = -1, m_tag2End = -1;
+    std::function<void(long)> m_tagMatcher;
 };

@@ -12,6 +12,7 @@
 #include "shell/kit/VemtoDialog.h"
 
 #include "assist/ui/PanClassView.h"
+#include "assist/ui/PanJsView.h"
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanPackageView.h"
 #include "assist/ui/PanTagView.h"
@@ -263,11 +264,17 @@ void FrameOutlines::selectClassViewItem(quint64 handle)
 
 void FrameOutlines::selectTagAt(const QString& path, int line, int column)
 {
-    if (!m_outlines || m_outlines->mode() != PanOutlines::ModeTagView)
+    if (!m_outlines)
         return;
-    PanTagView* view = m_outlines->tagView();
-    if (view->file() && pathsEqual(view->file()->getPath(), path))
-        view->selectTagItem(view->tagItemAt(line, column));
+    if (m_outlines->mode() == PanOutlines::ModeTagView) {
+        PanTagView* view = m_outlines->tagView();
+        if (view->file() && pathsEqual(view->file()->getPath(), path))
+            view->selectTagItem(view->tagItemAt(line, column));
+    } else if (m_outlines->mode() == PanOutlines::ModeJsView) {
+        PanJsView* view = m_outlines->jsView();
+        if (view->file() && pathsEqual(view->file()->getPath(), path))
+            view->selectItem(view->itemAt(line, column));
+    }
 }
 
 void FrameOutlines::suspendClassViewFill()

@@ -1,6 +1,8 @@
 // webassist: the web editors (HTML, JSP, JavaScript) on a one-project workspace offscreen, the
 // file's folder being the project's source folder; what a user would see at a place:
-//   webassist --type TEXT FILE:LINE:COL      the characters typed one by one, idle steps run;
+//   webassist --type TEXT FILE:LINE:COL [--save]   the characters typed one by one, idle
+//       steps run; a line feed is the Return key, pressed through the view's key handling;
+//       --save writes the editor's text back to FILE afterwards;
 //   webassist --complete FILE:LINE:COL       the member list command (Alt+/) there;
 //       both print the list then shown, one display text per line (a two-column item as
 //       TEXT<TAB>TYPE), then "list=tags|attributes|event|js|java|none items=N", and a shown
@@ -27,13 +29,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QSaveFile>
 #include <QThread>
 
 #include <iostream>
 
 namespace {
 
-const char* const usageText = "usage: webassist --type TEXT FILE:LINE:COL\n"
+const char* const usageText = "usage: webassist --type TEXT FILE:LINE:COL [--save]\n"
                               "       webassist --complete FILE:LINE:COL\n"
                               "       webassist --tip FILE:LINE:COL [--call]\n"
                               "       webassist --definition FILE:LINE:COL\n";
@@ -117,6 +121,21 @@ void printShown(CJavaBaseView& view)
         std::cout << "tip=" << view.shownTipText().toStdString() << '\n';
 }
 
+// The Return key as the keyboard gives it: a press and a release sent to the view.
+void pressReturn(CJavaBaseView& view)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&view, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&view, &release);
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +148,7 @@ int main(int argc, char** argv)
     IncTokenStreamImpl::setTraceSink({}); // the re-lex trace is for the parser's own tools
     QStringList args = app.arguments().mid(1);
     const bool call = args.removeAll(QStringLiteral("--call")) > 0;
+    const bool save = args.removeAll(QStringLiteral("--save")) > 0;
     QString mode, text, place;
     if (args.size() == 3 && args[0] == QLatin1String("--type")) {
         mode = args[0];
@@ -138,6 +158,10 @@ int main(int argc, char** argv)
         mode = args[0];
         place = args[1];
     } else {
+        std::cerr << usageText;
+        return 2;
+    }
+    if (save && mode != QLatin1String("--type")) {
         std::cerr << usageText;
         return 2;
     }
@@ -167,12 +191,21 @@ int main(int argc, char** argv)
 
     if (mode == QLatin1String("--type")) {
         for (const QChar ch : text) {
-            const QByteArray bytes = QString(ch).toUtf8();
-            view->SendMessage(QsciScintillaBase::SCI_REPLACESEL, 0, bytes.constData());
+            if (ch == QLatin1Char('\n')) {
+                pressReturn(*view);
+            } else {
+                const QByteArray bytes = QString(ch).toUtf8();
+                view->SendMessage(QsciScintillaBase::SCI_REPLACESEL, 0, bytes.constData());
+            }
             view->SendMessage(QsciScintillaBase::SCI_COLOURISE, 0, -1);
             settle(rig, *view);
         }
         printShown(*view);
+        if (save && !writeText(path, view->GetText())) {
+            std::cerr << "webassist: cannot write " << path.toStdString() << '\n';
+            editor.reset();
+            finishModelTool(1);
+        }
     } else if (mode == QLatin1String("--complete")) {
         view->OnCmdMsg(JavaEditorIds::ID_SHOW_MEMBER_LIST);
         settle(rig, *view);

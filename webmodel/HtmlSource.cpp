@@ -41,9 +41,11 @@ void HtmlSource::parse(const SourceParseInput& input)
         options.tabSize = input.tabWidth();
         options.index = index.get();
         options.scriptStartTag = [&scriptTags](const std::string& tag) { scriptTags.push_back(tag); };
+        std::vector<std::pair<int, int>> scriptBodies;
+        options.scriptBodies = &scriptBodies;
         HtmlParseResult parsed = parseHtmlText(bytes, options);
         index->buildTagTree();
-        const std::vector<JsIncludeDirectiveRef> includes = loadIncludes(scriptTags, path);
+        const std::vector<PageInclude> includes = loadIncludes(scriptTags, scriptBodies, path);
         if (isAnyStopFlagSet(input.stopFlags()))
             throw KillThreadException();
         serialize.lock();

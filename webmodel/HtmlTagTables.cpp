@@ -63,7 +63,7 @@ const TableRow AttributeRows[] = {
     {{"li"}, Core | Events, "type,value"},
     {{"link"}, Core | Events, "charset,href,hreflang,media,rel,rev,target,type"},
     {{"map"}, Core | Events, "accesskey,alt,href,name,onblur,onfocus,tabindex,target,usemap"},
-    {{"meta"}, None, "content,dir,http-equiv,lang,name,scheme"},
+    {{"meta"}, None, "charset,content,dir,http-equiv,lang,name,scheme"},
     {{"object"}, Core | Events,
      "align,archive,border,classid,codebase,codetype,data,declare,height,hspace,name,standby,tabindex,type,usemap,vspace,width"},
     {{"ol"}, Core | Events, "compact,start,type"},

@@ -268,9 +268,11 @@ void JspSource::parse(const SourceParseInput& input)
         htmlOptions.tabSize = input.tabWidth();
         htmlOptions.index = index.get();
         htmlOptions.scriptStartTag = [&scriptTags](const std::string& tag) { scriptTags.push_back(tag); };
+        std::vector<std::pair<int, int>> scriptBodies;
+        htmlOptions.scriptBodies = &scriptBodies;
         HtmlParseResult html = parseHtmlShared(shared, htmlOptions);
         index->buildTagTree();
-        const std::vector<JsIncludeDirectiveRef> includes = loadIncludes(scriptTags, path);
+        const std::vector<PageInclude> includes = loadIncludes(scriptTags, scriptBodies, path);
         std::map<std::string, std::vector<std::string>> foundLibraries = readTagLibraries(jsp.directives);
         if (isAnyStopFlagSet(stopFlags))
             throw KillThreadException();

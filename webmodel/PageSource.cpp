@@ -1,5 +1,6 @@
 #include "webmodel/PageSource.h"
 
+#include "webmodel/GenericStatementHolder.h"
 #include "webmodel/HtmlTagTables.h"
 #include "webmodel/PageTagCheck.h"
 #include "webmodel/ScriptFetcher.h"
@@ -80,20 +81,53 @@ bool PageSource::readPage(const SourceParseInput& input, std::string& bytes, con
     return true;
 }
 
-std::vector<JsIncludeDirectiveRef> PageSource::loadIncludes(const std::vector<std::string>& scriptTags, const std::string& pagePath)
+std::vector<PageInclude> PageSource::loadIncludes(const std::vector<std::string>& scriptTags,
+    const std::vector<std::pair<int, int>>& bodyStarts, const std::string& pagePath)
 {
-    std::vector<JsIncludeDirectiveRef> directives;
+    std::vector<PageInclude> includes;
     const QString root = effectiveWebRoot();
-    for (const std::string& tag : scriptTags)
-        for (const std::string& src : scanScriptSources(tag)) {
+    for (size_t i = 0; i < scriptTags.size(); ++i)
+        for (const std::string& src : scanScriptSources(scriptTags[i])) {
             JsIncludeDirectiveRef directive(new JsIncludeDirective(String(src.c_str()), String(pagePath.c_str())));
             loadIncludeDirective(*directive, root, *fetcher);
-            directives.push_back(directive);
+            const std::pair<int, int> at = i < bodyStarts.size() ? bodyStarts[i] : std::pair<int, int>(0, 0);
+            includes.push_back({ directive, at.first, at.second });
         }
-    return directives;
+    return includes;
 }
 
-JsFileUnitRef PageSource::walkPage(const HtmlParseResult& parsed, const std::vector<JsIncludeDirectiveRef>& includes,
+namespace {
+
+// Whether an include's script element starts at or before a statement of the chain (a
+// statement without a place never starts a new stretch).
+bool includedBefore(const PageInclude& include, const antlr::RefAST& statement)
+{
+    int line = 0;
+    int column = 0;
+    jsNodePosition(statement, line, column);
+    return line > 0 && (include.line < line || (include.line == line && include.column <= column));
+}
+
+// Cuts a statement chain after a statement for as long as it lives, so that the walk ends there.
+class ChainCut
+{
+public:
+    ChainCut(antlr::RefAST last, antlr::RefAST rest) : m_last(std::move(last)), m_rest(std::move(rest))
+    {
+        m_last->setNextSibling(antlr::RefAST());
+    }
+    ~ChainCut() { m_last->setNextSibling(m_rest); }
+    ChainCut(const ChainCut&) = delete;
+    ChainCut& operator=(const ChainCut&) = delete;
+
+private:
+    antlr::RefAST m_last;
+    antlr::RefAST m_rest;
+};
+
+} // namespace
+
+JsFileUnitRef PageSource::walkPage(const HtmlParseResult& parsed, const std::vector<PageInclude>& includes,
     const LogCategory& category, const std::string& path, const StopFlags& stopFlags)
 {
     ES3Walker walker;
@@ -101,10 +135,33 @@ JsFileUnitRef PageSource::walkPage(const HtmlParseResult& parsed, const std::vec
         LogLine(category, LogLevel::Error) << path << ": walker: " << message;
     });
     walker.setStopTest([&stopFlags] { return isAnyStopFlagSet(stopFlags); });
-    walker.program(parsed.scripts, false);
-    JsFileUnitRef unit = walker.scopeContext().fileUnit;
-    if (unit)
-        mergeIncludedScripts(*unit, includes);
+    // The unit and its global scope exist before the first script, for an include above it.
+    walker.program(antlr::RefAST(), false);
+    const JsFileUnitRef unit = walker.scopeContext().fileUnit;
+    size_t next = 0;
+    const auto mergeNext = [&] {
+        if (unit)
+            mergeIncludedScripts(*unit, { includes[next].directive });
+        ++next;
+    };
+    // The scripts in stretches: each include goes in before the first statement after its tag.
+    for (antlr::RefAST stretch = parsed.scripts; stretch;) {
+        while (next < includes.size() && includedBefore(includes[next], stretch))
+            mergeNext();
+        antlr::RefAST last = stretch;
+        antlr::RefAST rest = stretch->getNextSibling();
+        while (rest && !(next < includes.size() && includedBefore(includes[next], rest))) {
+            last = rest;
+            rest = rest->getNextSibling();
+        }
+        {
+            const ChainCut cut(last, rest);
+            walker.program(stretch, false);
+        }
+        stretch = rest;
+    }
+    while (next < includes.size())
+        mergeNext();
     walker.program(parsed.eventHandlers, true);
     return walker.scopeContext().fileUnit;
 }

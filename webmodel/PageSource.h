@@ -16,6 +16,15 @@
 
 class ScriptFetcher;
 
+// One included script of a page and where the body of its script element starts (line and
+// column from 1): the page's scripts from there on see what it declares.
+struct PageInclude
+{
+    JsIncludeDirectiveRef directive;
+    int line = 0;
+    int column = 0;
+};
+
 class PageSource : public SourceFileInfo
 {
 public:
@@ -43,11 +52,14 @@ public:
 protected:
     // The page's bytes from the input's snapshot or its file; false (logged) when unreadable.
     bool readPage(const SourceParseInput& input, std::string& bytes, const LogCategory& category);
-    // Loads the included scripts of the script start tags (network requests: no lock held).
-    std::vector<JsIncludeDirectiveRef> loadIncludes(const std::vector<std::string>& scriptTags, const std::string& pagePath);
+    // Loads the included scripts of the script start tags, each tag given with the start of its
+    // body (network requests: no lock held).
+    std::vector<PageInclude> loadIncludes(const std::vector<std::string>& scriptTags,
+        const std::vector<std::pair<int, int>>& bodyStarts, const std::string& pagePath);
     // Walks the page's script chain into the global scope and the handler chain into the local
-    // scope of a new unit, with the included scripts merged. Under the model's locks.
-    JsFileUnitRef walkPage(const HtmlParseResult& parsed, const std::vector<JsIncludeDirectiveRef>& includes,
+    // scope of a new unit; each included script is merged at its script element, before the
+    // scripts after it are walked. Under the model's locks.
+    JsFileUnitRef walkPage(const HtmlParseResult& parsed, const std::vector<PageInclude>& includes,
         const LogCategory& category, const std::string& path, const StopFlags& stopFlags);
     void publish(PageElementsRef index, JsFileUnitRef unit);
     void setScriptCounts(const HtmlParseResult& parsed)

@@ -133,3 +133,22 @@ bool PanJsView::event(QEvent* event)
     }
     return TagOutlineFrame::event(event);
 }
+
+QTreeWidgetItem* PanJsView::itemAt(int line, int column) const
+{
+    QTreeWidgetItem* found = nullptr;
+    int foundLine = 0;
+    int foundColumn = 0;
+    for (QTreeWidgetItem* item = tree()->topLevelItemCount() ? tree()->topLevelItem(0) : nullptr; item;
+         item = PackageManagerTreeCtrl::nextInDisplayOrder(item)) {
+        const TagObject* tag = tagObjectOf(item);
+        if (!tag || tag->line <= 0 || tag->line > line || (tag->line == line && tag->column > column))
+            continue;
+        if (tag->line > foundLine || (tag->line == foundLine && tag->column > foundColumn)) {
+            found = item;
+            foundLine = tag->line;
+            foundColumn = tag->column;
+        }
+    }
+    return found;
+}

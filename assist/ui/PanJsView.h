@@ -23,6 +23,9 @@ public:
     int refreshCount() const { return m_refreshes; }
     // Builds the tree from a script's model ("(No valid document selected)" without one).
     void ShowUnit(JsFileUnit* unit);
+    // The item whose definition starts last at or before a 1-based place (a script's items
+    // carry no ends): the caret's definition; null before the first.
+    QTreeWidgetItem* itemAt(int line, int column) const;
 
 protected:
     bool event(QEvent* event) override;

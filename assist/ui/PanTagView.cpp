@@ -94,11 +94,7 @@ QTreeWidgetItem* PanTagView::tagItemAt(int line, int column) const
 
 void PanTagView::selectTagItem(QTreeWidgetItem* item)
 {
-    if (!item || tree()->currentItem() == item)
-        return;
-    tree()->clearSelection();
-    tree()->setCurrentItem(item);
-    tree()->scrollToItem(item);
+    selectItem(item);
 }
 
 void PanTagView::focusInEvent(QFocusEvent* event)

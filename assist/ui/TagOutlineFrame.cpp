@@ -79,6 +79,15 @@ QTreeWidgetItem* TagOutlineFrame::addItem(QTreeWidgetItem* parent, const TagObje
     return item;
 }
 
+void TagOutlineFrame::selectItem(QTreeWidgetItem* item)
+{
+    if (!item || m_tree->currentItem() == item)
+        return;
+    m_tree->clearSelection();
+    m_tree->setCurrentItem(item);
+    m_tree->scrollToItem(item);
+}
+
 const TagObject* TagOutlineFrame::tagObjectOf(const QTreeWidgetItem* item) const
 {
     auto it = m_tags.find(item);

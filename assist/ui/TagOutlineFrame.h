@@ -37,6 +37,8 @@ public:
     // A new item (under the tree's root when parent is null) with its record.
     QTreeWidgetItem* addItem(QTreeWidgetItem* parent, const TagObject& tag);
     const TagObject* tagObjectOf(const QTreeWidgetItem* item) const;
+    // Makes the item the current one and shows it; nothing for none or the current one.
+    void selectItem(QTreeWidgetItem* item);
     int itemCount() const { return int(m_tags.size()); }
     // The one root item "(No valid document selected)".
     void showNoDocument();

@@ -152,7 +152,12 @@ void HTMLLexer::dispatch(int c)
             rememberConstructStart();
             wrongTag();
         }
-    } else if (c != '"' && c != '>' && c >= 3) {
+    } else if (c == '"' || c == '>') {
+        // A quote or a '>' between tags is text as any other character: HTML allows both.
+        keepText(false);
+        consume();
+        keepText(true);
+    } else if (c >= 3) {
         skipText();
     } else {
         wrongTag();
@@ -318,14 +323,31 @@ void HTMLLexer::comment()
 {
     rememberConstructStart();
     match("<!-");
-    if (LA(1) == '-') {
-        consume();
-    } else {
+    if (LA(1) != '-') {
+        // "<!-x>" opens no comment: the construct ends at its '>', and the tags after it stay.
         reportHere("expecting a '-'");
-        consume();
+        skipToConstructEnd();
+        return;
     }
+    consume();
     skipMarkupBody("-->");
     matchClose("-->");
+}
+
+void HTMLLexer::skipToConstructEnd()
+{
+    for (;;) {
+        const int c = LA(1);
+        if (c == EOF_CHAR)
+            return;
+        if (isLineEndChar(c)) {
+            lineEnd();
+            continue;
+        }
+        consume();
+        if (c == '>')
+            return;
+    }
 }
 
 void HTMLLexer::otherTags()

@@ -36,6 +36,8 @@ private:
     void genericTag();
     void otherTags();
     void comment();
+    // Passes over the rest of a malformed "<!" construct up to and with its closing '>'.
+    void skipToConstructEnd();
     void piTag();
     void styleBody();
     void wrongTag();

@@ -28,8 +28,12 @@ TEST(JsAssist, ExpressionBeforeTheCaret)
         { "x = a['b'].|", true, "a.b." },
         { "x = a[i].|", true, "a." },
         { "x = a['x y'].|", true, "a." },
-        { "x = f(x, y).|", true, "f." },
-        { "x = f(x, y)|", true, "f" },
+        { "x = f(x, y).|", true, "f()." },
+        { "x = f(x, y)|", true, "f()" },
+        { "x = document.getElementById('a.b').|", true, "document.getElementById()." },
+        { "x = new Point(1, g(2)).|", true, "new Point()." },
+        { "x = a.b(1)[2].c (3).|", true, "a.b().c()." },
+        { "x = (a + b).|", true, "." },
         { "x = document.forms[0].elements.|", true, "document.forms.elements." },
         { "return value.|", true, "value." },
         { "x = new Point|", true, "new Point" },
@@ -143,6 +147,29 @@ TEST_F(ScriptAssist, ObjectMembersAndScopeNames)
     const std::string names = list();
     EXPECT_NE(names.find("origin"), std::string::npos) << names;
     EXPECT_NE(names.find("area(width,height)"), std::string::npos) << names;
+}
+
+// The members of what a call gives: a constructed object, a DOM method's result, a declared
+// function's return value.
+TEST_F(ScriptAssist, MembersOfTheResultOfACall)
+{
+    struct Case {
+        const char* typed;
+        const char* member; // an item the list holds
+    };
+    const Case cases[] = {
+        { "new Point(1, 2).|", "x\t" },
+        { "new Point(1, 2).|", "y\t" },
+        { "document.getElementById('a.b').|", "getAttribute(name)" },
+        { "document.getElementById ('a').|", "getAttribute(name)" },
+        { "make(3).|", "x\t" },
+    };
+    for (const Case& c : cases) {
+        load(std::string(PointScript) + "function make(n) { return new Point(n, n); }\n" + c.typed + "\n");
+        const std::string shown = list();
+        EXPECT_NE(shown.find(c.member), std::string::npos) << c.typed << "\n" << shown;
+        EXPECT_EQ(shown.find("prototype"), std::string::npos) << c.typed << ": the function's members, not the result's";
+    }
 }
 
 TEST_F(ScriptAssist, NothingForUnknownTypesOrUnmatchedBrackets)

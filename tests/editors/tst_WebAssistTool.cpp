@@ -207,6 +207,61 @@ TEST_F(WebAssistToolTest, TagListIsSortedIgnoringCase)
     EXPECT_EQ(items.first(), QStringLiteral("<!-- -->"));
 }
 
+// A line feed in the typed text is the Return key, taken by the view as a key press; --save
+// writes the text back, so the file shows what Enter left: the indentation and nothing else.
+TEST_F(WebAssistToolTest, ReturnTypedIntoAPageLeavesOnlyTheIndentation)
+{
+    const QString page = m_dir.filePath(QStringLiteral("about.html"));
+    const QByteArray before = "<html>\n<head>\n  <title>About</title>\n</head>\n<body>\n  <p class=\"note\">About this site.</p>\n"
+                              "  <!-- more -->\n</body>\n</html>\n";
+    struct Case {
+        int line, column; // where the typing starts
+        const char* typed;
+        const char* lineAfter; // the line the typing made
+    };
+    const Case cases[] = {
+        { 6, 39, "\nx", "  x\n" },                     // after an end tag
+        { 6, 19, "\ny", "  yAbout this site.</p>\n" }, // after a start tag
+        { 7, 7, "\nz", "  zmore -->\n" },             // in a comment: its blank is the indentation
+    };
+    for (const Case& c : cases) {
+        writeBytes(page, before);
+        const QStringList out = run({ QStringLiteral("--type"), QLatin1String(c.typed), in("about.html", c.line, c.column), QStringLiteral("--save") });
+        EXPECT_EQ(out.value(0), QStringLiteral("list=none items=0")) << c.typed;
+        const QByteArray after = bytesOf(page);
+        const QList<QByteArray> lines = after.split('\n');
+        ASSERT_GT(lines.size(), c.line) << after.constData();
+        EXPECT_EQ(lines[c.line] + '\n', QByteArray(c.lineAfter)) << c.typed << "\n" << after.constData();
+        EXPECT_EQ(after.count('*'), 0) << after.constData();
+        EXPECT_EQ(lines.size(), QByteArray(before).split('\n').size() + 1) << "one line more";
+    }
+}
+
+// The hover over a name in an event handler's value types it as the same name in a script does.
+TEST_F(WebAssistToolTest, HoverInAnEventHandlerValueTypesTheName)
+{
+    const QString page = m_dir.filePath(QStringLiteral("hover.html"));
+    writeBytes(page, "<html>\n<body>\n<button onclick=\"document.title = 'a';\">go</button>\n<script>\n"
+                     "var t = document.title;\n</script>\n</body>\n</html>\n");
+    const QStringList inScript = run({ QStringLiteral("--tip"), in("hover.html", 5, 11) });
+    EXPECT_EQ(inScript, QStringList{ QStringLiteral("tip=HTMLDocument document") });
+    const QStringList inHandler = run({ QStringLiteral("--tip"), in("hover.html", 3, 20) });
+    EXPECT_EQ(inHandler, inScript);
+}
+
+// After a call the list holds the members of what the call gives.
+TEST_F(WebAssistToolTest, MembersAfterACallInAPage)
+{
+    const QString page = m_dir.filePath(QStringLiteral("calls.html"));
+    writeBytes(page, "<html>\n<body>\n<script>\nfunction Point(x, y) { this.x = x; this.y = y; }\n\n</script>\n</body>\n</html>\n");
+    const QStringList byId = namesOf(run({ QStringLiteral("--type"), QStringLiteral("document.getElementById('x')."), in("calls.html", 5, 1) }));
+    EXPECT_TRUE(byId.contains(QStringLiteral("getAttribute(name)"))) << byId.join('\n').toStdString();
+    EXPECT_FALSE(byId.contains(QStringLiteral("prototype")));
+    const QStringList point = namesOf(run({ QStringLiteral("--type"), QStringLiteral("new Point(1,2)."), in("calls.html", 5, 1) }));
+    EXPECT_TRUE(point.contains(QStringLiteral("x"))) << point.join('\n').toStdString();
+    EXPECT_TRUE(point.contains(QStringLiteral("y")));
+}
+
 TEST(LooseScriptTest, AScriptOutsideEveryProjectOffersNoListWhileTyping)
 {
     QTemporaryDir dir;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -188,6 +189,55 @@ TEST_F(WebEditorTest, UncommentLeavesADocumentationCommentInScriptAlone)
     v->SendMessage(Sci::SCI_SETSEL, 9, 19);
     v->Uncomment();
     EXPECT_EQ(text(), "<script>\n/** doc */\n</script>\n");
+}
+
+struct EnterCase {
+    const char* kind;
+    int templateId;
+    const char* text; // '|' marks the caret
+    const char* after; // the text once Enter and "x" are typed there
+};
+
+// Enter as the user presses it, on every kind of line of the three views: the new line takes
+// the indentation the language gives and nothing else; only the Java blocks of a page and
+// scripts read braces, and only a script's block comment goes on with a '*'.
+TEST_F(WebEditorTest, EnterAddsOnlyTheIndentation)
+{
+    const EnterCase cases[] = {
+        { "html text", 304, "<div>\n  some text|\n</div>\n", "<div>\n  some text\n  x\n</div>\n" },
+        { "html start tag", 304, "<body>\n  <p class=\"a\">|\n</body>\n", "<body>\n  <p class=\"a\">\n  x\n</body>\n" },
+        { "html end tag", 304, "<ul>\n  <li>one</li>|\n</ul>\n", "<ul>\n  <li>one</li>\n  x\n</ul>\n" },
+        { "html attribute value", 304, "  <a href=\"ab|cd\">z</a>\n", "  <a href=\"ab\n  xcd\">z</a>\n" },
+        { "html script", 304, "<script>\n  var a = 1;|\n</script>\n", "<script>\n  var a = 1;\n  x\n</script>\n" },
+        { "html script brace", 304, "<script>\n  function f() {|\n</script>\n", "<script>\n  function f() {\n  x\n</script>\n" },
+        { "html script comment", 304, "<script>\n  /* note|\n</script>\n", "<script>\n  /* note\n  x\n</script>\n" },
+        { "html style", 304, "<style>\n  p { color: red; }|\n</style>\n", "<style>\n  p { color: red; }\n  x\n</style>\n" },
+        { "html comment", 304, "<!--\n  a note|\n-->\n", "<!--\n  a note\n  x\n-->\n" },
+        { "jsp markup", 305, "<div>\n  <b>bold</b>|\n</div>\n", "<div>\n  <b>bold</b>\n  x\n</div>\n" },
+        { "jsp directive", 305, "<%@ page import=\"java.util.*\" %>|\n", "<%@ page import=\"java.util.*\" %>\nx\n" },
+        { "jsp scriptlet", 305, "<%\n  int a = 1;|\n%>\n", "<%\n  int a = 1;\n  x\n%>\n" },
+        { "jsp scriptlet brace", 305, "<%\n  if (a) {|\n%>\n", "<%\n  if (a) {\n      x\n%>\n" },
+        { "jsp comment", 305, "<%--\n  a note|\n--%>\n", "<%--\n  a note\n  x\n--%>\n" },
+        { "jsp expression in a tag", 305, "  <p title=\"<%= name %>\">|\n", "  <p title=\"<%= name %>\">\n  x\n" },
+        { "javascript statement", 306, "  var a = 1;|\n", "  var a = 1;\n  x\n" },
+        { "javascript line comment", 306, "  // a note|\n", "  // a note\n  x\n" },
+        { "javascript brace", 306, "function f() {|\n", "function f() {\n    x\n" },
+        { "javascript block comment", 306, "/* a note|\n", "/* a note\n *x\n" },
+    };
+    for (const EnterCase& c : cases) {
+        QByteArray t(c.text);
+        const int caret = int(t.indexOf('|'));
+        t.remove(caret, 1);
+        CJavaBaseView* v = open(c.templateId, c.templateId == 306 ? "app.js" : c.templateId == 305 ? "page.jsp" : "about.html", t);
+        ASSERT_NE(v, nullptr) << c.kind;
+        v->SendMessage(Sci::SCI_SETTABWIDTH, 8);
+        v->SendMessage(Sci::SCI_SETINDENT, 4);
+        v->SendMessage(Sci::SCI_SETUSETABS, 0);
+        v->SendMessage(Sci::SCI_GOTOPOS, caret);
+        QTest::keyClick(v, Qt::Key_Return);
+        QTest::keyClick(v, Qt::Key_X);
+        EXPECT_EQ(text(), QByteArray(c.after)) << c.kind;
+    }
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "OffscreenProgramTest.h"
 
 #include "editors/CHtmlEditorView.h"
+#include "editcontrol/EditControlIds.h"
 #include "resources/ResourceIds.h"
+#include "shell/kit/CommandTarget.h"
 #include "shell/CMainFrame.h"
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/FrameNavigation.h"
@@ -144,6 +146,58 @@ TEST_F(WebEditorsInFrameTest, TheClosingTagFollowsTheTagsTypedSinceTheParse)
     const QStringList tags = shownList();
     EXPECT_TRUE(tags.contains(QStringLiteral("<table>"))) << tags.join(' ').toStdString();
     EXPECT_FALSE(tags.contains(QStringLiteral("</ul>"))) << "the list was closed since the parse";
+}
+
+// The caret on a tag lights it and its end tag, and Go To Matching Tag goes there; a tag whose
+// end tag is missing is lit in the bad colour; text lights nothing; typing puts the light out.
+TEST_F(WebEditorsInFrameTest, TheTagAtTheCaretAndItsEndTagAreLit)
+{
+    ASSERT_TRUE(view->hasFocus());
+    const auto caretTo = [&](int line, int column) {
+        view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, line, column));
+        emit view->SCN_UPDATEUI(1);
+    };
+    const auto lit = [&] { return int(view->SendMessage(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE)); };
+    const auto matchingTagEnabled = [&] {
+        CmdUI ui;
+        ui.id = EditorIds::ID_EDIT_GOTO_MATCHING_TAG;
+        view->OnUpdateCmdUI(ui);
+        return ui.handled && ui.enabled;
+    };
+    const auto selected = [&] {
+        const long s = view->SendMessage(Sci::SCI_GETSELECTIONSTART);
+        const long e = view->SendMessage(Sci::SCI_GETSELECTIONEND);
+        return view->GetText().mid(s, e - s);
+    };
+    // The page's parse is the one the project made of the file on disk.
+    caretTo(0, 0);
+    caretTo(4, 2);
+    EXPECT_EQ(lit(), EditMsg::STYLE_TAGLIGHT) << "<body> and its end tag";
+
+    caretTo(10, 1); // in "<li>"
+    EXPECT_EQ(lit(), EditMsg::STYLE_TAGLIGHT);
+    ASSERT_TRUE(matchingTagEnabled());
+    view->OnCmdMsg(EditorIds::ID_EDIT_GOTO_MATCHING_TAG);
+    EXPECT_EQ(selected(), "</li>");
+    caretTo(10, 9); // in "</li>": back to the start tag
+    EXPECT_EQ(lit(), EditMsg::STYLE_TAGLIGHT);
+    view->OnCmdMsg(EditorIds::ID_EDIT_GOTO_MATCHING_TAG);
+    EXPECT_EQ(selected(), "<li");
+
+    caretTo(9, 2); // in "<ul>", never closed
+    EXPECT_EQ(lit(), EditMsg::STYLE_TAGBAD);
+    view->OnCmdMsg(EditorIds::ID_EDIT_GOTO_MATCHING_TAG);
+    EXPECT_EQ(selected(), "<ul");
+
+    caretTo(10, 5); // in the text "one"
+    EXPECT_FALSE(matchingTagEnabled());
+
+    caretTo(10, 1);
+    ASSERT_TRUE(matchingTagEnabled());
+    type("x");
+    EXPECT_NE(lit(), EditMsg::STYLE_TAGLIGHT) << "the light goes out with the edit";
+    caretTo(10, 2);
+    EXPECT_FALSE(matchingTagEnabled()) << "nothing lit until the page is parsed again";
 }
 
 TEST_F(WebEditorsInFrameTest, ScriptsOfThePageListTipAndGoToTheIncludedScript)

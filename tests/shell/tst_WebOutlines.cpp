@@ -274,4 +274,25 @@ TEST_F(WebOutlinesTest, EditsDiscardedAtCloseLeaveTheModelOfTheFileOnDisk)
     }
 }
 
+// The caret in a script selects the definition it is at in the script's outline.
+TEST_F(WebOutlinesTest, TheScriptOutlineFollowsTheCaret)
+{
+    CGenericEditorView* view = open(QStringLiteral("app.js"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(outlines->mode(), PanOutlines::ModeJsView);
+    PanJsView* script = outlines->jsView();
+    script->Refresh(false);
+    ASSERT_EQ(itemsOf(*script), QStringList({ "area(width,height)@1", "product@2" }));
+    const struct {
+        int line, column; // 0-based caret place
+        const char* selected;
+    } cases[] = { { 2, 8, "product" }, { 0, 20, "area(width,height)" }, { 1, 20, "product" } };
+    for (const auto& c : cases) {
+        view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, c.line, c.column));
+        emit view->SCN_UPDATEUI(1);
+        ASSERT_NE(script->tree()->currentItem(), nullptr) << c.line;
+        EXPECT_EQ(script->tree()->currentItem()->text(0), QLatin1String(c.selected)) << c.line << ':' << c.column;
+    }
+}
+
 } // namespace

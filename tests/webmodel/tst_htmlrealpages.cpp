@@ -9,6 +9,7 @@
 
 #include "analysis/SourceParseInput.h"
 #include "codemodel/SimplePackageOwner.h"
+#include "codemodel/SymbolsLockState.h"
 
 #include <gtest/gtest.h>
 
@@ -68,31 +69,38 @@ std::vector<std::string> indexLines(const std::string& path)
     return lines;
 }
 
+// Python's html.parser over the pages (the script's first arguments before them): its lines
+// per page, "== PATH" lines left out.
+std::map<std::string, std::vector<std::string>> pythonLines(const QStringList& options, const std::vector<std::string>& pages)
+{
+    std::map<std::string, std::vector<std::string>> lines;
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    EXPECT_FALSE(python.isEmpty());
+    QStringList arguments = QStringList{QStringLiteral(QUENDRAIL_TEST_DATA "/html_tags.py")} + options;
+    for (const std::string& p : pages)
+        arguments << QString::fromStdString(p);
+    QProcess run;
+    run.start(python, arguments);
+    EXPECT_TRUE(run.waitForFinished(600000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    std::vector<std::string>* current = nullptr;
+    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("== "))
+            current = &lines[line.mid(3).toStdString()];
+        else if (current && !line.isEmpty())
+            current->push_back(line.toStdString());
+    }
+    return lines;
+}
+
 } // namespace
 
 TEST(HtmlRealPages, TagsEqualPythonsHtmlParser)
 {
     const std::vector<std::string> pages = examplePages();
     ASSERT_GE(pages.size(), 150u) << "tomcat10-examples is not installed (packages.txt names it)";
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    ASSERT_FALSE(python.isEmpty());
     loadJsLibraryForTests();
-
-    QStringList arguments{QStringLiteral(QUENDRAIL_TEST_DATA "/html_tags.py")};
-    for (const std::string& p : pages)
-        arguments << QString::fromStdString(p);
-    QProcess run;
-    run.start(python, arguments);
-    ASSERT_TRUE(run.waitForFinished(600000));
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    std::map<std::string, std::vector<std::string>> expected;
-    std::vector<std::string>* current = nullptr;
-    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("== "))
-            current = &expected[line.mid(3).toStdString()];
-        else if (current && !line.isEmpty())
-            current->push_back(line.toStdString());
-    }
+    std::map<std::string, std::vector<std::string>> expected = pythonLines({}, pages);
     int differing = 0;
     for (const std::string& path : pages) {
         std::vector<std::string> theirs = expected[path];
@@ -113,4 +121,51 @@ TEST(HtmlRealPages, TagsEqualPythonsHtmlParser)
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The HTML pages of the examples hold quotes and '>' in their text and HTML5's meta charset:
+// none of that is reported. What is reported is what is wrong: a start tag left open that
+// Python's html.parser also leaves open, an attribute the element does not take.
+TEST(HtmlRealPages, OnlyWhatIsWrongIsReported)
+{
+    std::vector<std::string> pages;
+    for (const std::string& p : examplePages())
+        if (p.size() > 5 && p.compare(p.size() - 5, 5, ".html") == 0)
+            pages.push_back(p);
+    ASSERT_GE(pages.size(), 100u) << "tomcat10-examples is not installed (packages.txt names it)";
+    loadJsLibraryForTests();
+    std::map<std::string, std::vector<std::string>> unclosed;
+    for (const auto& [path, lines] : pythonLines({QStringLiteral("--unclosed")}, pages))
+        for (const std::string& line : lines)
+            if (line.rfind("unclosed ", 0) == 0)
+                unclosed[path].push_back(line.substr(9, line.find(' ', 9) - 9));
+    int reports = 0;
+    for (const std::string& path : pages) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        const std::string text = file.readAll().toStdString();
+        SimplePackageOwner owner;
+        antlr_improved::RefCount<HtmlSource> page(new HtmlSource(&owner, nullptr, PackageInfoRef()));
+        page->setFilePath(String(path.c_str()));
+        page->parse(SourceParseInput::fromText(QString::fromStdString(path), TextSnapshot(text, 8)));
+        SourceFileInfo::StopFlags flags;
+        page->checkPage(flags, false);
+        std::vector<std::pair<std::string, std::string>> found; // place, message
+        {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            for (const SourceError& e : page->getErrorLists().combined())
+                found.emplace_back(std::to_string(e.token->getLine()) + ":" + std::to_string(e.token->getColumn()), e.message);
+        }
+        page->cleanUpSerialized();
+        const std::vector<std::string>& open = unclosed[path];
+        for (const auto& [place, message] : found) {
+            ++reports;
+            if (message == "unclosed tag")
+                EXPECT_NE(std::find(open.begin(), open.end(), place), open.end()) << path << ":" << place << ": python closes it";
+            else
+                EXPECT_TRUE(message.rfind("invalid attribute: ", 0) == 0 && message != "invalid attribute: charset")
+                    << path << ":" << place << ": " << message;
+        }
+    }
+    EXPECT_LE(reports, 5) << "the pages are valid but for a few";
 }

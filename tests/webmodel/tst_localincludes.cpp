@@ -158,3 +158,34 @@ TEST(LocalIncludes, AMissingFileLeavesNoUnit)
     EXPECT_FALSE(directive->unit);
     EXPECT_EQ(directive->stamp, 0);
 }
+
+// An included script is merged where its script element stands: the page's scripts after it
+// see its names, and a name the page declares again afterwards takes the page's type.
+TEST(LocalIncludes, AnIncludeIsMergedAtItsScriptElement)
+{
+    ScopedTestClock clock(5000000);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("inc.js")), "var x = 5;\nvar incVar = new Date();\n");
+    struct Case {
+        const char* page;
+        const char* expression;
+        const char* type; // the first line of the evaluation
+    };
+    const Case cases[] = {
+        { "<script src=\"inc.js\"></script>\n<script>\nvar x = \"page\";\nvar o = incVar;\n</script>\n", "x", "type=String" },
+        { "<script src=\"inc.js\"></script>\n<script>\nvar x = \"page\";\nvar o = incVar;\n</script>\n", "o", "type=Date" },
+        { "<script>\nvar x = \"page\";\n</script>\n<script src=\"inc.js\"></script>\n", "x", "type=Number" },
+        { "<script>\nvar y = 1;\n</script>\n<script src=\"inc.js\"></script>\n<script>var z = incVar;</script>\n", "z", "type=Date" },
+        { "<script>var before = 1;</script><script src=\"inc.js\"></script><script>var after = incVar;</script>", "after", "type=Date" },
+    };
+    for (const Case& c : cases) {
+        LocalPage page(dir.filePath(QStringLiteral("page.html")));
+        page.parse(c.page);
+        JsFileUnitRef unit = page.file->getJsFileUnit();
+        ASSERT_TRUE(unit) << c.page;
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        const std::string evaluated = dumpJsEvaluation(*unit, c.expression, 0, 0);
+        EXPECT_EQ(evaluated.substr(0, evaluated.find('\n')), c.type) << c.page << "\n" << c.expression << ": " << evaluated;
+        EXPECT_EQ(unit->includes().size(), 1) << c.page;
+    }
+}

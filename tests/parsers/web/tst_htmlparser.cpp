@@ -56,9 +56,11 @@ TEST(HtmlLexer, EdgeCases)
         const char* page;
         std::string expected;
     } cases[] = {
-        // Double quotes in text: each one reported.
-        {"<p>say \"hi\"</p>",
-         "GENERIC_TAG 1:1 <p>\nGENERIC_TAG 1:12 </p>\n1:8 unexpected char: '\"' [\"]\n1:11 unexpected char: '\"' [\"]\n"},
+        // Double quotes and '>' in text are text: nothing reported.
+        {"<p>say \"hi\"</p>", "GENERIC_TAG 1:1 <p>\nGENERIC_TAG 1:12 </p>\n"},
+        {"<p>a -> \"b\" >> c</p>\n<i>", "GENERIC_TAG 1:1 <p>\nGENERIC_TAG 1:17 </p>\nGENERIC_TAG 2:1 <i>\n"},
+        // Characters below 3 still are.
+        {"a\x01" "b<i>", "GENERIC_TAG 1:4 <i>\n1:2 unexpected char: 0x01 [\x01]\n"},
         // A '>' inside quotes does not end the tag.
         {"<a href='x>y'>", "GENERIC_TAG 1:1 <a href='x>y'>\n"},
         // A JSP block inside a tag is blanked; inside a quoted value it stays.
@@ -70,7 +72,10 @@ TEST(HtmlLexer, EdgeCases)
         {"<!DOCTYPE html>\n<![CDATA[ x ]]>",
          "OTHER_TAGS 1:1 <!DOCTYPE html>\nOTHER_TAGS 2:1 <![CDATA[ x ]]>\n"},
         {"<!-- a -- b -->", ""},
-        {"<!-x y", "1:4 expecting a '-' [x]\n1:7 missing '-->' []\n"},
+        {"<!-x y", "1:4 expecting a '-' [x]\n"},
+        // A comment typo ends at its '>': the tags after it stay.
+        {"<!-x>\n<p>a</p>", "GENERIC_TAG 2:1 <p>\nGENERIC_TAG 2:5 </p>\n1:4 expecting a '-' [x]\n"},
+        {"<!-\nx > <b>", "GENERIC_TAG 2:5 <b>\n1:4 expecting a '-' [\n]\n"},
         {"<?xml version=\"1.0\"?>", ""},
         {"a < b", "1:3 Wrong tag: < b [< b]\n"},
         {"<                                       >",
@@ -89,7 +94,7 @@ TEST(HtmlLexer, EdgeCases)
         {"<div class=\"a", "GENERIC_TAG 1:1 <div class=\"a\n"},
         // Lines and tabs (tab width 8): columns count characters.
         {"\t<b>\r\n\xC3\xA9<i>", "GENERIC_TAG 1:9 <b>\nGENERIC_TAG 2:2 <i>\n"},
-        {"x > y", "1:3 unexpected char: '>' [>]\n"},
+        {"x > y", ""},
         // A tag name goes on over letters, digits, '-', '.', ':', '_' and UTF-8 bytes, and
         // stops at anything else; at the end of the text it ends the tag.
         {"<h1.x-y:z_9 a=1><\xC3\xA9l\xC3\xA9ment> <a\x7F" "b>",
