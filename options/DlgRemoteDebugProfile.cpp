@@ -83,14 +83,14 @@ QString DlgRemoteDebugProfile::startupUrlFor(const QString& serverAddress)
 
 void DlgRemoteDebugProfile::accept()
 {
-    int port = 0;
-    if (!IntegerEntry::read(m_port->text(), PortNumber::Lowest, PortNumber::Highest, port))
-        return;
     if (m_editsExisting && !m_profile) {
         GoneObjectNotice::tell(QStringLiteral("project"));
         VemtoDialog::reject();
         return;
     }
+    int port = 0;
+    if (!IntegerEntry::read(m_port->text(), PortNumber::Lowest, PortNumber::Highest, port))
+        return;
     if (!m_profile) {
         m_created = std::make_unique<AdmRemoteDebugProfile>();
         m_profile = m_created.get();
