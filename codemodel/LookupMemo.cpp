@@ -61,6 +61,7 @@ const LookupMemo::Scopes* LookupMemo::findScopes(const CodeUnit* unit, int kind)
 const LookupMemo::Scopes& LookupMemo::storeScopes(CodeUnit* unit, int kind, std::unique_ptr<Scopes> scopes)
 {
     auto& list = slotFor(unit).scopes;
+    keptScopeEntries += scopes->list.size();
     list.emplace_back(kind, std::move(scopes));
     return *list.back().second;
 }

@@ -39,6 +39,7 @@ public:
     {
         units.clear();
         commonNames.clear();
+        keptScopeEntries = 0;
     }
 
     // Call just before giving the lock back, and noteRetake() just after taking it again: when
@@ -70,6 +71,10 @@ public:
     // The scopes a lookup of the given kind collected from the unit, or null.
     const Scopes* findScopes(const CodeUnit* unit, int kind) const;
     const Scopes& storeScopes(CodeUnit* unit, int kind, std::unique_ptr<Scopes> scopes);
+    // Whether a list of that many scopes may still be kept. The lists of units nested in one
+    // another grow with their depth, so what all of them hold grows with its square: past a
+    // bound they are collected afresh for each lookup instead of kept.
+    bool hasRoomForScopes(size_t count) const { return keptScopeEntries + count <= KeptScopeEntries; }
 
     // Names with more members in the index than a walk along them is worth: their lookups
     // go by scope at once. It only picks the path; both find the same.
@@ -78,6 +83,7 @@ public:
 
 private:
     static constexpr size_t KeptUnits = 4096;
+    static constexpr size_t KeptScopeEntries = size_t(1) << 17;
 
     struct Entry
     {
@@ -95,6 +101,7 @@ private:
 
     std::unordered_map<const CodeUnit*, Unit> units;
     std::unordered_set<QString> commonNames;
+    size_t keptScopeEntries = 0;
     LookupMemo* previous = nullptr;
     uint64_t holdsAtRelease = 0;
 };

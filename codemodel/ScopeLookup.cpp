@@ -174,7 +174,7 @@ void appendJavaLang(CodeUnit::LookupScopeList& list, int& counter)
 const Scopes* keepScopes(std::unique_ptr<Scopes> scopes, CodeUnit* unit, int kind, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
 {
     groupScopes(*scopes);
-    if (memo)
+    if (memo && memo->hasRoomForScopes(scopes->list.size()))
         return &memo->storeScopes(unit, kind, std::move(scopes));
     owned = std::move(scopes);
     return owned.get();
@@ -290,6 +290,20 @@ public:
             take(it->second);
     }
 
+    // A part of one scope's entries: count of them after the first skip, in index order;
+    // true when entries follow the part. The range is looked up afresh for every part, as a
+    // part looked at may have loaded a class.
+    bool takeScopePart(const CodeUnit* scope, size_t skip, size_t count)
+    {
+        const SymbolsTable::Range range = index.scopeRange(name, scope);
+        auto it = range.first;
+        for (size_t i = 0; i < skip && it != range.second; ++i)
+            ++it;
+        for (size_t i = 0; i < count && it != range.second; ++i, ++it)
+            take(it->second);
+        return it != range.second;
+    }
+
 private:
     void take(const LSymbolRef& ref)
     {
@@ -391,15 +405,25 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
     }
     maker.add(symbols);
     int best = std::numeric_limits<int>::max();
+    // A scope's entries are taken a part at a time, each part twice the one before: the
+    // first candidate of the scope's own order is the best the scope has (those after it
+    // have the same order and come later), so a name declared thousands of times in one
+    // scope costs a few looks, not one per declaration.
+    constexpr size_t FirstPart = 8;
     auto takeInTurn = [&](const CodeUnit::LookupScope& entry, int order) {
         if (best <= order)
             return false;
-        symbols.clear();
-        listed.takeScope(entry.unit);
-        const size_t before = candidates.size();
-        maker.add(symbols);
-        for (size_t i = before; i < candidates.size(); ++i)
-            best = std::min(best, candidates[i].order);
+        size_t skip = 0;
+        for (size_t part = FirstPart;; skip += part, part *= 2) {
+            symbols.clear();
+            const bool more = listed.takeScopePart(entry.unit, skip, part);
+            const size_t before = candidates.size();
+            maker.add(symbols);
+            for (size_t i = before; i < candidates.size(); ++i)
+                best = std::min(best, candidates[i].order);
+            if (!more || best <= order)
+                break;
+        }
         return true;
     };
     for (const CodeUnit::LookupScope& entry : scopes.own)

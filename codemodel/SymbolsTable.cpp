@@ -60,9 +60,13 @@ SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& val
 {
     // The group: the entries of this name and scope, or of this name in every scope.
     iterator it = nameOnlyGroup ? entries.lower_bound(Key{key.name, nullptr, 0}) : entries.lower_bound(Key{key.name, key.scope, 0});
-    auto inGroup = [&](iterator i) {
-        return i != entries.end() && i->first.name == key.name && (nameOnlyGroup || i->first.scope == key.scope);
-    };
+    // The group's end by descent too: a walk along a group of thousands (a name declared
+    // that often) then compares no names.
+    constexpr uint32_t lastOrder = std::numeric_limits<uint32_t>::max();
+    const iterator groupEnd = nameOnlyGroup
+        ? entries.upper_bound(Key{key.name, reinterpret_cast<const CodeUnit*>(std::numeric_limits<std::uintptr_t>::max()), lastOrder})
+        : entries.upper_bound(Key{key.name, key.scope, lastOrder});
+    auto inGroup = [&](iterator i) { return i != groupEnd; };
     uint32_t counter = 1;
     if (!probe) {
         if (inGroup(it))
@@ -303,11 +307,11 @@ SymbolsTable::Range SymbolsTable::equalRange(const String& name)
 
 SymbolsTable::Range SymbolsTable::scopeRange(const String& name, const CodeUnit* scope)
 {
-    const Key probe{name.toCString(), scope, 0};
-    const auto first = entries.lower_bound(probe);
-    auto last = first;
-    while (last != entries.end() && last->first.scope == scope && sameName(last->first, probe))
-        ++last;
+    // Both ends by descent: a name declared thousands of times in one scope (duplicates
+    // that the checks report) would make a walk to the end cost one step per declaration.
+    const QString text = name.toCString();
+    const auto first = entries.lower_bound(Key{text, scope, 0});
+    const auto last = entries.upper_bound(Key{text, scope, std::numeric_limits<uint32_t>::max()});
     return {first, last};
 }
 

@@ -72,13 +72,12 @@ bool DlgLibraries::inUse(const AdmLibrary* library) const
         if (std::find(items.begin(), items.end(), library) != items.end())
             return true;
     }
-    if (AdmWorkspace* ws = m_context.workspace())
-        for (const auto& project : ws->projects()) {
-            const auto& items = project->containers().items();
-            if (std::find(items.begin(), items.end(), library) != items.end())
-                return true;
-        }
-    return false;
+    bool used = false;
+    m_context.forEachProject([&used, library](AdmProject& project) {
+        const auto& items = project.containers().items();
+        used = used || std::find(items.begin(), items.end(), library) != items.end();
+    });
+    return used;
 }
 
 void DlgLibraries::OnAdd()

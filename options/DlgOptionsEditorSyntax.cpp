@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include "shell/kit/EnterCommitsField.h"
+
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -163,6 +165,8 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(QDialog* owner, OptionsEffects& e
     connect(m_fore, &QPushButton::clicked, this, [this] { OnColour(true); });
     connect(m_back, &QPushButton::clicked, this, [this] { OnColour(false); });
     connect(m_font, &QComboBox::activated, this, &DlgOptionsEditorSyntax::OnFontChosen);
+    // A face typed and ended with Enter is taken; the dialog stays open.
+    EnterCommitsField::install(m_font, [this] { OnFontChosen(); });
     connect(m_size, &QSpinBox::valueChanged, this, [this](int size) {
         if (m_showing)
             return;

@@ -7,6 +7,8 @@
 #include "projectui/PageControls.h"
 #include "shell/kit/CSeparator.h"
 #include "shell/kit/GoneObjectNotice.h"
+#include "foundation/PortNumber.h"
+#include "shell/kit/IntegerEntry.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
@@ -25,7 +27,7 @@ DlgRemoteDebugProfile::DlgRemoteDebugProfile(AdmRemoteDebugProfile* profile, boo
     m_host = edit(this, 271, 80, 26, 214, 14);
     label(this, 273, QStringLiteral("&Port"), 6, 44, 74, 14);
     m_port = edit(this, 276, 80, 44, 80, 14);
-    m_port->setValidator(new QIntValidator(0, 65535, m_port));
+    m_port->setValidator(new QIntValidator(m_port));
     addField(QStringLiteral("name"), m_name);
     addField(QStringLiteral("host"), m_host);
     addField(QStringLiteral("port"), m_port);
@@ -81,17 +83,14 @@ QString DlgRemoteDebugProfile::startupUrlFor(const QString& serverAddress)
 
 void DlgRemoteDebugProfile::accept()
 {
-    bool ok = false;
-    const int port = m_port->text().trimmed().toInt(&ok);
-    if (!ok) {
-        PromptService::messageBox(QStringLiteral("Please enter an integer."), PromptService::MB_ICONWARNING);
-        return;
-    }
     if (m_editsExisting && !m_profile) {
         GoneObjectNotice::tell(QStringLiteral("project"));
         VemtoDialog::reject();
         return;
     }
+    int port = 0;
+    if (!IntegerEntry::read(m_port->text(), PortNumber::Lowest, PortNumber::Highest, port))
+        return;
     if (!m_profile) {
         m_created = std::make_unique<AdmRemoteDebugProfile>();
         m_profile = m_created.get();

@@ -55,6 +55,8 @@ void copyContainers(const AdmServer& from, AdmServer& to)
     }
 }
 
+const QString ServerInUse = QStringLiteral("Error: Server in use");
+
 } // namespace
 
 DlgServerMonitor::DlgServerMonitor(const ProfileDialogContext& context, QWidget* parent)
@@ -162,12 +164,9 @@ void DlgServerMonitor::OnEdit()
     AdmServer* server = firstSelected();
     if (!server)
         return;
-    if (activeWebProjectOn(m_context.workspace(), server)) {
-        AdmProcessLauncher* launcher = m_context.launcher();
-        if (launcher && (launcher->isRunning(AdmProcessLauncher::Run) || launcher->isRunning(AdmProcessLauncher::Server))) {
-            PromptService::messageBox(QStringLiteral("Error: Server in use"), PromptService::MB_ICONERROR);
-            return;
-        }
+    if (runsForActiveProject(server)) {
+        PromptService::messageBox(ServerInUse, PromptService::MB_ICONERROR);
+        return;
     }
     DlgServerProfile dialog(server, m_context, this);
     if (PromptService::execDialog(&dialog) != QDialog::Accepted)
@@ -195,10 +194,17 @@ void DlgServerMonitor::OnDuplicate()
 void DlgServerMonitor::OnDelete()
 {
     auto refuse = [this](AdmServer* server) {
-        if (server != servers().defaultProfile() && !server->isCore)
-            return Refusal::None;
-        PromptService::messageBox(QStringLiteral("Error: Pre-installed server profile cannot be deleted."), PromptService::MB_ICONERROR);
-        return Refusal::Stop;
+        if (server == servers().defaultProfile() || server->isCore) {
+            PromptService::messageBox(QStringLiteral("Error: Pre-installed server profile cannot be deleted."), PromptService::MB_ICONERROR);
+            return Refusal::Stop;
+        }
+        // A running server keeps its profile until it is turned off: without it nothing could
+        // stop the server any more.
+        if (server->isStarted() || runsForActiveProject(server)) {
+            PromptService::messageBox(ServerInUse, PromptService::MB_ICONERROR);
+            return Refusal::Stop;
+        }
+        return Refusal::None;
     };
     auto forget = [this](AdmServer* server) {
         m_context.forEachProject([server](AdmProject& project) {
@@ -213,6 +219,14 @@ void DlgServerMonitor::OnDelete()
     SaveServers();
     RefreshList();
     m_context.listsChanged();
+}
+
+bool DlgServerMonitor::runsForActiveProject(const AdmServer* server) const
+{
+    if (!activeWebProjectOn(m_context.workspace(), server))
+        return false;
+    AdmProcessLauncher* launcher = m_context.launcher();
+    return launcher && (launcher->isRunning(AdmProcessLauncher::Run) || launcher->isRunning(AdmProcessLauncher::Server));
 }
 
 void DlgServerMonitor::OnSetDefault()

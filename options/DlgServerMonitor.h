@@ -40,6 +40,8 @@ private:
     // Runs the profile editor on a profile not yet in the list; on OK it joins the list.
     void addEdited(std::unique_ptr<AdmServer> profile);
     bool SaveServers();
+    // Whether the active web project runs on server (a run or the server in the output panes).
+    bool runsForActiveProject(const AdmServer* server) const;
 
     const ProfileDialogContext& m_context;
     bool m_modified = false;

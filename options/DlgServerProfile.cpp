@@ -13,6 +13,8 @@
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 #include "shell/kit/CLBEditorWnd.h"
+#include "foundation/PortNumber.h"
+#include "shell/kit/IntegerEntry.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 #include "shell/kit/VemtoQJavaListBox.h"
@@ -92,16 +94,11 @@ QString DlgServerProfile::lineText(const AdmLibraryContainer* container, const Q
 
 void DlgServerProfile::accept()
 {
-    bool isInteger = false;
-    int port = m_general->portEdit()->text().trimmed().toInt(&isInteger);
-    if (!isInteger) {
-        PromptService::messageBox(QStringLiteral("Please enter an integer."), PromptService::MB_ICONWARNING);
-        return;
-    }
     // The pre-installed server keeps its name, home and port; only its class path changes.
     const bool locked = m_profile->isCore;
-    if (locked)
-        port = m_profile->getPort();
+    int port = m_profile->getPort();
+    if (!locked && !IntegerEntry::read(m_general->portEdit()->text(), PortNumber::Lowest, PortNumber::Highest, port))
+        return;
     const QString name = locked ? m_profile->getName() : m_general->nameEdit()->text();
     const QString home = locked ? m_profile->getHomePath() : m_general->homeEdit()->text();
     auto refuse = [](const QString& text) {

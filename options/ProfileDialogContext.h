@@ -3,6 +3,8 @@
 #include "project/CodeModelFactory.h"
 #include "project/ProjectPrompts.h"
 
+#include <QList>
+
 #include <functional>
 
 class AdmProcessLauncher;
@@ -23,7 +25,11 @@ struct ProfileDialogContext {
     // Ends the project's debug session; true when it ended.
     std::function<bool(AdmProject*)> terminateDebuggee = [](AdmProject*) { return false; };
 
-    // Each project of the open workspace (none without one).
+    // Projects open outside any workspace (a command-line tool's project); the program opens
+    // every project in a workspace.
+    std::function<QList<AdmProject*>()> projectsOutsideWorkspace = [] { return QList<AdmProject*>(); };
+
+    // Each open project: those of the open workspace, then those outside it.
     void forEachProject(const std::function<void(AdmProject&)>& visit) const;
 
     static const ProfileDialogContext& quiet();

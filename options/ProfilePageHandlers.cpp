@@ -23,6 +23,9 @@ void ProfileDialogContext::forEachProject(const std::function<void(AdmProject&)>
     if (AdmWorkspace* ws = workspace())
         for (const auto& project : ws->projects())
             visit(*project);
+    for (AdmProject* project : projectsOutsideWorkspace())
+        if (project)
+            visit(*project);
 }
 
 const ProfileDialogContext& ProfileDialogContext::quiet()

@@ -11,8 +11,8 @@
 #include "project/AdmXml.h"
 #include "project/OptionTable.h"
 #include "project/ProjectFileFrame.h"
+#include "project/UnreadableFile.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,14 +155,17 @@ bool CGlobalSetting::loadSettings(ProjectPrompts& prompts)
     const QString path = settingsFilePath();
     TiXmlDocument doc;
     QString error;
-    if (!AdmXml::load(path, doc, &error)) {
-        if (QFileInfo::exists(path))
-            AdmXml::log("LoadFile", 0, QStringLiteral("Cannot read %1: %2; using the defaults").arg(path, error));
-        return true;
-    }
-    const TiXmlElement* root = doc.FirstChildElement("settings");
+    const bool loaded = AdmXml::load(path, doc, &error);
+    const TiXmlElement* root = loaded ? doc.FirstChildElement("settings") : nullptr;
     if (!root) {
-        AdmXml::log("LoadFile", 0, QStringLiteral("%1 has no \"settings\" root; using the defaults").arg(path));
+        // A file that is there but cannot be read may hold every profile of the user: it is
+        // moved aside before anything writes the settings, and the user is told.
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+            const QString reason = loaded ? QStringLiteral("it has no \"settings\" root element") : error;
+            const QString kept = UnreadableFile::setAside(path, reason, QStringLiteral("The default settings are used."), prompts);
+            if (!kept.isEmpty())
+                m_lastBackup = kept;
+        }
         return true;
     }
     const int version = AdmXml::leadingInt(AdmXml::attr(root, "version"));
@@ -226,10 +229,8 @@ bool CGlobalSetting::saveSettings(const TiXmlElement& section)
     if (!root) {
         if (QFileInfo::exists(path)) {
             // Keep what cannot be read: it may hold the user's profiles and only be damaged.
-            QString backup = path + QStringLiteral(".bak");
-            if (QFileInfo::exists(backup))
-                backup = path + QStringLiteral(".bak-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
-            if (!QFile::rename(path, backup)) {
+            const QString backup = UnreadableFile::keepAside(path);
+            if (backup.isEmpty()) {
                 AdmXml::log("SaveFile", 0,
                             QStringLiteral("%1 cannot be read (%2) and cannot be kept aside; not writing it").arg(path, error));
                 return false;
@@ -439,7 +440,7 @@ void CGlobalSetting::loadServers()
             std::unique_ptr<AdmServer> server = serverFromXml(e);
             if (!server)
                 break; // a profile without a kind ends the list
-            if (!preinstalledSeen && server->getHomePath().compare(preinstalled, Qt::CaseInsensitive) == 0
+            if (!preinstalledSeen && pathsEqual(server->getHomePath(), preinstalled)
                 && server->getName().compare(QLatin1String("Pre-installed"), Qt::CaseInsensitive) == 0) {
                 preinstalledSeen = true;
                 server->isCore = true;
@@ -473,28 +474,31 @@ void CGlobalSetting::loadServers()
 QString CGlobalSetting::snippetFilePath()
 {
     const QString userFolder = g_snippetUserFolder.isEmpty() ? AppFolders::perUserFolder() : g_snippetUserFolder;
-    return userFolder + QStringLiteral("/snippet3.0.1.xml");
+    return userFolder + QLatin1Char('/') + QLatin1String(UserSnippetFileName);
 }
 
-void CGlobalSetting::loadSnippets(bool fromDefault)
+QString CGlobalSetting::defaultSnippetFilePath()
+{
+    return programFolder() + QStringLiteral("/config/") + QLatin1String(DefaultSnippetFileName);
+}
+
+void CGlobalSetting::loadSnippets(bool fromDefault, ProjectPrompts& prompts)
 {
     snippetsLists.clear();
     const QString user = snippetFilePath();
     QString file = user;
     if (fromDefault || !QFileInfo::exists(file))
-        file = programFolder() + QStringLiteral("/snippet.xml");
+        file = defaultSnippetFilePath();
     TiXmlDocument doc;
     QString error;
     bool loaded = AdmXml::load(file, doc, &error);
     if ((!loaded || !doc.FirstChildElement("settings")) && file == user) {
         // The user's snippets may only be damaged: they are kept, never overwritten.
-        QString backup = user + QStringLiteral(".bak");
-        if (QFileInfo::exists(backup))
-            backup = user + QStringLiteral(".bak-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
-        if (QFile::rename(user, backup))
-            m_lastBackup = backup;
-        AdmXml::log("LoadFile", 0, QStringLiteral("Cannot read snippets from %1 (%2); kept as %3").arg(user, error, backup));
-        file = programFolder() + QStringLiteral("/snippet.xml");
+        const QString reason = loaded ? QStringLiteral("it has no \"settings\" root element") : error;
+        const QString kept = UnreadableFile::setAside(user, reason, QStringLiteral("The default snippets are used."), prompts);
+        if (!kept.isEmpty())
+            m_lastBackup = kept;
+        file = defaultSnippetFilePath();
         doc.Clear();
         loaded = AdmXml::load(file, doc, &error);
     }

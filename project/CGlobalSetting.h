@@ -75,7 +75,8 @@ public:
     // Reads the snippet lists from the per-user snippet file, or from the program's default
     // file when asked or when the user's file is missing. A user's file that cannot be read
     // is kept aside as a backup (lastBackupPath) and the defaults are read.
-    void loadSnippets(bool fromDefault);
+    // A user's file that cannot be read is set aside and the user told through prompts.
+    void loadSnippets(bool fromDefault, ProjectPrompts& prompts = ProjectPrompts::quiet());
     // Reads the settings' server profiles into the server list and picks its default; adds
     // the pre-installed server when its folder exists and the file does not name it.
     void loadServers();
@@ -88,6 +89,12 @@ public:
     bool saveSnippets() const;
     // The per-user snippet file.
     static QString snippetFilePath();
+    // The program's default snippet file, read when the user has none and on Restore to
+    // Default: the installed "config" folder's copy.
+    static QString defaultSnippetFilePath();
+    // The names of the two snippet files: the user's (of this file version) and the default.
+    static constexpr const char* UserSnippetFileName = "snippet3.0.1.xml";
+    static constexpr const char* DefaultSnippetFileName = "snippet.xml";
     // Stores one top-level section, replacing every section of that name. A file that
     // exists but cannot be read is first kept as a backup beside it, never overwritten.
     bool saveSettings(const TiXmlElement& section);

@@ -1,6 +1,7 @@
 #include "project/OptionTable.h"
 
 #include "foundation/TextFiles.h"
+#include "foundation/PortNumber.h"
 #include "platform/AppFolders.h"
 #include "project/AdmXml.h"
 #include "project/ProjectFileFrame.h"
@@ -166,7 +167,8 @@ std::vector<OptionRow> buildRows()
                   "Initialization Timeout(ms)", ""), 0, 10000));
     add(spin(item(stored(O, "Debugger", "connTimeout", R::Number, numberField(&S::connTimeout), num(3000)), 7, 0, 1, K::Spin,
                   "Connection Timeout(ms)", ""), 0, 10000));
-    add(item(stored(O, "Debugger", "port", R::Number, numberField(&S::port), num(6000)), 7, 0, 2, K::Number, "Port", ""));
+    add(spin(item(stored(O, "Debugger", "port", R::Number, numberField(&S::port), num(6000)), 7, 0, 2, K::Number, "Port", ""),
+             PortNumber::Lowest, PortNumber::Highest));
     add(spin(item(stored(O, "Debugger", "serverStartupTime", R::Number, numberField(&S::serverStartupTime), num(6000)), 7, 1, 0,
                   K::Spin, "Startup Timeout(ms)", ""), 0, 10000));
 
@@ -379,10 +381,22 @@ QString OptionRow::toText(const CGlobalSetting& s) const
     return QString::number(v.number);
 }
 
+int OptionRow::withinLimits(int n) const
+{
+    if (!hasLimits() || (n >= minimum && n <= maximum))
+        return n;
+    const int bounded = std::clamp(n, minimum, maximum);
+    AdmXml::log("LoadFile", 1, QStringLiteral("Option %1/%2: %3 lies outside %4 to %5; %6 is used")
+                                   .arg(QLatin1String(element), QLatin1String(attribute))
+                                   .arg(n).arg(minimum).arg(maximum).arg(bounded));
+    return bounded;
+}
+
 void OptionRow::readFrom(CGlobalSetting& s, const TiXmlElement* e) const
 {
     const std::optional<QString> a = e ? AdmXml::attrIfPresent(e, attribute) : std::nullopt;
-    auto setNumber = [&](int n) { set(s, OptionValue{n, {}}); };
+    // A number read from the file keeps to the option's limits, as a typed one must.
+    auto setNumber = [&](int n) { set(s, OptionValue{withinLimits(n), {}}); };
     switch (read) {
     case R::Flag1:
         setNumber(a && *a == QLatin1String("1") ? 1 : 0);

@@ -107,6 +107,10 @@ struct OptionRow {
     std::span<const OptionChoice> choices;
 
     bool isText() const { return field.text != nullptr; }
+    // Whether the option's numbers have limits (minimum to maximum).
+    bool hasLimits() const { return minimum < maximum; }
+    // n, or the nearer limit when it lies outside them (logged).
+    int withinLimits(int n) const;
     bool isColour() const { return field.colour != nullptr; }
     OptionValue get(const CGlobalSetting& s) const;
     void set(CGlobalSetting& s, const OptionValue& v) const;

@@ -154,6 +154,8 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     loadBuiltinJsTypes();
 
     copyUserFiles();
+    // The settings read the program's default files (snippets) from this program folder.
+    CGlobalSetting::setSnippetFolders(QString(), programFolder());
     AppProfile::setPath(userFolder + QLatin1Char('/') + QLatin1String(AppProfile::FileName));
     m_language.LoadStartupLanguage();
     registerTemplates();
@@ -188,7 +190,7 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
         jdk = CreateDefaultJdkProfile();
     if (jdk)
         m_mainFrame->roles().codeModel->switchCodeModelJdk(jdk, false);
-    settings->loadSnippets(false);
+    settings->loadSnippets(false, startupPrompts);
     settings->loadServers();
 
     settings->fileTypes().loadSettings(CGlobalSetting::settingsFilePath());
@@ -254,11 +256,15 @@ void CTarnGuiApp::copyUserFiles()
     const QString program = programFolder();
     // Every missing file of the tree is copied; the user's own files are kept.
     CopyMissingFiles(program + QStringLiteral("/StartPage"), user + QStringLiteral("/StartPage"));
-    const QString names[3] = { QStringLiteral("/layout_") + QLatin1String(VersionText) + QStringLiteral(".xml"),
-                               QStringLiteral("/settings.xml"), QStringLiteral("/snippet.xml") };
-    for (const QString& name : names)
-        if (!QFileInfo::exists(user + name))
-            QFile::copy(program + QStringLiteral("/config") + name, user + name);
+    // Each default file of "config" under the name its reader looks for in the per-user folder.
+    const QString layout = QStringLiteral("layout_") + QLatin1String(VersionText) + QStringLiteral(".xml");
+    const QPair<QString, QString> copies[3] = {
+        { layout, layout },
+        { QStringLiteral("settings.xml"), QStringLiteral("settings.xml") },
+        { QLatin1String(CGlobalSetting::DefaultSnippetFileName), QLatin1String(CGlobalSetting::UserSnippetFileName) } };
+    for (const auto& [from, to] : copies)
+        if (!QFileInfo::exists(user + QLatin1Char('/') + to))
+            QFile::copy(program + QStringLiteral("/config/") + from, user + QLatin1Char('/') + to);
 }
 
 void CTarnGuiApp::registerTemplates()

@@ -5,8 +5,9 @@
 // snippet file). ACTIONs, in order: add:K=V;..., edit:ROW:K=V;..., cancel-edit:ROW:K=V;...,
 // dup:ROW[:K=V;...], del:ROW[,ROW], default:ROW, detect, turn-off:ROW, exists:PATH (prints whether it exists), shot:PNG (a picture of the list), close. Keys are the editor's field names,
 // lists are "|"-separated, K=@FILE reads the value from a file. Every message box is
-// printed as: box ICON "TEXT" [BUTTONS] and answered with --answer (default its first
-// button); after each action the rows as: row N: COL | COL (" *" on the bold row); after
+// printed as one line: box ICON "TEXT" [BUTTONS] (line breaks as \n) and answered with
+// --answer (default its first button); a box with one button reports a refusal or a failure
+// and makes the tool end with 1; after each action the rows as: row N: COL | COL (" *" on the bold row); after
 // close the written section (its name and attributes, then its elements), or "unchanged".
 // The settings file's folder is the per-user folder (its "tomcat" is the pre-installed server).
 // Snippets: keys lang (chosen first), name (a new one's), code (typed: any line end is Enter),
@@ -24,6 +25,7 @@
 #include "options/DlgRunProfiles.h"
 #include "options/DlgServerMonitor.h"
 #include "options/DlgSnippet.h"
+#include "options/ProfileDialogContext.h"
 #include "options/ProfileFieldEditor.h"
 
 #include "project/AdmCompiler.h"
@@ -44,6 +46,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -103,7 +106,13 @@ public:
         QStringList labels;
         for (const auto& b : buttons)
             labels << plain(b.text);
-        out(QStringLiteral("box %1 \"%2\" [%3]").arg(iconName(r.style), r.text, labels.join(QLatin1Char('|'))));
+        // One line per box, its line breaks shown as "\n".
+        QString text = r.text;
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        out(QStringLiteral("box %1 \"%2\" [%3]").arg(iconName(r.style), text, labels.join(QLatin1Char('|'))));
+        // A box with one button reports what was refused or failed: the tool ends with 1.
+        if (buttons.size() <= 1)
+            failed = true;
         if (r.text.startsWith(QLatin1String("Cannot write ")))
             out(QStringLiteral("write-failed ") + r.text.mid(13).chopped(1));
         for (const auto& b : buttons)
@@ -384,6 +393,20 @@ int usage()
     return 2;
 }
 
+// The settings' messages (a settings or snippet file that cannot be read) as boxes.
+class BoxPrompts : public ProjectPrompts
+{
+public:
+    void showMessage(const QString& text, Icon icon) override
+    {
+        const int style = icon == ErrorIcon ? PromptService::MB_ICONERROR
+                        : icon == WarningIcon ? PromptService::MB_ICONWARNING
+                        : icon == InformationIcon ? PromptService::MB_ICONINFORMATION
+                                                  : 0;
+        PromptService::messageBox(text, PromptService::MB_OK | style);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -418,13 +441,18 @@ int main(int argc, char** argv)
     CGlobalSetting::setSettingsFilePath(settingsFile);
     // The program's default snippet file stands in a folder of its own, under its own name.
     QTemporaryDir programFolder;
-    if (!defaultSnippets.isEmpty() && !QFile::copy(defaultSnippets, programFolder.path() + QStringLiteral("/snippet.xml"))) {
+    if (!defaultSnippets.isEmpty()
+        && !(QDir().mkpath(QFileInfo(programFolder.path() + QStringLiteral("/config/")).absolutePath())
+             && QFile::copy(defaultSnippets, programFolder.path() + QStringLiteral("/config/") + QLatin1String(CGlobalSetting::DefaultSnippetFileName)))) {
         std::fprintf(stderr, "profiles: cannot read %s\n", qPrintable(defaultSnippets));
         return 1;
     }
     CGlobalSetting::setSnippetFolders(g_folder, defaultSnippets.isEmpty() ? QString() : programFolder.path());
+    ScriptPrompts prompts;
+    prompts.answer = answer;
+    BoxPrompts settingsPrompts;
     CGlobalSetting* settings = CGlobalSetting::getInstance();
-    settings->loadSettings();
+    settings->loadSettings(settingsPrompts);
     settings->loadCompilers();
     settings->loadServers();
     std::unique_ptr<AdmProject> project;
@@ -435,26 +463,30 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // The dialogs see the tool's project as an open project: what it uses is not deleted
+    // under it, and what is deleted is let go by it.
+    ProfileDialogContext context;
+    context.projectsOutsideWorkspace = [&project] { return project ? QList<AdmProject*>{project.get()} : QList<AdmProject*>(); };
 
-    ScriptPrompts prompts;
-    prompts.answer = answer;
     if (kind == QLatin1String("snippets")) {
-        settings->loadSnippets(false);
-        return runSnippets(actions, prompts);
+        settings->loadSnippets(false, settingsPrompts);
+        const int result = runSnippets(actions, prompts);
+        std::fflush(stdout);
+        return result;
     }
     std::unique_ptr<ProfileListDialog> dialog;
     const char* section = nullptr;
     if (kind == QLatin1String("jdk")) {
-        dialog = std::make_unique<DlgJDKProfiles>();
+        dialog = std::make_unique<DlgJDKProfiles>(context);
         section = "compilers";
     } else if (kind == QLatin1String("libraries")) {
-        dialog = std::make_unique<DlgLibraries>();
+        dialog = std::make_unique<DlgLibraries>(context);
         section = "libraries";
     } else if (kind == QLatin1String("tools")) {
         dialog = std::make_unique<DlgExtToolProfiles>();
         section = "extToolProfiles";
     } else if (kind == QLatin1String("servers")) {
-        dialog = std::make_unique<DlgServerMonitor>();
+        dialog = std::make_unique<DlgServerMonitor>(context);
         section = "servers";
     } else if (kind == QLatin1String("run") && project) {
         dialog = std::make_unique<DlgRunProfiles>(project.get());
@@ -525,6 +557,7 @@ int main(int argc, char** argv)
         } else if (verb == QLatin1String("close")) {
             dialog->runCommand(ProfileListDialog::Close);
             printSection(written, before, section, project != nullptr);
+            std::fflush(stdout);
             return prompts.failed ? 1 : 0;
         } else {
             ok = false;
@@ -535,5 +568,6 @@ int main(int argc, char** argv)
         }
         printRows();
     }
+    std::fflush(stdout);
     return prompts.failed ? 1 : 0;
 }

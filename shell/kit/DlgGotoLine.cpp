@@ -1,5 +1,6 @@
 #include "shell/kit/DlgGotoLine.h"
 
+#include "shell/kit/IntegerEntry.h"
 #include "shell/kit/PromptService.h"
 
 #include <QDialogButtonBox>
@@ -46,16 +47,8 @@ bool DlgGotoLine::UpdateData(bool save)
         m_edit->setText(QString::number(m_nLineNumber));
         return true;
     }
-    bool ok = false;
-    const int value = m_edit->text().trimmed().toInt(&ok);
-    if (!ok) {
-        PromptService::messageBox(QStringLiteral("Please enter an integer."), PromptService::MB_OK | PromptService::MB_ICONWARNING);
-    } else if (value < 1 || value > m_nMaxLine) {
-        PromptService::messageBox(QStringLiteral("Please enter an integer between %1 and %2.").arg(1).arg(m_nMaxLine),
-                                  PromptService::MB_OK | PromptService::MB_ICONWARNING);
-        ok = false;
-    }
-    if (!ok) {
+    int value = m_nLineNumber;
+    if (!IntegerEntry::read(m_edit->text(), 1, m_nMaxLine, value)) {
         m_edit->selectAll();
         m_edit->setFocus();
         return false;

@@ -2,11 +2,14 @@
 
 #include "foundation/TextFiles.h"
 #include "shell/kit/CCustomItemSpin.h"
+#include "shell/kit/EnterCommitsField.h"
+#include "shell/kit/IntegerEntry.h"
 #include "shell/kit/PromptService.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractItemView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +111,22 @@ public:
         }
     }
     void setEditorData(QWidget*, const QModelIndex&) const override {} // filled when made
+
+    // Enter ends the item's edit as in Qt's own item views: the typed value is taken, the
+    // editor closes and the key goes no further (the dialog's default button stays unpressed).
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && EnterCommitsField::isEnterPress(event)) {
+            auto* combo = qobject_cast<QComboBox*>(editor);
+            if (!(combo && combo->view()->isVisible())) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
@@ -361,6 +380,11 @@ bool PropertyGrid::editItem(const QString& caption, const QString& shown)
     case ItemKind::Spin: {
         const int v = shown.trimmed().toInt(&ok);
         if (!ok)
+            return false;
+        // A typed number outside the item's limits is refused with the field's message.
+        const int low = row->data(0, MinimumRole).toInt();
+        const int high = row->data(0, MaximumRole).toInt();
+        if (low < high && !IntegerEntry::withinLimits(v, low, high))
             return false;
         storeNumber(row, v, true);
         return true;

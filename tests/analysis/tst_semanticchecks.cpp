@@ -737,6 +737,41 @@ TEST(JavaparseCheckTest, NestedClassesShadowJavaLangNames)
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
 }
 
+// Names declared more than once in one scope and classes nested in one another (which the
+// lookups take a part of a scope at a time, and whose scope lists the lookups need not keep):
+// the same errors as ever, and every use finds the first declaration of its name.
+TEST(JavaparseCheckTest, DuplicatesAreReportedAndUsesFindTheFirstDeclaration)
+{
+    const QString jdk = jdkproject::jdkHome();
+    const QString file = QStringLiteral("duplicates/D.java");
+    ToolRun check = runJavaparse(QStringList{QStringLiteral("--check"), QStringLiteral("--jdk"), jdk, file});
+    EXPECT_EQ(check.exitCode, 1) << check.err.toStdString();
+    check.out.replace(QRegularExpression(QStringLiteral("ms=\\d+")), QStringLiteral("ms=*"));
+    EXPECT_TRUE(golden::matchesFile((checksData + QStringLiteral("/duplicates/expected-check.txt")).toStdString(), check.out.toStdString()));
+    struct Case
+    {
+        const char* place;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"10:34", "D.x duplicates/D.java:4:9"},        // before the field's duplicates
+        {"10:30", "D.y duplicates/D.java:12:9"},       // a field declared further down, twice
+        {"16:21", "D.x duplicates/D.java:4:9"},        // in a method, declared three times
+        {"17:17", "D.count duplicates/D.java:7:16"},
+        {"27:25", "D.y duplicates/D.java:12:9"},       // from a nested class
+        {"30:25", "D.A.B.b duplicates/D.java:27:17"},  // a duplicate of an enclosing class
+        {"30:33", "D.x duplicates/D.java:4:9"},        // three classes out
+        {"40:17", "D.count duplicates/D.java:7:16"},   // from a static nested class
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        const ToolRun run = runJavaparse(QStringList{QStringLiteral("--resolve"), file + QLatin1Char(':') + QLatin1String(c.place),
+                                                     QStringLiteral("--jdk"), jdk, file});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out.trimmed().toStdString(), c.expected);
+    }
+}
+
 TEST(JavaparseCheckTest, ClassPathSuppliesWhatTheSourcesDoNotDeclare)
 {
     // Prices only as a class file: without the class path its uses do not resolve.

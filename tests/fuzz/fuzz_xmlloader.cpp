@@ -8,6 +8,7 @@
 #include "project/ProjectFileFrame.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -63,5 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     workspace.setWorkspacePath(workspacePath);
     if (workspace.loadWorkspaceFile())
         workspace.loadWorkspaceState();
+    // Unreadable inputs are kept aside as backups; one run's copies go with it.
+    for (const QFileInfo& kept : QDir(folder()).entryInfoList({QStringLiteral("*.bak*")}, QDir::Files))
+        QFile::remove(kept.absoluteFilePath());
     return 0;
 }

@@ -5,6 +5,9 @@
 #include "options/DlgOptionsFileAssociation.h"
 #include "shell/kit/PropertyGrid.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -271,20 +274,87 @@ TEST_F(OptionsDialogTest, ColourItemsTakeTheColourDialogsAnswer)
     EXPECT_EQ(s().caretColor, admRgb(0x10, 0x20, 0x30));
 }
 
-TEST_F(OptionsDialogTest, SpinItemsStayWithinTheirLimits)
+// A typed number outside the item's limits is refused with the field's message and the item
+// keeps its value; one within them is taken. The port keeps to 1 to 65535.
+TEST_F(OptionsDialogTest, TypedNumbersOutsideTheLimitsAreRefusedWithTheFieldsMessage)
 {
     DlgOptions d(nullptr, &effects);
     struct Case {
         const char* path;
         const char* caption;
         const char* typed;
+        bool taken;
         const char* shown;
-    } cases[] = {{"System", "Recent File Number", "17", "16"}, {"System", "Recent File Number", "-1", "0"},
-                 {"Debugger", "Connection Timeout(ms)", "10001", "10000"}, {"Debugger", "Port", "70000", "70000"}};
+        const char* message; // "" for none
+    } cases[] = {{"System", "Recent File Number", "17", false, "16", "Please enter an integer between 0 and 16."},
+                 {"System", "Recent File Number", "-1", false, "16", "Please enter an integer between 0 and 16."},
+                 {"System", "Recent File Number", "3", true, "3", ""},
+                 {"Debugger", "Connection Timeout(ms)", "10001", false, "3000", "Please enter an integer between 0 and 10000."},
+                 {"Debugger", "Port", "70000", false, "6000", "Please enter an integer between 1 and 65535."},
+                 {"Debugger", "Port", "0", false, "6000", "Please enter an integer between 1 and 65535."},
+                 {"Debugger", "Port", "65535", true, "65535", ""},
+                 {"Editor/Caret", "Caret Width (pixels)", "99", false, "1", "Please enter an integer between 0 and 3."}};
     for (const Case& c : cases) {
-        set(d, c.path, c.caption, QString::fromUtf8(c.typed));
+        prompts.asked.clear();
+        EXPECT_EQ(page(d, c.path)->SetItem(QString::fromUtf8(c.caption), QString::fromUtf8(c.typed)), c.taken) << c.caption << " " << c.typed;
         EXPECT_EQ(item(d, c.path, c.caption), QString::fromUtf8(c.shown)) << c.caption << " " << c.typed;
+        QStringList texts;
+        for (const auto& r : prompts.asked)
+            texts << r.text;
+        EXPECT_EQ(texts, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.caption << " " << c.typed;
     }
+}
+
+// Enter in an item's text field takes the typed value and ends the edit; the dialog stays
+// open (the key does not press OK) and the next keys stay in the dialog. The same for the
+// font box of the Syntax page.
+TEST_F(OptionsDialogTest, EnterInAnItemsFieldCommitsItAndLeavesTheDialogOpen)
+{
+    DlgOptions d(nullptr, &effects);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    struct Case {
+        const char* path;
+        const char* caption;
+        const char* typed;
+        Qt::Key key;
+    } cases[] = {{"Debugger", "Port", "7007", Qt::Key_Return}, {"System", "Default Path", "/tmp", Qt::Key_Enter}};
+    for (const Case& c : cases) {
+        d.selectPage(page(d, c.path));
+        PropertyGrid* g = grid(d, c.path);
+        QTreeWidget* view = g->findChild<QTreeWidget*>();
+        ASSERT_NE(view, nullptr);
+        QList<QTreeWidgetItem*> rows = view->findItems(QString::fromUtf8(c.caption), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        ASSERT_EQ(rows.size(), 1) << c.caption;
+        view->setCurrentItem(rows[0], 1);
+        view->editItem(rows[0], 1);
+        QLineEdit* edit = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr) << c.caption;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        QTest::keyClick(edit, c.key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(d.isVisible()) << c.caption << ": Enter closed the dialog";
+        EXPECT_NE(d.result(), QDialog::Accepted) << c.caption;
+        EXPECT_EQ(g->display(QString::fromUtf8(c.caption)), QString::fromUtf8(c.typed)) << c.caption;
+    }
+
+    d.selectPage(page(d, "Editor/Syntax"));
+    QComboBox* font = page(d, "Editor/Syntax")->findChild<QComboBox*>(QStringLiteral("1256"));
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->lineEdit(), nullptr);
+    font->lineEdit()->setFocus();
+    font->lineEdit()->selectAll();
+    QTest::keyClicks(font->lineEdit(), QStringLiteral("Typed Face"));
+    QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.isVisible()) << "Enter in the font box closed the dialog";
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    d.accept();
+    EXPECT_EQ(s().port, 7007);
+    EXPECT_EQ(s().defaultpath, QStringLiteral("/tmp"));
+    EXPECT_EQ(QByteArray(s().textStyles.at(0).at(0)->face), QByteArray("Typed Face")) << "the typed face is taken";
 }
 
 TEST_F(OptionsDialogTest, UnwritableSettingsFileIsReportedAndOkStaysOpen)

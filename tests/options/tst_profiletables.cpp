@@ -1,6 +1,7 @@
 // The profile dialogs' edge cases as tables: each case of data/profiles_*.txt runs the real
 // dialogs through the profiles tool on a fresh copy of a settings file and compares what the
-// tool prints (rows, boxes, the written section) with the case's expected lines.
+// tool prints (rows, boxes, the written section) with the case's expected lines, and its exit
+// code with the case's "status: N" where it gives one.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,6 +19,7 @@ struct TableCase {
     QStringList copies;         // fixture files in data/ copied to $DIR ($DIR in them replaced); "A as B" names the copy B
     QString command;            // arguments after the settings
     QStringList expected;
+    int status = -1;            // the tool's exit code, when the case names one ("status: N")
     int line = 0;
 };
 
@@ -46,6 +48,8 @@ QList<TableCase> readCases(const QString& path)
             current->copies << l.mid(6);
         } else if (l.startsWith(QLatin1String("file: "))) {
             current->files << l.mid(6);
+        } else if (l.startsWith(QLatin1String("status: "))) {
+            current->status = l.mid(8).toInt();
         } else if (l.startsWith(QLatin1String("$ "))) {
             current->command = l.mid(2);
             inOutput = true;
@@ -71,6 +75,7 @@ void copyFixture(const QString& name, const QString& target, const QString& dir)
 struct CaseRun {
     QStringList lines;  // what the tool printed
     QString errors;     // its diagnostics, shown when the case fails
+    int status = -1;    // its exit code
 };
 
 CaseRun runCase(const TableCase& c, const QString& dir)
@@ -111,6 +116,8 @@ CaseRun runCase(const TableCase& c, const QString& dir)
     run.errors = QString::fromUtf8(tool.readAllStandardError());
     if (tool.exitStatus() != QProcess::NormalExit)
         run.errors += QStringLiteral("\n(the tool crashed)");
+    else
+        run.status = tool.exitCode();
     return run;
 }
 
@@ -126,6 +133,11 @@ void runTable(const QString& name)
     for (const TableCase& c : cases) {
         const CaseRun run = runCase(c, temp.path() + QStringLiteral("/case") + QString::number(++n));
         const QStringList& actual = run.lines;
+        if (c.status >= 0 && run.status != c.status) {
+            mismatch = true;
+            ADD_FAILURE() << qPrintable(name) << ":" << c.line << " " << qPrintable(c.title) << "\nexit code " << run.status
+                          << ", expected " << c.status << "\nthe tool's errors:\n" << qPrintable(run.errors);
+        }
         if (actual != c.expected) {
             mismatch = true;
             ADD_FAILURE() << qPrintable(name) << ":" << c.line << " " << qPrintable(c.title) << "\nexpected:\n"
@@ -139,6 +151,8 @@ void runTable(const QString& name)
             updated << QStringLiteral("copy: ") + f;
         for (const QString& f : c.files)
             updated << QStringLiteral("file: ") + f;
+        if (c.status >= 0)
+            updated << QStringLiteral("status: %1").arg(c.status);
         updated << QStringLiteral("$ ") + c.command;
         updated += actual;
         updated << QString();

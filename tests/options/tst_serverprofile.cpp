@@ -1,6 +1,7 @@
 // The server profile editor on a profile of the settings: what the Classpath page shows, and
 // what OK makes of its lines after the user moved, typed and excluded some.
 #include "options/DlgServerClass.h"
+#include "options/DlgServerMonitor.h"
 #include "options/DlgServerProfile.h"
 #include "options/ProfileIds.h"
 
@@ -99,4 +100,50 @@ TEST(ServerProfileEditor, MovedLinesKeepTheirContainersAndOkTakesTheirOrder)
 
     CGlobalSetting::removeInstance();
     CGlobalSetting::setSettingsFilePath(QString());
+}
+
+// A server this program started keeps its profile until it is turned off: Delete refuses it
+// with the message Edit gives, and the list and the file keep it. One that is off goes.
+TEST(ServerMonitor, DeleteRefusesAServerThatRunsAndDeletesOneThatIsOff)
+{
+    struct Case {
+        bool started;
+        QStringList asked;
+        QStringList namesAfter;
+    } cases[] = {{true, {QStringLiteral("Error: Server in use")}, {QStringLiteral("Main"), QStringLiteral("Other")}},
+                 {false, {}, {QStringLiteral("Main")}}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        QuietPrompts prompts;
+        CGlobalSetting::removeInstance();
+        CGlobalSetting::setSettingsFilePath(dir.path() + QStringLiteral("/settings.xml"));
+        AdmServerList& servers = CGlobalSetting::getInstance()->serverProfiles();
+        for (const char* name : {"Main", "Other"}) {
+            auto server = std::make_unique<AdmServerTC>();
+            server->setName(QString::fromLatin1(name));
+            server->setHomePath(dir.path() + QLatin1Char('/') + QLatin1String(name));
+            servers.append(std::move(server));
+        }
+        servers.setDefaultProfile(servers.profiles().front().get());
+        AdmServer* other = servers.profiles().back().get();
+        other->setStarted(c.started);
+        {
+            DlgServerMonitor monitor;
+            monitor.selectRows({1});
+            ASSERT_TRUE(monitor.runCommand(ProfileListDialog::Delete));
+            EXPECT_EQ(prompts.asked, c.asked) << c.started;
+            QStringList rows;
+            for (int r = 0; r < monitor.rowCount(); ++r)
+                rows << monitor.rowTexts(r).value(0);
+            EXPECT_EQ(rows, c.namesAfter) << c.started;
+        }
+        QStringList names;
+        for (const auto& server : servers.profiles())
+            names << server->getName();
+        EXPECT_EQ(names, c.namesAfter) << c.started;
+        if (c.started)
+            other->setStarted(false);
+        CGlobalSetting::removeInstance();
+        CGlobalSetting::setSettingsFilePath(QString());
+    }
 }

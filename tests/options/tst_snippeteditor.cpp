@@ -46,8 +46,8 @@ protected:
         CGlobalSetting::removeInstance();
         CGlobalSetting::setSettingsFilePath(dir.path() + QStringLiteral("/user/settings.xml"));
         CGlobalSetting::setSnippetFolders(dir.path() + QStringLiteral("/user"), dir.path() + QStringLiteral("/program"));
-        QDir().mkpath(dir.path() + QStringLiteral("/program"));
-        QFile defaults(dir.path() + QStringLiteral("/program/snippet.xml"));
+        QDir().mkpath(dir.path() + QStringLiteral("/program/config"));
+        QFile defaults(dir.path() + QStringLiteral("/program/config/snippet.xml"));
         ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
         defaults.write("<settings version=\"030001\">"
                        "<snippets lang=\"4\" langName=\"HTML\"><Snippet name=\"p\" abbr=\"p\"><![CDATA[<p>]]></Snippet></snippets>"
@@ -161,4 +161,43 @@ TEST_F(SnippetEditorTest, RestoreToDefaultWhileASnippetIsShownShowsTheProgramsLi
     s().loadSnippets(false);
     EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("m")), QStringLiteral("main()"));
     EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("f")), QString());
+}
+
+// A new user: no snippet file of their own, the program's shipped defaults in its "config"
+// folder. Every language of the program is there, Java chosen, and "+" adds a Java snippet
+// that the first Apply writes to the user's file.
+TEST_F(SnippetEditorTest, ANewUserFindsTheShippedLanguagesAndAddsAJavaSnippet)
+{
+    const QString shipped = dir.path() + QStringLiteral("/program/config/snippet.xml");
+    QFile::remove(shipped);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDRAIL_SOURCE_DIR "/config/snippet.xml"), shipped));
+    s().loadSnippets(false);
+    DlgSnippet dialog;
+    QStringList languages;
+    for (int i = 0; i < dialog.languages()->count(); ++i)
+        languages << dialog.languages()->itemText(i);
+    EXPECT_EQ(languages, (QStringList{"CSS", "HTML", "Java", "JavaScript", "XML"}));
+    struct Case {
+        const char* language;
+        int lexer;
+    } cases[] = {{"Java", 89}, {"JavaScript", 3}, {"HTML", 4}, {"XML", 5}, {"CSS", 38}};
+    for (const Case& c : cases) {
+        const AdmSnippetsList* list = s().findSnippetsList(c.lexer);
+        ASSERT_NE(list, nullptr) << c.language;
+        EXPECT_EQ(list->languageName, QString::fromLatin1(c.language));
+    }
+    ASSERT_EQ(dialog.languages()->currentText(), QStringLiteral("Java"));
+    const int before = dialog.snippetList()->count();
+    dialog.OnAddSnippet();
+    QListWidgetItem* item = dialog.snippetList()->currentItem();
+    ASSERT_NE(item, nullptr);
+    item->setText(QStringLiteral("mine"));
+    dialog.codeEdit()->setPlainText(QStringLiteral("int x;"));
+    QTest::keyClicks(dialog.abbreviationEdit(), QStringLiteral("mi"));
+    ASSERT_TRUE(dialog.OnApply());
+    EXPECT_EQ(dialog.snippetList()->count(), before + 1);
+    s().loadSnippets(false);
+    ASSERT_NE(s().findSnippetsList(89), nullptr);
+    EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("mi")), QStringLiteral("int x;"));
+    EXPECT_EQ(s().findSnippetsList(89)->findCode(QStringLiteral("sysout")), QStringLiteral("System.out.println();"));
 }

@@ -2,6 +2,7 @@
 
 #include "project/AdmCompiler.h"
 #include "project/AdmFileTypes.h"
+#include "project/AdmServer.h"
 #include "project/CGlobalSetting.h"
 
 #include <atomic>
@@ -159,6 +160,91 @@ TEST_F(SettingsTest, UnreadableFilesLeaveDefaultsAndAreKeptAsideBeforeAWrite)
     }
 }
 
+// A settings file that cannot be read is moved aside when it is read, before anything can
+// write the settings, and the user is told which file, what is wrong, where it is kept and that
+// the defaults are used. Earlier kept copies stay as they are; a second read loses nothing.
+TEST_F(SettingsTest, UnreadableFileIsKeptAsideAtReadBesideEarlierCopiesAndTheUserIsTold)
+{
+    struct Case {
+        const char* file;
+        const char* fault; // what the message says is wrong
+    } cases[] = {{"settings/truncated.xml", "(line "}, {"settings/wrongroot.xml", "no \"settings\" root element"}};
+    for (const Case& c : cases) {
+        CGlobalSetting::removeInstance();
+        host.messages.clear();
+        QDir(QFileInfo(sandbox.settingsPath).absolutePath()).removeRecursively();
+        sandbox.useSettingsFile(QString::fromLatin1(c.file));
+        const QByteArray original = readAll(sandbox.settingsPath);
+        // A copy kept at an earlier start.
+        const QString older = sandbox.settingsPath + QStringLiteral(".bak");
+        {
+            QFile f(older);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("an older copy");
+        }
+        EXPECT_TRUE(s().loadSettings(host)) << c.file;
+        EXPECT_EQ(s().port, 6000) << c.file;
+        const QString kept = sandbox.settingsPath + QStringLiteral(".bak2");
+        EXPECT_EQ(s().lastBackupPath(), kept) << c.file;
+        EXPECT_EQ(readAll(kept), original) << "the unreadable file is kept whole: " << c.file;
+        EXPECT_EQ(readAll(older), QByteArray("an older copy")) << c.file;
+        EXPECT_FALSE(QFileInfo::exists(sandbox.settingsPath)) << "moved before any write: " << c.file;
+        ASSERT_EQ(host.messages.size(), 1) << c.file;
+        const QString text = host.messages[0];
+        EXPECT_EQ(host.icons[0], ProjectPrompts::WarningIcon) << c.file;
+        for (const QString& part : {sandbox.settingsPath, QString::fromUtf8(c.fault), QStringLiteral("It is kept as ") + kept,
+                                    QStringLiteral("The default settings are used.")})
+            EXPECT_TRUE(text.contains(part)) << c.file << ": " << qPrintable(part) << " not in: " << qPrintable(text);
+
+        // The next start reads no file, writes a new one and keeps both copies.
+        CGlobalSetting::removeInstance();
+        host.messages.clear();
+        EXPECT_TRUE(s().loadSettings(host));
+        EXPECT_TRUE(host.messages.isEmpty()) << c.file;
+        ASSERT_TRUE(s().saveStartupPage());
+        EXPECT_EQ(readAll(kept), original) << c.file;
+        EXPECT_EQ(readAll(older), QByteArray("an older copy")) << c.file;
+    }
+}
+
+// Numbers of the file outside the limits the option table declares are taken to the nearer
+// limit, and so written back; a server's port outside 1 to 65535 is read as none.
+TEST_F(SettingsTest, NumbersOutsideTheirLimitsAreReadAsTheNearerLimit)
+{
+    QDir().mkpath(QFileInfo(sandbox.settingsPath).absolutePath());
+    {
+        QFile f(sandbox.settingsPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?><settings version=\"030001\"><options version=\"030001\">"
+                "<tab_and_indent tabWidth=\"-4\" indentWidth=\"31\" /><editorCaret caretWidth=\"99\" caretBlinkingPeriod=\"600\" />"
+                "<Debugger port=\"-5\" initTimeout=\"70000\" /><System maxRecentFile=\"500\" maxRecentWorkspace=\"8\" />"
+                "</options><servers iDefault=\"0\"><serverprofile type=\"1\" name=\"A\" homepath=\"/a\" port=\"70000\" />"
+                "<serverprofile type=\"1\" name=\"B\" homepath=\"/b\" port=\"-5\" />"
+                "<serverprofile type=\"1\" name=\"C\" homepath=\"/c\" port=\"8081\" /></servers></settings>");
+    }
+    ASSERT_TRUE(s().loadSettings());
+    struct Case {
+        const char* what;
+        int read;
+        int expected;
+    } cases[] = {{"tabWidth", s().tabAndIndent.tabWidth, 0},
+                 {"indentWidth", s().tabAndIndent.indentWidth, 30},
+                 {"caretWidth", s().caretWidth, 3},
+                 {"caretBlinkingPeriod (within)", s().caretBlinkingPeriod, 600},
+                 {"port", s().port, 1},
+                 {"initTimeout", s().initTimeout, 10000},
+                 {"maxRecentFile", s().maxRecentFile, 16},
+                 {"maxRecentWorkspace (within)", s().maxRecentWorkspace, 8}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.read, c.expected) << c.what;
+    s().loadServers();
+    QList<int> ports;
+    for (const auto& server : s().serverProfiles().profiles())
+        if (!server->isCore)
+            ports << server->getPort();
+    EXPECT_EQ(ports, (QList<int>{0, 0, 8081})) << "none: the server's start takes a free port";
+}
+
 // A settings file nested 100,000 levels deep is refused before it is parsed: the defaults hold,
 // and the file is kept aside whole before the next write.
 TEST_F(SettingsTest, SettingsNestedTooDeepAreRefusedAndKeptAside)
@@ -307,8 +393,8 @@ TEST_F(SettingsTest, SnippetsComeFromTheUserFileUnlessTheDefaultIsAsked)
     const QString user = sandbox.tmp.path() + QStringLiteral("/user");
     const QString program = sandbox.tmp.path() + QStringLiteral("/program");
     QDir().mkpath(user);
-    QDir().mkpath(program);
-    QFile::copy(QStringLiteral(QUENDRAIL_TEST_DATA "/snippets/program/snippet.xml"), program + QStringLiteral("/snippet.xml"));
+    QDir().mkpath(program + QStringLiteral("/config"));
+    QFile::copy(QStringLiteral(QUENDRAIL_TEST_DATA "/snippets/program/snippet.xml"), program + QStringLiteral("/config/snippet.xml"));
     // Only the start-up copy "snippet.xml" in the user folder: the program's file is read.
     QFile::copy(QStringLiteral(QUENDRAIL_TEST_DATA "/snippets/user/snippet.xml"), user + QStringLiteral("/snippet.xml"));
     s().loadSnippets(false);

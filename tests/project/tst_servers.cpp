@@ -57,9 +57,13 @@ TEST_F(ServerListTest, ProfilesDefaultAndPreinstalled)
         {"", false, {}, ""},
         {"", false, {"Pre-installed"}, "Pre-installed", true},
         {QByteArray(two).replace("%1", "0"), false, {"A", "B", "Pre-installed"}, "A", true},
-        // Named in the file (home and name without regard to case): not added twice.
+        // Named in the file (the name without regard to case, the home as paths compare here,
+        // with case): not added twice.
         {"<servers><serverprofile type=\"1\" name=\"pre-INSTALLED\" homepath=\"@\" port=\"9\"/></servers>", true, {"pre-INSTALLED"},
          "pre-INSTALLED"},
+        // A home in other letter case is another folder: the pre-installed server is added.
+        {"<servers><serverprofile type=\"1\" name=\"Pre-installed\" homepath=\"^\" port=\"9\"/></servers>", true,
+         {"Pre-installed", "Pre-installed"}, "Pre-installed"},
     };
     const QString noMaker = sandbox.tmp.path() + QStringLiteral("/no maker");
     for (const Case& c : cases) {
@@ -68,7 +72,7 @@ TEST_F(ServerListTest, ProfilesDefaultAndPreinstalled)
         QDir(preinstalled()).removeRecursively();
         if (c.preinstalledFolder)
             QDir().mkpath(preinstalled());
-        writeSettings(QByteArray(c.servers).replace("@", preinstalled().toUpper().toUtf8()));
+        writeSettings(QByteArray(c.servers).replace("@", preinstalled().toUtf8()).replace("^", preinstalled().toUpper().toUtf8()));
         s().loadServers();
         const AdmServerList& list = s().serverProfiles();
         EXPECT_EQ(names(list), c.names) << c.servers.constData();

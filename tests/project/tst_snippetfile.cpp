@@ -90,7 +90,7 @@ TEST_F(SnippetFileTest, FilesOfTheOlderFormStillRead)
 
 TEST_F(SnippetFileTest, DamagedUserFileIsKeptAsideAndTheDefaultsAreRead)
 {
-    writeFile(program() + QStringLiteral("/snippet.xml"),
+    writeFile(program() + QStringLiteral("/config/snippet.xml"),
               "<settings version=\"030001\"><snippets lang=\"89\" langName=\"Java\">"
               "<Snippet name=\"d\" abbr=\"d\"><![CDATA[default]]></Snippet></snippets></settings>");
     const QByteArray damaged = "<settings><snippets lang=\"89\"><Snippet name=\"mine\">";

@@ -55,13 +55,15 @@ QString makeWorkspace(const QString& folder)
     return folder + "/ws.cws";
 }
 
+const QByteArray kDefaultSnippets = "<settings version=\"030001\"><snippets lang=\"89\" langName=\"Java\" /></settings>\n";
+
 class AppTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         program = programDir.path();
-        writeFile(program + "/config/snippet.xml", "<snippets/>\n");
+        writeFile(program + "/config/snippet.xml", kDefaultSnippets);
         writeFile(program + "/StartPage/startTemplate.htm", "<html>new</html>");
         writeFile(program + "/StartPage/img/logo.txt", "logo");
         app.setProgramFolder(program);
@@ -104,7 +106,9 @@ TEST_F(AppTest, StartUpPreparesThePerUserFolder)
 
     ASSERT_TRUE(app.InitInstance({}));
     const QString user = home.perUserFolder();
-    EXPECT_EQ(readFile(user + "/snippet.xml"), "<snippets/>\n");
+    // The default snippets under the name the snippet reader looks for.
+    EXPECT_EQ(readFile(user + "/snippet3.0.1.xml"), kDefaultSnippets);
+    EXPECT_FALSE(QFileInfo::exists(user + "/snippet.xml"));
     EXPECT_EQ(readFile(user + "/StartPage/startTemplate.htm"), "<html>mine</html>");
     EXPECT_EQ(readFile(user + "/StartPage/img/logo.txt"), "logo"); // copied past the existing file
     ASSERT_NE(app.mainFrame(), nullptr);
@@ -121,6 +125,49 @@ TEST_F(AppTest, StartUpPreparesThePerUserFolder)
     EXPECT_TRUE(QFileInfo::exists(user + "/settings.xml"));
     EXPECT_TRUE(QFileInfo::exists(user + "/profile.ini"));
     EXPECT_EQ(AppProfile::value("My Recent Workspaces", "Workspace1").toString(), "/tmp/x.cws");
+}
+
+// A settings file that cannot be read is named at start with its fault, kept whole beside an
+// older kept copy, and the defaults are used; the next start keeps both copies. The same for
+// the snippet file.
+TEST_F(AppTest, UnreadableSettingsAndSnippetsAtStartAreToldAndKeptBesideOlderCopies)
+{
+    const QString user = home.perUserFolder();
+    struct Case {
+        QString file;
+        QByteArray bytes;
+        QString used;
+    } cases[] = {{user + "/settings.xml", "<?xml version=\"1.0\"?>\n<settings version=\"030001\">\n<options>\n",
+                  "The default settings are used."},
+                 {user + "/snippet3.0.1.xml", "<settings version=\"030001\"><snippets lang=\"89\"><Snippet name=\"mine\">",
+                  "The default snippets are used."}};
+    for (const Case& c : cases) {
+        writeFile(c.file, c.bytes);
+        writeFile(c.file + ".bak", "an older copy");
+    }
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_EQ(prompts.asked.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        const QString text = prompts.asked[i].text;
+        for (const QString& part : {"The file " + c.file + " cannot be read: ", QString("(line "), "It is kept as " + c.file + ".bak2", c.used})
+            EXPECT_TRUE(text.contains(part)) << qPrintable(part) << " not in: " << qPrintable(text);
+        EXPECT_EQ(prompts.asked[i].style & PromptService::MB_ICONMASK, PromptService::MB_ICONWARNING);
+        EXPECT_EQ(readFile(c.file + ".bak2"), c.bytes);
+        EXPECT_EQ(readFile(c.file + ".bak"), "an older copy");
+    }
+    // The defaults are in use: the Java snippets of the program.
+    ASSERT_NE(CGlobalSetting::getInstance()->findSnippetsList(89), nullptr);
+    app.ExitInstance(0);
+
+    // A second start reads the settings written at exit, asks nothing and loses no copy.
+    prompts.asked.clear();
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.value(0).text.toStdString();
+    for (const Case& c : cases) {
+        EXPECT_EQ(readFile(c.file + ".bak2"), c.bytes);
+        EXPECT_EQ(readFile(c.file + ".bak"), "an older copy");
+    }
 }
 
 TEST_F(AppTest, WithoutDefaultSettingsTheDefaultsAreWritten)

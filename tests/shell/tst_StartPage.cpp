@@ -155,7 +155,7 @@ protected:
     void SetUp() override
     {
         program = programDir.path();
-        writeFile(program + "/config/snippet.xml", "<snippets/>\n");
+        writeFile(program + "/config/snippet.xml", "<settings version=\"030001\" />\n");
         QDir().mkpath(program + "/StartPage/images");
         for (const char* name : { "startTemplate.htm", "images/space.gif", "images/img08.gif" })
             ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDRAIL_SOURCE_DIR "/StartPage/") + name,
