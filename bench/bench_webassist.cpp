@@ -6,6 +6,9 @@
 // page, on its current model and after the typing made it stale (target 20 ms), and the
 // attribute list in a tag there; and the '<' typed into the HTML editor on that page (target
 // 20 ms), from the key to the shown list.
+// A minified page: 1 MB of HTML on one line in the HTML editor, the caret moved into tags and
+// text across the line and a blank typed there, then the list asked for (the tag holding the
+// caret looked up), each step with its idle step (target: under 2 s for the four places).
 
 #include "assist/EditorAutoCodeCompletion.h"
 #include "assist/ScriptSourceObjects.h"
@@ -20,11 +23,13 @@
 #include "webmodel/HtmlSource.h"
 #include "webmodel/JsSource.h"
 #include "webmodel/JsTypeLibrary.h"
+#include "resources/ResourceIds.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -258,5 +263,72 @@ void TagListTypedInTheEditor(benchmark::State& state)
         state.SkipWithError("no list");
 }
 BENCHMARK(TagListTypedInTheEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 1 MB of rows of tags and text on one line.
+std::string oneLinePage()
+{
+    std::string s = "<html><head><title>Rows</title></head><body>";
+    for (int i = 0; s.size() < 1024 * 1024; ++i) {
+        const std::string n = std::to_string(i);
+        s += "<div class=\"row\" id=\"r" + n + "\"><a href=\"p" + n + ".html\" title=\"page\">link</a> text <b>bold</b></div>";
+    }
+    s += "</body></html>";
+    return s;
+}
+
+void CaretOnOneLinePage(benchmark::State& state)
+{
+    application();
+    loadBuiltinJsTypes();
+    const std::string text = oneLinePage();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("minified.html"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        state.SkipWithError("cannot write the page");
+        return;
+    }
+    file.close();
+    JavaEditorRig rig(dir.path(), dir.path(), [](AdmFile& f, ProjectSourceObject::Kind kind) { return makeWebSourceObject(f, kind); });
+    WebEditorWindow editor(304, rig, path);
+    CJavaBaseView* view = editor.view();
+    if (!view) {
+        state.SkipWithError("cannot open the page");
+        return;
+    }
+    rig.advance(10);
+    editor.document().Reparse(true);
+    // In a tag near the start, in a tag halfway, in text halfway, in a tag near the end.
+    const size_t half = text.find("<a href", text.size() / 2);
+    const int places[] = {int(text.find("<a href")) + 3, int(half) + 3, int(text.find("link", half)) + 2,
+                          int(text.rfind("<a href")) + 3};
+    int lists = 0;
+    for (auto _ : state) {
+        // From the end of the line back, so that each blank leaves the places before it alone.
+        for (auto it = std::rbegin(places); it != std::rend(places); ++it) {
+            view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, *it);
+            view->OnIdle();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(view, &press);
+            QCoreApplication::sendEvent(view, &release);
+            view->OnIdle();
+            view->OnCmdMsg(JavaEditorIds::ID_SHOW_MEMBER_LIST);
+            view->OnIdle();
+            if (view->SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE))
+                ++lists;
+            view->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
+        }
+        state.PauseTiming();
+        for (auto it = std::rbegin(places); it != std::rend(places); ++it)
+            view->SendMessage(QsciScintillaBase::SCI_DELETERANGE, *it, 1);
+        rig.advance(10);
+        editor.document().Reparse(true);
+        state.ResumeTiming();
+    }
+    state.counters["lists"] = lists;
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(CaretOnOneLinePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
