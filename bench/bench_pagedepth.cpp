@@ -14,6 +14,7 @@
 #include "foundation/ParseThread.h"
 #include "parsers/web/ES3Parse.h"
 #include "parsers/web/HtmlParse.h"
+#include "tests/support/RepeatedText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,15 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string repeated(const std::string& part, int times)
-{
-    std::string out;
-    out.reserve(part.size() * size_t(times));
-    for (int i = 0; i < times; ++i)
-        out += part;
-    return out;
-}
 
 double peakResidentMb()
 {
@@ -68,7 +60,7 @@ void BM_ElementIndexOfDivs(benchmark::State& state)
 {
     const int count = int(state.range(0));
     const bool nested = state.range(1) != 0;
-    const std::string page = nested ? repeated("<div>", count) + "x" + repeated("</div>", count) : repeated("<div>x</div>", count);
+    const std::string page = nested ? repeatedText("<div>", count) + "x" + repeatedText("</div>", count) : repeatedText("<div>x</div>", count);
     size_t elements = 0;
     runTimedOnParseThread(state, [&] {
         PageElementIndex index;
@@ -112,14 +104,14 @@ void parseWalkAndFree(benchmark::State& state, const std::string& text)
 void BM_NestedFunctions(benchmark::State& state)
 {
     const int depth = int(state.range(0));
-    parseWalkAndFree(state, repeated("function f(){", depth) + repeated("}", depth) + "\n");
+    parseWalkAndFree(state, repeatedText("function f(){", depth) + repeatedText("}", depth) + "\n");
 }
 BENCHMARK(BM_NestedFunctions)->Arg(25000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MemberChainAssigned(benchmark::State& state)
 {
     const int links = int(state.range(0));
-    parseWalkAndFree(state, "a" + repeated(".b", links) + " = 1;\n");
+    parseWalkAndFree(state, "a" + repeatedText(".b", links) + " = 1;\n");
 }
 BENCHMARK(BM_MemberChainAssigned)->Arg(75000)->Arg(150000)->Arg(300000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -7,7 +7,7 @@
 // attribute list in a tag there; and the '<' typed into the HTML editor on that page (target
 // 20 ms), from the key to the shown list.
 // A minified page: 1 MB of HTML on one line in the HTML editor, the caret moved into tags and
-// text across the line and a blank typed there, then the list asked for (the tag holding the
+// text across the line and a blank put there, then the list asked for (the tag holding the
 // caret looked up), each step with its idle step (target: under 2 s for the four places).
 
 #include "assist/EditorAutoCodeCompletion.h"
@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -215,6 +214,38 @@ void TagOutlineOfLargePage(benchmark::State& state)
 }
 BENCHMARK(TagOutlineOfLargePage)->Unit(benchmark::kMillisecond);
 
+// A page written to a folder of its own, opened in the HTML editor of a project on it and parsed.
+struct PageInEditor
+{
+    PageInEditor(const std::string& text, const char* name)
+    {
+        QFile file(dir.filePath(QLatin1String(name)));
+        written = file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
+        file.close();
+        if (!written)
+            return;
+        editor = std::make_unique<WebEditorWindow>(304, rig, file.fileName());
+        if (!editor->view())
+            return;
+        rig.advance(10);
+        editor->document().Reparse(true);
+    }
+    // The editor's view; null (the benchmark told why) when the page was not opened.
+    CJavaBaseView* view(benchmark::State& state) const
+    {
+        if (!written)
+            state.SkipWithError("cannot write the page");
+        else if (!editor->view())
+            state.SkipWithError("cannot open the page");
+        return written ? editor->view() : nullptr;
+    }
+
+    QTemporaryDir dir;
+    JavaEditorRig rig{dir.path(), dir.path(), [](AdmFile& f, ProjectSourceObject::Kind kind) { return makeWebSourceObject(f, kind); }};
+    bool written = false;
+    std::unique_ptr<WebEditorWindow> editor;
+};
+
 // The page in the HTML editor of a project, parsed, the empty line near its end where the '<'
 // goes; each time the '<' is typed, the list is shown, then the '<' goes again and the page is
 // parsed again (not timed), as after a pause in the typing. "shown": the lists shown with the
@@ -226,23 +257,12 @@ void TagListTypedInTheEditor(benchmark::State& state)
     std::string text = generatedPage();
     const int typed = int(text.rfind("\n<\n")) + 1;
     text.erase(size_t(typed), 1);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("rows.html"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        state.SkipWithError("cannot write the page");
+    PageInEditor page(text, "rows.html");
+    CJavaBaseView* view = page.view(state);
+    if (!view)
         return;
-    }
-    file.close();
-    JavaEditorRig rig(dir.path(), dir.path(), [](AdmFile& f, ProjectSourceObject::Kind kind) { return makeWebSourceObject(f, kind); });
-    WebEditorWindow editor(304, rig, path);
-    CJavaBaseView* view = editor.view();
-    if (!view) {
-        state.SkipWithError("cannot open the page");
-        return;
-    }
-    rig.advance(10);
-    editor.document().Reparse(true);
+    JavaEditorRig& rig = page.rig;
+    WebEditorWindow& editor = *page.editor;
     int shown = 0;
     for (auto _ : state) {
         view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, typed);
@@ -281,23 +301,12 @@ void CaretOnOneLinePage(benchmark::State& state)
     application();
     loadBuiltinJsTypes();
     const std::string text = oneLinePage();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("minified.html"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        state.SkipWithError("cannot write the page");
+    PageInEditor page(text, "minified.html");
+    CJavaBaseView* view = page.view(state);
+    if (!view)
         return;
-    }
-    file.close();
-    JavaEditorRig rig(dir.path(), dir.path(), [](AdmFile& f, ProjectSourceObject::Kind kind) { return makeWebSourceObject(f, kind); });
-    WebEditorWindow editor(304, rig, path);
-    CJavaBaseView* view = editor.view();
-    if (!view) {
-        state.SkipWithError("cannot open the page");
-        return;
-    }
-    rig.advance(10);
-    editor.document().Reparse(true);
+    JavaEditorRig& rig = page.rig;
+    WebEditorWindow& editor = *page.editor;
     // In a tag near the start, in a tag halfway, in text halfway, in a tag near the end.
     const size_t half = text.find("<a href", text.size() / 2);
     const int places[] = {int(text.find("<a href")) + 3, int(half) + 3, int(text.find("link", half)) + 2,
@@ -308,10 +317,7 @@ void CaretOnOneLinePage(benchmark::State& state)
         for (auto it = std::rbegin(places); it != std::rend(places); ++it) {
             view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, *it);
             view->OnIdle();
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            QCoreApplication::sendEvent(view, &press);
-            QCoreApplication::sendEvent(view, &release);
+            view->SendMessage(QsciScintillaBase::SCI_REPLACESEL, 0, " ");
             view->OnIdle();
             view->OnCmdMsg(JavaEditorIds::ID_SHOW_MEMBER_LIST);
             view->OnIdle();

@@ -212,7 +212,7 @@ struct DeepRoad
     QString fileName;
     QByteArray text;
     QString tool;
-    QStringList options; // the file's path follows them, or replaces "@" in them
+    QStringList options; // the file's path follows them, or stands for the "@" in them
     qint64 lines = -1;
     std::vector<int> exitCodes{0};
 };
@@ -224,16 +224,17 @@ void runDeepRoads(const std::vector<DeepRoad>& roads)
         const QString path = dir.filePath(r.fileName);
         writeBytes(path, r.text);
         QStringList args = r.options;
-        if (args.contains(QStringLiteral("@")))
-            args.replaceInStrings(QStringLiteral("@"), path);
-        else
+        if (args.filter(QStringLiteral("@")).isEmpty())
             args << path;
+        else
+            args.replaceInStrings(QStringLiteral("@"), path);
         const ToolRun run = runTool(r.tool, args);
         const std::string what = std::string(r.what) + " through " + r.tool.toStdString() + " " + r.options.join(u' ').toStdString();
         EXPECT_TRUE(run.ended) << what;
         EXPECT_NE(std::find(r.exitCodes.begin(), r.exitCodes.end(), run.exitCode), r.exitCodes.end()) << what << ": exit " << run.exitCode;
-        if (r.lines >= 0)
+        if (r.lines >= 0) {
             EXPECT_EQ(run.outputLines, r.lines) << what;
+        }
     }
 }
 

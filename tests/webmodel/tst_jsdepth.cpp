@@ -3,6 +3,7 @@
 // a thread with the system's default stack (as a user-interface thread lets a unit go).
 
 #include "JsModelTestUtil.h"
+#include "support/RepeatedText.h"
 
 #include "webmodel/JsClass.h"
 #include "webmodel/JsField.h"
@@ -18,15 +19,6 @@
 #include <utility>
 
 namespace {
-
-std::string repeated(const std::string& part, int times)
-{
-    std::string out;
-    out.reserve(part.size() * size_t(times));
-    for (int i = 0; i < times; ++i)
-        out += part;
-    return out;
-}
 
 // The walk of a script on a parse thread (its tree freed there too).
 WalkedScript walkOnParseThread(const std::string& text)
@@ -77,7 +69,7 @@ constexpr int Depth = 100000;
 // whole chain is in the model, and it is taken apart without a stack frame per link.
 TEST(JsDepth, AMemberChainOfEveryLinkIsModelledAndTakenApart)
 {
-    WalkedScript walked = walkOnParseThread("a" + repeated(".b", Links) + " = 1;\n");
+    WalkedScript walked = walkOnParseThread("a" + repeatedText(".b", Links) + " = 1;\n");
     ASSERT_TRUE(walked.unit);
     EXPECT_EQ(walked.syntaxErrors, 0u);
     JsField* a = walked.unit->globalHolder()->findMember(String("a"));
@@ -96,8 +88,8 @@ TEST(JsDepth, NestedFunctionsMeetTheBoundAndAreModelledDownToIt)
         std::string text;
         bool declared; // the nested functions are declared ones named f
     } cases[] = {
-        {"declarations", repeated("function f(){", Depth) + repeated("}", Depth) + "\n", true},
-        {"callbacks", repeated("f(function(){", Depth) + repeated("});", Depth) + "\n", false},
+        {"declarations", repeatedText("function f(){", Depth) + repeatedText("}", Depth) + "\n", true},
+        {"callbacks", repeatedText("f(function(){", Depth) + repeatedText("});", Depth) + "\n", false},
     };
     for (const auto& c : cases) {
         WalkedScript walked = walkOnParseThread(c.text);

@@ -4,6 +4,7 @@
 // nests no deeper than its bound, and the tree goes again, without running out of stack.
 
 #include "ClassViewFixture.h"
+#include "support/RepeatedText.h"
 
 #include "assist/ui/OutlineServices.h"
 #include "assist/ui/PanJsView.h"
@@ -26,15 +27,6 @@
 namespace {
 
 constexpr int Depth = 100000;
-
-std::string repeated(const std::string& part, int times)
-{
-    std::string out;
-    out.reserve(part.size() * size_t(times));
-    for (int i = 0; i < times; ++i)
-        out += part;
-    return out;
-}
 
 // A source object of the kind parsed from the text on a parse thread.
 template <class Source>
@@ -97,8 +89,8 @@ TEST(DeepOutlines, EveryTagOfADeepPageIsListedWithinTheTreesDepth)
         int innermostLine;
         int innermostColumn;
     } pages[] = {
-        {"one line", repeated("<div>", Depth) + "x" + repeated("</div>", Depth) + "\n", 1, 5 * (Depth - 1) + 1},
-        {"a line each", repeated("<span>\n", Depth) + "x\n" + repeated("</span>\n", Depth), Depth, 1},
+        {"one line", repeatedText("<div>", Depth) + "x" + repeatedText("</div>", Depth) + "\n", 1, 5 * (Depth - 1) + 1},
+        {"a line each", repeatedText("<span>\n", Depth) + "x\n" + repeatedText("</span>\n", Depth), Depth, 1},
     };
     for (const auto& p : pages) {
         antlr_improved::RefCount<HtmlSource> page = parsedOnParseThread<HtmlSource>(p.text, "deep.html");
@@ -134,8 +126,8 @@ TEST(DeepOutlines, ChainsAndNestedFunctionsOfAScriptAreListedWithinTheTreesDepth
         std::string text;
         int items; // 0: at least the tree's depth
     } scripts[] = {
-        {"member chain", "a" + repeated(".b", Depth) + " = 1;\n", Depth + 1},
-        {"nested functions", repeated("function f(){", Depth) + repeated("}", Depth) + "\n", 0},
+        {"member chain", "a" + repeatedText(".b", Depth) + " = 1;\n", Depth + 1},
+        {"nested functions", repeatedText("function f(){", Depth) + repeatedText("}", Depth) + "\n", 0},
     };
     for (const auto& s : scripts) {
         antlr_improved::RefCount<JsSource> script = parsedOnParseThread<JsSource>(s.text, "deep.js");
