@@ -6,6 +6,9 @@
 // page, on its current model and after the typing made it stale (target 20 ms), and the
 // attribute list in a tag there; and the '<' typed into the HTML editor on that page (target
 // 20 ms), from the key to the shown list.
+// A minified page: 1 MB of HTML on one line in the HTML editor, the caret moved into tags and
+// text across the line and a blank put there, then the list asked for (the tag holding the
+// caret looked up), each step with its idle step (target: under 2 s for the four places).
 
 #include "assist/EditorAutoCodeCompletion.h"
 #include "assist/ScriptSourceObjects.h"
@@ -20,6 +23,7 @@
 #include "webmodel/HtmlSource.h"
 #include "webmodel/JsSource.h"
 #include "webmodel/JsTypeLibrary.h"
+#include "resources/ResourceIds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -210,6 +214,38 @@ void TagOutlineOfLargePage(benchmark::State& state)
 }
 BENCHMARK(TagOutlineOfLargePage)->Unit(benchmark::kMillisecond);
 
+// A page written to a folder of its own, opened in the HTML editor of a project on it and parsed.
+struct PageInEditor
+{
+    PageInEditor(const std::string& text, const char* name)
+    {
+        QFile file(dir.filePath(QLatin1String(name)));
+        written = file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
+        file.close();
+        if (!written)
+            return;
+        editor = std::make_unique<WebEditorWindow>(304, rig, file.fileName());
+        if (!editor->view())
+            return;
+        rig.advance(10);
+        editor->document().Reparse(true);
+    }
+    // The editor's view; null (the benchmark told why) when the page was not opened.
+    CJavaBaseView* view(benchmark::State& state) const
+    {
+        if (!written)
+            state.SkipWithError("cannot write the page");
+        else if (!editor->view())
+            state.SkipWithError("cannot open the page");
+        return written ? editor->view() : nullptr;
+    }
+
+    QTemporaryDir dir;
+    JavaEditorRig rig{dir.path(), dir.path(), [](AdmFile& f, ProjectSourceObject::Kind kind) { return makeWebSourceObject(f, kind); }};
+    bool written = false;
+    std::unique_ptr<WebEditorWindow> editor;
+};
+
 // The page in the HTML editor of a project, parsed, the empty line near its end where the '<'
 // goes; each time the '<' is typed, the list is shown, then the '<' goes again and the page is
 // parsed again (not timed), as after a pause in the typing. "shown": the lists shown with the
@@ -221,23 +257,12 @@ void TagListTypedInTheEditor(benchmark::State& state)
     std::string text = generatedPage();
     const int typed = int(text.rfind("\n<\n")) + 1;
     text.erase(size_t(typed), 1);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("rows.html"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        state.SkipWithError("cannot write the page");
+    PageInEditor page(text, "rows.html");
+    CJavaBaseView* view = page.view(state);
+    if (!view)
         return;
-    }
-    file.close();
-    JavaEditorRig rig(dir.path(), dir.path(), [](AdmFile& f, ProjectSourceObject::Kind kind) { return makeWebSourceObject(f, kind); });
-    WebEditorWindow editor(304, rig, path);
-    CJavaBaseView* view = editor.view();
-    if (!view) {
-        state.SkipWithError("cannot open the page");
-        return;
-    }
-    rig.advance(10);
-    editor.document().Reparse(true);
+    JavaEditorRig& rig = page.rig;
+    WebEditorWindow& editor = *page.editor;
     int shown = 0;
     for (auto _ : state) {
         view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, typed);
@@ -258,5 +283,58 @@ void TagListTypedInTheEditor(benchmark::State& state)
         state.SkipWithError("no list");
 }
 BENCHMARK(TagListTypedInTheEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// 1 MB of rows of tags and text on one line.
+std::string oneLinePage()
+{
+    std::string s = "<html><head><title>Rows</title></head><body>";
+    for (int i = 0; s.size() < 1024 * 1024; ++i) {
+        const std::string n = std::to_string(i);
+        s += "<div class=\"row\" id=\"r" + n + "\"><a href=\"p" + n + ".html\" title=\"page\">link</a> text <b>bold</b></div>";
+    }
+    s += "</body></html>";
+    return s;
+}
+
+void CaretOnOneLinePage(benchmark::State& state)
+{
+    application();
+    loadBuiltinJsTypes();
+    const std::string text = oneLinePage();
+    PageInEditor page(text, "minified.html");
+    CJavaBaseView* view = page.view(state);
+    if (!view)
+        return;
+    JavaEditorRig& rig = page.rig;
+    WebEditorWindow& editor = *page.editor;
+    // In a tag near the start, in a tag halfway, in text halfway, in a tag near the end.
+    const size_t half = text.find("<a href", text.size() / 2);
+    const int places[] = {int(text.find("<a href")) + 3, int(half) + 3, int(text.find("link", half)) + 2,
+                          int(text.rfind("<a href")) + 3};
+    int lists = 0;
+    for (auto _ : state) {
+        // From the end of the line back, so that each blank leaves the places before it alone.
+        for (auto it = std::rbegin(places); it != std::rend(places); ++it) {
+            view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, *it);
+            view->OnIdle();
+            view->SendMessage(QsciScintillaBase::SCI_REPLACESEL, 0, " ");
+            view->OnIdle();
+            view->OnCmdMsg(JavaEditorIds::ID_SHOW_MEMBER_LIST);
+            view->OnIdle();
+            if (view->SendMessage(QsciScintillaBase::SCI_AUTOCACTIVE))
+                ++lists;
+            view->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
+        }
+        state.PauseTiming();
+        for (auto it = std::rbegin(places); it != std::rend(places); ++it)
+            view->SendMessage(QsciScintillaBase::SCI_DELETERANGE, *it, 1);
+        rig.advance(10);
+        editor.document().Reparse(true);
+        state.ResumeTiming();
+    }
+    state.counters["lists"] = lists;
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(CaretOnOneLinePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "editors/EditorHost.h"
 #include "editors/EditorLocks.h"
 #include "editors/JavaListImages.h"
+#include "foundation/ThreadStart.h"
 #include "platform/MessageEvent.h"
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
@@ -178,10 +179,14 @@ bool CJavaBaseView::startTask(void (CJavaBaseView::*task)())
 {
     if (!m_monThreads.enter())
         return false;
-    std::thread([this, task] {
-        (this->*task)();
-        m_monThreads.leave(); // the last touch of the view
-    }).detach();
+    // A task parses and walks the file's script and model: the parse threads' stack.
+    if (!startDetachedThread([this, task] {
+            (this->*task)();
+            m_monThreads.leave(); // the last touch of the view
+        })) {
+        m_monThreads.leave();
+        return false;
+    }
     return true;
 }
 

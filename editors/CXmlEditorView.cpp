@@ -6,11 +6,10 @@
 #include "editors/LanguageStyles.h"
 #include "editors/MarkupHelpers.h"
 #include "editors/OutlineRefresher.h"
+#include "foundation/ThreadStart.h"
 #include "platform/TickClock.h"
 #include "project/AdmFile.h"
 #include "project/CGlobalSetting.h"
-
-#include <thread>
 
 namespace {
 
@@ -189,11 +188,16 @@ bool CXmlEditorView::startModelRefresh()
         return false;
     m_refreshRunning->store(true);
     const QByteArray text = GetText();
-    std::thread([this, running = m_refreshRunning, file, text, tick = d->lastEditTick()] {
-        m_refresher.refreshModel(*file, text, tick);
-        running->store(false);
+    // The refresh parses the document: the parse threads' stack.
+    if (!startDetachedThread([this, running = m_refreshRunning, file, text, tick = d->lastEditTick()] {
+            m_refresher.refreshModel(*file, text, tick);
+            running->store(false);
+            m_monitor.leave();
+        })) {
+        m_refreshRunning->store(false);
         m_monitor.leave();
-    }).detach();
+        return false;
+    }
     return true;
 }
 

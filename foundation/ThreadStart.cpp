@@ -1,7 +1,5 @@
 #include "foundation/ThreadStart.h"
 
-#include <pthread.h>
-
 #include <memory>
 
 namespace {
@@ -15,18 +13,23 @@ void* runBody(void* argument)
 
 } // namespace
 
-bool startDetachedThread(std::function<void()> body, std::size_t stackSize)
+bool startThread(std::function<void()> body, std::size_t stackSize, bool detached, pthread_t& thread)
 {
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
         return false;
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setdetachstate(&attributes, detached ? PTHREAD_CREATE_DETACHED : PTHREAD_CREATE_JOINABLE);
     pthread_attr_setstacksize(&attributes, stackSize);
     auto* argument = new std::function<void()>(std::move(body));
-    pthread_t thread;
     const bool started = pthread_create(&thread, &attributes, &runBody, argument) == 0;
     pthread_attr_destroy(&attributes);
     if (!started)
         delete argument;
     return started;
+}
+
+bool startDetachedThread(std::function<void()> body, std::size_t stackSize)
+{
+    pthread_t thread;
+    return startThread(std::move(body), stackSize, true, thread);
 }

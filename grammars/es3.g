@@ -388,8 +388,11 @@ variableDeclarationNoIn
 // ---------------------------------------------------------------------------------------------
 // Functions
 
+// A declaration nests a level: functions declared in functions in functions (a generated or
+// minified script) meet the bound as statements in statements do. (A function expression
+// stands in an expression, which nests a level already.)
 functionDeclaration
-{ Es3BlockScope scope(1063, this); if (scope.tryReuse(returnAST)) return; }
+{ NestingGuard nesting(this); Es3BlockScope scope(1063, this); if (scope.tryReuse(returnAST)) return; }
 	:	"function"^ Identifier formalParameterList functionBody
 		{ functionDeclaration_AST = currentAST.root; scope.remember(functionDeclaration_AST); closeTokenRange(scope.range, functionDeclaration_AST); }
 	;

@@ -1,5 +1,6 @@
 #include "platform/HttpFetcher.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QLocale>
@@ -40,6 +41,11 @@ HttpAnswer HttpFetcher::run(const QString& url, bool headOnly, qint64 maxBytes) 
     const QUrl address(url);
     if (!address.isValid() || (address.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
                                   && address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0))
+        return answer;
+    // The request waits in an event loop, which needs the application object: a program
+    // without one (a tool that made none) gets no answer at once instead of a loop that
+    // never runs.
+    if (!QCoreApplication::instance())
         return answer;
     // One manager per request, on the calling thread.
     QNetworkAccessManager manager;

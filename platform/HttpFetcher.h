@@ -1,7 +1,8 @@
 #pragma once
 
 // HTTP requests of the program on QtNetwork: one request on the calling thread, which waits in
-// a loop of its own (no user input, no idle work), with a time-out, a bounded body (counted in
+// a loop of its own (no user input, no idle work; no answer in a program without an
+// application object, where no loop can run), with a time-out, a bounded body (counted in
 // bytes read, whatever the answer announces), scheme, host and port as the address gives them,
 // and HTTP dates read as UTC. Callers hold no model lock while a request runs.
 

@@ -18,9 +18,11 @@
 #include "codemodel/SymbolsLockState.h"
 #include "parsers/web/HtmlParse.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -35,7 +37,8 @@ const char usageText[] =
     "  --tags      the element index in line order: LINE:COL NAME END, END being the LINE:COL\n"
     "              of the closing tag, empty, optional (an optional end left out) or open;\n"
     "              then unmatched LINE:COL </NAME> per end tag that closed nothing\n"
-    "  --tree      the tag tree, two blanks per depth: <NAME> LINE:COL\n"
+    "  --tree      the tag tree, two blanks per depth (deeper than 100 levels as at 100):\n"
+    "              <NAME> LINE:COL\n"
     "  --check     the file's errors after the parse and the page check: PATH:LINE:COL: MESSAGE\n"
     "  --model     the declarations of the page's JavaScript unit\n"
     "  --includes  include SRC -> PATH stamp=N unit=yes|no per script src of the page\n"
@@ -155,16 +158,26 @@ void printTags(const PageElementIndex& index)
         std::cout << "unmatched " << place(u.line, u.column) << " </" << PageElementIndex::endTagNameOf(u.text) << ">\n";
 }
 
+// Tags deeper than this share its indentation (what is printed grows with the tags, not with
+// the square of their depth).
+constexpr size_t MaxTreeIndentLevel = 100;
+
+// Depth first with a stack of its own: a page may nest tags as deep as it likes.
 void printTree(const PageElementIndex& index)
 {
-    std::function<void(int, int)> print = [&](int id, int depth) {
-        const PageElement& e = index.elements()[size_t(id)];
-        std::cout << std::string(size_t(depth) * 2, ' ') << PageElementIndex::getTagLabel(&e) << ' ' << place(e.line, e.column) << '\n';
-        for (int child : e.children)
-            print(child, depth + 1);
+    std::vector<std::pair<int, int>> pending; // element, depth
+    const auto pushChildren = [&pending](const std::vector<int>& children, int depth) {
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.emplace_back(*it, depth);
     };
-    for (int id : index.rootChildren())
-        print(id, 0);
+    pushChildren(index.rootChildren(), 0);
+    while (!pending.empty()) {
+        const auto [id, depth] = pending.back();
+        pending.pop_back();
+        const PageElement& e = index.elements()[size_t(id)];
+        std::cout << std::string(std::min(size_t(depth), MaxTreeIndentLevel) * 2, ' ') << PageElementIndex::getTagLabel(&e) << ' ' << place(e.line, e.column) << '\n';
+        pushChildren(e.children, depth + 1);
+    }
 }
 
 void printIncludes(JsFileUnit& unit)
@@ -228,6 +241,8 @@ long runFile(const std::string& path, const std::string& text, const Options& op
 
 int main(int argc, char** argv)
 {
+    // Included scripts of http addresses are read in the fetcher's event loop.
+    QCoreApplication application(argc, argv);
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

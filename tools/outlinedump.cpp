@@ -43,6 +43,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -114,16 +116,25 @@ int dumpAntView(const QString& path)
     return 0;
 }
 
-// The tag or script outline: two blanks per depth, the label and " @LINE:COL".
-void printTagTree(const TagOutlineFrame& view, QTreeWidgetItem* item, int depth)
+// The tag or script outline: two blanks per depth, the label and " @LINE:COL"; depth first
+// with a stack of its own.
+void printTagTree(const TagOutlineFrame& view)
 {
-    const TagObject* tag = view.tagObjectOf(item);
-    std::cout << std::string(size_t(depth) * 2, ' ') << item->text(0).toStdString();
-    if (tag)
-        std::cout << " @" << tag->line << ':' << tag->column;
-    std::cout << '\n';
-    for (int i = 0; i < item->childCount(); ++i)
-        printTagTree(view, item->child(i), depth + 1);
+    std::vector<std::pair<QTreeWidgetItem*, int>> pending;
+    const QTreeWidget* tree = view.tree();
+    for (int i = tree->topLevelItemCount(); i-- > 0;)
+        pending.emplace_back(tree->topLevelItem(i), 0);
+    while (!pending.empty()) {
+        const auto [item, depth] = pending.back();
+        pending.pop_back();
+        const TagObject* tag = view.tagObjectOf(item);
+        std::cout << std::string(size_t(depth) * 2, ' ') << item->text(0).toStdString();
+        if (tag)
+            std::cout << " @" << tag->line << ':' << tag->column;
+        std::cout << '\n';
+        for (int i = item->childCount(); i-- > 0;)
+            pending.emplace_back(item->child(i), depth + 1);
+    }
 }
 
 // The script outline (script set) or the tag outline of a page, from the file parsed as its
@@ -156,8 +167,7 @@ int dumpWebOutline(const QString& path, bool script)
     } else {
         tagView.ShowPage(source->getPageElements().get());
     }
-    for (int i = 0; i < view->tree()->topLevelItemCount(); ++i)
-        printTagTree(*view, view->tree()->topLevelItem(i), 0);
+    printTagTree(*view);
     source->cleanUpSerialized();
     finishModelTool(0);
 }

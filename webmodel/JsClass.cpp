@@ -1,5 +1,6 @@
 #include "webmodel/JsClass.h"
 
+#include "webmodel/JsClassTeardown.h"
 #include "webmodel/JsCollection.h"
 #include "webmodel/JsField.h"
 #include "webmodel/JsFileUnit.h"
@@ -39,9 +40,11 @@ JsClass::JsClass(int kind) : JsNode(kind)
 
 JsClass::~JsClass()
 {
-    delete m_fields;
-    delete m_functions;
-    delete m_ownedMembers;
+    JsClassTeardown parts;
+    parts.takeCollections(m_fields, m_functions, m_ownedMembers);
+    parts.takeRetained(m_retainedClasses);
+    parts.takeClass(m_elementType.takeOwnClass());
+    JsClassTeardown::release(std::move(parts));
 }
 
 JsClass* newJsClass()
@@ -358,9 +361,10 @@ void JsClass::mergeCollection(const JsCollection* source, JsOverlayMap* map)
 void JsClass::mergeFrom(JsNode* other, JsOverlayMap* map)
 {
     auto* o = dynamic_cast<JsClass*>(other);
-    if (!o || m_busy != 0 || !map)
+    if (!o || m_busy != 0 || !map || map->depth >= JsOverlayMap::MaxMergeDepth)
         return;
     m_busy = 1;
+    ++map->depth;
     JsClass* savedTarget = map->target;
     map->target = this;
     if (o->m_fields && o->m_fields->size() > 0)
@@ -369,5 +373,6 @@ void JsClass::mergeFrom(JsNode* other, JsOverlayMap* map)
         mergeCollection(o->m_functions, map);
     m_elementType.mergeAssign(o->m_elementType, map);
     map->target = savedTarget;
+    --map->depth;
     --m_busy;
 }

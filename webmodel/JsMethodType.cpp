@@ -1,5 +1,6 @@
 #include "webmodel/JsMethodType.h"
 
+#include "webmodel/JsClassTeardown.h"
 #include "webmodel/JsField.h"
 
 #include <memory>
@@ -18,7 +19,15 @@ JsMethodType::JsMethodType() : JsClass(FunctionKind)
     m_returnType.bindTo(this);
 }
 
-JsMethodType::~JsMethodType() = default;
+JsMethodType::~JsMethodType()
+{
+    // The body scope holds the functions declared in it, whose types hold theirs: they go
+    // after this one (see JsClass's teardown).
+    JsClassTeardown parts;
+    parts.takeClass(std::move(m_bodyScope));
+    parts.takeClass(m_returnType.takeOwnClass());
+    JsClassTeardown::release(std::move(parts));
+}
 
 String JsMethodType::toString() const
 {
@@ -53,11 +62,13 @@ JsNode* JsMethodType::assign(JsNode* other)
 
 void JsMethodType::mergeFrom(JsNode* other, JsOverlayMap* map)
 {
-    if (m_busy != 0)
+    if (m_busy != 0 || (map && map->depth >= JsOverlayMap::MaxMergeDepth))
         return;
     JsClass::mergeFrom(other, map);
     ++m_busy;
     if (auto* fn = dynamic_cast<JsMethodType*>(other); fn && map) {
+        // The return type's class may be a function's, whose return type's may be another's.
+        ++map->depth;
         m_returnType.mergeAssign(fn->m_returnType, map);
         getBodyScope();
         if (!fn->isBuiltin()) {
@@ -68,6 +79,7 @@ void JsMethodType::mergeFrom(JsNode* other, JsOverlayMap* map)
                 }
             }
         }
+        --map->depth;
     }
     --m_busy;
 }

@@ -39,12 +39,43 @@ bool isFileName(const String& name)
     return name == String("this") || name == String("self") || name == String("window");
 }
 
+// Members deeper than this share its indentation (a dump grows with the members, not with the
+// square of their depth).
+constexpr size_t MaxIndentLevel = 100;
+
+// Depth first with a stack of its own: a chain of members or functions in functions nests
+// classes as deep as the script does. A class already being printed above ends its branch.
 class ModelPrinter
 {
 public:
     explicit ModelPrinter(JsModelDumpCounts& counts) : m_counts(counts) {}
 
-    void printClass(JsClass* cls, int depth)
+    void print(JsClass* root)
+    {
+        enter(root, 0);
+        while (!m_steps.empty()) {
+            const Step step = m_steps.back();
+            m_steps.pop_back();
+            if (step.member)
+                printMember(step.member, step.depth);
+            else
+                m_path.erase(step.leaving);
+        }
+    }
+
+    std::ostringstream out;
+
+private:
+    // A member to print, or the end of the members of a class (it is then off the path).
+    struct Step
+    {
+        JsField* member = nullptr;
+        JsClass* leaving = nullptr;
+        int depth = 0;
+    };
+
+    // The members of a class in their places' order, as steps taken from the back.
+    void enter(JsClass* cls, int depth)
     {
         if (!cls || !m_path.insert(cls).second)
             return;
@@ -59,17 +90,15 @@ public:
         std::stable_sort(members.begin(), members.end(), [](JsField* a, JsField* b) {
             return a->declLine() != b->declLine() ? a->declLine() < b->declLine() : a->declColumn() < b->declColumn();
         });
-        for (JsField* m : members)
-            printMember(m, depth);
-        m_path.erase(cls);
+        m_steps.push_back({nullptr, cls, depth});
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            m_steps.push_back({*it, nullptr, depth});
     }
 
-    std::ostringstream out;
-
-private:
     void printMember(JsField* m, int depth)
     {
-        out << std::string(static_cast<size_t>(depth) * 2, ' ') << m->declLine() << ':' << m->declColumn() << ' ';
+        out << std::string(std::min(static_cast<size_t>(depth), MaxIndentLevel) * 2, ' ') << m->declLine() << ':'
+            << m->declColumn() << ' ';
         ++m_counts.members;
         JsClass* cls = m->type().resolve();
         if (auto* fn = dynamic_cast<JsMethodType*>(cls)) {
@@ -77,16 +106,17 @@ private:
             out << "function " << text(m->getName()) << '(' << text(fn->parameterText()) << ") "
                 << shownType(fn->returnType()) << '\n';
             if (!fn->isBuiltin())
-                printClass(fn->bodyScope(), depth + 1);
+                enter(fn->bodyScope(), depth + 1);
             return;
         }
         out << "var " << text(m->getName()) << ' ' << shownType(m->type()) << '\n';
         if (cls && !cls->isBuiltin() && !m->type().isPending())
-            printClass(cls, depth + 1);
+            enter(cls, depth + 1);
     }
 
     JsModelDumpCounts& m_counts;
     std::set<JsClass*> m_path;
+    std::vector<Step> m_steps;
 };
 
 } // namespace
@@ -95,7 +125,7 @@ std::string dumpJsModel(JsFileUnit& unit, JsModelDumpCounts* counts)
 {
     JsModelDumpCounts local;
     ModelPrinter printer(counts ? *counts : local);
-    printer.printClass(unit.globalHolder(), 0);
+    printer.print(unit.globalHolder());
     return printer.out.str();
 }
 

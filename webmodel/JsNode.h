@@ -16,8 +16,14 @@ class JsNodeList;
 // reference), and the scope being changed while members are merged.
 struct JsOverlayMap
 {
+    // Classes merged into classes nest at most this deep: a member chain of a generated script
+    // nests its classes as deep as it is long, and each level of a merge is a level of
+    // recursion. Deeper members stay out of the copy.
+    static constexpr int MaxMergeDepth = 400;
+
     std::map<const void*, void*> slotMap;
     JsClass* target = nullptr;
+    int depth = 0; // of the merge running
 };
 
 class JsNode

@@ -59,6 +59,8 @@ public:
     bool hasFlag(Flag f) const { return (m_flags & f) != 0; }
     void setFlag(Flag f) { m_flags |= f; }
     JsNode* owner() const { return m_owner; }
+    // Takes the class of the reference's own slot away (its owner is being freed).
+    JsClassRef takeOwnClass() { return std::move(m_cachedClass); }
 
 private:
     void setClass(JsClass* cls);

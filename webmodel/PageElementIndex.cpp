@@ -72,6 +72,7 @@ void PageElementIndex::reserveForPage(const std::string& text)
     items.reserve(count);
     jspTexts.reserve(count);
     byLine.reserve(count);
+    byPlace.reserve(count);
 }
 
 void PageElementIndex::fillByName(const IdsOfName& ids, PageKeyIndex<std::string>& map)
@@ -97,6 +98,9 @@ int PageElementIndex::addElement(PageElement&& element)
     // Tags come in page order, each parse's own: the table by line is put in order once both
     // parses have filled it (an element out of order goes after the elements of its line).
     byLine.add(element.line, id);
+    byPlace.add(PagePlace(element.line, element.column), id);
+    if (element.isOpen())
+        openOfLowerName[element.lowerName].push_back(id);
     if (namesInLowerCase && element.name != element.lowerName) {
         // The first name with a capital: from now on the lower-case names have their own table,
         // which starts as a copy of the one by name (all its names were in lower case).
@@ -169,20 +173,23 @@ bool PageElementIndex::closeMatchingStartTag(const std::string& name, int line, 
 {
     std::string lower = name;
     toLowerInPlace(lower);
-    // From the last element of the name back to its first.
-    const IdsOfName& ids = namesInLowerCase ? idsOfName : idsOfLowerName;
-    const auto found = ids.find(lower);
-    if (found == ids.end())
+    // From the last open element of the name back to its first: within one parse the last one
+    // starts before the end tag; only a JSP page's elements, recorded before its tags, may not.
+    const auto found = openOfLowerName.find(lower);
+    if (found == openOfLowerName.end())
         return false;
-    const std::vector<int>& ofName = found->second;
-    for (auto it = ofName.rbegin(); it != ofName.rend(); ++it) {
+    std::vector<int>& open = found->second;
+    for (auto it = open.end(); it != open.begin();) {
+        --it;
         PageElement& e = items[size_t(*it)];
-        if (startsBefore(e, line, column) && e.endLine <= 0) {
-            e.endLine = line;
-            e.endColumn = column;
-            e.endTagLength = length;
-            return true;
-        }
+        if (!startsBefore(e, line, column))
+            continue;
+        e.endLine = line;
+        e.endColumn = column;
+        e.endTagLength = length;
+        byEndPlace.add(PagePlace(line, column), *it);
+        open.erase(it);
+        return true;
     }
     return false;
 }
@@ -245,6 +252,8 @@ void PageElementIndex::buildTagTree()
     }
     releaseJspNodes();
     byLine.restoreOrder();
+    byPlace.restoreOrder();
+    byEndPlace.restoreOrder();
     fillByName(idsOfName, byName);
     if (namesInLowerCase)
         byLowerName.clear();
@@ -354,23 +363,26 @@ bool PageElementIndex::spanOf(const PageElement& e, const PagePositionOf& positi
 
 const PageElement* PageElementIndex::findStartTagAt(int line, int column, const PagePositionOf& positionOf, bool closedSpan) const
 {
+    // Back from the last element that starts at the place: tags do not overlap, so the walk
+    // ends at the first tag that ends before the place; only the few elements after it are
+    // converted to positions (a conversion costs the length of the line before the column).
     const int64_t p = positionOf(line, column);
     const PageElement* kept = nullptr;
-    walkBackFrom(byLine, line, [&](int id) {
-        const PageElement& e = items[size_t(id)];
+    for (auto it = byPlace.upper_bound(PagePlace(line, column)); it != byPlace.begin();) {
+        --it;
+        const PageElement& e = items[size_t(it->second)];
         int64_t s = 0;
         int64_t end = 0;
         if (!spanOf(e, positionOf, s, end))
-            return true;
+            continue;
         const bool inside = closedSpan ? s <= p && p <= end : s < p && p < end;
         if (inside) {
             if (!kept || (e.jsp && !kept->jsp))
                 kept = &e;
         } else if (end < p && !e.jsp) {
-            return false;
+            break;
         }
-        return true;
-    });
+    }
     return kept;
 }
 
@@ -405,13 +417,16 @@ std::string PageElementIndex::findOpenTagClosingText(int line, int column) const
 const PageElement* PageElementIndex::findTagForMatch(int line, int column, const PagePositionOf& positionOf) const
 {
     const PageElement* kept = findStartTagAt(line, column, positionOf, true);
-    walkBackFrom(byLine, line, [&](int id) {
-        const PageElement& e = items[size_t(id)];
-        if (e.isClosedByEndTag() && e.endLine == line && column >= e.endColumn && column <= e.endColumn + e.endTagLength
-            && (!kept || (e.jsp && !kept->jsp)))
+    // The end tags that start at or before the place on its line, back to the first that ends
+    // before it (end tags do not overlap).
+    for (auto it = byEndPlace.upper_bound(PagePlace(line, column)); it != byEndPlace.begin();) {
+        --it;
+        const PageElement& e = items[size_t(it->second)];
+        if (e.endLine != line || column > e.endColumn + e.endTagLength)
+            break;
+        if (!kept || (e.jsp && !kept->jsp))
             kept = &e;
-        return true;
-    });
+    }
     return kept;
 }
 

@@ -18,7 +18,11 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+// A line and a column of a page (both from 1), ordered as in the text.
+using PagePlace = std::pair<int, int>;
 
 // One start tag, "<!" construct or JSP element of a page.
 struct PageElement
@@ -90,6 +94,10 @@ public:
     // By line: in line order once buildTagTree has run (a JSP page's elements are recorded
     // before its tags).
     const PageKeyIndex<int>& tagsByLine() const { return byLine; }
+    // By the place where they start (line, then column), and the elements closed by an end tag
+    // (or a JSP element's "%>") by the place of that end: in order once buildTagTree has run.
+    const PageKeyIndex<PagePlace>& tagsByPlace() const { return byPlace; }
+    const PageKeyIndex<PagePlace>& endTagsByPlace() const { return byEndPlace; }
     // By name and by lower-case name: made by buildTagTree, in page order within a name.
     const PageKeyIndex<std::string>& tagsByName() const { return byName; }
     const PageKeyIndex<std::string>& tagsByLowerName() const { return namesInLowerCase ? byName : byLowerName; }
@@ -136,6 +144,8 @@ private:
     // Per element: whether its text starts as a JSP element's ("<%"); those stay out of the tree.
     std::vector<bool> jspTexts;
     PageKeyIndex<int> byLine;
+    PageKeyIndex<PagePlace> byPlace;
+    PageKeyIndex<PagePlace> byEndPlace;
     PageKeyIndex<std::string> byName;
     PageKeyIndex<std::string> byLowerName; // empty while every name is in lower case
     // The elements of each name and lower-case name in page order, kept while the parsers fill
@@ -144,6 +154,10 @@ private:
     IdsOfName idsOfName;
     IdsOfName idsOfLowerName;     // filled once a name is not in lower case
     bool namesInLowerCase = true; // then the tables by name serve for both
+    // The start tags and JSP elements still open, by lower-case name, in the order they were
+    // recorded: an end tag closes the last of its name that starts before it, so a page of
+    // deeply nested tags of one name is closed without walking back over the closed ones.
+    IdsOfName openOfLowerName;
     std::vector<std::string> jspNames;
     std::vector<PageEndTag> unmatched;
     std::vector<int> roots;

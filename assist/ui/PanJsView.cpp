@@ -17,6 +17,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -63,8 +65,7 @@ void PanJsView::ShowUnit(JsFileUnit* unit)
     }
     {
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
-        std::vector<JsClass*> path;
-        build(unit->globalScope().resolveLazily(), nullptr, nullptr, path);
+        build(unit->globalScope().resolveLazily());
     }
     tree()->setUpdatesEnabled(false);
     expandAll();
@@ -73,37 +74,94 @@ void PanJsView::ShowUnit(JsFileUnit* unit)
         tree()->scrollToItem(first);
 }
 
-void PanJsView::build(JsClass* type, QTreeWidgetItem* parent, JsMethodType* function, std::vector<JsClass*>& path)
+namespace {
+
+// A step of the outline's walk: a member whose item goes under a parent, with the members of
+// its type under it; or the end of the members of a type (it is then off the path).
+struct OutlineStep
 {
-    if (!type || type->isBuiltin() || std::find(path.begin(), path.end(), type) != path.end())
-        return;
-    path.push_back(type);
-    const QStringList parameters = function ? textOf(function->parameterText()).split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
-    const JsCollection* fields = type->getFieldCollection();
-    for (int i = 0; i < fields->size(); ++i) {
-        auto* field = dynamic_cast<JsField*>(fields->get(i));
-        if (!field || field->isBuiltin())
-            continue;
-        const QString name = textOf(field->getName());
-        if (name.isEmpty() || isGlobalAlias(name) || parameters.contains(name))
-            continue;
-        QTreeWidgetItem* item = addItem(parent, { name, field->declLine(), field->declColumn() });
-        build(field->type().resolveLazily(), item, nullptr, path);
-    }
-    const JsCollection* methods = type->getMethodCollection();
-    for (int i = 0; i < methods->size(); ++i) {
-        auto* method = dynamic_cast<JsField*>(methods->get(i));
-        if (!method || method->isBuiltin())
-            continue;
-        const QString name = textOf(method->getName());
-        auto* methodType = dynamic_cast<JsMethodType*>(method->type().resolveLazily());
+    JsField* member = nullptr;
+    bool method = false;
+    JsMethodType* scopeFunction = nullptr; // the function whose body scope holds the member
+    QTreeWidgetItem* parent = nullptr;
+    int level = 0;
+    JsClass* leaving = nullptr;
+};
+
+// The members of a type as steps, in the reverse of their order (the walk takes them from the
+// back): the variables and then the functions.
+void pushMemberSteps(std::vector<OutlineStep>& steps, JsClass* type, JsMethodType* function, QTreeWidgetItem* parent, int level)
+{
+    const size_t first = steps.size();
+    for (const auto& [collection, method] : {std::pair(type->getFieldCollection(), false), std::pair(type->getMethodCollection(), true)})
+        for (int i = 0; i < collection->size(); ++i)
+            if (auto* member = dynamic_cast<JsField*>(collection->get(i)); member && !member->isBuiltin())
+                steps.push_back({member, method, function, parent, level, nullptr});
+    std::reverse(steps.begin() + std::ptrdiff_t(first), steps.end());
+}
+
+// The item of a member and the type whose members go under it; false for a member the outline
+// leaves out (an alias of the global object, a parameter, a function of no user type).
+bool describeMember(const OutlineStep& step, TagObject& tag, JsClass*& type, JsMethodType*& function)
+{
+    const QString name = textOf(step.member->getName());
+    if (step.method) {
+        auto* methodType = dynamic_cast<JsMethodType*>(step.member->type().resolveLazily());
         if (name.isEmpty() || !methodType || methodType->isBuiltin())
-            continue;
-        const QString label = name + QLatin1Char('(') + textOf(methodType->parameterText()) + QLatin1Char(')');
-        QTreeWidgetItem* item = addItem(parent, { label, method->declLine(), method->declColumn() });
-        build(methodType->getBodyScope(), item, methodType, path);
+            return false;
+        tag = {name + QLatin1Char('(') + textOf(methodType->parameterText()) + QLatin1Char(')'), step.member->declLine(),
+               step.member->declColumn()};
+        type = methodType->getBodyScope();
+        function = methodType;
+        return true;
     }
-    path.pop_back();
+    if (name.isEmpty())
+        return false;
+    const QStringList parameters =
+        step.scopeFunction ? textOf(step.scopeFunction->parameterText()).split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+    if (isGlobalAlias(name) || parameters.contains(name))
+        return false;
+    tag = {name, step.member->declLine(), step.member->declColumn()};
+    type = step.member->type().resolveLazily();
+    function = nullptr;
+    return true;
+}
+
+} // namespace
+
+void PanJsView::build(JsClass* globalType)
+{
+    // Depth first with a stack of its own: a chain of members ("a.b.b...") or of functions in
+    // functions nests types as deep as the script does.
+    std::vector<OutlineStep> steps;
+    std::unordered_set<JsClass*> onPath;
+    const auto enter = [&steps, &onPath](JsClass* type, JsMethodType* function, QTreeWidgetItem* parent, int level) {
+        if (!type || type->isBuiltin() || !onPath.insert(type).second)
+            return;
+        OutlineStep leave;
+        leave.leaving = type;
+        steps.push_back(leave);
+        pushMemberSteps(steps, type, function, parent, level);
+    };
+    enter(globalType, nullptr, nullptr, 0);
+    while (!steps.empty()) {
+        const OutlineStep step = steps.back();
+        steps.pop_back();
+        if (step.leaving) {
+            onPath.erase(step.leaving);
+            continue;
+        }
+        TagObject tag;
+        JsClass* type = nullptr;
+        JsMethodType* function = nullptr;
+        if (!describeMember(step, tag, type, function))
+            continue;
+        QTreeWidgetItem* item = addItem(step.parent, tag);
+        if (step.level + 1 < MaxItemDepth)
+            enter(type, function, item, step.level + 1);
+        else // listed after the item, at its level
+            enter(type, function, step.parent, step.level);
+    }
 }
 
 void PanJsView::onItemActivated(QTreeWidgetItem* item)

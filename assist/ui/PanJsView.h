@@ -2,11 +2,8 @@
 
 #include "assist/ui/TagOutlineFrame.h"
 
-#include <vector>
-
 class JsClass;
 class JsFileUnit;
-class JsMethodType;
 
 // The outline of a script: the variables and functions of its global scope, each with the
 // members defined in it, from the file's JavaScript model. A double click selects the name in
@@ -33,9 +30,9 @@ protected:
     void onItemActivated(QTreeWidgetItem* item) override;
 
 private:
-    // Builds the members of a type under a parent item; the path holds the types being built
-    // above, so a type that refers back to itself ends its branch.
-    void build(JsClass* type, QTreeWidgetItem* parent, JsMethodType* function, std::vector<JsClass*>& path);
+    // Builds the members of the global scope's type and, under each, the members of its type,
+    // depth first; a type being built above ends its branch (a type that refers back to itself).
+    void build(JsClass* globalType);
 
     int m_refreshes = 0;
 };

@@ -6,6 +6,8 @@
 #include "shell/kit/PackageManagerTreeCtrl.h"
 #include "webmodel/PageElementIndex.h"
 
+#include <vector>
+
 namespace {
 
 bool before(int line, int column, int otherLine, int otherColumn)
@@ -46,27 +48,45 @@ void PanTagView::ShowPage(const PageElementIndex* page)
         return;
     }
     tree()->setUpdatesEnabled(false);
-    for (int root : page->rootChildren())
-        build(*page, root, nullptr);
+    // Depth first with a stack of its own (a page may nest tags as deep as it likes), each
+    // element with the item its item goes under and the level of that item.
+    struct Pending
+    {
+        int element;
+        QTreeWidgetItem* parent;
+        int level;
+    };
+    std::vector<Pending> pending;
+    const auto pushChildren = [&pending](const std::vector<int>& children, QTreeWidgetItem* parent, int level) {
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back({*it, parent, level});
+    };
+    pushChildren(page->rootChildren(), nullptr, 0);
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        const PageElement* e = page->element(next.element);
+        if (!e)
+            continue;
+        const std::string label = PageElementIndex::getTagLabel(e);
+        // A node without a label leaves its children at the top.
+        QTreeWidgetItem* item = nullptr;
+        int childLevel = 0;
+        if (!label.empty()) {
+            // A tag closed by an end tag ends where that end tag ends.
+            const int endColumn = e->isClosedByEndTag() ? e->endColumn + e->endTagLength : e->endColumn;
+            item = addItem(next.parent, { QString::fromStdString(label), e->line, e->column, e->endLine, endColumn });
+            childLevel = next.level + 1;
+            if (childLevel >= MaxItemDepth) {
+                // Listed after the item, at its level.
+                item = next.parent;
+                childLevel = next.level;
+            }
+        }
+        pushChildren(e->children, item, childLevel);
+    }
     expandAll();
     tree()->setUpdatesEnabled(true);
-}
-
-void PanTagView::build(const PageElementIndex& page, int element, QTreeWidgetItem* parent)
-{
-    const PageElement* e = page.element(element);
-    if (!e)
-        return;
-    const std::string label = PageElementIndex::getTagLabel(e);
-    // A node without a label leaves its children at the top.
-    QTreeWidgetItem* item = nullptr;
-    if (!label.empty()) {
-        // A tag closed by an end tag ends where that end tag ends.
-        const int endColumn = e->isClosedByEndTag() ? e->endColumn + e->endTagLength : e->endColumn;
-        item = addItem(parent, { QString::fromStdString(label), e->line, e->column, e->endLine, endColumn });
-    }
-    for (int child : e->children)
-        build(page, child, item);
 }
 
 QTreeWidgetItem* PanTagView::tagItemAt(int line, int column) const

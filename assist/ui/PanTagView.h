@@ -25,6 +25,4 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void onItemActivated(QTreeWidgetItem* item) override;
 
-private:
-    void build(const PageElementIndex& page, int element, QTreeWidgetItem* parent);
 };

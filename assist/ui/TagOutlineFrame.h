@@ -32,6 +32,11 @@ public:
     // The outline pane's switch to the Ant view ("Show Ant View").
     void setShowAntView(std::function<void(AdmFile*)> show) { m_showAntView = std::move(show); }
 
+    // The levels of items the tree nests at most (the top level is 0): the tree view lays out
+    // and frees its items by recursion on the user-interface thread's stack. Items of a deeper
+    // element or member are listed in document order under the item at the last level.
+    static constexpr int MaxItemDepth = 100;
+
     // Deletes every item and its record.
     void clearTree();
     // A new item (under the tree's root when parent is null) with its record.

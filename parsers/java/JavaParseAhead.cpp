@@ -1,7 +1,7 @@
 #include "parsers/java/JavaParseAhead.h"
 
 #include <algorithm>
-#include <system_error>
+#include <utility>
 
 JavaParseAhead::JavaParseAhead(std::vector<Source> list, unsigned workers, std::size_t windowSize)
     : count(list.size())
@@ -11,11 +11,13 @@ JavaParseAhead::JavaParseAhead(std::vector<Source> list, unsigned workers, std::
 {
     workers = unsigned(std::min<std::size_t>(workers, count));
     threads.reserve(workers);
-    try {
-        for (unsigned i = 0; i < workers; ++i)
-            threads.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for (none: takeNext parses on the calling thread).
+    // On the parse threads' stack; fewer threads than asked for when the system refuses one
+    // (none: takeNext parses on the calling thread).
+    for (unsigned i = 0; i < workers; ++i) {
+        ParseThread thread([this] { work(); });
+        if (!thread.started())
+            break;
+        threads.push_back(std::move(thread));
     }
 }
 
@@ -26,7 +28,7 @@ JavaParseAhead::~JavaParseAhead()
         stopping = true;
     }
     claimable.notify_all();
-    for (std::thread& t : threads)
+    for (ParseThread& t : threads)
         t.join();
     // The results not taken now belong to this thread, which frees them with the pool.
 }

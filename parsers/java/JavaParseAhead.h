@@ -2,13 +2,14 @@
 
 #include "parsers/java/JavaParse.h"
 
+#include "foundation/ParseThread.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Parses a run of Java texts on worker threads, a bounded number of texts ahead of the one
@@ -75,5 +76,5 @@ private:
     std::size_t claimed = 0;
     std::size_t taken = 0;
     bool stopping = false;
-    std::vector<std::thread> threads;
+    std::vector<ParseThread> threads;
 };

@@ -1,8 +1,8 @@
 // Long chains that generated files and minified scripts hold (member, call, index and array
 // dimension chains, chained assignments and conditionals, long operator chains), 100,000 links
-// each, through the tools that run the editors' and the project's roads: each tool ends on its
-// own (no signal), within a bound on its memory, and says where a Java chain met the nesting
-// bound.
+// each, and pages and functions nested 100,000 deep, through the tools that run the editors',
+// the outlines' and the project's roads: each tool ends on its own (no signal), within a bound
+// on its memory, and says where a Java chain met the nesting bound.
 #include "EditorTestSupport.h"
 
 #include "codemodel/CodeModelFixtures.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct ToolRun
     bool ended = false; // ended on its own, not by a signal
     int exitCode = -1;
     qint64 outputBytes = 0;
+    qint64 outputLines = 0;
     QByteArray head;    // the first megabyte of standard output
 };
 
@@ -53,12 +55,13 @@ ToolRun runTool(const QString& name, const QStringList& args)
 #endif
     shellArgs << QStringLiteral(QUENDRAIL_BIN_DIR "/") + name << args;
     ToolRun run;
-    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] {
-        const QByteArray chunk = p.readAllStandardOutput();
+    const auto take = [&run](const QByteArray& chunk) {
         run.outputBytes += chunk.size();
+        run.outputLines += chunk.count('\n');
         if (run.head.size() < HeadBytes)
             run.head += chunk.left(HeadBytes - run.head.size());
-    });
+    };
+    QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] { take(p.readAllStandardOutput()); });
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(QStringLiteral("/bin/sh"), shellArgs);
@@ -67,10 +70,7 @@ ToolRun runTool(const QString& name, const QStringList& args)
         p.waitForFinished();
         return run;
     }
-    const QByteArray rest = p.readAllStandardOutput();
-    run.outputBytes += rest.size();
-    if (run.head.size() < HeadBytes)
-        run.head += rest.left(HeadBytes - run.head.size());
+    take(p.readAllStandardOutput());
     run.ended = p.exitStatus() == QProcess::NormalExit;
     run.exitCode = p.exitCode();
     return run;
@@ -173,6 +173,7 @@ TEST(LongChainsTools, ScriptChainsEndWithoutExhaustingStackOrMemory)
         {"member chain", "x = a" + repeated(".b", Links) + ";\n"},
         {"call chain", "x = a" + repeated(".b()", Links) + ";\n"},
         {"index chain", "x = a" + repeated("[0]", Links) + ";\n"},
+        {"nested functions", repeated("function f(){", Links) + repeated("}", Links) + "\n"},
     };
     runWithAndWithoutTree("es3parse", QStringLiteral("a.js"), scripts, [](const ToolRun& run, const Shape& s, const std::string& what) {
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << what << ": exit " << run.exitCode;
@@ -198,5 +199,78 @@ TEST(LongChainsTools, PageChainsMeetTheNestingBoundWhereTheyAre)
         EXPECT_TRUE(run.head.contains("nesting too deep")) << what << ": " << run.head.right(400).toStdString();
         // The record stands at the place in the page, not at 0:0.
         EXPECT_FALSE(run.head.contains(":0:0:")) << what;
+    });
+}
+
+namespace {
+
+// A tool's run on a file of the given name and text: it ends on its own with the exit code,
+// and prints the number of lines (when given).
+struct DeepRoad
+{
+    const char* what;
+    QString fileName;
+    QByteArray text;
+    QString tool;
+    QStringList options; // the file's path follows them, or stands for the "@" in them
+    qint64 lines = -1;
+    std::vector<int> exitCodes{0};
+};
+
+void runDeepRoads(const std::vector<DeepRoad>& roads)
+{
+    for (const DeepRoad& r : roads) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(r.fileName);
+        writeBytes(path, r.text);
+        QStringList args = r.options;
+        if (args.filter(QStringLiteral("@")).isEmpty())
+            args << path;
+        else
+            args.replaceInStrings(QStringLiteral("@"), path);
+        const ToolRun run = runTool(r.tool, args);
+        const std::string what = std::string(r.what) + " through " + r.tool.toStdString() + " " + r.options.join(u' ').toStdString();
+        EXPECT_TRUE(run.ended) << what;
+        EXPECT_NE(std::find(r.exitCodes.begin(), r.exitCodes.end(), run.exitCode), r.exitCodes.end()) << what << ": exit " << run.exitCode;
+        if (r.lines >= 0) {
+            EXPECT_EQ(run.outputLines, r.lines) << what;
+        }
+    }
+}
+
+} // namespace
+
+// A page of 100,000 nested tags through the tag outline and the page tool's tag table and tree:
+// a line per tag, each tool ending on its own.
+TEST(LongChainsTools, DeepPagesThroughTheTagOutlineAndThePageTool)
+{
+    const QString page = QStringLiteral("deep.html");
+    const QByteArray divs = repeated("<div>", Links) + "x" + repeated("</div>", Links) + "\n";
+    const QByteArray lines = repeated("<span>\n", Links) + "x\n" + repeated("</span>\n", Links);
+    runDeepRoads({
+        {"nested divs", page, divs, QStringLiteral("outlinedump"), {QStringLiteral("--tags")}, Links},
+        {"nested spans a line each", page, lines, QStringLiteral("outlinedump"), {QStringLiteral("--tags")}, Links},
+        {"nested divs", page, divs, QStringLiteral("htmlparse"), {QStringLiteral("--tree")}, Links},
+        {"nested divs", page, divs, QStringLiteral("htmlparse"), {QStringLiteral("--tags")}, Links},
+    });
+}
+
+// Member chains and nested functions through the script outline, the model tool (whose unit
+// goes at its end, on its main thread) and the JavaScript editor's completion task.
+TEST(LongChainsTools, DeepScriptsThroughTheOutlineTheModelAndTheEditor)
+{
+    const QString script = QStringLiteral("f.js");
+    const QByteArray chain = "a" + repeated(".b", Links) + " = 1;\n";
+    const QByteArray longChain = "a" + repeated(".b", 3 * Links) + " = 1;\n";
+    const QByteArray functions = repeated("function f(){", Links) + repeated("}", Links) + "\n";
+    const QStringList model{QStringLiteral("--model")};
+    runDeepRoads({
+        {"member chain", script, chain, QStringLiteral("outlinedump"), {QStringLiteral("--js")}, Links + 1},
+        {"member chain", script, chain, QStringLiteral("es3parse"), model},
+        {"member chain of 300,000 links", script, longChain, QStringLiteral("es3parse"), model},
+        {"nested functions", script, functions, QStringLiteral("outlinedump"), {QStringLiteral("--js")}},
+        {"nested functions", script, functions, QStringLiteral("es3parse"), model},
+        {"nested functions", script, functions, QStringLiteral("webassist"), {QStringLiteral("--complete"), QStringLiteral("@:1:14")}},
+        {"member chain", script, chain, QStringLiteral("webassist"), {QStringLiteral("--complete"), QStringLiteral("@:1:3")}},
     });
 }

@@ -7,7 +7,7 @@
 
 #include "analysis/SourceFileSet.h"
 
-#include "foundation/ThreadStart.h"
+#include "OnParseThread.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 
 namespace {
 
@@ -47,19 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    std::promise<void> done;
-    if (!startDetachedThread([&] {
-            {
-                SourceFileSet set;
-                set.setParseWorkers(0); // every step on this thread
-                if (set.addFile(path)) {
-                    set.parseAll();
-                    set.checkAll();
-                }
-            } // the model and the trees are taken apart on this thread too
-            done.set_value();
-        }))
-        return 0;
-    done.get_future().wait();
+    runOnParseThread([&] {
+        SourceFileSet set;
+        set.setParseWorkers(0); // every step on this thread
+        if (set.addFile(path)) {
+            set.parseAll();
+            set.checkAll();
+        }
+    }); // the model and the trees are taken apart on this thread too
     return 0;
 }

@@ -4,25 +4,18 @@
 
 #include "parsers/java/JavaParse.h"
 
-#include "foundation/ThreadStart.h"
+#include "OnParseThread.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::promise<void> done;
-    if (!startDetachedThread([&] {
-            {
-                JavaParseResult result = parseJavaText(text);
-                (void)result;
-            }  // the tree is freed on the parse thread too
-            done.set_value();
-        }))
-        return 0;
-    done.get_future().wait();
+    runOnParseThread([&] {
+        JavaParseResult result = parseJavaText(text);
+        (void)result;
+    }); // the tree is freed on the parse thread too
     return 0;
 }

@@ -1,6 +1,9 @@
 // The htmlparse tool on a JSP page of the test data: its tags, tree, check, model, includes
-// and statistics against the golden file; QUENDRAIL_UPDATE_GOLDEN=1 writes the new output
-// beside it (and the test still fails).
+// and statistics against the golden file (QUENDRAIL_UPDATE_GOLDEN=1 writes the new output
+// beside it, and the test still fails); every page of the parser's test data; scripts included
+// from http addresses.
+
+#include "LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 TEST(HtmlParseTool, JspPageGolden)
 {
@@ -64,4 +68,54 @@ TEST(HtmlParseTool, EveryTestPageThroughEveryOutput)
             EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << tool.readAllStandardError().toStdString();
         }
     }
+}
+
+namespace {
+
+// A loopback port that nothing listens on (taken and given back).
+int closedLoopbackPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+// A page that includes scripts of http addresses, one that no server answers and one of a
+// server on this machine: the tool reads them in its own event loop and ends at once (without
+// an application object it once spun for ever), the served script in the page's model.
+TEST(HtmlParseTool, ScriptsOfHttpAddressesAreReadAndTheToolEnds)
+{
+    LoopbackServer server([](const std::string& method, const std::string&) {
+        return LoopbackServer::scriptAnswer(method, "Sun, 06 Nov 1994 08:49:37 GMT", "function served() { return 1; }\n");
+    });
+    const QString unreachable = QStringLiteral("http://127.0.0.1:%1/gone.js").arg(closedLoopbackPort());
+    const QString served = server.url("/served.js");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("remote.html"));
+    QFile page(path);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(QStringLiteral("<html><head>\n<script src=\"%1\"></script>\n<script src=\"%2\"></script>\n</head></html>\n")
+                   .arg(unreachable, served)
+                   .toUtf8());
+    page.close();
+    QProcess tool;
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {QStringLiteral("--includes"), QStringLiteral("--model"), path});
+    const bool ended = tool.waitForFinished(60000);
+    if (!ended)
+        tool.kill();
+    ASSERT_TRUE(ended) << "htmlparse waits for ever";
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const std::string out = QString::fromUtf8(tool.readAllStandardOutput()).toStdString();
+    EXPECT_NE(out.find("include " + unreachable.toStdString() + " -> "), std::string::npos) << out;
+    EXPECT_NE(out.find("include " + served.toStdString() + " -> "), std::string::npos) << out;
+    EXPECT_NE(out.find("served("), std::string::npos) << out;
+    EXPECT_GE(server.requests(), 1);
 }

@@ -10,6 +10,8 @@
 
 #include <antlr/CommonToken.hpp>
 
+#include <vector>
+
 namespace {
 
 antlr::RefToken token(const std::string& text, int line, int column)
@@ -304,4 +306,71 @@ TEST_F(PageElementIndexTest, BlockTreesOutliveTheirOpenerNodes)
         EXPECT_EQ(static_cast<TNode*>(expression.get())->getParent(), unit.get());
         EXPECT_EQ(unit->getFirstChild(), expression);
     }
+}
+
+// The tag at a place on a long line converts the places of the few tags next to it only (the
+// editor's conversion of a line and column costs the length of the line before the column): a
+// place anywhere on a one-line page of 2,000 tags converts a handful of places, not one per tag
+// after it; the element of an end tag is found the same way.
+TEST_F(PageElementIndexTest, TheTagAtAPlaceConvertsOnlyThePlacesOfTheTagsNextToIt)
+{
+    const std::string unit = "<a href=\"x\">link</a> ";
+    std::string page;
+    std::vector<int> links;
+    for (int i = 0; i < 1000; ++i) {
+        const int column = int(page.size()) + 1;
+        links.push_back(tag("<a href=\"x\">", 1, column));
+        tag("</a>", 1, column + 16);
+        page += unit;
+    }
+    index.buildTagTree();
+    PageTextPositions positions(page, 8);
+    int conversions = 0;
+    const PagePositionOf counting = [&](int line, int column) {
+        ++conversions;
+        return positions.positionOf(line, column);
+    };
+    const int unitLength = int(unit.size());
+    const struct
+    {
+        const char* what;
+        int column;
+        int link; // the link whose start tag holds the place, -1 for none
+    } places[] = {
+        {"in the first tag", 4, 0},
+        {"in a tag halfway", 500 * unitLength + 4, 500},
+        {"in the last tag", 999 * unitLength + 4, 999},
+        {"in a link's text", 500 * unitLength + 14, -1},
+        {"between two links", 500 * unitLength + 21, -1},
+    };
+    for (const auto& p : places) {
+        conversions = 0;
+        const PageElement* found = index.findHtmlTagAt(1, p.column, counting);
+        EXPECT_EQ(found, p.link < 0 ? nullptr : &at(links[size_t(p.link)])) << p.what;
+        EXPECT_LE(conversions, 6) << p.what;
+    }
+    conversions = 0;
+    EXPECT_EQ(index.findTagForMatch(1, 500 * unitLength + 18, counting), &at(links[500]));
+    EXPECT_LE(conversions, 6);
+}
+
+// A JSP block inside a tag's attribute value wins over the tag wherever the tag stands on its
+// line, also after other tags of that line (the JSP parse records its blocks before the tags).
+TEST_F(PageElementIndexTest, AJspBlockInATagWinsAfterOtherTagsOfItsLine)
+{
+    // "<p>" at column 1, "<input" at 10, "<%=" at 24, "%>" at 33.
+    const std::string page = "<p>x</p> <input value=\"<%= name %>\">\n";
+    PageTextPositions positions(page, 8);
+    index.registerOpener(token("<%=", 1, 24));
+    index.closeElement(index.openElementNames().back(), 1, 33, JspElementEnd::Delimiter);
+    index.openElementNames().pop_back();
+    const int p = tag("<p>", 1, 1);
+    tag("</p>", 1, 5);
+    const int input = tag("<input value=\"<%= name %>\">", 1, 10);
+    index.buildTagTree();
+    const PageElement* block = index.findJspElementAt(1, 27, false);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(index.findHtmlTagAt(1, 27, positions.function()), block);
+    EXPECT_EQ(index.findHtmlTagAt(1, 12, positions.function()), &at(input));
+    EXPECT_EQ(index.findHtmlTagAt(1, 2, positions.function()), &at(p));
 }

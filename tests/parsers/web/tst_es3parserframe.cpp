@@ -218,23 +218,40 @@ namespace {
 
 TEST(Es3ParserFrame, DeepNestingEndsInErrorsInsteadOfExhaustingTheStack)
 {
-    for (const std::string& open : {std::string("("), std::string("["), std::string("-"), std::string("if (a) ")}) {
-        std::string text = open == "if (a) " ? "" : "x = ";
+    // A construct nested 5,000 deep: before, the opening part repeated, the middle, the
+    // closing part repeated.
+    const struct
+    {
+        const char* before;
+        const char* open;
+        const char* middle;
+        const char* close;
+    } cases[] = {
+        {"x = ", "(", "a", ")"},
+        {"x = ", "[", "a", "]"},
+        {"x = ", "-", "a", ""},
+        {"", "if (a) ", "a", ""},
+        // Functions declared in function bodies, and function expressions in them.
+        {"", "function f(){", "", "}"},
+        {"x = ", "function(){ return ", "1", ";}"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.before;
         for (int i = 0; i < 5000; ++i)
-            text += open;
-        text += "a";
-        if (open == "(" || open == "[")
-            text += std::string(5000, open == "(" ? ')' : ']');
+            text += c.open;
+        text += c.middle;
+        for (int i = 0; i < 5000; ++i)
+            text += c.close;
         text += ";\ny = 1;\n";
         const Es3ParseResult r = parseEs3ForTest(text);
-        ASSERT_FALSE(r.errors.empty()) << open;
-        EXPECT_EQ(r.errors.front().message, "nesting too deep") << open;
+        ASSERT_FALSE(r.errors.empty()) << c.open;
+        EXPECT_EQ(r.errors.front().message, "nesting too deep") << c.open;
         // The statement after the deep one is parsed normally.
         antlr::RefAST last = r.tree;
         while (last && last->getNextSibling())
             last = last->getNextSibling();
-        ASSERT_TRUE(last) << open;
-        EXPECT_EQ(dumpEs3Tree(last).substr(0, 12), "(ASSIGN \"=\" ") << open;
+        ASSERT_TRUE(last) << c.open;
+        EXPECT_EQ(dumpEs3Tree(last).substr(0, 12), "(ASSIGN \"=\" ") << c.open;
     }
 }
 
