@@ -141,6 +141,20 @@ protected:
         return told.join(u'|');
     }
     QString serverText() const { return frame->outputsPane()->serverPane()->edit()->toPlainText(); }
+    // Waits until the debuggee stops, then the editor shown is the page's with the execution
+    // marker on the line (0-based); that editor, or none when it is not so.
+    ScintillaDebugEditor* waitForStopIn(const QString& page, int line)
+    {
+        if (!QTest::qWaitFor([&] { return web->debugState == 1; }, 60000)) {
+            ADD_FAILURE() << "no stop: state " << web->debugState << " " << askedTexts().toStdString();
+            return nullptr;
+        }
+        ShellDocument* shown = frame->activeDocument();
+        EXPECT_TRUE(shown && shown->path() == page) << (shown ? shown->path().toStdString() : std::string("none"));
+        ScintillaDebugEditor* marked = shown ? frame->debugger()->editorOf(shown) : nullptr;
+        EXPECT_TRUE(marked && marked->hasMarker(line, ScintillaDebugEditor::ExecutionMarker));
+        return marked;
+    }
     QString pageUrl(const QString& page) const
     {
         return QStringLiteral("http://127.0.0.1:%1/Shop/").arg(tomcat.httpPort()) + page;
@@ -256,13 +270,8 @@ TEST_F(WebRunWindow, DebugStopsOnThePageLineAndViewAsDynamicPageOpensOnePage)
 
     // The browser's request stops on the breakpoint: the page is open at its line.
     auto request = std::make_unique<PageRequest>(pageUrl(QStringLiteral("index.jsp")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->debugState == 1; }, 60000)) << web->debugState << askedTexts().toStdString();
-    ShellDocument* shown = frame->activeDocument();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->path(), index);
-    ScintillaDebugEditor* marked = frame->debugger()->editorOf(shown);
+    ScintillaDebugEditor* marked = waitForStopIn(index, 4);
     ASSERT_NE(marked, nullptr);
-    EXPECT_TRUE(marked->hasMarker(4, ScintillaDebugEditor::ExecutionMarker));
     PanCallStack* callStack = frame->debugger()->panes().callStack();
     EXPECT_TRUE(callStack->rowText(0).startsWith(QStringLiteral("index_jsp.java: "))) << callStack->rowText(0).toStdString();
     EXPECT_FALSE(request->done());
@@ -318,11 +327,13 @@ TEST_F(WebRunWindow, RunThenDebugRestartsTheServerStopsAtThePageLineAndTurnOffEn
                      "</body>\n"
                      "</html>\n");
     const QString url = pageUrl(QStringLiteral("index.jsp"));
+    // A slow start on a busy machine is no question of this test.
+    CGlobalSetting::getInstance()->serverStartupTime = 120000;
 
     // Run: the missing class is compiled first (the question's first button, "Rebuild").
     ASSERT_TRUE(frame->routeCommand(16126));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 120000)) << serverText().toStdString() << askedTexts().toStdString();
-    EXPECT_EQ(askedTexts(), QStringLiteral("Warning: Updated class files does not found."));
+    EXPECT_EQ(askedTexts(), QStringLiteral("Warning: Updated class files does not found.")) << askedTexts().toStdString();
     QByteArray body;
     EXPECT_EQ(HttpWebServerProbe::fetch(url, 30000, &body), 200) << body.constData();
     EXPECT_TRUE(body.contains("Hello Shop 10")) << body.constData();
@@ -335,18 +346,14 @@ TEST_F(WebRunWindow, RunThenDebugRestartsTheServerStopsAtThePageLineAndTurnOffEn
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->queryCommand(16108).enabled; }, 30000));
     ASSERT_TRUE(frame->routeCommand(16108));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 90000)) << serverText().toStdString() << askedTexts().toStdString();
-    EXPECT_EQ(askedTexts(), QStringLiteral("The server \"Private\" runs without the debugger.\r\nRestart it in debug mode?"));
+    EXPECT_EQ(askedTexts(), QStringLiteral("The server \"Private\" runs without the debugger.\r\nRestart it in debug mode?"))
+        << askedTexts().toStdString();
     EXPECT_TRUE(serverText().contains(QStringLiteral(">Restarted in debug mode: the server was running without the debugger.")))
         << serverText().toStdString();
     EXPECT_TRUE(serverText().contains(QStringLiteral("Listening for transport dt_socket at address: "))) << serverText().toStdString();
     auto request = std::make_unique<PageRequest>(url);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->debugState == 1; }, 60000)) << web->debugState << askedTexts().toStdString();
-    ShellDocument* shown = frame->activeDocument();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->path(), index);
-    ScintillaDebugEditor* marked = frame->debugger()->editorOf(shown);
+    ScintillaDebugEditor* marked = waitForStopIn(index, 4);
     ASSERT_NE(marked, nullptr);
-    EXPECT_TRUE(marked->hasMarker(4, ScintillaDebugEditor::ExecutionMarker));
 
     // Terminate: the debugger leaves, the page answers, the server goes on and the Run pane says so.
     const qint64 serverPid = frame->processLauncher()->processId(AdmProcessLauncher::Server);
@@ -368,7 +375,10 @@ TEST_F(WebRunWindow, RunThenDebugRestartsTheServerStopsAtThePageLineAndTurnOffEn
         auto* monitor = qobject_cast<DlgServerMonitor*>(dialog);
         if (!monitor)
             return int(QDialog::Rejected);
-        monitor->selectRows({0});
+        int row = 0;
+        while (!monitor->rowTexts(row).isEmpty() && monitor->rowTexts(row).first() != QStringLiteral("Private"))
+            ++row;
+        monitor->selectRows({row});
         monitor->OnListRightClick(Qt::NoModifier, 5, 5);
         for (QAction* a : monitor->contextMenu() ? monitor->contextMenu()->actions() : QList<QAction*>())
             if (a->text() == QStringLiteral("Turn Off"))
@@ -376,8 +386,10 @@ TEST_F(WebRunWindow, RunThenDebugRestartsTheServerStopsAtThePageLineAndTurnOffEn
         monitor->runCommand(ProfileListDialog::Close);
         return monitor->result();
     };
+    prompts.asked.clear();
     ASSERT_TRUE(frame->routeCommand(16734));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsProcessRunning(serverPid); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsProcessRunning(serverPid); }, 10000))
+        << askedTexts().toStdString() << prompts.dialogs.join(u'|').toStdString();
     EXPECT_FALSE(server->isStarted());
     QTcpSocket probe;
     probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(tomcat.httpPort()));
