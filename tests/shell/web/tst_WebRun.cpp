@@ -369,6 +369,12 @@ TEST_F(WebRunWindow, RunThenDebugRestartsTheServerStopsAtThePageLineAndTurnOffEn
     EXPECT_FALSE(run.contains(QStringLiteral("Process Terminated."))) << run.toStdString();
     EXPECT_TRUE(IsProcessRunning(serverPid));
     EXPECT_EQ(HttpWebServerProbe::fetch(url, 30000), 200);
+    const QString shot = qEnvironmentVariable("QUENDRAIL_WEBRUN_SHOT");
+    if (!shot.isEmpty()) {
+        frame->window()->resize(1200, 800);
+        frame->outputsPane()->onShowRunOutput();
+        frame->window()->grab().save(shot);
+    }
 
     // Tools > Server Monitor > Turn Off: no server process, no listener.
     prompts.onDialog = [&](QDialog* dialog) {
