@@ -8,6 +8,7 @@
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
+#include "project/JavaSourceFiles.h"
 #include "project/ParserThreadsPause.h"
 #include "foundation/KillThreadException.h"
 #include "foundation/NameChecks.h"
@@ -291,16 +292,11 @@ bool AdmFolder::processFiles(Operation operation, bool full, bool onlyOutdated, 
 
 int AdmFolder::collectJavaFiles(QString& list) const
 {
-    int count = 0;
-    for (const auto& child : m_children) {
-        if (auto* folder = dynamic_cast<const AdmFolder*>(child.get())) {
-            count += folder->collectJavaFiles(list);
-        } else if (GetFileExtension(child->getFileName()).compare(QLatin1String(".java"), Qt::CaseInsensitive) == 0) {
-            list += QLatin1Char('"') + child->getPath() + QStringLiteral("\"\n");
-            ++count;
-        }
-    }
-    return count;
+    // The disk, not the nodes: a folder the tree has not read yet still has its sources.
+    const QStringList files = JavaSourceFiles::below(getPath());
+    for (const QString& path : files)
+        list += QLatin1Char('"') + path + QStringLiteral("\"\n");
+    return int(files.size());
 }
 
 QString AdmFolder::listJavaFiles() const

@@ -16,6 +16,7 @@
 #include "project/AntBuildFile.h"
 #include "project/CGlobalSetting.h"
 #include "project/ProjectFileFrame.h"
+#include "project/TomcatContextLog.h"
 
 #include <QDir>
 #include <functional>
@@ -41,6 +42,15 @@ AdmServerList& serverList()
 {
     return CGlobalSetting::getInstance()->serverProfiles();
 }
+
+// A debug run on a server that this program runs without the debugger's agent.
+const QString kRestartForDebugQuestion =
+    QStringLiteral("The server \"%1\" runs without the debugger.\r\nRestart it in debug mode?");
+const QString kRestartLabel = QStringLiteral("Restart");
+const QString kRestartedForDebug = QStringLiteral(">Restarted in debug mode: the server was running without the debugger.\r\n");
+const QString kTurnOffFirst = QStringLiteral(
+    ">The server \"%1\" runs without the debugger: turn it off first (Tools > Server Monitor > Turn Off), then debug again.\r\n");
+const QString kContextFailed = QStringLiteral(">The server could not start the application /%1:\r\n");
 } // namespace
 
 // What the wait thread shares with its project: it reads nothing else of it.
@@ -434,6 +444,22 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         }
         m_compiledJspFolder = tc->compiledPagesFolder(getName());
     }
+    // The debugger attaches only to a server started with its agent.
+    bool restarted = false;
+    if (debug && server->isStarted() && !server->isStartedForDebug()) {
+        const ProjectPrompts::Answer answer =
+            roles().prompts->askYesNo(kRestartForDebugQuestion.arg(server->getName()), kRestartLabel, QStringLiteral("Cancel"));
+        if (answer != ProjectPrompts::Yes) {
+            AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
+            AdmPanes::write(roles().launcher, AdmProcessLauncher::Server, kTurnOffFirst.arg(server->getName()),
+                            AdmProcessLauncher::DarkRed);
+            m_runDebug = false;
+            m_isRunning = false;
+            return result;
+        }
+        server->stopForRestart(roles().launcher);
+        restarted = true;
+    }
     if (!server->isStarted() && server->isPortInUse()) {
         const ProjectPrompts::Answer answer = roles().prompts->askYesNo(
             QStringLiteral("Warning: The port is used by other service. \r\nQuendrail will not startup server."),
@@ -448,6 +474,8 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         // The server's output comes in front of the archive's, also when it runs already.
         AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
         server->deploy(getWebRoot(), getName(), debug, CGlobalSetting::getInstance()->port, roles().launcher);
+        if (restarted)
+            AdmPanes::write(roles().launcher, AdmProcessLauncher::Server, kRestartedForDebug, AdmProcessLauncher::Green);
         startWaitThread(*server);
     }
     return result;
@@ -550,6 +578,7 @@ bool AdmJspProject::openInBrowser()
     m_pageToRun.clear();
     m_pendingRunProfile = nullptr;
     const QString address = getServerUrl() + pageAddress(page);
+    reportContextFailures();
     if (m_runDebug) {
         roles().webProbe->get(address + QStringLiteral("?jsp_precompile"), kPrecompileTimeoutMs);
         if (debugLocally())
@@ -562,6 +591,23 @@ bool AdmJspProject::openInBrowser()
     m_lastOpenedUrl = address;
     roles().prompts->openUrl(address);
     return true;
+}
+
+void AdmJspProject::reportContextFailures()
+{
+    // The server answers the pages of a context that failed to start with 404 alone; why
+    // it failed is in its log, far above.
+    AdmProcessLauncher* launcher = roles().launcher;
+    if (isExternalServer || !launcher)
+        return;
+    const QStringList failures = TomcatContextLog::failuresOf(launcher->text(AdmProcessLauncher::Server), getName());
+    if (failures.isEmpty())
+        return;
+    QString text = kContextFailed.arg(getName());
+    for (const QString& failure : failures)
+        text += QStringLiteral(">  ") + QString(failure).replace(QLatin1Char('\n'), QStringLiteral("\r\n>  ")) + QStringLiteral("\r\n");
+    AdmPanes::show(launcher, AdmProcessLauncher::Server);
+    AdmPanes::write(launcher, AdmProcessLauncher::Server, text, AdmProcessLauncher::DarkRed);
 }
 
 bool AdmJspProject::debugLocally()

@@ -87,6 +87,9 @@ public:
 
 private:
     void startWaitThread(AdmServer& server);
+    // Writes to the server pane why the server could not start this application, as its
+    // log says; nothing when it started.
+    void reportContextFailures();
 
     std::unique_ptr<AdmWeb> m_web;
     QString m_pageToRun;

@@ -37,6 +37,8 @@ public:
     virtual void abandon(Kind kind) { (void)kind; }
     // The process id of the running program of that kind; 0 when none runs.
     virtual qint64 processId(Kind kind) const { (void)kind; return 0; }
+    // Everything the pane of that kind shows since it was last emptied.
+    virtual QString text(Kind kind) const { (void)kind; return QString(); }
 
     void setFinishedHandler(FinishedHandler handler) { m_finished = std::move(handler); }
 

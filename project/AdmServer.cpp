@@ -100,6 +100,13 @@ void AdmServer::stopServer(AdmProcessLauncher* launcher)
         launcher->stop(AdmProcessLauncher::Server);
 }
 
+void AdmServer::stopForRestart(AdmProcessLauncher* launcher)
+{
+    setStarted(false);
+    if (launcher && launcher->isRunning(AdmProcessLauncher::Server))
+        launcher->abandon(AdmProcessLauncher::Server);
+}
+
 // ---------------------------------------------------------------- Tomcat
 
 AdmServerTC::AdmServerTC()
@@ -220,6 +227,7 @@ void AdmServerTC::deploy(const QString& docBase, const QString& contextName, boo
     }
     AdmPanes::run(launcher, AdmProcessLauncher::Server, command);
     setStarted(true);
+    setStartedForDebug(debug);
 }
 
 // ---------------------------------------------------------------- the list

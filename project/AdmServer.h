@@ -32,7 +32,16 @@ public:
 
     // Set while this program runs the server; read by the waits of web runs.
     bool isStarted() const { return m_started.load(); }
-    void setStarted(bool started) { m_started = started; }
+    void setStarted(bool started)
+    {
+        m_started = started;
+        if (!started)
+            m_startedForDebug = false;
+    }
+    // Set while the server this program runs was started with the debugger's agent: a
+    // debug run on a server started without it must restart it first.
+    bool isStartedForDebug() const { return m_started.load() && m_startedForDebug.load(); }
+    void setStartedForDebug(bool debug) { m_startedForDebug = debug; }
 
     AdmLibraryContainerList& libraryContainers() { return m_containers; }
     const AdmLibraryContainerList& libraryContainers() const { return m_containers; }
@@ -68,11 +77,15 @@ public:
     // Stops the server when this program started it: the stop command, then, after a
     // grace, the server pane's own stop of what is left.
     void stopServer(AdmProcessLauncher* launcher);
+    // Stops the server this program runs at once, its whole process tree, without the end
+    // notice of the server pane (a start follows); its port is free on return.
+    void stopForRestart(AdmProcessLauncher* launcher);
 
 private:
     QString m_homePath;
     std::atomic<int> m_port{0};
     std::atomic<bool> m_started{false};
+    std::atomic<bool> m_startedForDebug{false};
     quint64 m_serial;
     AdmLibraryContainerList m_containers;
 };

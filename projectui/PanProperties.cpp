@@ -11,6 +11,7 @@
 #include "project/AdmFileType.h"
 #include "project/AdmFileTypes.h"
 #include "project/AdmJspProject.h"
+#include "project/AdmServer.h"
 #include "project/AdmLibrary.h"
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
@@ -189,9 +190,13 @@ void PanProperties::addProjectRows(AdmProject* project)
     if (project->loaded) {
         m_grid->addRow(General, QStringLiteral("Modified"), yesNo(QFileInfo::exists(project->getPath()) && project->isModified()),
                        QStringLiteral("Specifies if the project has been modified."));
-        if (auto* web = dynamic_cast<AdmJspProject*>(project))
-            m_grid->addRow(General, QStringLiteral("Server Profile"), web->isExternalServer ? QStringLiteral("External Server") : QStringLiteral("(NULL)"),
-                           QStringLiteral("Specifies the Server Profile of the web project."));
+        if (auto* web = dynamic_cast<AdmJspProject*>(project)) {
+            AdmServer* server = web->getServer();
+            const QString profile = web->isExternalServer ? QStringLiteral("External Server")
+                                    : server             ? server->getName()
+                                                         : QStringLiteral("(NULL)");
+            m_grid->addRow(General, QStringLiteral("Server Profile"), profile, QStringLiteral("Specifies the Server Profile of the web project."));
+        }
     }
 }
 

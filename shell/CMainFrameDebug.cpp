@@ -27,6 +27,12 @@
 
 using namespace ShellIds;
 
+namespace {
+// What ending a web debug session leaves: the server it debugged.
+const QString kDetachedFromServer = QStringLiteral(
+    ">Debugger detached. The server keeps running; Tools > Server Monitor > Turn Off stops it.\r\n");
+} // namespace
+
 void CMainFrame::createDebugPanes()
 {
     m_debugger = std::make_unique<FrameDebugger>(*this);
@@ -56,7 +62,7 @@ void CMainFrame::buildDebugCommands()
         bool enabled = !antRunning() && p && p->runFlag;
         if (enabled) {
             if (auto* web = dynamic_cast<AdmJspProject*>(p))
-                enabled = !web->isExternalServer && !runRunning();
+                enabled = !web->isExternalServer && !web->isRunning() && !runRunning();
             else
                 enabled = p->debugState == 0 && !runRunning();
         }
@@ -183,7 +189,10 @@ void CMainFrame::OnDebugTerminate()
     } else if (auto* web = dynamic_cast<AdmJspProject*>(p)) {
         if (!s || !s->detachDebugger())
             return;
-        (void)web;
+        web->setRunning(false);
+        // Only the debugger has left: the server goes on serving the application.
+        writeOutput(AdmProcessLauncher::Run, kDetachedFromServer, AdmProcessLauncher::Green);
+        return;
     } else if (s) {
         s->endDebugSession();
     }

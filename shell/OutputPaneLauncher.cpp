@@ -84,3 +84,9 @@ qint64 OutputPaneLauncher::processId(Kind kind) const
     PanOutputCommandBase* p = pane(kind);
     return p ? p->runner().processId() : 0;
 }
+
+QString OutputPaneLauncher::text(Kind kind) const
+{
+    PanOutputCommandBase* p = pane(kind);
+    return p && p->edit() ? p->edit()->toPlainText() : QString();
+}

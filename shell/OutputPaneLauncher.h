@@ -27,6 +27,7 @@ public:
     bool stop(Kind kind) override;
     void abandon(Kind kind) override;
     qint64 processId(Kind kind) const override;
+    QString text(Kind kind) const override;
 
     // The pane of a kind; none for an unknown kind or once the panes are gone.
     PanOutputCommandBase* pane(Kind kind) const;

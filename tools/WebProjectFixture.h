@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 
@@ -81,10 +82,17 @@ public:
         if (!ok)
             return false;
 
+        for (const auto& [path, text] : sources)
+            ok = ok && write(folder + QStringLiteral("/src/") + path, text);
+        if (!ok)
+            return false;
+
         auto project = createProjectOfType(2);
         auto* webProject = static_cast<AdmJspProject*>(project.get());
         project->setPath(folder + QLatin1Char('/') + projectName + QStringLiteral(".cpj"));
         project->setOutputRoot(folder + QStringLiteral("/output"));
+        if (!sources.isEmpty())
+            project->addSourceFolder(folder + QStringLiteral("/src"));
         webProject->setWebRoot(web);
         project->createDefaultRunProfile();
         project->setCompiler(s->jdkProfiles().defaultProfile());
@@ -109,6 +117,9 @@ public:
     // Set before create: the project runs on the pre-installed server (the per-user folder's
     // "tomcat"), and no private instance is made.
     bool preinstalledServer = false;
+    // Set before create: Java sources of the project's source folder "src" (path relative to
+    // it, text); without any the project has no source folder.
+    QList<QPair<QString, QByteArray>> sources;
     QTemporaryDir dir;
     TomcatInstance tomcat;
     int debugPort = 0;
@@ -117,6 +128,7 @@ public:
 private:
     static bool write(const QString& path, const QByteArray& bytes)
     {
+        QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     }

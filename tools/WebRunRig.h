@@ -3,7 +3,7 @@
 // A web run outside the main window: the project's real execute with the real server
 // pane (the process launcher), the HTTP probe, the application's thread message that the
 // server answers, and, for debugging, the real debug session with its panes. Questions
-// are answered from a script: the build question "Rebuild", the others "Cancel".
+// are answered from a script: the build question "Rebuild" (yesLabels), the others "Cancel".
 // Shared by the webrun tool, the tests and the benchmark.
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
@@ -86,8 +86,10 @@ public:
             return false;
         }
         project = web;
-        // The project tree reads the web folder when it shows it; here nothing shows it.
+        // The project tree reads the folders when it shows them; here nothing shows them.
         web->webFolder()->scanDirectory();
+        for (const auto& source : web->sourceFolders())
+            source->scanDirectory();
         workspace->addProject(std::move(p), true);
         workspace->setActiveProject(project);
         context.workspace = [this] { return workspace.get(); };
@@ -141,8 +143,15 @@ public:
         if (!page.isEmpty())
             project->setPageToRun(page);
         project->execute(debug, project->getDefaultRunProfile(), false);
-        pumpUntil([this] { return !opened.isEmpty() || !project->isRunning(); }, timeoutMs);
+        // A run that waits for its project's compile goes on from the build queue.
+        pumpUntil([this] { return !opened.isEmpty() || (!project->isRunning() && !waitingForBuild()); }, timeoutMs);
         return !opened.isEmpty();
+    }
+
+    // True while a compile runs or the build queue holds a task (the run that follows it).
+    bool waitingForBuild() const
+    {
+        return launcher.isRunning(AdmProcessLauncher::Build) || (workspace && workspace->buildTaskCount() > 0);
     }
 
     // A GET of the address on a thread of its own (the server may be held at a
@@ -197,7 +206,7 @@ public:
     {
         (void)noLabel;
         questions.append(text);
-        return yesLabel == QLatin1String("Rebuild") ? Yes : No;
+        return yesLabels.contains(yesLabel) ? Yes : No;
     }
     Answer askYesNoCancel(const QString& text, const QString& yesLabel, const QString& noLabel) override
     {
@@ -248,6 +257,8 @@ public:
     std::unique_ptr<DebugPaneSet> panes;
     std::unique_ptr<DebugSession> session;
     QStringList opened, questions, messages;
+    // The questions answered with their first button, by its label; the others are refused.
+    QStringList yesLabels{QStringLiteral("Rebuild")};
     QList<Stop> stops;
     QElapsedTimer sinceRun;
     qint64 readyMs = -1;

@@ -9,6 +9,7 @@
 
 #include "project/CPreCompileJspMap.h"
 #include "project/JspServletMap.h"
+#include "project/TomcatContextLog.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -161,8 +162,14 @@ int run(const QStringList& args)
         }
         const int status = rig.finishRequest(std::move(request), 60000);
         out(QStringLiteral("http %1 ").arg(status) + url);
-        if (status != 200)
+        if (status != 200) {
             result = 1;
+            // Why the server did not start the application, as its log says.
+            for (const QString& failure :
+                 TomcatContextLog::failuresOf(rig.launcher.text(AdmProcessLauncher::Server), project->getName()))
+                for (const QString& line : failure.split(u'\n'))
+                    err(QStringLiteral("server: ") + line);
+        }
     }
     if (stop) {
         if (project->debugState != 0)

@@ -32,7 +32,7 @@ public:
 
     void setOutputSink(OutputSink sink) { m_sink = std::move(sink); }
     // Everything written to the pane of that kind since it was last emptied.
-    QString text(Kind kind) const;
+    QString text(Kind kind) const override;
     ProcessRunner& runner(Kind kind);
     // The command line last started in the pane of that kind.
     QString lastCommand(Kind kind) const;

@@ -36,6 +36,14 @@ int settingsTimeout()
     return s ? s->connTimeout : 3000;
 }
 
+// Takes the refusals of the attempts made while the debuggee may still be starting: they
+// are expected, and only the last attempt's failure is the user's business.
+class QuietMessages : public JdwpMessageSink
+{
+public:
+    void showError(const QString& text) override { (void)text; }
+};
+
 } // namespace
 
 QString DebugSession::archiveEntryOf(const QString& signature, const QString& sourceName)
@@ -101,9 +109,14 @@ bool DebugSession::startDebugger(const QString& host, int port, int patienceMs)
     }
     QDeadlineTimer patience(patienceMs);
     // Refused attempts while the program starts are expected: only the last one reports.
-    while (!(vm_ = VirtualMachine::attach(host, port, this, patience.hasExpired() ? this : nullptr))
-           && !patience.hasExpired())
+    QuietMessages quiet;
+    for (;;) {
+        const bool last = patience.hasExpired();
+        vm_ = VirtualMachine::attach(host, port, this, last ? static_cast<JdwpMessageSink*>(this) : &quiet);
+        if (vm_ || last)
+            break;
         QThread::msleep(100);
+    }
     if (!vm_) {
         roles_.shell->reportCannotAttach();
         return false;

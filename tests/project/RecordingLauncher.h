@@ -64,7 +64,7 @@ public:
         return true;
     }
 
-    QString text(Kind kind) const { return m_panes.at(size_t(kind)).text; }
+    QString text(Kind kind) const override { return m_panes.at(size_t(kind)).text; }
     QString lastCommand(Kind kind) const { return m_panes.at(size_t(kind)).command; }
 
 private:

@@ -8,8 +8,13 @@
 #include "project/AdmClasspath.h"
 #include "project/AdmXml.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -214,6 +219,68 @@ TEST_F(RunProfileTest, AppletProfilesKeepTheirAttributeOrder)
 }
 
 // ---------------------------------------------------------------- real runs
+
+// The pre-run check and the compile's source list read the source folders on disk: a
+// folder whose files the tree never read still has sources to compile. A class file counts
+// where the compiler writes it: in the folder of the package that the source declares.
+TEST_F(RunProfileTest, TheUpToDateCheckAsksOnlyForClassFilesThatAreMissingOrOlder)
+{
+    const QString src = dir("P/src");
+    const QString classes = dir("P/output/classes");
+    auto write = [](const QString& path, const QByteArray& text, int secondsAgo) {
+        writeText(path, text);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+    struct File {
+        const char* path;
+        const char* text;
+        int age; // seconds
+    };
+    const char* shopGreeter = "package shop.deep;\npublic class Greeter {}\n";
+    const struct {
+        const char* name;
+        std::vector<File> sources;
+        std::vector<File> classFiles;
+        bool upToDate;
+    } table[] = {
+        {"never compiled", {{"shop/deep/Greeter.java", shopGreeter, 100}}, {}, false},
+        {"class older than its source", {{"shop/deep/Greeter.java", shopGreeter, 50}}, {{"shop/deep/Greeter.class", "", 100}}, false},
+        {"class as new as its source", {{"shop/deep/Greeter.java", shopGreeter, 100}}, {{"shop/deep/Greeter.class", "", 100}}, true},
+        {"class newer than its source", {{"shop/deep/Greeter.java", shopGreeter, 100}}, {{"shop/deep/Greeter.class", "", 50}}, true},
+        {"a hidden folder is no source", {{".hidden/Skipped.java", "class Skipped {}\n", 10}}, {}, true},
+        {"the default package of a file in a folder",
+         {{"tools/Main.java", "/* package x; */ // package y;\npublic class Main {}\n", 100}}, {{"Main.class", "", 50}}, true},
+        {"a package other than the folder's",
+         {{"backup/Main.java", "\xEF\xBB\xBF// copy\npackage  shop /* here */ . app ;\npublic class Main {}\n", 100}},
+         {{"shop/app/Main.class", "", 50}}, true},
+        {"a package other than the folder's, compiled where the folder says",
+         {{"backup/Main.java", "package shop.app;\npublic class Main {}\n", 100}}, {{"backup/Main.class", "", 50}}, false},
+        {"a package description gives no class", {{"shop/package-info.java", "/** Shop. */\npackage shop;\n", 10}}, {}, true},
+        {"a name that only begins with package", {{"Packager.java", "packageless = 1;\nclass Packager {}\n", 100}},
+         {{"Packager.class", "", 50}}, true},
+    };
+    for (const auto& row : table) {
+        QDir(src).removeRecursively();
+        QDir(classes).removeRecursively();
+        QDir().mkpath(src);
+        // Nothing of the folder is in the project's tree: it was never read.
+        for (const File& f : row.sources)
+            write(src + QLatin1Char('/') + QLatin1String(f.path), f.text, f.age);
+        for (const File& f : row.classFiles)
+            write(classes + QLatin1Char('/') + QLatin1String(f.path), f.text, f.age);
+        ASSERT_TRUE(project->sourceFolders().front()->children().empty()) << row.name;
+        EXPECT_EQ(project->areClassFilesUpToDate(), row.upToDate) << row.name;
+    }
+    // The compile's list: the files on disk in the tree's order, folders first.
+    QDir(src).removeRecursively();
+    for (const char* path : {"b/Z.java", "A.java", "a/Y.java", "a/b/X.java", ".hidden/H.java", "notes.txt"})
+        write(src + QLatin1Char('/') + QLatin1String(path), "class X {}\n", 10);
+    QString list;
+    EXPECT_EQ(project->sourceFolders().front()->collectJavaFiles(list), 4);
+    EXPECT_EQ(list, QStringLiteral("\"%1/a/b/X.java\"\n\"%1/a/Y.java\"\n\"%1/b/Z.java\"\n\"%1/A.java\"\n").arg(src));
+}
 
 class RunTest : public RunProfileTest {
 protected:

@@ -5,6 +5,9 @@
 
 #include "project/AdmFile.h"
 #include "project/AdmGroup.h"
+#include "project/AdmJspProject.h"
+#include "project/AdmServer.h"
+#include "project/CGlobalSetting.h"
 #include "project/AdmSource.h"
 
 namespace {
@@ -83,6 +86,36 @@ TEST_F(PropertiesTest, RowsOfEveryNodeKind)
     EXPECT_TRUE(rowsOf("Project Apt").contains("General/Project Type=Applet Application\n"));
     EXPECT_TRUE(rowsOf("Project Web").contains("General/Server Profile=(NULL)\n"));
     EXPECT_TRUE(rowsOf("Output ").startsWith("General/Folder Name=output\n"));
+}
+
+// The web project's server row names what the project runs on: its server profile by name.
+TEST_F(PropertiesTest, TheServerRowNamesTheWebProjectsServerProfile)
+{
+    auto* web = dynamic_cast<AdmJspProject*>(host.ws->findProject("Web"));
+    ASSERT_TRUE(web);
+    AdmServerList& servers = CGlobalSetting::getInstance()->serverProfiles();
+    auto profile = std::make_unique<AdmServerTC>();
+    profile->setName("Private Tomcat");
+    AdmServer* server = servers.append(std::move(profile));
+    const struct {
+        AdmServer* server;
+        bool external;
+        const char* shown;
+    } table[] = {
+        { nullptr, false, "(NULL)" },
+        { server, false, "Private Tomcat" },
+        { server, true, "External Server" },
+    };
+    for (const auto& row : table) {
+        web->setServer(row.server);
+        web->isExternalServer = row.external;
+        EXPECT_TRUE(rowsOf("Project Web").contains(QStringLiteral("General/Server Profile=%1\n").arg(row.shown))) << row.shown;
+    }
+    // A profile removed from the settings leaves the project without one.
+    web->isExternalServer = false;
+    web->setServer(server);
+    servers.remove(server);
+    EXPECT_TRUE(rowsOf("Project Web").contains("General/Server Profile=(NULL)\n"));
 }
 
 TEST_F(PropertiesTest, FileTypeNamesAnUnknownExtensionOrSaysNotAvailable)

@@ -28,7 +28,12 @@ protected:
     {
         QString error;
         fixture.preinstalledServer = preinstalled();
-        ASSERT_TRUE(fixture.create(QStringLiteral("web shop"), startupTime(), &error)) << error.toStdString();
+        fixture.sources = sources();
+        ASSERT_TRUE(fixture.create(QStringLiteral("web shop"), startupTime(), &error, extraPages())) << error.toStdString();
+        // The pre-installed profile's own port is the machine's business: the test takes a
+        // free one, whose end it can wait for.
+        if (preinstalled())
+            fixture.server()->setPort(TomcatInstance::freePort());
         ASSERT_TRUE(rig.open(fixture.projectFile, &error)) << error.toStdString();
     }
     void TearDown() override
@@ -41,6 +46,8 @@ protected:
     }
     virtual int startupTime() const { return 60000; }
     virtual bool preinstalled() const { return false; }
+    virtual QList<QPair<QString, QByteArray>> sources() const { return {}; }
+    virtual QList<QPair<QString, QByteArray>> extraPages() const { return {}; }
 
     QString indexUrl() const { return fixture.pageUrl(QStringLiteral("web%20shop"), QStringLiteral("index.jsp")); }
 
@@ -59,6 +66,39 @@ class PreinstalledServer : public WebRunTest {
 protected:
     bool preinstalled() const override { return true; }
     QString instance() const { return fixture.dir.path() + QStringLiteral("/user/tomcat"); }
+};
+
+// The index page uses a class of the project's sources that nothing compiled yet: the
+// scriptlet's first line (5) calls it.
+class UncompiledSources : public WebRunTest {
+protected:
+    QList<QPair<QString, QByteArray>> sources() const override
+    {
+        return {{QStringLiteral("shop/Greeter.java"),
+                 "package shop;\n\npublic class Greeter {\n    public String greet(String name) { return \"Hello \" + name; }\n}\n"}};
+    }
+    QList<QPair<QString, QByteArray>> extraPages() const override
+    {
+        return {{QStringLiteral("index.jsp"), "<%@ page contentType=\"text/html; charset=UTF-8\" import=\"shop.Greeter\" %>\n"
+                                              "<html>\n"
+                                              "<body>\n"
+                                              "<%\n"
+                                              "  String text = new Greeter().greet(\"web shop\");\n"
+                                              "  int count = text.length();\n"
+                                              "%>\n"
+                                              "<p><%= text %> <%= count %></p>\n"
+                                              "</body>\n"
+                                              "</html>\n"}};
+    }
+};
+
+// A descriptor that is not well-formed: the server starts, but not the application.
+class BrokenDescriptor : public WebRunTest {
+protected:
+    QList<QPair<QString, QByteArray>> extraPages() const override
+    {
+        return {{QStringLiteral("WEB-INF/web.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<web-app version=\"5.0\">\n<servlet>\n</web-app>\n"}};
+    }
 };
 
 } // namespace
@@ -195,6 +235,61 @@ TEST_F(WebRunTest, ABreakpointOnAScriptletLineStopsThereAndStepsToTheNextPageLin
     EXPECT_EQ(rig.finishRequest(std::move(request), 60000), 200);
 }
 
+// Debug on the server that a plain run started: the debugger cannot attach to it, so the
+// run asks to restart it with the agent. Refused, it says where the server is turned off and
+// attaches nothing; accepted, the server restarts in debug mode and the page stops at its line.
+TEST_F(WebRunTest, DebugAfterRunRestartsTheServerInDebugModeOrSaysHowToTurnItOff)
+{
+    const QString question = QStringLiteral("The server \"Test\" runs without the debugger.\r\nRestart it in debug mode?");
+    ASSERT_TRUE(rig.run(false, QString(), 90000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_EQ(rig.launcher.lastCommand(AdmProcessLauncher::Server).right(4), QStringLiteral(" run"));
+    const qint64 plainServer = rig.launcher.processId(AdmProcessLauncher::Server);
+    ASSERT_GT(plainServer, 0);
+    const QString index = rig.project->getWebRoot() + QStringLiteral("/index.jsp");
+    rig.panes->breakpoints()->insertBreakpoint(index, WebProjectFixture::FirstScriptletLine);
+
+    // Cancel: nothing attaches, the server goes on as it was, and the pane says what to do.
+    rig.questions.clear();
+    EXPECT_FALSE(rig.run(true, QString(), 10000));
+    EXPECT_EQ(rig.questions, QStringList{question});
+    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
+    EXPECT_EQ(rig.project->debugState, 0);
+    EXPECT_FALSE(rig.project->isRunning());
+    EXPECT_TRUE(IsProcessRunning(plainServer));
+    EXPECT_TRUE(rig.launcher.text(AdmProcessLauncher::Server)
+                    .contains(QStringLiteral(">The server \"Test\" runs without the debugger: turn it off first "
+                                             "(Tools > Server Monitor > Turn Off), then debug again.\r\n")))
+        << rig.launcher.text(AdmProcessLauncher::Server).right(300).toStdString();
+
+    // Restart: the plain server is gone, the debug one stops the page at its line.
+    rig.questions.clear();
+    rig.yesLabels.append(QStringLiteral("Restart"));
+    ASSERT_TRUE(rig.run(true, QString(), 90000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_EQ(rig.questions, QStringList{question});
+    EXPECT_FALSE(IsProcessRunning(plainServer));
+    EXPECT_EQ(rig.launcher.lastCommand(AdmProcessLauncher::Server).right(9), QStringLiteral(" jpda run"));
+    EXPECT_TRUE(rig.launcher.text(AdmProcessLauncher::Server)
+                    .startsWith(QStringLiteral(">Starting up server...\r\n>Restarted in debug mode: the server was running without the debugger.\r\n")))
+        << rig.launcher.text(AdmProcessLauncher::Server).left(300).toStdString();
+    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
+    EXPECT_NE(rig.project->debugState, 0);
+    auto request = rig.startRequest(indexUrl());
+    ASSERT_TRUE(rig.waitForStop(60000)) << rig.messages.join(u'|').toStdString();
+    EXPECT_EQ(rig.stops.last().page, QStringLiteral("index.jsp"));
+    EXPECT_EQ(rig.stops.last().pageLine, WebProjectFixture::FirstScriptletLine);
+    rig.session->showDebuggeeRunning();
+    EXPECT_EQ(rig.finishRequest(std::move(request), 60000), 200);
+
+    // A second debug run finds the server in debug mode: no question, no restart.
+    const qint64 debugServer = rig.launcher.processId(AdmProcessLauncher::Server);
+    rig.session->detachDebugger();
+    rig.questions.clear();
+    ASSERT_TRUE(rig.run(true, QString(), 30000));
+    EXPECT_TRUE(rig.questions.isEmpty()) << rig.questions.join(u'|').toStdString();
+    EXPECT_EQ(rig.launcher.processId(AdmProcessLauncher::Server), debugServer);
+    EXPECT_NE(rig.project->debugState, 0);
+}
+
 TEST_F(PreinstalledServer, TheFirstRunMakesTheInstanceOnAFreePortWhenItsOwnIsTaken)
 {
     AdmServer* server = fixture.server();
@@ -278,4 +373,66 @@ TEST_F(WebRunTest, TheToolDebugsARunStopsAtTheBreakpointAndStopsTheServer)
     EXPECT_EQ(lines[7], QStringLiteral("stopped"));
     // Stopped: the server's port is free again.
     EXPECT_FALSE(IsPortInUse(fixture.tomcat.httpPort(), QString()));
+}
+
+// Classes in the source folders and none in the web folder yet: the run compiles them into
+// WEB-INF/classes before it deploys, and the page that uses them is served.
+TEST_F(UncompiledSources, TheRunCompilesTheProjectsClassesBeforeItDeploys)
+{
+    const QString greeter = rig.project->getWebRoot() + QStringLiteral("/WEB-INF/classes/shop/Greeter.class");
+    ASSERT_FALSE(QFileInfo::exists(greeter));
+    ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Build).toStdString()
+                                                  << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_EQ(rig.questions, QStringList{QStringLiteral("Warning: Updated class files does not found.")});
+    EXPECT_TRUE(QFileInfo::exists(greeter));
+    QByteArray body;
+    EXPECT_EQ(HttpWebServerProbe::fetch(indexUrl(), 30000, &body), 200) << body.constData();
+    EXPECT_TRUE(body.contains("Hello web shop 14")) << body.constData();
+    // Compiled now: the next run asks nothing.
+    rig.questions.clear();
+    ASSERT_TRUE(rig.run(false, QString(), 30000));
+    EXPECT_TRUE(rig.questions.isEmpty()) << rig.questions.join(u'|').toStdString();
+}
+
+// The tool compiles the same way and stops at the scriptlet line that calls the class.
+TEST_F(UncompiledSources, TheToolCompilesDebugsAndStopsAtTheBreakpoint)
+{
+    rig.close();
+    QProcess tool;
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"),
+               {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"), fixture.settingsPath, QStringLiteral("--debug"),
+                QStringLiteral("--break"), QStringLiteral("index.jsp:%1").arg(WebProjectFixture::FirstScriptletLine), QStringLiteral("--stop")});
+    ASSERT_TRUE(tool.waitForFinished(240000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(tool.exitCode(), 0) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\\nstop index\\.jsp:%1 servlet=org\\.apache\\.jsp\\.index_jsp:[0-9]+\\n")
+                                                    .arg(WebProjectFixture::FirstScriptletLine))))
+        << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nhttp 200 ") + indexUrl() + QStringLiteral("\n"))) << out.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("asked: Warning: Updated class files does not found."))) << err.toStdString();
+}
+
+// The server answers 404 for the application it could not start; the tool and the server
+// pane say why, from the server's log.
+TEST_F(BrokenDescriptor, TheContextsFailureFromTheServersLogIsShown)
+{
+    ASSERT_TRUE(rig.run(false, QString(), 90000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_EQ(HttpWebServerProbe::fetch(indexUrl(), 30000), 404);
+    const QString pane = rig.launcher.text(AdmProcessLauncher::Server);
+    const qsizetype said = pane.indexOf(QStringLiteral(">The server could not start the application /web shop:\r\n"));
+    ASSERT_GE(said, 0) << pane.toStdString();
+    EXPECT_TRUE(pane.indexOf(QStringLiteral("web.xml"), said) > said) << pane.mid(said).toStdString();
+    rig.close();
+
+    QProcess tool;
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"),
+               {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"), fixture.settingsPath, QStringLiteral("--stop")});
+    ASSERT_TRUE(tool.waitForFinished(240000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("\nhttp 404 ") + indexUrl() + QStringLiteral("\n"))) << out.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("webrun: server: "))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("web.xml"))) << err.toStdString();
 }

@@ -16,6 +16,7 @@
 #include "project/AdmServer.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
+#include "options/DlgServerMonitor.h"
 #include "projectui/DlgNewProject.h"
 #include "projectui/DlgProjectGeneral.h"
 #include "projectui/DlgProjectTemplate.h"
@@ -29,6 +30,7 @@
 #include "rundebug/ui/PanBreakpoint.h"
 #include "rundebug/ui/PanCallStack.h"
 #include "rundebug/ui/PanOutputServer.h"
+#include "rundebug/ui/PanRun.h"
 #include "rundebug/ui/PanOutputs.h"
 #include "shell/FrameDebugger.h"
 #include "shell/ScintillaDebugEditor.h"
@@ -40,6 +42,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTcpSocket>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -137,6 +141,20 @@ protected:
         return told.join(u'|');
     }
     QString serverText() const { return frame->outputsPane()->serverPane()->edit()->toPlainText(); }
+    // Waits until the debuggee stops, then the editor shown is the page's with the execution
+    // marker on the line (0-based); that editor, or none when it is not so.
+    ScintillaDebugEditor* waitForStopIn(const QString& page, int line)
+    {
+        if (!QTest::qWaitFor([&] { return web->debugState == 1; }, 60000)) {
+            ADD_FAILURE() << "no stop: state " << web->debugState << " " << askedTexts().toStdString();
+            return nullptr;
+        }
+        ShellDocument* shown = frame->activeDocument();
+        EXPECT_TRUE(shown && shown->path() == page) << (shown ? shown->path().toStdString() : std::string("none"));
+        ScintillaDebugEditor* marked = shown ? frame->debugger()->editorOf(shown) : nullptr;
+        EXPECT_TRUE(marked && marked->hasMarker(line, ScintillaDebugEditor::ExecutionMarker));
+        return marked;
+    }
     QString pageUrl(const QString& page) const
     {
         return QStringLiteral("http://127.0.0.1:%1/Shop/").arg(tomcat.httpPort()) + page;
@@ -252,13 +270,8 @@ TEST_F(WebRunWindow, DebugStopsOnThePageLineAndViewAsDynamicPageOpensOnePage)
 
     // The browser's request stops on the breakpoint: the page is open at its line.
     auto request = std::make_unique<PageRequest>(pageUrl(QStringLiteral("index.jsp")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->debugState == 1; }, 60000)) << web->debugState << askedTexts().toStdString();
-    ShellDocument* shown = frame->activeDocument();
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->path(), index);
-    ScintillaDebugEditor* marked = frame->debugger()->editorOf(shown);
+    ScintillaDebugEditor* marked = waitForStopIn(index, 4);
     ASSERT_NE(marked, nullptr);
-    EXPECT_TRUE(marked->hasMarker(4, ScintillaDebugEditor::ExecutionMarker));
     PanCallStack* callStack = frame->debugger()->panes().callStack();
     EXPECT_TRUE(callStack->rowText(0).startsWith(QStringLiteral("index_jsp.java: "))) << callStack->rowText(0).toStdString();
     EXPECT_FALSE(request->done());
@@ -291,4 +304,101 @@ TEST_F(WebRunWindow, DebugStopsOnThePageLineAndViewAsDynamicPageOpensOnePage)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QUrl(opened.first()), QUrl(address)) << opened.first().toStdString();
     EXPECT_EQ(HttpWebServerProbe::fetch(address, 30000), 200);
+}
+
+// The road of a user who ran the application and then wants to debug it: the project's class
+// was never compiled, so Run compiles it first and the page serves it; Debug finds the server
+// running without the debugger and, asked, restarts it in debug mode; the breakpoint stops
+// at its page line; Terminate leaves the server serving and says so; Tools > Server Monitor >
+// Turn Off then leaves no server process and no listener.
+TEST_F(WebRunWindow, RunThenDebugRestartsTheServerStopsAtThePageLineAndTurnOffEndsIt)
+{
+    const QString greeter = web->getProjectFolder() + QStringLiteral("src/shop/Greeter.java");
+    writeFile(greeter, "package shop;\n\npublic class Greeter {\n    public String greet(String name) { return \"Hello \" + name; }\n}\n");
+    const QString index = web->getWebRoot() + QStringLiteral("/index.jsp");
+    writeFile(index, "<%@ page contentType=\"text/html; charset=UTF-8\" import=\"shop.Greeter\" %>\n"
+                     "<html>\n"
+                     "<body>\n"
+                     "<%\n"
+                     "  String text = new Greeter().greet(\"Shop\");\n"
+                     "  int count = text.length();\n"
+                     "%>\n"
+                     "<p><%= text %> <%= count %></p>\n"
+                     "</body>\n"
+                     "</html>\n");
+    const QString url = pageUrl(QStringLiteral("index.jsp"));
+    // A slow start on a busy machine is no question of this test.
+    CGlobalSetting::getInstance()->serverStartupTime = 120000;
+
+    // Run: the missing class is compiled first (the question's first button, "Rebuild").
+    ASSERT_TRUE(frame->routeCommand(16126));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 120000)) << serverText().toStdString() << askedTexts().toStdString();
+    EXPECT_EQ(askedTexts(), QStringLiteral("Warning: Updated class files does not found.")) << askedTexts().toStdString();
+    QByteArray body;
+    EXPECT_EQ(HttpWebServerProbe::fetch(url, 30000, &body), 200) << body.constData();
+    EXPECT_TRUE(body.contains("Hello Shop 10")) << body.constData();
+
+    // Debug: the server runs without the debugger; the first button restarts it.
+    PanBreakpoint* breakpoints = frame->debugger()->panes().breakpoints();
+    ASSERT_EQ(breakpoints->insertBreakpoint(index, 5), 5);
+    prompts.asked.clear();
+    opened.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->queryCommand(16108).enabled; }, 30000));
+    ASSERT_TRUE(frame->routeCommand(16108));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 90000)) << serverText().toStdString() << askedTexts().toStdString();
+    EXPECT_EQ(askedTexts(), QStringLiteral("The server \"Private\" runs without the debugger.\r\nRestart it in debug mode?"))
+        << askedTexts().toStdString();
+    EXPECT_TRUE(serverText().contains(QStringLiteral(">Restarted in debug mode: the server was running without the debugger.")))
+        << serverText().toStdString();
+    EXPECT_TRUE(serverText().contains(QStringLiteral("Listening for transport dt_socket at address: "))) << serverText().toStdString();
+    auto request = std::make_unique<PageRequest>(url);
+    ScintillaDebugEditor* marked = waitForStopIn(index, 4);
+    ASSERT_NE(marked, nullptr);
+
+    // Terminate: the debugger leaves, the page answers, the server goes on and the Run pane says so.
+    const qint64 serverPid = frame->processLauncher()->processId(AdmProcessLauncher::Server);
+    ASSERT_GT(serverPid, 0);
+    ASSERT_TRUE(frame->queryCommand(16146).enabled);
+    ASSERT_TRUE(frame->routeCommand(16146));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return request->done(); }, 60000));
+    EXPECT_EQ(request->status(), 200);
+    EXPECT_EQ(web->debugState, 0);
+    const QString run = frame->outputsPane()->runPane()->edit()->toPlainText();
+    EXPECT_TRUE(run.contains(QStringLiteral(">Debugger detached. The server keeps running; Tools > Server Monitor > Turn Off stops it.")))
+        << run.toStdString();
+    EXPECT_FALSE(run.contains(QStringLiteral("Process Terminated."))) << run.toStdString();
+    EXPECT_TRUE(IsProcessRunning(serverPid));
+    EXPECT_EQ(HttpWebServerProbe::fetch(url, 30000), 200);
+    const QString shot = qEnvironmentVariable("QUENDRAIL_WEBRUN_SHOT");
+    if (!shot.isEmpty()) {
+        frame->window()->resize(1200, 800);
+        frame->outputsPane()->onShowRunOutput();
+        frame->window()->grab().save(shot);
+    }
+
+    // Tools > Server Monitor > Turn Off: no server process, no listener.
+    prompts.onDialog = [&](QDialog* dialog) {
+        auto* monitor = qobject_cast<DlgServerMonitor*>(dialog);
+        if (!monitor)
+            return int(QDialog::Rejected);
+        int row = 0;
+        while (!monitor->rowTexts(row).isEmpty() && monitor->rowTexts(row).first() != QStringLiteral("Private"))
+            ++row;
+        monitor->selectRows({row});
+        monitor->OnListRightClick(Qt::NoModifier, 5, 5);
+        for (QAction* a : monitor->contextMenu() ? monitor->contextMenu()->actions() : QList<QAction*>())
+            if (a->text() == QStringLiteral("Turn Off"))
+                a->trigger();
+        monitor->runCommand(ProfileListDialog::Close);
+        return monitor->result();
+    };
+    prompts.asked.clear();
+    ASSERT_TRUE(frame->routeCommand(16734));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsProcessRunning(serverPid); }, 10000))
+        << askedTexts().toStdString() << prompts.dialogs.join(u'|').toStdString();
+    EXPECT_FALSE(server->isStarted());
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(tomcat.httpPort()));
+    EXPECT_FALSE(probe.waitForConnected(2000)) << "nothing listens on the server's port";
+    EXPECT_FALSE(IsPortInUse(tomcat.httpPort(), QString()));
 }
