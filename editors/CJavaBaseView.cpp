@@ -188,6 +188,15 @@ bool CJavaBaseView::startTask(void (CJavaBaseView::*task)())
     return true;
 }
 
+bool CJavaBaseView::lockUnlessStopping(RecursiveTimedMutex& mutex) const
+{
+    // Tried in slices, so that a closing view never waits for another view's task.
+    while (!mutex.tryLockFor(100))
+        if (m_monThreads.isStopping())
+            return false;
+    return true;
+}
+
 // ---------------------------------------------------------------- idle step
 
 void CJavaBaseView::OnIdle()
@@ -296,11 +305,7 @@ void CJavaBaseView::RefreshTask()
 {
     ThreadPriority::setCurrent(ThreadPriority::BelowNormal);
     RecursiveTimedMutex& mutex = refreshMutex();
-    bool locked = false;
-    while (!(locked = mutex.tryLockFor(100)))
-        if (m_monThreads.isStopping())
-            break;
-    if (!locked)
+    if (!lockUnlessStopping(mutex))
         return;
     CGenericEditorDoc* d = document();
     // The node stays while it is held here: its removal stops the check and waits.
@@ -384,11 +389,7 @@ void CJavaBaseView::ErrorMarkTask()
     if (!use.node() || !use.node()->getJavaSource())
         return;
     // One marking at a time: a later batch's region is cleared after an earlier one's marks.
-    bool locked = false;
-    while (!(locked = m_markMutex.tryLockFor(100)))
-        if (m_monThreads.isStopping())
-            break;
-    if (!locked)
+    if (!lockUnlessStopping(m_markMutex))
         return;
     std::unique_ptr<ErrorMarkBatch> batch;
     {

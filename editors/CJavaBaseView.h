@@ -184,6 +184,8 @@ protected:
 private:
     struct ErrorMarkBatch;
     bool parseIsStale() const;
+    // Takes a task mutex; false when the view stops first.
+    bool lockUnlessStopping(RecursiveTimedMutex& mutex) const;
     // Takes change record 3 with the rebuilt errors into the batch the next marking takes;
     // under the parser lock and the model lock.
     void handOverErrorMarks(CGenericEditorDoc& document, const SourceErrorList& errors, int caretLine);
