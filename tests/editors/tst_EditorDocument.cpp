@@ -76,6 +76,8 @@ TEST_F(EditorDocumentTest, FilesOpenedAndSavedUntouchedComeBackByteIdentical)
         { "invalid-utf8.txt", QByteArray("caf\xC3\xA9\xFF\n\xE4\xB8"), EncodingAnsi, EolLf },
         { "cp1252.txt", QByteArray("\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xFF\n"), EncodingAnsi, EolLf },
         { "all-bytes.txt", allBytes(), EncodingAnsi, -1 },
+        // One line without an end: the default line end, the platform's.
+        { "one-line.txt", QByteArray("no end"), EncodingUtf8, EolLf },
         { "empty.txt", QByteArray(), EncodingUtf8, -1 },
         { "bom-only.txt", QByteArray("\xEF\xBB\xBF"), EncodingUtf8Bom, -1 },
     };
