@@ -13,6 +13,7 @@ void SourceErrorLists::clearForWalk()
 {
     errors.clear();
     typeErrors.clear();
+    walkedSinceMerge = true;
 }
 
 void SourceErrorLists::mergeChecksIntoCombined()
@@ -30,4 +31,5 @@ void SourceErrorLists::mergeChecksIntoCombined()
     checkCopies.insert(checkCopies.end(), syntaxErrors.begin(), syntaxErrors.end());
     checkCopies.insert(checkCopies.end(), semanticErrors.begin(), semanticErrors.end());
     errors.insert(errors.end(), checkCopies.begin(), checkCopies.end());
+    walkedSinceMerge = false;
 }

@@ -32,6 +32,10 @@ public:
 
     // Whether any list holds an error.
     bool isEmpty() const;
+    // The combined list holds the results of a check that ran after the last walk: a walk
+    // empties it, and only the next check's merge makes it whole again. An editor hands the
+    // list to its marking only then.
+    bool isSettled() const { return !walkedSinceMerge; }
     // A walk starts: the combined and the type list are emptied.
     void clearForWalk();
     // After a check run: the syntax and semantic errors are copied into the combined list,
@@ -45,4 +49,5 @@ private:
     SourceErrorList semanticErrors;
     SourceErrorList typeErrors;
     SourceErrorList checkCopies;
+    bool walkedSinceMerge = false;
 };

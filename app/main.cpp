@@ -1,7 +1,9 @@
 #include "platform/HeapSetup.h"
+#include "project/EditorDefaultFace.h"
 #include "shell/CTarnGuiApp.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 namespace {
 
@@ -21,6 +23,8 @@ int main(int argc, char* argv[])
     HeapSetup::applyBeforeStart(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendrail IDE for Java"));
+    // Editor styles that no setting names use the system's fixed font.
+    SetDefaultEditorFace(QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toUtf8());
     CTarnGuiApp theApp;
     if (!theApp.InitInstance(QApplication::arguments().mid(1)))
         return finish(theApp, 0);

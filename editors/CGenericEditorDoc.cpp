@@ -300,7 +300,7 @@ void CGenericEditorDoc::addBoundNode(AdmFile* node)
     m_external = false;
     if (projectNode && (wasExternal || m_boundFiles.size() == 1)) {
         if (SourceFileInfo* info = GetSourceFileInfo()) {
-            info->codePage = GetView()->textEncoding() != EncodingAnsi ? 65001 : 0;
+            info->codePage = 65001; // the edit component holds UTF-8 whatever the file's encoding
             // As at opening: from now on the editor's text, not the file, makes the model.
             if (tokenStream()) {
                 info->getParseState().setOwnedByEditor(true);
@@ -412,7 +412,7 @@ bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
                 }
             }
             if (SourceFileInfo* info = GetSourceFileInfo())
-                info->codePage = GetView()->textEncoding() != EncodingAnsi ? 65001 : 0;
+                info->codePage = 65001; // the edit component holds UTF-8 whatever the file's encoding
             // A reload: every record covers the whole text again.
             if (GetView()->isInitialised())
                 AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);

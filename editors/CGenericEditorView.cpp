@@ -11,6 +11,7 @@
 #include "editors/LanguageStyles.h"
 #include "platform/TickClock.h"
 #include "project/CGlobalSetting.h"
+#include "project/EditorDefaultFace.h"
 #include "project/EditorTextStyles.h"
 #include "shell/kit/PromptService.h"
 #include "webmodel/JsFileUnit.h"
@@ -33,7 +34,7 @@ constexpr int LaterFoldLabelStyles[] = { 131, 132, 133, 137, 138 };
 // The fixed looks of the margin's numbers and of the fold labels: grey on white.
 EditorTextStyle marginTextStyle(int size)
 {
-    EditorTextStyle style(0x808080, 0xFFFFFF, QByteArrayLiteral("Courier New"), false, false, false, false);
+    EditorTextStyle style(0x808080, 0xFFFFFF, DefaultEditorFace(), false, false, false, false);
     style.size = size;
     return style;
 }

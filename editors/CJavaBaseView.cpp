@@ -67,9 +67,10 @@ static void releaseUnderModelLock(SourceErrorList& errors)
     errors.clear();
 }
 
-// What the error-mark task hands to each slice of marking on the UI thread. The task runs on
-// a worker: the records it copied go under the model lock when it ends.
-struct ErrorMarkBatch
+// What the rebuild hands to the error-mark task and the task to each slice of marking on the
+// UI thread: the errors of one completed check and the region changed up to that check, taken
+// together. The records go under the model lock wherever the batch ends.
+struct CJavaBaseView::ErrorMarkBatch
 {
     ErrorMarkBatch() = default;
     ErrorMarkBatch(const ErrorMarkBatch&) = delete;
@@ -120,6 +121,8 @@ void CJavaBaseView::OnDestroy()
     m_monThreads.stopThreading(true);
     m_deferredLine = -1;
     releaseUnderModelLock(m_deferredErrors);
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    m_handedOver.reset();
 }
 
 CJavaBaseDoc* CJavaBaseView::javaDocument() const
@@ -187,6 +190,15 @@ bool CJavaBaseView::startTask(void (CJavaBaseView::*task)())
         m_monThreads.leave();
         return false;
     }
+    return true;
+}
+
+bool CJavaBaseView::lockUnlessStopping(RecursiveTimedMutex& mutex) const
+{
+    // Tried in slices, so that a closing view never waits for another view's task.
+    while (!mutex.tryLockFor(100))
+        if (m_monThreads.isStopping())
+            return false;
     return true;
 }
 
@@ -298,11 +310,7 @@ void CJavaBaseView::RefreshTask()
 {
     ThreadPriority::setCurrent(ThreadPriority::BelowNormal);
     RecursiveTimedMutex& mutex = refreshMutex();
-    bool locked = false;
-    while (!(locked = mutex.tryLockFor(100)))
-        if (m_monThreads.isStopping())
-            break;
-    if (!locked)
+    if (!lockUnlessStopping(mutex))
         return;
     CGenericEditorDoc* d = document();
     // The node stays while it is held here: its removal stops the check and waits.
@@ -381,42 +389,38 @@ void CJavaBaseView::ErrorMarkTask()
     CGenericEditorDoc* d = document();
     if (!d)
         return;
-    ErrorMarkBatch batch;
-    {
-        // The node stays while its errors are copied.
-        const CGenericEditorDoc::NodeUse use(*d);
-        AdmJavaSource* source = use.node() ? use.node()->getJavaSource() : nullptr;
-        if (!source)
-            return;
-        SymbolsLockState::WriteLock lock(getSymbolsLockState());
-        if (!lock.isLocked())
-            return;
-        batch.caretLine = int(SendMessage(SCI_LINEFROMPOSITION, SendMessage(SCI_GETCURRENTPOS)));
-        batch.errors = source->info().getErrorLists().combined();
-    }
-    const CGenericEditorDoc::TakenLines region = d->TakeChangedRange(3);
-    if (region.last == -1)
+    // The batch holds records of the node's model: the node stays until they are gone.
+    const CGenericEditorDoc::NodeUse use(*d);
+    if (!use.node() || !use.node()->getJavaSource())
         return;
-    batch.firstLine = region.first < 1 ? 1 : region.first;
-    batch.lastLine = region.last;
-    if (region.last == ChangeRange::Whole) {
-        ClearErrorIndicators();
-    } else {
-        const int from = int(SendMessage(SCI_POSITIONFROMLINE, std::max(0, batch.firstLine - 1)));
-        const int to = int(SendMessage(SCI_GETLINEENDPOSITION, batch.lastLine - 1));
-        SendMessage(SCI_SETINDICATORCURRENT, ErrorIndicator);
-        SendMessage(SCI_INDICATORCLEARRANGE, from, std::max(0, to - from));
+    // One marking at a time: a later batch's region is cleared after an earlier one's marks.
+    if (!lockUnlessStopping(m_markMutex))
+        return;
+    std::unique_ptr<ErrorMarkBatch> batch;
+    {
+        // The rebuild hands the batch over under the model lock.
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        if (lock.isLocked())
+            batch = std::move(m_handedOver);
     }
-    batch.textLength = int(SendMessage(SCI_GETLENGTH));
-    while (MessageLayer::send(this, MessageIds::MarkErrorsSlice, 0, reinterpret_cast<qintptr>(&batch)) == 1) {
-        bool stale;
-        {
-            // Between two slices the node may be removed: it is read only while held.
-            const CGenericEditorDoc::NodeUse use(*d);
-            stale = CGenericEditorDoc::parsedTextTickOf(use.node()) < d->lastEditTick();
+    if (batch && !m_monThreads.isStopping()) {
+        if (batch->lastLine == ChangeRange::Whole) {
+            ClearErrorIndicators();
+        } else {
+            const int from = int(SendMessage(SCI_POSITIONFROMLINE, std::max(0, batch->firstLine - 1)));
+            const int to = int(SendMessage(SCI_GETLINEENDPOSITION, batch->lastLine - 1));
+            SendMessage(SCI_SETINDICATORCURRENT, ErrorIndicator);
+            SendMessage(SCI_INDICATORCLEARRANGE, from, std::max(0, to - from));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(stale ? 500 : 20));
+        batch->textLength = int(SendMessage(SCI_GETLENGTH));
+        // A node that is leaving waits for this hold: the marking gives up then.
+        while (!isStopping() && MessageLayer::send(this, MessageIds::MarkErrorsSlice, 0, reinterpret_cast<qintptr>(batch.get())) == 1) {
+            const bool stale = CGenericEditorDoc::parsedTextTickOf(use.node()) < d->lastEditTick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(stale ? 500 : 20));
+        }
     }
+    batch.reset(); // its records go under the model lock, before the next marking may start
+    m_markMutex.unlock();
 }
 
 bool CJavaBaseView::event(QEvent* e)
@@ -478,9 +482,12 @@ void CJavaBaseView::RebuildErrorList()
             const int textLength = int(SendMessage(SCI_GETLENGTH));
             const bool modified = d->isModified();
             const SourceErrorList errors = info->getErrorLists().combined();
+            bool whole = true;
             for (const SourceError& error : errors) {
-                if (m_monThreads.isStopping() || parseIsStale())
+                if (m_monThreads.isStopping() || parseIsStale()) {
+                    whole = false;
                     break;
+                }
                 if (!error.token || isDroppedToken(error.token))
                     continue;
                 const Placement p = placeError(error.token, textLength, true);
@@ -490,6 +497,12 @@ void CJavaBaseView::RebuildErrorList()
                 }
                 list.push_back(std::make_unique<EditorSyntaxError>(error.token, error.message, p.lineOffset, p.columnOffset));
             }
+            // The marking gets these errors and the region changed up to now, taken together
+            // here where no edit can come between them. Errors of a parse that the text has
+            // left behind, or of a walk whose check has not merged yet, are not handed over:
+            // the region waits for the check that follows, whose rebuild hands it over.
+            if (whole && !parseIsStale() && info->getErrorLists().isSettled() && boundToProjectFile())
+                handOverErrorMarks(*d, errors, caretLine);
         }
         if (boundToProjectFile())
             startTask(&CJavaBaseView::ErrorMarkTask);
@@ -498,6 +511,24 @@ void CJavaBaseView::RebuildErrorList()
             bound->postErrorState();
     }
     m_requests.refreshState = EditorAutoCodeCompletion::RequestNone;
+}
+
+void CJavaBaseView::handOverErrorMarks(CGenericEditorDoc& d, const SourceErrorList& errors, int caretLine)
+{
+    const CGenericEditorDoc::TakenLines region = d.TakeChangedRange(3);
+    if (region.last == -1)
+        return;
+    auto batch = std::make_unique<ErrorMarkBatch>();
+    batch->firstLine = region.first < 1 ? 1 : region.first;
+    batch->lastLine = region.last;
+    batch->caretLine = caretLine;
+    batch->errors = errors;
+    if (m_handedOver) {
+        // Not marked yet: its region joins the new one, whose errors are newer.
+        batch->firstLine = std::min(batch->firstLine, m_handedOver->firstLine);
+        batch->lastLine = std::max(batch->lastLine, m_handedOver->lastLine);
+    }
+    m_handedOver = std::move(batch);
 }
 
 void CJavaBaseView::markErrorNow(const SourceError& error)

@@ -6,6 +6,7 @@
 #include "editors/CGenericEditorView.h"
 #include "editors/EditorSyntaxError.h"
 #include "foundation/ThreadsMonitor.h"
+#include "platform/RecursiveTimedMutex.h"
 
 #include <QString>
 
@@ -181,7 +182,13 @@ protected:
     bool m_dwellEnded = true;
 
 private:
+    struct ErrorMarkBatch;
     bool parseIsStale() const;
+    // Takes a task mutex; false when the view stops first.
+    bool lockUnlessStopping(RecursiveTimedMutex& mutex) const;
+    // Takes change record 3 with the rebuilt errors into the batch the next marking takes;
+    // under the parser lock and the model lock.
+    void handOverErrorMarks(CGenericEditorDoc& document, const SourceErrorList& errors, int caretLine);
     void markErrorNow(const SourceError& error);
     // The engine keeps a pending list request and drops newer ones; the view remembers the
     // newest, so a list computed for an older place is never shown for it.
@@ -202,6 +209,10 @@ private:
     int m_deferredLine = -1;
     SourceErrorList m_deferredErrors;
     std::unique_ptr<EditorAutoCodeCompletion> m_engine;
+    // The errors and region the last rebuild handed to the marking, until a task takes them
+    // (under the model lock, like the records it holds); the marking tasks run one at a time.
+    std::unique_ptr<ErrorMarkBatch> m_handedOver;
+    RecursiveTimedMutex m_markMutex;
     ThreadsMonitor m_monThreads;
     std::atomic<bool> m_stopFlag{false};
     bool m_destroyed = false;

@@ -55,15 +55,6 @@ VemtoView::~VemtoView()
     DetachMarkerRecords();
 }
 
-int VemtoView::codePageOf(int code) const
-{
-    if (code != EncodingAnsi)
-        return SC_CP_UTF8;
-    CGlobalSetting* s = settings();
-    // The edit component knows UTF-8 and single-byte text; "ANSI" is the settings' code page.
-    return s && s->codePage != CodePageUtf8 ? 0 : SC_CP_UTF8;
-}
-
 bool VemtoView::OnBeforeLoad(const char* block, qsizetype length, int encoding)
 {
     (void)block, (void)length, (void)encoding;
@@ -74,9 +65,8 @@ bool VemtoView::LoadText(const QByteArray& bytes, const QString& path)
 {
     const qsizetype firstLength = qMin<qsizetype>(bytes.size(), TextBlockSize);
     int encoding = EncodingAnsi;
-    int markLength = 0;
-    if (firstLength >= 2)
-        markLength = DetectTextEncoding(bytes.constData(), firstLength, encoding);
+    // The whole file decides: UTF-8 only when every byte of it is, else the 8-bit code page.
+    const int markLength = DetectTextEncoding(bytes.constData(), bytes.size(), encoding);
     if (!m_initialised && !OnBeforeLoad(bytes.constData(), firstLength, encoding))
         return false;
     m_encoding = encoding;
@@ -85,10 +75,11 @@ bool VemtoView::LoadText(const QByteArray& bytes, const QString& path)
     SendMessage(SCI_CANCEL);
     SendMessage(SCI_SETUNDOCOLLECTION, 0);
     SendMessage(SCI_CLEARALL);
-    SendMessage(SCI_SETCODEPAGE, codePageOf(encoding));
+    // The component holds UTF-8 for every encoding; ANSI bytes become their characters.
+    SendMessage(SCI_SETCODEPAGE, SC_CP_UTF8);
     TextDecoder decoder;
     QByteArray text;
-    text.reserve(encoding == EncodingUcs2BE || encoding == EncodingUcs2LE ? bytes.size() * 3 / 2 : bytes.size());
+    text.reserve(encoding == EncodingUtf8 || encoding == EncodingUtf8Bom ? bytes.size() : bytes.size() * 3 / 2);
     for (qsizetype at = 0; at < bytes.size(); at += TextBlockSize)
         decoder.decode(bytes.constData() + at, qMin<qsizetype>(TextBlockSize, bytes.size() - at), encoding, markLength, text);
     decoder.finish(text);
@@ -115,10 +106,10 @@ QByteArray VemtoView::SaveText(bool* replaced) const
         copyRange(0, length, text.data());
     QByteArray out;
     bool lost = false;
-    if (m_encoding == EncodingAnsi || m_encoding == EncodingUtf8) {
+    if (m_encoding == EncodingUtf8) {
         out = text;
     } else {
-        TextEncoder encoder(m_encoding, true);
+        TextEncoder encoder(m_encoding, m_encoding != EncodingAnsi);
         out.reserve(length + 3);
         for (qsizetype at = 0; at < text.size(); at += TextBlockSize)
             encoder.write(text.constData() + at, qMin<qsizetype>(TextBlockSize, text.size() - at), out);
@@ -142,41 +133,12 @@ void VemtoView::SetTextEncoding(int code)
                                                      QStringLiteral("Warning"));
         if (answer != PromptService::IDYES)
             return;
-        reencodeInMemory(m_encoding, code);
+        // The component holds the characters as UTF-8 either way: only the bytes of the
+        // next save change.
+        SendMessage(SCI_EMPTYUNDOBUFFER);
     }
     m_encoding = code;
     m_document->SetSaveState(1);
-}
-
-void VemtoView::reencodeInMemory(int fromCode, int toCode)
-{
-    // The text changes between the ANSI code page and UTF-8 here, never through the
-    // clipboard. Where both are UTF-8 the bytes stay as they are.
-    const int fromPage = codePageOf(fromCode);
-    const int toPage = codePageOf(toCode);
-    const long caret = SendMessage(SCI_GETCURRENTPOS);
-    if (fromPage != toPage) {
-        const QByteArray text = GetText();
-        QString wide;
-        if (fromPage == SC_CP_UTF8)
-            wide = QString::fromUtf8(text);
-        else
-            wide = MultiByteToCString(text.constData(), int(text.size()), settings() ? settings()->codePage : 0);
-        const QByteArray converted = toPage == SC_CP_UTF8
-            ? wide.toUtf8()
-            : QByteArray::fromStdString(CStringToCodePage(wide, settings() ? settings()->codePage : 0));
-        m_loading = true;
-        SendMessage(SCI_SETCODEPAGE, toPage);
-        SendMessage(SCI_CLEARALL);
-        SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(converted.size()), converted.constData());
-        m_loading = false;
-        if (m_document)
-            m_document->SetSaveState(1);
-    } else {
-        SendMessage(SCI_SETCODEPAGE, toPage);
-    }
-    SendMessage(SCI_SETSEL, caret, caret);
-    SendMessage(SCI_EMPTYUNDOBUFFER);
 }
 
 void VemtoView::DetectLineEndings()
@@ -187,7 +149,7 @@ void VemtoView::DetectLineEndings()
     if (m_document->view() != this)
         return;
     CGlobalSetting* s = settings();
-    const int defaultEol = s ? s->defaultEOL : EolCrLf;
+    const int defaultEol = s ? s->defaultEOL : EolLf;
     const long lines = SendMessage(SCI_GETLINECOUNT);
     int seen = -1;
     bool mixed = false;

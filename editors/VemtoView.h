@@ -186,8 +186,6 @@ public:
 private:
     void setUpEditing();
     void applyEditorSettings();
-    void reencodeInMemory(int fromCode, int toCode);
-    int codePageOf(int code) const;
 
     VemtoDoc* m_document;
     std::vector<DocumentModification> m_modifications;

@@ -1,5 +1,7 @@
 #include "foundation/TextDecoder.h"
 
+#include "foundation/Windows1252.h"
+
 void TextDecoder::replacement(QByteArray& out)
 {
     out.append("\xEF\xBF\xBD", 3);
@@ -51,8 +53,14 @@ void TextDecoder::decode(const char* block, qsizetype length, int encoding, int 
     // The mark may run over a short first block.
     const qsizetype skip = qMin<qsizetype>(length, m_markLeft);
     m_markLeft -= int(skip);
-    if (m_encoding == EncodingAnsi || m_encoding == EncodingUtf8Bom || m_encoding == EncodingUtf8) {
+    if (m_encoding == EncodingUtf8Bom || m_encoding == EncodingUtf8) {
         out.append(block + skip, length - skip);
+        return;
+    }
+    if (m_encoding == EncodingAnsi) {
+        out.reserve(out.size() + (length - skip) * 2);
+        for (qsizetype i = skip; i < length; ++i)
+            unit(unsigned(Windows1252::toUnicode(uchar(block[i]))), out);
         return;
     }
     out.reserve(out.size() + (length - skip) / 2 * 3 + 8);

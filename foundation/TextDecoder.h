@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 
-// Turns the blocks of a file, in order, into the edit component's bytes: UTF-8 for the
-// Unicode forms, the bytes themselves for ANSI and UTF-8. UCS-2 surrogate pairs become one
+// Turns the blocks of a file, in order, into the edit component's bytes (UTF-8): the bytes
+// themselves for UTF-8, each byte's character for ANSI (Windows-1252). UCS-2 surrogate pairs become one
 // four-byte sequence (also across blocks); a lone surrogate and an odd last byte become
 // U+FFFD, and replaced() tells the caller that saving would not give the same bytes.
 class TextDecoder

@@ -1,5 +1,7 @@
 #include "foundation/TextEncoder.h"
 
+#include "foundation/Windows1252.h"
+
 void TextEncoder::unit(unsigned u, QByteArray& out)
 {
     const char bytes[2] = { char(m_encoding == EncodingUcs2BE ? u >> 8 : u & 0xFF), char(m_encoding == EncodingUcs2BE ? u & 0xFF : u >> 8) };
@@ -8,6 +10,13 @@ void TextEncoder::unit(unsigned u, QByteArray& out)
 
 void TextEncoder::codePoint(unsigned cp, QByteArray& out)
 {
+    if (m_encoding == EncodingAnsi) {
+        const int byte = Windows1252::fromUnicode(char32_t(cp));
+        if (byte < 0 || cp == 0xFFFD)
+            m_replaced = true;
+        out.append(byte < 0 ? '?' : char(byte));
+        return;
+    }
     if (cp >= 0x10000) {
         cp -= 0x10000;
         unit(0xD800 + (cp >> 10), out);
@@ -25,7 +34,7 @@ qsizetype TextEncoder::write(const char* block, qsizetype length, QByteArray& ou
         if (m_writeMark)
             out.append(TextEncodingMark(m_encoding));
     }
-    if (m_encoding != EncodingUcs2BE && m_encoding != EncodingUcs2LE) {
+    if (m_encoding != EncodingUcs2BE && m_encoding != EncodingUcs2LE && m_encoding != EncodingAnsi) {
         out.append(block, length);
         return out.size() - before;
     }
@@ -45,7 +54,7 @@ qsizetype TextEncoder::write(const char* block, qsizetype length, QByteArray& ou
             m_replaced = true;
         }
         if (c < 0x80) {
-            unit(c, out);
+            codePoint(c, out);
         } else if (c >= 0xC2 && c <= 0xDF) {
             m_value = c & 0x1F;
             m_need = 1;
@@ -74,9 +83,10 @@ qsizetype TextEncoder::finish(QByteArray& out)
     }
     if (m_need > 0) {
         m_need = 0;
+        const qsizetype before = out.size();
         codePoint(0xFFFD, out);
         m_replaced = true;
-        return 2;
+        return out.size() - before;
     }
     return 0;
 }

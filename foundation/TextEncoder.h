@@ -4,14 +4,15 @@
 
 #include <QByteArray>
 
-// Turns the edit component's text, block by block, into a file's bytes. ANSI and UTF-8 pass
+// Turns the edit component's text (UTF-8), block by block, into a file's bytes. UTF-8 passes
 // unchanged (bytes that are no valid UTF-8 are kept); UCS-2 gets its code units, four-byte
-// sequences as surrogate pairs. A partial sequence carries over to the next block. Bytes that
-// UCS-2 cannot hold become U+FFFD and replaced() says so, so a save can ask first.
+// sequences as surrogate pairs; ANSI gets each character's Windows-1252 byte. A partial
+// sequence carries over to the next block. What the target cannot hold becomes U+FFFD (UCS-2)
+// or '?' (ANSI) and replaced() says so, so a save can ask first.
 class TextEncoder
 {
 public:
-    // encoding: 0 raw, 1/2 UCS-2, 3 UTF-8; writeMark: the mark goes before the first block.
+    // encoding: 0 Windows-1252, 1/2 UCS-2, 3 UTF-8; writeMark: the mark goes before the first block.
     TextEncoder(int encoding, bool writeMark) : m_encoding(encoding), m_writeMark(writeMark) {}
 
     // Appends the bytes of one block; returns the number appended, mark included.

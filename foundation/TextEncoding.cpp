@@ -45,26 +45,49 @@ int DetectTextEncoding(const char* block, qsizetype length, int& encoding)
         encoding = EncodingUtf8Bom;
         return 3;
     }
-    // A UTF-8 scan: every lead byte followed by a continuation byte, none directly after an
-    // ASCII byte, and at least one continuation byte. Sequence lengths are not checked.
-    int state = 0;
-    int continuations = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const unsigned char c = b[i];
-        if (state == 1 && !isContinuation(c))
-            return 0;
-        if (state == 0 && isContinuation(c))
-            return 0;
-        if (c >= 0xC0 && c <= 0xFD)
-            state = 1;
-        else if (c <= 0x7F)
-            state = 0;
-        else if (isContinuation(c)) {
-            ++state;
-            ++continuations;
-        }
-    }
-    if (continuations > 0)
+    // Without a mark: text that is valid UTF-8, pure ASCII included, is UTF-8; anything else
+    // is the 8-bit code page. A sequence cut by the end of the block counts as valid.
+    if (IsValidUtf8(block, length, true))
         encoding = EncodingUtf8;
     return 0;
+}
+
+bool IsValidUtf8(const char* bytes, qsizetype length, bool allowCutEnd)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    for (qsizetype i = 0; i < length;) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int need;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            need = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            need = 2;
+            if (c == 0xE0)
+                low = 0xA0; // no overlong form
+            else if (c == 0xED)
+                high = 0x9F; // no surrogate
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            need = 3;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F; // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= need; ++k) {
+            if (i + k >= length)
+                return allowCutEnd;
+            const unsigned char next = b[i + k];
+            if (k == 1 ? (next < low || next > high) : !isContinuation(next))
+                return false;
+        }
+        i += need + 1;
+    }
+    return true;
 }

@@ -5,7 +5,7 @@
 
 // The encoding code of an editor document, as stored and shown.
 enum TextEncoding : int {
-    EncodingAnsi = 0,     // bytes of the settings' code page, no mark
+    EncodingAnsi = 0,     // Windows-1252 bytes, no mark
     EncodingUcs2BE = 1,   // FE FF
     EncodingUcs2LE = 2,   // FF FE
     EncodingUtf8Bom = 3,  // EF BB BF
@@ -22,7 +22,12 @@ int TextEncodingMarkLength(int encoding);
 // Status-bar text: "ANSI", "UCS-2BE", "UCS-2LE", "UTF-8".
 QString TextEncodingName(int encoding);
 
-// Looks at the first block of a file (at least 2 bytes): returns the length of the mark
-// found and writes the detected code into encoding; leaves encoding alone when nothing is
-// detected (the caller sets 0 beforehand).
+// Looks at the bytes of a file (the whole file, or its first block): returns the length of
+// the mark found and writes the detected code into encoding; without a mark, bytes that are
+// valid UTF-8 (pure ASCII included) are code 4. Leaves encoding alone when nothing is
+// detected (the caller sets 0 beforehand: the 8-bit code page).
 int DetectTextEncoding(const char* block, qsizetype length, int& encoding);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above
+// U+10FFFF). With allowCutEnd, a sequence that the end of the bytes cuts short counts as valid.
+bool IsValidUtf8(const char* bytes, qsizetype length, bool allowCutEnd);

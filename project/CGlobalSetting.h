@@ -163,7 +163,7 @@ public:
     bool selEOLFilled = false;
     bool includeTabSpace = true;
     int duplicateLineNum = 1;
-    int defaultEOL = 0;
+    int defaultEOL = 2; // LF, the platform's line end
     bool autoConvert = true;
     bool autoIndent = true;
     bool searchWordUnderCursor = true;

@@ -1,5 +1,7 @@
 #include "project/EditorTextStyles.h"
 
+#include "project/EditorDefaultFace.h"
+
 #include "project/AdmXml.h"
 
 #include <stdexcept>
@@ -13,7 +15,7 @@ EditorTextStyle::EditorTextStyle(AdmColor fore_, AdmColor back_, const QByteArra
 
 EditorTextStyle* EditorTextStyles::addStyle(const QByteArray& key, const QString& displayName)
 {
-    auto s = std::make_unique<EditorTextStyle>(admRgb(0, 0, 0), admRgb(255, 255, 255), "Courier New", false, false,
+    auto s = std::make_unique<EditorTextStyle>(admRgb(0, 0, 0), admRgb(255, 255, 255), DefaultEditorFace(), false, false,
                                                false, true);
     s->key = key;
     s->name = displayName;
@@ -30,7 +32,7 @@ void EditorTextStyles::reset()
         s->fore = admRgb(0, 0, 0);
         s->back = admRgb(255, 255, 255);
         s->size = 10;
-        s->face = "Courier New";
+        s->face = DefaultEditorFace();
         s->bold = s->italic = s->underline = false;
         s->exported = false;
     }

@@ -12,7 +12,7 @@ class TiXmlElement;
 class EditorTextStyles {
 public:
     EditorTextStyle* addStyle(const QByteArray& key, const QString& displayName);
-    // Keyword lists empty, every style black on white, size 10, "Courier New", no emphasis, not exported.
+    // Keyword lists empty, every style black on white, size 10, the default face, no emphasis, not exported.
     void reset();
     void setKeywords(const QByteArray& list) { keywords = list; }
     void setCommentKeywords(const QByteArray& list) { commentKeywords = list; }

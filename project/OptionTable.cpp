@@ -212,7 +212,7 @@ std::vector<OptionRow> buildRows()
     add(spin(item(stored(O, "editorGeneral", "duplicateLineNum", R::Number, numberField(&S::duplicateLineNum), num(1)), 8, 1, 1,
                   K::Spin, "Redundant Line Number",
                   "Recognise as redundant line if the continuous blank line more than that number."), 1, 100));
-    add(choices(item(stored(O, "editorGeneral", "defaultEOL", R::Number, numberField(&S::defaultEOL), num(0)), 8, 2, 0,
+    add(choices(item(stored(O, "editorGeneral", "defaultEOL", R::Number, numberField(&S::defaultEOL), num(2)), 8, 2, 0,
                      K::FixedChoice, "Default EOL", "Specify default End-of-Line mode of editing for this application."),
                 EolModes));
     add(restoreTo(item(stored(O, "editorGeneral", "autoConvert", R::Flag1, flagField(&S::autoConvert), num(1)), 8, 2, 1, K::Flag,

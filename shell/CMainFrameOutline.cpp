@@ -27,8 +27,12 @@ void CMainFrame::createOutlinePanes()
             return;
         EnableDeltaQueue(false);
         EnableDeltaQueue(true);
+        // The documents the workspace reopened were activated before their project was the
+        // frame's: the active one's outline is shown now, from the new workspace's nodes.
         if (m_outlinePanes->outlines())
             m_outlinePanes->outlines()->ShowNoOutline();
+        if (ShellDocument* active = activeDocument())
+            m_outlinePanes->showOutlineOfDocument(active);
         m_outlinePanes->followActiveProject();
     });
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {

@@ -38,6 +38,15 @@ protected:
     ScriptedPrompts prompts;
 };
 
+// Every byte value once, in order.
+QByteArray allBytes()
+{
+    QByteArray out;
+    for (int b = 0; b < 256; ++b)
+        out += char(b);
+    return out;
+}
+
 QByteArray repeated(const QByteArray& line, int count)
 {
     QByteArray out;
@@ -56,14 +65,20 @@ TEST_F(EditorDocumentTest, FilesOpenedAndSavedUntouchedComeBackByteIdentical)
         { "ucs2le.txt", QByteArray("\xFF\xFE\x41\x00\xE9\x00\x0D\x00\x0A\x00", 10), EncodingUcs2LE, EolCrLf },
         { "ucs2be.txt", QByteArray("\xFE\xFF\x4E\x2D\x00\x0A\x00\x42", 8), EncodingUcs2BE, EolLf },
         { "surrogates.txt", QByteArray("\xFF\xFE\x3D\xD8\x00\xDE\x41\x00", 8), EncodingUcs2LE, -1 },
-        { "cr.txt", QByteArray("one\rtwo\rthree"), EncodingAnsi, EolCr },
-        { "lf.txt", QByteArray("one\ntwo\n"), EncodingAnsi, EolLf },
-        { "crlf.txt", QByteArray("one\r\ntwo\r\n"), EncodingAnsi, EolCrLf },
-        { "mixed.txt", QByteArray("one\r\ntwo\nthree\r"), EncodingAnsi, -1 },
-        { "nul.txt", QByteArray("a\0b\0\0c\n", 7), EncodingAnsi, EolLf },
+        // Pure ASCII is valid UTF-8.
+        { "cr.txt", QByteArray("one\rtwo\rthree"), EncodingUtf8, EolCr },
+        { "lf.txt", QByteArray("one\ntwo\n"), EncodingUtf8, EolLf },
+        { "crlf.txt", QByteArray("one\r\ntwo\r\n"), EncodingUtf8, EolCrLf },
+        { "mixed.txt", QByteArray("one\r\ntwo\nthree\r"), EncodingUtf8, -1 },
+        { "nul.txt", QByteArray("a\0b\0\0c\n", 7), EncodingUtf8, EolLf },
+        // Not UTF-8: the 8-bit code page, written back byte for byte.
         { "latin1.txt", QByteArray("A\xE9" "A caf\xE9\n"), EncodingAnsi, EolLf },
-        { "invalid-utf8.txt", QByteArray("caf\xC3\xA9\xFF\n\xE4\xB8"), EncodingUtf8, EolLf },
-        { "empty.txt", QByteArray(), EncodingAnsi, -1 },
+        { "invalid-utf8.txt", QByteArray("caf\xC3\xA9\xFF\n\xE4\xB8"), EncodingAnsi, EolLf },
+        { "cp1252.txt", QByteArray("\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xFF\n"), EncodingAnsi, EolLf },
+        { "all-bytes.txt", allBytes(), EncodingAnsi, -1 },
+        // One line without an end: the default line end, the platform's.
+        { "one-line.txt", QByteArray("no end"), EncodingUtf8, EolLf },
+        { "empty.txt", QByteArray(), EncodingUtf8, -1 },
         { "bom-only.txt", QByteArray("\xEF\xBB\xBF"), EncodingUtf8Bom, -1 },
     };
     for (const Case& c : cases) {
@@ -142,6 +157,7 @@ TEST_F(EditorDocumentTest, SwitchingToOrFromAnsiAsksAndLeavesTheClipboardAlone)
     ASSERT_TRUE(document);
     VemtoView* view = document->GetView();
     ASSERT_EQ(view->textEncoding(), EncodingAnsi); // a lead byte without its continuation
+    ASSERT_EQ(textOf(*document), QByteArray("A\xC3\xA9" "A\n")) << "read as Windows-1252";
     view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, 3);
 
     prompts.answers = { PromptService::IDNO }; // "Cancel"
@@ -155,11 +171,11 @@ TEST_F(EditorDocumentTest, SwitchingToOrFromAnsiAsksAndLeavesTheClipboardAlone)
     prompts.answers = { PromptService::IDYES };
     view->OnCmdMsg(EditorIds::ID_ENCODING_UTF8);
     EXPECT_EQ(view->textEncoding(), EncodingUtf8);
-    EXPECT_EQ(textOf(*document), bytes) << "the ANSI code page is UTF-8: the bytes stay";
+    EXPECT_EQ(textOf(*document), QByteArray("A\xC3\xA9" "A\n")) << "the characters stay";
     EXPECT_EQ(view->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), 3);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kept on the clipboard"));
     ASSERT_TRUE(document->SaveDocument(false));
-    EXPECT_EQ(bytesOf(path), bytes);
+    EXPECT_EQ(bytesOf(path), QByteArray("A\xC3\xA9" "A\n")) << "saved as UTF-8 now";
 }
 
 TEST_F(EditorDocumentTest, MixedLineEndsFollowAutoConvertAndAMixAfterLine100IsUnseen)
@@ -225,7 +241,7 @@ TEST_F(EditorDocumentTest, StatusPanesShowPositionAccessLineEndsAndEncoding)
     EXPECT_EQ(view->statusPaneText(ShellIds::StatusPosition), QStringLiteral("ln 2, col 2, pos 4"));
     EXPECT_EQ(view->statusPaneText(ShellIds::StatusReadOnly), QStringLiteral("RW"));
     EXPECT_EQ(view->statusPaneText(ShellIds::StatusLineEnds), QStringLiteral("UNIX"));
-    EXPECT_EQ(view->statusPaneText(ShellIds::StatusEncoding), QStringLiteral("ANSI"));
+    EXPECT_EQ(view->statusPaneText(ShellIds::StatusEncoding), QStringLiteral("UTF-8")) << "pure ASCII is UTF-8";
     view->OnCmdMsg(EditorIds::ID_EOL_DOS);
     EXPECT_EQ(textOf(*document), QByteArray("ab\r\ncd\r\n"));
     EXPECT_EQ(view->statusPaneText(ShellIds::StatusLineEnds), QStringLiteral("Dos"));
@@ -246,7 +262,7 @@ TEST_F(EditorDocumentTest, AFileThatCannotBeWrittenOpensReadOnlyAndCommandsDoNot
     view->OnCmdMsg(EditorIds::ID_EOL_UNIX);
     view->OnCmdMsg(EditorIds::ID_ENCODING_UCS2_LE);
     EXPECT_EQ(textOf(*document), QByteArray("a\r\nb\r\n"));
-    EXPECT_EQ(view->textEncoding(), EncodingAnsi);
+    EXPECT_EQ(view->textEncoding(), EncodingUtf8);
     EXPECT_FALSE(document->isModified());
 }
 

@@ -801,3 +801,40 @@ TEST_F(JavaEditorTest, TheMainClassSearchSeesTheTextOfOpenFilesBeforeTheirEditor
     type(v, positionOf("void main(") + 8, "x");
     EXPECT_FALSE(mainClasses().contains(QStringLiteral("app.A"))) << mainClasses().join(u' ').toStdString();
 }
+
+// The error marks of a check go with the region changed before it, taken together when the
+// error list is rebuilt. A marking that runs between the parse of an edit and the check of it
+// (a task started by an earlier rebuild, late) must not take that region with the parse's
+// errors alone: the check's own marking would find nothing left to mark.
+TEST_F(JavaEditorTest, AMarkingBetweenAParseAndItsCheckLeavesTheRegionToTheCheck)
+{
+    writeFile(aPath, "package app;\n\npublic class A {\n    int f() {\n        int x = y;\n        return x;\n    }\n}\n");
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    ASSERT_EQ(doc->errorList().size(), 1u);
+    ASSERT_EQ(markCount(v), 1);
+
+    // A new semantic error on its own line, away from the caret; parsed, not checked yet.
+    type(v, positionOf("        return x;"), "        int z = w;\n");
+    doc->parseDocumentText();
+    std::atomic<bool> done{false};
+    std::thread late([&] {
+        v->ErrorMarkTask();
+        done = true;
+    });
+    while (!done)
+        MessageLayer::serveSendQueue();
+    late.join();
+    // The check of the edit, its rebuild and its marking.
+    ASSERT_TRUE(rig->settle(*v));
+    for (int i = 0; i < 500 && v->threadsMonitor().liveCount() > 0; ++i) {
+        MessageLayer::serveSendQueue();
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    ASSERT_EQ(doc->errorList().size(), 2u) << ::testing::PrintToString(messages());
+    EXPECT_TRUE(markedAt(v, positionOf("w;"))) << "the new error is not marked";
+    EXPECT_TRUE(markedAt(v, positionOf("y;")));
+    EXPECT_EQ(markCount(v), 2);
+}

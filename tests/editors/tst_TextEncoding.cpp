@@ -3,6 +3,8 @@
 #include "foundation/TextEncoder.h"
 #include "foundation/TextEncoding.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,8 +44,15 @@ TEST(TextEncoding, DetectionFollowsMarksAndTheUtf8Scan)
         { QByteArray("\xEF\xBB\xBF"), EncodingUtf8Bom, 3 },
         { QByteArray("caf\xC3\xA9"), EncodingUtf8, 0 },
         { QByteArray("A\xE9" "A"), EncodingAnsi, 0 },        // lead byte without continuation
-        { QByteArray("plain ascii"), EncodingAnsi, 0 },
+        { QByteArray("plain ascii"), EncodingUtf8, 0 },       // ASCII is UTF-8
         { QByteArray("a\xA9"), EncodingAnsi, 0 },            // continuation after ASCII
+        { QByteArray("\xC0\x80"), EncodingAnsi, 0 },          // overlong form
+        { QByteArray("\xE0\x80\x80"), EncodingAnsi, 0 },      // overlong form
+        { QByteArray("\xED\xA0\x80"), EncodingAnsi, 0 },      // a surrogate
+        { QByteArray("\xF4\x90\x80\x80"), EncodingAnsi, 0 },  // above U+10FFFF
+        { QByteArray("\xC3\xA9\xA9"), EncodingAnsi, 0 },      // one continuation too many
+        { QByteArray("\xE4\xB8" "a"), EncodingAnsi, 0 },      // a sequence cut short inside
+        { QByteArray("\xF0\x9F\x98\x80"), EncodingUtf8, 0 }, // four bytes
         { QByteArray("x\xE4\xB8"), EncodingUtf8, 0 },        // a sequence cut by the block end
         { QByteArray("\xEF\xBB"), EncodingUtf8, 0 },         // two bytes only: no mark of 3
     };
@@ -114,4 +123,49 @@ TEST(TextEncoding, EmptyTextKeepsItsMark)
     EXPECT_EQ(encodeAll(QByteArray(), EncodingUcs2BE, 4096), QByteArray("\xFE\xFF"));
     EXPECT_EQ(TextEncodingName(EncodingUcs2BE), QStringLiteral("UCS-2BE"));
     EXPECT_EQ(TextEncodingName(7), QStringLiteral("ANSI"));
+}
+
+// The 8-bit code page is Windows-1252: every byte reads as its character (the unassigned
+// five as the control character of the same value) and writes back as the same byte.
+TEST(TextEncoding, EveryAnsiByteReadsAsItsCharacterAndWritesBackUnchanged)
+{
+    const struct
+    {
+        unsigned char byte;
+        char32_t character;
+    } known[] = { { 0x41, U'A' }, { 0x80, U'\u20AC' }, { 0x81, 0x81 }, { 0x8A, U'\u0160' }, { 0x8D, 0x8D }, { 0x8F, 0x8F },
+                  { 0x90, 0x90 }, { 0x92, U'\u2019' }, { 0x9D, 0x9D }, { 0x9F, U'\u0178' }, { 0xA0, 0xA0 }, { 0xE9, U'\u00E9' },
+                  { 0xFF, U'\u00FF' } };
+    for (const auto& k : known) {
+        QByteArray out;
+        TextDecoder decoder;
+        decoder.decode(reinterpret_cast<const char*>(&k.byte), 1, EncodingAnsi, 0, out);
+        decoder.finish(out);
+        EXPECT_EQ(QString::fromUtf8(out).toUcs4(), QList<uint>({ uint(k.character) })) << int(k.byte);
+    }
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
+    for (const int blockSize : { 1, 3, 4096 }) {
+        bool replaced = true;
+        TextDecoder decoder;
+        QByteArray text;
+        for (qsizetype at = 0; at < all.size(); at += blockSize)
+            decoder.decode(all.constData() + at, qMin<qsizetype>(blockSize, all.size() - at), EncodingAnsi, 0, text);
+        decoder.finish(text);
+        EXPECT_FALSE(decoder.replaced());
+        EXPECT_EQ(QString::fromUtf8(text).size(), 256);
+        EXPECT_EQ(encodeAll(text, EncodingAnsi, blockSize, &replaced).toHex().toStdString(), all.toHex().toStdString()) << blockSize;
+        EXPECT_FALSE(replaced);
+    }
+}
+
+TEST(TextEncoding, CharactersTheAnsiCodePageLacksAreReported)
+{
+    bool replaced = false;
+    // U+4E2D has no Windows-1252 byte, nor has U+0080 (0x80 is the euro sign).
+    EXPECT_EQ(encodeAll(QByteArray("a\xE4\xB8\xAD" "b\xC2\x80"), EncodingAnsi, 2, &replaced), QByteArray("a?b?"));
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(encodeAll(QByteArray("\xE2\x82\xAC"), EncodingAnsi, 1, &replaced), QByteArray("\x80"));
+    EXPECT_FALSE(replaced);
 }

@@ -24,7 +24,8 @@ TEST(TextFileTool, PrintsEncodingLineEndsLinesAndAccessAndSavesThroughTheDocumen
     const Case cases[] = {
         { "le.txt", QByteArray("\xFF\xFE" "a\x00\r\x00\n\x00" "b\x00", 10), "encoding=2 UCS-2LE eol=0 Dos lines=2 readonly=0" },
         { "u.txt", QByteArray("caf\xC3\xA9\nx\ny\n"), "encoding=4 UTF-8 eol=2 UNIX lines=4 readonly=0" },
-        { "mac.txt", QByteArray("a\rb"), "encoding=0 ANSI eol=1 Mac lines=2 readonly=0" },
+        { "mac.txt", QByteArray("a\rb"), "encoding=4 UTF-8 eol=1 Mac lines=2 readonly=0" },
+        { "latin1.txt", QByteArray("caf\xE9\r\n\x80"), "encoding=0 ANSI eol=0 Dos lines=2 readonly=0" },
     };
     for (const Case& c : cases) {
         const QString path = dir.path() + QLatin1Char('/') + QLatin1String(c.name);
