@@ -1,6 +1,7 @@
 #include "refactor/CreateFileChange.h"
 
 #include "refactor/ApplyReport.h"
+#include "refactor/OpenDocuments.h"
 
 #include "foundation/PathUtils.h"
 
@@ -19,7 +20,7 @@ CreateFileChange::CreateFileChange(QString filePath, int page, QByteArray text, 
     }
 }
 
-void CreateFileChange::perform(OpenDocuments&, ApplyReport& report)
+void CreateFileChange::perform(OpenDocuments& documents, ApplyReport& report)
 {
     if (!enabled)
         return;
@@ -30,8 +31,9 @@ void CreateFileChange::perform(OpenDocuments&, ApplyReport& report)
     TextDocument text(content, tabWidth);
     applyToDocument(false, &text);
     QString reason;
-    if (writeFileAtomically(path, text.text(), reason))
+    if (writeFileAtomically(path, text.text(), reason)) {
         report.add(ApplyEvent::Created, path);
-    else
+        documents.fileCreated(path);
+    } else
         report.add(ApplyEvent::Failed, path, reason);
 }

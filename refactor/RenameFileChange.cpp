@@ -33,4 +33,5 @@ void RenameFileChange::perform(OpenDocuments& documents, ApplyReport& report)
     report.add(ApplyEvent::Renamed, path, target);
     if (documents.isOpen(path))
         documents.pathChanged(path, target);
+    documents.fileRenamed(path, target);
 }
