@@ -294,9 +294,9 @@ TEST_F(JRefactorTest, RenamesAcrossPackagesReachImportsAndEveryUse)
         sources << name;
     }
     const auto tree = [this]() { return javafixture::files(dir.path()); };
-    const auto compileAndRunTree = [this]() {
-        return javafixture::compileAndRun(dir.path(), dir.filePath(QStringLiteral("classes")), QStringLiteral("app.Main"));
-    };
+    // The classes outside the project's folder: the tool's project reads every file below it.
+    QTemporaryDir classes;
+    const auto compileAndRunTree = [this, &classes]() { return javafixture::compileAndRun(dir.path(), classes.path(), QStringLiteral("app.Main")); };
     const std::map<QString, QByteArray> before = tree();
     const QByteArray output = compileAndRunTree();
     ASSERT_FALSE(output.isEmpty());
@@ -315,5 +315,7 @@ TEST_F(JRefactorTest, RenamesAcrossPackagesReachImportsAndEveryUse)
         run(QStringLiteral("--undo"), &exitCode);
         EXPECT_EQ(0, exitCode);
         EXPECT_EQ(before, tree());
+        // The backups are Java files below the project's folder: the next case starts without.
+        QDir(dir.filePath(QStringLiteral("bk"))).removeRecursively();
     }
 }

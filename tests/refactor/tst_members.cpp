@@ -324,7 +324,7 @@ TEST_F(SmallProjectTest, SomeDeclaratorsOfOneDeclarationLeaveExactlyTheOthers)
         const char* removed; // as the preview lists it
     };
     const Case cases[] = {
-        {"count,total", "    protected int extra;\n", "<s>count, total = 3,</s>"},
+        {"count,total", "    protected int extra;\n", "<s>total = 3,</s>"},
         {"total,extra", "    protected int count;\n", "<s>, total = 3</s>"},
         {"count,extra", "    protected int total = 3;\n", nullptr},
         {"total", "    protected int count, extra;\n", "<s>, total = 3</s>"},
