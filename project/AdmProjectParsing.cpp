@@ -2,6 +2,7 @@
 // resume, and the release of the project's threads.
 
 #include "project/AdmProject.h"
+#include "project/PendingImports.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/KillThreadException.h"
@@ -170,6 +171,10 @@ void AdmProject::parseChildFiles(RestartableWorker* worker)
         bool ok = processSourceFolders(AdmFolder::ParseFiles, true, true, &counter, stopFlags);
         if (!processWebFiles(AdmFolder::ParseFiles, true, true, &counter, stopFlags))
             ok = false;
+        // A file parsed before the package it imports: its import is found now, so that
+        // references through it do not depend on the order of the files.
+        for (const auto& source : sourceFolders())
+            resolvePendingImports(*source, stopFlags);
         {
             std::lock_guard<std::mutex> lock(m_parseLock);
             if (!worker->isStopRequested()) {

@@ -116,9 +116,15 @@ void ProjectDirectoryChanges::applyToFolder(AdmFolder* folder, Action action, co
 {
     switch (action) {
     case NameChanged:
-        // A move into another folder: it goes from its old place and comes at its new one,
-        // wherever in the folder's tree that is.
-        if (GetFolderOfPath(path) != GetFolderOfPath(newPath)) {
+        // A name that has its node already: a copy renamed over its file (an atomic save, a
+        // replace). The copy's node, if it got one, goes; the file keeps its own node, so no
+        // file is listed twice and none under a name that is gone.
+        if (folder->findByPath(newPath)) {
+            RemoveProjectNodesForPath(folder, path);
+            RefreshProjectNodeByPath(folder, newPath);
+        } else if (GetFolderOfPath(path) != GetFolderOfPath(newPath)) {
+            // A move into another folder: it goes from its old place and comes at its new one,
+            // wherever in the folder's tree that is.
             RemoveProjectNodesForPath(folder, path);
             AddProjectNodeForPath(folder, newPath);
         } else {
@@ -216,6 +222,8 @@ AdmCustomFile* ProjectDirectoryChanges::AddProjectNodeForPath(AdmFolder* folder,
             return nullptr;
         }
         QFileInfo entry(path);
+        if (!entry.exists())
+            return nullptr; // gone again (a save's temporary copy renamed over its file)
         AdmCustomFile* node = entry.isDir() ? static_cast<AdmCustomFile*>(folder->addFolder(entry.fileName(), nullptr, true))
                                             : folder->addFile(entry.fileName(), true, false);
         if (node)

@@ -62,9 +62,10 @@ bool ApplyJournal::rollBack(OpenDocuments& documents, ApplyReport& report)
         case Step::Created:
             if (documents.isOpen(step.path))
                 documents.closeDocument(step.path);
-            if (QFile::remove(step.path) || !QFileInfo::exists(step.path))
+            if (QFile::remove(step.path) || !QFileInfo::exists(step.path)) {
                 report.add(ApplyEvent::Deleted, step.path);
-            else
+                documents.fileDeleted(step.path);
+            } else
                 fail(step.path, QStringLiteral("cannot be deleted"));
             break;
         case Step::Renamed: {
@@ -73,6 +74,7 @@ bool ApplyJournal::rollBack(OpenDocuments& documents, ApplyReport& report)
                 report.add(ApplyEvent::RenamedBack, step.newPath, step.path);
                 if (documents.isOpen(step.newPath))
                     documents.pathChanged(step.newPath, step.path);
+                documents.fileRenamed(step.newPath, step.path);
             } else {
                 fail(step.newPath, reason);
             }

@@ -1,5 +1,7 @@
 #include "refactor/AstQueries.h"
 
+#include "analysis/TreeNodeHandle.h"
+
 #include "analysis/SymbolAtNode.h"
 #include "analysis/SourceFileInfo.h"
 #include "codemodel/ClassInfo.h"
@@ -346,6 +348,35 @@ void collectArgumentTypes(ArgumentPositions& record, const RefAST& call)
         if (c->getType() == JavaTokenTypes::EXPR)
             record.types.push_back(computeExpressionType(c->getFirstChild()));
     record.types.push_back(JavaType(JavaType::Void));
+}
+
+SourceFileInfo* sourceFileOfNode(TNode* node)
+{
+    if (!node)
+        return nullptr;
+    if (CodeUnit* unit = TreeNodeHandle::enclosingCodeUnitOf(node))
+        return unit->getSourceFile();
+    TNode* top = node;
+    while (top->getParent())
+        top = top->getParent();
+    for (RefAST next = top->getNextSibling(); next; next = next->getNextSibling())
+        if (CodeUnit* unit = TreeNodeHandle::codeUnitOf(asTNode(next)))
+            return unit->getSourceFile();
+    return nullptr;
+}
+
+QString dottedText(const RefAST& node)
+{
+    if (!node)
+        return QString();
+    if (node->getType() == JavaTokenTypes::DOT) {
+        const RefAST left = node->getFirstChild();
+        const RefAST right = left ? left->getNextSibling() : RefAST();
+        return dottedText(left) + QLatin1Char('.') + dottedText(right);
+    }
+    if (node->getType() == JavaTokenTypes::TYPE)
+        return dottedText(node->getFirstChild());
+    return QString::fromStdString(node->getText());
 }
 
 ClassInfo* resolveClassByName(MethodInfo* method, const QString& typeText)

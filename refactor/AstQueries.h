@@ -10,10 +10,14 @@
 
 #include <antlr/AST.hpp>
 
+#include <QString>
+
 #include <vector>
 
 class ClassInfo;
 class MethodInfo;
+class SourceFileInfo;
+class TNode;
 
 struct AstPosition
 {
@@ -85,5 +89,11 @@ bool getClassClausesRange(const antlr::RefAST& classNode, AstPosition& start, As
 // byte + byte is int), names and calls through the expression typing.
 JavaType computeExpressionType(const antlr::RefAST& node);
 void collectArgumentTypes(ArgumentPositions& record, const antlr::RefAST& call);
+// The parsed file that a found node lies in: its enclosing code unit's, or, for a node of the
+// file's header (an import), the file of the first type declared after it; null when none.
+SourceFileInfo* sourceFileOfNode(TNode* node);
+// A dotted name as written ("a.b.C"): an identifier, or DOT nodes of them (a TYPE node stands
+// for its name, type arguments left out).
+QString dottedText(const antlr::RefAST& node);
 // A class named from the method's scope (a dotted name from its package); null when none.
 ClassInfo* resolveClassByName(MethodInfo* method, const QString& typeText);

@@ -2,6 +2,7 @@
 
 #include "refactor/ApplyJournal.h"
 #include "refactor/ApplyReport.h"
+#include "refactor/OpenDocuments.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
@@ -30,7 +31,7 @@ bool CreateFileChange::canPerform(OpenDocuments&, std::set<QString>& claimed, QS
     return reason.isEmpty();
 }
 
-bool CreateFileChange::perform(OpenDocuments&, ApplyReport& report, ApplyJournal& journal)
+bool CreateFileChange::perform(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal)
 {
     if (!enabled)
         return true;
@@ -47,5 +48,6 @@ bool CreateFileChange::perform(OpenDocuments&, ApplyReport& report, ApplyJournal
     }
     journal.created(path);
     report.add(ApplyEvent::Created, path);
+    documents.fileCreated(path);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "refactor/ExtractMethod.h"
 
+#include "refactor/CheckedExceptions.h"
 #include "refactor/EditText.h"
 #include "refactor/InsertChange.h"
 #include "refactor/RefactorEditorContext.h"
@@ -178,6 +179,7 @@ void ExtractMethod::analyse()
         newMethod->setResultType(computeExpressionType(expressionNode));
     else
         newMethod->setResultType(JavaType(JavaType::Void));
+    thrownTypes = CheckedExceptions(outermostBody(), range, owner).names();
 }
 
 void ExtractMethod::visitStatements(JavaStatement* statement, bool inside)
@@ -266,13 +268,7 @@ QString ExtractMethod::refusal() const
 
 QString ExtractMethod::checkLocalsUsedAfter() const
 {
-    if (!containerStatement)
-        return QString();
-    // The outermost statement: the body of the method or initializer.
-    JavaStatement* top = containerStatement;
-    while (auto* up = dynamic_cast<JavaStatement*>(top->parent))
-        top = up;
-    RefAST body = top->getAstNode();
+    const RefAST body = outermostBody();
     if (!body)
         return QString();
     // What the selection declares and what it assigns, by name.
@@ -308,6 +304,17 @@ QString ExtractMethod::checkLocalsUsedAfter() const
             found = QStringLiteral("The variable %1 is assigned in the selection and read after it.").arg(QString::fromStdString(name));
     });
     return found;
+}
+
+RefAST ExtractMethod::outermostBody() const
+{
+    if (!containerStatement)
+        return RefAST();
+    // The outermost statement: the body of the method or initializer.
+    JavaStatement* top = containerStatement;
+    while (auto* up = dynamic_cast<JavaStatement*>(top->parent))
+        top = up;
+    return top->getAstNode();
 }
 
 RefAST ExtractMethod::findSelectedExpression(const RefAST& statement) const
@@ -418,7 +425,10 @@ QString ExtractMethod::buildSignatureText() const
             header += QStringLiteral(", ");
         header += qtext(newMethod->getParameterType(i).toString()) + QLatin1Char(' ') + qtext(newMethod->getParameterName(i));
     }
-    return header + QLatin1Char(')');
+    header += QLatin1Char(')');
+    if (!thrownTypes.isEmpty())
+        header += QStringLiteral(" throws ") + thrownTypes.join(QStringLiteral(", "));
+    return header;
 }
 
 bool ExtractMethod::isMethodNameTaken(const QString& name) const

@@ -6,6 +6,7 @@
 #include "codemodel/MethodInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -44,7 +45,8 @@ public:
     QString refusal() const;
     bool canExtract() const;
     void setNameAndAccess(const QString& name, const QString& access);
-    // The new method's header with the chosen access: "private int newMethod(int a, int b)".
+    // The new method's header with the chosen access: "private int newMethod(int a, int b)",
+    // with the checked exceptions that the selection throws and does not catch.
     QString buildSignatureText() const;
     bool isMethodNameTaken(const QString& name) const;
     // The dialog's OK: "%s already declared." for a clash, then the changes.
@@ -75,6 +77,8 @@ private:
     bool visitStatement(JavaStatement* statement);
     // The variable that the selection declares or assigns and the code after it reads.
     QString checkLocalsUsedAfter() const;
+    // The tree of the body that holds the selection.
+    antlr::RefAST outermostBody() const;
     bool containsPosition(const AstPosition& p) const { return range.start <= p && p < range.end; }
 
     EditText* text = nullptr;
@@ -99,6 +103,7 @@ private:
     bool expression = false;
     bool staticContext = false;
     bool voidOwner = false;
+    QStringList thrownTypes; // what the new method declares it throws
     QString returnRefusal;
     QString localsRefusal;
     antlr::RefAST expressionNode;

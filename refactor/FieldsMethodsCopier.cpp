@@ -145,6 +145,27 @@ bool takeFrom(std::vector<FieldInfo*>& list, FieldInfo* field)
     return true;
 }
 
+// Whether every declarator before the node in its declaration is one of the members (and
+// so removed as well).
+bool earlierDeclaratorsLeave(const RefAST& node, const std::vector<LSymbolRef>& members)
+{
+    TNode* parent = asTNode(node) ? asTNode(node)->getParent() : nullptr;
+    const auto listed = [&members](CodeUnit* unit) {
+        return unit && std::any_of(members.begin(), members.end(), [unit](const LSymbolRef& m) { return m.get() == unit; });
+    };
+    bool all = true;
+    for (RefAST c = parent ? parent->getFirstChild() : RefAST(); c; c = c->getNextSibling()) {
+        if (c.get() == node.get())
+            return all;
+        TNode* t = asTNode(c);
+        if (c->getType() != JavaTokenTypes::VARIABLE_DEF || t->hasTokenRange())
+            all = true; // a declaration starts
+        if (c->getType() == JavaTokenTypes::VARIABLE_DEF)
+            all = all && listed(TreeNodeHandle::codeUnitOf(t));
+    }
+    return false;
+}
+
 // Where copies go into a class: before its closing brace (from 0).
 bool closingBracePlace(ClassInfo* target, int& line, int& column)
 {
@@ -310,8 +331,22 @@ void FieldsMethodsCopier::copyMember(const CopyContext& context, CommonInfo* mem
         const int nameStart = positionOf(text, ownTokenStart(name));
         copy += ' ' + text.textRange(nameStart, text.findColumn(d.endLine - 1, d.endColumn - 1)) + ';';
         if (removes) {
+            // A declarator that every earlier one of its declaration leaves as well goes with
+            // the comma after it, up to the next name; any other with the comma before it. So
+            // the declarators left form a valid declaration, whichever are removed.
             auto change = std::make_unique<DeleteChange>(text.lineFromPosition(nameStart), text.column(nameStart), d.endLine - 1, d.endColumn - 1);
-            widenToSeparators(d.startLine, d.startColumn, change.get(), text, asTNode(node)->hasTokenRange());
+            const RefAST next = node->getNextSibling();
+            const RefAST nextName = next && next->getType() == JavaTokenTypes::VARIABLE_DEF && !asTNode(next)->hasTokenRange()
+                                        ? childOfType(next, JavaTokenTypes::IDENT)
+                                        : RefAST();
+            if (nextName && earlierDeclaratorsLeave(node, members)) {
+                const int nextStart = positionOf(text, ownTokenStart(nextName));
+                change->endLine = text.lineFromPosition(nextStart);
+                change->endColumn = text.column(nextStart);
+                captureRangeText(text, change.get());
+            } else {
+                widenToSeparators(d.startLine, d.startColumn, change.get(), text, false);
+            }
             addTextChange(*operation, std::move(change), member->getSourceFile());
         }
     } else {

@@ -18,6 +18,8 @@ void FileChange::addChange(std::unique_ptr<TextChange> change)
 {
     if (!document)
         loadDocument();
+    if (auto* deletion = dynamic_cast<DeleteChange*>(change.get()); deletion && !deletion->moveTarget && mergeDeletion(*deletion))
+        return;
     DeleteChange* covering = nullptr;
     for (const auto& c : textChanges) {
         auto* d = dynamic_cast<DeleteChange*>(c.get());
@@ -48,6 +50,69 @@ void FileChange::addChange(std::unique_ptr<TextChange> change)
         covering = inner;
     }
     covering->nestedChanges.push_back(std::move(change));
+}
+
+namespace {
+
+DeleteChange* plainDeletion(TextChange* change)
+{
+    auto* d = dynamic_cast<DeleteChange*>(change);
+    return d && !d->moveTarget ? d : nullptr;
+}
+
+} // namespace
+
+bool FileChange::mergeDeletion(const DeleteChange& deletion)
+{
+    int start = deletion.startPosition(*document);
+    int end = start + deletion.rangeLength(*document);
+    int startLine = deletion.startLine;
+    int startColumn = deletion.startColumn;
+    DeleteChange* keeper = nullptr;
+    // Every plain deletion that shares text with the union joins it, until none is left.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto it = textChanges.begin(); it != textChanges.end(); ++it) {
+            DeleteChange* d = plainDeletion(it->get());
+            if (!d || d == keeper)
+                continue;
+            const int s = d->startPosition(*document);
+            const int e = s + d->rangeLength(*document);
+            if (!(s < end && start < e))
+                continue;
+            if (s < start) {
+                start = s;
+                startLine = d->startLine;
+                startColumn = d->startColumn;
+            }
+            end = std::max(end, e);
+            if (!keeper)
+                keeper = d;
+            else
+                textChanges.erase(it);
+            joined = true;
+            break;
+        }
+    }
+    if (!keeper)
+        return false;
+    // The union, by its first place and the text it removes (which the preview shows).
+    keeper->startLine = startLine;
+    keeper->startColumn = startColumn;
+    keeper->endLine = keeper->endColumn = -1;
+    keeper->oldText = document->textRange(start, end);
+    // A change strictly inside the union would touch text that goes.
+    textChanges.erase(std::remove_if(textChanges.begin(), textChanges.end(),
+                                     [&](const std::unique_ptr<TextChange>& c) {
+                                         auto* insert = dynamic_cast<InsertChange*>(c.get());
+                                         if (c.get() == keeper || (dynamic_cast<DeleteChange*>(c.get()) && !plainDeletion(c.get()))
+                                             || (insert && insert->moveSource))
+                                             return false;
+                                         const int p = c->startPosition(*document);
+                                         return start < p && p < end;
+                                     }),
+                      textChanges.end());
+    return true;
 }
 
 void FileChange::addGroupChange(std::unique_ptr<TextChange> change)

@@ -25,7 +25,8 @@ public:
     virtual QString getSourcePath() const { return path; }
 
     // Files a text change (taking ownership): into the move that covers it, dropped when a
-    // plain deletion covers it, else appended (in the last group, when there are groups).
+    // plain deletion covers it, else appended (in the last group, when there are groups). A
+    // plain deletion that shares text with filed ones becomes one deletion of their union.
     void addChange(std::unique_ptr<TextChange> change);
     void addGroupChange(std::unique_ptr<TextChange> change);
     // A move of the source range to the destination; places from 1.
@@ -53,6 +54,9 @@ public:
     int encoding = 0;
 
 protected:
+    // Merges a plain deletion with the filed plain deletions that share text with it; false
+    // when none does.
+    bool mergeDeletion(const DeleteChange& deletion);
     // Writes the text in the file's encoding and mark, atomically.
     bool writeText(const QString& target, const QByteArray& text, QString& reason) const;
 

@@ -26,6 +26,11 @@ public:
     virtual void closeDocument(const QString& path) {}
     // The file was renamed: the document takes the new path.
     virtual void pathChanged(const QString& oldPath, const QString& newPath) {}
+    // A file was renamed, created or deleted on disk (by an apply or an undo): the workspace's
+    // file nodes, and with them the build's file list, follow at once.
+    virtual void fileRenamed(const QString& oldPath, const QString& newPath) {}
+    virtual void fileCreated(const QString& path) {}
+    virtual void fileDeleted(const QString& path) {}
 
     // The role's quiet default: nothing is open.
     static OpenDocuments& none();

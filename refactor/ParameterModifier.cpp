@@ -10,6 +10,7 @@
 #include "refactor/ReferenceSearch.h"
 #include "refactor/ReplaceChange.h"
 
+#include "analysis/ArgumentChecks.h"
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SymbolAtNode.h"
 #include "analysis/TreeNodeHandle.h"
@@ -43,6 +44,47 @@ QString symbolName(const LSymbol& symbol)
 {
     const String name = symbol.getSymbolName();
     return name.isNull() ? QString() : name.toCString();
+}
+
+const QString VariableArityMark = QStringLiteral("...");
+
+// A parameter's type as written: "String... parts" for a variable arity.
+QString parameterTypeText(const MethodInfo& method, int index, bool variableArity)
+{
+    JavaType type = method.getParameterType(index);
+    if (variableArity && type.dimensions > 0) {
+        type.dimensions -= 1;
+        return QString(type.toString().toCString()) + VariableArityMark;
+    }
+    return type.toString().toCString();
+}
+
+// The type of a row's text; "T..." is an array of T.
+JavaType rowType(const QString& text)
+{
+    QString written = text.trimmed();
+    const bool variable = written.endsWith(VariableArityMark);
+    if (variable)
+        written.chop(VariableArityMark.size());
+    JavaType type = JavaType::fromString(String(written.trimmed()));
+    if (variable)
+        type.dimensions += 1;
+    return type;
+}
+
+// The argument places of a call of a variable-arity method of n parameters, one per
+// parameter: the trailing arguments that fill the array count as one. False when the call
+// passes nothing for the variable arity (its places are left as they are).
+bool joinVariableArguments(ArgumentPositions& at, int n)
+{
+    const int m = int(at.starts.size()) - 1;
+    if (m == n - 1)
+        return false;
+    if (m > n) {
+        at.starts.erase(at.starts.begin() + n, at.starts.begin() + m);
+        at.ends.erase(at.ends.begin() + (n - 1), at.ends.begin() + (m - 1));
+    }
+    return true;
 }
 
 struct Hit
@@ -115,6 +157,7 @@ void ParameterModifier::setTarget(PackageManager* project, const MethodInfoRef& 
 {
     scope = project;
     method = target;
+    variableArity = method && isVariableArity(*method);
 }
 
 SignatureTexts ParameterModifier::currentTexts() const
@@ -140,20 +183,16 @@ SignatureTexts ParameterModifier::currentTexts() const
 std::vector<SignatureRow> ParameterModifier::currentRows() const
 {
     std::vector<SignatureRow> rows;
-    for (int i = 0; method && i < method->getParameterCount(); ++i)
-        rows.push_back({i, method->getParameterType(i).toString().toCString(), method->getParameterName(i).toCString(), QString()});
+    const int n = method ? method->getParameterCount() : 0;
+    for (int i = 0; i < n; ++i)
+        rows.push_back({i, parameterTypeText(*method, i, variableArity && i == n - 1), method->getParameterName(i).toCString(), QString()});
     return rows;
 }
 
-void ParameterModifier::setPlan(const std::vector<SignatureRow>& rows)
+ParameterModifier::Plan ParameterModifier::makePlan(const std::vector<SignatureRow>& rows, int n)
 {
-    const int n = method ? method->getParameterCount() : 0;
-    planEntries.clear();
-    declarationTexts.clear();
-    defaultValues.clear();
-    removedIndices.clear();
-    lastKeptEnd = 0;
-    appendAfterGap = false;
+    Plan p;
+    p.count = n;
     int bound = n;
     bool inOrderMet = false;
     std::vector<bool> carried(size_t(n), false);
@@ -164,26 +203,60 @@ void ParameterModifier::setPlan(const std::vector<SignatureRow>& rows)
                 bound = row->oldIndex;
                 if (!inOrderMet) {
                     inOrderMet = true;
-                    lastKeptEnd = row->oldIndex + 1;
+                    p.lastKeptEnd = row->oldIndex + 1;
                     if (row->oldIndex == n - 1)
-                        appendAfterGap = false;
+                        p.appendAfterGap = false;
                 }
             } else {
-                planEntries.insert(planEntries.begin(), {row->oldIndex, bound});
-                declarationTexts.prepend(QString());
-                defaultValues.prepend(QString());
+                p.entries.insert(p.entries.begin(), {row->oldIndex, bound});
+                p.declarationTexts.prepend(QString());
+                p.defaultValues.prepend(QString());
             }
         } else {
-            planEntries.insert(planEntries.begin(), {-1, bound});
-            declarationTexts.prepend(row->type + QLatin1Char(' ') + row->name);
-            defaultValues.prepend(row->value);
+            p.entries.insert(p.entries.begin(), {-1, bound});
+            p.declarationTexts.prepend(row->type + QLatin1Char(' ') + row->name);
+            p.defaultValues.prepend(row->value);
             if (!inOrderMet)
-                appendAfterGap = true;
+                p.appendAfterGap = true;
         }
     }
     for (int i = 0; i < n; ++i)
         if (!carried[size_t(i)])
-            removedIndices.push_back(i);
+            p.removedIndices.push_back(i);
+    return p;
+}
+
+void ParameterModifier::setPlan(const std::vector<SignatureRow>& rows)
+{
+    const int n = method ? method->getParameterCount() : 0;
+    plan = makePlan(rows, n);
+    planWithoutVariableArity = Plan();
+    if (!variableArity || n == 0)
+        return;
+    std::vector<SignatureRow> shorter;
+    for (const SignatureRow& row : rows)
+        if (row.oldIndex != n - 1)
+            shorter.push_back(row);
+    planWithoutVariableArity = makePlan(shorter, n - 1);
+}
+
+int ParameterModifier::placeForAddedRow(const std::vector<SignatureRow>& rows) const
+{
+    const int n = method ? method->getParameterCount() : 0;
+    if (variableArity && !rows.empty() && rows.back().oldIndex == n - 1)
+        return int(rows.size()) - 1;
+    return int(rows.size());
+}
+
+std::vector<SignatureRow> ParameterModifier::keepVariableArityLast(std::vector<SignatureRow> rows) const
+{
+    const int n = method ? method->getParameterCount() : 0;
+    if (!variableArity)
+        return rows;
+    auto it = std::find_if(rows.begin(), rows.end(), [n](const SignatureRow& row) { return row.oldIndex == n - 1; });
+    if (it != rows.end() && std::all_of(it + 1, rows.end(), [](const SignatureRow& row) { return row.oldIndex < 0; }))
+        std::rotate(it, it + 1, rows.end());
+    return rows;
 }
 
 QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, const QString& newName) const
@@ -193,7 +266,7 @@ QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, cons
         return QString();
     MethodInfoRef prototype(new MethodInfo(String(newName), JavaModifiers()));
     for (const SignatureRow& row : rows)
-        prototype->newParameter(JavaModifiers(), String(row.name), JavaType::fromString(String(row.type)));
+        prototype->newParameter(JavaModifiers(), String(row.name), rowType(row.type));
     if (method->matches(*prototype))
         return QString();
     SymbolsTable declared;
@@ -208,9 +281,11 @@ QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, cons
     return QString();
 }
 
-std::unique_ptr<RefactorOperation> ParameterModifier::createOperation(const std::vector<SignatureRow>& rows, const SignatureTexts& given, int tabWidth)
+std::unique_ptr<RefactorOperation> ParameterModifier::createOperation(const std::vector<SignatureRow>& given, const SignatureTexts& givenTexts,
+                                                                      int tabWidth)
 {
-    texts = given;
+    const std::vector<SignatureRow> rows = keepVariableArityLast(given);
+    texts = givenTexts;
     if (texts.newAccess == DefaultAccess)
         texts.newAccess.clear();
     texts.newReturnType = texts.newReturnType.trimmed();
@@ -238,7 +313,7 @@ void ParameterModifier::run()
         roles.askUser().message(refused);
         return;
     }
-    method = MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get()));
+    setTarget(scope, MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get())));
     if (!prepareRun() || !scope)
         return;
     roles.dialogWindows().runChangeSignatureDialog(*this);
@@ -256,9 +331,8 @@ void ParameterModifier::computeChanges(void*)
     while (search.hasCurrent()) {
         const RefAST node = search.current();
         TNode* t = asTNode(node);
-        CodeUnit* unit = t ? TreeNodeHandle::enclosingCodeUnitOf(t) : nullptr;
         Hit hit;
-        hit.path = sourcePathOf(unit ? unit->getSourceFile() : nullptr, hit.codePage);
+        hit.path = sourcePathOf(sourceFileOfNode(t), hit.codePage);
         if (t && !hit.path.isEmpty()) {
             hit.line = t->getLine();
             hit.column = t->getColumn();
@@ -282,8 +356,17 @@ void ParameterModifier::computeChanges(void*)
         const RefAST root = getQualifiedNameRoot(hit.node);
         ArgumentPositions at;
         bool isCall = false;
-        if (!collectArgumentPositions(root, at, isCall) || int(at.starts.size()) - 1 != n)
-            continue; // another overload, or no declaration or call
+        if (!collectArgumentPositions(root, at, isCall) || at.starts.empty())
+            continue; // no declaration or call
+        const int m = int(at.starts.size()) - 1;
+        const Plan* chosen = &plan;
+        if (isCall && variableArity && m >= n - 1 && m != n) {
+            if (!joinVariableArguments(at, n))
+                chosen = &planWithoutVariableArity;
+        } else if (m != n) {
+            continue; // another overload
+        }
+        const Plan& p = *chosen;
         const auto bytes = [&hit](const QString& text) { return QByteArray::fromStdString(CStringToStdString(text, hit.codePage)); };
         const auto file = [&]() { return operation->changeSet.findFileChange(hit.path); };
         const auto add = [&](std::unique_ptr<TextChange> change) { return addTextChange(*operation, std::move(change), hit.path, hit.codePage); };
@@ -311,29 +394,29 @@ void ParameterModifier::computeChanges(void*)
         // Removed parameters: each with the separator after it; the one right after the last
         // kept parameter also takes the separator before it.
         bool ok = true;
-        for (int k : removedIndices) {
+        for (int k : p.removedIndices) {
             ok = add(std::make_unique<DeleteChange>(s[k].line - 1, s[k].column - 1, s[k + 1].line - 1, s[k + 1].column - 1));
             if (!ok)
                 break;
-            if (k == lastKeptEnd && k > 0 && !appendAfterGap)
+            if (k == p.lastKeptEnd && k > 0 && !p.appendAfterGap)
                 add(std::make_unique<DeleteChange>(e[k - 1].line - 1, e[k - 1].column - 1, s[k].line - 1, s[k].column - 1));
         }
         if (!ok)
             continue;
 
         // Added and moved parameters.
-        bool gap = appendAfterGap;
+        bool gap = p.appendAfterGap;
         bool separatorTaken = false;
-        for (size_t i = 0; i < planEntries.size(); ++i) {
-            const PlanEntry& entry = planEntries[i];
+        for (size_t i = 0; i < p.entries.size(); ++i) {
+            const PlanEntry& entry = p.entries[i];
             const AstPosition place = s[size_t(entry.anchor)];
             if (entry.oldIndex < 0) {
-                const bool noSeparator = entry.anchor >= lastKeptEnd && gap;
+                const bool noSeparator = entry.anchor >= p.lastKeptEnd && gap;
                 if (noSeparator)
                     gap = false;
-                const QString separator = noSeparator || (n == 0 && i == 0) ? QString() : QStringLiteral(", ");
-                const QString value = isCall ? defaultValues.at(int(i)) : declarationTexts.at(int(i));
-                const QString text = entry.anchor >= lastKeptEnd && !gap ? separator + value : value + separator;
+                const QString separator = noSeparator || (p.count == 0 && i == 0) ? QString() : QStringLiteral(", ");
+                const QString value = isCall ? p.defaultValues.at(int(i)) : p.declarationTexts.at(int(i));
+                const QString text = entry.anchor >= p.lastKeptEnd && !gap ? separator + value : value + separator;
                 if (!add(std::make_unique<InsertChange>(place.line - 1, place.column - 1, bytes(text))))
                     break;
             } else {
@@ -341,11 +424,11 @@ void ParameterModifier::computeChanges(void*)
                 FileChange* target = file();
                 if (!target)
                     break;
-                const bool deleteBefore = k == lastKeptEnd && k > 0 && !gap && !separatorTaken;
+                const bool deleteBefore = k == p.lastKeptEnd && k > 0 && !gap && !separatorTaken;
                 const AstPosition before = k > 0 ? e[size_t(k - 1)] : s[size_t(k)];
                 target->addMove(deleteBefore, s[k].line, s[k].column, place.line, place.column, s[k + 1].line, s[k + 1].column, before.line,
                                 before.column, e[k].line, e[k].column);
-                if (k == lastKeptEnd && !gap)
+                if (k == p.lastKeptEnd && !gap)
                     separatorTaken = true;
             }
         }

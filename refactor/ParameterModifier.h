@@ -36,7 +36,7 @@ struct SignatureTexts
 
 // Change method signature: the access, return type, name and parameters of the method or
 // constructor under the caret, changed at its declaration, at the declarations of its family
-// and at every call with the old argument count.
+// and at every call (a call of a variable-arity method with any number of trailing arguments).
 class ParameterModifier : public RefactorStrategy
 {
 public:
@@ -65,6 +65,12 @@ public:
 
     // The plan of the rows (last to first, as the plan rules say).
     void setPlan(const std::vector<SignatureRow>& rows);
+    // Where the dialog's Add puts a new row: before the variable-arity parameter when that
+    // closes the rows, else at the end.
+    int placeForAddedRow(const std::vector<SignatureRow>& rows) const;
+    // The rows with the variable-arity parameter moved behind the rows added after it (only
+    // the last parameter can take a variable number of arguments).
+    std::vector<SignatureRow> keepVariableArityLast(std::vector<SignatureRow> rows) const;
     // The dialog's OK: the plan, "%s already exists in class %s" for a clash, the changes.
     std::unique_ptr<RefactorOperation> createOperation(const std::vector<SignatureRow>& rows, const SignatureTexts& texts, int tabWidth);
 
@@ -73,12 +79,22 @@ public:
         int oldIndex;
         int anchor;
     };
-    std::vector<PlanEntry> planEntries;
-    QStringList declarationTexts;
-    QStringList defaultValues;
-    std::vector<int> removedIndices;
-    int lastKeptEnd = 0;
-    bool appendAfterGap = false;
+    // How the rows turn an argument list of count old arguments into the new one.
+    struct Plan
+    {
+        int count = 0;
+        std::vector<PlanEntry> entries;
+        QStringList declarationTexts;
+        QStringList defaultValues;
+        std::vector<int> removedIndices;
+        int lastKeptEnd = 0;
+        bool appendAfterGap = false;
+    };
+    static Plan makePlan(const std::vector<SignatureRow>& rows, int count);
+    // The plan of every declaration and call; a call of a variable-arity method that passes
+    // nothing for the variable arity follows the second, made without that parameter's row.
+    Plan plan;
+    Plan planWithoutVariableArity;
 
 private:
     QString clashText(const std::vector<SignatureRow>& rows, const QString& newName) const;
@@ -86,4 +102,5 @@ private:
     MethodInfoRef method;
     PackageManager* scope = nullptr;
     SignatureTexts texts;
+    bool variableArity = false;
 };

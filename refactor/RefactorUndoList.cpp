@@ -159,6 +159,7 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
     bool failed = false;
     for (auto& c : record.copies) {
         QString reason;
+        const bool existed = QFileInfo::exists(c.sourcePath); // not when the apply renamed it
         if (!copyFileAtomically(c.backupPath, c.sourcePath, &reason)) {
             report.add(ApplyEvent::Failed, c.sourcePath, QStringLiteral("restore failed: ") + reason);
             failed = true;
@@ -167,6 +168,8 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
         report.add(ApplyEvent::Restored, c.sourcePath);
         // A second undo after a failure finds this file as this one left it.
         c.writtenMs = writeTimeMs(c.sourcePath);
+        if (!existed)
+            documents.fileCreated(c.sourcePath);
         if (documents.isOpen(c.sourcePath))
             documents.reloadKeepingMarks(c.sourcePath);
     }
@@ -179,8 +182,10 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
     for (const auto& f : record.createdFiles) {
         if (documents.isOpen(f.path))
             documents.closeDocument(f.path);
-        if (QFile::remove(f.path))
+        if (QFile::remove(f.path)) {
             report.add(ApplyEvent::Deleted, f.path);
+            documents.fileDeleted(f.path);
+        }
         else if (QFileInfo::exists(f.path))
             report.add(ApplyEvent::Failed, f.path, QStringLiteral("cannot be deleted"));
     }

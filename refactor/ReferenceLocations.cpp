@@ -1,5 +1,7 @@
 #include "refactor/ReferenceLocations.h"
 
+#include "refactor/AstQueries.h"
+
 #include "analysis/SourceFileInfo.h"
 #include "analysis/TreeNodeHandle.h"
 #include "codemodel/ClassInfo.h"
@@ -29,8 +31,7 @@ std::vector<ReferenceLocation> collect(ReferenceSearch& search, ReferenceProgres
     bool shown = false;
     while (search.hasCurrent()) {
         TNode* node = asTNode(search.current());
-        CodeUnit* unit = node ? TreeNodeHandle::enclosingCodeUnitOf(node) : nullptr;
-        SourceFileInfo* file = unit ? unit->getSourceFile() : nullptr;
+        SourceFileInfo* file = sourceFileOfNode(node);
         if (node && file)
             locations.push_back({textOf(file->filePath), node->getLine(), node->getColumn()});
         if (progress && clock) {

@@ -3,11 +3,16 @@
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SymbolAtNode.h"
 #include "analysis/TreeNodeHandle.h"
+#include "codemodel/ClassInfo.h"
 #include "codemodel/CommonInfo.h"
 #include "codemodel/MethodInfo.h"
+#include "codemodel/PackageInfo.h"
 #include "codemodel/PackageManager.h"
 #include "parsers/java/TNode.h"
+#include "refactor/AstQueries.h"
 #include "refactor/OverrideCollector.h"
+
+#include "JavaTokenTypes.hpp"
 
 #include <algorithm>
 #include <tuple>
@@ -43,8 +48,7 @@ void sortBySource(std::vector<const void*>& nodes)
     keyed.reserve(nodes.size());
     for (const void* candidate : nodes) {
         auto* node = dynamic_cast<TNode*>(static_cast<antlr::AST*>(const_cast<void*>(candidate)));
-        CodeUnit* unit = node ? TreeNodeHandle::enclosingCodeUnitOf(node) : nullptr;
-        const SourceFileInfo* file = unit ? unit->getSourceFile() : nullptr;
+        const SourceFileInfo* file = sourceFileOfNode(node);
         const QString* path = nullptr;
         if (file && !file->filePath.isNull()) {
             auto it = paths.find(file);
@@ -189,7 +193,41 @@ bool ReferenceSearch::isTarget(const antlr::RefAST& node) const
     if (!node)
         return false;
     LSymbolRef symbol = findReferencedSymbol(node);
-    return symbol && targetSymbols.count(symbol.get()) > 0;
+    return (symbol && targetSymbols.count(symbol.get()) > 0) || isImportedTarget(node);
+}
+
+bool ReferenceSearch::isImportedTarget(const antlr::RefAST& node) const
+{
+    TNode* name = asTNode(node);
+    TNode* dot = name ? name->getParent() : nullptr;
+    if (!dot || dot->getType() != JavaTokenTypes::DOT || asTNode(dot->getFirstChild()) == name)
+        return false; // the first component names a package
+    TNode* top = dot;
+    while (top && top->getType() == JavaTokenTypes::DOT)
+        top = top->getParent();
+    if (!top || (top->getType() != JavaTokenTypes::IMPORT && top->getType() != JavaTokenTypes::STATIC_IMPORT))
+        return false;
+    // import a.b.C, import a.b.C.D, import static a.b.C.m: the class that the name up to the
+    // node names, or the member of the class before it that a static import names.
+    const QString owner = dottedText(dot->getFirstChild());
+    const QString text = QString::fromStdString(node->getText());
+    // A class's dotted name: its package's, then the names of its enclosing classes.
+    const auto qualifiedNameOf = [](const LSymbol* symbol) {
+        QStringList names;
+        for (auto* cls = dynamic_cast<const ClassInfo*>(symbol); cls; cls = dynamic_cast<const ClassInfo*>(cls->parent))
+            names.prepend(textOf(cls->name));
+        if (names.isEmpty())
+            return QString();
+        PackageInfo* package = symbol->getPackage();
+        const QString packageName = package ? QString(textOf(package->name)).replace(QLatin1Char('/'), QLatin1Char('.')) : QString();
+        return packageName.isEmpty() ? names.join(QLatin1Char('.')) : packageName + QLatin1Char('.') + names.join(QLatin1Char('.'));
+    };
+    const bool staticMember = top->getType() == JavaTokenTypes::STATIC_IMPORT && dot->getParent() == top;
+    return std::any_of(targetList.begin(), targetList.end(), [&](const LSymbolRef& target) {
+        if (qualifiedNameOf(target.get()) == owner + QLatin1Char('.') + text)
+            return true;
+        return staticMember && textOf(target->name) == text && qualifiedNameOf(target->getEnclosingClass()) == owner;
+    });
 }
 
 bool isMethodAlsoInObject(PackageManager* scope, const LSymbolRef& symbol, const ReferenceSearchOptions& options)

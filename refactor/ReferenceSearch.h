@@ -37,6 +37,9 @@ public:
 
 private:
     bool isTarget(const antlr::RefAST& node) const;
+    // A name of an import declaration that names a target (the expression typing does not
+    // reach import declarations).
+    bool isImportedTarget(const antlr::RefAST& node) const;
     // Stays on an available candidate, else moves to the next source; Finished when none is left.
     void settle();
     void enterSource(Mode next);

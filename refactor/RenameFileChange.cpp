@@ -50,5 +50,6 @@ bool RenameFileChange::perform(OpenDocuments& documents, ApplyReport& report, Ap
     report.add(ApplyEvent::Renamed, path, target);
     if (documents.isOpen(path))
         documents.pathChanged(path, target);
+    documents.fileRenamed(path, target);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "refactor/Renamer.h"
 
+#include "refactor/AstQueries.h"
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorPrompts.h"
@@ -169,8 +170,7 @@ bool Renamer::renameReferences(const LSymbolRef& target)
     search.start(scope, target, options);
     while (search.hasCurrent()) {
         TNode* node = asTNode(search.current());
-        CodeUnit* unit = node ? TreeNodeHandle::enclosingCodeUnitOf(node) : nullptr;
-        SourceFileInfo* file = unit ? unit->getSourceFile() : nullptr;
+        SourceFileInfo* file = sourceFileOfNode(node);
         int codePage = 0;
         const QString path = sourcePathOf(file, codePage);
         if (path.isEmpty())

@@ -14,6 +14,8 @@
 #include "refactor/ui/EditorOpenDocuments.h"
 #include "refactor/ui/PanRefactorPreview.h"
 #include "refactor/ui/RefactorPromptService.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectDirectoryChanges.h"
 #include "shell/CChildFrame.h"
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/FrameRefactorContext.h"
@@ -35,6 +37,21 @@ void CMainFrame::createRefactorPane()
                 child->closeWithoutPrompt();
         },
         tab);
+    // Files that an apply or an undo renames, creates or deletes: the project tree's nodes
+    // (and the build's file list) follow at once, not only when the disk's events come.
+    const auto changes = [this]() -> ProjectDirectoryChanges* { return m_projectManager ? &m_projectManager->changes() : nullptr; };
+    m_refactorDocuments->setFileEvents({[changes](const QString& from, const QString& to) {
+                                            if (ProjectDirectoryChanges* c = changes())
+                                                c->On_FileNameChanged(from, to);
+                                        },
+                                        [changes](const QString& path) {
+                                            if (ProjectDirectoryChanges* c = changes())
+                                                c->On_FileAdded(path);
+                                        },
+                                        [changes](const QString& path) {
+                                            if (ProjectDirectoryChanges* c = changes())
+                                                c->On_FileRemoved(path);
+                                        }});
     m_refactorPreview = new PanRefactorPreview(*m_refactorDocuments, *m_refactorPrompts, refactorBackupRoot, this);
     m_refactorContext = std::make_unique<FrameRefactorContext>(*this, *m_refactorPreview);
     setPaneWidget(PaneRefactorPreview, m_refactorPreview);

@@ -18,6 +18,7 @@
 #include "project/AdmWorkspace.h"
 #include "project/CodeModelFactory.h"
 #include "project/DocumentBinding.h"
+#include "project/PendingImports.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -64,6 +65,13 @@ public:
         // The other files of the project are in the model before an editor opens.
         for (const auto& folder : project->sourceFolders())
             folder->processFiles(AdmFolder::ParseFiles, true, true, nullptr);
+        resolvePendingImports();
+    }
+    // Imports of packages parsed after their file, as the project's background parse does.
+    void resolvePendingImports()
+    {
+        for (const auto& folder : project->sourceFolders())
+            ::resolvePendingImports(*folder);
     }
     // Documents are closed (close()) before the rig goes.
     ~JavaEditorRig() override { TickClock::resetSource(); }

@@ -386,6 +386,7 @@ public:
                 rows.push_back(row);
             }
         }
+        rows = modifier.keepVariableArityLast(rows); // as the dialog's Add places a row
         const QString before = ParameterModifier::previewText(modifier.currentTexts().oldAccess, modifier.currentTexts().oldReturnType,
                                                               modifier.currentTexts().oldName, modifier.currentRows());
         const QString after = ParameterModifier::previewText(texts.newAccess, texts.newReturnType, texts.newName, rows);
@@ -658,6 +659,7 @@ int main(int argc, char** argv)
             rig.project->packageManager()->refreshClassPath();
             for (const auto& source : rig.project->sourceFolders())
                 source->processFiles(AdmFolder::ParseFiles, true, true, nullptr);
+            rig.resolvePendingImports();
         }
         std::unique_ptr<CJavaEditorDoc> document = rig.openJava(QFileInfo(target).absoluteFilePath());
         if (!document) {

@@ -182,8 +182,9 @@ void DlgChangeMethodParam::OnAdd()
         PromptService::messageBox(QStringLiteral("Duplicated name."), PromptService::MB_OK);
         return;
     }
-    addRow({-1, type, parameterName, value}, list->topLevelItemCount());
-    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+    const int at = modifier.placeForAddedRow(rows());
+    addRow({-1, type, parameterName, value}, at);
+    list->setCurrentItem(list->topLevelItem(at));
     UpdatePreview();
     UpdateButtons();
 }

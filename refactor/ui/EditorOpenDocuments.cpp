@@ -67,3 +67,21 @@ void EditorOpenDocuments::pathChanged(const QString& oldPath, const QString& new
     if (document)
         document->takePath(newPath);
 }
+
+void EditorOpenDocuments::fileRenamed(const QString& oldPath, const QString& newPath)
+{
+    if (fileEvents.renamed)
+        fileEvents.renamed(oldPath, newPath);
+}
+
+void EditorOpenDocuments::fileCreated(const QString& path)
+{
+    if (fileEvents.created)
+        fileEvents.created(path);
+}
+
+void EditorOpenDocuments::fileDeleted(const QString& path)
+{
+    if (fileEvents.deleted)
+        fileEvents.deleted(path);
+}

@@ -27,6 +27,18 @@ public:
     void reloadKeepingMarks(const QString& path) override;
     void closeDocument(const QString& path) override;
     void pathChanged(const QString& oldPath, const QString& newPath) override;
+    void fileRenamed(const QString& oldPath, const QString& newPath) override;
+    void fileCreated(const QString& path) override;
+    void fileDeleted(const QString& path) override;
+
+    // Where files that come, go and take new names are told (the project tree's changes).
+    struct FileEvents
+    {
+        std::function<void(const QString& oldPath, const QString& newPath)> renamed;
+        std::function<void(const QString& path)> created;
+        std::function<void(const QString& path)> deleted;
+    };
+    void setFileEvents(FileEvents events) { fileEvents = std::move(events); }
 
 private:
     Finder find;
@@ -34,4 +46,5 @@ private:
     Action close;
     int tabWidth;
     std::unique_ptr<ScintillaChangeDocument> text;
+    FileEvents fileEvents;
 };

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -470,6 +472,73 @@ TEST_F(FileOperationsTest, TheWatcherFollowsFilesOtherProgramsMakeDeleteAndRenam
     EXPECT_TRUE(QTest::qWaitFor([&] { return item("Seen.java") != nullptr; }, 5000));
     QFile::remove(fixture.root + "/App/src/com/acme/Seen.java");
     EXPECT_TRUE(QTest::qWaitFor([&] { return item("Seen.java") == nullptr; }, 5000));
+}
+
+} // namespace
+
+namespace {
+
+// The Java files the App project's build would list, each as often as listed.
+QStringList listedJavaFiles(AdmProject& project)
+{
+    QStringList files;
+    for (const auto& source : project.sourceFolders()) {
+        QString lines;
+        source->collectJavaFiles(lines);
+        for (const QString& line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            files << QFileInfo(line.mid(1, line.size() - 2)).fileName();
+    }
+    files.sort();
+    return files;
+}
+
+// A file saved by renaming a fresh copy over it, then renamed: one node per file, under its
+// name of now, whether the events come from the watcher or are told at once (both, as after
+// a refactoring).
+TEST_F(FileOperationsTest, ASavedThenRenamedFileKeepsOneNodeUnderItsNewName)
+{
+    AdmProject* app = host.ws->findProject("App");
+    ASSERT_NE(app, nullptr);
+    const QString acme = fixture.root + "/App/src/com/acme";
+    const QStringList before = listedJavaFiles(*app);
+    ASSERT_TRUE(before.contains(QStringLiteral("Main.java")));
+    struct Case
+    {
+        const char* what;
+        bool toldAtOnce;
+    };
+    for (const Case& c : {Case{"by the watcher", false}, Case{"told at once, then by the watcher", true}}) {
+        SCOPED_TRACE(c.what);
+        const QString copy = acme + "/Main.java.tmp1";
+        writeFixtureFile(copy, "package com.acme;\npublic class Main { }\n");
+        if (c.toldAtOnce)
+            pane->changes().On_FileAdded(copy);
+        // Over the file, as an atomic save renames its copy.
+        ASSERT_EQ(0, std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(acme + "/Main.java").constData()));
+        if (c.toldAtOnce)
+            pane->changes().On_FileNameChanged(copy, acme + "/Main.java");
+        ASSERT_TRUE(QFile::rename(acme + "/Main.java", acme + "/Start.java"));
+        if (c.toldAtOnce) {
+            pane->changes().On_FileNameChanged(acme + "/Main.java", acme + "/Start.java");
+            QStringList expected = before;
+            expected.replace(expected.indexOf(QStringLiteral("Main.java")), QStringLiteral("Start.java"));
+            expected.sort();
+            EXPECT_EQ(expected, listedJavaFiles(*app));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->findSourceFile(acme + "/Start.java") != nullptr; }, 5000));
+        QTest::qWait(200); // the watcher's last events
+        QStringList expected = before;
+        expected.replace(expected.indexOf(QStringLiteral("Main.java")), QStringLiteral("Start.java"));
+        expected.sort();
+        EXPECT_EQ(expected, listedJavaFiles(*app));
+        EXPECT_EQ(app->findSourceFile(acme + "/Main.java"), nullptr);
+        EXPECT_EQ(app->findSourceFile(copy), nullptr);
+        // Back for the next case.
+        ASSERT_TRUE(QFile::rename(acme + "/Start.java", acme + "/Main.java"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return app->findSourceFile(acme + "/Main.java") != nullptr; }, 5000));
+        QTest::qWait(200);
+        EXPECT_EQ(before, listedJavaFiles(*app));
+    }
 }
 
 } // namespace

@@ -123,6 +123,38 @@ TEST(ChangeObjectsTest, FilingOrderAndApplicationTable)
              f.addChange(replace(0, 6, "a", "q")); // inside the moved range
          },
          "f(long b, int q, );\n", "f(int a, long b, int q, );\n", 4},
+        {"a deletion starting inside another is merged with it, not dropped", "int count, total = 3, extra;\n",
+         [](FileChange& f) {
+             f.addChange(std::make_unique<DeleteChange>(0, 4, 0, 11));  // "count, "
+             f.addChange(std::make_unique<DeleteChange>(0, 9, 0, 20));  // ", total = 3"
+         },
+         "int , extra;\n", "int count, total = 3, extra;\n", 1},
+        {"a deletion starting before another takes it in", "int count, total = 3, extra;\n",
+         [](FileChange& f) {
+             f.addChange(std::make_unique<DeleteChange>(0, 11, 0, 22)); // "total = 3, "
+             f.addChange(erase(0, 4, "count, t"));
+         },
+         "int extra;\n", "int count, total = 3, extra;\n", 1},
+        {"deletions at one start: the longer wins", "abcdef;\n",
+         [](FileChange& f) {
+             f.addChange(erase(0, 1, "bc"));
+             f.addChange(erase(0, 1, "bcde"));
+         },
+         "af;\n", "abcdef;\n", 1},
+        {"a chain of overlaps becomes one deletion; a change inside it goes", "0123456789;\n",
+         [](FileChange& f) {
+             f.addChange(erase(0, 1, "12"));
+             f.addChange(erase(0, 5, "567"));
+             f.addChange(insert(0, 4, "x"));
+             f.addChange(erase(0, 2, "23456"));
+         },
+         "089;\n", "0123456789;\n", 1},
+        {"adjacent deletions stay two", "abcd;\n",
+         [](FileChange& f) {
+             f.addChange(erase(0, 0, "ab"));
+             f.addChange(erase(0, 2, "cd"));
+         },
+         ";\n", "abcd;\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

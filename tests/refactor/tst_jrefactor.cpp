@@ -188,3 +188,134 @@ TEST_F(JRefactorTest, ExtractMethodAndExpressionMatchingFromTheTool)
     EXPECT_EQ(QStringLiteral("message Please select inside a method's body\n"), run(QStringLiteral("--extract-method app/Main.java:4:5-4:27"), &exitCode));
     EXPECT_EQ(1, exitCode);
 }
+
+// Calls of a variable-arity method pass any number of trailing arguments: each is a call of
+// the same method and changes with its declaration; the rows show the parameter as written.
+TEST_F(JRefactorTest, ChangeSignatureOfAVariableArityMethodChangesEveryCall)
+{
+    struct Case
+    {
+        const char* arguments;
+        const char* signature;
+        std::vector<const char*> calls; // in Main.java after the change
+    };
+    const Case cases[] = {
+        {"--signature app/Text.java:4:19 --params 'sep;parts;+int times=2'",
+         "signature String join(String sep, int times, String... parts)",
+         {"Text.join(\"-\", 2)", "Text.join(\"-\", 2, \"a\")", "Text.join(\"-\", 2, \"a\", \"b\", \"c\")", "Text.join(\"+\", 2, new String[] {\"x\", \"y\"})"}},
+        {"--signature app/Text.java:4:19 --name glue",
+         "signature String glue(String sep, String... parts)",
+         {"Text.glue(\"-\")", "Text.glue(\"-\", \"a\", \"b\", \"c\")", "Text.glue(\"+\", new String[] {\"x\", \"y\"})"}},
+        {"--signature app/Text.java:14:19 --params 'close;open;words'",
+         "signature String wrap(String close, String open, String... words)",
+         {"Text.wrap(\")\", \"(\")", "Text.wrap(\")\", \"(\", \"a\", \"b\")"}},
+        {"--signature app/Text.java:18:16 --params 'base'", "signature int first(int base)", {"Text.first(1) + Text.first(2)"}},
+        {"--signature app/Text.java:22:16 --params 'items'", "signature int size(Object... items)", {"Text.size() + Text.size(\"a\", 3)"}},
+    };
+    copyFixture(QStringLiteral("varargs"));
+    const QByteArray before = compileAndRun();
+    ASSERT_FALSE(before.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        copyFixture(QStringLiteral("varargs"));
+        int exitCode = -1;
+        const QString output = run(QStringLiteral("--apply ") + QString::fromLatin1(c.arguments), &exitCode);
+        EXPECT_EQ(0, exitCode) << output.toStdString();
+        EXPECT_TRUE(output.contains(QString::fromLatin1(c.signature) + QLatin1Char('\n'))) << output.toStdString();
+        const QByteArray main = files()[QStringLiteral("Main.java")];
+        for (const char* call : c.calls)
+            EXPECT_TRUE(main.contains(call)) << call << "\n" << main.toStdString();
+        EXPECT_EQ(before, compileAndRun());
+        run(QStringLiteral("--undo"), &exitCode);
+        EXPECT_EQ(0, exitCode);
+        EXPECT_EQ(original, files());
+    }
+}
+
+// The extracted method declares the checked exceptions that its statements throw and do not
+// catch themselves, named as the file can name them; unchecked and caught ones stay out.
+TEST_F(JRefactorTest, ExtractedMethodDeclaresTheCheckedExceptionsOfItsStatements)
+{
+    struct Case
+    {
+        const char* selection;
+        const char* signature;
+    };
+    const Case cases[] = {
+        {"18:9-19:31", "signature private static void step(StringReader r) throws IOException"},
+        {"23:9-25:35", "signature private static void step(String s, StringReader r) throws Fault, IOException"},
+        {"29:9-34:45", "signature private static void step(String s) throws IOException, FileNotFoundException"}, // Fault is caught inside
+        {"38:9-39:41", "signature private static void step(int n) throws Fault"}, // a throw statement
+        {"44:16-44:33", "signature private static java.lang.String step(Document doc) throws javax.swing.text.BadLocationException"},
+        {"48:9-49:31", "signature private static void step()"}, // NumberFormatException is unchecked
+    };
+    copyFixture(QStringLiteral("throwing"));
+    const QByteArray before = compileAndRun();
+    ASSERT_FALSE(before.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        copyFixture(QStringLiteral("throwing"));
+        int exitCode = -1;
+        const QString output = run(QStringLiteral("--apply --extract-method app/Main.java:") + QLatin1String(c.selection) + QStringLiteral(" --name step"), &exitCode);
+        EXPECT_EQ(0, exitCode) << output.toStdString();
+        EXPECT_TRUE(output.startsWith(QString::fromLatin1(c.signature) + QLatin1Char('\n'))) << output.toStdString();
+        EXPECT_EQ(before, compileAndRun());
+        run(QStringLiteral("--undo"), &exitCode);
+        EXPECT_EQ(0, exitCode);
+        EXPECT_EQ(original, files());
+    }
+}
+
+// Two packages: app (parsed first, by name) imports geo. What a rename reaches does not
+// depend on the file it starts from or on the order the files were parsed, and a class's
+// import declarations are renamed with its other uses.
+TEST_F(JRefactorTest, RenamesAcrossPackagesReachImportsAndEveryUse)
+{
+    struct Case
+    {
+        const char* arguments;
+        std::vector<const char*> main; // in app/Main.java after the change
+        const char* geoFile;           // a file of geo after the change
+        const char* geoText;           // in it
+    };
+    const Case cases[] = {
+        {"--rename geo/Shape.java:4:12 size", {"s.size() + c.size()"}, "geo/Circle.java", "public double size()"},
+        {"--rename app/Main.java:10:30 size", {"s.size() + c.size()"}, "geo/Shape.java", "double size();"},
+        {"--rename geo/Circle.java:3:14 Round", {"import geo.Round;", "Round c = new Round(1);", "Shape s = new Round(2);"}, "geo/Round.java",
+         "public Round(double r)"},
+    };
+    QDir(dir.filePath(QStringLiteral("app"))).removeRecursively();
+    sources.clear();
+    for (const char* file : {"app/Main.java", "geo/Circle.java", "geo/Shape.java"}) {
+        const QString name = QString::fromLatin1(file);
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDRAIL_TEST_DATA "/geo/") + name, dir.filePath(name)));
+        QFile(dir.filePath(name)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        sources << name;
+    }
+    const auto tree = [this]() { return javafixture::files(dir.path()); };
+    // The classes outside the project's folder: the tool's project reads every file below it.
+    QTemporaryDir classes;
+    const auto compileAndRunTree = [this, &classes]() { return javafixture::compileAndRun(dir.path(), classes.path(), QStringLiteral("app.Main")); };
+    const std::map<QString, QByteArray> before = tree();
+    const QByteArray output = compileAndRunTree();
+    ASSERT_FALSE(output.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        int exitCode = -1;
+        const QString printed = run(QStringLiteral("--apply ") + QString::fromLatin1(c.arguments), &exitCode);
+        EXPECT_EQ(0, exitCode) << printed.toStdString();
+        const std::map<QString, QByteArray> now = tree();
+        const QByteArray main = now.count(QStringLiteral("app/Main.java")) ? now.at(QStringLiteral("app/Main.java")) : QByteArray();
+        for (const char* text : c.main)
+            EXPECT_TRUE(main.contains(text)) << text << "\n" << main.toStdString();
+        ASSERT_TRUE(now.count(QString::fromLatin1(c.geoFile))) << printed.toStdString();
+        EXPECT_TRUE(now.at(QString::fromLatin1(c.geoFile)).contains(c.geoText)) << now.at(QString::fromLatin1(c.geoFile)).toStdString();
+        EXPECT_EQ(output, compileAndRunTree());
+        run(QStringLiteral("--undo"), &exitCode);
+        EXPECT_EQ(0, exitCode);
+        EXPECT_EQ(before, tree());
+        // The backups are Java files below the project's folder: the next case starts without.
+        QDir(dir.filePath(QStringLiteral("bk"))).removeRecursively();
+    }
+}

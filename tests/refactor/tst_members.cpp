@@ -313,6 +313,45 @@ TEST_F(SmallProjectTest, DeclaratorsOfOneDeclarationMoveTogetherOrAlone)
     }
 }
 
+// Declarators moved side by side: their deletions overlap on the comma between them and are
+// merged, so the class keeps exactly the others and no moved field is declared twice.
+TEST_F(SmallProjectTest, SomeDeclaratorsOfOneDeclarationLeaveExactlyTheOthers)
+{
+    struct Case
+    {
+        const char* members;
+        const char* kept;    // in Box
+        const char* removed; // as the preview lists it
+    };
+    const Case cases[] = {
+        {"count,total", "    protected int extra;\n", "<s>total = 3,</s>"},
+        {"total,extra", "    protected int count;\n", "<s>, total = 3</s>"},
+        {"count,extra", "    protected int total = 3;\n", nullptr},
+        {"total", "    protected int count, extra;\n", "<s>, total = 3</s>"},
+        {"count", "    protected int total = 3, extra;\n", "<s>count,</s>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        project({{QStringLiteral("p/Box.java"), "package p;\n\npublic class Box {\n    protected int count, total = 3, extra;\n\n"
+                                                "    public int sum() {\n        return count + total + extra;\n    }\n}\n"}});
+        int exitCode = -1;
+        const QString output = run(QStringLiteral("--apply --extract-superclass p/Box.java:3:15 Base --members ") + QLatin1String(c.members), &exitCode);
+        ASSERT_EQ(0, exitCode) << output.toStdString();
+        const QByteArray box = read(QStringLiteral("p/Box.java"));
+        EXPECT_TRUE(box.contains(c.kept)) << box.toStdString();
+        const QByteArray base = read(QStringLiteral("p/Base.java"));
+        for (const QString& name : QString::fromLatin1(c.members).split(QLatin1Char(','))) {
+            EXPECT_TRUE(base.contains(" " + name.toUtf8())) << base.toStdString();
+            EXPECT_FALSE(QRegularExpression(QStringLiteral("protected int[^;\\n]*\\b%1\\b").arg(name)).match(QString::fromUtf8(box)).hasMatch())
+                << name.toStdString() << "\n" << box.toStdString();
+        }
+        if (c.removed) {
+            EXPECT_TRUE(output.contains(QLatin1String(c.removed))) << output.toStdString();
+        }
+        compiles();
+    }
+}
+
 TEST_F(SmallProjectTest, TheNewFileTakesTheEditorsLineEnds)
 {
     for (const QByteArray& eol : {QByteArray("\n"), QByteArray("\r\n")}) {

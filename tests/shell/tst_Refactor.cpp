@@ -249,6 +249,63 @@ TEST_F(RefactorFrameTest, AnEditorClosedWhileItsFileIsPreviewedLeavesApplyToTheF
     EXPECT_TRUE(preview->noPreview()->isVisibleTo(preview));
 }
 
+// Renaming a class renames its file: the project's file node follows at once, so the build's
+// source list names the new file once and the old one no more; undo brings the old node back.
+TEST_F(RefactorFrameTest, RenamingAClassRenamesItsFileNodeForTheBuildAndUndoBringsItBack)
+{
+    const QByteArray before = compileAndRun();
+    CJavaEditorView* circle = openJava(QStringLiteral("app/Circle.java"));
+    ASSERT_TRUE(circle);
+    circle->SendMessage(QsciScintillaBase::SCI_GOTOPOS, circle->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 2, 14));
+    ASSERT_TRUE(waitForSymbol(circle));
+    prompts.onDialog = [](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
+        if (!rename)
+            return int(QDialog::Rejected);
+        rename->nameEdit()->setText(QStringLiteral("Round"));
+        rename->accept();
+        return rename->result();
+    };
+    AdmProject* project = frame->workspace()->projects().front().get();
+    const auto listed = [project]() {
+        EXPECT_GE(project->writeSourceList(), 0);
+        QStringList names;
+        for (const QString& line : QString::fromUtf8(readFile(project->getSourceListPath())).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            names << QFileInfo(line.mid(1, line.size() - 2)).fileName();
+        names.sort();
+        return names;
+    };
+    const QStringList original = listed();
+    ASSERT_TRUE(original.contains(QStringLiteral("Circle.java")));
+    QStringList renamed = original;
+    renamed.replace(renamed.indexOf(QStringLiteral("Circle.java")), QStringLiteral("Round.java"));
+    renamed.sort();
+
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+    ASSERT_TRUE(frame->refactorPreview()->operation());
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+    ASSERT_TRUE(QFileInfo::exists(source(QStringLiteral("app/Round.java"))));
+    EXPECT_EQ(renamed, listed()); // at once, before the disk's events are read
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(renamed, listed()); // and after them
+    EXPECT_TRUE(readFile(source(QStringLiteral("app/Main.java"))).contains("new Round()"));
+
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_UNDO));
+    EXPECT_FALSE(QFileInfo::exists(source(QStringLiteral("app/Round.java"))));
+    EXPECT_EQ(original, listed());
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(original, listed());
+    EXPECT_EQ(before, compileAndRun());
+}
+
 namespace {
 
 // A method overridden in a subclass, called from several places (one call nested inside

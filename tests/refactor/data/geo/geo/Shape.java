@@ -1,0 +1,5 @@
+package geo;
+
+public interface Shape {
+    double area();
+}

@@ -1,0 +1,7 @@
+package app;
+
+class Fault extends Exception {
+    Fault(String message) {
+        super(message);
+    }
+}
