@@ -45,10 +45,10 @@ TEST_F(EditorFunctionsTest, TheActiveViewAndTheViewOfAPathAreFoundAmongAllOpenEd
     EXPECT_NE(std::find(views.begin(), views.end(), second), views.end());
 
     const QString firstPath = work.filePath(QStringLiteral("First.txt"));
-    EXPECT_EQ(FindEditorViewByPath(*frame, firstPath), first);
+    EXPECT_EQ(FindOpenDocumentView(*frame, firstPath), first);
     // Paths are compared exactly: another case names another file here.
-    EXPECT_EQ(FindEditorViewByPath(*frame, work.filePath(QStringLiteral("first.txt"))), nullptr);
-    EXPECT_EQ(FindEditorViewByPath(*frame, work.filePath(QStringLiteral("third.txt"))), nullptr);
+    EXPECT_EQ(FindOpenDocumentView(*frame, work.filePath(QStringLiteral("first.txt"))), nullptr);
+    EXPECT_EQ(FindOpenDocumentView(*frame, work.filePath(QStringLiteral("third.txt"))), nullptr);
 
     frame->activateDocument(first->GetDocument());
     EXPECT_EQ(GetActiveEditorView(*frame), first);
