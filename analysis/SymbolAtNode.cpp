@@ -36,15 +36,6 @@ bool isConstructorName(const RefAST& node)
     return p && p->getType() == JavaTokenTypes::LITERAL_new;
 }
 
-LSymbolRef symbolOfExpression(ExpressionType& e)
-{
-    if (e.denoted)
-        return e.denoted;
-    if (e.state == ExpressionType::PackagePrefix)
-        return LSymbolRef(e.getPrefixPackage());
-    return nullptr;
-}
-
 // Typing at a node must not leave records in the file's lists: navigation and completion
 // ask the same questions as the checks, outside a check run.
 class QuietErrors
@@ -226,22 +217,6 @@ LSymbolRef findReferencedSymbol(const RefAST& node, bool* isPackage)
     return result;
 }
 
-LSymbolRef findIdentifierSymbol(const RefAST& node)
-{
-    if (!node || node->getType() != JavaTokenTypes::IDENT)
-        return nullptr;
-    ExpressionType e;
-    evaluateExpressionType(node, e);
-    LSymbolRef result;
-    {
-        QuietErrors quiet(fileOf(e));
-        result = resolveReferencedSymbol(e, node, nullptr, nullptr, nullptr);
-    }
-    if (!result && e.state == ExpressionType::PackagePrefix)
-        result = LSymbolRef(e.getPrefixPackage());
-    return result;
-}
-
 namespace {
 
 // The steps of completion after typing started at node: its qualifier, the name with the
@@ -290,19 +265,6 @@ PackageInfoRef prefixPackageOf(const ExpressionType& e)
 }
 
 } // namespace
-
-LSymbolRef findCompletionSymbol(const RefAST& node, int indexCount, bool memberAccess, int& lookupOptions)
-{
-    if (!node)
-        return nullptr;
-    ExpressionType e;
-    evaluateExpressionType(node, e);
-    QuietErrors quiet(fileOf(e));
-    if (!applyCompletionSteps(e, node, indexCount, memberAccess))
-        return nullptr;
-    lookupOptions = e.lookupOptions;
-    return symbolOfExpression(e);
-}
 
 ClassInfoRef findCompletionClass(const RefAST& node, int indexCount, bool callSuffix, bool& staticAccess, int& kindMask,
                                  PackageInfoRef& package)

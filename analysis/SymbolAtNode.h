@@ -13,11 +13,6 @@
 // The symbol (method, constructor, field, variable, class or package) of the expression at
 // node, choosing among overloads by the call's arguments; isPackage tells a package prefix.
 LSymbolRef findReferencedSymbol(const antlr::RefAST& node, bool* isPackage = nullptr);
-// The symbol of an IDENT node without overload choice (the package for a package name).
-LSymbolRef findIdentifierSymbol(const antlr::RefAST& node);
-// The symbol at node after indexCount index steps (and a call when memberAccess) as
-// completion needs it; lookupOptions receives the options of the evaluated expression.
-LSymbolRef findCompletionSymbol(const antlr::RefAST& node, int indexCount, bool memberAccess, int& lookupOptions);
 
 // Argument-count and type match of a call (or declaration) root against a method:
 // 0 the count differs, 1 every argument matches, 2 the count is right but a type differs.

@@ -1,9 +1,13 @@
 #include "platform/HeapSetup.h"
 #include "project/EditorDefaultFace.h"
 #include "shell/CTarnGuiApp.h"
+#include "shell/CommandLineOptions.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
+
+#include <cstdio>
 
 namespace {
 
@@ -16,10 +20,28 @@ int finish(CTarnGuiApp& theApp, int code)
     return result;
 }
 
+// "--help" and "--version" are answered on the standard output, before any window (and
+// without a display).
+bool answeredOption(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLineOptions::Request request = CommandLineOptions::requestOf(arguments);
+    if (request == CommandLineOptions::Request::Start)
+        return false;
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    std::fputs(CommandLineOptions::answerOf(request, program).toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (answeredOption(argc, argv))
+        return 0;
     HeapSetup::applyBeforeStart(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendrail IDE for Java"));

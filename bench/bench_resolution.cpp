@@ -132,10 +132,4 @@ void BM_FindReferencedSymbol(benchmark::State& state)
 }
 BENCHMARK(BM_FindReferencedSymbol)->Unit(benchmark::kMillisecond);
 
-void BM_FindIdentifierSymbol(benchmark::State& state)
-{
-    runQueries(state, &findIdentifierSymbol);
-}
-BENCHMARK(BM_FindIdentifierSymbol)->Unit(benchmark::kMillisecond);
-
 } // namespace

@@ -7,6 +7,7 @@
 #include "foundation/LogCategory.h"
 #include "platform/ThreadPriority.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,19 +30,33 @@ bool isSymbolsDatabaseReady()
 }
 
 namespace {
-// Loader threads are detached and the database is never destroyed: at the exit of a process
-// that did not shut the model down, they are stopped and waited for here. Made right after the
-// database, whose construction made the model's lock state, so this goes before that lock.
+// Loader threads are detached and the database is never destroyed. They are stopped and
+// waited for while the application object is going (its clean-up routines run before
+// anything of it is destroyed), so no loader outlives it; in a process without an application
+// object, at exit. The exit's stop is made right after the database, whose construction made
+// the model's lock state, so it goes before that lock.
 struct LoadersStopAtExit
 {
     GlobalSymbolsDatabase& database;
     ~LoadersStopAtExit() { database.stopLoadersAndWait(); }
 };
+
+void stopLoadersBeforeTheApplicationGoes()
+{
+    getGlobalSymbolsDatabase().stopLoadersAndWait();
+}
+
+GlobalSymbolsDatabase* makeDatabase()
+{
+    auto* database = new GlobalSymbolsDatabase(); // kept to the end of the process
+    qAddPostRoutine(stopLoadersBeforeTheApplicationGoes);
+    return database;
+}
 }
 
 GlobalSymbolsDatabase& getGlobalSymbolsDatabase()
 {
-    static GlobalSymbolsDatabase* database = new GlobalSymbolsDatabase(); // kept to the end of the process
+    static GlobalSymbolsDatabase* database = makeDatabase();
     static const LoadersStopAtExit stopAtExit{*database};
     return *database;
 }

@@ -6,7 +6,6 @@
 #include "analysis/SourceParseInput.h"
 #include "editors/BookmarkKeeper.h"
 #include "editors/CGenericEditorView.h"
-#include "editors/CSharedDocTemplate.h"
 #include "editors/EditorHost.h"
 #include "editors/EditorLocks.h"
 #include "foundation/FileUtils.h"
@@ -373,21 +372,6 @@ void CGenericEditorDoc::waitForNodeUsers(AdmFile* node)
 
 bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
 {
-    // An archive's entry handed over through the template: read from memory.
-    if (auto* shared = dynamic_cast<CSharedDocTemplate*>(docTemplate()); shared && shared->hasPendingSource()) {
-        if (!GetView()->LoadText(shared->pendingSource(), QString())) {
-            PromptService::messageBox(QStringLiteral("Failed to open document."), PromptService::MB_OK | PromptService::MB_ICONERROR);
-            return false;
-        }
-        setPath(filePath);
-        // A node of the program's own list of loose files stands for the text while it is open.
-        if (m_boundFiles.empty())
-            bindNode(host().addExternalFile(filePath));
-        SetSaveState(0);
-        if (!GetView()->isInitialised())
-            GetView()->OnInitialUpdate();
-        return true;
-    }
     bool ok = false;
     if (QFileInfo::exists(filePath)) {
         // A reload: the marks keep the lines of their records instead of following the old

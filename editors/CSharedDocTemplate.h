@@ -2,7 +2,6 @@
 
 #include "shell/kit/DocTemplate.h"
 
-#include <QByteArray>
 #include <QList>
 
 class ShellDocument;
@@ -23,15 +22,6 @@ public:
 
     Confidence MatchDocType(const QString& path, ShellDocument** openDocument) const;
 
-    // The text the next document of this template reads instead of a file (an archive's
-    // entry); the opener clears it afterwards.
-    void setPendingSource(const QByteArray& bytes) { m_pending = bytes; m_hasPending = true; }
-    void clearPendingSource() { m_pending.clear(); m_hasPending = false; }
-    bool hasPendingSource() const { return m_hasPending; }
-    const QByteArray& pendingSource() const { return m_pending; }
-
 private:
     QList<ShellDocument*> m_documents;
-    QByteArray m_pending;
-    bool m_hasPending = false;
 };

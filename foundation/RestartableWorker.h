@@ -59,7 +59,7 @@ public:
     void addRef();
     void dropRef();
 
-    // The flag the job's parsers watch (push it into their PtrBuffer).
+    // The flag the job's parsers watch (one of their stop flags).
     const std::atomic<bool>* stopFlag() const { return &m_stop; }
     bool isStopRequested() const { return m_stop.load(std::memory_order_relaxed); }
     // For jobs that poll: throws KillThreadException when the stop flag is set.

@@ -19,7 +19,7 @@ DlgCompilerCommand::DlgCompilerCommand(QDialog* owner)
     m_command->setReadOnly(true);
     m_command->installEventFilter(this);
     m_custom = pagecontrols::place(this, new QCheckBox(QStringLiteral("Custom Edit"), this), ProfileIds::CompilerCustomEdit,
-                                   4, 182, 50, 14, VemtoDialog::AnchorLeft | VemtoDialog::AnchorBottom);
+                                   4, 182, 80, 14, VemtoDialog::AnchorLeft | VemtoDialog::AnchorBottom);
     connect(m_custom, &QCheckBox::clicked, this, &DlgCompilerCommand::customEditClicked);
 }
 

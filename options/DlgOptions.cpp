@@ -33,11 +33,12 @@ DlgOptions::DlgOptions(QWidget* parent, OptionsEffects* effects)
     : DlgWizard2(parent), m_effects(effects ? *effects : OptionsEffects::quiet())
 {
     setHelpTopic(QStringLiteral("OptionsSettings.html"));
-    AddAnchoredControlDlu(tree(), 4, 4, 92, 136, 3);
+    // The page tree takes the height the dialog is given; its two buttons stay under it.
+    AddAnchoredControlDlu(tree(), 4, 4, 92, 136, AnchorLeft | AnchorTop | AnchorBottom);
     QPushButton* undo = button(ControlIds::Wizard2UndoButton);
     QPushButton* restore = button(ControlIds::Wizard2RestoreButton);
-    AddAnchoredControlDlu(undo, 4, 142, 92, 14, 3);
-    AddAnchoredControlDlu(restore, 4, 158, 92, 14, 3);
+    AddAnchoredControlDlu(undo, 4, 142, 92, 14, AnchorLeft | AnchorBottom);
+    AddAnchoredControlDlu(restore, 4, 158, 92, 14, AnchorLeft | AnchorBottom);
     undo->show();
     restore->show();
     connect(undo, &QPushButton::clicked, this, &DlgOptions::OnUndoChange);

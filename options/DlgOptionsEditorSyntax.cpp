@@ -91,11 +91,11 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(QDialog* owner, OptionsEffects& e
     m_font->setEditable(true);
     m_font->setInsertPolicy(QComboBox::NoInsert);
     AddAnchoredControlDlu(m_font, 45, 20, 165, 12, 3);
-    label("&Size", "1259", 219, 22, 15, 12);
+    label("&Size", "1259", 214, 22, 22, 12);
     m_size = new QSpinBox(this);
     m_size->setObjectName(QStringLiteral("1257"));
     m_size->setRange(1, 48);
-    AddAnchoredControlDlu(m_size, 234, 20, 60, 12, 3);
+    AddAnchoredControlDlu(m_size, 238, 20, 56, 12, 3);
     auto* group = new QGroupBox(QStringLiteral("Syntax"), this);
     group->setObjectName(QStringLiteral("1260"));
     AddAnchoredControlDlu(group, 4, 32, 292, 76, 3);

@@ -33,17 +33,27 @@ bool underMemoryChecker()
     return preload && std::strstr(preload, "vgpreload");
 }
 
-// A program started through the dynamic loader by name ("ld-linux-x86-64.so.2 program") is
-// the loader to /proc/self/exe: executing that again would lose the program.
-bool startedThroughLoader()
+// The program's own file, as the system names it; empty when it cannot be read or is gone.
+std::string ownProgramFile()
 {
     char path[4096];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0)
-        return true;
+        return std::string();
     path[length] = '\0';
-    const char* name = std::strrchr(path, '/');
-    return std::strncmp(name ? name + 1 : path, "ld-", 3) == 0;
+    const std::string file = path;
+    const std::string gone = " (deleted)";
+    if (file.size() >= gone.size() && file.compare(file.size() - gone.size(), gone.size(), gone) == 0)
+        return std::string();
+    return file;
+}
+
+// A program started through the dynamic loader by name ("ld-linux-x86-64.so.2 program") is
+// the loader to the system: executing that again would lose the program.
+bool startedThroughLoader(const std::string& file)
+{
+    const size_t slash = file.rfind('/');
+    return file.compare(slash == std::string::npos ? 0 : slash + 1, 3, "ld-") == 0;
 }
 
 // Puts the caller's environment back: its own settings, and no carried variable.
@@ -80,7 +90,12 @@ void HeapSetup::applyBeforeStart(char** argv)
         giveEnvironmentBack(carried);
         return;
     }
-    if (underMemoryChecker() || !argv || !argv[0] || !canApply() || startedThroughLoader())
+    if (underMemoryChecker() || !argv || !argv[0] || !canApply())
+        return;
+    // Executed again by its own file name (not as "/proc/self/exe"), the program keeps its
+    // name in the process list and the system's log.
+    const std::string programFile = ownProgramFile();
+    if (programFile.empty() || startedThroughLoader(programFile))
         return;
     const char* ownValue = std::getenv(TunablesVariable);
     if (ownValue && std::strstr(ownValue, SettingName))
@@ -94,7 +109,7 @@ void HeapSetup::applyBeforeStart(char** argv)
         ::unsetenv(CarriedVariable);
         return;
     }
-    ::execv("/proc/self/exe", argv);
+    ::execv(programFile.c_str(), argv);
     // Not executed again: the program goes on as it is, with the caller's environment.
     giveEnvironmentBack(own.c_str());
 }

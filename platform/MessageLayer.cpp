@@ -8,10 +8,34 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
+
+namespace {
+
+// The thread that made the application object, noted while the object is made and forgotten
+// when it goes. Workers ask for it up to the end of the process (a class-path loader at exit):
+// the answer must not read the application object, which may be half destroyed by then.
+std::atomic<std::thread::id> uiThread{std::thread::id()};
+
+void forgetUiThread()
+{
+    uiThread.store(std::thread::id());
+}
+
+void noteUiThread()
+{
+    uiThread.store(std::this_thread::get_id());
+    qAddPostRoutine(forgetUiThread);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(noteUiThread)
 
 namespace {
 
@@ -85,8 +109,8 @@ qintptr deliver(const QPointer<QObject>& target, int message, quintptr wParam, q
 
 bool MessageLayer::isUiThread()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    const std::thread::id ui = uiThread.load();
+    return ui != std::thread::id() && ui == std::this_thread::get_id();
 }
 
 bool MessageLayer::post(QObject* target, int message, quintptr wParam, qintptr lParam)

@@ -25,6 +25,7 @@ class DlgExportSetting : public DlgWizardPane
     Q_OBJECT
 public:
     DlgExportSetting(QDialog* owner, ExportSources sources);
+    const ExportSources& sources() const { return m_sources; }
 
     QCheckBox* exportWorkspaceCheck() const { return m_exportWorkspace; }
     QCheckBox* exportProgramCheck() const { return m_exportProgram; }

@@ -40,10 +40,9 @@ void setImage(QTreeWidgetItem* item, int image)
     item->setIcon(0, imageIcon(image));
 }
 
-VemtoListCtrl* makeList(DlgFileGeneral* page, int id, const QStringList& columns, int x, int y, int w, int h)
+VemtoListCtrl* makeList(DlgFileGeneral* page, int id, const QStringList& columns, int x, int y, int w, int h, int anchors)
 {
-    auto* list = place(page, new VemtoListCtrl(page), id, x, y, w, h,
-                       VemtoDialog::AnchorLeft | VemtoDialog::AnchorTop | VemtoDialog::AnchorRight | VemtoDialog::AnchorBottom);
+    auto* list = place(page, new VemtoListCtrl(page), id, x, y, w, h, anchors);
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHeaderLabels(columns);
@@ -82,20 +81,23 @@ DlgFileGeneral::DlgFileGeneral(QDialog* owner, const QString& templateFolder, Ne
     setHelpTopic(QStringLiteral("CreateFile.html"));
     m_categories = makeList(this, ControlIds::FileCategoryList,
                             { LoadResourceString(StringIds::FileCategoriesColumn), LoadResourceString(StringIds::FileCategoryPathColumn) },
-                            4, 4, 144, 104);
+                            4, 4, 144, 104, VemtoDialog::AnchorLeft | VemtoDialog::AnchorTop | VemtoDialog::AnchorBottom);
     m_templates = makeList(this, ControlIds::FileTemplateList,
                            { LoadResourceString(StringIds::FileTemplateColumn), LoadResourceString(StringIds::FileTemplatePathColumn),
                              LoadResourceString(StringIds::FileTemplateExtensionColumn), LoadResourceString(StringIds::TemplateDescription) },
-                           152, 4, 144, 104);
+                           152, 4, 144, 104,
+                           VemtoDialog::AnchorLeft | VemtoDialog::AnchorTop | VemtoDialog::AnchorRight | VemtoDialog::AnchorBottom);
     m_description = place(this, new QLabel(this), ControlIds::FileTemplateText, 4, 112, 292, 20,
-                          VemtoDialog::AnchorLeft | VemtoDialog::AnchorTop | VemtoDialog::AnchorRight | VemtoDialog::AnchorBottom);
+                          VemtoDialog::AnchorLeft | VemtoDialog::AnchorRight | VemtoDialog::AnchorBottom);
     m_description->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_description->setWordWrap(true);
     connect(m_categories, &QTreeWidget::itemClicked, this, [this] { OnCategoryClick(); });
     connect(m_templates, &QTreeWidget::itemClicked, this, [this] { OnTemplateClick(); });
     FillCategories();
     LoadTemplates();
-    SetClientSize(300, 200);
+    // The size of the wizard's page area: the controls above are placed in it (a taller
+    // page would be squeezed into the area, its lists with it).
+    SetClientSize(300, 136);
 }
 
 void DlgFileGeneral::FillCategories()

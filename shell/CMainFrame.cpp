@@ -441,15 +441,16 @@ void CMainFrame::ShowStatusProgress(int done, int total, int messageId)
     m_progress->setTextVisible(false);
     m_progress->setGeometry(host->rect());
     m_progress->show();
+    QString text = LoadResourceString(messageId);
     if (step == 10 && done >= total) {
         destroyProgress();
         m_progressStep = 0;
-        // The style message's completion text does not follow it directly in the table.
-        messageId = messageId == JavaEditorStrings::InitializingStyle ? int(JavaEditorStrings::InitializingStyleCompleted)
-                                                                      : messageId + 1;
+        // An editor's styling runs at every opening and is over when its text shows: the
+        // pane is left empty then, not holding its completion for the rest of the session.
+        text = messageId == JavaEditorStrings::InitializingStyle ? QString() : LoadResourceString(messageId + 1);
     }
     if (QLabel* message = m_statusPanes.value(0))
-        message->setText(LoadResourceString(messageId));
+        message->setText(text);
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event)

@@ -90,6 +90,8 @@ public:
     QDockWidget* pane(int id) const;
     bool isPaneClosed(int id) const;
     void showPane(int id, bool activate = true);
+    // Shows the refactoring preview's pane, tall enough to read a change in.
+    void showRefactorPreview();
     void closePane(int id);
     // Puts a subsystem's window into its pane (replacing the placeholder).
     void setPaneWidget(int id, QWidget* widget);

@@ -22,6 +22,8 @@
 #include "shell/ShellIds.h"
 #include "shell/kit/ShellDocument.h"
 
+#include <QDockWidget>
+
 using namespace ShellIds;
 using namespace RefactorCommandIds;
 
@@ -55,7 +57,7 @@ void CMainFrame::createRefactorPane()
     m_refactorPreview = new PanRefactorPreview(*m_refactorDocuments, *m_refactorPrompts, refactorBackupRoot, this);
     m_refactorContext = std::make_unique<FrameRefactorContext>(*this, *m_refactorPreview);
     setPaneWidget(PaneRefactorPreview, m_refactorPreview);
-    connect(m_refactorPreview, &PanRefactorPreview::showRequested, this, [this] { showPane(PaneRefactorPreview); });
+    connect(m_refactorPreview, &PanRefactorPreview::showRequested, this, [this] { showRefactorPreview(); });
     connect(m_refactorPreview, &PanRefactorPreview::stateChanged, this, [this] { updateCommandUI(); });
     m_refactorPreview->openInEditor = [this](const QString& path, int line, int column) {
         ActivateOrOpenDocument(*this, path, true, false);
@@ -108,4 +110,17 @@ bool CMainFrame::PushDownAtCaret()
         return false;
     RefactorRoles roles{m_refactorPrompts.get(), m_refactorContext.get(), m_refactorContext.get()};
     return refactor_test_copy(roles, *text, *m_refactorDocuments);
+}
+
+void CMainFrame::showRefactorPreview()
+{
+    showPane(PaneRefactorPreview);
+    // A preview is read line by line and compared with its file: its pane gets at least two
+    // fifths of the window's height (the output group's first-start fifth shows four lines).
+    QDockWidget* dock = pane(PaneRefactorPreview);
+    if (!dock || dock->isFloating())
+        return;
+    const int wanted = height() * 2 / 5;
+    if (dock->height() < wanted)
+        resizeDocks({ dock }, { wanted }, Qt::Vertical);
 }

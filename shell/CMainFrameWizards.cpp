@@ -9,6 +9,7 @@
 
 #include "foundation/PathUtils.h"
 #include "project/AdmProject.h"
+#include "project/AdmServer.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 #include "projectui/DlgExport.h"
@@ -137,7 +138,8 @@ void CMainFrame::buildProjectUiCommands()
         sources.program.programFolder = GetProgramFolder();
         sources.program.appDataFolder = GetAppDataFolder(true);
         sources.program.jdk = defaultJdkProfile();
-        // Server profiles come with the server settings; until then no server is exported.
+        if (CGlobalSetting::hasInstance())
+            sources.program.server = CGlobalSetting::getInstance()->serverProfiles().defaultProfile();
         sources.documentsFolder = GetDocumentsFolder();
         DlgExport wizard(std::move(sources), this);
         PromptService::execDialog(&wizard);

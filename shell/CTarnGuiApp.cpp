@@ -55,8 +55,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -560,9 +558,9 @@ void CTarnGuiApp::ShutdownCodeModel()
         return;
     GlobalSymbolsDatabase& model = getGlobalSymbolsDatabase();
     model.shutdownSymbolsDatabase();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // The core manager's loaders must end before the model's statics are destroyed.
-    model.getCoreManager().waitForJobs();
+    // Every loader (the class library's and the projects') ends here, before the application
+    // object goes.
+    model.stopLoadersAndWait();
 }
 
 AdmFile* CTarnGuiApp::AddExternalFile(const QString& path)

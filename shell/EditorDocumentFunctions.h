@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -17,8 +16,6 @@ VemtoView* GetActiveEditorView(const CMainFrame& frame);
 // The first editor view of every open document, in the frame's document order; documents
 // without one add nothing.
 std::vector<VemtoView*> CollectAllViews(const CMainFrame& frame);
-// The collected view whose document has exactly this path, or null.
-VemtoView* FindEditorViewByPath(const CMainFrame& frame, const QString& path);
 
 // The editor view whose edit control has the keyboard focus: the active editor, else the
 // other view that holds the focus (the refactoring preview's); null when no edit control has it.
@@ -39,8 +36,3 @@ void TouchJavaViews(const CTarnGuiApp& app);
 // their markers; a document of no project drops the bookmarks of its path instead.
 void ReattachMarkers(const CMainFrame& frame, CGenericEditorView* view);
 
-// Opening documents that are no file on disk: a text in memory in the Java editor, and an
-// entry of an archive (the JDK's source archive keeps its entries under a module folder,
-// "java.base/java/lang/String.java", so a name without it is found by its ending).
-ShellDocument* OpenDocumentFromMemory(const QByteArray& bytes, const QString& title);
-ShellDocument* OpenZipEntryAsDocument(const QString& archivePath, const QString& entryName);

@@ -4,13 +4,13 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/FrameDebugger.h"
+#include "shell/kit/DesktopOpener.h"
 #include "shell/kit/ShellDocument.h"
 
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "shell/CChildFrame.h"
 
-#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QUrl>
@@ -84,7 +84,7 @@ bool FrameProjectManagerHost::runFrameCommand(int id)
 
 void FrameProjectManagerHost::shellOpen(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    DesktopOpener::open(QUrl::fromLocalFile(path).toString());
 }
 
 void FrameProjectManagerHost::viewFileInBrowser(const QString& path)

@@ -152,7 +152,7 @@ inline int findSymbol(SourceFileSet& set, const SymbolQuery& query)
         std::cout << text.toStdString() << '\n';
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    std::cout << '>' << lines.size() << " occurrence(s) have been found.Completed in " << seconds << " sec(s)\n";
+    std::cout << '>' << lines.size() << " occurrence(s) have been found. Completed in " << seconds << " sec(s)\n";
     return 0;
 }
 

@@ -607,7 +607,7 @@ void SearchTxtUtil::findInFiles()
     m_outputPane->flushText();
     const qint64 seconds = started.secsTo(QDateTime::currentDateTime());
     m_outputPane->appendOutput(
-        QStringLiteral("%1 occurrence(s) have been found.Completed in %2 sec(s)").arg(matches).arg(seconds), 1);
+        QStringLiteral("%1 occurrence(s) have been found. Completed in %2 sec(s)").arg(matches).arg(seconds), 1);
     m_outputPane->setLineInfo(0, QString(), -1, -1);
     m_outputPane->setLineInfo(0, QString(), -1, -1);
 }

@@ -36,11 +36,11 @@ DlgExtractType::DlgExtractType(bool superclass, Receiver to, QWidget* parent) : 
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("2"));
     const int bottom = AnchorLeft | AnchorBottom;
-    AddAnchoredControlDlu(nameLabel, 4, 6, 60, 14, AnchorLeft | AnchorTop);
-    AddAnchoredControlDlu(name, 68, 4, 152, 14, AnchorLeft | AnchorTop | AnchorRight);
+    AddAnchoredControlDlu(nameLabel, 4, 6, 66, 14, AnchorLeft | AnchorTop);
+    AddAnchoredControlDlu(name, 72, 4, 148, 14, AnchorLeft | AnchorTop | AnchorRight);
     AddAnchoredControlDlu(membersLabel, 4, 22, 80, 14, AnchorLeft | AnchorTop);
     AddAnchoredControlDlu(members, 4, 36, 216, 120, AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
-    AddAnchoredControlDlu(allAbstract, 4, 156, 120, 14, bottom);
+    AddAnchoredControlDlu(allAbstract, 4, 156, 216, 14, bottom);
     AddAnchoredControlDlu(selectAll, 4, 174, 50, 14, bottom);
     AddAnchoredControlDlu(deselectAll, 58, 174, 50, 14, bottom);
     AddAnchoredControlDlu(ok, 116, 174, 50, 14, bottom);

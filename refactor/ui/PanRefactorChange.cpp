@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPainter>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 
@@ -64,6 +65,11 @@ PanRefactorChange::PanRefactorChange(QWidget* parent) : QTreeWidget(parent)
     setRootIsDecorated(true);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setItemDelegate(new MarkupDelegate(this));
+    // Paths are shown whole: the column is as wide as its widest row, scrolled sideways
+    // when the pane is narrower.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (filling)
             return;

@@ -1,5 +1,7 @@
 #include "shell/kit/DesktopOpener.h"
 
+#include "shell/kit/PromptService.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -9,6 +11,16 @@ DesktopOpener::Opener& opener()
 {
     static DesktopOpener::Opener o;
     return o;
+}
+
+void tellNoHandler(const QUrl& url)
+{
+    const QString where = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    const QString what = url.isLocalFile() ? url.fileName() : where;
+    PromptService::messageBox(QStringLiteral("%1 could not be opened: no web browser or other program to show it was found.\r\n"
+                                             "It is at %2")
+                                  .arg(what, where),
+                              PromptService::MB_OK | PromptService::MB_ICONWARNING);
 }
 } // namespace
 
@@ -22,7 +34,8 @@ int DesktopOpener::open(const QString& address)
     const QUrl url(address);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return FileNotFound;
-    if (opener())
-        return opener()(address);
-    return QDesktopServices::openUrl(url) ? Opened : FileNotFound;
+    const int result = opener() ? opener()(address) : (QDesktopServices::openUrl(url) ? Opened : NoHandler);
+    if (result == NoHandler)
+        tellNoHandler(url);
+    return result;
 }

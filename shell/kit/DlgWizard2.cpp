@@ -25,7 +25,7 @@ DlgWizard2::DlgWizard2(QWidget* parent, int templateId)
     f.setWeight(QFont::Bold);
     f.setStyleHint(QFont::SansSerif);
     m_title->setFont(f);
-    AddAnchoredControlDlu(m_title, 104, 4, 400, 10, 3);
+    AddAnchoredControlDlu(m_title, 104, 3, 400, 11, 3); // a line of the bold title font
     m_pageArea = new QWidget(this);
     m_pageArea->setObjectName(QString::number(ControlIds::Wizard2PageArea));
     AddAnchoredControlDlu(m_pageArea, 100, 14, 300, 162, 15);

@@ -6,9 +6,18 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include <memory>
 
 namespace {
+
+const char* const ResultProperty = "result";
+
+// Room of the title bar beside its text: the window's icon and its buttons.
+constexpr int TitleBarChrome = 160;
 
 class DefaultBackend : public PromptService::Backend
 {
@@ -17,37 +26,14 @@ public:
     {
         if (!owner)
             owner = QApplication::activeWindow();
-        QMessageBox box(owner);
-        box.setText(r.text);
-        box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
-        switch (r.style & PromptService::MB_ICONMASK) {
-        case PromptService::MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-        case PromptService::MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case PromptService::MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-        case PromptService::MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: break;
-        }
-        QList<QPair<QAbstractButton*, int>> map;
-        for (int i = 0; i < r.buttons.size(); ++i) {
-            const auto& b = r.buttons.at(i);
-            const auto role = (b.result == PromptService::IDCANCEL) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-            QPushButton* button = box.addButton(b.text, role);
-            if (i == 0)
-                box.setDefaultButton(button);
-            map.append({ button, b.result });
-        }
-        QCheckBox* check = nullptr;
-        if (!r.checkBoxLabel.isEmpty()) {
-            check = new QCheckBox(r.checkBoxLabel, &box);
-            check->setChecked(r.checkBoxChecked);
-            box.setCheckBox(check);
-        }
+        std::unique_ptr<QMessageBox> made(PromptService::makeMessageBox(owner, r));
+        QMessageBox& box = *made;
+        QCheckBox* check = box.checkBox();
         box.exec();
         if (check)
             r.checkBoxChecked = check->isChecked();
-        for (const auto& m : map)
-            if (box.clickedButton() == m.first)
-                return m.second;
+        if (QAbstractButton* clicked = box.clickedButton(); clicked && clicked->property(ResultProperty).isValid())
+            return clicked->property(ResultProperty).toInt();
         // Closed by the window's close button: the cancel answer when there is one.
         for (const auto& b : r.buttons)
             if (b.result == PromptService::IDCANCEL)
@@ -77,6 +63,42 @@ DefaultBackend g_default;
 PromptService::Backend* g_backend = nullptr;
 
 } // namespace
+
+QMessageBox* PromptService::makeMessageBox(QWidget* owner, const Request& r)
+{
+    auto* box = new QMessageBox(owner);
+    box->setText(r.text);
+    box->setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
+    switch (r.style & MB_ICONMASK) {
+    case MB_ICONERROR: box->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box->setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    for (int i = 0; i < r.buttons.size(); ++i) {
+        const Button& b = r.buttons.at(i);
+        const auto role = (b.result == IDCANCEL) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        QPushButton* button = box->addButton(b.text, role);
+        button->setProperty(ResultProperty, b.result);
+        if (i == 0)
+            box->setDefaultButton(button);
+    }
+    if (!r.checkBoxLabel.isEmpty()) {
+        auto* check = new QCheckBox(r.checkBoxLabel, box);
+        check->setChecked(r.checkBoxChecked);
+        box->setCheckBox(check);
+    }
+    // A message box sizes itself to its text: a short text would cut the title. A row of
+    // the title's width under the rest keeps it whole.
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + TitleBarChrome;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
+}
 
 void PromptService::setBackend(Backend* backend)
 {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 // Every message box, file dialog and modal dialog of the shell goes through here, so that
@@ -76,6 +77,11 @@ public:
     static bool chooseColor(unsigned& rgb);
     // Runs a modal dialog; the dialog's result code.
     static int execDialog(QDialog* dialog);
+
+    // The message box the default backend shows for a request (the caller owns it; each
+    // button's property "result" holds its answer). It is at least as wide as its title
+    // needs, so that the title bar shows the title whole.
+    static QMessageBox* makeMessageBox(QWidget* owner, const Request& request);
 
     // The standard buttons of a style, with their texts.
     static QList<Button> standardButtons(int style);

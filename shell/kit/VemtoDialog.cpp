@@ -1,16 +1,19 @@
 #include "shell/kit/VemtoDialog.h"
 
+#include "shell/kit/DesktopOpener.h"
 #include "shell/kit/PromptService.h"
 
 #include "foundation/PathUtils.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 std::function<void(const QString&)> g_helpOpener;
@@ -26,11 +29,62 @@ VemtoDialog::~VemtoDialog() = default;
 
 QRect VemtoDialog::dluToPixels(const QRect& dlu) const
 {
-    // Dialog units: a quarter of the average character width, an eighth of its height.
+    // Dialog units: a quarter of the dialog font's average character width, an eighth of its
+    // height. The average is that of the 52 letters, rounded (not the font's own average
+    // character, which a font may make narrower than its letters: the texts measured in
+    // these units were then cut).
     const QFontMetrics fm(font());
-    const int cx = fm.averageCharWidth();
+    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int cx = std::max(1, (letters / 26 + 1) / 2);
     const int cy = fm.height();
     return QRect(dlu.x() * cx / 4, dlu.y() * cy / 8, dlu.width() * cx / 4, dlu.height() * cy / 8);
+}
+
+void VemtoDialog::giveLabelsTheirControls()
+{
+    // A label's mnemonic moves to the control that follows it (the next focusable sibling,
+    // in the order the dialog made them); a label that no control follows shows its text
+    // without the mark, never a raw "&".
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() || label->textFormat() == Qt::RichText || !hasMnemonic(label->text()))
+            continue;
+        QWidget* next = nullptr;
+        if (QWidget* parent = label->parentWidget()) {
+            const QObjectList siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size() && !next; ++i) {
+                auto* w = qobject_cast<QWidget*>(siblings.at(i));
+                if (w && !qobject_cast<QLabel*>(w) && w->focusPolicy() != Qt::NoFocus)
+                    next = w;
+            }
+        }
+        if (next)
+            label->setBuddy(next);
+        else
+            label->setText(withoutMnemonic(label->text()));
+    }
+}
+
+bool VemtoDialog::hasMnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return true;
+        ++i; // "&&" is an ampersand
+    }
+    return false;
+}
+
+QString VemtoDialog::withoutMnemonic(const QString& text)
+{
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i; // "&x" shows x, "&&" one ampersand
+        plain += text.at(i);
+    }
+    return plain;
 }
 
 void VemtoDialog::SetClientSize(int width, int height)
@@ -116,7 +170,7 @@ void VemtoDialog::openHelpTopic(const QString& topic)
                                   PromptService::MB_OK | PromptService::MB_ICONWARNING);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    DesktopOpener::open(QUrl::fromLocalFile(page).toString());
 }
 
 void VemtoDialog::keyPressEvent(QKeyEvent* event)
@@ -130,6 +184,8 @@ void VemtoDialog::keyPressEvent(QKeyEvent* event)
 
 bool VemtoDialog::event(QEvent* event)
 {
+    if (event->type() == QEvent::Show)
+        giveLabelsTheirControls();
     // F1 pressed in any control reaches the dialog as a shortcut override first.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -37,6 +37,11 @@ public:
     void AddAnchoredControl(QWidget* control, int left, int top, int width, int height, int anchors);
     QRect dluToPixels(const QRect& dlu) const;
 
+    // Whether a control text marks a mnemonic ("&File"; "&&" is a plain ampersand), and the
+    // text as shown without it.
+    static bool hasMnemonic(const QString& text);
+    static QString withoutMnemonic(const QString& text);
+
     const QList<VemtoDialogControl>& anchoredControls() const { return m_controls; }
     QSize baseClientSize() const { return m_base; }
 
@@ -62,6 +67,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Before the dialog shows: each label with a mnemonic gets the control after it.
+    void giveLabelsTheirControls();
+
     int m_templateId;
     QSize m_base;
     QString m_helpTopic = QStringLiteral("Welcome.html");

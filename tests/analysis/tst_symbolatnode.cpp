@@ -99,30 +99,6 @@ TEST_F(SymbolAtNodeTest, QualifiedNameRoots)
     EXPECT_FALSE(getQualifiedNameRoot(antlr::RefAST()));
 }
 
-TEST_F(SymbolAtNodeTest, CompletionSymbolKindsAndSteps)
-{
-    SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    int options = -1;
-    // Without member access the name's place decides: a field.
-    EXPECT_EQ("o.Over.values", describe(findCompletionSymbol(at("r += |values[0]"), 0, false, options)));
-    EXPECT_EQ(ExpressionType::OrdinaryAccess, options);
-    // An index step leaves the element type, which names no symbol.
-    options = -1;
-    EXPECT_EQ("null", describe(findCompletionSymbol(at("r += |values[0]"), 1, false, options)));
-    EXPECT_NE(-1, options);
-    // Member access on a method name applies the call.
-    EXPECT_EQ("null", describe(findCompletionSymbol(at("r += |put(1L)"), 0, true, options)));
-    // The class after new: its kinds, no call and no index step.
-    EXPECT_EQ("o.Over", describe(findCompletionSymbol(at("new |Over()"), 2, true, options)));
-    // A member of an array value: the array class's length.
-    antlr::RefAST length = at("values.|length");
-    ASSERT_TRUE(length);
-    EXPECT_EQ("length", length->getText());
-    LSymbolRef field = findCompletionSymbol(length, 0, false, options);
-    ASSERT_TRUE(field);
-    EXPECT_EQ("length", field->name.toStdString(65001));
-}
-
 TEST_F(SymbolAtNodeTest, ArrayLengthThroughTheArrayClass)
 {
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
@@ -141,8 +117,6 @@ TEST(SymbolAtNodeSeededTest, NoOverloadWithTheRightCountGivesNothing)
     antlr::RefAST node = project.node(QStringLiteral("s/Seeded.java"), "|t(1, 2)");
     ASSERT_TRUE(node);
     EXPECT_EQ("null", describe(findReferencedSymbol(node)));
-    // The identifier answer takes no arguments into account.
-    EXPECT_NE("null", describe(findIdentifierSymbol(node)));
 }
 
 } // namespace

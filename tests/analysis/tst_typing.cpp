@@ -135,20 +135,6 @@ TEST_F(TypingTest, ImportedJdkClassesResolveThroughTheImports)
     EXPECT_EQ("java.util.List.size()", describe(findReferencedSymbol(at("imported.|size()"))));
 }
 
-TEST_F(TypingTest, IdentifierSymbolAnswersOnlyForNames)
-{
-    SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    EXPECT_EQ("p.Foo.x", describe(findIdentifierSymbol(at("other.next.next.|x"))));
-    EXPECT_EQ("package java.util", describe(findIdentifierSymbol(at("java.|util.List<String> list"))));
-    // A DOT node is no identifier: nothing is evaluated.
-    antlr::RefAST dot = at("other|.next.next");
-    ASSERT_TRUE(dot);
-    EXPECT_EQ(JavaTokenTypes::DOT, dot->getType());
-    EXPECT_EQ("null", describe(findIdentifierSymbol(dot)));
-    // Without overload choice the first candidate answers.
-    EXPECT_NE("null", describe(findIdentifierSymbol(at("|f(1)"))));
-}
-
 TEST_F(TypingTest, ExpressionClassesAndClassLiterals)
 {
     struct Case
@@ -241,21 +227,6 @@ TEST_F(TypingTest, ResolutionCacheHoldsEvaluatedDots)
     evaluateExpressionType(x, e);
     EXPECT_EQ("p.Foo.x", describe(resolveReferencedSymbol(e, x, nullptr, nullptr, &cache)));
     EXPECT_EQ(2u, cache.size());
-}
-
-TEST_F(TypingTest, CompletionSymbolAfterCallsAndIndexes)
-{
-    SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    int options = 0;
-    // Member access after make(...): the call step gives its result type.
-    EXPECT_EQ("p.Foo.make(int)", describe(findCompletionSymbol(at("Foo.|make(3)"), 0, false, options)));
-    EXPECT_EQ(ExpressionType::OrdinaryAccess, options); // the options after the method step
-    LSymbolRef afterCall = findCompletionSymbol(at("Foo.|make(3)"), 0, true, options);
-    EXPECT_EQ("null", describe(afterCall)); // a call result names no symbol
-    // The class name right after new takes the kinds of its place, no call step.
-    options = -1;
-    EXPECT_EQ("p.Foo", describe(findCompletionSymbol(at("new |Foo(2)"), 3, true, options)));
-    EXPECT_NE(-1, options);
 }
 
 TEST_F(TypingTest, NullAndUnattachedNodesAnswerNothing)

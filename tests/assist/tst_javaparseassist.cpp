@@ -149,11 +149,11 @@ TEST(JavaparseAssistTest, ReferencesAndFindSymbolTable)
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("references=5 files=4 ms="))) << lines[5].toStdString();
     lines = run({QStringLiteral("--find-symbol"), QStringLiteral("Squ"), QStringLiteral("--prefix")});
     EXPECT_EQ((QStringList{QStringLiteral(">Searching for symbol \"Squ\""), QStringLiteral("Class: \"r.Square\" - r/Square.java(3,14)"),
-                           QStringLiteral(">1 occurrence(s) have been found.Completed in 0 sec(s)")}),
+                           QStringLiteral(">1 occurrence(s) have been found. Completed in 0 sec(s)")}),
               lines);
     // A whole word by default: "Squ" names nothing.
     lines = run({QStringLiteral("--find-symbol"), QStringLiteral("Squ")});
-    EXPECT_EQ(QStringLiteral(">0 occurrence(s) have been found.Completed in 0 sec(s)"), lines.last());
+    EXPECT_EQ(QStringLiteral(">0 occurrence(s) have been found. Completed in 0 sec(s)"), lines.last());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "EditControlTestUtil.h"
 #include "editcontrol/MarkerImages.h"
-#include "foundation/CScintillaCtrlIStreamWrapper.h"
 #include "platform/MessageLayer.h"
 
 #include <QThread>
@@ -457,14 +456,6 @@ TEST(Threads, AWorkerSendsThroughTheMessageLayer)
     }
     worker.join();
     EXPECT_EQ(length.load(), 11);
-}
-
-TEST(TextSource, TheEditorStreamReadsTheControlsText)
-{
-    LexedControl lexed("class A {}\n");
-    CScintillaCtrlIStreamWrapper stream(*lexed.control);
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "class A {}\n");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "foundation/KillThreadException.h"
 #include "foundation/Log.h"
-#include "foundation/PtrBuffer.h"
 #include "foundation/RestartableWorker.h"
 #include "foundation/ThreadsMonitor.h"
 #include "platform/ManualResetEvent.h"
@@ -38,7 +37,7 @@ bool pollUntil(const std::function<bool()>& condition, qint64 timeoutMs = Genero
 }
 
 // What the job of a test worker does and saw. Each run announces itself through `entered`
-// and then waits for `proceed`, watching its stop flag through a PtrBuffer as a parse does.
+// and then waits for `proceed`, watching its stop flag as a parse does.
 struct Probe
 {
     std::atomic<int> runs{0};
@@ -72,11 +71,11 @@ void probeJob(RestartableWorker* worker)
     probe->nice = ThreadPriority::currentNice();
     ++probe->runs;
     probe->entered.set();
-    PtrBuffer stopFlags;
-    stopFlags.push(worker->stopFlag());
+    const std::atomic<bool>* stopFlag = worker->stopFlag();
     try {
         while (!probe->proceed.wait(1))
-            stopFlags.checkKillThread();
+            if (stopFlag->load())
+                throw KillThreadException();
     } catch (const KillThreadException&) {
         ++probe->killed;
         if (probe->extra)
@@ -129,26 +128,6 @@ protected:
 using RestartableWorkerThreadTest = WorkerFixture;
 
 } // namespace
-
-TEST(PtrBufferTest, AnySetFlagKillsAndAnEmptyListNever)
-{
-    PtrBuffer empty;
-    EXPECT_NO_THROW(empty.checkKillThread());
-
-    std::atomic<bool> first{false}, second{false};
-    PtrBuffer flags;
-    flags.push(&first);
-    flags.push(&second);
-    ASSERT_EQ(flags.count(), 2);
-    EXPECT_EQ(flags.at(1), &second);
-    EXPECT_FALSE(flags.isAnySet());
-    EXPECT_NO_THROW(flags.checkKillThread());
-    for (std::atomic<bool>* flag : {&first, &second}) {
-        *flag = true;
-        EXPECT_THROW(flags.checkKillThread(), KillThreadException);
-        *flag = false;
-    }
-}
 
 TEST_F(RestartableWorkerThreadTest, RunsTheJobOnceBelowNormalAndCompletes)
 {

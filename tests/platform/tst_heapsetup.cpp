@@ -46,6 +46,13 @@ QByteArray hugePagesAt(const void* address)
     return "not found";
 }
 
+// The name the system lists the process under (ps, top, its log).
+QByteArray processName()
+{
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray("unreadable");
+}
+
 // Runs before main in the started copy.
 const bool probeRan = [] {
     const char* report = std::getenv(ProbeReport);
@@ -74,6 +81,7 @@ const bool probeRan = [] {
         out.write("start " + start + '\n');
         out.write("now " + shown(std::getenv(HeapSetup::TunablesVariable)) + '\n');
         out.write("carried " + shown(std::getenv(HeapSetup::CarriedVariable)) + '\n');
+        out.write("name " + processName() + '\n');
         out.write("huge pages " + hugePagesAt(blocks.back()) + '\n');
         out.close();
     }
@@ -127,7 +135,9 @@ TEST(HeapSetupTest, TheProgramStartsWithHugePagesAndGoesOnWithTheCallersEnvironm
         const bool applied = HeapSetup::canApply() && QByteArray(c.startWhenSet) != c.caller;
         const QByteArray start = shown(applied ? c.startWhenSet : c.caller);
         QByteArray found = report.readAll();
-        QByteArray expected = "start " + start + "\nnow " + shown(c.caller) + "\ncarried unset\n";
+        // The program goes on under its own name, executed again or not.
+        const QByteArray name = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1).left(15).toUtf8();
+        QByteArray expected = "start " + start + "\nnow " + shown(c.caller) + "\ncarried unset\nname " + name + '\n';
         if (systemGivesHugePagesOnRequestOnly()) {
             // Elsewhere every mapping may have them, asked or not.
             expected += QByteArray("huge pages ") + (applied || QByteArray(c.caller).endsWith("=1") ? "yes" : "no") + '\n';

@@ -456,6 +456,73 @@ TEST_F(AppTest, TheProgramKeepsItsLogInThePerUserFolder)
     EXPECT_EQ(QFileInfo(programLog).lastModified(), programLogTime) << "the program folder's log was touched";
 }
 
+// The program, started for real, lists under its own name (ps, top and the system's log show
+// it), whatever its start-up does before the window.
+TEST_F(AppTest, TheRunningProgramIsListedUnderItsOwnName)
+{
+    const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
+    if (!QFileInfo::exists(binary))
+        GTEST_SKIP() << "quendrail_java is not built";
+    const QString userLog = home.perUserFolder() + "/$log_tmp.txt";
+    QProcess ide;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    ide.setProcessEnvironment(env);
+    ide.start(binary, {});
+    ASSERT_TRUE(ide.waitForStarted(30000));
+    bool logged = false;
+    for (int i = 0; i < 300 && !logged; ++i) {
+        logged = readFile(userLog).contains("Load user setting");
+        if (!logged)
+            ide.waitForFinished(100);
+    }
+    const QByteArray name = readFile(QStringLiteral("/proc/%1/comm").arg(ide.processId())).trimmed();
+    ide.kill();
+    ide.waitForFinished(30000);
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(name.toStdString(), "quendrail_java");
+}
+
+// Options are no file names: they answer on the standard output and start nothing.
+TEST_F(AppTest, HelpAndVersionOptionsAnswerAndEndTheStart)
+{
+    const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
+    if (!QFileInfo::exists(binary))
+        GTEST_SKIP() << "quendrail_java is not built";
+    struct Case
+    {
+        QStringList arguments;
+        QStringList printed;
+    };
+    const Case cases[] = {
+        { { "--help" }, { "Usage: quendrail_java [FILE]...", "--version", "--help" } },
+        { { "--version" }, { QString("Quendrail IDE for Java ") + CTarnGuiApp::VersionText + "\n" } },
+        { { "A.java", "--help" }, { "Usage: quendrail_java" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        run.setProcessEnvironment(env);
+        run.setWorkingDirectory(work.path());
+        run.start(binary, c.arguments);
+        const bool ended = run.waitForFinished(30000);
+        if (!ended) {
+            run.kill();
+            run.waitForFinished(30000);
+        }
+        ASSERT_TRUE(ended) << "the program started instead of answering";
+        EXPECT_EQ(run.exitCode(), 0);
+        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        for (const QString& text : c.printed)
+            EXPECT_TRUE(out.contains(text)) << out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.perUserFolder() + "/$log_tmp.txt")) << "the program started";
+    }
+}
+
 TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
 {
     const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
@@ -561,24 +628,6 @@ TEST_F(AppTest, AFailedSaveAtCloseKeepsTheEditorOpen)
     EXPECT_FALSE(child->close());
     EXPECT_TRUE(frame->documentList().contains(document));
     EXPECT_TRUE(document->isModified());
-}
-
-TEST_F(AppTest, SourceArchiveEntriesOpenWithoutTheirModuleFolder)
-{
-    const QString srcZip = "/usr/lib/jvm/java-17-openjdk-amd64/lib/src.zip";
-    if (!QFileInfo::exists(srcZip))
-        GTEST_SKIP() << "no JDK source archive";
-    ASSERT_TRUE(app.InitInstance({}));
-    ShellDocument* document = OpenZipEntryAsDocument(srcZip, "java/lang/Runnable.java");
-    ASSERT_NE(document, nullptr);
-    EXPECT_EQ(document->path(), "java.base/java/lang/Runnable.java");
-    EXPECT_EQ(document->title(), "Runnable.java");
-    EXPECT_EQ(document->docTemplate()->resourceId(), 322);
-    EXPECT_FALSE(document->isModified());
-    auto* view = qobject_cast<VemtoView*>(document->view());
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->GetText().contains("public interface Runnable"));
-    EXPECT_EQ(OpenZipEntryAsDocument(srcZip, "java/lang/NoSuchType.java"), nullptr);
 }
 
 TEST_F(AppTest, TheStatusBarShowsTheActiveEditorsPositionAccessLineEndsAndEncoding)

@@ -45,10 +45,10 @@ TEST_F(EditorFunctionsTest, TheActiveViewAndTheViewOfAPathAreFoundAmongAllOpenEd
     EXPECT_NE(std::find(views.begin(), views.end(), second), views.end());
 
     const QString firstPath = work.filePath(QStringLiteral("First.txt"));
-    EXPECT_EQ(FindEditorViewByPath(*frame, firstPath), first);
+    EXPECT_EQ(FindOpenDocumentView(*frame, firstPath), first);
     // Paths are compared exactly: another case names another file here.
-    EXPECT_EQ(FindEditorViewByPath(*frame, work.filePath(QStringLiteral("first.txt"))), nullptr);
-    EXPECT_EQ(FindEditorViewByPath(*frame, work.filePath(QStringLiteral("third.txt"))), nullptr);
+    EXPECT_EQ(FindOpenDocumentView(*frame, work.filePath(QStringLiteral("first.txt"))), nullptr);
+    EXPECT_EQ(FindOpenDocumentView(*frame, work.filePath(QStringLiteral("third.txt"))), nullptr);
 
     frame->activateDocument(first->GetDocument());
     EXPECT_EQ(GetActiveEditorView(*frame), first);
@@ -177,28 +177,6 @@ TEST_F(EditorFunctionsTest, TouchedJavaEditorsCountAsEditedAfterTheirLastParse)
     TouchJavaViews(app);
     EXPECT_GT(javaDocument->lastEditTick(), javaDocument->GetParseTimeStamp());
     EXPECT_EQ(textDocument->lastEditTick(), 0u) << "no Java editor";
-}
-
-TEST_F(EditorFunctionsTest, ATextFromMemoryHasALooseNodeWhileItIsOpen)
-{
-    const int before = int(app.externalFiles().size());
-    ShellDocument* document = OpenDocumentFromMemory("package p;\nclass Loose {}\n", QStringLiteral("mod/p/Loose.java"));
-    ASSERT_NE(document, nullptr);
-    auto* editor = dynamic_cast<CGenericEditorDoc*>(document);
-    ASSERT_NE(editor, nullptr);
-    AdmFile* node = editor->GetAdmFile();
-    ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->getKind(), AdmFile::Outside);
-    EXPECT_EQ(node->getPath(), QStringLiteral("mod/p/Loose.java"));
-    EXPECT_EQ(node->getDocument(), editor);
-    EXPECT_EQ(app.externalFiles().size(), before + 1);
-    EXPECT_TRUE(app.externalFiles().contains(node));
-
-    auto* child = qobject_cast<QMdiSubWindow*>(document->parent());
-    ASSERT_NE(child, nullptr);
-    EXPECT_TRUE(child->close());
-    QApplication::processEvents();
-    EXPECT_EQ(app.externalFiles().size(), before) << "the node goes with its document";
 }
 
 TEST_F(EditorFunctionsTest, EscClosesAnEditorsListOrTipBeforeTheWindowsEscCommand)

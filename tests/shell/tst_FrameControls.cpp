@@ -11,6 +11,7 @@
 
 #include "foundation/PathUtils.h"
 #include "project/AdmExtToolProfile.h"
+#include "project/AdmServer.h"
 #include "project/AdmSnippetsList.h"
 #include "project/CGlobalSetting.h"
 #include "projectui/DlgExport.h"
@@ -390,6 +391,15 @@ TEST_F(FrameControlsTest, DialogsOfSubsystemsNotBuiltStayDisabled)
 TEST_F(FrameControlsTest, ExportCommandOpensTheExportWizard)
 {
     ASSERT_TRUE(frame->queryCommand(16864).enabled);
+    AdmServerList& servers = CGlobalSetting::getInstance()->serverProfiles();
+    if (!servers.defaultProfile()) {
+        auto made = std::make_unique<AdmServerTC>();
+        made->setName(QStringLiteral("Tomcat"));
+        made->setHomePath(QStringLiteral("/usr/share/tomcat10"));
+        servers.setDefaultProfile(servers.append(std::move(made)));
+    }
+    const AdmServer* server = servers.defaultProfile();
+    ASSERT_NE(server, nullptr);
     bool seen = false;
     prompts.onDialog = [&](QDialog* dialog) {
         auto* wizard = qobject_cast<DlgExport*>(dialog);
@@ -400,6 +410,10 @@ TEST_F(FrameControlsTest, ExportCommandOpensTheExportWizard)
             EXPECT_FALSE(wizard->page()->exportWorkspaceCheck()->isEnabled());
             EXPECT_TRUE(wizard->page()->exportProgramCheck()->isEnabled());
             EXPECT_EQ(wizard->page()->programFolderEdit()->text(), GetDocumentsFolder());
+            // The program copy takes the default JDK and server profiles with it.
+            const ExportSources& sources = wizard->page()->sources();
+            EXPECT_EQ(sources.program.jdk, frame->defaultJdkProfile());
+            EXPECT_EQ(sources.program.server, server);
         }
         return int(QDialog::Rejected);
     };

@@ -343,11 +343,11 @@ TEST_F(MainFrameTest, StatusProgressFollowsTheSteps)
     frame->ShowStatusProgress(10, 10, 917);
     EXPECT_EQ(frame->statusProgress(), nullptr);
     EXPECT_EQ(frame->statusPaneText(0), "Initializing files... Completed");
-    // The editor's styling progress ends with its own completion text, never a missing one.
+    // The editor's styling progress, made at every opening, leaves nothing behind when done.
     frame->ShowStatusProgress(3, 10, JavaEditorStrings::InitializingStyle);
     EXPECT_EQ(frame->statusPaneText(0), "Initializing style...");
     frame->ShowStatusProgress(10, 10, JavaEditorStrings::InitializingStyle);
-    EXPECT_EQ(frame->statusPaneText(0), "Initializing style... Completed");
+    EXPECT_EQ(frame->statusPaneText(0), "");
     frame->OnParseStarted();
     ASSERT_NE(frame->statusProgress(), nullptr);
     EXPECT_EQ(frame->statusProgress()->maximum(), 0); // marquee

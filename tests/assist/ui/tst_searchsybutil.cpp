@@ -110,7 +110,7 @@ TEST_F(SearchSybUtilTest, FindSymbolInTheProjectWritesPlacesThatOpen)
     EXPECT_TRUE(lines.contains(QStringLiteral("Method: double \"Square.area()\" - r/Square.java(10,19)")))
         << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Method: double \"Circle.area()\" - r/Circle.java(10,19)")));
-    EXPECT_EQ(">3 occurrence(s) have been found.Completed in 0 sec(s)", lines.last().toStdString());
+    EXPECT_EQ(">3 occurrence(s) have been found. Completed in 0 sec(s)", lines.last().toStdString());
     EXPECT_EQ(3, search->getResultCount());
     EXPECT_EQ(1, context.shown);
     // Header one record, each hit one, summary two.
@@ -182,7 +182,7 @@ TEST_F(SearchSybUtilTest, FindAllReferencesWritesSortedHitsAndAsksAboutObject)
     const QStringList expected{QStringLiteral(">Searching for all references of symbol \"r.Square.toString\""),
                                QStringLiteral("\"r/Square.java\"(14,19):    public String toString() {"),
                                QStringLiteral("\"r/Use.java\"(15,58):        System.out.println(total(all) + one.area() + one.toString());"),
-                               QStringLiteral("2 occurrence(s) have been found.Completed in 0 sec(s)")};
+                               QStringLiteral("2 occurrence(s) have been found. Completed in 0 sec(s)")};
     EXPECT_EQ(expected.join(QLatin1Char('\n')).toStdString(), paneLines().join(QLatin1Char('\n')).toStdString());
     // A method Object does not declare: no question.
     search->findAllReferences(&project->packageManager(), area, 100);
