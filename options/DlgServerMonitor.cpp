@@ -200,7 +200,7 @@ void DlgServerMonitor::OnDelete()
         }
         // A running server keeps its profile until it is turned off: without it nothing could
         // stop the server any more.
-        if (server->isStarted() || runsForActiveProject(server)) {
+        if (server->isStarted()) {
             PromptService::messageBox(ServerInUse, PromptService::MB_ICONERROR);
             return Refusal::Stop;
         }

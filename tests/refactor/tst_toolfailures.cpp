@@ -186,7 +186,7 @@ namespace {
 const QString jdkSources = QStringLiteral("/usr/lib/jvm/openjdk-17/lib/src.zip");
 
 // A copy of a few java.util sources of the JDK, as the project "src".
-class JdkSourcesTest : public ::testing::Test
+class JdkSourcesFailureTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -224,7 +224,7 @@ protected:
 
 } // namespace
 
-TEST_F(JdkSourcesTest, ARefactoringThatCannotBeAppliedWholeLeavesEveryFile)
+TEST_F(JdkSourcesFailureTest, ARefactoringThatCannotBeAppliedWholeLeavesEveryFile)
 {
     struct Case
     {
