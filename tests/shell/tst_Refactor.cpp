@@ -75,6 +75,22 @@ protected:
     // Lets the editors parse until the symbol at the caret resolves.
     static bool waitForSymbol(CJavaEditorView* view) { return waitForSymbolAtCaret(view); }
 
+    // Starts Rename on the symbol at the caret and answers its dialog with newName.
+    bool renameTo(const QString& newName)
+    {
+        prompts.onDialog = [newName](QDialog* dialog) {
+            if (qobject_cast<DlgBGParsingProgress*>(dialog))
+                return dialog->exec();
+            auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
+            if (!rename)
+                return int(QDialog::Rejected);
+            rename->nameEdit()->setText(newName);
+            rename->accept();
+            return rename->result();
+        };
+        return frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME);
+    }
+
     QByteArray compileAndRun()
     {
         QStringList files;
@@ -218,17 +234,7 @@ TEST_F(RefactorFrameTest, AnEditorClosedWhileItsFileIsPreviewedLeavesApplyToTheF
     ASSERT_TRUE(circle);
     circle->SendMessage(QsciScintillaBase::SCI_GOTOPOS, circle->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20));
     ASSERT_TRUE(waitForSymbol(circle));
-    prompts.onDialog = [](QDialog* dialog) {
-        if (qobject_cast<DlgBGParsingProgress*>(dialog))
-            return dialog->exec();
-        auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
-        if (!rename)
-            return int(QDialog::Rejected);
-        rename->nameEdit()->setText(QStringLiteral("size"));
-        rename->accept();
-        return rename->result();
-    };
-    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+    ASSERT_TRUE(renameTo(QStringLiteral("size")));
     PanRefactorPreview* preview = frame->refactorPreview();
     ASSERT_TRUE(preview->operation());
     // Show Circle's preview text, then close its editor while it is shown.
@@ -258,16 +264,6 @@ TEST_F(RefactorFrameTest, RenamingAClassRenamesItsFileNodeForTheBuildAndUndoBrin
     ASSERT_TRUE(circle);
     circle->SendMessage(QsciScintillaBase::SCI_GOTOPOS, circle->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 2, 14));
     ASSERT_TRUE(waitForSymbol(circle));
-    prompts.onDialog = [](QDialog* dialog) {
-        if (qobject_cast<DlgBGParsingProgress*>(dialog))
-            return dialog->exec();
-        auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
-        if (!rename)
-            return int(QDialog::Rejected);
-        rename->nameEdit()->setText(QStringLiteral("Round"));
-        rename->accept();
-        return rename->result();
-    };
     AdmProject* project = frame->workspace()->projects().front().get();
     const auto listed = [project]() {
         EXPECT_GE(project->writeSourceList(), 0);
@@ -283,7 +279,7 @@ TEST_F(RefactorFrameTest, RenamingAClassRenamesItsFileNodeForTheBuildAndUndoBrin
     renamed.replace(renamed.indexOf(QStringLiteral("Circle.java")), QStringLiteral("Round.java"));
     renamed.sort();
 
-    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+    ASSERT_TRUE(renameTo(QStringLiteral("Round")));
     ASSERT_TRUE(frame->refactorPreview()->operation());
     ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
     ASSERT_TRUE(QFileInfo::exists(source(QStringLiteral("app/Round.java"))));
@@ -512,17 +508,7 @@ TEST_F(RefactorFrameTest, AnApplyThatFailsChangesNoFileAndSaysWhy)
         ASSERT_TRUE(circle && shape);
         shape->SendMessage(QsciScintillaBase::SCI_GOTOPOS, shape->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20));
         ASSERT_TRUE(waitForSymbol(shape));
-        prompts.onDialog = [&](QDialog* dialog) {
-            if (qobject_cast<DlgBGParsingProgress*>(dialog))
-                return dialog->exec();
-            auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
-            if (!rename)
-                return int(QDialog::Rejected);
-            rename->nameEdit()->setText(QStringLiteral("size"));
-            rename->accept();
-            return rename->result();
-        };
-        ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+        ASSERT_TRUE(renameTo(QStringLiteral("size")));
         ASSERT_TRUE(frame->refactorPreview() && frame->refactorPreview()->operation());
         if (c.readOnly)
             QFile::setPermissions(source(QLatin1String(c.readOnly)), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
