@@ -44,7 +44,7 @@ struct Session {
     {
         app();
         QString error;
-        ok = fixture.create(QStringLiteral("Bench"), 60000, &error, pages) && rig.open(fixture.projectFile, &error);
+        ok = fixture.create(QStringLiteral("Bench"), 10000, &error, pages) && rig.open(fixture.projectFile, &error);
         if (!ok)
             std::fprintf(stderr, "bench_webrun: %s\n", qPrintable(error));
     }

@@ -27,7 +27,7 @@ public:
 
     // Makes the instance, the settings file (set as the settings' path) and the project;
     // extraPages: more pages (path relative to the web folder, text).
-    bool create(const QString& projectName, int startupTimeMs = 60000, QString* error = nullptr,
+    bool create(const QString& projectName, int startupTimeMs = 10000, QString* error = nullptr,
                 const QList<QPair<QString, QByteArray>>& extraPages = {})
     {
         if (!preinstalledServer && !tomcat.create(error))
@@ -45,7 +45,7 @@ public:
             "<compilers><compiler name=\"JDK17\" homepath=\"" + jdkHome().toUtf8() + "\" default=\"1\"/></compilers>\n"
             + servers +
             "<options><Debugger port=\"" + QByteArray::number(debugPort) + "\" serverStartupTime=\""
-            + QByteArray::number(startupTimeMs) + "\" connTimeout=\"20000\"/><Workspace promptForBuild=\"1\"/></options>\n"
+            + QByteArray::number(startupTimeMs) + "\" connTimeout=\"10000\"/><Workspace promptForBuild=\"1\"/></options>\n"
             "</settings>\n";
         if (!write(settingsPath, settings))
             return false;

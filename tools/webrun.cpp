@@ -130,6 +130,8 @@ int run(const QStringList& args)
     const QString command = rig.launcher.lastCommand(AdmProcessLauncher::Server);
     if (!command.isEmpty())
         out(QStringLiteral("command ") + command);
+    if (rig.waits > 0)
+        err(QStringLiteral("waited %1 more start-up times for the server").arg(rig.waits));
     for (const QString& q : rig.questions)
         err(QStringLiteral("asked: ") + q);
     for (const QString& m : rig.messages)

@@ -44,7 +44,9 @@ protected:
         const int port = fixture.server() ? fixture.server()->getPort() : 0;
         EXPECT_TRUE(WebRunRig::pumpUntil([port] { return !IsPortInUse(port, QString()); }, 15000));
     }
-    virtual int startupTime() const { return 60000; }
+    // The options' longest start-up time; a slower server is waited for ("Wait"), up to
+    // each run's own time.
+    virtual int startupTime() const { return 10000; }
     virtual bool preinstalled() const { return false; }
     virtual QList<QPair<QString, QByteArray>> sources() const { return {}; }
     virtual QList<QPair<QString, QByteArray>> extraPages() const { return {}; }
@@ -57,6 +59,11 @@ protected:
 
 class StartupTimeZero : public WebRunTest {
 protected:
+    void SetUp() override
+    {
+        WebRunTest::SetUp();
+        rig.yesLabels.removeAll(WebRunRig::WaitLabel);
+    }
     int startupTime() const override { return 0; }
 };
 
@@ -126,15 +133,16 @@ TEST_F(WebRunTest, RunDeploysStartsOpensAndTheSecondRunSkipsDeployment)
 
     // A second run finds the server started: nothing is written, nothing started.
     QFile::remove(server->contextFilePath(QStringLiteral("web shop")));
-    QElapsedTimer second;
-    second.start();
-    ASSERT_TRUE(rig.run(false, QString(), 10000));
-    EXPECT_LT(second.elapsed(), 5000);
+    const qint64 firstServer = rig.launcher.processId(AdmProcessLauncher::Server);
+    const qsizetype starts = rig.launcher.text(AdmProcessLauncher::Server).count(QStringLiteral(">Starting up server..."));
+    ASSERT_TRUE(rig.run(false, QString(), 30000));
+    EXPECT_EQ(rig.launcher.processId(AdmProcessLauncher::Server), firstServer);
+    EXPECT_EQ(rig.launcher.text(AdmProcessLauncher::Server).count(QStringLiteral(">Starting up server...")), starts);
     EXPECT_FALSE(QFileInfo::exists(server->contextFilePath(QStringLiteral("web shop"))));
     EXPECT_EQ(rig.opened, QStringList{indexUrl()});
 
     // A page run opens that page, its address encoded.
-    ASSERT_TRUE(rig.run(false, QStringLiteral("./sub dir/in_sub.jsp"), 10000));
+    ASSERT_TRUE(rig.run(false, QStringLiteral("./sub dir/in_sub.jsp"), 30000));
     EXPECT_EQ(rig.opened, QStringList{fixture.pageUrl(QStringLiteral("web%20shop"), QStringLiteral("sub%20dir/in_sub.jsp"))});
 }
 
