@@ -237,6 +237,26 @@ QStringList misfitsOfEveryTab(QDialog* dialog)
     return onEveryPage(dialog, misfits);
 }
 
+// A message box shown over the parent: whether its title reads whole (the title bar also
+// holds the window's icon and its buttons) and its texts fit.
+QStringList messageBoxFaults(QWidget* parent)
+{
+    PromptService::Request request;
+    request.text = QStringLiteral("Saved.");
+    request.buttons = PromptService::standardButtons(PromptService::MB_OK);
+    std::unique_ptr<QMessageBox> box(PromptService::makeMessageBox(parent, request));
+    showAndSettle(box.get());
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 3 * 32;
+    QStringList found = faults(box.get());
+    if (box->windowTitle().isEmpty())
+        found << QStringLiteral("no title");
+    if (box->width() < titleBar)
+        found << QStringLiteral("the title \"%1\" needs %2 pixels, the box is %3 wide").arg(box->windowTitle()).arg(titleBar).arg(box->width());
+    return found;
+}
+
 class NoDocuments : public NewDocumentHost
 {
 public:
@@ -290,17 +310,8 @@ TEST_F(DialogFitTest, NewFileListsShowSeveralRows)
 
 TEST_F(DialogFitTest, AMessageBoxIsWideEnoughForItsTitle)
 {
-    PromptService::Request request;
-    request.text = QStringLiteral("Saved.");
-    request.buttons = PromptService::standardButtons(PromptService::MB_OK);
-    std::unique_ptr<QMessageBox> box(PromptService::makeMessageBox(frame, request));
-    showAndSettle(box.get());
-    QFont titleFont = box->font();
-    titleFont.setBold(true);
-    // The title bar also holds the window's icon and its buttons.
-    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 3 * 32;
-    EXPECT_FALSE(box->windowTitle().isEmpty());
-    EXPECT_GE(box->width(), titleBar) << box->windowTitle().toStdString();
+    const QStringList found = messageBoxFaults(frame);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
 // The refactoring preview is shown tall enough to read a change in: far more than the four
@@ -417,16 +428,7 @@ TEST_P(ScaledDialogFitTest, EveryDialogFitsItsTextsAndItsListsTakeTheRoom)
 
 TEST_P(ScaledDialogFitTest, AMessageBoxTitleReadsWhole)
 {
-    PromptService::Request request;
-    request.text = QStringLiteral("Saved.");
-    request.buttons = PromptService::standardButtons(PromptService::MB_OK);
-    std::unique_ptr<QMessageBox> box(PromptService::makeMessageBox(frame, request));
-    showAndSettle(box.get());
-    QFont titleFont = box->font();
-    titleFont.setBold(true);
-    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 3 * 32;
-    EXPECT_GE(box->width(), titleBar) << box->windowTitle().toStdString();
-    const QStringList found = faults(box.get());
+    const QStringList found = messageBoxFaults(frame);
     EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
