@@ -31,13 +31,13 @@ DlgOptionsEditorKeyword::DlgOptionsEditorKeyword(const QString& caption, const Q
     AddAnchoredControlDlu(label, 4, 4, 100, 14, 3);
     m_keywords = new QPlainTextEdit(this);
     m_keywords->setObjectName(QStringLiteral("1146"));
-    AddAnchoredControlDlu(m_keywords, 4, 18, 292, 50, 3);
+    AddAnchoredControlDlu(m_keywords, 4, 18, 292, 50, AnchorLeft | AnchorTop | AnchorRight);
     auto* commentLabel = new QLabel(shared ? QStringLiteral("Shared Comment Keywords") : QStringLiteral("Comment Keywords"), this);
     commentLabel->setObjectName(QStringLiteral("1145"));
     AddAnchoredControlDlu(commentLabel, 4, 74, 100, 14, 3);
     m_commentKeywords = new QPlainTextEdit(this);
     m_commentKeywords->setObjectName(QStringLiteral("1147"));
-    AddAnchoredControlDlu(m_commentKeywords, 4, 88, 292, 50, 3);
+    AddAnchoredControlDlu(m_commentKeywords, 4, 88, 292, 50, 15);
     const EditorTextStylesInDocuments& styles = CGlobalSetting::getInstance()->textStyles;
     const int index = languageIndex(m_language);
     m_keywords->setPlainText(QString::fromUtf8(styles.getKeywords(index)));

@@ -98,11 +98,11 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(QDialog* owner, OptionsEffects& e
     AddAnchoredControlDlu(m_size, 238, 20, 56, 12, 3);
     auto* group = new QGroupBox(QStringLiteral("Syntax"), this);
     group->setObjectName(QStringLiteral("1260"));
-    AddAnchoredControlDlu(group, 4, 32, 292, 76, 3);
+    AddAnchoredControlDlu(group, 4, 32, 292, 76, 15);
     group->lower();
     m_styles = new QListWidget(this);
     m_styles->setObjectName(QStringLiteral("1263"));
-    AddAnchoredControlDlu(m_styles, 12, 42, 110, 61, 3);
+    AddAnchoredControlDlu(m_styles, 12, 42, 110, 61, 15);
     label("Fore&ground Color:", "1135", 130, 42, 80, 12);
     m_fore = new QPushButton(this);
     m_fore->setObjectName(QStringLiteral("1137"));
@@ -122,13 +122,13 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(QDialog* owner, OptionsEffects& e
     AddAnchoredControlDlu(m_underline, 226, 72, 50, 14, 3);
     auto* sampleGroup = new QGroupBox(QStringLiteral("Sam&ple"), this);
     sampleGroup->setObjectName(QStringLiteral("1142"));
-    AddAnchoredControlDlu(sampleGroup, 4, 112, 208, 47, 3);
+    AddAnchoredControlDlu(sampleGroup, 4, 112, 208, 47, AnchorLeft | AnchorBottom);
     sampleGroup->lower();
     m_sample = new QLabel(QStringLiteral("AaBbYyZz 0123456789"), this);
     m_sample->setObjectName(QStringLiteral("1143"));
     m_sample->setAutoFillBackground(true);
     m_sample->setAlignment(Qt::AlignCenter);
-    AddAnchoredControlDlu(m_sample, 12, 122, 188, 33, 3);
+    AddAnchoredControlDlu(m_sample, 12, 122, 188, 33, AnchorLeft | AnchorBottom);
 
     // Languages and faces in alphabetical order.
     QList<const DocumentLanguage*> languages;

@@ -45,14 +45,14 @@ DlgOptionsFileAssociation::DlgOptionsFileAssociation(QDialog* owner, OptionsEffe
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("1077"));
     m_list->setSortingEnabled(true);
-    AddAnchoredControlDlu(m_list, 44, 4, 252, 133, 3);
+    AddAnchoredControlDlu(m_list, 44, 4, 252, 133, 15);
     auto* extLabel = new QLabel(QStringLiteral("&Extension"), this);
     extLabel->setObjectName(QStringLiteral("1241"));
-    AddAnchoredControlDlu(extLabel, 4, 146, 40, 14, 3);
+    AddAnchoredControlDlu(extLabel, 4, 146, 40, 14, AnchorLeft | AnchorBottom);
     m_extension = new QLineEdit(this);
     m_extension->setObjectName(QStringLiteral("248"));
     m_extension->setReadOnly(true);
-    AddAnchoredControlDlu(m_extension, 44, 143, 252, 14, 3);
+    AddAnchoredControlDlu(m_extension, 44, 143, 252, 14, AnchorLeft | AnchorRight | AnchorBottom);
     typesLabel->setBuddy(m_list);
     extLabel->setBuddy(m_extension);
     setWindowTitle(QStringLiteral("File Association"));

@@ -12,6 +12,7 @@
 #include "shell/kit/VemtoListBox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace {
@@ -46,6 +47,18 @@ DlgSnippet::DlgSnippet(QWidget* parent)
     ok->setDefault(true);
     auto* cancel = button(this, PromptService::IDCANCEL, QStringLiteral("&Cancel"), 192, 182, 50, 14);
     auto* apply = button(this, ProfileIds::SnippetApply, QStringLiteral("&Apply"), 246, 182, 50, 14);
+    // The controls under the list and the code stay at the bottom when the dialog grows;
+    // the abbreviation field and the dialog's buttons stay at the right.
+    const int bottomLeft = AnchorLeft | AnchorBottom;
+    const int bottomRight = AnchorRight | AnchorBottom;
+    AddAnchoredControlDlu(add, 4, 158, 48, 14, bottomLeft);
+    AddAnchoredControlDlu(remove, 56, 158, 48, 14, bottomLeft);
+    AddAnchoredControlDlu(findChild<QLabel*>(QString::number(ProfileIds::SnippetAbbreviationLabel)), 108, 162, 84, 10, bottomLeft);
+    AddAnchoredControlDlu(m_abbreviation, 196, 160, 100, 12, AnchorLeft | AnchorRight | AnchorBottom);
+    AddAnchoredControlDlu(restore, 4, 182, 92, 14, bottomLeft);
+    AddAnchoredControlDlu(ok, 138, 182, 50, 14, bottomRight);
+    AddAnchoredControlDlu(cancel, 192, 182, 50, 14, bottomRight);
+    AddAnchoredControlDlu(apply, 246, 182, 50, 14, bottomRight);
     pairLabels(this);
     connect(add, &QPushButton::clicked, this, &DlgSnippet::OnAddSnippet);
     connect(remove, &QPushButton::clicked, this, &DlgSnippet::OnRemoveSnippet);

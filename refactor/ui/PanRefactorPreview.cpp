@@ -19,10 +19,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -158,9 +161,25 @@ void PanRefactorPreview::ShowOperation(std::unique_ptr<RefactorOperation> operat
     stale = false;
     refactorLog(QStringLiteral("Refactoring: displaying changes..."));
     tree->Fill(buildPreviewTree(shownOperation->changeSet));
+    giveTheTreeItsWidth();
     refactorLog(QStringLiteral("Refactoring: displaying changes completed"));
     shownKind = kind;
     updateActions();
+}
+
+void PanRefactorPreview::giveTheTreeItsWidth()
+{
+    // The change tree gets the width its rows need to show their paths whole, up to three
+    // fifths of the pane; the preview keeps the rest.
+    auto* panes = qobject_cast<QSplitter*>(tree->parentWidget());
+    if (!panes || panes->width() <= 0)
+        return;
+    const int total = panes->width() - panes->handleWidth();
+    tree->resizeColumnToContents(0);
+    const int wanted = tree->columnWidth(0) + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
+    const int width = std::min(wanted, total * 3 / 5);
+    if (width > panes->sizes().value(0))
+        panes->setSizes({ width, total - width });
 }
 
 void PanRefactorPreview::ClearPreview()

@@ -84,6 +84,8 @@ private:
     void setZoom(int sliderPosition);
     void updateActions();
     void showText(bool shown);
+    // Widens the change tree to the width of its rows (three fifths of the pane at most).
+    void giveTheTreeItsWidth();
     void markChanges(FileChange& file);
     void selectChange(TextChange* change);
 

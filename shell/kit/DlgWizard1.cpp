@@ -2,6 +2,7 @@
 
 #include "resources/ResourceIds.h"
 #include "shell/kit/CSeparator.h"
+#include "shell/kit/DialogGridLayout.h"
 #include "shell/kit/DlgWizardPane.h"
 #include "shell/kit/PromptService.h"
 
@@ -74,7 +75,7 @@ void DlgWizard1::AddPage(DlgWizardPane* page)
 {
     m_pages.append(page);
     page->setOwner(this);
-    const QRect area = m_pageArea->geometry();
+    const QRect area = placedRect(*this, m_pageArea);
     AddAnchoredControl(page, area.x(), area.y(), area.width(), area.height(), 15);
     page->hide();
 }

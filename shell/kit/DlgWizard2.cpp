@@ -2,6 +2,7 @@
 
 #include "resources/ResourceIds.h"
 #include "shell/kit/CSeparator.h"
+#include "shell/kit/DialogGridLayout.h"
 #include "shell/kit/DlgWizardPane.h"
 #include "shell/kit/PromptService.h"
 
@@ -71,6 +72,8 @@ QTreeWidgetItem* DlgWizard2::AddPage(QTreeWidgetItem* parentItem, DlgWizardPane*
 {
     m_pages.append(page);
     page->setOwner(this);
+    const QRect area = placedRect(*this, m_pageArea);
+    AddAnchoredControl(page, area.x(), area.y(), area.width(), area.height(), 15);
     page->hide();
     auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_tree);
     item->setText(0, page->windowTitle());
@@ -88,7 +91,6 @@ void DlgWizard2::ShowPage(DlgWizardPane* page)
     if (!page)
         return;
     page->setGeometry(area);
-    AddAnchoredControl(page, area.x(), area.y(), area.width(), area.height(), 15);
     page->show();
 }
 

@@ -1,12 +1,14 @@
 #include "shell/kit/VemtoDialog.h"
 
 #include "shell/kit/DesktopOpener.h"
+#include "shell/kit/DialogGridLayout.h"
 #include "shell/kit/PromptService.h"
 
 #include "foundation/PathUtils.h"
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +19,40 @@
 
 namespace {
 std::function<void(const QString&)> g_helpOpener;
+
+// The client size the dialog placed its controls in, and whether they are laid out in a grid.
+const char* const DesignSizeProperty = "quendrailDesignSize";
+const char* const GridProperty = "quendrailGrid";
+
+bool laidOut(const QWidget* dialog)
+{
+    return dialog->property(GridProperty).toBool();
 }
+
+// The placed controls of a dialog become a grid (see DialogGridLayout) before it is first
+// shown: every text gets the room it needs at the dialog's font and the controls anchored to
+// two opposite edges take the room when the dialog grows. A dialog with a layout of its own
+// keeps it.
+void layOutPlaced(VemtoDialog* dialog)
+{
+    const bool rebuild = laidOut(dialog);
+    if (dialog->layout() && !rebuild)
+        return;
+    QList<DialogGridLayout::Placed> placed;
+    for (const VemtoDialogControl& c : dialog->anchoredControls())
+        if (c.window && c.window->parentWidget() == dialog)
+            placed.append({ c.window, c.rect, c.anchors });
+    dialog->setProperty(GridProperty, true);
+    if (placed.isEmpty())
+        return;
+    delete dialog->layout();
+    // A window placed without a client size was placed in the size it has.
+    QSize design = dialog->property(DesignSizeProperty).toSize();
+    if (!design.isValid() && dialog->isWindow())
+        design = dialog->size();
+    DialogGridLayout::build(dialog, placed, design, dialog->isWindow());
+}
+} // namespace
 
 VemtoDialog::VemtoDialog(int templateId, QWidget* parent)
     : QDialog(parent), m_templateId(templateId)
@@ -92,6 +127,7 @@ void VemtoDialog::SetClientSize(int width, int height)
     const QRect r = dluToPixels(QRect(0, 0, width, height));
     resize(r.size());
     m_base = size();
+    setProperty(DesignSizeProperty, r.size());
 }
 
 void VemtoDialog::AddAnchoredControlDlu(QWidget* control, int left, int top, int width, int height, int anchors)
@@ -103,11 +139,17 @@ void VemtoDialog::AddAnchoredControlDlu(QWidget* control, int left, int top, int
 void VemtoDialog::AddAnchoredControl(QWidget* control, int left, int top, int width, int height, int anchors)
 {
     const QRect r(left, top, width, height);
-    control->setGeometry(r);
+    // Once laid out, the rectangles stay as placed: the grid places the controls.
+    const bool grid = laidOut(this);
+    if (!grid)
+        control->setGeometry(r);
     for (VemtoDialogControl& c : m_controls)
         if (c.window == control) {
+            const bool same = c.anchors == anchors && c.rect == r;
             c.anchors = anchors;
             c.rect = r;
+            if (grid && !same)
+                layOutPlaced(this);
             return;
         }
     VemtoDialogControl c;
@@ -115,11 +157,15 @@ void VemtoDialog::AddAnchoredControl(QWidget* control, int left, int top, int wi
     c.anchors = anchors;
     c.rect = r;
     m_controls.append(c);
+    if (grid)
+        layOutPlaced(this);
 }
 
 void VemtoDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    if (laidOut(this))
+        return;
     if (!m_base.isValid()) {
         m_base = event->size();
         return;
@@ -184,6 +230,15 @@ void VemtoDialog::keyPressEvent(QKeyEvent* event)
 
 bool VemtoDialog::event(QEvent* event)
 {
+    if (event->type() == QEvent::Polish && !laidOut(this)) {
+        // The dialogs inside first (pages), so that this grid knows the room they need.
+        QList<VemtoDialog*> inner = findChildren<VemtoDialog*>();
+        std::reverse(inner.begin(), inner.end());
+        for (VemtoDialog* d : inner)
+            if (!laidOut(d))
+                layOutPlaced(d);
+        layOutPlaced(this);
+    }
     if (event->type() == QEvent::Show)
         giveLabelsTheirControls();
     // F1 pressed in any control reaches the dialog as a shortcut override first.

@@ -1,21 +1,35 @@
 // Windows that fit their text: every label, check box, radio button and push button of the
-// program's dialogs shows its text whole at the default font (the size it asks for fits the
-// place it is given), and no label shows a raw "&" where a mnemonic was meant. The dialogs
-// are opened offscreen in the running program, each page or tab shown in turn.
+// program's dialogs shows its text whole at the default font and at a larger one (the size it
+// asks for fits the place it is given), no label shows a raw "&" where a mnemonic was meant,
+// no two controls lie over each other, and the lists, trees and editors take the room when
+// the dialog is made larger. The dialogs are opened offscreen in the running program, each
+// page or tab shown in turn.
 
 #include "JavaProjectInFrame.h"
 #include "OffscreenProgramTest.h"
 
+#include "options/DlgExtToolProfiles.h"
+#include "options/DlgJDKProfiles.h"
+#include "options/DlgLibraries.h"
+#include "options/DlgLibrarySelection.h"
 #include "options/DlgOptions.h"
 #include "options/DlgRunProfile.h"
+#include "options/DlgRunProfiles.h"
+#include "options/DlgServerMonitor.h"
+#include "options/DlgSnippet.h"
+#include "options/DlgURLEntry.h"
+#include "projectui/DlgNewClass.h"
 #include "projectui/DlgNewFile.h"
 #include "projectui/NewDocumentHost.h"
+#include "resources/ResourceIds.h"
 #include "refactor/RefactorCommandIds.h"
 #include "refactor/ui/DlgExtractType.h"
 #include "refactor/ui/PanRefactorPreview.h"
 #include "shell/CMainFrame.h"
 #include "shell/DlgBGParsingProgress.h"
 #include "shell/EditorDocumentFunctions.h"
+#include "shell/kit/DlgEOLConversion.h"
+#include "shell/kit/DlgGotoLine.h"
 #include "shell/kit/DlgWizardPane.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/VemtoDialog.h"
@@ -25,14 +39,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QTest>
 #include <QTreeWidget>
@@ -83,45 +105,155 @@ QStringList misfits(const QWidget* window)
     return found;
 }
 
+// Inside a control of its own (a combo box's line edit, a list's cell editor, a tab bar's
+// arrows): part of that control, not one of the window's.
+bool insideAControl(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QAbstractScrollArea*>(p)
+            || qobject_cast<const QTabBar*>(p))
+            return true;
+    return false;
+}
+
+bool isView(const QWidget* w)
+{
+    return qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+// The window's shown controls a user reads or works: texts, buttons, fields, lists.
+QList<const QWidget*> controlsOf(const QWidget* window)
+{
+    QList<const QWidget*> controls;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->size().isEmpty() || insideAControl(w, window))
+            continue;
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        if ((label && !label->text().isEmpty()) || (button && !button->text().isEmpty()) || qobject_cast<const QLineEdit*>(w)
+            || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || isView(w))
+            controls << w;
+    }
+    return controls;
+}
+
+QString nameOf(const QWidget* w)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        text = button->text();
+    return QStringLiteral("%1 %2 \"%3\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text);
+}
+
+// Pairs of shown controls that lie over each other.
+QStringList overlaps(const QWidget* window)
+{
+    QStringList found;
+    const QList<const QWidget*> controls = controlsOf(window);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QWidget* a = controls.at(i);
+            const QWidget* b = controls.at(j);
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect ra(a->mapTo(window, QPoint(0, 0)), a->size());
+            const QRect rb(b->mapTo(window, QPoint(0, 0)), b->size());
+            if (ra.intersects(rb))
+                found << nameOf(a) + QStringLiteral(" overlaps ") + nameOf(b);
+        }
+    return found;
+}
+
+QStringList faults(const QWidget* window)
+{
+    return misfits(window) + overlaps(window);
+}
+
+// The lists, trees and editors that do not grow when the window is made larger.
+QStringList viewsThatDoNotGrow(QWidget* window)
+{
+    QList<QPair<QPointer<QWidget>, QSize>> views;
+    for (const QWidget* w : controlsOf(window))
+        if (isView(w))
+            views.append({ const_cast<QWidget*>(w), w->size() });
+    const QSize before = window->size();
+    window->resize(before + QSize(240, 180));
+    QApplication::processEvents();
+    QStringList found;
+    for (const auto& [view, size] : views)
+        if (view && view->width() <= size.width() && view->height() <= size.height())
+            found << nameOf(view) + QStringLiteral(" stays %1x%2").arg(size.width()).arg(size.height());
+    window->resize(before);
+    QApplication::processEvents();
+    return found;
+}
+
 void showAndSettle(QWidget* window)
 {
     window->show();
     QApplication::processEvents();
 }
 
-// Each page of a tree-of-pages dialog shown in turn: its title and its misfits.
-QStringList misfitsOfEveryTreePage(QDialog* dialog)
+using Check = std::function<QStringList(QWidget*)>;
+
+// The check on each page of a tree-of-pages dialog or each tab of a tabbed one, shown in
+// turn (on the dialog itself when it has neither), each finding led by its page's name.
+QStringList onEveryPage(QDialog* dialog, const Check& check)
 {
     QStringList found;
-    auto* tree = dialog->findChild<QTreeWidget*>();
-    if (!tree)
-        return { QStringLiteral("no page tree") };
-    QList<QTreeWidgetItem*> items;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        items << *it;
-    for (QTreeWidgetItem* item : items) {
-        tree->setCurrentItem(item);
-        QApplication::processEvents();
-        for (const QString& m : misfits(dialog))
-            found << item->text(0) + QStringLiteral(": ") + m;
+    if (auto* tree = dialog->findChild<QTreeWidget*>(QString::number(ControlIds::Wizard2Tree))) {
+        QList<QTreeWidgetItem*> items;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            items << *it;
+        for (QTreeWidgetItem* item : items) {
+            tree->setCurrentItem(item);
+            QApplication::processEvents();
+            for (const QString& m : check(dialog))
+                found << item->text(0) + QStringLiteral(": ") + m;
+        }
+    } else if (auto* tabs = dialog->findChild<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            for (const QString& m : check(dialog))
+                found << tabs->tabText(i) + QStringLiteral(": ") + m;
+        }
+    } else {
+        found = check(dialog);
     }
     found.removeDuplicates();
     return found;
 }
 
+QStringList misfitsOfEveryTreePage(QDialog* dialog)
+{
+    return onEveryPage(dialog, misfits);
+}
+
 QStringList misfitsOfEveryTab(QDialog* dialog)
 {
-    QStringList found;
-    auto* tabs = dialog->findChild<QTabWidget*>();
-    if (!tabs)
-        return misfits(dialog);
-    for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        QApplication::processEvents();
-        for (const QString& m : misfits(dialog))
-            found << tabs->tabText(i) + QStringLiteral(": ") + m;
-    }
-    found.removeDuplicates();
+    return onEveryPage(dialog, misfits);
+}
+
+// A message box shown over the parent: whether its title reads whole (the title bar also
+// holds the window's icon and its buttons) and its texts fit.
+QStringList messageBoxFaults(QWidget* parent)
+{
+    PromptService::Request request;
+    request.text = QStringLiteral("Saved.");
+    request.buttons = PromptService::standardButtons(PromptService::MB_OK);
+    std::unique_ptr<QMessageBox> box(PromptService::makeMessageBox(parent, request));
+    showAndSettle(box.get());
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 3 * 32;
+    QStringList found = faults(box.get());
+    if (box->windowTitle().isEmpty())
+        found << QStringLiteral("no title");
+    if (box->width() < titleBar)
+        found << QStringLiteral("the title \"%1\" needs %2 pixels, the box is %3 wide").arg(box->windowTitle()).arg(titleBar).arg(box->width());
     return found;
 }
 
@@ -178,17 +310,8 @@ TEST_F(DialogFitTest, NewFileListsShowSeveralRows)
 
 TEST_F(DialogFitTest, AMessageBoxIsWideEnoughForItsTitle)
 {
-    PromptService::Request request;
-    request.text = QStringLiteral("Saved.");
-    request.buttons = PromptService::standardButtons(PromptService::MB_OK);
-    std::unique_ptr<QMessageBox> box(PromptService::makeMessageBox(frame, request));
-    showAndSettle(box.get());
-    QFont titleFont = box->font();
-    titleFont.setBold(true);
-    // The title bar also holds the window's icon and its buttons.
-    const int titleBar = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 3 * 32;
-    EXPECT_FALSE(box->windowTitle().isEmpty());
-    EXPECT_GE(box->width(), titleBar) << box->windowTitle().toStdString();
+    const QStringList found = messageBoxFaults(frame);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
 // The refactoring preview is shown tall enough to read a change in: far more than the four
@@ -208,6 +331,108 @@ TEST_F(DialogFitTest, TheRefactoringPreviewGetsRoomToReadIn)
     const int lineHeight = preview->fontMetrics().height();
     EXPECT_GE(dock->height(), 15 * lineHeight) << "the preview pane is " << dock->height() << " pixels tall";
 }
+
+// Every dialog of the program that opens on its own, at the default font and at one half
+// larger: no text cut, no control over another, and the lists take the room.
+class ScaledDialogFitTest : public OffscreenProgramTest, public ::testing::WithParamInterface<double>
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenProgramTest::SetUp();
+        defaultFont = QApplication::font();
+        QFont larger = defaultFont;
+        larger.setPointSizeF(defaultFont.pointSizeF() * GetParam());
+        QApplication::setFont(larger);
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(defaultFont);
+        OffscreenProgramTest::TearDown();
+    }
+
+public:
+    AdmProject* project()
+    {
+        if (!m_project) {
+            const QString folder = work.filePath(QStringLiteral("App"));
+            m_project = createProjectOfType(0);
+            m_project->setName(QStringLiteral("App"));
+            m_project->setPath(folder + QStringLiteral("/App.cpj"));
+            m_project->createFile(folder + QStringLiteral("/App.cpj"));
+            m_project->createDefaultRunProfile();
+        }
+        return m_project.get();
+    }
+
+    QFont defaultFont;
+    NoDocuments documents;
+
+private:
+    std::unique_ptr<AdmProject> m_project;
+};
+
+struct DialogCase
+{
+    const char* name;
+    std::function<std::unique_ptr<QDialog>(ScaledDialogFitTest& test, QWidget* parent)> open;
+};
+
+template <typename T>
+std::unique_ptr<QDialog> plain(ScaledDialogFitTest&, QWidget* parent)
+{
+    return std::make_unique<T>(parent);
+}
+
+template <typename T>
+std::unique_ptr<QDialog> listing(ScaledDialogFitTest&, QWidget* parent)
+{
+    return std::make_unique<T>(ProfileDialogContext::quiet(), parent);
+}
+
+const DialogCase EveryDialog[] = {
+    { "Options", [](ScaledDialogFitTest&, QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<DlgOptions>(parent); } },
+    { "Run Profile",
+      [](ScaledDialogFitTest& t, QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<DlgRunProfile>(t.project(), nullptr, parent); } },
+    { "Run Profiles",
+      [](ScaledDialogFitTest& t, QWidget* parent) -> std::unique_ptr<QDialog> { return std::make_unique<DlgRunProfiles>(t.project(), parent); } },
+    { "New File",
+      [](ScaledDialogFitTest& t, QWidget* parent) -> std::unique_ptr<QDialog> {
+          return std::make_unique<DlgNewFile>(QStringLiteral(QUENDRAIL_SOURCE_DIR "/fTemplates"), t.documents, parent);
+      } },
+    { "New Class", plain<DlgNewClass> },
+    { "URL Entry", plain<DlgURLEntry> },
+    { "Snippet", plain<DlgSnippet> },
+    { "Go To Line", plain<DlgGotoLine> },
+    { "Library Selection", plain<DlgLibrarySelection> },
+    { "Libraries", listing<DlgLibraries> },
+    { "JDK Profiles", listing<DlgJDKProfiles> },
+    { "Server Monitor", listing<DlgServerMonitor> },
+    { "External Tools", listing<DlgExtToolProfiles> },
+    { "EOL Conversion",
+      [](ScaledDialogFitTest&, QWidget* parent) -> std::unique_ptr<QDialog> {
+          return std::make_unique<DlgEOLConversion>(0, [](int, bool) {}, parent);
+      } },
+};
+
+TEST_P(ScaledDialogFitTest, EveryDialogFitsItsTextsAndItsListsTakeTheRoom)
+{
+    for (const DialogCase& c : EveryDialog) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> dialog = c.open(*this, frame);
+        showAndSettle(dialog.get());
+        const QStringList found = onEveryPage(dialog.get(), faults) + onEveryPage(dialog.get(), viewsThatDoNotGrow);
+        EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    }
+}
+
+TEST_P(ScaledDialogFitTest, AMessageBoxTitleReadsWhole)
+{
+    const QStringList found = messageBoxFaults(frame);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ScaledDialogFitTest, ::testing::Values(1.0, 1.5));
 
 // The extract dialogs, opened from the Java editor of a project as the user opens them.
 class ExtractDialogFitTest : public OffscreenProgramTest
@@ -241,7 +466,7 @@ protected:
             if (qobject_cast<DlgExtractType*>(dialog)) {
                 shown = true;
                 showAndSettle(dialog);
-                found = misfits(dialog);
+                found = faults(dialog) + viewsThatDoNotGrow(dialog);
             }
             return int(QDialog::Rejected);
         };
@@ -257,11 +482,18 @@ protected:
 
 TEST_F(ExtractDialogFitTest, ExtractInterfaceAndSuperclassFitTheirTexts)
 {
-    for (int command : { int(RefactorCommandIds::ID_REFACTOR_EXTRACT_INTERFACE), int(RefactorCommandIds::ID_REFACTOR_EXTRACT_SUPERCLASS) }) {
-        SCOPED_TRACE(command);
-        const QStringList found = misfitsOfCommand(command);
-        EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    const QFont defaultFont = QApplication::font();
+    for (double scale : { 1.0, 1.5 }) {
+        QFont font = defaultFont;
+        font.setPointSizeF(defaultFont.pointSizeF() * scale);
+        QApplication::setFont(font);
+        for (int command : { int(RefactorCommandIds::ID_REFACTOR_EXTRACT_INTERFACE), int(RefactorCommandIds::ID_REFACTOR_EXTRACT_SUPERCLASS) }) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(command).arg(scale).toStdString());
+            const QStringList found = misfitsOfCommand(command);
+            EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+        }
     }
+    QApplication::setFont(defaultFont);
 }
 
 } // namespace

@@ -42,9 +42,10 @@ TEST(VemtoDialogTest, AnchoredControlsFollowTheirEdges)
     EXPECT_EQ(corner.geometry(), QRect(340, 290, 80, 30));
     EXPECT_EQ(stretch.geometry(), QRect(10, 40, 240, 140));
     EXPECT_EQ(bottom.geometry(), QRect(10, 300, 140, 20));
-    dialog.resize(400, 280); // below the base: negative differences
+    dialog.resize(400, 280); // below the placed size: the dialog keeps the room its controls were placed in
     QApplication::processEvents();
-    EXPECT_EQ(corner.geometry(), QRect(300, 230, 80, 30));
+    EXPECT_EQ(dialog.size(), QSize(400, 300));
+    EXPECT_EQ(corner.geometry(), QRect(300, 250, 80, 30));
 }
 
 TEST(VemtoDialogTest, HelpOpensTheDialogsTopic)

@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 
 namespace {
@@ -331,4 +332,38 @@ TEST_F(StartPageApp, MissingTemplateOpensNothing)
     QFile::remove(program + "/StartPage/startTemplate.htm");
     ASSERT_TRUE(app.InitInstance({}));
     EXPECT_TRUE(frames().isEmpty());
+}
+
+namespace {
+
+// The number of lines the text takes in the page laid out at a width.
+int linesOf(const QString& html, const QString& text, qreal width)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    document.setTextWidth(width);
+    document.size(); // lays the page out
+    for (QTextBlock block = document.begin(); block != document.end(); block = block.next())
+        if (block.text().contains(text))
+            return block.layout()->lineCount();
+    return -1;
+}
+
+} // namespace
+
+// With recent projects and files listed (as after a restart), the two columns of the page
+// keep half its width each: their links are not squeezed onto several lines.
+TEST(StartPageFill, TheColumnsKeepTheirWidthWithRecentEntries)
+{
+    QFile file(QStringLiteral(QUENDRAIL_SOURCE_DIR "/StartPage/startTemplate.htm"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString templateText = QString::fromUtf8(file.readAll());
+    StartPageContent content;
+    content.recentWorkspaces = QStringList{ "/tmp/p/P.cpj" };
+    content.recentFiles = QStringList{ "/tmp/p/src/shop/Item.java" };
+    content.maxRecentFile = 10;
+    content.maxRecentWorkspace = 10;
+    const QString page = StartPage::fill(templateText, content);
+    for (const char* text : { "Open a project or workspace...", "Create a new project...", "Open a file...", "Create a new file..." })
+        EXPECT_EQ(linesOf(page, QString::fromLatin1(text), 1000), 1) << text;
 }
