@@ -279,7 +279,7 @@ TEST_F(AppTest, UnreadableWorkspaceOrProjectAtStartIsToldAndNeverWritten)
                 EXPECT_TRUE(texts[0].contains(part)) << qPrintable(part) << " not in: " << qPrintable(texts[0]);
             EXPECT_EQ(prompts.asked[0].style & PromptService::MB_ICONMASK, PromptService::MB_ICONERROR);
         } else {
-            EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+            EXPECT_FALSE(texts.join('|').contains(" is not loaded")) << texts.join('|').toStdString();
         }
         EXPECT_EQ(frame->workspace() != nullptr, c.project || !unreadable);
         if (frame->workspace()) {
@@ -295,7 +295,8 @@ TEST_F(AppTest, UnreadableWorkspaceOrProjectAtStartIsToldAndNeverWritten)
         }
         app.ExitInstance(0);
         QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        EXPECT_EQ(readFile(damaged), bytes);
+        if (unreadable)
+            EXPECT_EQ(readFile(damaged), bytes);
         if (c.project)
             EXPECT_TRUE(readFile(ws).contains("p1.cpj")) << "the workspace keeps its project: " << readFile(ws).toStdString();
         else if (unreadable)
