@@ -63,9 +63,23 @@ bool resolvedClassOrOpenPrefix(ExpressionType& e)
     return e.getResolvedClass() || e.hasFlag(ExpressionType::PrefixOpen);
 }
 
+// True for the name of the class whose constructor a new expression calls: the last part of
+// the created type's name. A qualifier of that name (new Outer.Inner(), new a.b.C()) names a
+// class or package, and an array creation (new C[n], new C[] {...}) calls no constructor: there
+// the name denotes the class itself.
 bool isInNewExpression(const RefAST& node)
 {
-    return typeOf(firstNonDotAncestor(node)) == JavaTokenTypes::LITERAL_new;
+    RefAST part = node;
+    RefAST parent = parentOf(node);
+    for (; typeOf(parent) == JavaTokenTypes::DOT; part = parent, parent = parentOf(parent))
+        if (isFirstChildOf(part, parent))
+            return false;
+    if (typeOf(parent) != JavaTokenTypes::LITERAL_new)
+        return false;
+    for (RefAST c = parent->getFirstChild(); c; c = c->getNextSibling())
+        if (c->getType() == JavaTokenTypes::ARRAY_DECLARATOR)
+            return false;
+    return true;
 }
 
 // The name of the constructor that an explicit this(...) or super(...) call stands in.

@@ -106,7 +106,6 @@ void DlgServerProfile::accept()
     };
     if (name.trimmed().isEmpty())
         return refuse(LoadResourceString(ProfileIds::Strings::NameNull));
-    const QString cleanHome = QDir::cleanPath(home);
     for (const auto& other : servers().profiles()) {
         if (other.get() == m_profile)
             continue;
@@ -115,9 +114,9 @@ void DlgServerProfile::accept()
     }
     if (home.isEmpty() || !QFileInfo::exists(home))
         return refuse(QStringLiteral("Error: Server Home not valid"));
+    // Paths on Linux differ by case: two homes differing only in case are two servers.
     for (const auto& other : servers().profiles())
-        if (other.get() != m_profile && other->getType() == m_profile->getType()
-            && QDir::cleanPath(other->getHomePath()).compare(cleanHome, Qt::CaseInsensitive) == 0)
+        if (other.get() != m_profile && other->getType() == m_profile->getType() && pathsEqual(other->getHomePath(), home))
             return refuse(QStringLiteral("Tomcat server with the same homepath is already added."));
 
     applyContainers();

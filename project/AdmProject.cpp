@@ -86,7 +86,9 @@ std::unique_ptr<AdmProject> openProjectFile(const QString& path, const ProjectRo
         if (loaded)
             error = QStringLiteral("the root element is not \"project\"");
         AdmXml::log(kLog, 0, QStringLiteral("Cannot open project file %1: %2").arg(path, error));
-        roles.prompts->showMessage(path + QStringLiteral("\nCannot open the project file: ") + error, ProjectPrompts::ErrorIcon);
+        roles.prompts->showMessage(path + QStringLiteral("\nCannot open the project file: ") + error
+                                       + QStringLiteral("\nThe project is not loaded; its file is left as it is."),
+                                   ProjectPrompts::ErrorIcon);
         return nullptr;
     }
 

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <tinyxml.h>
 
 namespace {
@@ -73,6 +75,7 @@ bool AdmWorkspace::loadWorkspaceFile()
     const QString activeName = AdmXml::text(child(child(section, "setting"), "activeproj"));
     m_active = nullptr;
     m_projects.clear();
+    m_unreadProjects.clear();
     for (const TiXmlElement* projs = section->FirstChildElement("projs"); projs; projs = projs->NextSiblingElement("projs")) {
         for (const TiXmlElement* proj = projs->FirstChildElement("proj"); proj; proj = proj->NextSiblingElement("proj")) {
             const TiXmlNode* first = proj->FirstChild();
@@ -80,8 +83,11 @@ bool AdmWorkspace::loadWorkspaceFile()
                 continue;
             const QString path = ResolveStoredPath(getWorkspaceFolder(), QString::fromUtf8(first->Value()));
             std::unique_ptr<AdmProject> project = openProjectFile(path, roles());
-            if (!project)
+            if (!project) {
+                if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+                    m_unreadProjects << QString::fromUtf8(first->Value());
                 continue;
+            }
             AdmProject* raw = project.get();
             if (!addProject(std::move(project), false))
                 continue;
@@ -107,6 +113,14 @@ TiXmlElement AdmWorkspace::buildWorkspaceSection() const
     for (const auto& p : m_projects) {
         TiXmlElement proj("proj");
         AdmXml::setText(&proj, MakeRelativeFilePath(getWorkspaceFolder(), p->getPath()));
+        projs.InsertEndChild(proj);
+    }
+    for (const QString& stored : m_unreadProjects) {
+        const QString path = ResolveStoredPath(getWorkspaceFolder(), stored);
+        if (std::any_of(m_projects.begin(), m_projects.end(), [&path](const auto& p) { return pathsEqual(p->getPath(), path); }))
+            continue; // read again since and listed above
+        TiXmlElement proj("proj");
+        AdmXml::setText(&proj, stored);
         projs.InsertEndChild(proj);
     }
     section.InsertEndChild(projs);

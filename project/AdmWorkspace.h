@@ -109,4 +109,7 @@ private:
     bool m_untitled = true;
     QString m_lastError;
     QString m_reportedSaveFailure;
+    // The stored texts of project entries whose file is there but could not be read: the
+    // workspace file keeps them as they were, so a damaged project is not dropped by a save.
+    QStringList m_unreadProjects;
 };

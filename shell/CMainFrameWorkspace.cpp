@@ -115,7 +115,8 @@ bool CMainFrame::openWorkspaceOrProject(const QString& pathIn)
         } else {
             // A file that is there but cannot be read says why, not that it is missing.
             const bool exists = QFileInfo::exists(path);
-            const QString text = exists ? QStringLiteral("Cannot read the workspace file %1: %2").arg(path, workspace->lastError())
+            const QString text = exists ? QStringLiteral("Cannot read the workspace file %1: %2\nThe workspace is not loaded; its file is left as it is.")
+                                              .arg(path, workspace->lastError())
                                         : LoadResourceString(StringIds::WorkspaceFileNotFound).replace(QLatin1String("%s"), path);
             delete workspace;
             writeOutput(AdmProcessLauncher::Build, QStringLiteral(">") + text + QStringLiteral(" \r\n"), AdmProcessLauncher::Default);

@@ -102,6 +102,50 @@ TEST(ServerProfileEditor, MovedLinesKeepTheirContainersAndOkTakesTheirOrder)
     CGlobalSetting::setSettingsFilePath(QString());
 }
 
+// Two Tomcat profiles are one server only when their homes are the same path; on Linux a
+// home that differs in case is another folder and another server.
+TEST(ServerProfileEditor, OkRefusesOnlyAHomeThatIsTheSamePath)
+{
+    struct Case
+    {
+        const char* otherHome; // below the temporary folder
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Tomcat", false},
+        {"TOMCAT/", false},
+        {"tomcat", true},
+        {"tomcat/", true},
+        {"./tomcat", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.otherHome);
+        QTemporaryDir dir;
+        QuietPrompts prompts;
+        CGlobalSetting::setSettingsFilePath(dir.path() + QStringLiteral("/settings.xml"));
+        CGlobalSetting* settings = CGlobalSetting::getInstance();
+        for (const char* folder : {"tomcat", "Tomcat", "TOMCAT"})
+            ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromLatin1(folder))));
+        auto first = std::make_unique<AdmServerTC>();
+        first->setName(QStringLiteral("First"));
+        first->setHomePath(dir.filePath(QStringLiteral("tomcat")));
+        settings->serverProfiles().append(std::move(first));
+        auto second = std::make_unique<AdmServerTC>();
+        second->setName(QStringLiteral("Second"));
+        second->setHomePath(dir.path() + QLatin1Char('/') + QString::fromLatin1(c.otherHome));
+        AdmServer* edited = settings->serverProfiles().append(std::move(second));
+
+        DlgServerProfile dialog(edited);
+        dialog.accept();
+        const QStringList refusal{QStringLiteral("Tomcat server with the same homepath is already added.")};
+        EXPECT_EQ(c.refused ? refusal : QStringList(), prompts.asked);
+        EXPECT_EQ(c.refused ? QDialog::Rejected : QDialog::Accepted, dialog.result());
+
+        CGlobalSetting::removeInstance();
+        CGlobalSetting::setSettingsFilePath(QString());
+    }
+}
+
 // A server this program started keeps its profile until it is turned off: Delete refuses it
 // with the message Edit gives, and the list and the file keep it. One that is off goes.
 TEST(ServerMonitor, DeleteRefusesAServerThatRunsAndDeletesOneThatIsOff)

@@ -1,7 +1,7 @@
 // The jrefactor tool on a copy of real code: Swing text sources of the JDK, taken from its
-// src.zip, with each kind of refactoring applied one after the other at places the test finds
-// in them; the result compiles with the real javac (as a patch of its module) and undoing
-// every record gives back every byte.
+// src.zip, with each kind of refactoring applied one after the other at ten places the test
+// finds in them; the result compiles with the real javac (as a patch of its module) and
+// undoing every record gives back every byte.
 
 #include "codemodel/JavaTools.h"
 #include "JRefactorRun.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -114,13 +115,16 @@ protected:
         return start + QStringLiteral("-%1:%2").arg(start.section(QLatin1Char(':'), -2, -2)).arg(column + int(qstrlen(selected)));
     }
 
-    // The tool over every source of the project (the project folder is the package root).
+    // The tool over every source of the project (the project folder is the package root). The
+    // backups go beside the project, as the program's go to the per-user folder: the tool reads
+    // every Java file below the package root, and the copies of a backup inside it would be a
+    // second declaration of each class they hold.
     QString run(const QString& arguments, int* exitCode)
     {
         QStringList sources;
         for (const auto& [name, bytes] : files())
             sources << name;
-        return jrefactor::run(root(), arguments, sources, exitCode);
+        return jrefactor::run(root(), QStringLiteral("--backup-root ../backups ") + arguments, sources, exitCode);
     }
 
     bool compiles(QString* messages)
@@ -139,7 +143,7 @@ protected:
 
 } // namespace
 
-TEST_F(JdkSourcesTest, EveryKindAtNinePlacesCompilesWithJavacAndUndoesByteForByte)
+TEST_F(JdkSourcesTest, EveryKindAtTenPlacesCompilesWithJavacAndUndoesByteForByte)
 {
     QString messages;
     ASSERT_TRUE(compiles(&messages)) << messages.toStdString();
@@ -202,6 +206,19 @@ TEST_F(JdkSourcesTest, EveryKindAtNinePlacesCompilesWithJavacAndUndoesByteForByt
          [&] {
              EXPECT_TRUE(text(QStringLiteral("RunCounter.java")).contains("    protected int extra;\n"));
              EXPECT_TRUE(text(QStringLiteral("RunBase.java")).contains("count"));
+         }},
+        {"rename a class that qualifies static calls in four files",
+         [&] { return QStringLiteral("--rename ") + place(QStringLiteral("SegmentCache.java"), "class SegmentCache {", "SegmentCache") + QStringLiteral(" TextSegmentCache"); },
+         [&] {
+             static const QRegularExpression oldName(QStringLiteral("\\bSegmentCache\\b"));
+             for (const char* name : {"FieldView.java", "Utilities.java", "WrappedPlainView.java", "SegmentCache.java"}) {
+                 const QByteArray code = text(QString::fromLatin1(name));
+                 EXPECT_TRUE(code.contains("TextSegmentCache")) << name;
+                 // Comments keep the name; the code of these files has none left.
+                 QString withoutComments = QString::fromUtf8(code);
+                 withoutComments.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/|//[^\\n]*"), QRegularExpression::DotMatchesEverythingOption));
+                 EXPECT_FALSE(withoutComments.contains(oldName)) << name;
+             }
          }},
     };
     int applied = 0;

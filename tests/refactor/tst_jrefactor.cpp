@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 
 namespace {
@@ -318,4 +319,120 @@ TEST_F(JRefactorTest, RenamesAcrossPackagesReachImportsAndEveryUse)
         // The backups are Java files below the project's folder: the next case starts without.
         QDir(dir.filePath(QStringLiteral("bk"))).removeRecursively();
     }
+}
+
+namespace {
+
+// A class with constructors of one and two parameters (none without), static members and a
+// nested class: the qualifier of `new Cache.Inner()` or the type of `new Cache[n]` must not be
+// taken for a call of one of its constructors.
+const char* const kCache = "package p;\n\n"
+                           "public class Cache {\n"
+                           "    public static final int LIMIT = 3;\n"
+                           "    public static int count;\n\n"
+                           "    public Cache(int size) {\n"
+                           "    }\n\n"
+                           "    Cache(String name, int size) {\n"
+                           "        this(size);\n"
+                           "    }\n\n"
+                           "    public static Cache shared() {\n"
+                           "        return new Cache(1);\n"
+                           "    }\n\n"
+                           "    public int value() {\n"
+                           "        return LIMIT;\n"
+                           "    }\n\n"
+                           "    public static class Inner {\n"
+                           "        public static int size() {\n"
+                           "            return 1;\n"
+                           "        }\n"
+                           "    }\n"
+                           "}\n";
+
+} // namespace
+
+// Every way a class name is used, each in a file of its own: renaming the class renames the
+// name in each, and javac compiles the result.
+TEST_F(JRefactorTest, RenamingAClassReachesEveryKindOfUse)
+{
+    struct Case
+    {
+        const char* what;
+        const char* body; // of a class of package p, or a whole file when it starts with "package"
+    };
+    const Case cases[] = {
+        {"static call", "int f() { return Cache.shared().value(); }"},
+        {"static field", "int f() { return Cache.LIMIT + Cache.count; }"},
+        {"static field written", "void f() { Cache.count++; Cache.count = 2; }"},
+        {"qualified by the package", "int f() { return p.Cache.LIMIT + p.Cache.shared().value(); }"},
+        {"nested class as a type", "Cache.Inner inner;"},
+        {"nested class created", "Object f() { return new Cache.Inner(); }"},
+        {"static call of a nested class", "int f() { return Cache.Inner.size(); }"},
+        {"class literal", "Class<?> kind = Cache.class;"},
+        {"array class literal", "Class<?> kind = Cache[].class;"},
+        {"array created", "Cache[] all = new Cache[2];"},
+        {"array created in a constructor", "private Cache[] all;\n    U(Cache[] given) {\n        if (given != null) {\n"
+                                           "            int n = given.length;\n            this.all = new Cache[n];\n        }\n    }"},
+        {"array with an initializer", "Object all = new Cache[] { null };"},
+        {"array of arrays", "Object all = new Cache[1][];"},
+        {"cast", "Cache f(Object o) { return (Cache) o; }"},
+        {"instanceof", "boolean f(Object o) { return o instanceof Cache; }"},
+        {"type argument", "java.util.List<Cache> list = new java.util.ArrayList<Cache>();"},
+        {"type argument of a call", "java.util.List<Cache> f() { return java.util.Collections.<Cache>emptyList(); }"},
+        {"bound of a type parameter", "static <T extends Cache> T f(T t) { return t; }"},
+        {"variable arity", "int f(Cache... all) { return all.length; }"},
+        {"subclass", "package p.q;\n\nimport p.Cache;\n\nclass U extends Cache {\n    U() {\n        super(1);\n    }\n\n"
+                     "    int f() {\n        return Cache.LIMIT + Cache.shared().value() + Cache.Inner.size();\n    }\n}\n"},
+        {"static import", "package p.q;\n\nimport static p.Cache.shared;\n\nclass U {\n    int f() {\n        return shared().value();\n    }\n}\n"},
+    };
+    QDir(dir.filePath(QStringLiteral("app"))).removeRecursively();
+    sources.clear();
+    const auto put = [this](const QString& name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        sources << name;
+    };
+    put(QStringLiteral("p/Cache.java"), kCache);
+    std::vector<QString> caseFiles;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        // One class U per package: a case of its own package is a file U of a folder of its own.
+        const QByteArray body(cases[i].body);
+        const bool whole = body.startsWith("package");
+        const QString folder = QStringLiteral("c%1").arg(i);
+        QByteArray text = whole ? body : "package p." + folder.toLatin1() + ";\n\nimport p.Cache;\n\nclass U {\n    " + body + "\n}\n";
+        if (whole)
+            text.replace("package p.q;", "package p." + folder.toLatin1() + ";");
+        caseFiles.push_back(QStringLiteral("p/%1/U.java").arg(folder));
+        put(caseFiles.back(), text);
+    }
+    const auto tree = [this]() { return javafixture::files(dir.path()); };
+    QTemporaryDir classes;
+    const auto compile = [&](QString* messages) {
+        QStringList javaFiles;
+        for (const auto& [name, bytes] : tree())
+            javaFiles << dir.filePath(name);
+        QDir(classes.path()).removeRecursively();
+        return javatools::compile(javaFiles, classes.path(), messages);
+    };
+    QString messages;
+    ASSERT_TRUE(compile(&messages)) << messages.toStdString();
+    const std::map<QString, QByteArray> before = tree();
+
+    int exitCode = -1;
+    const QString printed = run(QStringLiteral("--apply --rename p/Cache.java:3:14 Store"), &exitCode);
+    ASSERT_EQ(0, exitCode) << printed.toStdString();
+    const std::map<QString, QByteArray> after = tree();
+    static const QRegularExpression oldName(QStringLiteral("\\bCache\\b"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const QString text = QString::fromUtf8(after.at(caseFiles[i]));
+        EXPECT_FALSE(text.contains(oldName)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Store"))) << text.toStdString();
+    }
+    EXPECT_TRUE(after.count(QStringLiteral("p/Store.java")));
+    EXPECT_TRUE(compile(&messages)) << messages.toStdString();
+    run(QStringLiteral("--undo"), &exitCode);
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(before, tree());
 }

@@ -227,6 +227,85 @@ TEST_F(AppTest, AFolderOrAnUnreadableWorkspaceOnTheCommandLineIsReportedWithItsR
     EXPECT_TRUE(app.mainFrame()->documentList().isEmpty());
 }
 
+// A workspace named at start whose file, or whose project's file, cannot be read: the user is
+// told which file, what is wrong (where the XML reader stopped) and that it is not loaded, and
+// neither the periodic save nor the exit writes over it; a workspace that opens keeps the entry
+// of its unread project. Root reads a file of mode 000, so that case expects a message only
+// where the file is unreadable for this process.
+TEST_F(AppTest, UnreadableWorkspaceOrProjectAtStartIsToldAndNeverWritten)
+{
+    enum Damage { Truncated, WrongRoot, NoPermission };
+    struct Case {
+        const char* what;
+        bool project; // the project's file, else the workspace's
+        Damage damage;
+        const char* fault; // in the message
+    } cases[] = {
+        {"truncated workspace", false, Truncated, "(line "},
+        {"workspace of another root", false, WrongRoot, "the root element is not \"project\""},
+        {"workspace of mode 000", false, NoPermission, "Permission denied"},
+        {"truncated project", true, Truncated, "(line "},
+        {"project of another root", true, WrongRoot, "the root element is not \"project\""},
+        {"project of mode 000", true, NoPermission, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString ws = makeWorkspace(folder.path());
+        const QString damaged = c.project ? folder.path() + "/p1/p1.cpj" : ws;
+        const QByteArray whole = readFile(damaged);
+        if (c.damage == Truncated)
+            writeFile(damaged, whole.left(whole.size() / 2));
+        else if (c.damage == WrongRoot)
+            writeFile(damaged, "<?xml version=\"1.0\"?>\n<settings><keep>user data</keep></settings>\n");
+        else
+            ASSERT_TRUE(QFile::setPermissions(damaged, QFileDevice::Permissions()));
+        const bool unreadable = c.damage != NoPermission || !QFileInfo(damaged).isReadable();
+        QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QByteArray bytes = readFile(damaged);
+        if (c.damage == NoPermission)
+            QFile::setPermissions(damaged, QFileDevice::Permissions());
+        const QByteArray workspaceBytes = readFile(ws);
+
+        prompts.asked.clear();
+        ASSERT_TRUE(app.InitInstance({ws}));
+        CMainFrame* frame = app.mainFrame();
+        QStringList texts;
+        for (const auto& r : prompts.asked)
+            texts << r.text;
+        if (unreadable) {
+            ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+            for (const QString& part : {damaged, QString::fromLatin1(c.fault), QString(" is not loaded")})
+                EXPECT_TRUE(texts[0].contains(part)) << qPrintable(part) << " not in: " << qPrintable(texts[0]);
+            EXPECT_EQ(prompts.asked[0].style & PromptService::MB_ICONMASK, PromptService::MB_ICONERROR);
+        } else {
+            EXPECT_FALSE(texts.join('|').contains(" is not loaded")) << texts.join('|').toStdString();
+        }
+        EXPECT_EQ(frame->workspace() != nullptr, c.project || !unreadable);
+        if (frame->workspace()) {
+            EXPECT_EQ(frame->workspace()->projects().size(), unreadable ? 0u : 1u);
+            // The periodic save writes the workspace whether it changed or not.
+            CGlobalSetting::getInstance()->saveWorkspaceInterval = 0;
+            qint64 t = 1000000;
+            frame->setClock([&t] { return t; });
+            t += 61;
+            frame->OnTimer();
+            EXPECT_EQ(frame->lastWorkspaceSave(), t);
+            frame->setClock([] { return QDateTime::currentSecsSinceEpoch(); });
+        }
+        app.ExitInstance(0);
+        QFile::setPermissions(damaged, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (unreadable)
+            EXPECT_EQ(readFile(damaged), bytes);
+        if (c.project)
+            EXPECT_TRUE(readFile(ws).contains("p1.cpj")) << "the workspace keeps its project: " << readFile(ws).toStdString();
+        else if (unreadable)
+            EXPECT_EQ(readFile(ws), workspaceBytes);
+        const QStringList kept = QDir(QFileInfo(damaged).absolutePath()).entryList({"*.bak*"});
+        EXPECT_TRUE(kept.isEmpty()) << kept.join('|').toStdString();
+    }
+}
+
 TEST_F(AppTest, TitleShowsDocumentAndWorkspaceAndOpenedFilesAreRecent)
 {
     const QString ws = makeWorkspace(work.path());
