@@ -10,6 +10,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
 
 using namespace EditorIds;
 
@@ -100,7 +101,14 @@ void CGenericEditorView::contextMenuEvent(QContextMenuEvent* event)
     std::unique_ptr<QMenu> menu = BuildContextMenu(point);
     if (menu->isEmpty())
         return;
+    // The view may be closed while its menu is open (the debug session ends and takes its
+    // source along): the menu then went with it.
+    QPointer<CGenericEditorView> self(this);
     QAction* chosen = menu->exec(event->globalPos());
+    if (!self) {
+        (void)menu.release();
+        return;
+    }
     if (!chosen || !chosen->data().isValid())
         return;
     const int id = chosen->data().toInt();

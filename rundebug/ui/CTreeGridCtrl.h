@@ -19,6 +19,9 @@ public:
     // Rows never expand in place: pressing a button only asks the owner (value pop-ups).
     void setInlineExpansion(bool on) { inline_ = on; }
     bool inlineExpansion() const { return inline_; }
+    // A row as a model index and back (a persistent index follows the row while it lives).
+    QModelIndex indexOfRow(const QTreeWidgetItem* item) const { return indexFromItem(item); }
+    QTreeWidgetItem* rowOfIndex(const QModelIndex& index) const { return itemFromIndex(index); }
 
 signals:
     // A row without child rows was expanded for the first time (or, without inline

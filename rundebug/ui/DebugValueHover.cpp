@@ -3,6 +3,8 @@
 #include "rundebug/ui/DlgLocalPopup.h"
 #include "rundebug/ui/PanLocal.h"
 
+#include <QApplication>
+
 DebugValueHover::DebugValueHover(PanLocal* locals, std::function<void(const QString&, JdvComponent*)> addWatch,
                                  QObject* parent)
     : QObject(parent), locals_(locals), addWatch_(std::move(addWatch))
@@ -17,6 +19,9 @@ DebugValueHover::~DebugValueHover()
 
 DlgLocalPopup* DebugValueHover::showValue(const QString& expression, QWidget* parent)
 {
+    // A menu is open (the editor's, a pane's): the mouse rests on it, not on the text.
+    if (QApplication::activePopupWidget())
+        return nullptr;
     JdvComponent* node = locals_->findVariable(expression);
     if (!node)
         return nullptr;
@@ -33,6 +38,7 @@ DlgLocalPopup* DebugValueHover::showValue(const QString& expression, QWidget* pa
 
 void DebugValueHover::close()
 {
-    delete popup_.data();
+    if (popup_)
+        popup_->dismiss();
     popup_ = nullptr;
 }

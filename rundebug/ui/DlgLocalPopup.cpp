@@ -1,13 +1,14 @@
 #include "rundebug/ui/DlgLocalPopup.h"
 
 #include "rundebug/ui/CLocalGridCtrl.h"
+#include "rundebug/ui/GridRowMenu.h"
 #include "rundebug/ui/JdvComponent.h"
 
 #include "resources/ResourceIds.h"
 
 #include <QCursor>
 #include <QHeaderView>
-#include <QMenu>
+#include <QAction>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -67,10 +68,17 @@ void DlgLocalPopup::openPopup()
     connect(grid_, &CTreeGridCtrl::contextMenuAt, this, [this](QTreeWidgetItem* item, const QPoint& pos) {
         if (!item)
             return;
-        QMenu menu(this);
+        // The mouse is on the menu, maybe outside the pop-up: the close test waits for it.
+        // The pop-up may be dismissed while the menu is open (a resume, another hover).
+        timer_.stop();
+        GridRowMenu menu(grid_, item);
         QAction* add = menu.addAction(QStringLiteral("Add Watch"));
-        if (menu.exec(pos) == add)
-            addWatchFromRow(item);
+        QAction* chosen = menu.exec(pos);
+        if (!menu.row())
+            return;
+        timer_.start();
+        if (chosen == add)
+            addWatchFromRow(menu.row());
     });
     fill();
     fit();
@@ -137,6 +145,20 @@ void DlgLocalPopup::openChild(int row)
     childRow_ = row;
     popup->openPopup();
     grid_->viewport()->update();
+}
+
+void DlgLocalPopup::dismiss()
+{
+    // The nodes are about to go: no row, timer or child may reach them from here on.
+    timer_.stop();
+    if (child_)
+        child_->dismiss();
+    node_ = nullptr;
+    nodes_.clear();
+    if (grid_)
+        grid_->clear();
+    hide();
+    deleteLater();
 }
 
 QRect DlgLocalPopup::widenedRect() const

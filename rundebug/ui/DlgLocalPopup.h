@@ -49,6 +49,10 @@ public:
     // The close test of the timer.
     void closeTest();
     void addWatchFromRow(QTreeWidgetItem* item);
+    // Lets go of the nodes and hides the pop-up and its children at once; they are deleted
+    // once the event loop is back, so this is safe from inside the pop-up's own events and
+    // while its menu is open.
+    void dismiss();
 
     // Where the pop-ups read the mouse position and how they move it (tests inject both).
     static void setCursorAccess(std::function<QPoint()> read, std::function<void(const QPoint&)> move);

@@ -3,9 +3,10 @@
 #include "rundebug/jdwp/StackFrame.h"
 #include "rundebug/jdwp/Type.h"
 #include "rundebug/ui/CLocalGridCtrl.h"
+#include "rundebug/ui/GridRowMenu.h"
 #include "rundebug/ui/JdvComponent.h"
 
-#include <QMenu>
+#include <QAction>
 #include <QVBoxLayout>
 
 #include "resources/ResourceIds.h"
@@ -19,11 +20,11 @@ PanLocal::PanLocal(QWidget* parent) : QWidget(parent), grid_(new CLocalGridCtrl(
     connect(grid_, &CTreeGridCtrl::contextMenuAt, this, [this](QTreeWidgetItem* item, const QPoint& pos) {
         if (!item)
             return;
-        QMenu menu(this);
+        GridRowMenu menu(grid_, item);
         QAction* add = menu.addAction(QStringLiteral("Add Watch"));
         add->setData(int(ShellIds::ID_ADD_WATCH));
         if (menu.exec(pos) == add)
-            addWatchFromRow(item);
+            addWatchFromRow(menu.row());
     });
 }
 

@@ -2,10 +2,11 @@
 
 #include "project/AdmWorkspace.h"
 #include "rundebug/ui/CLocalGridCtrl.h"
+#include "rundebug/ui/GridRowMenu.h"
 #include "rundebug/ui/JdvComponent.h"
 #include "rundebug/ui/PanLocal.h"
 
-#include <QMenu>
+#include <QAction>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,11 +22,15 @@ PanWatch::PanWatch(PanLocal* locals, std::function<AdmWorkspace*()> workspace, Q
     layout->addWidget(grid_);
     connect(locals_, &PanLocal::aboutToClear, this, &PanWatch::dropNodes);
     connect(grid_, &CTreeGridCtrl::contextMenuAt, this, [this](QTreeWidgetItem*, const QPoint& pos) {
-        QMenu menu(this);
+        GridRowMenu menu(grid_, grid_->currentItem());
         QAction* del = menu.addAction(QStringLiteral("Delete Watch"));
         del->setEnabled(canDeleteWatch());
-        if (menu.exec(pos) == del)
+        // A resume or stop rebuilds the rows while the menu is open: the row it was opened
+        // on is deleted only if it is still there.
+        if (menu.exec(pos) == del && menu.row()) {
+            grid_->setCurrentItem(menu.row());
             OnDeleteWatch();
+        }
     });
 }
 

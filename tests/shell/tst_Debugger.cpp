@@ -45,6 +45,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -381,6 +384,75 @@ TEST_F(DebuggerTest, DebugRunStopsAtAnEditorBreakpointAndEndsWithTheProgram)
     EXPECT_EQ(frame->layoutMode(), 0);
     EXPECT_FALSE(marked->hasMarker(16, ScintillaDebugEditor::ExecutionMarker));
     EXPECT_EQ(callStack()->rowCount(), 0);
+}
+
+// Stopped with a watch and a value pop-up: a selection extended by a shift+click and the
+// editor's menu on it. While that menu is open the editor's hover shows no pop-up (the
+// mouse is on the menu), and a resume that takes the values leaves menu, editor and session
+// whole.
+TEST_F(DebuggerTest, AShiftClickSelectionAndItsMenuWhileStoppedSurviveAResume)
+{
+    openWorkspace();
+    ScintillaDebugEditor* editor = openMain();
+    ASSERT_NE(editor, nullptr);
+    editor->gotoLine(11);
+    ASSERT_TRUE(frame->routeCommand(16183));
+    ASSERT_TRUE(frame->routeCommand(16001));
+    AdmProject* p = frame->activeProject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 90000)) << askedTexts().toStdString();
+    frame->debugger()->panes().watch()->addWatch(QStringLiteral("a"), nullptr);
+
+    ScintillaDebugEditor* marked = frame->debugger()->editorOf(frame->activeDocument());
+    ASSERT_NE(marked, nullptr);
+    QsciScintillaBase* sci = marked->editor();
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    sci->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(sci->hasFocus());
+    const long lineStart = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 11);
+    const long from = lineStart + lineBytes(sci, 11).indexOf("a.length");
+    const long to = from + long(qstrlen("a.length"));
+    emit sci->SCN_DWELLSTART(int(from), 10, 10);
+    ASSERT_NE(frame->debugger()->hover().popup(), nullptr);
+
+    auto pointAt = [&](long position) {
+        return QPoint(int(sci->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position)),
+                      int(sci->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)) + 2);
+    };
+    QTest::mouseClick(sci->viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(from));
+    QTest::mouseClick(sci->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointAt(to));
+    auto selection = [&] {
+        return QPair<long, long>(sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                                 sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    };
+    ASSERT_EQ(selection(), (QPair<long, long>(from, to)));
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        ran = true;
+        frame->debugger()->hover().close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The mouse rests on the menu: the editor's hover shows nothing.
+        emit sci->SCN_DWELLSTART(int(from), 10, 10);
+        EXPECT_EQ(frame->debugger()->hover().popup(), nullptr);
+        // Resume to the end of the program while the menu is open.
+        EXPECT_TRUE(frame->routeCommand(16145));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p->debugState == 0; }, 20000));
+        if (menu)
+            menu->close();
+    });
+    const QPoint at = pointAt(from + 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, sci->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(sci->viewport(), &event);
+    EXPECT_TRUE(ran);
+    // The menu left the selection as it was; the session has ended cleanly.
+    EXPECT_EQ(selection(), (QPair<long, long>(from, to)));
+    EXPECT_EQ(p->debugState, 0);
+    EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: -"));
+    EXPECT_EQ(frame->debugger()->panes().locals()->grid()->topLevelItemCount(), 0);
 }
 
 TEST_F(DebuggerTest, DebugTerminateEndsTheSessionAndTheProgram)

@@ -14,7 +14,10 @@
 #include "rundebug/ui/PanLocal.h"
 #include "rundebug/ui/PanWatch.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -41,6 +44,13 @@ QTreeWidgetItem* rowNamed(QTreeWidget* grid, const QString& name, QTreeWidgetIte
             return item;
     }
     return nullptr;
+}
+
+// Runs the events waiting and the deletions that were put off until now.
+void settleDeletions()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTreeWidgetItem* expand(CLocalGridCtrl* grid, const QString& name, QTreeWidgetItem* parent = nullptr)
@@ -333,7 +343,87 @@ TEST(DebugSession, ValuePopupsCascadeAndCloseOnceTheCursorLeaves)
     ASSERT_NE(popup, nullptr);
     root = popup;
     h.rig->session->showDebuggeeRunning();
+    EXPECT_TRUE(!root || !root->isVisible());
+    settleDeletions();
     EXPECT_TRUE(root.isNull());
+    DlgLocalPopup::setCursorAccess({}, {});
+    ASSERT_TRUE(h.waitForEnd());
+}
+
+// The pop-up's "Add Watch" menu runs a loop of its own. While it is open the pop-up must not
+// go from under it: not by its own close test (the mouse is on the menu, outside the pop-up),
+// and when a resume takes the values, the menu closes with nothing chosen.
+TEST(DebugSession, APopupsMenuOutlivesTheCloseTestAndAResumeWhileItIsOpen)
+{
+    SessionHarness h;
+    h.panes->breakpoints()->insertBreakpoint(h.file(QStringLiteral("Main.java")), 39);
+    ASSERT_TRUE(h.launch());
+    ASSERT_TRUE(h.waitForStop());
+
+    QPoint cursor(300, 300);
+    DlgLocalPopup::setCursorAccess([&] { return cursor; }, [](const QPoint&) {});
+    QStringList added;
+    DebugValueHover hover(h.panes->locals(), [&](const QString& expression, JdvComponent*) { added << expression; });
+
+    // Runs `step` once the pop-up's menu is open, then leaves the menu as `end` says.
+    enum class MenuEnd { ChooseAddWatch, Dismiss };
+    auto withMenuOpen = [&](DlgLocalPopup* popup, const std::function<void()>& step, MenuEnd end) {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll.stop();
+            step();
+            ran = true;
+            if (!menu)
+                return;
+            if (end == MenuEnd::ChooseAddWatch) {
+                menu->setActiveAction(menu->actions().first());
+                QTest::keyClick(menu, Qt::Key_Return);
+            } else {
+                menu->close();
+            }
+        });
+        poll.start();
+        QTreeWidgetItem* row = popup->grid()->topLevelItem(0);
+        emit popup->grid()->contextMenuAt(row, QPoint(310, 310));
+        poll.stop();
+        EXPECT_TRUE(ran);
+    };
+
+    // The mouse leaves the pop-up for the menu for longer than the close test waits.
+    QPointer<DlgLocalPopup> popup = hover.showValue(QStringLiteral("w"));
+    ASSERT_TRUE(popup);
+    withMenuOpen(popup, [&] {
+        cursor = QPoint(5000, 5000);
+        QTest::qWait(3 * DlgLocalPopup::CloseTimerMs);
+        EXPECT_TRUE(popup && popup->isVisible());
+    }, MenuEnd::ChooseAddWatch);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(added, QStringList{QStringLiteral("w")});
+    // Back from the menu, the close test runs again.
+    EXPECT_TRUE(JdwpDebuggee::pumpUntil([&] { return !popup || !popup->isVisible(); }, 3 * DlgLocalPopup::CloseTimerMs));
+
+    // A second hover while a menu is open shows nothing: the mouse is on the menu.
+    cursor = QPoint(300, 300);
+    popup = hover.showValue(QStringLiteral("w"));
+    ASSERT_TRUE(popup);
+    withMenuOpen(popup, [&] { EXPECT_EQ(hover.showValue(QStringLiteral("w.f1")), nullptr); }, MenuEnd::Dismiss);
+    EXPECT_TRUE(popup && popup->isVisible());
+
+    // A resume while the menu is open takes the values: the pop-up goes, nothing is added.
+    added.clear();
+    withMenuOpen(popup, [&] {
+        h.rig->session->showDebuggeeRunning();
+        EXPECT_TRUE(!popup || !popup->isVisible());
+        settleDeletions();
+    }, MenuEnd::ChooseAddWatch);
+    settleDeletions();
+    EXPECT_TRUE(popup.isNull());
+    EXPECT_TRUE(added.isEmpty()) << added.join(u' ').toStdString();
     DlgLocalPopup::setCursorAccess({}, {});
     ASSERT_TRUE(h.waitForEnd());
 }
