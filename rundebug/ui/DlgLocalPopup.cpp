@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -67,9 +68,18 @@ void DlgLocalPopup::openPopup()
     connect(grid_, &CTreeGridCtrl::contextMenuAt, this, [this](QTreeWidgetItem* item, const QPoint& pos) {
         if (!item)
             return;
-        QMenu menu(this);
+        // The menu runs an event loop of its own while the cursor is on it, outside a short
+        // pop-up: the close test waits until the menu is gone. The menu is no child of the
+        // pop-up, which a resume may still free meanwhile (its nodes go).
+        const QPointer<DlgLocalPopup> self(this);
+        timer_.stop();
+        QMenu menu;
         QAction* add = menu.addAction(QStringLiteral("Add Watch"));
-        if (menu.exec(pos) == add)
+        QAction* chosen = menu.exec(pos);
+        if (!self)
+            return;
+        timer_.start();
+        if (chosen == add)
             addWatchFromRow(item);
     });
     fill();
