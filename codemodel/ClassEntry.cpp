@@ -6,6 +6,7 @@
 #include "codemodel/JarReader.h"
 #include "codemodel/ModelLog.h"
 #include "codemodel/PackageInfo.h"
+#include "codemodel/SymbolsTable.h"
 #include "codemodel/SymbolsLockState.h"
 
 #include <QFile>
@@ -226,6 +227,7 @@ void ClassEntry::setDetails(ClassInfoRef& slot, const ClassInfoRef& cls)
             if (slot->parent == static_cast<CodeUnit*>(package))
                 recordRemoved(slot.get());
             slot->generation = GenerationTemplate;
+            SymbolsTable::generationsLowered();
         }
     }
     if (!cls) {
@@ -306,6 +308,7 @@ void ClassEntry::detachSourceClass(const ClassInfoRef& cls)
             alternatives.erase(i);
             setDetails(a, nullptr);
             cls->generation = GenerationTemplate;
+            SymbolsTable::generationsLowered();
             return;
         }
     }

@@ -142,6 +142,7 @@ String CodeUnit::getRelativeSourcePath() const
 
 LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table, TemplateUse use)
 {
+    const bool undeclared = symbol->generation != GenerationDeclared;
     LSymbolRef* slot = table.findSlot(this, symbol->name, symbol.get());
     LSymbol* before = slot->get();
     // A statement (the scope of locals) is no symbol: it is spared the cast, which fails slowly.
@@ -193,8 +194,10 @@ LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table
         recordAdded(stored.get());
     else if (record == Record::Changed)
         recordChanged(stored.get());
+    // A slot filled just now holds the symbol given (declared only now if it was not before)
+    // or a new instance.
     if (slot->get() != before)
-        table.replaceInChain(*slot);
+        table.replaceInChain(*slot, undeclared || slot->get() != symbol.get());
     return stored;
 }
 
@@ -251,6 +254,7 @@ void LSymbol::reset(const String& newName)
     parent = nullptr;
     assignGuarded(name, newName);
     generation = GenerationTemplate;
+    SymbolsTable::generationsLowered();
 }
 
 LSymbolRef LSymbol::newInstance() const
@@ -405,6 +409,7 @@ bool declaredBefore(const LSymbol& a, const LSymbol& b)
 
 void ageTableMembers(SymbolsTable& table)
 {
+    SymbolsTable::generationsLowered();
     for (auto& entry : table)
         if (entry.second && unsigned(entry.second->generation) > 1u)
             entry.second->generation -= 1;

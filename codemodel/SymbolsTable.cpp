@@ -33,6 +33,7 @@ const char* const DuplicationError = "Error: symbol is not added to SymbolsTable
 }
 
 const CodeUnit* const SymbolsTable::noScope = &noScopeObject();
+std::atomic<uint64_t> SymbolsTable::loweredGenerations{0};
 
 SymbolsTable::~SymbolsTable()
 {
@@ -56,10 +57,21 @@ SymbolsTable::Range SymbolsTable::nameRange(const QString& name)
 }
 
 SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& value, const LSymbol* probe, bool useMatches,
-                                           bool spareFresh, bool nameOnlyGroup)
+                                           bool spareFresh, bool nameOnlyGroup, bool absent)
 {
+    // Only a walk for a slot that spares declared entries may skip the declared ones it passed
+    // last time, and only for a symbol that cannot be among them: one in no table, or one not
+    // declared now (an entry of the run that is no longer declared lowered the count).
+    const bool runs = probe && useMatches && spareFresh && !nameOnlyGroup && (absent || probe->generation != GenerationDeclared);
+    const uint64_t lowered = loweredGenerations.load(std::memory_order_relaxed);
+    const bool resume = runs && declaredRun.valid && declaredRun.lowered == lowered && declaredRun.scope == key.scope
+        && declaredRun.name == key.name;
+    if (!runs || !resume)
+        declaredRun.valid = false;
     // The group: the entries of this name and scope, or of this name in every scope.
-    iterator it = nameOnlyGroup ? entries.lower_bound(Key{key.name, nullptr, 0}) : entries.lower_bound(Key{key.name, key.scope, 0});
+    iterator it = resume ? std::next(declaredRun.last)
+        : nameOnlyGroup  ? entries.lower_bound(Key{key.name, nullptr, 0})
+                         : entries.lower_bound(Key{key.name, key.scope, 0});
     // The group's end by descent too: a walk along a group of thousands (a name declared
     // that often) then compares no names.
     constexpr uint32_t lastOrder = std::numeric_limits<uint32_t>::max();
@@ -67,7 +79,19 @@ SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& val
         ? entries.upper_bound(Key{key.name, reinterpret_cast<const CodeUnit*>(std::numeric_limits<std::uintptr_t>::max()), lastOrder})
         : entries.upper_bound(Key{key.name, key.scope, lastOrder});
     auto inGroup = [&](iterator i) { return i != groupEnd; };
-    uint32_t counter = 1;
+    uint32_t counter = resume ? declaredRun.order + 1 : 1;
+    // The run of declared entries from the group's start that this walk passes.
+    bool runGoesOn = runs;
+    DeclaredRun run = resume ? declaredRun : DeclaredRun{};
+    auto remember = [&] {
+        if (runGoesOn && run.order > 0) {
+            run.valid = true;
+            run.name = key.name;
+            run.scope = key.scope;
+            run.lowered = lowered;
+            declaredRun = std::move(run);
+        }
+    };
     if (!probe) {
         if (inGroup(it))
             return {it, false};
@@ -75,13 +99,24 @@ SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& val
         while (inGroup(it)) {
             it->first.order = counter++;
             LSymbol* held = it->second.get();
-            if (useMatches && held && !(spareFresh && held->generation == GenerationDeclared) && held->matches(*probe))
+            if (useMatches && held && !(spareFresh && held->generation == GenerationDeclared) && held->matches(*probe)) {
+                remember();
                 return {it, false};
-            if (held == probe)
+            }
+            if (held == probe) {
+                remember();
                 return {it, false};
+            }
+            if (runGoesOn && held && held->generation == GenerationDeclared) {
+                run.last = it;
+                run.order = it->first.order;
+            } else {
+                runGoesOn = false;
+            }
             ++it;
         }
     }
+    remember();
     // Insert as the last of its group, numbered after the others.
     Key stored{key.name, key.scope, counter};
     iterator hint = it;
@@ -117,27 +152,28 @@ void SymbolsTable::addUnique(const LSymbolRef& symbol)
         throw DuplicationError;
 }
 
-LSymbolRef* SymbolsTable::findSlot(const CodeUnit* scope, const String& name, const LSymbol* member)
+LSymbolRef* SymbolsTable::findSlot(const CodeUnit* scope, const String& name, const LSymbol* member, bool absent)
 {
     Key key{name.toCString(), scope ? scope : noScope, 1};
-    Located found = locate(key, LSymbolRef(), member, true, true, false);
+    Located found = locate(key, LSymbolRef(), member, true, true, false, absent);
     count = int(entries.size());
     return &found.entry->second;
 }
 
-void SymbolsTable::replaceInChain(const LSymbolRef& symbol)
+void SymbolsTable::replaceInChain(const LSymbolRef& symbol, bool absent)
 {
     if (!symbol)
         return;
     const LSymbol* member = dynamic_cast<const CommonInfo*>(symbol.get()) ? symbol.get() : nullptr;
     for (SymbolsTable* table = parent; table; table = table->parent) {
-        LSymbolRef* slot = table->findSlot(symbol->parent, symbol->name, member);
+        LSymbolRef* slot = table->findSlot(symbol->parent, symbol->name, member, absent);
         *slot = symbol;
     }
 }
 
 void SymbolsTable::fillEmpty(const CodeUnit* scope, const std::vector<LSymbolRef>& members)
 {
+    declaredRun.valid = false;
     if (!entries.empty()) {
         // Not the one-pass case: each member is entered as a declaration would be.
         for (const LSymbolRef& member : members) {
@@ -164,6 +200,7 @@ void SymbolsTable::fillEmpty(const CodeUnit* scope, const std::vector<LSymbolRef
 
 void SymbolsTable::enterFreshMembers(const Map& members)
 {
+    declaredRun.valid = false;
     // As findSlot for each member in turn, but a name's overloads follow each other: once
     // the first opened an empty group here, the group holds only the fresh members just
     // entered, so the next goes straight after the last without a descent of this (large)
@@ -195,6 +232,7 @@ int SymbolsTable::remove(const LSymbolRef& symbol)
 
 int SymbolsTable::remove(const LSymbol* symbol)
 {
+    declaredRun.valid = false;
     if (!symbol || symbol->name.isNull())
         return 0;
     LSymbolRef keep(const_cast<LSymbol*>(symbol)); // the table may hold the last reference
@@ -226,6 +264,7 @@ int SymbolsTable::remove(const LSymbol* symbol)
 
 int SymbolsTable::removeName(const String& name)
 {
+    declaredRun.valid = false;
     Range range = nameRange(name.toCString());
     int removed = int(std::distance(range.first, range.second));
     entries.erase(range.first, range.second);
@@ -237,6 +276,7 @@ int SymbolsTable::removeName(const String& name)
 
 SymbolsTable::iterator SymbolsTable::erase(iterator position)
 {
+    declaredRun.valid = false;
     iterator victim = std::prev(position);
     LSymbolRef symbol = victim->second;
     iterator next = entries.erase(victim);
@@ -248,6 +288,7 @@ SymbolsTable::iterator SymbolsTable::erase(iterator position)
 
 void SymbolsTable::clear()
 {
+    declaredRun.valid = false;
     if (parent) {
         // The parent is a shared index (the global member index) that loader threads fill
         // meanwhile: it changes under the model's lock, also when a dying class empties its
@@ -278,6 +319,7 @@ void SymbolsTable::copyInto(SymbolsTable& destination, int filter, bool scopeles
         if ((filter & 1) && !(entry.second && entry.second->getModifiers().test(JavaModifiers::Static)))
             continue;
         for (SymbolsTable* table = &destination; table; table = table->parent) {
+            table->declaredRun.valid = false;
             Key key = entry.first;
             if (scopeless)
                 key.scope = nullptr;
@@ -292,6 +334,7 @@ void SymbolsTable::insertRange(SymbolsTable& destination, int cut, Range range)
 {
     for (auto it = range.first; it != range.second; ++it) {
         for (SymbolsTable* table = &destination; table; table = table->parent) {
+            table->declaredRun.valid = false;
             Key key{it->first.name.size() > cut ? it->first.name.mid(cut) : QString(), nullptr, it->first.order};
             table->entries.emplace_hint(table->entries.upper_bound(key), key, it->second);
         }

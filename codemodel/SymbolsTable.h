@@ -4,6 +4,7 @@
 #include "codemodel/QualifiedName.h"
 #include "foundation/RefArray.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -86,8 +87,13 @@ public:
 
     bool add(const LSymbolRef& symbol, int mode = 0);
     void addUnique(const LSymbolRef& symbol);
-    LSymbolRef* findSlot(const CodeUnit* scope, const String& name, const LSymbol* member);
-    void replaceInChain(const LSymbolRef& symbol);
+    // absent: the caller knows that member is in no table, or was not declared until just
+    // now, which spares the walk the declared entries of a name declared many times.
+    LSymbolRef* findSlot(const CodeUnit* scope, const String& name, const LSymbol* member, bool absent = false);
+    void replaceInChain(const LSymbolRef& symbol, bool absent = false);
+    // A symbol's generation went down somewhere (aged, or made a template again): the runs of
+    // declared entries the tables remember are forgotten.
+    static void generationsLowered() { loweredGenerations.fetch_add(1, std::memory_order_relaxed); }
     // Fills an empty table with the members of scope in one pass, as adding each in turn
     // at the end of its name's group would (and the parent tables with them): entries of
     // one name keep the order given.
@@ -119,7 +125,11 @@ public:
     bool isEmpty() const { return entries.empty(); }
     SymbolsTable* getParent() const { return parent; }
     void setParent(SymbolsTable* p) { parent = p; }
-    iterator begin() { return entries.begin(); }
+    iterator begin()
+    {
+        declaredRun.valid = false; // the caller may change the symbols it walks
+        return entries.begin();
+    }
     iterator end() { return entries.end(); }
     Map::const_iterator begin() const { return entries.begin(); }
     Map::const_iterator end() const { return entries.end(); }
@@ -130,13 +140,31 @@ private:
         iterator entry;
         bool inserted;
     };
-    Located locate(const Key& key, const LSymbolRef& value, const LSymbol* probe, bool useMatches, bool spareFresh, bool nameOnlyGroup);
+    Located locate(const Key& key, const LSymbolRef& value, const LSymbol* probe, bool useMatches, bool spareFresh, bool nameOnlyGroup,
+                   bool absent = false);
     Range nameRange(const QString& name);
     void enterFreshMembers(const Map& members);
+
+    // The start of a group that the last walk for a slot passed: entries each declared when
+    // passed, up to last, numbered 1 to order. The next walk of the group for a symbol that is
+    // in no table goes on after it, so that a name declared thousands of times in one scope
+    // costs a step per declaration, not a walk of all before. Forgotten when the table changes
+    // otherwise or a generation goes down anywhere.
+    struct DeclaredRun
+    {
+        bool valid = false;
+        QString name;
+        const CodeUnit* scope = nullptr;
+        iterator last;
+        uint32_t order = 0;
+        uint64_t lowered = 0;
+    };
+    static std::atomic<uint64_t> loweredGenerations;
 
     int count = 0;
     Map entries;
     SymbolsTable* parent = nullptr;
+    DeclaredRun declaredRun;
 };
 
 antlr_improved::RefCount<PackageInfo> findPackagePrefix(SymbolsTable& index, const String& name);

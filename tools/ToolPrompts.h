@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/kit/PromptService.h"
+#include "tools/LineBufferedOutput.h"
 
 #include <QDialog>
 
@@ -16,7 +17,7 @@ class ToolPrompts : public PromptService::Backend
 public:
     ToolPrompts()
     {
-        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        lineBufferedOutput();
         PromptService::setBackend(this);
     }
     ~ToolPrompts() override { PromptService::setBackend(nullptr); }

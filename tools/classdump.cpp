@@ -17,6 +17,7 @@
 #include "codemodel/PrototypeSource.h"
 #include "codemodel/SymbolSearch.h"
 #include "codemodel/SymbolsLockState.h"
+#include "tools/LineBufferedOutput.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -263,6 +264,7 @@ int findNames(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    lineBufferedOutput();
     if (argc >= 2 && std::string(argv[1]) == "--scan")
         return scan(argc, argv);
     for (int a = 1; a < argc; ++a)

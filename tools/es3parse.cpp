@@ -11,6 +11,7 @@
 #include "webmodel/JsScriptWalk.h"
 #include "webmodel/JsTypeLibrary.h"
 #include "webmodel/PageElementIndex.h"
+#include "tools/LineBufferedOutput.h"
 
 #include <antlr/CharInputBuffer.hpp>
 #include <antlr/TokenStreamException.hpp>
@@ -210,6 +211,7 @@ bool parsePlace(const std::string& text, int& line, int& column)
 
 int main(int argc, char** argv)
 {
+    lineBufferedOutput();
     loadBuiltinJsTypes();
     Options options;
     for (int i = 1; i < argc; ++i) {

@@ -7,6 +7,7 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/PackageManager.h"
 #include "projectui/ClassSourceGenerator.h"
+#include "tools/LineBufferedOutput.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    lineBufferedOutput();
     QCoreApplication app(argc, argv);
     QString jdk, templates;
     ClassSourceGenerator::Request request;

@@ -17,6 +17,7 @@
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
 #include "parsers/web/HtmlParse.h"
+#include "tools/LineBufferedOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -241,6 +242,7 @@ long runFile(const std::string& path, const std::string& text, const Options& op
 
 int main(int argc, char** argv)
 {
+    lineBufferedOutput();
     // Included scripts of http addresses are read in the fetcher's event loop.
     QCoreApplication application(argc, argv);
     Options options;

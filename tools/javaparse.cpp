@@ -20,6 +20,7 @@
 #include "parsers/java/JavaTreeDump.h"
 
 #include "grammars/JavaLexer.hpp"
+#include "tools/LineBufferedOutput.h"
 
 #include <antlr/CharInputBuffer.hpp>
 #include <antlr/TokenStreamException.hpp>
@@ -357,6 +358,7 @@ int runAssist(const std::string& option, const std::string& text, bool callTip, 
 
 int main(int argc, char** argv)
 {
+    lineBufferedOutput();
     bool tokens = false;
     bool tree = false;
     bool stats = false;

@@ -6,6 +6,7 @@
 #include "parsers/jsp/JspParse.h"
 #include "parsers/jsp/RecordingJspElementIndex.h"
 #include "tools/ToolFiles.h"
+#include "tools/LineBufferedOutput.h"
 
 #include <chrono>
 #include <fstream>
@@ -90,6 +91,7 @@ void printPage(const JspParseResult& result, const RecordingJspElementIndex& ind
 
 int main(int argc, char** argv)
 {
+    lineBufferedOutput();
     bool tokens = false;
     bool tree = false;
     bool stats = false;

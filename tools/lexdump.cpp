@@ -4,6 +4,7 @@
 
 #include "editcontrol/CScintillaCtrl.h"
 #include "editcontrol/LexDump.h"
+#include "tools/LineBufferedOutput.h"
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    lineBufferedOutput();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

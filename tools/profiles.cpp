@@ -37,6 +37,7 @@
 #include "shell/kit/PromptService.h"
 #include "shell/kit/CLBEditorWnd.h"
 #include "shell/kit/VemtoListBox.h"
+#include "tools/LineBufferedOutput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -411,6 +412,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    lineBufferedOutput();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

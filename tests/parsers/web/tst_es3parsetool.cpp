@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +43,37 @@ TEST(Es3ParseTool, PrintsErrorsAndStatistics)
     EXPECT_EQ(lines[0], bad + ":2:3: unexpected token: z");
     EXPECT_TRUE(QRegularExpression("^files=2 lines=4 bytes=48 errors=1 files_with_errors=1 ms=\\d+$").match(lines[1]).hasMatch())
         << lines[1].toStdString();
+}
+
+// The output goes out line by line also into a pipe: the errors of the first file are there
+// while the tool still waits for the second (a FIFO that nobody has opened for writing yet), as
+// they would be for a tool killed at that point.
+TEST(Es3ParseTool, PrintsEachLineAsItGoesIntoAPipe)
+{
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.js");
+    writeTextFile(bad.toStdString(), "x = 1\ny z\n");
+    const QString fifo = dir.filePath("later.js");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess p;
+    p.start(QUENDRAIL_BIN_DIR "/es3parse", {bad, fifo});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray printed;
+    QElapsedTimer clock;
+    clock.start();
+    while (!printed.contains('\n') && clock.elapsed() < 30000 && p.state() == QProcess::Running) {
+        p.waitForReadyRead(1000);
+        printed += p.readAllStandardOutput();
+    }
+    EXPECT_EQ(p.state(), QProcess::Running);
+    EXPECT_EQ(printed.toStdString(), (bad + ":2:3: unexpected token: z\n").toStdString());
+    {
+        QFile later(fifo);
+        ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+        later.write("var a = 1;\n");
+    }
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
 }
 
 TEST(Es3ParseTool, PrintsTokensAndTree)
