@@ -169,6 +169,15 @@ void SourceFileInfo::detachClass(const ClassInfoRef& cls)
         cls->package->unregisterSourceClass(cls);
 }
 
+SourceFileInfo::DeclaredClasses SourceFileInfo::declaredClasses() const
+{
+    DeclaredClasses declared;
+    declared.package = package.get();
+    for (const auto& entry : classes)
+        declared.names.push_back(entry.first.name);
+    return declared;
+}
+
 void SourceFileInfo::ageMembers()
 {
     ageTableMembers(classes);
@@ -391,6 +400,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             astRoots.clear();
             LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Updating parsed file; seqId=" << seqId;
             errorLists.syntax() = toSourceErrors(result);
+            const DeclaredClasses before = declaredClasses();
             ageMembers();
             walker.sourceFile = this;
             walkingOwnClasses = true;
@@ -403,6 +413,9 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             walker.walkCompilationUnit(result.tree);
             resolveOwnPackageStaticImports();
             removeStaleMembers();
+            // Another file that names a class of this one reads differently now.
+            if (packageManager && declaredClasses() != before)
+                packageManager->noteSourceClassesChanged();
         }
     } catch (const antlr::ANTLRException& e) {
         if (walked)

@@ -217,6 +217,14 @@ public:
     std::atomic<bool> checkInProgress{false};
 
 private:
+    // The package and the names of the classes the file declares, as a walk left them.
+    struct DeclaredClasses
+    {
+        const PackageInfo* package = nullptr;
+        std::vector<QString> names;
+        bool operator!=(const DeclaredClasses& other) const { return package != other.package || names != other.names; }
+    };
+    DeclaredClasses declaredClasses() const;
     void releasePackage(const PackageInfoRef& old);
     bool isStaleParseRequest(uint32_t tick, int64_t time);
     void run(const TextSnapshot& text, const std::string& path, const SourceParseInput& input);

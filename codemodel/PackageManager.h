@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -84,6 +85,8 @@ public:
     void releaseJar(JarReader* reader) override;
     void addToSupertypeIndex(ClassInfo* cls) override { addSubtypeLinks(cls); }
     void removeFromSupertypeIndex(ClassInfo* cls) override { removeSubtypeLinks(cls); }
+    void noteSourceClassesChanged() override { ++m_sourceClassesGeneration; }
+    uint32_t sourceClassesGeneration() const override { return m_sourceClassesGeneration.load(); }
 
     // ---- packages
     PackageInfoRef findOrCreatePackage(const QString& name, SymbolsTable& table);
@@ -164,6 +167,7 @@ public:
     PackageManager(PackageManagerOwner* owner, CoreTag);
 
 private:
+    std::atomic<uint32_t> m_sourceClassesGeneration{0};
     friend class GlobalSymbolsDatabase;
     friend class ClassPathScanner;
     void init();

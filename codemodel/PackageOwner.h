@@ -3,6 +3,7 @@
 #include "foundation/String.h"
 
 #include <climits>
+#include <cstdint>
 
 class ClassInfo;
 class JarReader;
@@ -35,6 +36,11 @@ public:
     virtual void releaseJar(JarReader* reader) = 0;
     virtual void addToSupertypeIndex(ClassInfo* cls) {}
     virtual void removeFromSupertypeIndex(ClassInfo* cls) {}
+    // A parse changed which classes a source file declares (a class came, went or was
+    // renamed): files that use them may read differently now. Any thread may call it.
+    virtual void noteSourceClassesChanged() {}
+    // Counts those changes, so that a reader can see whether one happened since it looked.
+    virtual uint32_t sourceClassesGeneration() const { return 0; }
 
 protected:
     ~PackageOwner() = default;

@@ -2,6 +2,7 @@
 
 #include "analysis/IncToken.h"
 #include "analysis/SourceFileInfo.h"
+#include "codemodel/PackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
 #include "editors/CJavaBaseDoc.h"
 #include "editors/CLikeIndenter.h"
@@ -247,8 +248,15 @@ void CJavaBaseView::OnIdle()
         AdmFile* node = d->GetAdmFile();
         if (AdmJavaSource* source = node ? node->getJavaSource() : nullptr) {
             SourceFileInfo* info = &source->info();
-            // The project's check left this file to its editor.
-            const bool wholeText = source->takeEditorCheckRequest();
+            // The project's check left this file to its editor, or a class of the model came
+            // or went since the last look (another file typed over, pasted, undone or
+            // reloaded): any line may name it.
+            bool wholeText = source->takeEditorCheckRequest();
+            if (const PackageOwner* manager = info->packageManager) {
+                const uint32_t generation = manager->sourceClassesGeneration();
+                wholeText = wholeText || (m_seenClassesGeneration && *m_seenClassesGeneration != generation);
+                m_seenClassesGeneration = generation;
+            }
             if (wholeText)
                 d->AddWholeTextCheck();
             if (info->claimParseTick(d->lastEditTick()) || info->hasNewParseResult() || wholeText) {

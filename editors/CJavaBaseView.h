@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class CJavaBaseDoc;
 class QEvent;
@@ -206,6 +207,8 @@ private:
     ListRequest m_newestListRequest;
 
     qint64 m_lastIdleCheck = 0;
+    // The model's count of declared-class changes at the last look (none before the first).
+    std::optional<uint32_t> m_seenClassesGeneration;
     int m_deferredLine = -1;
     SourceErrorList m_deferredErrors;
     std::unique_ptr<EditorAutoCodeCompletion> m_engine;

@@ -238,13 +238,16 @@ void PanClassView::ShowFile(AdmFile* file)
     if (AdmBoundDocument* document = file->getDocument())
         m_document = dynamic_cast<ShellDocument*>(document);
     if (file->isParseOutdated() && file->getProject()) {
-        clearNodes();
-        m_tree->hide();
-        m_loading->show();
         AdmProject* project = file->getProject();
         project->setOutlineTarget(file);
-        project->startOutlineWorker();
-        return;
+        // A worker that takes no runs now (the project's threads stopped) would leave the
+        // view waiting for good: the file is parsed here then.
+        if (project->startOutlineWorker()) {
+            clearNodes();
+            m_tree->hide();
+            m_loading->show();
+            return;
+        }
     }
     file->parse(true, false, true);
     QLOG_INFO(ClassView) << "Refreshing class view from document completed";

@@ -185,6 +185,19 @@ TEST_F(OutlinePanesTest, OutdatedFileLoadsThroughTheWorkerThenFollowsTheModel)
     EXPECT_EQ(treeText(), before);
 }
 
+// While the project's parse threads are paused (a refactoring rewrites files meanwhile), an
+// outdated file is parsed at once instead of waiting for a worker that takes no runs.
+TEST_F(OutlinePanesTest, AnOutdatedFileShowsWhileTheParseThreadsArePaused)
+{
+    project->pauseParserThreads(nullptr);
+    touchLater(main->getPath(), 5);
+    ASSERT_TRUE(main->isParseOutdated());
+    outlines->ShowOutline(PanOutlines::ModeClassView, main);
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_NE(findItem(view->tree(), QStringLiteral("total()")), nullptr) << treeText().toStdString();
+    project->resumeParserThreads(false);
+}
+
 // A double click on a method opens its file with the caret on the declaration and records
 // where the editor was.
 TEST_F(OutlinePanesTest, DoubleClickOpensTheDeclarationAndRecordsANavigationPoint)
