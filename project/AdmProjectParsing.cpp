@@ -335,21 +335,15 @@ bool AdmProject::startOutlineWorker()
 void AdmProject::parseOutlineViewFile(RestartableWorker* worker)
 {
     try {
-        AdmFile* file = takeOutlineTarget(true);
-        if (file) {
+        if (AdmFile* file = takeOutlineTarget(true)) {
             const StopFlags stopFlags{worker->stopFlag()};
             file->parse(true, false, false, stopFlags);
             QLOG_INFO(ClassView) << "Refreshing class view from document completed";
-        }
-        // A newer target gets its own run, which refreshes the view then. A target that is no
-        // longer a file of the project (renamed by a refactoring or removed since the view asked)
-        // still ends the wait: the views show their own file as the model now has it.
-        if (!takeOutlineTarget(false) && !worker->isStopRequested()) {
-            const auto source = file ? file->getSource() : nullptr;
-            const bool javaScript = source && source->kind() == ProjectSourceObject::JavaScript;
-            roles().progress->sendOutlineRefresh(javaScript);
-            if (!file)
-                roles().progress->sendOutlineRefresh(true);
+            // A newer target gets its own run, which refreshes the view then.
+            if (!takeOutlineTarget(false) && !worker->isStopRequested()) {
+                const auto source = file->getSource();
+                roles().progress->sendOutlineRefresh(source && source->kind() == ProjectSourceObject::JavaScript);
+            }
         }
     } catch (const KillThreadException&) {
         QLOG_INFO(ThreadSync) << "parseOutlineViewFile() Thread is killed by exception";
