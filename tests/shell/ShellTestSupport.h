@@ -16,9 +16,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include "support/SanitizerSlowdown.h"
 
 // Writes a test file, making its folder first.
 inline void writeFile(const QString& path, const QByteArray& content)
@@ -61,6 +66,19 @@ inline QString writeOneProjectWorkspace(const QString& root, const QString& name
 }
 
 // A file's bytes; empty when it cannot be read.
+// Runs the event loop until the condition holds or the time (scaled for the sanitizers) is up.
+inline bool runUntil(const std::function<bool()>& condition, int seconds = 60)
+{
+    for (int i = 0; i < seconds * 20 * kSanitizerSlowdown; ++i) {
+        if (condition())
+            return true;
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return condition();
+}
+
 inline QByteArray readFile(const QString& path)
 {
     QFile f(path);

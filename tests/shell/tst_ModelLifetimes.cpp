@@ -81,19 +81,6 @@ bool waitUntil(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 30000);
 }
 
-// Runs the program's event loop (its idle steps included) until the condition holds.
-bool runUntil(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 600 * kSanitizerSlowdown; ++i) {
-        if (condition())
-            return true;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return condition();
-}
-
 // The indicator of the Java views' error marks.
 constexpr int kErrorIndicator = 9;
 
@@ -536,7 +523,7 @@ TEST_F(ModelLifetimesTest, EditorTasksHoldTheNodeTheyRead)
                 (view.*c.task)();
                 done = true;
             });
-            const bool held = runUntil([&] { return doc->isNodeInUse(); });
+            const bool held = runUntil([&] { return doc->isNodeInUse(); }, 30);
             EXPECT_TRUE(held) << "the task reads the node without holding it";
             if (!held) {
                 lock.unlock();
@@ -681,7 +668,7 @@ TEST_F(ErrorMarkThreadTest, MarksAreComputedOnWorkersWhileTheUserTypes)
                 --running;
             });
         // Meanwhile the UI thread serves the tasks' sends and runs its idle steps.
-        const bool ended = runUntil([&] { return running.load() == 0; });
+        const bool ended = runUntil([&] { return running.load() == 0; }, 30);
         for (std::thread& worker : workers)
             worker.join();
         ASSERT_TRUE(ended);

@@ -68,19 +68,6 @@ const char kMain[] = "package demo;\n"
                      "    }\n"
                      "}\n";
 
-// Runs the program's event loop (idle steps and timers included) until the condition holds.
-bool runUntil(const std::function<bool()>& condition, int seconds = 60)
-{
-    for (int i = 0; i < seconds * 20 * kSanitizerSlowdown; ++i) {
-        if (condition())
-            return true;
-        QEventLoop loop;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return condition();
-}
-
 class OutlineRoadsTest : public OffscreenProgramTest
 {
 protected:
