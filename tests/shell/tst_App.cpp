@@ -88,6 +88,25 @@ protected:
         app.mainFrame()->OnUpdateFrameTitle();
     }
 
+    // Starts the real program with this test's home and waits until its log says the user's
+    // settings were read; false when that never came.
+    bool startProgramUntilLogged(QProcess& ide, const QString& binary, const QString& userLog)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        ide.setProcessEnvironment(env);
+        ide.start(binary, {});
+        if (!ide.waitForStarted(30000))
+            return false;
+        for (int i = 0; i < 300; ++i) {
+            if (readFile(userLog).contains("Load user setting"))
+                return true;
+            ide.waitForFinished(100);
+        }
+        return readFile(userLog).contains("Load user setting");
+    }
+
     ScratchHome home;
     ScriptedPrompts prompts;
     QTemporaryDir programDir;
@@ -517,18 +536,7 @@ TEST_F(AppTest, TheProgramKeepsItsLogInThePerUserFolder)
     const QDateTime programLogTime = QFileInfo(programLog).lastModified();
     const QString userLog = home.perUserFolder() + "/$log_tmp.txt";
     QProcess ide;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    ide.setProcessEnvironment(env);
-    ide.start(binary, {});
-    ASSERT_TRUE(ide.waitForStarted(30000));
-    bool logged = false;
-    for (int i = 0; i < 300 && !logged; ++i) {
-        logged = readFile(userLog).contains("Load user setting");
-        if (!logged)
-            ide.waitForFinished(100);
-    }
+    const bool logged = startProgramUntilLogged(ide, binary, userLog);
     ide.kill();
     ide.waitForFinished(30000);
     EXPECT_TRUE(logged) << "no log in " << userLog.toStdString();
@@ -544,18 +552,7 @@ TEST_F(AppTest, TheRunningProgramIsListedUnderItsOwnName)
         GTEST_SKIP() << "quendrail_java is not built";
     const QString userLog = home.perUserFolder() + "/$log_tmp.txt";
     QProcess ide;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    ide.setProcessEnvironment(env);
-    ide.start(binary, {});
-    ASSERT_TRUE(ide.waitForStarted(30000));
-    bool logged = false;
-    for (int i = 0; i < 300 && !logged; ++i) {
-        logged = readFile(userLog).contains("Load user setting");
-        if (!logged)
-            ide.waitForFinished(100);
-    }
+    const bool logged = startProgramUntilLogged(ide, binary, userLog);
     const QByteArray name = readFile(QStringLiteral("/proc/%1/comm").arg(ide.processId())).trimmed();
     ide.kill();
     ide.waitForFinished(30000);
