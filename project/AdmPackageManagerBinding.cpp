@@ -34,6 +34,10 @@ QStringList AdmPackageManagerBinding::mainClasses() const
         if (!names.contains(name))
             names.append(name);
     }
+    // The member index keeps equal names in the order of their classes' addresses, which
+    // changes from one session to the next: sorted, the list (and the class a run without a
+    // main class of its own takes, the last) is the same every time.
+    names.sort();
     return names;
 }
 

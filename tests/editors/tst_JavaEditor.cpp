@@ -802,6 +802,23 @@ TEST_F(JavaEditorTest, TheMainClassSearchSeesTheTextOfOpenFilesBeforeTheirEditor
     EXPECT_FALSE(mainClasses().contains(QStringLiteral("app.A"))) << mainClasses().join(u' ').toStdString();
 }
 
+// The main classes come in the order of their names, whatever order their classes were made
+// in: a run without a main class of its own starts the same class in every session.
+TEST_F(JavaEditorTest, TheMainClassesAreListedInTheOrderOfTheirNames)
+{
+    const QStringList packages = { QStringLiteral("m"), QStringLiteral("z"), QString(), QStringLiteral("a"), QStringLiteral("b.c") };
+    for (const QString& package : packages) {
+        const QString folder = package.isEmpty() ? src : src + u'/' + QString(package).replace(u'.', u'/');
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/Main.java");
+        const QByteArray header = package.isEmpty() ? QByteArray() : "package " + package.toUtf8() + ";\n\n";
+        writeFile(path, header + "public class Main {\n    public static void main(String[] args) {\n    }\n}\n");
+        ASSERT_NE(AddProjectNodeForFile(rig->project->sourceFolders().front().get(), path), nullptr);
+    }
+    const QStringList expected = { QStringLiteral("Main"), QStringLiteral("a.Main"), QStringLiteral("b.c.Main"), QStringLiteral("m.Main"), QStringLiteral("z.Main") };
+    EXPECT_EQ(CodeModelMainClassFinder().findMainClasses(*rig->project), expected);
+}
+
 // The error marks of a check go with the region changed before it, taken together when the
 // error list is rebuilt. A marking that runs between the parse of an edit and the check of it
 // (a task started by an earlier rebuild, late) must not take that region with the parse's
