@@ -106,7 +106,7 @@ void BM_NestedFunctions(benchmark::State& state)
     const int depth = int(state.range(0));
     parseWalkAndFree(state, repeatedText("function f(){", depth) + repeatedText("}", depth) + "\n");
 }
-BENCHMARK(BM_NestedFunctions)->Arg(25000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NestedFunctions)->Arg(10000)->Arg(25000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MemberChainAssigned(benchmark::State& state)
 {
