@@ -5,6 +5,7 @@
 // the benchmarks that drive the real editor view.
 
 #include "assist/ScriptSourceObjects.h"
+#include "bench/ScriptTexts.h"
 #include "tools/JavaEditorRig.h"
 #include "tools/WebEditorWindow.h"
 
@@ -97,11 +98,7 @@ struct FileInEditor
 // 1 MB of rows of tags and text on one line, as a minified page holds them.
 inline std::string oneLinePage()
 {
-    std::string s = "<html><head><title>Rows</title></head><body>";
-    for (int i = 0; s.size() < 1024 * 1024; ++i) {
-        const std::string n = std::to_string(i);
+    return generatedScript("<html><head><title>Rows</title></head><body>", [](std::string& s, const std::string& n) {
         s += "<div class=\"row\" id=\"r" + n + "\"><a href=\"p" + n + ".html\" title=\"page\">link</a> text <b>bold</b></div>";
-    }
-    s += "</body></html>";
-    return s;
+    }) + "</body></html>";
 }

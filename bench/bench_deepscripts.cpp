@@ -9,6 +9,7 @@
 // "rss_mb": the process's peak resident memory after the run.
 
 #include "bench/FileInEditor.h"
+#include "bench/PeakMemory.h"
 
 #include "analysis/SourceParseInput.h"
 #include "assist/ui/OutlineServices.h"
@@ -19,21 +20,12 @@
 #include "webmodel/JsSource.h"
 #include "webmodel/JsTypeLibrary.h"
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double peakResidentMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 // range(0) functions, one line (range(1) 0) or one a line (1).
 std::string nestedFunctions(const benchmark::State& state)

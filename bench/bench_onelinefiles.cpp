@@ -11,12 +11,11 @@
 // - rss_mb: the process's peak resident memory.
 
 #include "bench/FileInEditor.h"
+#include "bench/PeakMemory.h"
 
 #include "webmodel/JsTypeLibrary.h"
 
 #include <QTest>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <numeric>
@@ -33,34 +32,20 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double peakResidentMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 // 1 MB of markup rows with expressions and a scriptlet, on one line.
 std::string oneLineJsp()
 {
-    std::string s = "<%@ page contentType=\"text/html\" %><html><body><% int rows = 0; %>";
-    for (int i = 0; s.size() < 1024 * 1024; ++i) {
-        const std::string n = std::to_string(i);
+    return generatedScript("<%@ page contentType=\"text/html\" %><html><body><% int rows = 0; %>", [](std::string& s, const std::string& n) {
         s += "<div class=\"row\" id=\"r" + n + "\"><a href=\"p.jsp?n=<%= " + n + " + 1 %>\">link</a> <b>bold</b></div>";
-    }
-    s += "</body></html>";
-    return s;
+    }) + "</body></html>";
 }
 
 // 1 MB of minified functions, calls and object literals on one line.
 std::string oneLineScript()
 {
-    std::string s = "var m={};";
-    for (int i = 0; s.size() < 1024 * 1024; ++i) {
-        const std::string n = std::to_string(i);
+    return generatedScript("var m={};", [](std::string& s, const std::string& n) {
         s += "m.f" + n + "=function(a,b){var c=a?b+" + n + ":{k:'v" + n + "',n:[a,b]};return c;};m.f" + n + "(1,2);";
-    }
-    return s;
+    });
 }
 
 struct Times

@@ -11,6 +11,7 @@
 #include "webmodel/JsTypeLibrary.h"
 #include "webmodel/PageElementIndex.h"
 
+#include "bench/PeakMemory.h"
 #include "foundation/ParseThread.h"
 #include "parsers/web/ES3Parse.h"
 #include "parsers/web/HtmlParse.h"
@@ -18,21 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double peakResidentMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 // Times body on a parse thread, once per iteration.
 template <typename Body>
