@@ -596,25 +596,16 @@ const CommandDialogCase EveryCommandDialog[] = {
     { "Run Profiles and the profile it adds", command(ProfileIds::CmdRunProfiles), nullptr },
 };
 
-class CommandDialogFitTest : public OffscreenProgramTest, public ::testing::WithParamInterface<double>
+class CommandDialogFitTest : public ScaledDialogFitTest
 {
 protected:
     void SetUp() override
     {
-        OffscreenProgramTest::SetUp();
-        defaultFont = QApplication::font();
+        ScaledDialogFitTest::SetUp();
         std::map<QString, QByteArray> sources;
         sources[QStringLiteral("shop/Main.java")] = "package shop;\n\npublic class Main {\n    public static void main(String[] args) {\n    }\n}\n";
         ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, work.filePath(QStringLiteral("P")), sources));
         installProjectTemplates(programDir.path());
-        QFont larger = defaultFont;
-        larger.setPointSizeF(defaultFont.pointSizeF() * GetParam());
-        QApplication::setFont(larger);
-    }
-    void TearDown() override
-    {
-        QApplication::setFont(defaultFont);
-        OffscreenProgramTest::TearDown();
     }
 
     // The faults of every dialog the command opens (a dialog opened from another, as the
@@ -645,8 +636,6 @@ protected:
             found << QStringLiteral("the dialog did not open");
         return found;
     }
-
-    QFont defaultFont;
 };
 
 TEST_P(CommandDialogFitTest, EveryDialogFitsItsTextsAndItsListsTakeTheRoom)

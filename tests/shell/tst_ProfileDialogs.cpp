@@ -181,6 +181,11 @@ struct WorkspaceLayout {
     QStringList openAfter;
 };
 
+void PrintTo(const WorkspaceLayout& layout, std::ostream* os)
+{
+    *os << layout.name;
+}
+
 class MainClassListTest : public OffscreenProgramTest, public ::testing::WithParamInterface<WorkspaceLayout>
 {
 protected:
