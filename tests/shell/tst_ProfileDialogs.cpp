@@ -12,7 +12,9 @@
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
+#include "projectui/DlgClassGeneral.h"
 #include "projectui/DlgEditProject.h"
+#include "projectui/DlgNewClass.h"
 #include "projectui/DlgProjectCompiler.h"
 #include "projectui/ProjectPropertiesHost.h"
 #include "resources/ResourceIds.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -179,6 +182,9 @@ struct WorkspaceLayout {
     // Sources of "Shop" open in editors before the workspace opens, and after it.
     QStringList openBefore;
     QStringList openAfter;
+    // The classes of package "shop" made with New Class once the workspace is open, instead
+    // of being there before it opens.
+    bool shopByNewClass = false;
 };
 
 void PrintTo(const WorkspaceLayout& layout, std::ostream* os)
@@ -221,7 +227,10 @@ protected:
         };
         if (!layout.other.isEmpty() && layout.otherFirst && !add(layout.other, layout.otherSources))
             return false;
-        if (!add(QStringLiteral("Shop"), ShopSources))
+        std::map<QString, QByteArray> sources = ShopSources;
+        if (layout.shopByNewClass)
+            std::erase_if(sources, [](const auto& entry) { return entry.first.startsWith(QStringLiteral("shop/")); });
+        if (!add(QStringLiteral("Shop"), sources))
             return false;
         if (!layout.other.isEmpty() && !layout.otherFirst && !add(layout.other, layout.otherSources))
             return false;
@@ -244,7 +253,34 @@ protected:
         for (const auto& p : opened->projects())
             if (p->getName() == QStringLiteral("Shop"))
                 opened->setActiveProject(p.get());
-        return frame->activeProject() && frame->activeProject()->getName() == QStringLiteral("Shop");
+        if (!frame->activeProject() || frame->activeProject()->getName() != QStringLiteral("Shop"))
+            return false;
+        return !layout.shopByNewClass || (newClass(QStringLiteral("Main"), true) && newClass(QStringLiteral("Product"), false));
+    }
+
+    // Runs New Class in package "shop" as the user does, the class templates installed beside
+    // the program.
+    bool newClass(const QString& name, bool withMain)
+    {
+        for (const char* file : { "class.cft", "interface.cft" })
+            writeFile(programDir.filePath(QStringLiteral("jTemplates/") + QLatin1String(file)),
+                      readFile(QStringLiteral(QUENDRAIL_SOURCE_DIR "/jTemplates/") + QLatin1String(file)));
+        bool written = false;
+        prompts.onDialog = [&](QDialog* dialog) {
+            auto* wizard = qobject_cast<DlgNewClass*>(dialog);
+            if (!wizard)
+                return int(QDialog::Rejected);
+            DlgClassGeneral* general = wizard->generalPage();
+            general->findChild<VemtoComboBox*>(QString::number(ControlIds::ClassPackage))->setEditText(QStringLiteral("shop"));
+            general->findChild<QLineEdit*>(QString::number(ControlIds::ClassName))->setText(name);
+            general->findChild<QCheckBox*>(QString::number(ControlIds::ClassCreateMain))->setChecked(withMain);
+            wizard->button(PromptService::IDOK)->click();
+            written = !wizard->writtenPath().isEmpty();
+            return wizard->result();
+        };
+        frame->routeCommand(ShellIds::ID_NEW_CLASS);
+        prompts.onDialog = nullptr;
+        return written;
     }
 
     // The items of the main-class list of a profile added in the Run Profiles dialog.
@@ -297,7 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
                          true },
         WorkspaceLayout{ "withTheClassOpenBeforeTheWorkspace", {}, {}, false, true, { QStringLiteral("shop/Main.java") } },
         WorkspaceLayout{ "withTheClassOpenAfterTheWorkspace", {}, {}, false, true, {}, { QStringLiteral("shop/Main.java") } },
-        WorkspaceLayout{ "withTheClassOpenBeforeTheModelBoots", {}, {}, false, false, { QStringLiteral("shop/Main.java") } }),
+        WorkspaceLayout{ "withTheClassOpenBeforeTheModelBoots", {}, {}, false, false, { QStringLiteral("shop/Main.java") } },
+        WorkspaceLayout{ "madeByNewClassJustBefore", {}, {}, false, true, {}, {}, true },
+        WorkspaceLayout{ "madeByNewClassBeforeTheModelBoots", {}, {}, false, false, {}, {}, true }),
     [](const ::testing::TestParamInfo<WorkspaceLayout>& info) { return std::string(info.param.name); });
 
 // The class the user means is chosen from the list, and the profile made the default from
