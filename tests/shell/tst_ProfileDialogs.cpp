@@ -378,7 +378,7 @@ TEST_F(MainClassListTest, AChosenClassMadeTheDefaultFromTheContextMenuIsWhatRunS
         return list->result();
     };
     frame->routeCommand(ProfileIds::CmdRunProfiles);
-    letParseProgressRun(prompts);
+    prompts.onDialog = nullptr;
     EXPECT_TRUE(menuTexts.contains(QStringLiteral("Set As Default"))) << menuTexts.join(u',').toStdString();
     AdmRunProfile* chosen = project->getDefaultRunProfile();
     ASSERT_NE(chosen, nullptr);
