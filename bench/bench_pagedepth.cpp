@@ -11,6 +11,7 @@
 #include "webmodel/JsTypeLibrary.h"
 #include "webmodel/PageElementIndex.h"
 
+#include "bench/PeakMemory.h"
 #include "foundation/ParseThread.h"
 #include "parsers/web/ES3Parse.h"
 #include "parsers/web/HtmlParse.h"
@@ -18,21 +19,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double peakResidentMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 // Times body on a parse thread, once per iteration.
 template <typename Body>
@@ -106,7 +98,7 @@ void BM_NestedFunctions(benchmark::State& state)
     const int depth = int(state.range(0));
     parseWalkAndFree(state, repeatedText("function f(){", depth) + repeatedText("}", depth) + "\n");
 }
-BENCHMARK(BM_NestedFunctions)->Arg(25000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NestedFunctions)->Arg(10000)->Arg(25000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_MemberChainAssigned(benchmark::State& state)
 {

@@ -11,6 +11,7 @@
 // caret looked up), each step with its idle step (target: under 2 s for the four places).
 
 #include "assist/EditorAutoCodeCompletion.h"
+#include "bench/FileInEditor.h"
 #include "assist/ScriptSourceObjects.h"
 #include "assist/TextCompletionHost.h"
 #include "assist/ui/OutlineServices.h"
@@ -49,16 +50,6 @@ std::string underscore()
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_webassist";
-    static char* argv[] = { name, nullptr };
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
 }
 
 // A script or page parsed into its model.
@@ -114,7 +105,7 @@ BENCHMARK(DocumentMemberList)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 void ScriptOutline(benchmark::State& state)
 {
-    application();
+    benchApplication();
     ParsedScript script(underscore());
     PanJsView view(OutlineServices::quiet());
     for (auto _ : state) {
@@ -201,7 +192,7 @@ BENCHMARK(AttributeListOnLargePage)->Unit(benchmark::kMillisecond);
 // an item, the tree expanded.
 void TagOutlineOfLargePage(benchmark::State& state)
 {
-    application();
+    benchApplication();
     PageRig rig;
     PanTagView view(OutlineServices::quiet());
     for (auto _ : state) {
@@ -214,54 +205,22 @@ void TagOutlineOfLargePage(benchmark::State& state)
 }
 BENCHMARK(TagOutlineOfLargePage)->Unit(benchmark::kMillisecond);
 
-// A page written to a folder of its own, opened in the HTML editor of a project on it and parsed.
-struct PageInEditor
-{
-    PageInEditor(const std::string& text, const char* name)
-    {
-        QFile file(dir.filePath(QLatin1String(name)));
-        written = file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size());
-        file.close();
-        if (!written)
-            return;
-        editor = std::make_unique<WebEditorWindow>(304, rig, file.fileName());
-        if (!editor->view())
-            return;
-        rig.advance(10);
-        editor->document().Reparse(true);
-    }
-    // The editor's view; null (the benchmark told why) when the page was not opened.
-    CJavaBaseView* view(benchmark::State& state) const
-    {
-        if (!written)
-            state.SkipWithError("cannot write the page");
-        else if (!editor->view())
-            state.SkipWithError("cannot open the page");
-        return written ? editor->view() : nullptr;
-    }
-
-    QTemporaryDir dir;
-    JavaEditorRig rig{dir.path(), dir.path(), [](AdmFile& f, ProjectSourceObject::Kind kind) { return makeWebSourceObject(f, kind); }};
-    bool written = false;
-    std::unique_ptr<WebEditorWindow> editor;
-};
-
 // The page in the HTML editor of a project, parsed, the empty line near its end where the '<'
 // goes; each time the '<' is typed, the list is shown, then the '<' goes again and the page is
 // parsed again (not timed), as after a pause in the typing. "shown": the lists shown with the
 // open list's end tag.
 void TagListTypedInTheEditor(benchmark::State& state)
 {
-    application();
+    benchApplication();
     loadBuiltinJsTypes();
     std::string text = generatedPage();
     const int typed = int(text.rfind("\n<\n")) + 1;
     text.erase(size_t(typed), 1);
-    PageInEditor page(text, "rows.html");
+    FileInEditor page(text, "rows.html");
     CJavaBaseView* view = page.view(state);
     if (!view)
         return;
-    JavaEditorRig& rig = page.rig;
+    JavaEditorRig& rig = page.rig();
     WebEditorWindow& editor = *page.editor;
     int shown = 0;
     for (auto _ : state) {
@@ -284,28 +243,16 @@ void TagListTypedInTheEditor(benchmark::State& state)
 }
 BENCHMARK(TagListTypedInTheEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// 1 MB of rows of tags and text on one line.
-std::string oneLinePage()
-{
-    std::string s = "<html><head><title>Rows</title></head><body>";
-    for (int i = 0; s.size() < 1024 * 1024; ++i) {
-        const std::string n = std::to_string(i);
-        s += "<div class=\"row\" id=\"r" + n + "\"><a href=\"p" + n + ".html\" title=\"page\">link</a> text <b>bold</b></div>";
-    }
-    s += "</body></html>";
-    return s;
-}
-
 void CaretOnOneLinePage(benchmark::State& state)
 {
-    application();
+    benchApplication();
     loadBuiltinJsTypes();
     const std::string text = oneLinePage();
-    PageInEditor page(text, "minified.html");
+    FileInEditor page(text, "minified.html");
     CJavaBaseView* view = page.view(state);
     if (!view)
         return;
-    JavaEditorRig& rig = page.rig;
+    JavaEditorRig& rig = page.rig();
     WebEditorWindow& editor = *page.editor;
     // In a tag near the start, in a tag halfway, in text halfway, in a tag near the end.
     const size_t half = text.find("<a href", text.size() / 2);

@@ -38,16 +38,19 @@ DlgExportSetting::DlgExportSetting(QDialog* owner, ExportSources sources)
     setWindowTitle(QStringLiteral("Export"));
     setDescription(QStringLiteral("Configure export setting."));
     setHelpTopic(QStringLiteral("ExportTool.html"));
+    // The folders and the log take the room when the wizard is made larger.
+    const int stretch = AnchorLeft | AnchorTop | AnchorRight;
+    const int right = AnchorTop | AnchorRight;
     m_exportWorkspace = check(this, ControlIds::ExportWorkspace, QStringLiteral("Export &Workspace"), 4, 4, 100, 14);
-    m_workspaceFolder = edit(this, ControlIds::ExportWorkspaceFolder, 108, 4, 172, 14);
-    m_browseWorkspace = button(this, ControlIds::ExportWorkspaceBrowse, QStringLiteral("..."), 282, 4, 14, 14);
+    m_workspaceFolder = edit(this, ControlIds::ExportWorkspaceFolder, 108, 4, 172, 14, stretch);
+    m_browseWorkspace = button(this, ControlIds::ExportWorkspaceBrowse, QStringLiteral("..."), 282, 4, 14, 14, right);
     m_exportProgram = check(this, ControlIds::ExportProgram, QStringLiteral("Export &Quendrail "), 4, 20, 100, 14);
-    m_programFolder = edit(this, ControlIds::ExportProgramFolder, 108, 20, 172, 14);
-    m_browseProgram = button(this, ControlIds::ExportProgramBrowse, QStringLiteral("..."), 282, 20, 14, 14);
+    m_programFolder = edit(this, ControlIds::ExportProgramFolder, 108, 20, 172, 14, stretch);
+    m_browseProgram = button(this, ControlIds::ExportProgramBrowse, QStringLiteral("..."), 282, 20, 14, 14, right);
     label(this, ControlIds::ExportOptionsLabel, QStringLiteral("&Addional options:"), 4, 38, 100, 12);
     m_overwrite = check(this, ControlIds::ExportOverwrite, QStringLiteral("&Overwrite existing files"), 108, 38, 188, 12);
     m_detailLog = check(this, ControlIds::ExportDetailLog, QStringLiteral("&Show detail log"), 108, 50, 188, 12);
-    m_log = place(this, new QTextEdit(this), ControlIds::ExportLog, 4, 68, 292, 65);
+    m_log = place(this, new QTextEdit(this), ControlIds::ExportLog, 4, 68, 292, 65, stretch | AnchorBottom);
     m_log->setReadOnly(true);
     m_log->setAcceptRichText(false);
     pairLabels(this);

@@ -32,9 +32,11 @@ DlgProjectJavaDoc::DlgProjectJavaDoc(QDialog* owner, AdmProject* project)
         m_checks[c.option]->raise(); // above its group box
     }
     label(this, ControlIds::JavadocTitleLabel, QStringLiteral("Document Title"), 4, 96, 70, 14);
-    m_title = edit(this, ControlIds::JavadocTitle, 74, 96, 222, 14);
+    // The two boxes take the room when the dialog is made larger.
+    const int stretch = AnchorLeft | AnchorTop | AnchorRight;
+    m_title = edit(this, ControlIds::JavadocTitle, 74, 96, 222, 14, stretch);
     label(this, ControlIds::JavadocParametersLabel, QStringLiteral("Additional Parameter"), 4, 110, 70, 14);
-    m_parameters = place(this, new QPlainTextEdit(this), ControlIds::JavadocParameters, 74, 110, 222, 28);
+    m_parameters = place(this, new QPlainTextEdit(this), ControlIds::JavadocParameters, 74, 110, 222, 28, stretch | AnchorBottom);
     if (!project)
         return;
     for (int i = 0; i < OptionCount; ++i)

@@ -24,11 +24,14 @@ DlgProjectWebServer::DlgProjectWebServer(QDialog* owner, ProfileDialogsRole* pro
     setHelpTopic(QStringLiteral("ProPropWeb.html"));
     m_profileChoice = place(this, new QRadioButton(QStringLiteral("&Server Profile in Quendrail IDE for Java"), this),
                             ControlIds::ProjectServerProfileChoice, 4, 4, 238, 14);
-    m_servers = place(this, new VemtoComboBox(this), ControlIds::ProjectServerList, 15, 22, 227, 14);
+    // The list, its information and the address take the width when the dialog is made wider.
+    const int stretch = AnchorLeft | AnchorTop | AnchorRight;
+    m_servers = place(this, new VemtoComboBox(this), ControlIds::ProjectServerList, 15, 22, 227, 14, stretch);
     fillServers(0);
-    auto* info = place(this, new QPlainTextEdit(this), ControlIds::ProjectServerInfo, 15, 40, 281, 50);
+    auto* info = place(this, new QPlainTextEdit(this), ControlIds::ProjectServerInfo, 15, 40, 281, 50, stretch);
     info->setReadOnly(true);
-    QPushButton* monitor = button(this, ControlIds::ProjectServerProfiles, QStringLiteral("&Profiles"), 246, 22, 50, 14);
+    QPushButton* monitor = button(this, ControlIds::ProjectServerProfiles, QStringLiteral("&Profiles"), 246, 22, 50, 14,
+                                  AnchorTop | AnchorRight);
     monitor->setEnabled(profiles != nullptr);
     if (profiles)
         connect(monitor, &QPushButton::clicked, this, [this, profiles] {
@@ -39,7 +42,7 @@ DlgProjectWebServer::DlgProjectWebServer(QDialog* owner, ProfileDialogsRole* pro
         });
     m_external = place(this, new QRadioButton(QStringLiteral("&External Server "), this), ControlIds::ProjectExternalServer, 4, 94, 292, 14);
     label(this, ControlIds::ProjectServerAddressLabel, QStringLiteral("&Domain Address:"), 15, 110, 70, 14);
-    m_address = edit(this, ControlIds::ProjectServerAddress, 89, 108, 207, 14);
+    m_address = edit(this, ControlIds::ProjectServerAddress, 89, 108, 207, 14, stretch);
     m_profileChoice->setChecked(true);
     pairLabels(this);
 }

@@ -33,9 +33,10 @@ inline QCheckBox* check(VemtoDialog* page, int id, const QString& text, int x, i
     return place(page, new QCheckBox(text, page), id, x, y, w, h);
 }
 
-inline QPushButton* button(VemtoDialog* page, int id, const QString& text, int x, int y, int w, int h)
+inline QPushButton* button(VemtoDialog* page, int id, const QString& text, int x, int y, int w, int h,
+                           int anchors = VemtoDialog::AnchorLeft | VemtoDialog::AnchorTop)
 {
-    auto* b = place(page, new QPushButton(text, page), id, x, y, w, h);
+    auto* b = place(page, new QPushButton(text, page), id, x, y, w, h, anchors);
     b->setAutoDefault(false);
     return b;
 }

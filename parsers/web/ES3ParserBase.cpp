@@ -144,6 +144,7 @@ void ES3ParserBase::restartReading()
     firstVisible = 0;
     markers = 0;
     nestingDepth = 0;
+    tooDeepRecorded = false;
     operandReadAhead = antlr::nullAST;
     readAhead = false;
     _errorCount = 0;
@@ -304,9 +305,40 @@ ES3ParserBase::NestingGuard::NestingGuard(ES3ParserBase* p)
     : parser(p)
 {
     if (++parser->nestingDepth > MaxNestingDepth) {
-        --parser->nestingDepth;
-        const antlr::RefToken t = parser->LT(1);
-        throw antlr::RecognitionException("nesting too deep", parser->getFilename(), t->getLine(), t->getColumn());
+        --parser->nestingDepth; // the guard that throws is never destroyed
+        parser->nestingTooDeep();
+    }
+}
+
+void ES3ParserBase::nestingTooDeep()
+{
+    const antlr::RefToken t = LT(1);
+    if (isGuessing())
+        throw antlr::RecognitionException(NestingTooDeepException::Message, getFilename(), t->getLine(), t->getColumn());
+    if (_errors && !tooDeepRecorded)
+        _errors->push_back({t->getLine(), t->getColumn(), NestingTooDeepException::Message});
+    tooDeepRecorded = true;
+    NestingTooDeepException ex(getFilename(), t->getLine(), t->getColumn());
+    skipTooDeepRegion();
+    throw ex;
+}
+
+void ES3ParserBase::skipTooDeepRegion()
+{
+    // Everything nested in the region goes with it; the closing bracket of the construct that
+    // holds the region, a ';' outside any bracket and the end of input stay.
+    int depth = 0;
+    for (;;) {
+        const int t = LA(1);
+        if (t == EOF_TYPE)
+            return;
+        if (depth == 0 && (t == RPAREN || t == RBRACK || t == RBRACE || t == SEMIC))
+            return;
+        if (t == LPAREN || t == LBRACK || t == LBRACE)
+            ++depth;
+        else if (t == RPAREN || t == RBRACK || t == RBRACE)
+            --depth;
+        consume();
     }
 }
 
@@ -315,7 +347,8 @@ ES3ParserBase::NestingGuard::NestingGuard(ES3ParserBase* p)
 
 void ES3ParserBase::reportError(const antlr::RecognitionException& ex)
 {
-    if (!_errors)
+    // Recorded once, where the region began.
+    if (!_errors || dynamic_cast<const NestingTooDeepException*>(&ex))
         return;
     Es3ParseError e;
     e.line = ex.getLine();
@@ -344,7 +377,8 @@ void ES3ParserBase::reportWarning(const std::string&)
 void ES3ParserBase::recover(const antlr::RecognitionException& ex, const antlr::BitSet& followSet)
 {
     ++_errorCount;
-    if (LA(1) == EOF_TYPE)
+    // The too-deep region is skipped already, up to a token its holder takes.
+    if (LA(1) == EOF_TYPE || dynamic_cast<const NestingTooDeepException*>(&ex))
         return;
     if (const auto* m = dynamic_cast<const antlr::MismatchedTokenException*>(&ex)) {
         if (m->mismatchType == antlr::MismatchedTokenException::TOKEN && m->expecting == RBRACE) {
@@ -413,9 +447,16 @@ antlr::RefAST ES3ParserBase::notAStatement(const antlr::RecognitionException& ex
     const antlr::RefToken at = LT(1);
     recover(ex, followSet);
     // The element loops go on while tokens remain: an element that failed on a token that the
-    // recovery keeps (a '{' whose block cannot start) must still make progress.
-    if (LT(1).get() == at.get() && LA(1) != EOF_TYPE)
+    // recovery keeps (a '{' whose block cannot start) must still make progress. A too-deep
+    // region is past already: the '}' after it closes the holder's block, and a ';' after it
+    // ends the statement that was the region (left there, the next element would meet the
+    // bound on it again and again).
+    if (dynamic_cast<const NestingTooDeepException*>(&ex)) {
+        if (LA(1) == SEMIC)
+            consume();
+    } else if (LT(1).get() == at.get() && LA(1) != EOF_TYPE) {
         consume();
+    }
     return node;
 }
 

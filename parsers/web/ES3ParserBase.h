@@ -120,12 +120,32 @@ public:
 
     // Bounds the nesting of the recursive rules (statements in statements, expressions in
     // expressions), so that deeply nested input ends in an error record instead of exhausting
-    // the stack. Beyond the bound the rule fails like any other, and its callers recover.
+    // the stack. The first rule that would go beyond the bound records one error for the whole
+    // too-deep region, skips what it would have read (up to the closing bracket of the construct
+    // that holds it, or the ';' that ends its statement) and fails with a
+    // NestingTooDeepException, which the handlers take without a further error or recovery. The
+    // region lasts until the parse is back at half the bound: the rules after the first that meet
+    // the bound there (the next statements of a body deep in the nest) are skipped silently, so
+    // a nest of any depth costs one error, not one or more per level. While guessing, the rule
+    // just fails.
+    class NestingTooDeepException : public antlr::RecognitionException
+    {
+    public:
+        NestingTooDeepException(const std::string& file, int line, int column)
+            : antlr::RecognitionException(Message, file, line, column)
+        {
+        }
+        static constexpr const char* Message = "nesting too deep";
+    };
     class NestingGuard
     {
     public:
         explicit NestingGuard(ES3ParserBase* parser);
-        ~NestingGuard() { --parser->nestingDepth; }
+        ~NestingGuard()
+        {
+            if (--parser->nestingDepth < RegionEndDepth)
+                parser->tooDeepRecorded = false; // out of the region
+        }
         NestingGuard(const NestingGuard&) = delete;
         NestingGuard& operator=(const NestingGuard&) = delete;
 
@@ -133,6 +153,7 @@ public:
         ES3ParserBase* parser;
     };
     static constexpr int MaxNestingDepth = 400;
+    static constexpr int RegionEndDepth = MaxNestingDepth / 2;
 
     // The tree of the rule that returned last (declared by the generated class).
     virtual antlr::RefAST& returnASTRef() = 0;
@@ -150,6 +171,10 @@ protected:
     // The recovery of an element whose own decision failed: a NOT_A_STAT node.
     antlr::RefAST notAStatement(const antlr::RecognitionException& ex, const antlr::BitSet& followSet);
     static antlr::RefAST makeOperatorTree(const antlr::RefAST& op, const antlr::RefAST& left, const antlr::RefAST& right);
+
+    // Past the bound: the error, the skip and the throw described at NestingGuard.
+    [[noreturn]] void nestingTooDeep();
+    void skipTooDeepRegion();
 
     // Whether a rule may nest one level deeper.
     bool nestingRoom() const { return nestingDepth < MaxNestingDepth; }
@@ -201,6 +226,9 @@ private:
     size_t firstVisible = 0;
     unsigned int markers = 0;
     int nestingDepth = 0;
+    // The error of the too-deep region the parse is in is recorded: the next rule there that
+    // meets the bound is skipped silently.
+    bool tooDeepRecorded = false;
     antlr::RefAST operandReadAhead;
     bool readAhead = false;
 };

@@ -205,7 +205,7 @@ TEST(LongChainsTools, PageChainsMeetTheNestingBoundWhereTheyAre)
 namespace {
 
 // A tool's run on a file of the given name and text: it ends on its own with the exit code,
-// and prints the number of lines (when given).
+// and prints the number of lines and ends in the last line (when given).
 struct DeepRoad
 {
     const char* what;
@@ -215,6 +215,7 @@ struct DeepRoad
     QStringList options; // the file's path follows them, or stands for the "@" in them
     qint64 lines = -1;
     std::vector<int> exitCodes{0};
+    QByteArray lastLine;
 };
 
 void runDeepRoads(const std::vector<DeepRoad>& roads)
@@ -234,6 +235,10 @@ void runDeepRoads(const std::vector<DeepRoad>& roads)
         EXPECT_NE(std::find(r.exitCodes.begin(), r.exitCodes.end(), run.exitCode), r.exitCodes.end()) << what << ": exit " << run.exitCode;
         if (r.lines >= 0) {
             EXPECT_EQ(run.outputLines, r.lines) << what;
+        }
+        if (!r.lastLine.isEmpty()) {
+            EXPECT_LT(run.outputBytes, HeadBytes) << what;
+            EXPECT_EQ(run.head.trimmed().split('\n').last(), r.lastLine) << what;
         }
     }
 }
@@ -263,6 +268,7 @@ TEST(LongChainsTools, DeepScriptsThroughTheOutlineTheModelAndTheEditor)
     const QByteArray chain = "a" + repeated(".b", Links) + " = 1;\n";
     const QByteArray longChain = "a" + repeated(".b", 3 * Links) + " = 1;\n";
     const QByteArray functions = repeated("function f(){", Links) + repeated("}", Links) + "\n";
+    const QByteArray functionLines = repeated("function f(){\n", Links) + repeated("}\n", Links);
     const QStringList model{QStringLiteral("--model")};
     runDeepRoads({
         {"member chain", script, chain, QStringLiteral("outlinedump"), {QStringLiteral("--js")}, Links + 1},
@@ -270,7 +276,13 @@ TEST(LongChainsTools, DeepScriptsThroughTheOutlineTheModelAndTheEditor)
         {"member chain of 300,000 links", script, longChain, QStringLiteral("es3parse"), model},
         {"nested functions", script, functions, QStringLiteral("outlinedump"), {QStringLiteral("--js")}},
         {"nested functions", script, functions, QStringLiteral("es3parse"), model},
-        {"nested functions", script, functions, QStringLiteral("webassist"), {QStringLiteral("--complete"), QStringLiteral("@:1:14")}},
+        // The list of the global scope, as at a lesser depth; the nest past the parser's bound
+        // is one syntax error, also in a page.
+        {"nested functions", script, functions, QStringLiteral("webassist"), {QStringLiteral("--complete"), QStringLiteral("@:1:14")}, -1, {0}, "list=js items=81"},
+        {"nested functions", script, functions, QStringLiteral("es3parse"), {}, 1, {1}},
+        {"nested functions a line each", script, functionLines, QStringLiteral("es3parse"), {}, 1, {1}},
+        {"nested functions in a page", QStringLiteral("f.html"), "<html><body><script>\n" + functions + "</script></body></html>\n", QStringLiteral("es3parse"), {QStringLiteral("--embedded")}, 1, {1}},
+        {"nested functions in a JSP page", QStringLiteral("f.jsp"), "<%@ page contentType=\"text/html\" %>\n<html><body><script>\n" + functionLines + "</script></body></html>\n", QStringLiteral("es3parse"), {QStringLiteral("--embedded")}, 1, {1}},
         {"member chain", script, chain, QStringLiteral("webassist"), {QStringLiteral("--complete"), QStringLiteral("@:1:3")}},
     });
 }

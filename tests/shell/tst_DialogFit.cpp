@@ -20,16 +20,25 @@
 #include "options/DlgURLEntry.h"
 #include "projectui/DlgNewClass.h"
 #include "projectui/DlgNewFile.h"
+#include "projectui/DlgNewProject.h"
+#include "projectui/DlgProjectTemplate.h"
 #include "projectui/NewDocumentHost.h"
 #include "resources/ResourceIds.h"
 #include "refactor/RefactorCommandIds.h"
+#include "editors/search/VemtoDlgFindBase.h"
+#include "options/ProfileIds.h"
+#include "shell/FrameTextSearch.h"
 #include "refactor/ui/DlgExtractType.h"
 #include "refactor/ui/PanRefactorPreview.h"
 #include "shell/CMainFrame.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeItem.h"
 #include "shell/DlgBGParsingProgress.h"
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/kit/DlgEOLConversion.h"
 #include "shell/kit/DlgGotoLine.h"
+#include "shell/kit/DlgWizard1.h"
 #include "shell/kit/DlgWizardPane.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/VemtoDialog.h"
@@ -43,7 +52,11 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -212,6 +225,24 @@ QStringList onEveryPage(QDialog* dialog, const Check& check)
             QApplication::processEvents();
             for (const QString& m : check(dialog))
                 found << item->text(0) + QStringLiteral(": ") + m;
+        }
+    } else if (auto* wizard = qobject_cast<DlgWizard1*>(dialog)) {
+        // A step wizard: each page in turn from the first, as Next shows them.
+        while (wizard->currentIndex() > 0) {
+            wizard->OnBack();
+            QApplication::processEvents();
+        }
+        for (;;) {
+            const QString page = wizard->titleLabel() ? wizard->titleLabel()->text() : QString();
+            for (const QString& m : check(dialog))
+                found << page + QStringLiteral(": ") + m;
+            const int at = wizard->currentIndex();
+            if (at + 1 >= wizard->pages().size())
+                break;
+            wizard->OnNext();
+            QApplication::processEvents();
+            if (wizard->currentIndex() == at)
+                break;
         }
     } else if (auto* tabs = dialog->findChild<QTabWidget*>()) {
         for (int i = 0; i < tabs->count(); ++i) {
@@ -495,5 +526,140 @@ TEST_F(ExtractDialogFitTest, ExtractInterfaceAndSuperclassFitTheirTexts)
     }
     QApplication::setFont(defaultFont);
 }
+
+// The dialogs that need the program's window or a project of it, opened by their commands as
+// the user opens them, on a project of a package with a main class, at the default font and
+// at one half larger.
+struct CommandDialogCase
+{
+    const char* name;
+    // Gives the command as the user gives it.
+    std::function<void(CMainFrame&)> open;
+    // Readies the dialog before it is looked at (a choice that brings more pages); may be none.
+    std::function<void(QDialog*)> ready;
+};
+
+std::function<void(CMainFrame&)> command(int id)
+{
+    return [id](CMainFrame& frame) { frame.routeCommand(id); };
+}
+
+// The project's own command of the project manager, on its selected project item.
+std::function<void(CMainFrame&)> projectCommand(int id)
+{
+    return [id](CMainFrame& frame) {
+        PanProjectManager* pane = frame.projectManager();
+        ProjectTreeItem* item = pane->itemOf(frame.activeProject());
+        if (!item)
+            return;
+        pane->tree()->clearSelection();
+        item->setSelected(true);
+        pane->OnCmdMsg(id);
+    };
+}
+
+// The project templates installed in the program folder, as the wizard finds them there.
+void installProjectTemplates(const QString& programFolder)
+{
+    const QDir from(QStringLiteral(QUENDRAIL_SOURCE_DIR "/pTemplates"));
+    QDirIterator it(from.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString copy = programFolder + QStringLiteral("/pTemplates/") + from.relativeFilePath(file);
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QFile::copy(file, copy);
+    }
+}
+
+void chooseTemplate(QDialog* dialog, const QString& name)
+{
+    auto* wizard = qobject_cast<DlgNewProject*>(dialog);
+    if (!wizard)
+        return;
+    QTreeWidget* list = wizard->templatePage()->list();
+    const QList<QTreeWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    if (items.isEmpty()) {
+        ADD_FAILURE() << "no template " << name.toStdString();
+        return;
+    }
+    list->setCurrentItem(items.first());
+}
+
+const CommandDialogCase EveryCommandDialog[] = {
+    { "Edit Project", projectCommand(ProjectUiIds::ID_PM_PROJECT_PROPERTIES), nullptr },
+    { "Key Mapper", command(ShellIds::ID_SHORTCUT_MAPPER), nullptr },
+    { "Export", command(ShellIds::ID_EXPORT), nullptr },
+    { "New Project, application", command(ShellIds::ID_NEW_PROJECT),
+      [](QDialog* d) { chooseTemplate(d, QStringLiteral("Java Application")); } },
+    { "New Project, web application", command(ShellIds::ID_NEW_PROJECT),
+      [](QDialog* d) { chooseTemplate(d, QStringLiteral("Web Application")); } },
+    { "Run Profiles and the profile it adds", command(ProfileIds::CmdRunProfiles), nullptr },
+};
+
+class CommandDialogFitTest : public ScaledDialogFitTest
+{
+protected:
+    void SetUp() override
+    {
+        ScaledDialogFitTest::SetUp();
+        std::map<QString, QByteArray> sources;
+        sources[QStringLiteral("shop/Main.java")] = "package shop;\n\npublic class Main {\n    public static void main(String[] args) {\n    }\n}\n";
+        ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, work.filePath(QStringLiteral("P")), sources));
+        installProjectTemplates(programDir.path());
+    }
+
+    // The faults of every dialog the command opens (a dialog opened from another, as the
+    // Run Profiles list opens the editor of a profile it adds, included).
+    QStringList faultsOfCommand(const CommandDialogCase& c)
+    {
+        QStringList found;
+        int opened = 0;
+        prompts.onDialog = [&](QDialog* dialog) {
+            if (qobject_cast<DlgBGParsingProgress*>(dialog))
+                return dialog->exec();
+            ++opened;
+            showAndSettle(dialog);
+            if (c.ready) {
+                c.ready(dialog);
+                QApplication::processEvents();
+            }
+            for (const QString& m : onEveryPage(dialog, faults) + onEveryPage(dialog, viewsThatDoNotGrow))
+                found << QString::fromLatin1(dialog->metaObject()->className()) + QStringLiteral(": ") + m;
+            if (auto* list = qobject_cast<ProfileListDialog*>(dialog))
+                list->runCommand(ProfileListDialog::Add);
+            dialog->hide();
+            return int(QDialog::Rejected);
+        };
+        c.open(*frame);
+        prompts.onDialog = nullptr;
+        if (opened == 0)
+            found << QStringLiteral("the dialog did not open");
+        return found;
+    }
+};
+
+TEST_P(CommandDialogFitTest, EveryDialogFitsItsTextsAndItsListsTakeTheRoom)
+{
+    for (const CommandDialogCase& c : EveryCommandDialog) {
+        SCOPED_TRACE(c.name);
+        const QStringList found = faultsOfCommand(c);
+        EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    }
+}
+
+// The search dialog stays open beside the editor: its pages (Find Symbol among them) are
+// looked at where the command leaves it.
+TEST_P(CommandDialogFitTest, TheSearchPagesFitTheirTexts)
+{
+    frame->routeCommand(ShellIds::ID_EDIT_FIND);
+    VemtoDlgFindBase* dialog = frame->textSearch().findDialog();
+    ASSERT_NE(dialog, nullptr);
+    showAndSettle(dialog);
+    const QStringList found = onEveryPage(dialog, faults) + onEveryPage(dialog, viewsThatDoNotGrow);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    dialog->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, CommandDialogFitTest, ::testing::Values(1.0, 1.5));
 
 } // namespace

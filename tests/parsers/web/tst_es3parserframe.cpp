@@ -216,7 +216,7 @@ TEST(Es3ParserFrame, FactoryMakesAdvancedNodesForBracesOnly)
 
 namespace {
 
-TEST(Es3ParserFrame, DeepNestingEndsInErrorsInsteadOfExhaustingTheStack)
+TEST(Es3ParserFrame, DeepNestingEndsInAnErrorInsteadOfExhaustingTheStack)
 {
     // A construct nested 5,000 deep: before, the opening part repeated, the middle, the
     // closing part repeated.
@@ -234,6 +234,9 @@ TEST(Es3ParserFrame, DeepNestingEndsInErrorsInsteadOfExhaustingTheStack)
         // Functions declared in function bodies, and function expressions in them.
         {"", "function f(){", "", "}"},
         {"x = ", "function(){ return ", "1", ";}"},
+        // Blocks, and functions with statements beside the nested one.
+        {"", "{", "", "}"},
+        {"", "function f(){ a = 1; function g(){ b(); }", "", "}"},
     };
     for (const auto& c : cases) {
         std::string text = c.before;
@@ -246,6 +249,8 @@ TEST(Es3ParserFrame, DeepNestingEndsInErrorsInsteadOfExhaustingTheStack)
         const Es3ParseResult r = parseEs3ForTest(text);
         ASSERT_FALSE(r.errors.empty()) << c.open;
         EXPECT_EQ(r.errors.front().message, "nesting too deep") << c.open;
+        // One error for the whole region past the bound, not some per level there.
+        EXPECT_EQ(r.errors.size(), 1u) << c.open << dumpEs3Errors(r.errors).substr(0, 400);
         // The statement after the deep one is parsed normally.
         antlr::RefAST last = r.tree;
         while (last && last->getNextSibling())
