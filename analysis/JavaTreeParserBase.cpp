@@ -211,18 +211,23 @@ ClassInfoRef JavaTreeParserBase::registerClass(CodeUnit* parentUnit, ClassInfoRe
             for (int i = 0; i < pn.size(); ++i)
                 qn.append(pn.at(i));
     }
-    // The enclosing classes, outermost first.
-    std::vector<String> outer;
+    // The enclosing classes, outermost first. A class nested N deep has N + 1 parts: the
+    // name is made at its size at once and moved into the class (its last part is the class's
+    // name already). Copied, the names of a deep nest would each leave behind a freed block a
+    // little too small for the next, deeper one.
+    thread_local std::vector<const ClassInfo*> outer;
+    outer.clear();
     for (CodeUnit* u = cls->parent; u; u = u->parent) {
         if (auto* c = dynamic_cast<ClassInfo*>(u))
-            outer.push_back(c->getSymbolName());
+            outer.push_back(c);
         else if (dynamic_cast<PackageInfo*>(u) || dynamic_cast<SourceFileInfo*>(u))
             break;
     }
+    qn.parts.reserve(qn.parts.size() + outer.size() + 1);
     for (auto it = outer.rbegin(); it != outer.rend(); ++it)
-        qn.append(*it);
+        qn.append((*it)->getSymbolName());
     qn.append(cls->getSymbolName());
-    cls->setQualifiedName(qn);
+    cls->qualifiedName = std::move(qn);
     attachUnitToNode(cls.get());
     cls->ageMembers();
     return cls;

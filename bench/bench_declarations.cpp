@@ -1,6 +1,6 @@
 // The declaration checks on generated sources that used to cost time and memory by the
 // square of their size: one class with N fields of one name (each reported as a duplicate)
-// and N classes each nested in the one before (up to the parser's nesting bound). Runs
+// and N classes each nested in the one before (2,000: the parser's nesting bound). Runs
 // javaparse --check on each and reports its wall time, the time of the parse and checks that
 // the tool prints (without the class library's load) and peak resident memory, so that
 // doubling N shows how they grow.
@@ -32,12 +32,13 @@ QByteArray duplicateFields(int count)
     return text + "}\n";
 }
 
+// count classes in all: the outermost and count - 1 nested in it, one in the other.
 QByteArray nestedClasses(int count)
 {
     QByteArray text = "public class Nested {\n";
-    for (int i = 0; i < count; ++i)
+    for (int i = 1; i < count; ++i)
         text += "class C" + QByteArray::number(i) + " {\n";
-    for (int i = 0; i < count; ++i)
+    for (int i = 1; i < count; ++i)
         text += "}\n";
     return text + "}\n";
 }
@@ -45,6 +46,7 @@ QByteArray nestedClasses(int count)
 struct Run {
     double seconds = 0;
     double checkMs = 0;
+    int errors = 0;
     long peakKb = 0;
     bool ok = false;
 };
@@ -81,6 +83,9 @@ Run check(const QString& file, const QString& out)
         const int at = text.lastIndexOf("ms=");
         if (at >= 0)
             run.checkMs = text.mid(at + 3).trimmed().toDouble();
+        const int errorsAt = text.lastIndexOf("errors=");
+        if (errorsAt >= 0)
+            run.errors = text.mid(errorsAt + 7, text.indexOf(' ', errorsAt) - errorsAt - 7).toInt();
     }
     posix_spawn_file_actions_destroy(&actions);
     return run;
@@ -108,6 +113,8 @@ void runOn(benchmark::State& state, const QByteArray& source)
     }
     state.counters["seconds"] = last.seconds;
     state.counters["check_ms"] = last.checkMs;
+    // The nest's check finds nothing: an error here is the parser refusing it.
+    state.counters["errors"] = last.errors;
     state.counters["peak_MB"] = double(last.peakKb) / 1024.0;
 }
 
@@ -124,4 +131,4 @@ void NestedClasses(benchmark::State& state)
 } // namespace
 
 BENCHMARK(DuplicateFields)->Arg(2500)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(NestedClasses)->Arg(500)->Arg(1000)->Arg(1990)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(NestedClasses)->Arg(500)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

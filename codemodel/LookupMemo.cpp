@@ -47,6 +47,24 @@ void LookupMemo::store(CodeUnit* unit, const QualifiedName& name, bool nested, c
     slotFor(unit).entries.push_back(Entry{name, nested, result});
 }
 
+bool LookupMemo::findEnclosingClassName(const CodeUnit* unit, const String& name, LSymbolRef& result) const
+{
+    auto it = units.find(unit);
+    if (it == units.end())
+        return false;
+    for (const auto& entry : it->second.enclosingNames)
+        if (entry.first == name) {
+            result = entry.second;
+            return true;
+        }
+    return false;
+}
+
+void LookupMemo::storeEnclosingClassName(CodeUnit* unit, const String& name, const LSymbolRef& result)
+{
+    slotFor(unit).enclosingNames.emplace_back(name, result);
+}
+
 const LookupMemo::Scopes* LookupMemo::findScopes(const CodeUnit* unit, int kind) const
 {
     auto it = units.find(unit);

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,10 +25,25 @@ class LookupMemo
 {
 public:
     // A unit's lookup scopes in collection order, and each scope unit's entries among them.
+    // A list may be one part of a longer one: a class's part (the class and its supertypes,
+    // only classes, each once) goes on with the part of what encloses the class, shared by
+    // every class nested there, down to a last part (what encloses the outermost class, and
+    // java.lang).
     struct Scopes
     {
         CodeUnit::LookupScopeList list;
         std::map<const CodeUnit*, std::vector<const CodeUnit::LookupScope*>> groups;
+        // The part that follows, and the last part (this one when none follows).
+        const Scopes* next = nullptr;
+        const Scopes* last = this;
+        // Entries and scope units of this part and those after it.
+        size_t entriesFrom = 0;
+        size_t unitsFrom = 0;
+        // The last part as collected on its own differs from the end of the whole list: one of
+        // its scopes is passed over when a class part before it lists it.
+        bool lastPartDiffers = false;
+        // Last parts: what its collection marked as visited (a class part may list one of them).
+        std::set<const CodeUnit*> visitedKeys;
     };
 
     LookupMemo();
@@ -68,6 +84,11 @@ public:
     bool find(const CodeUnit* unit, const QualifiedName& name, bool nested, antlr_improved::RefCount<ClassInfo>& result) const;
     void store(CodeUnit* unit, const QualifiedName& name, bool nested, const antlr_improved::RefCount<ClassInfo>& result);
 
+    // The class a simple name denotes as the unit and the scopes around it declare it (see
+    // resolveClassName), null among them when none does.
+    bool findEnclosingClassName(const CodeUnit* unit, const String& name, LSymbolRef& result) const;
+    void storeEnclosingClassName(CodeUnit* unit, const String& name, const LSymbolRef& result);
+
     // The scopes a lookup of the given kind collected from the unit, or null.
     const Scopes* findScopes(const CodeUnit* unit, int kind) const;
     const Scopes& storeScopes(CodeUnit* unit, int kind, std::unique_ptr<Scopes> scopes);
@@ -95,6 +116,7 @@ private:
     {
         CodeUnitRef keep; // the key's address stays this unit's while it is remembered
         std::vector<Entry> entries;
+        std::vector<std::pair<String, LSymbolRef>> enclosingNames;
         std::vector<std::pair<int, std::unique_ptr<Scopes>>> scopes;
     };
     Unit& slotFor(CodeUnit* unit);

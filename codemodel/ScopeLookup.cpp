@@ -99,13 +99,24 @@ private:
 // callers that build their own lists (source files with import scopes).
 using Scopes = LookupMemo::Scopes;
 
-void groupScopes(Scopes& scopes)
+// Groups a part's entries by unit and counts what it and the parts after it hold.
+void groupScopes(Scopes& scopes, const Scopes* next = nullptr)
 {
     for (const CodeUnit::LookupScope& scope : scopes.list) {
         if (!scope.unit)
             throw NullAccess;
         scopes.groups[scope.unit].push_back(&scope);
     }
+    scopes.next = next;
+    scopes.last = next ? next->last : &scopes;
+    scopes.entriesFrom = scopes.list.size() + (next ? next->entriesFrom : 0);
+    scopes.unitsFrom = scopes.groups.size() + (next ? next->unitsFrom : 0);
+}
+
+// Whether a unit can be listed in a class's part (which lists only classes).
+bool isClassUnit(const CodeUnit* unit)
+{
+    return unit->getKind() & CodeUnit::KindClass;
 }
 
 // The scopes of one lookup: the units it lists itself, each once and in order (walking out
@@ -113,6 +124,11 @@ void groupScopes(Scopes& scopes)
 // its groups (the class's part, or the unit's whole list), whose orders count on after the
 // own ones. A unit is never in both: the class's part holds classes and what lies around the
 // class, the own entries only units inside it.
+//
+// The kept list may be a chain of parts (see LookupMemo::Scopes): the parts in turn are the
+// whole list, less the entries of a unit that an earlier part lists already (collected whole,
+// the list would pass over a class met before). So a unit's entries are those of the first
+// part that lists it, and an entry counts in the order of its place in the parts together.
 struct ScopeChain
 {
     std::vector<CodeUnit::LookupScope>& own;
@@ -120,16 +136,70 @@ struct ScopeChain
 
     int listedOrderBase() const { return int(own.size()); }
 
-    bool isEmpty() const { return own.empty() && (!listed || listed->list.empty()); }
+    // The order of an entry of one of the listed parts.
+    int listedOrder(const Scopes* part, const CodeUnit::LookupScope& entry) const
+    {
+        return listedOrderBase() + int(listed->entriesFrom - part->entriesFrom) + entry.order;
+    }
 
-    size_t unitCount() const { return own.size() + (listed ? listed->groups.size() : 0); }
+    bool isEmpty() const { return own.empty() && (!listed || listed->entriesFrom == 0); }
+
+    // The scope units (a unit listed in several parts counts in each: the count only picks
+    // the way names are taken, not what they find).
+    size_t unitCount() const { return own.size() + (listed ? listed->unitsFrom : 0); }
+
+    // The first listed part with entries of unit, or null. Class parts list only classes: any
+    // other unit can be only in the last part.
+    const Scopes* partListing(const CodeUnit* unit) const
+    {
+        if (!listed)
+            return nullptr;
+        for (const Scopes* part = isClassUnit(unit) ? listed : listed->last; part; part = part->next)
+            if (part->groups.count(unit))
+                return part;
+        return nullptr;
+    }
 
     bool isListed(const CodeUnit* unit) const
     {
         for (const CodeUnit::LookupScope& entry : own)
             if (entry.unit == unit)
                 return true;
-        return listed && listed->groups.count(unit);
+        return partListing(unit) != nullptr;
+    }
+
+    // Calls take(entry, order) for the first entry of each listed unit, in list order, until
+    // it returns false; false then.
+    template <typename Take>
+    bool eachFirstListedEntry(Take take) const
+    {
+        std::set<const CodeUnit*> earlier;
+        for (const Scopes* part = listed; part; part = part->next) {
+            for (const CodeUnit::LookupScope& entry : part->list)
+                if (part->groups.at(entry.unit).front() == &entry && (part == listed || !earlier.count(entry.unit))
+                    && !take(entry, listedOrder(part, entry)))
+                    return false;
+            if (part->next)
+                for (const auto& group : part->groups)
+                    earlier.insert(group.first);
+        }
+        return true;
+    }
+
+    // Calls take(unit) once for every listed unit.
+    template <typename Take>
+    void eachListedUnit(Take take) const
+    {
+        if (listed && !listed->next) {
+            for (const auto& group : listed->groups)
+                take(group.first);
+            return;
+        }
+        std::set<const CodeUnit*> taken;
+        for (const Scopes* part = listed; part; part = part->next)
+            for (const auto& group : part->groups)
+                if (taken.insert(group.first).second)
+                    take(group.first);
     }
 
     // The first of unit's entries that admits symbol (see admits), with its order; null when
@@ -142,14 +212,14 @@ struct ScopeChain
                 order = entry.order;
                 return admits(entry) ? &entry : nullptr;
             }
-        if (!listed)
+        // An entry of a class part admits every symbol of its unit: the entries of later parts
+        // never come into it.
+        const Scopes* part = partListing(unit);
+        if (!part)
             return nullptr;
-        auto group = listed->groups.find(unit);
-        if (group == listed->groups.end())
-            return nullptr;
-        for (const CodeUnit::LookupScope* entry : group->second)
+        for (const CodeUnit::LookupScope* entry : part->groups.at(unit))
             if (admits(*entry)) {
-                order = listedOrderBase() + entry->order;
+                order = listedOrder(part, *entry);
                 return entry;
             }
         return nullptr;
@@ -180,22 +250,96 @@ const Scopes* keepScopes(std::unique_ptr<Scopes> scopes, CodeUnit* unit, int kin
     return owned.get();
 }
 
+// The memo's kinds of the lists below (those of whole lists are never negative): a class's
+// part, a class's list collected whole, and the last part from a unit on.
+enum ListKind { ClassPartKind = -1, WholeClassListKind = -5, LastPartKind = -9 };
+
+int listKind(ListKind list, bool staticFlag)
+{
+    return int(list) - ((staticFlag ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0));
+}
+
+// What a lookup walking out passes from unit on, ungrouped: what unit adds and what encloses
+// it, then java.lang; visited holds what the collection marked.
+std::unique_ptr<Scopes> collectWalkingOut(CodeUnit* unit, bool staticFlag, CodeUnit::VisitedMap& visited)
+{
+    auto scopes = std::make_unique<Scopes>();
+    int counter = 0;
+    unit->collectLookupScopes(scopes->list, counter, visited, staticFlag);
+    appendJavaLang(scopes->list, counter);
+    return scopes;
+}
+
+// The last part from unit on, as collected on its own; null when the memo has no room for it.
+const Scopes* lastPart(CodeUnit* unit, bool staticFlag, LookupMemo& memo)
+{
+    const int kind = listKind(LastPartKind, staticFlag);
+    if (const Scopes* found = memo.findScopes(unit, kind))
+        return found;
+    CodeUnit::VisitedMap visited;
+    std::unique_ptr<Scopes> part = collectWalkingOut(unit, staticFlag, visited);
+    if (!memo.hasRoomForScopes(part->list.size()))
+        return nullptr;
+    groupScopes(*part);
+    for (const auto& key : visited)
+        part->visitedKeys.insert(key.first);
+    return &memo.storeScopes(unit, kind, std::move(part));
+}
+
+// The list of a class as a chain of parts that the classes nested in one another share: the
+// class's part (the class and its supertypes) goes on with the chain of the enclosing class,
+// so a nest of N classes keeps N parts, not N lists as deep as the nest. The parts from the
+// outermost class's on are made first. Null when the memo has no room; the chain's
+// lastPartDiffers tells that it is not the list collected whole.
+const Scopes* classChain(ClassInfo* cls, bool staticFlag, LookupMemo& memo)
+{
+    // The classes without a part yet, innermost first, with the static flag of each.
+    std::vector<std::pair<ClassInfo*, bool>> missing;
+    const Scopes* next = nullptr;
+    for (ClassInfo* c = cls; c;) {
+        if ((next = memo.findScopes(c, listKind(ClassPartKind, staticFlag))))
+            break;
+        missing.emplace_back(c, staticFlag);
+        CodeUnit* scopeParent = c->getScopeParent();
+        staticFlag = staticFlag || c->isStatic();
+        c = dynamic_cast<ClassInfo*>(scopeParent);
+        if (!c) {
+            if (!scopeParent || !(next = lastPart(scopeParent, staticFlag, memo)))
+                return nullptr;
+        }
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        auto part = std::make_unique<Scopes>();
+        int counter = 0;
+        CodeUnit::VisitedMap visited;
+        it->first->addClassLookupScopes(part->list, counter, visited, it->second);
+        if (!memo.hasRoomForScopes(part->list.size()))
+            return nullptr;
+        groupScopes(*part, next);
+        part->lastPartDiffers = next->lastPartDiffers;
+        for (auto key = visited.begin(); key != visited.end() && !part->lastPartDiffers; ++key)
+            part->lastPartDiffers = part->last->visitedKeys.count(key->first) != 0;
+        next = &memo.storeScopes(it->first, listKind(ClassPartKind, it->second), std::move(part));
+    }
+    return next;
+}
+
 // What a lookup walking out passes from a class on: the class, its supertypes, what encloses
-// it, then java.lang. The memo keeps it for every unit of the class, under its own kinds
-// (those of whole lists are never negative). Collecting it loads the supertypes' classes;
-// their members are in the member index before any name is looked for in the list.
+// it, then java.lang. The memo keeps it for every unit of the class, as a chain of parts
+// (above) or, when the chain's last part differs from the list's end, whole. Collecting it
+// loads the supertypes' classes; their members are in the member index before any name is
+// looked for in the list.
 const Scopes* classScopes(ClassInfo* cls, bool staticFlag, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
 {
-    const int kind = -1 - ((staticFlag ? 2 : 0) | (isResolvingInScopeWalk() ? 1 : 0));
-    if (memo)
+    const int kind = listKind(WholeClassListKind, staticFlag);
+    if (memo) {
+        if (const Scopes* chain = classChain(cls, staticFlag, *memo); chain && !chain->lastPartDiffers)
+            return chain;
         if (const Scopes* found = memo->findScopes(cls, kind))
             return found;
-    auto part = std::make_unique<Scopes>();
-    int counter = 0;
+    }
     CodeUnit::VisitedMap visited;
-    cls->collectLookupScopes(part->list, counter, visited, staticFlag);
-    appendJavaLang(part->list, counter);
-    return keepScopes(std::move(part), cls, kind, memo, owned);
+    return keepScopes(collectWalkingOut(cls, staticFlag, visited), cls, kind, memo, owned);
 }
 
 // Fills chain as collectLookupScopes lists the scopes. Walking out from inside a class, the
@@ -397,9 +541,7 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
         // that orders candidates of one order (two scopes never share an order).
         for (const CodeUnit::LookupScope& entry : scopes.own)
             listed.takeScope(entry.unit);
-        if (scopes.listed)
-            for (const auto& group : scopes.listed->groups)
-                listed.takeScope(group.first);
+        scopes.eachListedUnit([&](const CodeUnit* scope) { listed.takeScope(scope); });
         maker.add(symbols);
         return;
     }
@@ -429,12 +571,8 @@ void gatherCandidates(int mode, std::vector<Candidate>& candidates, CodeUnit* un
     for (const CodeUnit::LookupScope& entry : scopes.own)
         if (!takeInTurn(entry, entry.order))
             return;
-    if (scopes.listed)
-        for (const CodeUnit::LookupScope& entry : scopes.listed->list) {
-            // A scope listed more than once is taken at its first entry.
-            if (scopes.listed->groups.at(entry.unit).front() == &entry && !takeInTurn(entry, scopes.listedOrderBase() + entry.order))
-                return;
-        }
+    // A scope listed more than once is taken at its first entry.
+    scopes.eachFirstListedEntry(takeInTurn);
 }
 
 void addBestMethods(SymbolsTable& results, std::vector<Candidate> candidates)

@@ -488,6 +488,34 @@ bool isResolvingInScopeWalk()
 }
 
 namespace {
+// A simple class name as seen from the unit: the unit's own and its enclosing classes'
+// member classes (or the class of that name itself), then the classes of its package. The
+// answer is the same from every unit the walk passes before it finds one: the memo keeps it
+// for each, so the classes of a deep nest, each resolving its superclass from its enclosing
+// class, walk only the units no other resolution walked.
+LSymbolRef classNamedAround(CodeUnit* unit, const String& name)
+{
+    LookupMemo* memo = LookupMemo::active();
+    std::vector<CodeUnit*> walked;
+    LSymbolRef found;
+    for (CodeUnit* scope = unit; scope; scope = scope->getScopeParent()) {
+        if (memo) {
+            if (memo->findEnclosingClassName(scope, name, found))
+                break;
+            walked.push_back(scope);
+        }
+        if (ClassInfo* cls = dynamic_cast<ClassInfo*>(scope); cls && cls->name == name) {
+            found = LSymbolRef(cls);
+            break;
+        }
+        if ((found = scope->lookupIdentifierInTheSameScope(name, CodeUnit::KindClass, 0, true)))
+            break;
+    }
+    for (CodeUnit* scope : walked)
+        memo->storeEnclosingClassName(scope, name, found);
+    return found;
+}
+
 antlr_improved::RefCount<ClassInfo> resolveClassNameNow(CodeUnit* unit, const QualifiedName& parts, SymbolsTable* index)
 {
     PackageInfo* package = unit->getPackage();
@@ -495,16 +523,7 @@ antlr_improved::RefCount<ClassInfo> resolveClassNameNow(CodeUnit* unit, const Qu
         index = package->getPackageIndex();
     // The first part as seen from the unit: its own and enclosing classes' member
     // classes, then the classes of its package.
-    LSymbolRef found;
-    for (CodeUnit* scope = unit; scope && !found; scope = scope->getScopeParent()) {
-        if (ClassInfo* cls = dynamic_cast<ClassInfo*>(scope)) {
-            if (cls->name == parts.at(0)) {
-                found = LSymbolRef(cls);
-                break;
-            }
-        }
-        found = scope->lookupIdentifierInTheSameScope(parts.at(0), CodeUnit::KindClass, 0, true);
-    }
+    LSymbolRef found = classNamedAround(unit, parts.at(0));
     // What the unit's own scopes do not hold may be imported or in java.lang: the full scope
     // lookup for a class sees those too. Collecting scopes resolves supertype names in turn;
     // those nested resolutions stay with the scope walk so that the two never recurse.
