@@ -70,7 +70,7 @@ void BM_KeystrokeToMarks(benchmark::State& state)
     JavaEditorRig rig(dir.path(), dir.path());
     std::unique_ptr<CJavaEditorDoc> doc = rig.openJava(path);
     CJavaEditorView* view = JavaEditorRig::view(*doc);
-    if (!rig.settle(*view, 2000)) {
+    if (!rig.settle(*view)) {
         state.SkipWithError("did not settle");
         return;
     }
@@ -83,7 +83,7 @@ void BM_KeystrokeToMarks(benchmark::State& state)
         view->SendMessage(QsciScintillaBase::SCI_DELETERANGE, at, 1);
         uiNs += ui.nsecsElapsed();
         rig.advance(10);
-        rig.settle(*view, 200);
+        rig.settle(*view, std::chrono::seconds(30));
     }
     state.counters["marks"] = double(doc->errorList().size());
     state.counters["ui_ms_per_key"] = benchmark::Counter(double(uiNs) / 1e6, benchmark::Counter::kAvgIterations);

@@ -21,11 +21,13 @@
 #include "project/PendingImports.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QList>
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -117,11 +119,14 @@ public:
     void advance(qint64 ms) { clock->fetch_add(ms); }
 
     // Idle steps with the clock moved past every wait, until the view has no request, no
-    // task and no held-back parse left; false when it did not settle in the rounds given.
-    bool settle(CJavaEditorView& v, int rounds = 400)
+    // task and no held-back parse left; false when it did not settle within the time given
+    // (real time: a loaded machine takes longer, not more rounds).
+    bool settle(CJavaEditorView& v, std::chrono::milliseconds limit = std::chrono::minutes(2))
     {
         bool refreshed = false;
-        for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < limit.count()) {
             advance(4000);
             v.OnIdle();
             if (v.requests().refreshState != 0)

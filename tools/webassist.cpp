@@ -28,11 +28,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QThread>
 
+#include <chrono>
 #include <iostream>
 
 namespace {
@@ -73,10 +75,13 @@ int templateOf(const QString& path)
     return 304;
 }
 
-// Idle steps until no task of the view runs and no made list waits to be shown.
+// Idle steps until no task of the view runs and no made list waits to be shown, for at most
+// two minutes of real time (a loaded machine takes longer, not more steps).
 void settle(WebRig& rig, CJavaBaseView& view)
 {
-    for (int i = 0; i < 400; ++i) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < std::chrono::milliseconds(std::chrono::minutes(2)).count()) {
         rig.advance(100);
         view.OnIdle();
         MessageLayer::serveSendQueue();
@@ -86,6 +91,7 @@ void settle(WebRig& rig, CJavaBaseView& view)
             return;
         QThread::msleep(2);
     }
+    std::cerr << "the editor did not settle\n";
 }
 
 const char* listKindName(EditorAutoCodeCompletion::ListKind kind)
