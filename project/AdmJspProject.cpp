@@ -535,7 +535,7 @@ void AdmJspProject::startWaitThread(AdmServer& server)
                 const qintptr wait = MessageLayer::sendCall([prompts, state]() -> qintptr {
                     if (state->stop.load())
                         return 0;
-                    return prompts->askYesNo(QStringLiteral("Connection to server cannot be established."), QStringLiteral("Wait"),
+                    return prompts->askYesNo(ServerNotAnsweringText, ServerWaitLabel,
                                              QStringLiteral("Cancel")) == ProjectPrompts::Yes;
                 });
                 if (state->stop.load())

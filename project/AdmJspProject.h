@@ -72,6 +72,10 @@ public:
     // The address of a page relative to the web folder, percent-encoded ("./sub/my cart.jsp"
     // gives "sub/my%20cart.jsp").
     static QString pageAddress(const QString& relativePage);
+    // The question asked when the server has not answered within the start-up time, and the
+    // label of its answer that keeps waiting.
+    static inline const QString ServerNotAnsweringText = QStringLiteral("Connection to server cannot be established.");
+    static inline const QString ServerWaitLabel = QStringLiteral("Wait");
     // Opens the pending run's page (precompiling and attaching first for a debug run);
     // false when no run waits for it.
     bool openInBrowser();

@@ -265,7 +265,7 @@ public:
     std::unique_ptr<DebugSession> session;
     QStringList opened, questions, messages;
     // The questions answered with their first button, by its label; the others are refused.
-    static inline const QString WaitLabel = QStringLiteral("Wait");
+    static inline const QString& WaitLabel = AdmJspProject::ServerWaitLabel;
     QStringList yesLabels{QStringLiteral("Rebuild"), WaitLabel};
     int waits = 0;
     QList<Stop> stops;
