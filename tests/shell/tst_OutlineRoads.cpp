@@ -3,6 +3,7 @@
 
 #include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
+#include "ShopSources.h"
 #include "support/SanitizerSlowdown.h"
 
 #include "shell/CMainFrame.h"
@@ -287,25 +288,6 @@ TEST_F(OutlineRoadsTest, AnUntitledDocumentSavedIntoTheProjectShowsItsOutline)
 
 // A Java project of two classes in package shop, Main using Product, open in the frame with
 // both files in editors and Main.java active.
-const char kShopProduct[] = "package shop;\n"
-                            "\n"
-                            "public class Product {\n"
-                            "    private final String name;\n"
-                            "    private final int price;\n"
-                            "\n"
-                            "    public Product(String name, int price) {\n"
-                            "        this.name = name;\n"
-                            "        this.price = price;\n"
-                            "    }\n"
-                            "\n"
-                            "    public String getName() {\n"
-                            "        return name;\n"
-                            "    }\n"
-                            "\n"
-                            "    public int getPrice() {\n"
-                            "        return price;\n"
-                            "    }\n"
-                            "}\n";
 const char kShopMain[] = "package shop;\n"
                          "\n"
                          "import java.util.ArrayList;\n"
