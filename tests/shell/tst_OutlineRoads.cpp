@@ -346,6 +346,25 @@ protected:
     {
         return showsClass({ QStringLiteral("Main"), QStringLiteral("add("), QStringLiteral("total()") });
     }
+    // Edit > Replace, Replace All in the scope, the closed files' warning answered Yes.
+    void replaceAll(const QString& text, const QString& replacement, SearchScope scope)
+    {
+        ASSERT_TRUE(frame->routeCommand(ShellIds::ID_EDIT_REPLACE));
+        VemtoDlgFindBase* dialog = frame->textSearch().findDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* page = qobject_cast<VemtoDlgReplace*>(dialog->page(2));
+        ASSERT_NE(page, nullptr);
+        page->findBox()->setCurrentText(text);
+        auto* replaceEdit = page->findChild<QLineEdit*>(QStringLiteral("36058"));
+        ASSERT_NE(replaceEdit, nullptr);
+        replaceEdit->setText(replacement);
+        QComboBox* lookIn = page->lookInList();
+        ASSERT_GE(lookIn->findData(int(scope)), 0);
+        lookIn->setCurrentIndex(lookIn->findData(int(scope)));
+        prompts.answers = { PromptService::IDYES };
+        page->button(2)->click(); // "Replace &All"
+        dialog->hide();
+    }
     bool captionNames(const QString& fileName) const
     {
         return outlines->caption().endsWith(QStringLiteral(" - ") + fileName);
@@ -359,21 +378,7 @@ protected:
 // classes are written and Main.java's outline shows its class and members again.
 TEST_F(JavaOutlineRoadsTest, ReplaceAllThenBuildKeepsTheOutlineOfTheActiveFile)
 {
-    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_EDIT_REPLACE));
-    VemtoDlgFindBase* dialog = frame->textSearch().findDialog();
-    ASSERT_NE(dialog, nullptr);
-    auto* page = qobject_cast<VemtoDlgReplace*>(dialog->page(2));
-    ASSERT_NE(page, nullptr);
-    page->findBox()->setCurrentText(QStringLiteral("getPrice"));
-    auto* replaceEdit = page->findChild<QLineEdit*>(QStringLiteral("36058"));
-    ASSERT_NE(replaceEdit, nullptr);
-    replaceEdit->setText(QStringLiteral("getCost"));
-    QComboBox* lookIn = page->lookInList();
-    ASSERT_GE(lookIn->findData(int(ScopeProject)), 0);
-    lookIn->setCurrentIndex(lookIn->findData(int(ScopeProject)));
-    prompts.answers = { PromptService::IDYES };
-    page->button(2)->click(); // "Replace &All"
-    dialog->hide();
+    ASSERT_NO_FATAL_FAILURE(replaceAll(QStringLiteral("getPrice"), QStringLiteral("getCost"), ScopeProject));
     ASSERT_TRUE(main->GetText().contains("p.getCost()")) << main->GetText().toStdString();
 
     ASSERT_TRUE(frame->routeCommand(16021)); // "&Build Project"
@@ -382,10 +387,17 @@ TEST_F(JavaOutlineRoadsTest, ReplaceAllThenBuildKeepsTheOutlineOfTheActiveFile)
     }, 120));
     const QString build = frame->outputsPane()->buildPane()->edit()->toPlainText();
     EXPECT_FALSE(build.contains(QStringLiteral("error"))) << build.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(work.path() + QStringLiteral("/P/output/classes/shop/Main.class"))) << build.toStdString();
+    const QString classFile = work.path() + QStringLiteral("/P/output/classes/shop/Main.class");
+    EXPECT_TRUE(QFileInfo::exists(classFile)) << build.toStdString();
     EXPECT_TRUE(readFile(source(QStringLiteral("Product"))).contains("getCost()"));
-
     EXPECT_TRUE(runUntil([&] { return showsMainClass() && captionNames(QStringLiteral("Main.java")); }, 20)) << state().toStdString();
+
+    // The class files the build wrote reach the project tree (which holds its parses while
+    // it takes them); the editor's next parse still makes Main.java's outline.
+    runUntil([] { return false; }, 2);
+    ASSERT_NO_FATAL_FAILURE(replaceAll(QStringLiteral("total"), QStringLiteral("grandTotal"), ScopeDocument));
+    EXPECT_TRUE(runUntil([&] { return showsClass({ QStringLiteral("Main"), QStringLiteral("add("), QStringLiteral("grandTotal()") }); }, 20))
+        << state().toStdString();
 }
 
 // Renaming the class of the active file renames the file; the outline follows it, and the
