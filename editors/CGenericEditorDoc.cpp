@@ -297,19 +297,23 @@ void CGenericEditorDoc::addBoundNode(AdmFile* node)
     if (!bindNode(node))
         return;
     m_external = false;
-    if (projectNode && (wasExternal || m_boundFiles.size() == 1)) {
-        if (SourceFileInfo* info = GetSourceFileInfo()) {
-            info->codePage = 65001; // the edit component holds UTF-8 whatever the file's encoding
-            // As at opening: from now on the editor's text, not the file, makes the model.
-            if (tokenStream()) {
-                info->getParseState().setOwnedByEditor(true);
-                setLastEditTick(nextEditTick());
-            }
-        }
-        if (GetView()->isInitialised())
-            AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
-    }
+    if (projectNode && (wasExternal || m_boundFiles.size() == 1))
+        takeOverBoundModel();
     emit boundFilesChanged();
+}
+
+void CGenericEditorDoc::takeOverBoundModel()
+{
+    if (SourceFileInfo* info = GetSourceFileInfo()) {
+        info->codePage = 65001; // the edit component holds UTF-8 whatever the file's encoding
+        // As at opening: from now on the editor's text, not the file, makes the model.
+        if (tokenStream()) {
+            info->getParseState().setOwnedByEditor(true);
+            setLastEditTick(nextEditTick());
+        }
+    }
+    if (GetView()->isInitialised())
+        AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
 }
 
 void CGenericEditorDoc::removeBoundNode(AdmFile* node)
@@ -539,6 +543,10 @@ bool CGenericEditorDoc::saveAs()
                 host().refreshExternalFiles();
             }
     }
+    // The text typed before the save makes the new node's model, as for a file opened from
+    // the project.
+    if (!m_external && !m_boundFiles.empty())
+        takeOverBoundModel();
     emit boundFilesChanged();
     return true;
 }

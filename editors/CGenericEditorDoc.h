@@ -138,6 +138,9 @@ protected:
 
 private:
     bool bindNode(AdmFile* node);
+    // The editor's text makes the model of the bound project node from now on (its
+    // encoding, ownership and a whole-text re-parse), as when the file is opened.
+    void takeOverBoundModel();
     void unbindAll();
     bool saveAs();
     bool writeSameName();

@@ -67,7 +67,13 @@ const std::atomic<bool>* AdmJavaSource::getOwnerStopFlag() const
 {
     AdmProject* project = m_file.getProject();
     RestartableWorker* worker = project ? project->parseWorker() : nullptr;
-    return worker ? worker->stopFlag() : nullptr;
+    if (!worker)
+        return nullptr;
+    // Only a pass that is going on can be stopped. A worker that was paused keeps its stop
+    // until its next start; an editor's parse or check that watched it then would be
+    // killed at once and take the file's model with it.
+    const RestartableWorker::State state = worker->state();
+    return state == RestartableWorker::Started || state == RestartableWorker::Running ? worker->stopFlag() : nullptr;
 }
 
 void AdmJavaSource::expandChangedRangeToBlock(int range)

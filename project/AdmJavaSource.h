@@ -43,8 +43,8 @@ public:
     ChangedLines takeChangedRange(int range) override;
     void addChangedLines(int firstLine, int lastLine) override;
     int getDocumentLineCount() const override;
-    // The project's parse worker's flag: a check of the file ends when the project's
-    // background work is stopped.
+    // The project's parse worker's flag while a pass of it runs: a check or parse of the
+    // file ends when that pass is stopped.
     const std::atomic<bool>* getOwnerStopFlag() const override;
 
 private:

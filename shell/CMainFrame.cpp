@@ -916,6 +916,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
     connect(frame, &CChildFrame::commandStateChanged, this, [this] { updateCommandUI(); });
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
+    connect(document, &ShellDocument::titleChanged, this, [this, document] { followDocumentInOutline(document); });
     // Save and its shortcut, and the properties pane showing the document, follow the
     // document's modified state at once (a save also changes the size shown).
     connect(document, &ShellDocument::modifiedChanged, this, [this, document] {
@@ -926,7 +927,10 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     // A project node bound while the file is open (a save into a project folder) shows in the tree.
     if (auto* editorDocument = qobject_cast<CGenericEditorDoc*>(document))
         connect(editorDocument, &CGenericEditorDoc::boundFilesChanged, this,
-                [this, editorDocument] { FrameProjectWizards::showInProjectTree(*this, editorDocument); });
+                [this, editorDocument] {
+                    FrameProjectWizards::showInProjectTree(*this, editorDocument);
+                    followDocumentInOutline(editorDocument);
+                });
     if (visible) {
         frame->show();
         m_mdi->setActiveSubWindow(frame);

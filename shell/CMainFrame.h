@@ -380,6 +380,9 @@ private:
 
     void createPanes();
     void createOutlinePanes();
+    // The outline of a document that took another path or other project nodes (Save As, a
+    // class rename), shown again when the document is the active one, after the event.
+    void followDocumentInOutline(ShellDocument* document);
     void destroyOutlinePanes();
     void OnTimerCodeModelStep();
     void createStatusBar();

@@ -6,6 +6,7 @@
 
 #include "shell/FrameOutlines.h"
 #include "shell/ShellCodeModel.h"
+#include "shell/kit/ShellDocument.h"
 
 #include "assist/ui/CodeModelDeltaApplier.h"
 #include "assist/ui/PanOutlines.h"
@@ -14,6 +15,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 
 void CMainFrame::createOutlinePanes()
 {
@@ -40,6 +43,15 @@ void CMainFrame::createOutlinePanes()
             m_outlinePanes->showOutlineOfDocument(activeDocument());
     });
     EnableDeltaQueue(true);
+}
+
+void CMainFrame::followDocumentInOutline(ShellDocument* document)
+{
+    // Queued: a renamed file's node takes its new path after the document does.
+    QTimer::singleShot(0, this, [this, document = QPointer<ShellDocument>(document)] {
+        if (document && !m_destroying && !m_closing && m_outlinePanes && document == activeDocument())
+            m_outlinePanes->showOutlineOfDocument(document);
+    });
 }
 
 void CMainFrame::destroyOutlinePanes()

@@ -101,10 +101,15 @@ bool PanOutlines::IsOutlinePaneOpen() const
     return m_services.host->isPaneOpen(ShellIds::PaneOutline);
 }
 
-void PanOutlines::setCaption(const QString& subject)
+QString PanOutlines::captionFor(const QString& subject)
 {
     const QString outline = LoadResourceString(StringIds::PaneTitleOutline);
-    m_caption = subject.isEmpty() ? outline : outline + QStringLiteral(" - ") + subject;
+    return subject.isEmpty() ? outline : outline + QStringLiteral(" - ") + subject;
+}
+
+void PanOutlines::setCaption(const QString& subject)
+{
+    m_caption = captionFor(subject);
     m_services.host->setPaneTitle(ShellIds::PaneOutline, m_caption);
 }
 
@@ -121,8 +126,14 @@ void PanOutlines::showModeChild()
 
 void PanOutlines::ShowOutline(int mode, AdmFile* file)
 {
-    if (!m_updatesEnabled || (file == GetOutlinedFile() && mode == m_mode))
+    if (!m_updatesEnabled)
         return;
+    if (file == GetOutlinedFile() && mode == m_mode) {
+        // The same node under a new name (the file of a renamed class) keeps its outline.
+        if (file && m_caption != captionFor(file->getFileName()))
+            setCaption(file->getFileName());
+        return;
+    }
     if (mode < ModeClassView || mode > ModeJsView) {
         ShowNoOutline();
         return;

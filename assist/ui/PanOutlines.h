@@ -68,6 +68,8 @@ protected:
 
 private:
     void setCaption(const QString& subject);
+    // "Outline" or "Outline - <subject>".
+    static QString captionFor(const QString& subject);
     // With the pane open, shows the view of the mode (the label in mode 0) and hides the rest.
     void showModeChild();
 

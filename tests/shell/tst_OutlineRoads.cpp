@@ -3,6 +3,7 @@
 
 #include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
+#include "ShopSources.h"
 #include "support/SanitizerSlowdown.h"
 
 #include "shell/CMainFrame.h"
@@ -14,6 +15,25 @@
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanTagView.h"
 #include "editors/VemtoView.h"
+#include "JavaProjectInFrame.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "editors/search/VemtoDlgFindBase.h"
+#include "editors/search/VemtoDlgReplace.h"
+#include "refactor/RefactorCommandIds.h"
+#include "refactor/ui/DlgRefactorRename.h"
+#include "refactor/ui/PanRefactorPreview.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputBuild.h"
+#include "rundebug/ui/PanOutputs.h"
+#include "shell/DlgBGParsingProgress.h"
+#include "shell/FrameTextSearch.h"
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include "projectui/DlgFileGeneral.h"
+#include "projectui/DlgNewFile.h"
+#include "shell/kit/VemtoListCtrl.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
@@ -31,6 +51,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -68,11 +89,69 @@ const char kMain[] = "package demo;\n"
                      "    }\n"
                      "}\n";
 
-class OutlineRoadsTest : public OffscreenProgramTest
+// The outline pane and the editors of the running program, shown.
+class OutlinePaneTest : public OffscreenProgramTest
+{
+protected:
+    VemtoView* open(const QString& path)
+    {
+        ShellDocument* document = FrameNavigation::openOrActivate(*frame, path);
+        auto* view = document ? dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document)) : nullptr;
+        if (view)
+            focus(view);
+        return view;
+    }
+    static void focus(QWidget* view)
+    {
+        view->setFocus();
+        QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(view, &event);
+    }
+    void takeOutlines()
+    {
+        outlines = frame->outlinePane();
+        ASSERT_NE(outlines, nullptr);
+        frame->show();
+    }
+    // Select all and paste: the text as a user puts it into the active editor.
+    void pasteOver(VemtoView* view, const QByteArray& text)
+    {
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        ASSERT_TRUE(frame->routeCommand(ShellIds::ID_EDIT_SELECT_ALL));
+        ASSERT_TRUE(frame->routeCommand(ShellIds::ID_EDIT_PASTE));
+        ASSERT_EQ(view->GetText(), text);
+    }
+    QString tagText() const { return OutlineTreeText::dump(outlines->tagView()->tree()); }
+    QString classText() const { return OutlineTreeText::dump(outlines->classView()->tree()); }
+    bool showsTags(const char* tag) const
+    {
+        return outlines->mode() == PanOutlines::ModeTagView && tagText().contains(QLatin1String(tag));
+    }
+    // The class outline, loaded, shows every one of the texts.
+    bool showsClass(const QStringList& texts) const
+    {
+        if (outlines->mode() != PanOutlines::ModeClassView || outlines->classView()->isLoading())
+            return false;
+        const QString shown = classText();
+        return std::all_of(texts.begin(), texts.end(), [&](const QString& text) { return shown.contains(text); });
+    }
+    QString state() const
+    {
+        return QStringLiteral("mode %1, caption '%2', label '%3'\ntags:\n%4\nclasses:\n%5")
+            .arg(outlines->mode())
+            .arg(outlines->caption(), outlines->label()->isHidden() ? QString() : outlines->label()->text(), tagText(),
+                 classText());
+    }
+
+    PanOutlines* outlines = nullptr;
+};
+
+class OutlineRoadsTest : public OutlinePaneTest
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUENDRAIL_SOURCE_DIR "/fTemplates"), programDir.filePath(QStringLiteral("fTemplates"))));
         OffscreenProgramTest::SetUp();
         addDefaultJdkProfile(kJdkHome);
         folder = work.path() + QStringLiteral("/W");
@@ -99,9 +178,7 @@ protected:
             ASSERT_TRUE(ws.saveWorkspaceFile(false));
         }
         openWorkspace();
-        outlines = frame->outlinePane();
-        ASSERT_NE(outlines, nullptr);
-        frame->show();
+        takeOutlines();
     }
     // File > Open Workspace, the workspace file chosen in the prompt.
     void openWorkspace()
@@ -113,42 +190,8 @@ protected:
         project->waitForBackgroundParsing();
         ASSERT_TRUE(runUntil([&] { return project->parseDoneEvent().isSet(); }));
     }
-    VemtoView* open(const QString& path)
-    {
-        ShellDocument* document = FrameNavigation::openOrActivate(*frame, path);
-        auto* view = document ? dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document)) : nullptr;
-        if (view)
-            focus(view);
-        return view;
-    }
-    static void focus(QWidget* view)
-    {
-        view->setFocus();
-        QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
-        QApplication::sendEvent(view, &event);
-    }
-    QString tagText() const { return OutlineTreeText::dump(outlines->tagView()->tree()); }
-    QString classText() const { return OutlineTreeText::dump(outlines->classView()->tree()); }
-    bool showsTags(const char* tag) const
-    {
-        return outlines->mode() == PanOutlines::ModeTagView && tagText().contains(QLatin1String(tag));
-    }
-    bool showsMembers() const
-    {
-        return outlines->mode() == PanOutlines::ModeClassView && !outlines->classView()->isLoading() &&
-               classText().contains(QStringLiteral("total()"));
-    }
-    QString state() const
-    {
-        return QStringLiteral("mode %1, caption '%2', label '%3'\ntags:\n%4\nclasses:\n%5")
-            .arg(outlines->mode())
-            .arg(outlines->caption(), outlines->label()->isHidden() ? QString() : outlines->label()->text(), tagText(),
-                 classText());
-    }
-
     QString folder;
     QString workspacePath;
-    PanOutlines* outlines = nullptr;
 };
 
 // Select all, paste another page, Save: the tag outline shows the pasted page's tree.
@@ -158,14 +201,254 @@ TEST_F(OutlineRoadsTest, APagePastedOverAndSavedShowsItsNewTree)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(runUntil([&] { return showsTags("<li>"); })) << state().toStdString();
 
-    QApplication::clipboard()->setText(QString::fromUtf8(kNewPage));
-    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_EDIT_SELECT_ALL));
-    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_EDIT_PASTE));
-    ASSERT_EQ(view->GetText(), QByteArray(kNewPage));
+    ASSERT_NO_FATAL_FAILURE(pasteOver(view, kNewPage));
     ASSERT_TRUE(frame->routeCommand(ShellIds::ID_SAVE));
     ASSERT_EQ(readFile(folder + QStringLiteral("/web/index.jsp")), QByteArray(kNewPage));
 
     EXPECT_TRUE(runUntil([&] { return showsTags("<td>") && !showsTags("<li>"); }, 20)) << state().toStdString();
+}
+
+// A new, untitled document of each kind, typed and saved into the project: its outline shows
+// what was typed, as for a file opened from the project.
+struct UntitledCase {
+    const char* name;
+    std::function<void(CMainFrame&, ScriptedPrompts&)> create;
+    const char* target; // below the project's folder
+    const char* text;
+    QStringList shown;  // tags of the tag outline, or texts of the class outline
+    bool classOutline;
+};
+
+void newOfTemplate(CMainFrame& frame, ScriptedPrompts& prompts, const QString& category, const QString& name)
+{
+    prompts.onDialog = [category, name](QDialog* dialog) {
+        auto* wizard = qobject_cast<DlgNewFile*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        VemtoListCtrl* categories = wizard->page()->categories();
+        categories->setCurrentItem(categories->findItems(category, Qt::MatchExactly).value(0));
+        wizard->page()->OnCategoryClick();
+        VemtoListCtrl* templates = wizard->page()->templates();
+        templates->setCurrentItem(templates->findItems(name, Qt::MatchExactly).value(0));
+        wizard->accept();
+        return wizard->result();
+    };
+    frame.routeCommand(ShellIds::ID_NEW_FILE_MENU);
+    prompts.onDialog = nullptr;
+}
+
+const char kTypedPage[] = "<html>\n<body>\n  <form>\n    <input name=\"q\">\n  </form>\n</body>\n</html>\n";
+const char kTypedJsp[] = "<%@ page contentType=\"text/html\" %>\n<html>\n<body>\n  <dl>\n    <dt>term</dt>\n  </dl>\n</body>\n</html>\n";
+const char kTypedClass[] = "package demo;\n\npublic class Extra {\n    private int size;\n\n    public int grow(int by) {\n"
+                           "        return size += by;\n    }\n}\n";
+
+const UntitledCase kUntitledCases[] = {
+    { "html", [](CMainFrame& frame, ScriptedPrompts&) { frame.routeCommand(ShellIds::ID_NEW_HTML); }, "web/typed.html",
+      kTypedPage, { QStringLiteral("<form>"), QStringLiteral("<input>") }, false },
+    { "jsp", [](CMainFrame& frame, ScriptedPrompts& prompts) { newOfTemplate(frame, prompts, QStringLiteral("Web"), QStringLiteral("JSP Page")); },
+      "web/typed.jsp", kTypedJsp, { QStringLiteral("<dl>"), QStringLiteral("<dt>") }, false },
+    { "java", [](CMainFrame& frame, ScriptedPrompts&) { frame.routeCommand(ShellIds::ID_NEW_JAVA); }, "src/demo/Extra.java",
+      kTypedClass, { QStringLiteral("Extra"), QStringLiteral("grow(") }, true },
+};
+
+TEST_F(OutlineRoadsTest, AnUntitledDocumentSavedIntoTheProjectShowsItsOutline)
+{
+    for (const UntitledCase& c : kUntitledCases) {
+        SCOPED_TRACE(c.name);
+        ShellDocument* before = frame->activeDocument();
+        c.create(*frame, prompts);
+        ShellDocument* document = frame->activeDocument();
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(document, before);
+        ASSERT_TRUE(document->path().isEmpty());
+        auto* view = dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document));
+        ASSERT_NE(view, nullptr);
+        focus(view);
+        ASSERT_NO_FATAL_FAILURE(pasteOver(view, c.text));
+
+        const QString target = folder + QLatin1Char('/') + QLatin1String(c.target);
+        prompts.files = { target };
+        ASSERT_TRUE(frame->routeCommand(ShellIds::ID_SAVE));
+        ASSERT_EQ(readFile(target), QByteArray(c.text));
+        ASSERT_EQ(document->path(), target);
+        focus(view);
+
+        if (c.classOutline)
+            EXPECT_TRUE(runUntil([&] { return showsClass(c.shown); }, 20)) << state().toStdString();
+        else
+            EXPECT_TRUE(runUntil([&] { return std::all_of(c.shown.begin(), c.shown.end(), [&](const QString& tag) {
+                                               return showsTags(tag.toUtf8().constData());
+                                           }); },
+                                 20))
+                << state().toStdString();
+        EXPECT_FALSE(tagText().contains(QStringLiteral("No valid document selected")) && outlines->mode() == PanOutlines::ModeTagView)
+            << state().toStdString();
+    }
+}
+
+// A Java project of two classes in package shop, Main using Product, open in the frame with
+// both files in editors and Main.java active.
+const char kShopMain[] = "package shop;\n"
+                         "\n"
+                         "import java.util.ArrayList;\n"
+                         "import java.util.List;\n"
+                         "\n"
+                         "public class Main {\n"
+                         "    private final List<Product> items = new ArrayList<>();\n"
+                         "\n"
+                         "    public void add(Product product) {\n"
+                         "        items.add(product);\n"
+                         "    }\n"
+                         "\n"
+                         "    public int total() {\n"
+                         "        int sum = 0;\n"
+                         "        for (Product p : items)\n"
+                         "            sum += p.getPrice();\n"
+                         "        return sum;\n"
+                         "    }\n"
+                         "\n"
+                         "    public static void main(String[] args) {\n"
+                         "        Main shop = new Main();\n"
+                         "        shop.add(new Product(\"pen\", 3));\n"
+                         "        System.out.println(shop.total());\n"
+                         "    }\n"
+                         "}\n";
+
+class JavaOutlineRoadsTest : public OutlinePaneTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenProgramTest::SetUp();
+        addDefaultJdkProfile(kJdkHome);
+        writeFile(source(QStringLiteral("Product")), kShopProduct);
+        writeFile(source(QStringLiteral("Main")), kShopMain);
+        workspacePath = writeOneProjectWorkspace(work.path(), QStringLiteral("P"));
+        ASSERT_FALSE(workspacePath.isEmpty());
+        ASSERT_TRUE(frame->openWorkspaceOrProject(workspacePath));
+        AdmProject* project = frame->activeProject();
+        ASSERT_NE(project, nullptr);
+        project->waitForBackgroundParsing();
+        ASSERT_TRUE(runUntil([&] { return project->parseDoneEvent().isSet(); }));
+        ASSERT_TRUE(getGlobalSymbolsDatabase().waitForBootstrap(120000));
+        letParseProgressRun(prompts);
+        takeOutlines();
+        ASSERT_NE(open(source(QStringLiteral("Product"))), nullptr);
+        main = open(source(QStringLiteral("Main")));
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(runUntil([&] { return showsMainClass(); })) << state().toStdString();
+    }
+    QString source(const QString& className) const
+    {
+        return work.path() + QStringLiteral("/P/src/shop/") + className + QStringLiteral(".java");
+    }
+    bool showsMainClass() const
+    {
+        return showsClass({ QStringLiteral("Main"), QStringLiteral("add("), QStringLiteral("total()") });
+    }
+    // Edit > Replace, Replace All in the scope, the closed files' warning answered Yes.
+    void replaceAll(const QString& text, const QString& replacement, SearchScope scope)
+    {
+        ASSERT_TRUE(frame->routeCommand(ShellIds::ID_EDIT_REPLACE));
+        VemtoDlgFindBase* dialog = frame->textSearch().findDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* page = qobject_cast<VemtoDlgReplace*>(dialog->page(2));
+        ASSERT_NE(page, nullptr);
+        page->findBox()->setCurrentText(text);
+        auto* replaceEdit = page->findChild<QLineEdit*>(QStringLiteral("36058"));
+        ASSERT_NE(replaceEdit, nullptr);
+        replaceEdit->setText(replacement);
+        QComboBox* lookIn = page->lookInList();
+        ASSERT_GE(lookIn->findData(int(scope)), 0);
+        lookIn->setCurrentIndex(lookIn->findData(int(scope)));
+        prompts.answers = { PromptService::IDYES };
+        page->button(2)->click(); // "Replace &All"
+        dialog->hide();
+    }
+    bool captionNames(const QString& fileName) const
+    {
+        return outlines->caption().endsWith(QStringLiteral(" - ") + fileName);
+    }
+
+    QString workspacePath;
+    VemtoView* main = nullptr;
+};
+
+// Replace All over the project's files (the open ones in their editors), then Build: the
+// classes are written and Main.java's outline shows its class and members again.
+TEST_F(JavaOutlineRoadsTest, ReplaceAllThenBuildKeepsTheOutlineOfTheActiveFile)
+{
+    ASSERT_NO_FATAL_FAILURE(replaceAll(QStringLiteral("getPrice"), QStringLiteral("getCost"), ScopeProject));
+    ASSERT_TRUE(main->GetText().contains("p.getCost()")) << main->GetText().toStdString();
+
+    ASSERT_TRUE(frame->routeCommand(16021)); // "&Build Project"
+    ASSERT_TRUE(runUntil([&] {
+        return frame->outputsPane()->buildPane()->edit()->toPlainText().contains(QStringLiteral("Build Process Completed"));
+    }, 120));
+    const QString build = frame->outputsPane()->buildPane()->edit()->toPlainText();
+    EXPECT_FALSE(build.contains(QStringLiteral("error"))) << build.toStdString();
+    const QString classFile = work.path() + QStringLiteral("/P/output/classes/shop/Main.class");
+    EXPECT_TRUE(QFileInfo::exists(classFile)) << build.toStdString();
+    EXPECT_TRUE(readFile(source(QStringLiteral("Product"))).contains("getCost()"));
+    EXPECT_TRUE(runUntil([&] { return showsMainClass() && captionNames(QStringLiteral("Main.java")); }, 20)) << state().toStdString();
+
+    // The class files the build wrote reach the project tree (which holds its parses while
+    // it takes them); the editor's next parse still makes Main.java's outline.
+    runUntil([] { return false; }, 2);
+    ASSERT_NO_FATAL_FAILURE(replaceAll(QStringLiteral("total"), QStringLiteral("grandTotal"), ScopeDocument));
+    EXPECT_TRUE(runUntil([&] { return showsClass({ QStringLiteral("Main"), QStringLiteral("add("), QStringLiteral("grandTotal()") }); }, 20))
+        << state().toStdString();
+}
+
+// Renaming the class of the active file renames the file; the outline follows it, and the
+// other file's tab shows that file's outline.
+TEST_F(JavaOutlineRoadsTest, AClassRenameLeavesEachFileItsOwnOutline)
+{
+    main->SendMessage(QsciScintillaBase::SCI_GOTOPOS, main->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 5, 15));
+    ASSERT_TRUE(waitForSymbolAtCaret(dynamic_cast<CJavaEditorView*>(main)));
+    prompts.onDialog = [](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
+        if (!rename)
+            return int(QDialog::Rejected);
+        rename->nameEdit()->setText(QStringLiteral("Store"));
+        rename->accept();
+        return rename->result();
+    };
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+    ASSERT_TRUE(frame->refactorPreview()->operation());
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+    letParseProgressRun(prompts);
+    ASSERT_TRUE(QFileInfo::exists(source(QStringLiteral("Store"))));
+    ASSERT_EQ(frame->activeDocument()->path(), source(QStringLiteral("Store")));
+    focus(main);
+    EXPECT_TRUE(runUntil([&] {
+        return showsClass({ QStringLiteral("Store"), QStringLiteral("total()") }) && captionNames(QStringLiteral("Store.java"));
+    }, 20)) << state().toStdString();
+
+    VemtoView* product = open(source(QStringLiteral("Product")));
+    ASSERT_NE(product, nullptr);
+    EXPECT_TRUE(runUntil([&] {
+        return showsClass({ QStringLiteral("Product"), QStringLiteral("getPrice()") }) && captionNames(QStringLiteral("Product.java"));
+    }, 20)) << state().toStdString();
+    EXPECT_FALSE(outlines->caption().contains(QStringLiteral("Main.java"))) << state().toStdString();
+}
+
+// Close the workspace with Main.java active (its state is saved) and open it again as the
+// program does at its start: the active file's outline is shown without a change of tab.
+TEST_F(JavaOutlineRoadsTest, AReopenedWorkspaceShowsTheOutlineOfItsActiveFile)
+{
+    ASSERT_TRUE(frame->CloseWorkspace());
+    ASSERT_EQ(frame->workspace(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editors go, as between two clicks
+    ASSERT_EQ(frame->activeDocument(), nullptr);
+    main = nullptr;
+
+    ASSERT_TRUE(frame->openWorkspaceOrProject(workspacePath));
+    ShellDocument* active = frame->activeDocument();
+    ASSERT_EQ(active->path(), source(QStringLiteral("Main")));
+    EXPECT_TRUE(runUntil([&] { return showsMainClass() && captionNames(QStringLiteral("Main.java")); }, 30)) << state().toStdString();
 }
 
 } // namespace

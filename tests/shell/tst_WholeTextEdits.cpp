@@ -5,6 +5,7 @@
 
 #include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
+#include "ShopSources.h"
 #include "support/SanitizerSlowdown.h"
 
 #include "shell/CMainFrame.h"
@@ -45,25 +46,7 @@ const char kMain[] = "package shop;\n"
                      "        System.out.println(tea.getName() + \" \" + tea.getPrice());\n"
                      "    }\n"
                      "}\n";
-const char kProduct[] = "package shop;\n"
-                        "\n"
-                        "public class Product {\n"
-                        "    private final String name;\n"
-                        "    private final int price;\n"
-                        "\n"
-                        "    public Product(String name, int price) {\n"
-                        "        this.name = name;\n"
-                        "        this.price = price;\n"
-                        "    }\n"
-                        "\n"
-                        "    public String getName() {\n"
-                        "        return name;\n"
-                        "    }\n"
-                        "\n"
-                        "    public int getPrice() {\n"
-                        "        return price;\n"
-                        "    }\n"
-                        "}\n";
+const char* const kProduct = kShopProduct;
 
 // Runs the event loop for a while, whatever happens.
 void runFor(int ms)
