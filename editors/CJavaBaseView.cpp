@@ -175,7 +175,7 @@ void CJavaBaseView::OnInitialUpdate()
     SendMessage(SCI_USEPOPUP, 0);
     m_requests.listState = EditorAutoCodeCompletion::RequestNone;
     m_requests.tipState = EditorAutoCodeCompletion::RequestNone;
-    m_requests.refreshState = EditorAutoCodeCompletion::RequestNone;
+    m_refresh.reset();
     m_lastIdleCheck = 0;
 }
 
@@ -260,16 +260,30 @@ void CJavaBaseView::OnIdle()
             if (wholeText)
                 d->AddWholeTextCheck();
             if (info->claimParseTick(d->lastEditTick()) || info->hasNewParseResult() || wholeText) {
-                m_requests.refreshState = EditorAutoCodeCompletion::RequestPending;
-                if (boundToProjectFile())
-                    startTask(&CJavaBaseView::RefreshTask);
+                RequestRefresh();
+                startRefreshTask();
+            } else if (m_refresh.isUnserved()) {
+                // A check ended early, or a rebuild fell short, with no task left to serve
+                // what it left: nothing newer may come to start one.
+                startRefreshTask();
             }
         }
         m_lastIdleCheck = now;
     }
-    if (m_requests.refreshState == EditorAutoCodeCompletion::RequestReady)
+    if (m_refresh.takeReady())
         RebuildErrorList();
     MarkDeferredErrors();
+}
+
+void CJavaBaseView::RequestRefresh()
+{
+    m_refresh.request();
+}
+
+void CJavaBaseView::startRefreshTask()
+{
+    if (boundToProjectFile())
+        startTask(&CJavaBaseView::RefreshTask);
 }
 
 // ---------------------------------------------------------------- tasks
@@ -317,6 +331,7 @@ void CJavaBaseView::HoverTipTask()
 void CJavaBaseView::RefreshTask()
 {
     ThreadPriority::setCurrent(ThreadPriority::BelowNormal);
+    RefreshRequests::Task task(m_refresh);
     RecursiveTimedMutex& mutex = refreshMutex();
     if (!lockUnlessStopping(mutex))
         return;
@@ -326,7 +341,9 @@ void CJavaBaseView::RefreshTask()
     if (d)
         use.emplace(*d);
     AdmFile* node = use ? use->node() : nullptr;
-    if (node && node->getProject() && m_requests.refreshState == EditorAutoCodeCompletion::RequestPending) {
+    // The newest request, taken before the parse is brought up to date: whatever made it is
+    // in the text this run parses and checks.
+    if (node && node->getProject() && task.begin() != 0) {
         m_engine->refreshModel();
         bool checked = false;
         if (node->getKind() != AdmFile::InGroup) {
@@ -338,8 +355,15 @@ void CJavaBaseView::RefreshTask()
                 checked = info.checkSemantics(flags, true);
             }
         }
-        if (checked && d->HasNoPendingBlockRanges() && !m_monThreads.isStopping())
-            m_requests.refreshState = EditorAutoCodeCompletion::RequestReady;
+        if (m_refreshStageHook)
+            m_refreshStageHook(RefreshStage::Checked);
+        // Lines given back by a stopped check, or changed since it began, keep the request
+        // open: the next re-check starts a task for it.
+        const bool complete = checked && d->HasNoPendingBlockRanges() && !m_monThreads.isStopping();
+        if (m_refreshStageHook)
+            m_refreshStageHook(RefreshStage::Decided);
+        if (complete)
+            task.complete();
     }
     mutex.unlock();
 }
@@ -508,9 +532,14 @@ void CJavaBaseView::RebuildErrorList()
             // The marking gets these errors and the region changed up to now, taken together
             // here where no edit can come between them. Errors of a parse that the text has
             // left behind, or of a walk whose check has not merged yet, are not handed over:
-            // the region waits for the check that follows, whose rebuild hands it over.
-            if (whole && !parseIsStale() && info->getErrorLists().isSettled() && boundToProjectFile())
-                handOverErrorMarks(*d, errors, caretLine);
+            // the region waits for the check that follows, whose rebuild hands it over. The
+            // rebuild asks for that check itself, since nothing newer need come to start one.
+            if (boundToProjectFile() && !m_monThreads.isStopping()) {
+                if (whole && !parseIsStale() && info->getErrorLists().isSettled())
+                    handOverErrorMarks(*d, errors, caretLine);
+                else
+                    m_refresh.requestFollowUp();
+            }
         }
         if (boundToProjectFile())
             startTask(&CJavaBaseView::ErrorMarkTask);
@@ -518,7 +547,6 @@ void CJavaBaseView::RebuildErrorList()
         for (AdmFile* bound : d->boundFiles())
             bound->postErrorState();
     }
-    m_requests.refreshState = EditorAutoCodeCompletion::RequestNone;
 }
 
 void CJavaBaseView::handOverErrorMarks(CGenericEditorDoc& d, const SourceErrorList& errors, int caretLine)

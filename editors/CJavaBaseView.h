@@ -5,12 +5,14 @@
 #include "assist/EditorAutoCodeCompletion.h"
 #include "editors/CGenericEditorView.h"
 #include "editors/EditorSyntaxError.h"
+#include "editors/RefreshRequests.h"
 #include "foundation/ThreadsMonitor.h"
 #include "platform/RecursiveTimedMutex.h"
 
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,6 +79,9 @@ public:
     bool OnCmdMsg(int id) override;
 
     // --- error marks ---
+    // Asks for a refresh of the parse and the checks, whose result rebuilds the error list and
+    // renews the marks; the idle step starts the task that serves it.
+    void RequestRefresh();
     void RebuildErrorList();
     void MarkDeferredErrors();
     void ToggleFoldAt(int line, bool expandOnly, bool collapseOnly) override;
@@ -115,6 +120,11 @@ public:
     void ErrorMarkTask();
     // The handler of the error-mark task's slice request: 1 asks to be called again.
     qintptr OnMarkErrorsSlice(void* batch);
+    // Where a refresh task calls the test hook: after its check, and after it decided whether
+    // the check is complete, before that counts. Tests order a task against the user-interface
+    // thread there; set while no task runs.
+    enum class RefreshStage { Checked, Decided };
+    void setRefreshStageHook(std::function<void(RefreshStage)> hook) { m_refreshStageHook = std::move(hook); }
 
     // --- list and tip triggers ---
     void TriggerMemberList(bool atCaret, bool isJavaScript);
@@ -185,6 +195,8 @@ protected:
 private:
     struct ErrorMarkBatch;
     bool parseIsStale() const;
+    // Starts a refresh task (when the document's file belongs to a project).
+    void startRefreshTask();
     // Takes a task mutex; false when the view stops first.
     bool lockUnlessStopping(RecursiveTimedMutex& mutex) const;
     // Takes change record 3 with the rebuilt errors into the batch the next marking takes;
@@ -212,6 +224,9 @@ private:
     int m_deferredLine = -1;
     SourceErrorList m_deferredErrors;
     std::unique_ptr<EditorAutoCodeCompletion> m_engine;
+    // The refresh requests and their hand-over; mirrored in m_requests.refreshState.
+    RefreshRequests m_refresh{ m_requests.refreshState };
+    std::function<void(RefreshStage)> m_refreshStageHook;
     // The errors and region the last rebuild handed to the marking, until a task takes them
     // (under the model lock, like the records it holds); the marking tasks run one at a time.
     std::unique_ptr<ErrorMarkBatch> m_handedOver;

@@ -82,6 +82,15 @@ protected:
             return nullptr;
         return JavaEditorRig::view(*doc);
     }
+    // A with one undeclared name in a method body, settled: its one error marked.
+    CJavaEditorView* openWithOneMarkedError()
+    {
+        writeFile(aPath, "package app;\n\npublic class A {\n    int f() {\n        int x = y;\n        return x;\n    }\n}\n");
+        CJavaEditorView* v = openA();
+        if (!v || !rig->settle(*v) || doc->errorList().size() != 1 || markCount(v) != 1)
+            return nullptr;
+        return v;
+    }
     QByteArray text() const { return doc->GetView()->GetText(); }
     int positionOf(const char* needle, int occurrence = 1) const
     {
@@ -853,5 +862,105 @@ TEST_F(JavaEditorTest, AMarkingBetweenAParseAndItsCheckLeavesTheRegionToTheCheck
     ASSERT_EQ(doc->errorList().size(), 2u) << ::testing::PrintToString(messages());
     EXPECT_TRUE(markedAt(v, positionOf("w;"))) << "the new error is not marked";
     EXPECT_TRUE(markedAt(v, positionOf("y;")));
+    EXPECT_EQ(markCount(v), 2);
+}
+
+// The first refresh task's stages: what the test does there (on the task's thread), and a
+// hold at the stage it names until the test lets the task go. Shared with the hook, which
+// the view keeps.
+struct FirstRefresh
+{
+    using Stage = CJavaBaseView::RefreshStage;
+    Stage holdAt = Stage::Decided;
+    std::function<void(Stage)> action;
+    std::atomic<int> runs{0};
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+};
+
+void watchRefreshes(CJavaEditorView* v, const std::shared_ptr<FirstRefresh>& first)
+{
+    v->setRefreshStageHook([first](CJavaBaseView::RefreshStage stage) {
+        if (stage == FirstRefresh::Stage::Checked && first->runs++ != 0)
+            return;
+        if (first->runs.load() != 1)
+            return;
+        if (first->action)
+            first->action(stage);
+        if (stage != first->holdAt)
+            return;
+        first->held = true;
+        while (!first->released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+}
+
+// Serves the tasks' sends until the condition holds; false after about ten seconds.
+bool serveUntil(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 5000; ++i) {
+        if (condition())
+            return true;
+        MessageLayer::serveSendQueue();
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return condition();
+}
+
+// An edit typed while an older check runs is asked for by the re-check, whose task waits for
+// the older one. The idle step rebuilds the older result in between; the waiting task still
+// checks the edit, and its error is marked without anything typed after it.
+TEST_F(JavaEditorTest, AnEditTypedWhileAnOlderCheckRunsIsCheckedAfterThatCheckIsShown)
+{
+    CJavaEditorView* v = openWithOneMarkedError();
+    ASSERT_TRUE(v);
+
+    // The first task decided that its check of the first edit is complete, and is held there.
+    auto first = std::make_shared<FirstRefresh>();
+    watchRefreshes(v, first);
+    type(v, positionOf("        return x;"), "        int z = w;\n");
+    rig->advance(4000);
+    v->OnIdle(); // asks for a refresh; its task parses and checks the first edit
+    ASSERT_TRUE(serveUntil([&] { return first->held.load(); }));
+
+    type(v, positionOf("        return x;"), "        int q = u;\n");
+    rig->advance(4000);
+    v->OnIdle(); // asks again; the new task waits for the held one
+    first->released = true;
+    ASSERT_TRUE(serveUntil([&] { return v->requests().refreshState == EditorAutoCodeCompletion::RequestReady; }));
+    v->OnIdle(); // rebuilds the held check's result (no re-check: the clock stands)
+
+    ASSERT_TRUE(rig->settle(*v)) << "the second edit was never checked";
+    ASSERT_TRUE(serveUntil([&] { return v->threadsMonitor().liveCount() == 0; }));
+    ASSERT_EQ(doc->errorList().size(), 3u) << ::testing::PrintToString(messages());
+    EXPECT_TRUE(markedAt(v, positionOf("u;"))) << "the second edit's error is not marked";
+    EXPECT_TRUE(markedAt(v, positionOf("w;")));
+    EXPECT_TRUE(markedAt(v, positionOf("y;")));
+    EXPECT_EQ(markCount(v), 3);
+}
+
+// A check that stops early gives the lines it did not reach back to the document; with
+// nothing typed or parsed after it, the next re-check still checks them and the marks come.
+TEST_F(JavaEditorTest, LinesACheckGaveBackAreCheckedWithoutAnotherEdit)
+{
+    CJavaEditorView* v = openWithOneMarkedError();
+    ASSERT_TRUE(v);
+
+    auto first = std::make_shared<FirstRefresh>();
+    CJavaEditorDoc* d = doc.get();
+    first->action = [d](FirstRefresh::Stage stage) {
+        if (stage == FirstRefresh::Stage::Checked)
+            d->AddChangedLines(5, 6); // as a stopped check gives the lines it did not reach back
+    };
+    first->released = true;
+    watchRefreshes(v, first);
+    type(v, positionOf("        return x;"), "        int z = w;\n");
+
+    ASSERT_TRUE(rig->settle(*v)) << "the lines given back were never checked";
+    ASSERT_TRUE(serveUntil([&] { return v->threadsMonitor().liveCount() == 0; }));
+    EXPECT_GE(first->runs.load(), 2);
+    ASSERT_EQ(doc->errorList().size(), 2u) << ::testing::PrintToString(messages());
+    EXPECT_TRUE(markedAt(v, positionOf("w;"))) << "the edit's error is not marked";
     EXPECT_EQ(markCount(v), 2);
 }

@@ -655,7 +655,7 @@ TEST_F(ErrorMarkThreadTest, MarksAreComputedOnWorkersWhileTheUserTypes)
         doc->AddErrorMarkRange(0, int(view.SendMessage(QsciScintillaBase::SCI_GETLENGTH)));
         // The UI thread drops the shown marks' tokens and starts a marking of its own.
         view.RebuildErrorList();
-        view.requests().refreshState = EditorAutoCodeCompletion::RequestPending;
+        view.RequestRefresh();
         std::atomic<int> running{3};
         std::vector<std::thread> workers;
         workers.emplace_back([&] {
