@@ -295,6 +295,9 @@ void AdmProject::resumeParserThreads(bool restart)
     if (RestartableWorker* worker = m_outlineWorker) {
         worker->setEnabled(true);
         worker->setLingering(false);
+        // A view that waits for its file's parse gets it now.
+        if (takeOutlineTarget(false))
+            worker->start(false);
     }
 }
 
@@ -334,20 +337,39 @@ bool AdmProject::startOutlineWorker()
 
 void AdmProject::parseOutlineViewFile(RestartableWorker* worker)
 {
+    QString path;
+    AdmFile* file = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_outlineLock);
+        path = m_outlineTarget;
+        file = path.isEmpty() ? nullptr : findSourceFile(path);
+        m_outlineTarget.clear();
+    }
+    if (!file)
+        return;
+    bool finished = false;
     try {
-        if (AdmFile* file = takeOutlineTarget(true)) {
-            const StopFlags stopFlags{worker->stopFlag()};
-            file->parse(true, false, false, stopFlags);
-            QLOG_INFO(ClassView) << "Refreshing class view from document completed";
-            // A newer target gets its own run, which refreshes the view then.
-            if (!takeOutlineTarget(false) && !worker->isStopRequested()) {
-                const auto source = file->getSource();
-                roles().progress->sendOutlineRefresh(source && source->kind() == ProjectSourceObject::JavaScript);
-            }
-        }
+        const StopFlags stopFlags{worker->stopFlag()};
+        file->parse(true, false, false, stopFlags);
+        finished = !worker->isStopRequested();
+        QLOG_INFO(ClassView) << "Refreshing class view from document completed";
     } catch (const KillThreadException&) {
         QLOG_INFO(ThreadSync) << "parseOutlineViewFile() Thread is killed by exception";
     }
+    {
+        std::lock_guard<std::mutex> lock(m_outlineLock);
+        // A newer target gets its own run, which refreshes the view then.
+        if (!m_outlineTarget.isEmpty())
+            return;
+        // The view still waits for this file: a stopped run leaves it to the next one (the
+        // restart, or the start that resumes the paused workers).
+        if (!finished) {
+            m_outlineTarget = path;
+            return;
+        }
+    }
+    const auto source = file->getSource();
+    roles().progress->sendOutlineRefresh(source && source->kind() == ProjectSourceObject::JavaScript);
     QLOG_INFO(Unspecified) << "parseOutlineViewFile() is done";
 }
 

@@ -290,9 +290,10 @@ void FrameOutlines::resumeClassViewFill()
     if (!m_outlines)
         return;
     PanClassView* view = m_outlines->classView();
+    const bool waiting = view->isLoading(); // its own fill comes with the worker's notice
     view->setFillEnabled(true);
     AdmFile* file = view->shownFile();
-    if (file && file != m_fileBeforeSuspend.get() && !view->isLoading())
+    if (file && file != m_fileBeforeSuspend.get() && !waiting)
         view->RefillFromFile(file);
     m_fileBeforeSuspend.reset();
 }

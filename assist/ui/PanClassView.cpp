@@ -184,6 +184,17 @@ bool PanClassView::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void PanClassView::setFillEnabled(bool on)
+{
+    m_fillEnabled = on;
+    if (on && m_fillPending) {
+        if (AdmFile* file = m_file.get())
+            RefillFromFile(file);
+        else
+            RefillFromDocument(m_document);
+    }
+}
+
 bool PanClassView::isLoading() const
 {
     return !m_loading->isHidden();
@@ -239,15 +250,16 @@ void PanClassView::ShowFile(AdmFile* file)
         m_document = dynamic_cast<ShellDocument*>(document);
     if (file->isParseOutdated() && file->getProject()) {
         AdmProject* project = file->getProject();
+        // The view waits before it asks: a wait for the model's lock serves sent messages,
+        // and the worker's notice may come in such a wait.
+        clearNodes();
+        m_tree->hide();
+        m_loading->show();
         project->setOutlineTarget(file);
         // A worker that takes no runs now (the project's threads stopped) would leave the
         // view waiting for good: the file is parsed here then.
-        if (project->startOutlineWorker()) {
-            clearNodes();
-            m_tree->hide();
-            m_loading->show();
+        if (project->startOutlineWorker())
             return;
-        }
     }
     file->parse(true, false, true);
     QLOG_INFO(ClassView) << "Refreshing class view from document completed";
@@ -278,8 +290,13 @@ void PanClassView::RefillFromDocument(ShellDocument* document)
 
 void PanClassView::FillFromSourceFile(SourceFileInfo* source)
 {
-    if (!m_fillEnabled)
+    if (!m_fillEnabled) {
+        // A view that waits for its file fills once filling is allowed again.
+        if (isLoading())
+            m_fillPending = true;
         return;
+    }
+    m_fillPending = false;
     showTree();
     clearNodes();
     if (!source)

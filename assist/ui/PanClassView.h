@@ -75,7 +75,8 @@ public:
     int classSortMode() const { return m_sortMode; }
     bool classifiedView() const { return m_classified; }
     bool fillEnabled() const { return m_fillEnabled; }
-    void setFillEnabled(bool on) { m_fillEnabled = on; }
+    // Filling again fills a view that waited for its file meanwhile.
+    void setFillEnabled(bool on);
     // Runs a command of the toolbar or the context menus; false for an unknown or disabled id.
     bool runCommand(int id);
     // Whether a command is enabled now, and its check mark.
@@ -165,6 +166,7 @@ private:
     int m_sortMode = SortByName;
     bool m_classified = false;
     bool m_fillEnabled = true;
+    bool m_fillPending = false; // a waiting view's fill was refused while filling was off
 
     QHash<quint64, ClassViewItem*> m_items;
     quint64 m_nextHandle = 0;

@@ -258,6 +258,24 @@ TEST_F(BackgroundParseThreadTest, OutlineTargetSetTwiceParsesTheLastFileAndRefre
     EXPECT_EQ(host.classViewRefreshes.load(), 1);
 }
 
+// A pause that comes before or during the outline worker's run keeps its file: the end of
+// the pause parses it and the view waiting for it is told once.
+TEST_F(BackgroundParseThreadTest, OutlineRunStoppedByAPauseIsServedWhenThePauseEnds)
+{
+    AdmFile* file = project->findSourceFile(root + QStringLiteral("/java/util/HashMap.java"));
+    ASSERT_NE(file, nullptr);
+    project->setOutlineTarget(file);
+    ASSERT_TRUE(project->startOutlineWorker());
+    {
+        const ParserThreadsPause pause(project.get());
+        EXPECT_EQ(host.classViewRefreshes.load(), 0) << "no notice for a run the pause stopped";
+    }
+    ASSERT_TRUE(waitIdle(project->outlineWorker()));
+    EXPECT_TRUE(hasModel(*file));
+    EXPECT_EQ(host.classViewRefreshes.load(), 1);
+    EXPECT_EQ(project->takeOutlineTarget(false), nullptr);
+}
+
 TEST_F(BackgroundParseThreadTest, OutlineTargetOfAFileWithoutModelIsRefused)
 {
     const QString notes = root + QStringLiteral("/java/util/notes.txt");

@@ -20,6 +20,7 @@
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanPackageView.h"
 #include "foundation/FolderCopy.h"
+#include "foundation/RestartableWorker.h"
 #include "platform/MessageLayer.h"
 #include "project/AdmCompiler.h"
 #include "project/AdmFile.h"
@@ -183,6 +184,24 @@ TEST_F(OutlinePanesTest, OutdatedFileLoadsThroughTheWorkerThenFollowsTheModel)
     frame->OnTimer();
     frame->OnTimer();
     EXPECT_EQ(treeText(), before);
+}
+
+// The worker's notice that comes while the frame holds filling back (documents closing) is
+// kept: the view fills when filling resumes, instead of showing "(Loading...)" for good.
+TEST_F(OutlinePanesTest, ANoticeThatCameWhileFillingWasHeldBackFillsTheViewAfterwards)
+{
+    touchLater(main->getPath(), 5);
+    ASSERT_TRUE(main->isParseOutdated());
+    FrameOutlines* role = frame->outlineRole();
+    role->suspendClassViewFill();
+    outlines->ShowOutline(PanOutlines::ModeClassView, main);
+    ASSERT_TRUE(view->isLoading());
+    // The worker's notice is a sent call: it was served before the worker went idle.
+    ASSERT_TRUE(waitUntil([&] { return project->outlineWorker()->state() == RestartableWorker::Idle; }));
+    EXPECT_TRUE(view->isLoading()) << "nothing is filled while filling is held back";
+    role->resumeClassViewFill();
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_NE(findItem(view->tree(), QStringLiteral("total()")), nullptr) << treeText().toStdString();
 }
 
 // While the project's parse threads are paused (a refactoring rewrites files meanwhile), an
