@@ -28,6 +28,8 @@ public:
     AdmBase* selectedObject() const { return m_object.get(); }
     void setDocument(ShellDocument* document) { m_document = document; }
     ShellDocument* document() const { return m_document; }
+    // Whether the grid shows this document (and no node of the model).
+    bool showsDocument(const ShellDocument* document) const { return document && m_document == document && !m_object; }
     void ShowProperties();
     // Shows the placeholder (or the document) when the shown object left the model.
     void dropGoneObject();

@@ -916,13 +916,20 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
     connect(frame, &CChildFrame::commandStateChanged, this, [this] { updateCommandUI(); });
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
-    connect(document, &ShellDocument::titleChanged, this, [this, document] { followDocumentInOutline(document); });
-    // Save and its shortcut, and the properties pane showing the document, follow the
-    // document's modified state at once (a save also changes the size shown).
-    connect(document, &ShellDocument::modifiedChanged, this, [this, document] {
-        updateCommandUI();
-        if (m_properties && !m_destroying && m_properties->document() == document)
+    // The properties pane showing the document follows its name and path (Save As) and its
+    // modified state (a save also changes the size shown).
+    const auto showProperties = [this, document] {
+        if (m_properties && !m_destroying && m_properties->showsDocument(document))
             m_properties->ShowDocumentProperties(document);
+    };
+    connect(document, &ShellDocument::titleChanged, this, [this, document, showProperties] {
+        followDocumentInOutline(document);
+        showProperties();
+    });
+    // Save and its shortcut follow the modified state at once.
+    connect(document, &ShellDocument::modifiedChanged, this, [this, showProperties] {
+        updateCommandUI();
+        showProperties();
     });
     // A project node bound while the file is open (a save into a project folder) shows in the tree.
     if (auto* editorDocument = qobject_cast<CGenericEditorDoc*>(document))

@@ -18,6 +18,7 @@
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectTreeItem.h"
 #include "shell/CMainFrame.h"
+#include "shell/ShellIds.h"
 #include "shell/EditorDocumentFunctions.h"
 
 #include <QApplication>
@@ -213,6 +214,34 @@ TEST_F(EditorWorkspaceFilesTest, ThePropertiesPaneFollowsEditsAndSaves)
     ASSERT_TRUE(document->SaveDocument(false));
     EXPECT_EQ(grid->value(QStringLiteral("Modified")), QStringLiteral("No"));
     EXPECT_EQ(grid->value(QStringLiteral("Size")), QStringLiteral("8 bytes"));
+
+    // An Untitled document saved under a name shows that name and path at once.
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_NEW_HTML));
+    ShellDocument* untitled = frame->activeDocument();
+    ASSERT_TRUE(untitled && untitled != document && untitled->path().isEmpty());
+    auto* untitledEditor = dynamic_cast<CGenericEditorDoc*>(untitled);
+    ASSERT_NE(untitledEditor, nullptr);
+    untitledEditor->GetView()->SendMessage(Sci::SCI_APPENDTEXT, 7, "<p>x</p>");
+    frame->propertiesPane()->ShowDocumentProperties(untitled);
+    EXPECT_EQ(grid->value(QStringLiteral("File Name")), QStringLiteral("Untitled  (file not save)"));
+    const QString page = work.filePath(QStringLiteral("page.html"));
+    prompts.files = { page };
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_SAVE));
+    ASSERT_EQ(untitled->path(), page);
+    EXPECT_EQ(grid->value(QStringLiteral("File Name")), QStringLiteral("page.html"));
+    EXPECT_EQ(grid->value(QStringLiteral("File Path")), page);
+
+    // A node chosen in a tree keeps the grid: the document's changes do not take it over.
+    ASSERT_NO_FATAL_FAILURE(openWorkspace());
+    CGenericEditorDoc* java = openJava();
+    ASSERT_NE(java, nullptr);
+    frame->propertiesPane()->ShowDocumentProperties(java);
+    frame->propertiesPane()->setSelectedObject(frame->workspace());
+    frame->propertiesPane()->ShowProperties();
+    EXPECT_EQ(grid->value(QStringLiteral("Workspace Name")), QStringLiteral("ws"));
+    java->GetView()->SendMessage(Sci::SCI_APPENDTEXT, 1, "h");
+    ASSERT_TRUE(java->isModified());
+    EXPECT_EQ(grid->value(QStringLiteral("Workspace Name")), QStringLiteral("ws")) << "the workspace stays shown";
 }
 
 TEST_F(EditorWorkspaceFilesTest, SaveWithTheProjectTreeFocusedSavesTheSelectedWorkspace)
