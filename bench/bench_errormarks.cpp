@@ -1,7 +1,9 @@
 // A keystroke in a 10,000-line Java file until its error marks are up to date again: the
 // incremental re-parse, the checks of the changed lines and the marking, with the views'
 // waits skipped by the rig's clock. Counters: work per keystroke and the user-interface
-// thread's share of it (the idle steps and the marking slices it serves).
+// thread's share of it (the idle steps and the marking slices it serves). Then a file of one
+// long line with N syntax errors (generated or minified code gone wrong) opened until all
+// its errors are marked: each error's place is found along that one line.
 
 #include "tools/JavaEditorRig.h"
 
@@ -90,5 +92,39 @@ void BM_KeystrokeToMarks(benchmark::State& state)
     rig.close(doc);
 }
 BENCHMARK(BM_KeystrokeToMarks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One line: "class A { int x = ; int x = ; ... }", an error at every "=".
+void BM_MarksOfOneLongLine(benchmark::State& state)
+{
+    application();
+    if (!JavaEditorRig::bootJdk(jdkHome())) {
+        state.SkipWithError("no JDK");
+        return;
+    }
+    CGlobalSetting::getInstance();
+    IncTokenStreamImpl::setTraceSink({});
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/A.java");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("class A { " + QByteArray("int x = ; ").repeated(int(state.range(0))) + "}\n");
+    f.close();
+    size_t marks = 0;
+    for (auto _ : state) {
+        JavaEditorRig rig(dir.path(), dir.path());
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<CJavaEditorDoc> doc = rig.openJava(path);
+        if (!rig.settle(*JavaEditorRig::view(*doc))) {
+            state.SkipWithError("did not settle");
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        marks = doc->errorList().size();
+        rig.close(doc);
+    }
+    state.counters["marks"] = double(marks);
+}
+BENCHMARK(BM_MarksOfOneLongLine)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "editors/CJavaBaseDoc.h"
 #include "editors/CLikeIndenter.h"
 #include "editors/CallTipText.h"
+#include "editors/ColumnCursor.h"
 #include "editors/EditorHost.h"
 #include "editors/EditorLocks.h"
 #include "editors/JavaListImages.h"
@@ -376,12 +377,14 @@ bool CJavaBaseView::isDroppedToken(const antlr::RefToken& token) const
     return t && t->index < 0;
 }
 
-CJavaBaseView::Placement CJavaBaseView::placeError(const antlr::RefToken& token, int textLength, bool endOfFileCorrection)
+CJavaBaseView::Placement CJavaBaseView::placeError(const antlr::RefToken& token, int textLength, bool endOfFileCorrection,
+                                                   ColumnCursor* cursor)
 {
     Placement p;
     const int line = token->getLine() - 1;
     const int column = token->getColumn() - 1;
-    p.position = int(SendMessage(SCI_FINDCOLUMN, std::max(0, line), std::max(0, column)));
+    p.position = cursor ? int(cursor->position(std::max(0, line), std::max(0, column)))
+                        : int(SendMessage(SCI_FINDCOLUMN, std::max(0, line), std::max(0, column)));
     p.length = std::max<int>(1, int(token->getText().size()));
     if (endOfFileCorrection && p.position >= textLength && textLength > 0) {
         // Reported at the end of the file: drawn from the last character that shows.
@@ -482,11 +485,12 @@ qintptr CJavaBaseView::OnMarkErrorsSlice(void* data)
     QElapsedTimer slice;
     slice.start();
     const bool modified = d->isModified();
+    ColumnCursor cursor(*this);
     while (batch->next < batch->errors.size() && !m_monThreads.isStopping()) {
         const SourceError& error = batch->errors[batch->next++];
         if (!error.token || isDroppedToken(error.token) || error.token->getLine() > batch->lastLine)
             continue;
-        const Placement p = placeError(error.token, batch->textLength, true);
+        const Placement p = placeError(error.token, batch->textLength, true, &cursor);
         const int line = int(SendMessage(SCI_LINEFROMPOSITION, p.position));
         const int lastCharLine = int(SendMessage(SCI_LINEFROMPOSITION, p.position + p.length - 1)) + 1;
         if (lastCharLine >= batch->firstLine && (line != batch->caretLine || !modified) && SendMessage(SCI_GETLINEVISIBLE, line))
@@ -515,6 +519,7 @@ void CJavaBaseView::RebuildErrorList()
             const bool modified = d->isModified();
             const SourceErrorList errors = info->getErrorLists().combined();
             bool whole = true;
+            ColumnCursor cursor(*this);
             for (const SourceError& error : errors) {
                 if (m_monThreads.isStopping() || parseIsStale()) {
                     whole = false;
@@ -522,7 +527,7 @@ void CJavaBaseView::RebuildErrorList()
                 }
                 if (!error.token || isDroppedToken(error.token))
                     continue;
-                const Placement p = placeError(error.token, textLength, true);
+                const Placement p = placeError(error.token, textLength, true, &cursor);
                 if (int(SendMessage(SCI_LINEFROMPOSITION, p.position)) == caretLine && modified) {
                     m_deferredLine = caretLine;
                     m_deferredErrors.push_back(error);
@@ -628,6 +633,7 @@ void CJavaBaseView::ToggleFoldAt(int line, bool expandOnly, bool collapseOnly)
     const int labelPosition = int(SendMessage(EditMsg::SCI_GETLABELPOS, line));
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     const SourceErrorList errors = info->getErrorLists().combined();
+    ColumnCursor cursor(*this);
     for (const SourceError& error : errors) {
         if (m_monThreads.isStopping())
             break;
@@ -636,7 +642,7 @@ void CJavaBaseView::ToggleFoldAt(int line, bool expandOnly, bool collapseOnly)
         const int errorLine = error.token->getLine();
         if (errorLine < line + 1 || errorLine > lastChild + 1)
             continue;
-        const Placement p = placeError(error.token, int(SendMessage(SCI_GETLENGTH)), false);
+        const Placement p = placeError(error.token, int(SendMessage(SCI_GETLENGTH)), false, &cursor);
         const bool beforeLabel = errorLine == line + 1 && (labelPosition < 0 || p.position < labelPosition);
         if (beforeLabel || nowExpanded)
             FillErrorIndicator(p.position, p.length);

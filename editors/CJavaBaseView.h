@@ -17,6 +17,7 @@
 #include <optional>
 
 class CJavaBaseDoc;
+class ColumnCursor;
 class QEvent;
 
 // The base of the views on parsed source code: the completion engine and its request block,
@@ -183,7 +184,9 @@ protected:
         int lineOffset = 0;
         int columnOffset = 0;
     };
-    Placement placeError(const antlr::RefToken& token, int textLength, bool endOfFileCorrection);
+    // The cursor, when given, finds the errors of one pass along their lines (the text must
+    // not change during that pass).
+    Placement placeError(const antlr::RefToken& token, int textLength, bool endOfFileCorrection, ColumnCursor* cursor = nullptr);
     bool isDroppedToken(const antlr::RefToken& token) const;
 
     Requests m_requests;
