@@ -148,12 +148,10 @@ void publishDelta()
     deltaOpenFlag.store(false, std::memory_order_release);
     if (!delta || delta->isEmpty())
         return;
-    std::vector<DeltaListener*> copy;
-    {
-        std::lock_guard<std::mutex> listenerLock(listenerMutex());
-        copy = listeners();
-    }
-    for (DeltaListener* listener : copy)
+    // Told under the list's lock: a listener that removeDeltaListener has let go of is never
+    // told afterwards, so its owner may destroy it at once.
+    std::lock_guard<std::mutex> listenerLock(listenerMutex());
+    for (DeltaListener* listener : listeners())
         listener->notify(delta.get());
 }
 

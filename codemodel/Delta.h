@@ -38,7 +38,8 @@ struct Delta : public Object
 using DeltaRef = antlr_improved::RefCount<Delta>;
 
 // A receiver of published deltas; it runs on the publishing thread under the model's
-// write side and must not take the serialize side.
+// write side and the listener list's lock: it must not take the serialize side nor add or
+// remove listeners.
 class DeltaListener
 {
 public:
@@ -78,7 +79,8 @@ void recordRemoved(LSymbol* symbol);
 void recordChanged(LSymbol* symbol);
 void recordDetached(LSymbol* symbol);
 
-// Listener registry of the symbols database.
+// Listener registry of the symbols database. A removed listener is told nothing once the
+// removal has returned (a notification under way is waited for).
 void addDeltaListener(DeltaListener* listener);
 void removeDeltaListener(DeltaListener* listener);
 void removeAllDeltaListeners();

@@ -153,6 +153,47 @@ TEST(SymbolsLockThreadTest, SerializeHandoverPublishesBeforeTheNextModification)
     EXPECT_EQ(recorder.deliveries.load(), 1) << "the second modification recorded nothing";
 }
 
+// A listener's owner may destroy it as soon as its removal returns: a notification under
+// way on another thread ends first, and none begins afterwards.
+TEST(SymbolsLockThreadTest, RemovingAListenerWaitsForItsNotificationUnderWay)
+{
+    class Blocking : public DeltaListener
+    {
+    public:
+        void notify(Delta*) override
+        {
+            entered.set_value();
+            leave.get_future().wait();
+            ++deliveries;
+        }
+        std::promise<void> entered, leave;
+        std::atomic<int> deliveries{0};
+    } listener;
+    addDeltaListener(&listener);
+    LSymbolRef symbol(new FieldInfo(String("y"), JavaModifiers(), JavaType(JavaType::Int)));
+    std::thread publisher([&] {
+        SymbolsLockState::ModificationLock lock(getSymbolsLockState());
+        SymbolsLockState::WriteLock write(getSymbolsLockState());
+        recordAdded(symbol.get());
+    });
+    listener.entered.get_future().wait();
+    auto removal = std::async(std::launch::async, [&] { removeDeltaListener(&listener); });
+    EXPECT_EQ(removal.wait_for(100ms), std::future_status::timeout) << "the removal returned while the listener was being told";
+    listener.leave.set_value();
+    EXPECT_EQ(removal.wait_for(Generous), std::future_status::ready);
+    publisher.join();
+    EXPECT_EQ(listener.deliveries.load(), 1);
+
+    // Removed: the next modification tells it nothing.
+    std::thread next([&] {
+        SymbolsLockState::ModificationLock lock(getSymbolsLockState());
+        SymbolsLockState::WriteLock write(getSymbolsLockState());
+        recordAdded(symbol.get());
+    });
+    next.join();
+    EXPECT_EQ(listener.deliveries.load(), 1);
+}
+
 TEST(SymbolsLockThreadTest, ShutdownEndsWaitsAndRefusesLaterLocks)
 {
     SymbolsLockState state;
