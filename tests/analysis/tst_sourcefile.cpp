@@ -300,8 +300,8 @@ class Second { enum E { X } }
             EXPECT_TRUE(name == written) << name.toString().toStdString(65001);
             ASSERT_EQ(name.size(), written.size());
             for (int i = 0; i < name.size(); ++i)
-                EXPECT_EQ(name.at(i).toCString(), written.at(i).toCString());
-            EXPECT_EQ(name.last().toCString(), cls->getSymbolName().toCString());
+                EXPECT_EQ(name.at(i).toStdString(65001), written.at(i).toStdString(65001));
+            EXPECT_EQ(name.last().toStdString(65001), cls->getSymbolName().toStdString(65001));
             names << name.toString().toCString();
         };
         for (const auto& e : parsed.file->classes)
@@ -314,7 +314,7 @@ class Second { enum E { X } }
         for (QString& name : expected)
             name.prepend(QLatin1String(package) + QLatin1Char('.'));
         expected.sort();
-        EXPECT_EQ(names, expected) << package;
+        EXPECT_EQ(names.join(QLatin1String(", ")).toStdString(), expected.join(QLatin1String(", ")).toStdString());
     }
 }
 
