@@ -211,22 +211,32 @@ ClassInfoRef JavaTreeParserBase::registerClass(CodeUnit* parentUnit, ClassInfoRe
             for (int i = 0; i < pn.size(); ++i)
                 qn.append(pn.at(i));
     }
-    // The enclosing classes, outermost first. A class nested N deep has N + 1 parts: the
-    // name is made at its size at once and moved into the class (its last part is the class's
-    // name already). Copied, the names of a deep nest would each leave behind a freed block a
-    // little too small for the next, deeper one.
-    thread_local std::vector<const ClassInfo*> outer;
-    outer.clear();
-    for (CodeUnit* u = cls->parent; u; u = u->parent) {
+    // The nearest enclosing class (a local or anonymous class's lies past its method and
+    // statements). It was registered before its body was walked, so its name is the package
+    // and the names of the classes around it already: the new name shares those components
+    // instead of copying them, and the enclosing classes need no walk (both would take time
+    // and memory in N * N for a nest N deep).
+    const ClassInfo* nearest = nullptr;
+    for (CodeUnit* u = cls->parent; u && !nearest; u = u->parent) {
         if (auto* c = dynamic_cast<ClassInfo*>(u))
-            outer.push_back(c);
+            nearest = c;
         else if (dynamic_cast<PackageInfo*>(u) || dynamic_cast<SourceFileInfo*>(u))
             break;
     }
-    qn.parts.reserve(qn.parts.size() + outer.size() + 1);
-    for (auto it = outer.rbegin(); it != outer.rend(); ++it)
-        qn.append((*it)->getSymbolName());
-    qn.append(cls->getSymbolName());
+    if (nearest && nearest->qualifiedName.size() > qn.size() && nearest->qualifiedName.last() == nearest->getSymbolName()) {
+        qn = QualifiedName(nearest->qualifiedName, cls->getSymbolName());
+    } else {
+        std::vector<const ClassInfo*> outer; // outermost last
+        for (CodeUnit* u = cls->parent; u; u = u->parent) {
+            if (auto* c = dynamic_cast<ClassInfo*>(u))
+                outer.push_back(c);
+            else if (dynamic_cast<PackageInfo*>(u) || dynamic_cast<SourceFileInfo*>(u))
+                break;
+        }
+        for (auto it = outer.rbegin(); it != outer.rend(); ++it)
+            qn.append((*it)->getSymbolName());
+        qn.append(cls->getSymbolName());
+    }
     cls->qualifiedName = std::move(qn);
     attachUnitToNode(cls.get());
     cls->ageMembers();

@@ -399,6 +399,9 @@ String ClassInfo::computeFlatName(SymbolsTable* packageTable) const
             text += b->name.toCString();
         }
     }
+    // The name is kept as long as the class: without the room its growth left over (a nest
+    // N deep keeps N names, each as long as its depth).
+    text.squeeze();
     return String(text);
 }
 

@@ -131,8 +131,8 @@ String CodeUnit::getRelativeSourcePath() const
     QString text;
     QualifiedName parts(package->name);
     if (!parts.isEmpty() && !parts.at(0).toCString().isEmpty())
-        for (const String& part : parts.parts)
-            text += QLatin1Char('/') + part.toCString();
+        for (int i = 0; i < parts.size(); ++i)
+            text += QLatin1Char('/') + parts.at(i).toCString();
     text += QLatin1Char('/');
     String file = cls->getSourceFileName();
     if (file.isNull() || file.toCString().isEmpty())

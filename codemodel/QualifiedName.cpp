@@ -1,6 +1,7 @@
 #include "codemodel/QualifiedName.h"
 
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 
 namespace {
@@ -43,33 +44,122 @@ QualifiedName::QualifiedName(const String& text, bool classFile)
     if (text.isNull())
         throw String::StringNullDereference;
     if (!classFile) {
-        splitInto(parts, t, 0, int(t.size()), QLatin1Char('.'), true);
+        splitInto(own, t, 0, int(t.size()), QLatin1Char('.'), true);
         return;
     }
     int lastSlash = int(t.lastIndexOf(QLatin1Char('/')));
-    parts.reserve(size_t(t.count(QLatin1Char('/')) + t.count(QLatin1Char('$')) + 1));
-    splitInto(parts, t, 0, lastSlash + 1, QLatin1Char('/'), false);
-    splitInto(parts, t, lastSlash + 1, int(t.size()), QLatin1Char('$'), true);
+    own.reserve(size_t(t.count(QLatin1Char('/')) + t.count(QLatin1Char('$')) + 1));
+    splitInto(own, t, 0, lastSlash + 1, QLatin1Char('/'), false);
+    splitInto(own, t, lastSlash + 1, int(t.size()), QLatin1Char('$'), true);
+}
+
+QualifiedName::QualifiedName(const QualifiedName& outerName, const String& part)
+    : own{part}
+{
+    if (outerName.own.empty()) {
+        outer = outerName.outer; // nothing of its own: share what it shares
+        outerSize = outerName.outerSize;
+    } else {
+        outer = std::make_shared<QualifiedName>(outerName);
+        outerSize = outerName.size();
+    }
+}
+
+QualifiedName::QualifiedName(QualifiedName&& other) noexcept
+    : outer(std::move(other.outer))
+    , outerSize(std::exchange(other.outerSize, 0))
+    , own(std::move(other.own))
+{
+    other.own.clear();
+}
+
+QualifiedName& QualifiedName::operator=(QualifiedName&& other) noexcept
+{
+    if (this != &other) {
+        outer = std::move(other.outer);
+        outerSize = std::exchange(other.outerSize, 0);
+        own = std::move(other.own);
+        other.own.clear();
+    }
+    return *this;
+}
+
+QualifiedName::~QualifiedName()
+{
+    // A long chain of outer names is let go one name after the other, not by a recursion as
+    // deep as the chain. A name counted once is held by no one else, so no other thread can
+    // take it meanwhile.
+    std::shared_ptr<QualifiedName> next = std::move(outer);
+    while (next && next.use_count() == 1) {
+        std::shared_ptr<QualifiedName> after = std::move(next->outer);
+        next = std::move(after);
+    }
+}
+
+std::vector<const QualifiedName*> QualifiedName::chain() const
+{
+    std::vector<const QualifiedName*> names;
+    for (const QualifiedName* n = this; n; n = n->outer.get())
+        names.push_back(n);
+    return names;
+}
+
+const String& QualifiedName::at(int i) const
+{
+    const QualifiedName* n = this;
+    while (i < n->outerSize)
+        n = n->outer.get();
+    return n->own[size_t(i - n->outerSize)];
+}
+
+const String& QualifiedName::last() const
+{
+    const QualifiedName* n = this;
+    while (n->own.empty() && n->outer)
+        n = n->outer.get();
+    return n->own.back();
+}
+
+void QualifiedName::clear()
+{
+    outer.reset();
+    outerSize = 0;
+    own.clear();
 }
 
 String QualifiedName::join(char16_t separator) const
 {
     QString text;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i)
-            text += QChar(separator);
-        text += parts[i].toCString();
-    }
+    bool first = true;
+    const std::vector<const QualifiedName*> names = chain();
+    for (auto n = names.rbegin(); n != names.rend(); ++n)
+        for (const String& part : (*n)->own) {
+            if (!first)
+                text += QChar(separator);
+            first = false;
+            text += part.toCString();
+        }
     return String(text);
 }
 
 bool QualifiedName::operator==(const QualifiedName& other) const
 {
-    if (parts.size() != other.parts.size())
+    if (size() != other.size())
         return false;
-    for (size_t i = 0; i < parts.size(); ++i)
-        if (!(parts[i] == other.parts[i]))
+    // From the last component back: names mostly differ there, and once both reach the same
+    // shared outer name the rest is the same.
+    const QualifiedName* a = this;
+    const QualifiedName* b = &other;
+    for (int i = size() - 1; i >= 0; --i) {
+        while (i < a->outerSize)
+            a = a->outer.get();
+        while (i < b->outerSize)
+            b = b->outer.get();
+        if (a == b)
+            return true;
+        if (!(a->own[size_t(i - a->outerSize)] == b->own[size_t(i - b->outerSize)]))
             return false;
+    }
     return true;
 }
 
@@ -86,27 +176,38 @@ QualifiedName QualifiedName::fromDescriptorName(const String& descriptor, int& p
     size_t components = 1;
     for (int i = position; i < limit && t[i] != QLatin1Char(';'); ++i)
         components += t[i] == QLatin1Char('/') || t[i] == QLatin1Char('$') ? 1 : 0;
-    name.parts.reserve(components);
+    name.own.reserve(components);
     while (position < limit && t[position] != QLatin1Char(';')) {
         if (t[position] == QLatin1Char('/')) {
-            name.parts.push_back(internComponent(t, start, position - start));
+            name.own.push_back(internComponent(t, start, position - start));
             start = position + 1;
         }
         ++position;
     }
-    name.parts.push_back(internComponent(t, start, position - start));
+    name.own.push_back(internComponent(t, start, position - start));
     return name;
 }
 
 void QualifiedName::splitLastAtDollar()
 {
-    if (parts.empty())
+    if (isEmpty())
         return;
-    QString last = parts.back().toCString();
-    if (!last.contains(QLatin1Char('$')))
+    QString text = last().toCString();
+    if (!text.contains(QLatin1Char('$')))
         return;
-    parts.pop_back();
-    splitInto(parts, last, 0, int(last.size()), QLatin1Char('$'), true);
+    if (own.empty()) {
+        // The last component is a shared one: take all the components as this name's own.
+        std::vector<String> all;
+        all.reserve(size_t(size()));
+        const std::vector<const QualifiedName*> names = chain();
+        for (auto n = names.rbegin(); n != names.rend(); ++n)
+            all.insert(all.end(), (*n)->own.begin(), (*n)->own.end());
+        outer.reset();
+        outerSize = 0;
+        own = std::move(all);
+    }
+    own.pop_back();
+    splitInto(own, text, 0, int(text.size()), QLatin1Char('$'), true);
 }
 
 int QualifiedName::componentAt(const std::vector<String>& parts, int& offset)

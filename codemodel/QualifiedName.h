@@ -2,16 +2,29 @@
 
 #include "foundation/String.h"
 
+#include <memory>
 #include <vector>
 
 // A dotted name (or a class-file name with '/' and '$') held as its components, the
-// outermost first. An empty vector is a valid name.
+// outermost first. An empty name is valid.
+//
+// A member's name may share the components of its outer name instead of copying them: it
+// holds the outer name (immutable, counted) and only its own components after it. The names
+// of N classes nested one in the other thus take memory in N, not in N * N. at() walks back
+// through the shared outer names; join() and == take each component once.
 class QualifiedName
 {
 public:
     QualifiedName() = default;
     // Splits at '.'; in class-file form at '/' and then the rest at '$'.
     explicit QualifiedName(const String& text, bool classFile = false);
+    // outer's components, shared, followed by part.
+    QualifiedName(const QualifiedName& outer, const String& part);
+    QualifiedName(const QualifiedName&) = default;
+    QualifiedName(QualifiedName&& other) noexcept;
+    QualifiedName& operator=(const QualifiedName&) = default;
+    QualifiedName& operator=(QualifiedName&& other) noexcept;
+    ~QualifiedName();
 
     String join(char16_t separator) const;
     String toString(bool slash = false) const { return join(slash ? u'/' : u'.'); }
@@ -24,14 +37,21 @@ public:
     // Index of the component that holds offset within [first, last); offset becomes relative.
     static int componentAt(const std::vector<String>& parts, int& offset);
 
-    int size() const { return int(parts.size()); }
-    bool isEmpty() const { return parts.empty(); }
-    const String& at(int i) const { return parts[size_t(i)]; }
-    const String& last() const { return parts.back(); }
-    void append(const String& part) { parts.push_back(part); }
-    void clear() { parts.clear(); }
+    int size() const { return outerSize + int(own.size()); }
+    bool isEmpty() const { return size() == 0; }
+    const String& at(int i) const;
+    const String& last() const;
+    void append(const String& part) { own.push_back(part); }
+    void clear();
 
-    std::vector<String> parts;
+private:
+    // The names whose components this one holds, innermost first (this one included).
+    std::vector<const QualifiedName*> chain() const;
+
+    // Shared and never changed once shared; outerSize is its size().
+    std::shared_ptr<QualifiedName> outer;
+    int outerSize = 0;
+    std::vector<String> own;
 };
 
 bool isValidIdentifierStart(std::string text);

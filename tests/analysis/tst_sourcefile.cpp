@@ -275,6 +275,49 @@ TEST(SourceFileTest, DefaultPackageWithoutPackageClause)
     EXPECT_EQ("D", topClass(*parsed.file, "D")->qualifiedName.toString().toStdString(65001));
 }
 
+// Every class of a file, nested, local or anonymous, is named by its package and the classes
+// around it, also after a parse that moves the file to another package.
+TEST(SourceFileTest, QualifiedNamesOfNestedLocalAndAnonymousClasses)
+{
+    const char* const text = R"(package %1;
+class Outer {
+    class A { class B { interface C {} } }
+    void m() {
+        class Local { class InLocal {} }
+        Runnable r = new Runnable() { public void run() { class InAnonymous {} } };
+    }
+}
+class Second { enum E { X } }
+)";
+    ParsedFile parsed;
+    for (const char* package : {"p.q", "r", "p.q"}) {
+        parsed.parseText(QString::fromLatin1(text).arg(QLatin1String(package)).toStdString());
+        QStringList names;
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        auto check = [&](const ClassInfoRef& cls) {
+            const QualifiedName& name = cls->qualifiedName;
+            const QualifiedName written(name.toString());
+            EXPECT_TRUE(name == written) << name.toString().toStdString(65001);
+            ASSERT_EQ(name.size(), written.size());
+            for (int i = 0; i < name.size(); ++i)
+                EXPECT_EQ(name.at(i).toStdString(65001), written.at(i).toStdString(65001));
+            EXPECT_EQ(name.last().toStdString(65001), cls->getSymbolName().toStdString(65001));
+            names << name.toString().toCString();
+        };
+        for (const auto& e : parsed.file->classes)
+            check(ClassInfoRef(e.second));
+        for (const ClassInfoRef& cls : parsed.file->anonymousClasses)
+            check(cls);
+        names.sort();
+        QStringList expected{"Outer", "Outer.A", "Outer.A.B", "Outer.A.B.C", "Outer.Local", "Outer.Local.InLocal",
+                             "Outer.new Runnable()", "Outer.new Runnable().InAnonymous", "Second", "Second.E"};
+        for (QString& name : expected)
+            name.prepend(QLatin1String(package) + QLatin1Char('.'));
+        expected.sort();
+        EXPECT_EQ(names.join(QLatin1String(", ")).toStdString(), expected.join(QLatin1String(", ")).toStdString());
+    }
+}
+
 TEST(SourceFileTest, ParseCountersReportEachParseOnce)
 {
     ParsedFile parsed;

@@ -339,7 +339,7 @@ TEST(DescriptorCacheTest, PoolTextsGiveWhatTheirDecodedTextsGive)
                 EXPECT_EQ(DescriptorCache::genericResultType(entry).toString().toCString(),
                           DescriptorCache::genericResultType(text).toString().toCString())
                     << what;
-                EXPECT_EQ(DescriptorCache::className(entry).parts, QualifiedName(text, true).parts) << what;
+                EXPECT_EQ(DescriptorCache::className(entry), QualifiedName(text, true)) << what;
             }
         }
         EXPECT_EQ(DescriptorCache::fieldType(pool->get(4)).toString().toCString(), QStringLiteral("p.Caf\u00e9"));

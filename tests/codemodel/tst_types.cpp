@@ -218,6 +218,79 @@ TEST(QualifiedName, SplittingAndJoining)
     EXPECT_EQ(offset, 2);
 }
 
+// A member's name shares its outer name's components: it reads, compares and joins as the
+// same name written out, and the outer name's later changes do not reach it.
+TEST(QualifiedName, MemberNameSharesItsOuterName)
+{
+    QualifiedName top(String("p.q.Outer"));
+    const QualifiedName inner(top, String("Inner"));
+    const QualifiedName deep(inner, String("Deep"));
+    top.append(String("Later"));
+    const QualifiedName written(String("p.q.Outer.Inner.Deep"));
+    ASSERT_EQ(deep.size(), 5);
+    for (int i = 0; i < deep.size(); ++i)
+        EXPECT_EQ(q(deep.at(i)), q(written.at(i))) << i;
+    EXPECT_EQ(q(deep.last()), QStringLiteral("Deep"));
+    EXPECT_EQ(q(deep.toString()), QStringLiteral("p.q.Outer.Inner.Deep"));
+    EXPECT_EQ(q(deep.toString(true)), QStringLiteral("p/q/Outer/Inner/Deep"));
+    EXPECT_TRUE(deep == written && written == deep);
+    EXPECT_EQ(q(inner.toString()), QStringLiteral("p.q.Outer.Inner"));
+
+    struct Case
+    {
+        const char* other;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"p.q.Outer.Inner.Deep", true}, {"p.q.Other.Inner.Deep", false}, {"x.q.Outer.Inner.Deep", false},
+        {"p.q.Outer.Inner.Deeper", false}, {"p.q.Outer.Inner", false}, {"p.q.Outer.Inner.Deep.More", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(deep == QualifiedName(String(c.other)), c.equal) << c.other;
+        EXPECT_EQ(QualifiedName(String(c.other)) == deep, c.equal) << c.other;
+    }
+    // Two members of the same outer name differ in their own component only.
+    EXPECT_TRUE(QualifiedName(inner, String("Deep")) == deep);
+    EXPECT_FALSE(QualifiedName(inner, String("Other")) == deep);
+
+    // Growing a copy leaves the original alone.
+    QualifiedName grown = deep;
+    grown.append(String("More"));
+    EXPECT_EQ(q(grown.toString()), QStringLiteral("p.q.Outer.Inner.Deep.More"));
+    EXPECT_EQ(deep.size(), 5);
+
+    // A member of an empty name, and a '$' split of a shared last component.
+    EXPECT_EQ(q(QualifiedName(QualifiedName(), String("A")).toString()), QStringLiteral("A"));
+    QualifiedName nested(QualifiedName(inner, String("A$B")), String("C$D"));
+    nested.splitLastAtDollar();
+    EXPECT_EQ(q(nested.toString()), QStringLiteral("p.q.Outer.Inner.A$B.C.D"));
+    QualifiedName onlyShared(QualifiedName(QualifiedName(), String("X$Y")), String("Z"));
+    onlyShared.splitLastAtDollar();
+    EXPECT_EQ(onlyShared.size(), 2);
+
+    QualifiedName moved(std::move(grown));
+    EXPECT_EQ(moved.size(), 6);
+    moved.clear();
+    EXPECT_TRUE(moved.isEmpty());
+    EXPECT_EQ(q(moved.toString()), QString());
+}
+
+// The names of a nest far deeper than any source has are let go without a recursion as deep
+// as the nest.
+TEST(QualifiedName, VeryDeepChainIsLetGo)
+{
+    constexpr int depth = 300000;
+    auto name = std::make_unique<QualifiedName>(String("Top"));
+    for (int i = 0; i < depth; ++i)
+        *name = QualifiedName(*name, String("C"));
+    EXPECT_EQ(name->size(), depth + 1);
+    EXPECT_EQ(q(name->at(0)), QStringLiteral("Top"));
+    const QualifiedName copy = *name;
+    EXPECT_TRUE(copy == *name);
+    name.reset();
+    EXPECT_EQ(copy.size(), depth + 1);
+}
+
 TEST(QualifiedName, TypeNamesMatchOnWholeComponents)
 {
     struct Case
