@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -53,22 +54,35 @@ QByteArray largeFile()
     return text + "}\n";
 }
 
-void BM_KeystrokeToMarks(benchmark::State& state)
+// The application, the JDK's class library and the settings the editor needs; false (the
+// benchmark skipped) without a JDK.
+bool prepare(benchmark::State& state)
 {
     application();
     if (!JavaEditorRig::bootJdk(jdkHome())) {
         state.SkipWithError("no JDK");
-        return;
+        return false;
     }
     CGlobalSetting::getInstance();
     IncTokenStreamImpl::setTraceSink({});
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/app/Big.java");
-    QDir().mkpath(dir.path() + QStringLiteral("/app"));
+    return true;
+}
+
+void writeSource(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(largeFile());
-    f.close();
+    f.write(text);
+}
+
+void BM_KeystrokeToMarks(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/app/Big.java");
+    writeSource(path, largeFile());
     JavaEditorRig rig(dir.path(), dir.path());
     std::unique_ptr<CJavaEditorDoc> doc = rig.openJava(path);
     CJavaEditorView* view = JavaEditorRig::view(*doc);
@@ -96,19 +110,11 @@ BENCHMARK(BM_KeystrokeToMarks)->Unit(benchmark::kMillisecond)->Iterations(20);
 // One line: "class A { int x = ; int x = ; ... }", an error at every "=".
 void BM_MarksOfOneLongLine(benchmark::State& state)
 {
-    application();
-    if (!JavaEditorRig::bootJdk(jdkHome())) {
-        state.SkipWithError("no JDK");
+    if (!prepare(state))
         return;
-    }
-    CGlobalSetting::getInstance();
-    IncTokenStreamImpl::setTraceSink({});
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/A.java");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("class A { " + QByteArray("int x = ; ").repeated(int(state.range(0))) + "}\n");
-    f.close();
+    writeSource(path, "class A { " + QByteArray("int x = ; ").repeated(int(state.range(0))) + "}\n");
     size_t marks = 0;
     for (auto _ : state) {
         JavaEditorRig rig(dir.path(), dir.path());
