@@ -10,10 +10,10 @@
 // tasks, package-manager loaders). The parsers' nesting bounds (JavaParserBase::MaxNestingDepth,
 // ES3ParserBase::MaxNestingDepth) keep a parse and the walks of its tree far inside it;
 // sanitizer builds have frames several times larger and get a larger stack.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QUENDRAIL_LARGE_FRAMES 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define QUENDRAIL_LARGE_FRAMES 1
 #endif
 #endif
