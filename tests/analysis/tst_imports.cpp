@@ -610,4 +610,61 @@ TEST(MissingImportsTest, NothingToDoWithoutIdentifiers)
     EXPECT_EQ("", out);
 }
 
+// ---------------------------------------------------------------------------------------
+// Classes of a package by flat name and by qualified name
+
+struct ClassLookupCase
+{
+    const char* package;
+    const char* flatName;
+    const char* qualifiedName; // dotted, from the package; empty: a local class, found by flat name only
+    const char* simpleName;
+    bool fromSource;
+};
+
+// Nested source classes, a local one, a top-level class whose own name holds '$' and its
+// member, and nested classes read from the JDK's class files: each found by its flat name,
+// by its name as written, and its entry found again from the class.
+TEST(ClassLookupTest, NestedClassesAnswerByFlatAndQualifiedName)
+{
+    JdkProject project;
+    ASSERT_TRUE(project.isJdkBooted());
+    project.write(QStringLiteral("p/Outer.java"),
+                  "package p;\n\npublic class Outer {\n    public static class Inner {\n        public class Deep {\n        }\n    }\n"
+                  "    void m() {\n        class Local {\n        }\n    }\n}\n");
+    project.write(QStringLiteral("p/Odd$Top.java"), "package p;\n\npublic class Odd$Top {\n    public static class In {\n    }\n}\n");
+    QString messages;
+    ASSERT_TRUE(project.compile(&messages)) << messages.toStdString();
+    project.parseAll();
+
+    const ClassLookupCase cases[] = {
+        {"p", "Outer", "Outer", "Outer", true},
+        {"p", "Outer$Inner", "Outer.Inner", "Inner", true},
+        {"p", "Outer$Inner$Deep", "Outer.Inner.Deep", "Deep", true},
+        {"p", "Outer$1Local", "", "Local", true},
+        {"p", "Odd$Top", "Odd$Top", "Odd$Top", true},
+        {"p", "Odd$Top$In", "Odd$Top.In", "In", true},
+        {"java.util", "Map$Entry", "Map.Entry", "Entry", false},
+        {"java.util", "AbstractMap$SimpleEntry", "AbstractMap.SimpleEntry", "SimpleEntry", false},
+    };
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    for (const ClassLookupCase& c : cases) {
+        SCOPED_TRACE(c.flatName);
+        PackageInfo* package = project.packageManager().findOrCreatePackage(String(c.package));
+        ASSERT_TRUE(package);
+        ClassEntryRef entry = package->findEntry(String(c.flatName));
+        ASSERT_TRUE(entry);
+        ClassInfoRef cls = entry->getClassInfo();
+        ASSERT_TRUE(cls);
+        EXPECT_EQ(c.simpleName, text(cls->name));
+        EXPECT_EQ(c.fromSource, cls->getSourceFile() != nullptr);
+        EXPECT_EQ(c.flatName, text(cls->getFlatName(&package->classes)));
+        EXPECT_EQ(entry.get(), package->findEntryOfClass(cls).get());
+        if (*c.qualifiedName) {
+            EXPECT_EQ(std::string(c.package) + "." + c.qualifiedName, text(cls->qualifiedName.toString()));
+            EXPECT_EQ(cls.get(), resolveClassName(package, QualifiedName(String(c.qualifiedName)), nullptr).get());
+        }
+    }
+}
+
 } // namespace
