@@ -74,18 +74,14 @@ protected:
     void SetUp() override
     {
         copyTree(QStringLiteral(QUENDRAIL_SOURCE_DIR "/pTemplates"), programDir.path() + QStringLiteral("/pTemplates"));
+        QString error;
+        ASSERT_TRUE(tomcat.create(&error)) << error.toStdString();
         DesktopOpener::setOpener([this](const QString& address) {
             opened.append(address);
             return int(DesktopOpener::Opened);
         });
         frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
-        // The instance is made once the program runs. Qt starts a child process with vfork
-        // semantics, and the thread checker's runtime here does not follow that: a child started
-        // before the program's threads left it blind to the main thread's locks, and it reported
-        // the model lock's own hand-overs as races.
-        QString error;
-        ASSERT_TRUE(tomcat.create(&error)) << error.toStdString();
         addDefaultJdkProfile(kJdkHome);
         CGlobalSetting* settings = CGlobalSetting::getInstance();
         settings->port = TomcatInstance::freePort();
