@@ -58,7 +58,8 @@ void ImportStatements::assignEntries(const ClassEntrySet& source, ClassEntrySet&
 QString ImportStatements::fullNameOf(const ClassEntry& entry)
 {
     const QString packageName = entry.packageName.isNull() ? QString() : entry.packageName.toCString();
-    const QString name = entry.name.isNull() ? QString() : entry.name.toCString();
+    const String flat = entry.getFlatName();
+    const QString name = flat.isNull() ? QString() : flat.toCString();
     return packageName.isEmpty() ? name : packageName + QLatin1Char('.') + name;
 }
 

@@ -76,7 +76,7 @@ bool isImportCandidate(SourceFileInfo& file, ClassEntry& entry)
     if (!index || index->get(String(packageName)).get() != package)
         return false; // another project's class path
     bool removedDigits = false;
-    ClassEntry::stubNameOf(entry.name, nullptr, &removedDigits);
+    ClassEntry::stubNameOf(entry.getFlatName(), nullptr, &removedDigits);
     if (removedDigits)
         return false;
     ClassInfoRef cls = entry.getClassInfo();
@@ -86,11 +86,13 @@ bool isImportCandidate(SourceFileInfo& file, ClassEntry& entry)
 // Whether the imported entry stands for the class: by its nested name, or as its entry.
 bool entryNamesClass(const ClassEntry& entry, const ClassInfo& cls)
 {
-    QString nested = entry.name.toCString();
+    const QString flat = entry.getFlatName().toCString();
+    QString nested = flat;
     nested.replace(QLatin1Char('$'), QLatin1Char('.'));
     if (!cls.name.isNull() && nested == cls.name.toCString())
         return true;
-    return cls.package == entry.getPackage() && !cls.flatName.isNull() && cls.flatName.toCString() == entry.name.toCString();
+    const String known = cls.knownFlatName();
+    return cls.package == entry.getPackage() && !known.isNull() && known.toCString() == flat;
 }
 
 } // namespace

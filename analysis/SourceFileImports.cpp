@@ -90,7 +90,7 @@ void SourceFileInfo::resolveImport(const ImportDeclaration& declaration)
             std::vector<ClassEntryRef> members;
             for (auto it = range.first; it != range.second; ++it)
                 if (ClassEntryRef entry = ClassEntryRef(it->second)) {
-                    const QString rest = entry->name.toCString().mid(prefix.size());
+                    const QString rest = entry->getFlatName().toCString().mid(prefix.size());
                     if (!rest.isEmpty() && !rest.contains(QLatin1Char('$')) && !rest[0].isDigit())
                         members.push_back(entry);
                 }

@@ -58,6 +58,16 @@ ClassEntry::ClassEntry(PackageInfo* package, const String& n) : LSymbol(n, packa
         assignUnchecked(packageName, package->name);
 }
 
+ClassEntry::ClassEntry(PackageInfo* package, const NameChainRef& flatName) : ClassEntry(package, String(flatName->part()))
+{
+    flatChain = flatName;
+}
+
+String ClassEntry::getFlatName() const
+{
+    return flatChain ? String(flatChain->text()) : name;
+}
+
 ClassEntry::~ClassEntry()
 {
     if (!released)
@@ -73,6 +83,8 @@ PackageInfo* ClassEntry::getPackage() const
 
 LSymbolRef ClassEntry::newInstance() const
 {
+    if (flatChain)
+        return LSymbolRef(new ClassEntry(getPackage(), flatChain));
     return LSymbolRef(new ClassEntry(getPackage(), name));
 }
 
@@ -194,7 +206,7 @@ bool ClassEntry::attachBinary(const ClassInfoRef& cls, JarReader*)
     ClassInfoRef current = getDetailsFor(nullptr);
     if (current && !current->fromClassFile)
         return false; // sources win over class files
-    QString text = name.toCString();
+    QString text = getFlatName().toCString();
     int dollar = int(text.lastIndexOf(QLatin1Char('$')));
     if (dollar >= 0) {
         // A nested class is accepted only when its enclosing class can be had.
@@ -221,7 +233,7 @@ void ClassEntry::setDetails(ClassInfoRef& slot, const ClassInfoRef& cls)
             owner->removeFromSupertypeIndex(slot.get());
         if (cls) {
             bool nested = slot->parent != static_cast<CodeUnit*>(package);
-            if (nested && slot.get() != cls.get() && slot->flatName.isNull() == false && slot->flatName.indexOf(u'$') >= 0)
+            if (nested && slot.get() != cls.get() && slot->hasNestedFlatName())
                 slot = nullptr;
         } else {
             if (slot->parent == static_cast<CodeUnit*>(package))
@@ -254,7 +266,13 @@ void ClassEntry::setDetails(ClassInfoRef& slot, const ClassInfoRef& cls)
     slot = stored;
     if (stored->fromClassFile && stored.get() == details.get())
         attachNestedEntries();
-    assignUnchecked(stored->flatName, name);
+    if (flatChain) {
+        stored->flatChain = flatChain;
+        assignUnchecked(stored->flatName, String::sharedNull());
+    } else {
+        stored->flatChain.reset();
+        assignUnchecked(stored->flatName, name);
+    }
     stored->constantPool = nullptr; // the pool was only needed while reading
     if (!stored->parent || stored->parent == static_cast<CodeUnit*>(package))
         stored->parent = package;
@@ -363,11 +381,11 @@ std::vector<ClassEntryRef> ClassEntry::directNestedEntries() const
     PackageInfo* package = getPackage();
     if (!package || !details || !details->fromClassFile)
         return nested;
-    QString prefix = name.toCString() + QLatin1Char('$');
+    QString prefix = getFlatName().toCString() + QLatin1Char('$');
     auto range = package->classes.prefixRange(String(prefix));
     for (auto it = range.first; it != range.second; ++it)
         if (ClassEntryRef e = ClassEntryRef(it->second))
-            if (!e->name.toCString().mid(prefix.size()).contains(QLatin1Char('$')))
+            if (!e->getFlatName().toCString().mid(prefix.size()).contains(QLatin1Char('$')))
                 nested.push_back(e);
     return nested;
 }
@@ -392,7 +410,7 @@ bool ClassEntry::relocate()
         return false;
     std::vector<String> locations;
     package->getLocationsInOrder(locations);
-    QString simpleFile = name.toCString() + QLatin1String(".class");
+    QString simpleFile = getFlatName().toCString() + QLatin1String(".class");
     for (const String& location : locations) {
         if (!root.isNull() && location.equals(root))
             continue; // the root that went away

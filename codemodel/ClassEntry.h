@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codemodel/LSymbol.h"
+#include "codemodel/NameChain.h"
 #include "foundation/RefVector.h"
 
 #include <vector>
@@ -30,7 +31,14 @@ class ClassEntry : public LSymbol
 {
 public:
     ClassEntry(PackageInfo* package, const String& name);
+    // A nested class's entry keyed by its flat name as a chain: name holds the last part
+    // ("$Inner").
+    ClassEntry(PackageInfo* package, const NameChainRef& flatName);
     ~ClassEntry() override;
+
+    const NameChain* nameChain() const override { return flatChain.data(); }
+    // The class's flat (binary) name within its package: Outer$Inner.
+    String getFlatName() const;
 
     PackageInfo* getPackage() const override;
     LSymbolRef newInstance() const override;
@@ -76,6 +84,8 @@ public:
     uint8_t released = 0;
     // Why the last load gave no class (empty when it did, or none was tried).
     QString lastLoadError;
+    // The flat name as a chain, or null when name holds it whole.
+    NameChainRef flatChain;
 
 private:
     int useCount = 0;

@@ -221,8 +221,8 @@ LSymbolRef ClassInfo::findMemberClass(const String& simpleName) const
             return LSymbolRef(child);
     }
     // A member class of a class read from a class file is read on first use.
-    if (fromClassFile && package && !flatName.isNull() && !simpleName.isNull())
-        if (ClassEntryRef entry = package->findEntry(String(flatName.toCString() + QLatin1Char('$') + simpleName.toCString())))
+    if (fromClassFile && package && (!flatName.isNull() || flatChain) && !simpleName.isNull())
+        if (ClassEntryRef entry = package->findEntry(String(knownFlatName().toCString() + QLatin1Char('$') + simpleName.toCString())))
             if (ClassInfoRef nested = entry->getClassInfo())
                 return LSymbolRef(nested);
     return nullptr;
@@ -247,6 +247,7 @@ void ClassInfo::copyFrom(const LSymbol& other)
         assignUnchecked(sourceFileName, o.sourceFileName);
         qualifiedName = o.qualifiedName;
         assignUnchecked(flatName, o.flatName);
+        flatChain = o.flatChain;
         assignUnchecked(originPath, o.originPath);
     }
     if (initializers.size())
@@ -266,6 +267,7 @@ void ClassInfo::reset(const String& newName)
     extraMembers = RefArray<Object>();
     sourceFileName = String::emptyString();
     flatName = String::emptyString();
+    flatChain.reset();
     originPath = String::emptyString();
     qualifiedName.clear();
     if (initializers.size())
@@ -354,18 +356,45 @@ String ClassInfo::getSourceFileName() const
 
 String ClassInfo::getFlatName(SymbolsTable* packageTable)
 {
-    if (flatName.isNull())
-        assignUnchecked(flatName, computeFlatName(packageTable));
-    return flatName;
+    settleFlatName(packageTable);
+    return knownFlatName();
+}
+
+void ClassInfo::settleFlatName(SymbolsTable* packageTable)
+{
+    if (flatName.isNull() && !flatChain) {
+        // Kept: a nested class as its enclosing class's flat name and its own part, so that
+        // a deep nest keeps no name as long as its depth.
+        NameChainRef chain = computeFlatChain(packageTable);
+        if (chain->outer())
+            flatChain = chain;
+        else
+            assignUnchecked(flatName, String(chain->part()));
+    }
+}
+
+String ClassInfo::knownFlatName() const
+{
+    return flatChain ? String(flatChain->text()) : flatName;
+}
+
+bool ClassInfo::hasNestedFlatName() const
+{
+    return flatChain || (!flatName.isNull() && flatName.indexOf(u'$') >= 0);
 }
 
 String ClassInfo::computeFlatName(SymbolsTable* packageTable) const
+{
+    return String(computeFlatChain(packageTable)->text());
+}
+
+NameChainRef ClassInfo::computeFlatChain(SymbolsTable* packageTable) const
 {
     std::vector<const ClassInfo*> stack;
     const ClassInfo* c = this;
     while (c) {
         stack.push_back(c);
-        if (!c->flatName.isNull())
+        if (!c->flatName.isNull() || c->flatChain)
             break;
         const ClassInfo* outer = c->parent ? c->parent->getEnclosingClass() : nullptr;
         if (outer == c)
@@ -373,15 +402,20 @@ String ClassInfo::computeFlatName(SymbolsTable* packageTable) const
         c = outer;
     }
     const ClassInfo* outermost = stack.back();
-    QString text = (!outermost->flatName.isNull() ? outermost->flatName : outermost->name).toCString();
+    NameChainRef chain = outermost->flatChain;
+    if (!chain)
+        chain = NameChainRef(new NameChain(NameChainRef(), (!outermost->flatName.isNull() ? outermost->flatName : outermost->name).toCString()));
     for (int i = int(stack.size()) - 2; i >= 0; --i) {
         const ClassInfo* b = stack[size_t(i)];
         const ClassInfo* before = stack[size_t(i) + 1];
-        text += QLatin1Char('$');
+        QString part(QLatin1Char('$'));
         if (isAnonymousName(*b) || b->parent != before) {
             QString bName = b->name.isNull() ? QString() : b->name.toCString();
             if (isAnonymousName(*b))
                 bName.clear();
+            // Local and anonymous classes are numbered: the first number whose name is free
+            // in the package, or is this class's already.
+            const QString text = chain->text() + part;
             int n = 1;
             for (;; ++n) {
                 if (!packageTable)
@@ -393,16 +427,14 @@ String ClassInfo::computeFlatName(SymbolsTable* packageTable) const
                 if (entry && entry->details.get() == b)
                     break;
             }
-            text += QString::number(n);
-            text += bName;
+            part += QString::number(n);
+            part += bName;
         } else {
-            text += b->name.toCString();
+            part += b->name.toCString();
         }
+        chain = NameChainRef(new NameChain(chain, part));
     }
-    // The name is kept as long as the class: without the room its growth left over (a nest
-    // N deep keeps N names, each as long as its depth).
-    text.squeeze();
-    return String(text);
+    return chain;
 }
 
 ClassInfoRef ClassInfo::addInnerClass(const ClassInfoRef& cls)

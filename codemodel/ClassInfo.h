@@ -86,8 +86,18 @@ public:
     void setScopeParent(CodeUnit* unit);
     String getSourcePath() const;
     String getSourceFileName() const;
+    // The flat (binary) name, worked out on first use and kept: Outer$Inner, Outer$1Local.
     String getFlatName(SymbolsTable* packageTable);
+    // Works the flat name out when none is kept yet (into flatName or flatChain).
+    void settleFlatName(SymbolsTable* packageTable);
     String computeFlatName(SymbolsTable* packageTable) const;
+    // The same as a chain: the nearest enclosing class whose flat name is known, then each
+    // nested class's part.
+    NameChainRef computeFlatChain(SymbolsTable* packageTable) const;
+    // The flat name kept (null when none is yet).
+    String knownFlatName() const;
+    // A flat name is kept and names a nested class.
+    bool hasNestedFlatName() const;
     void addInitializerBlock(const char* name, bool isStatic, const CodeUnitRef& scope,
                              const antlr_improved::RefCount<AstNodeHandle>& node);
     antlr_improved::RefCount<ClassInfo> addInnerClass(const antlr_improved::RefCount<ClassInfo>& cls);
@@ -108,7 +118,9 @@ public:
     String sourceFileName = String::sharedNull();
     String sourcePath = String::sharedNull();
     QualifiedName qualifiedName;
+    // The flat name whole, or null: a nested class of a source keeps it in flatChain.
     String flatName = String::sharedNull();
+    NameChainRef flatChain;
     RefVector<MethodInfo> initializers;
     SymbolsTable innerClasses;
     PackageInfo* package = nullptr;

@@ -4,6 +4,8 @@
 #include "codemodel/JavaModifiers.h"
 #include "foundation/RefVector.h"
 
+class NameChain;
+
 // Text flags of the declaration texts.
 enum SymbolTextFlags { TextNoAccess = 1, TextNoAbstract = 2, TextNoBody = 4, TextResolveTypes = 8 };
 
@@ -36,6 +38,9 @@ public:
     virtual String toDeclarationString(int flags) const { return String::emptyString(); }
     virtual String getDisplayName() const { return name; }
     virtual String getSignatureText(bool withoutQualifier) const;
+    // The whole name as a chain when name holds only its last part (the entry of a nested
+    // class keeps its flat name so); null for the others.
+    virtual const NameChain* nameChain() const { return nullptr; }
     virtual String toSourceText(int flags) const;
 
     void setName(const String& newName);

@@ -155,11 +155,14 @@ ClassInfoRef PackageInfo::registerSourceClass(const ClassInfoRef& cls)
 {
     if (cls->package && cls->package != this)
         cls->package->unregisterSourceClass(cls);
-    String flat = cls->getFlatName(&classes);
-    LSymbolRef* slot = classes.findSlot(this, flat, nullptr);
+    cls->settleFlatName(&classes);
+    // A nested class is keyed by its flat name as a chain: the names of a deep nest share
+    // their common starts.
+    const NameChainRef chain = cls->flatChain;
+    LSymbolRef* slot = chain ? classes.findSlot(this, chain) : classes.findSlot(this, cls->flatName, nullptr);
     ClassEntryRef entry(*slot);
     if (!entry) {
-        entry = ClassEntryRef(new ClassEntry(this, flat));
+        entry = chain ? ClassEntryRef(new ClassEntry(this, chain)) : ClassEntryRef(new ClassEntry(this, cls->flatName));
         entry->generation = GenerationDeclared;
         *slot = entry;
         classes.replaceInChain(*slot);

@@ -137,7 +137,7 @@ QString qualifiedSymbolName(const LSymbol& symbol)
         return symbol.name.isNull() ? QString() : symbol.name.toCString();
     if (const ClassStub* stub = dynamic_cast<const ClassStub*>(&symbol)) {
         PackageInfo* package = stub->getPackage();
-        QString name = stub->entry && !stub->entry->name.isNull() ? stub->entry->name.toCString() : symbol.name.toCString();
+        QString name = stub->entry && !stub->entry->name.isNull() ? stub->entry->getFlatName().toCString() : symbol.name.toCString();
         name.replace(QLatin1Char('$'), QLatin1Char('.'));
         const QString packageName = package && !package->name.isNull() ? package->name.toCString() : QString();
         return packageName.isEmpty() ? name : packageName + QLatin1Char('.') + name;

@@ -26,8 +26,14 @@ NoScopeUnit& noScopeObject()
 // usually starts differently.
 bool sameName(const SymbolsTable::Key& a, const SymbolsTable::Key& b)
 {
+    if (a.isChained() || b.isChained())
+        return a.sameText(b);
     return a.head == b.head && a.name.size() == b.name.size()
         && std::equal(a.name.constData(), a.name.constData() + a.name.size(), b.name.constData());
+}
+std::u16string_view unitsOf(const QString& text)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()));
 }
 const char* const DuplicationError = "Error: symbol is not added to SymbolsTable because of duplication";
 }
@@ -40,9 +46,39 @@ SymbolsTable::~SymbolsTable()
     clear();
 }
 
+int SymbolsTable::Key::compareText(const Key& other) const
+{
+    const uint64_t ha = headUnits(), hb = other.headUnits();
+    if (ha != hb)
+        return ha < hb ? -1 : 1;
+    if (chained && other.chained)
+        return NameChain::compare(*link, *other.link);
+    if (chained)
+        return NameChain::compare(*link, other.name);
+    if (other.chained)
+        return -NameChain::compare(*other.link, name);
+    const int c = unitsOf(name).compare(unitsOf(other.name));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool SymbolsTable::Key::sameText(const Key& other) const
+{
+    return length() == other.length() && compareText(other) == 0;
+}
+
+bool SymbolsTable::Key::sameText(const QString& other) const
+{
+    if (!chained)
+        return name == other;
+    return link->length() == other.size() && NameChain::compare(*link, other) == 0;
+}
+
 SymbolsTable::Key SymbolsTable::keyOf(const LSymbol& symbol)
 {
-    return Key{symbol.name.toCString(), symbol.parent ? symbol.parent : noScope, 1};
+    const CodeUnit* scope = symbol.parent ? symbol.parent : noScope;
+    if (const NameChain* chain = symbol.nameChain())
+        return Key{NameChainRef(chain), scope, 1};
+    return Key{symbol.name.toCString(), scope, 1};
 }
 
 SymbolsTable::Range SymbolsTable::nameRange(const QString& name)
@@ -62,7 +98,8 @@ SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& val
     // Only a walk for a slot that spares declared entries may skip the declared ones it passed
     // last time, and only for a symbol that cannot be among them: one in no table, or one not
     // declared now (an entry of the run that is no longer declared lowered the count).
-    const bool runs = probe && useMatches && spareFresh && !nameOnlyGroup && (absent || probe->generation != GenerationDeclared);
+    const bool runs = probe && useMatches && spareFresh && !nameOnlyGroup && !key.isChained()
+        && (absent || probe->generation != GenerationDeclared);
     const uint64_t lowered = loweredGenerations.load(std::memory_order_relaxed);
     const bool resume = runs && declaredRun.valid && declaredRun.lowered == lowered && declaredRun.scope == key.scope
         && declaredRun.name == key.name;
@@ -70,14 +107,14 @@ SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& val
         declaredRun.valid = false;
     // The group: the entries of this name and scope, or of this name in every scope.
     iterator it = resume ? std::next(declaredRun.last)
-        : nameOnlyGroup  ? entries.lower_bound(Key{key.name, nullptr, 0})
-                         : entries.lower_bound(Key{key.name, key.scope, 0});
+        : nameOnlyGroup  ? entries.lower_bound(key.at(nullptr, 0))
+                         : entries.lower_bound(key.at(key.scope, 0));
     // The group's end by descent too: a walk along a group of thousands (a name declared
     // that often) then compares no names.
     constexpr uint32_t lastOrder = std::numeric_limits<uint32_t>::max();
     const iterator groupEnd = nameOnlyGroup
-        ? entries.upper_bound(Key{key.name, reinterpret_cast<const CodeUnit*>(std::numeric_limits<std::uintptr_t>::max()), lastOrder})
-        : entries.upper_bound(Key{key.name, key.scope, lastOrder});
+        ? entries.upper_bound(key.at(reinterpret_cast<const CodeUnit*>(std::numeric_limits<std::uintptr_t>::max()), lastOrder))
+        : entries.upper_bound(key.at(key.scope, lastOrder));
     auto inGroup = [&](iterator i) { return i != groupEnd; };
     uint32_t counter = resume ? declaredRun.order + 1 : 1;
     // The run of declared entries from the group's start that this walk passes.
@@ -118,11 +155,11 @@ SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& val
     }
     remember();
     // Insert as the last of its group, numbered after the others.
-    Key stored{key.name, key.scope, counter};
+    Key stored = key.at(key.scope, counter);
     iterator hint = it;
     if (nameOnlyGroup) {
         // keys without scope sort first among the entries of a name
-        hint = entries.upper_bound(Key{key.name, key.scope, std::numeric_limits<uint32_t>::max()});
+        hint = entries.upper_bound(key.at(key.scope, std::numeric_limits<uint32_t>::max()));
     }
     iterator inserted = entries.emplace_hint(hint, stored, value);
     return {inserted, true};
@@ -156,6 +193,14 @@ LSymbolRef* SymbolsTable::findSlot(const CodeUnit* scope, const String& name, co
 {
     Key key{name.toCString(), scope ? scope : noScope, 1};
     Located found = locate(key, LSymbolRef(), member, true, true, false, absent);
+    count = int(entries.size());
+    return &found.entry->second;
+}
+
+LSymbolRef* SymbolsTable::findSlot(const CodeUnit* scope, const NameChainRef& name)
+{
+    Key key{name, scope ? scope : noScope, 1};
+    Located found = locate(key, LSymbolRef(), nullptr, true, true, false);
     count = int(entries.size());
     return &found.entry->second;
 }
@@ -246,8 +291,8 @@ int SymbolsTable::remove(const LSymbol* symbol)
         const CodeUnit* scope = scopes[s];
         if ((s == 2 && scope == nullptr) || (s > 0 && removed > 0))
             break;
-        auto it = entries.lower_bound(Key{key.name, scope, 0});
-        while (it != entries.end() && it->first.name == key.name && it->first.scope == scope) {
+        auto it = entries.lower_bound(key.at(scope, 0));
+        while (it != entries.end() && it->first.scope == scope && sameName(it->first, key)) {
             if (it->second.get() == symbol) {
                 it = entries.erase(it);
                 ++removed;
@@ -335,7 +380,8 @@ void SymbolsTable::insertRange(SymbolsTable& destination, int cut, Range range)
     for (auto it = range.first; it != range.second; ++it) {
         for (SymbolsTable* table = &destination; table; table = table->parent) {
             table->declaredRun.valid = false;
-            Key key{it->first.name.size() > cut ? it->first.name.mid(cut) : QString(), nullptr, it->first.order};
+            const QString text = it->first.text();
+            Key key{text.size() > cut ? text.mid(cut) : QString(), nullptr, it->first.order};
             table->entries.emplace_hint(table->entries.upper_bound(key), key, it->second);
         }
     }
@@ -383,7 +429,7 @@ LSymbolRef SymbolsTable::get(const String& name) const
 {
     QString n = name.toCString();
     auto it = entries.lower_bound(Key{n, nullptr, 0});
-    if (it != entries.end() && it->first.name == n)
+    if (it != entries.end() && it->first.sameText(n))
         return it->second;
     return nullptr;
 }
@@ -392,7 +438,7 @@ LSymbolRef SymbolsTable::findAtOrBefore(const String& name) const
 {
     QString n = name.toCString();
     auto it = entries.lower_bound(Key{n, nullptr, 0});
-    if (it != entries.end() && it->first.name == n)
+    if (it != entries.end() && it->first.sameText(n))
         return it->second;
     if (it == entries.begin())
         return nullptr;
@@ -403,7 +449,7 @@ LSymbolRef SymbolsTable::findFirstWithPrefix(const String& prefix) const
 {
     QString p = prefix.toCString();
     auto it = entries.lower_bound(Key{p, nullptr, 0});
-    if (it != entries.end() && it->first.name.startsWith(p))
+    if (it != entries.end() && it->first.text().startsWith(p))
         return it->second;
     return nullptr;
 }
@@ -430,7 +476,7 @@ void SymbolsTable::sortedEntries(std::vector<std::pair<String, LSymbolRef>>& out
 {
     out.reserve(out.size() + size_t(std::max(count, 0)));
     for (const auto& entry : entries)
-        out.emplace_back(String(entry.first.name), entry.second);
+        out.emplace_back(String(entry.first.text()), entry.second);
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
         QString x = a.first.toCString(), y = b.first.toCString();
         return CompareIgnoreCaseThenCase(reinterpret_cast<const char16_t*>(x.utf16()), int(x.size()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codemodel/LSymbol.h"
+#include "codemodel/NameChain.h"
 #include "codemodel/QualifiedName.h"
 #include "foundation/RefArray.h"
 
@@ -23,13 +24,68 @@ public:
     struct Key
     {
         Key(QString n, const CodeUnit* s, uint32_t o) : name(std::move(n)), scope(s), order(o), head(headOf(name)) {}
+        // A key whose text is the chain's (name stays empty): the nested classes of a package.
+        Key(const NameChainRef& text, const CodeUnit* s, uint32_t o) : scope(s), order(o), chained(1), link(text.data())
+        {
+            link->ref.ref();
+        }
+        Key(const Key& other) : name(other.name), scope(other.scope), order(other.order), chained(other.chained), head(other.head)
+        {
+            if (chained)
+                link->ref.ref();
+        }
+        Key(Key&& other) noexcept
+            : name(std::move(other.name)), scope(other.scope), order(other.order), chained(std::exchange(other.chained, 0u)),
+              head(std::exchange(other.head, 0))
+        {
+        }
+        Key& operator=(Key&& other) noexcept
+        {
+            swap(other);
+            return *this;
+        }
+        Key& operator=(const Key& other)
+        {
+            Key copy(other);
+            swap(copy);
+            return *this;
+        }
+        ~Key()
+        {
+            if (chained && !link->ref.deref())
+                delete link;
+        }
+        // The same text with another scope and order (the bounds of a group).
+        Key at(const CodeUnit* s, uint32_t o) const
+        {
+            Key k(*this);
+            k.scope = s;
+            k.order = o;
+            return k;
+        }
+        bool isChained() const { return chained != 0; }
+        // The whole text (joined for a chained key).
+        QString text() const { return chained ? link->text() : name; }
+        uint64_t headUnits() const { return chained ? link->head() : head; }
+        qsizetype length() const { return chained ? link->length() : name.size(); }
+        // Three-way comparison of the texts, unit by unit.
+        int compareText(const Key& other) const;
+        bool sameText(const Key& other) const;
+        bool sameText(const QString& other) const;
 
-        QString name;
+        QString name;                    // empty for a chained key: see text()
         const CodeUnit* scope = nullptr; // null: stands for every scope of the name
         mutable uint32_t order = 1;      // renumbered in place; relative order is kept
-        // The first four code units of the name, big-endian and zero-padded: compares
-        // like the name's start, so most comparisons end on one integer test.
-        uint64_t head = 0;
+        // 1: the text is link's and name is empty. Sits in the room after order, and link
+        // shares head's: a key is no larger for it.
+        uint32_t chained = 0;
+        union
+        {
+            // The first four code units of the name, big-endian and zero-padded: compares
+            // like the name's start, so most comparisons end on one integer test.
+            uint64_t head = 0;
+            const NameChain* link; // when chained, holding a reference
+        };
 
         static constexpr qsizetype HeadUnits = 4;
 
@@ -41,30 +97,47 @@ public:
                 h = (h << 16) | (i < n ? text[i].unicode() : 0u);
             return h;
         }
+
+    private:
+        void swap(Key& other)
+        {
+            std::swap(name, other.name);
+            std::swap(scope, other.scope);
+            std::swap(order, other.order);
+            std::swap(chained, other.chained);
+            std::swap(head, other.head);
+        }
     };
+    static_assert(sizeof(Key) == sizeof(QString) + 3 * sizeof(void*), "a key: name, scope, order and head");
     struct KeyLess
     {
         using is_transparent = void;
         bool operator()(const Key& a, const Key& b) const
         {
-            if (a.head != b.head)
-                return a.head < b.head;
-            // Equal heads: the first four code units agree, a shorter name's missing ones
-            // counting as zeros. A name of at most four is then a prefix of the other, and the
-            // lengths decide; longer names go on from the fifth code unit, as unsigned 16-bit
-            // values, inline: the global indexes are large and every descent compares names
-            // many times (most of them the short names of locals and parameters).
-            const qsizetype na = a.name.size();
-            const qsizetype nb = b.name.size();
-            if (na <= Key::HeadUnits || nb <= Key::HeadUnits) {
-                if (na != nb)
-                    return na < nb;
-            } else {
-                std::u16string_view x(reinterpret_cast<const char16_t*>(a.name.constData()) + Key::HeadUnits, size_t(na - Key::HeadUnits));
-                std::u16string_view y(reinterpret_cast<const char16_t*>(b.name.constData()) + Key::HeadUnits, size_t(nb - Key::HeadUnits));
-                const int c = x.compare(y);
+            if (Q_UNLIKELY(a.chained | b.chained)) {
+                const int c = a.compareText(b);
                 if (c != 0)
                     return c < 0;
+            } else if (a.head != b.head) {
+                return a.head < b.head;
+            } else {
+                // Equal heads: the first four code units agree, a shorter name's missing ones
+                // counting as zeros. A name of at most four is then a prefix of the other, and the
+                // lengths decide; longer names go on from the fifth code unit, as unsigned 16-bit
+                // values, inline: the global indexes are large and every descent compares names
+                // many times (most of them the short names of locals and parameters).
+                const qsizetype na = a.name.size();
+                const qsizetype nb = b.name.size();
+                if (na <= Key::HeadUnits || nb <= Key::HeadUnits) {
+                    if (na != nb)
+                        return na < nb;
+                } else {
+                    std::u16string_view x(reinterpret_cast<const char16_t*>(a.name.constData()) + Key::HeadUnits, size_t(na - Key::HeadUnits));
+                    std::u16string_view y(reinterpret_cast<const char16_t*>(b.name.constData()) + Key::HeadUnits, size_t(nb - Key::HeadUnits));
+                    const int c = x.compare(y);
+                    if (c != 0)
+                        return c < 0;
+                }
             }
             if (a.scope != b.scope)
                 return std::less<const CodeUnit*>()(a.scope, b.scope);
@@ -90,6 +163,9 @@ public:
     // absent: the caller knows that member is in no table, or was not declared until just
     // now, which spares the walk the declared entries of a name declared many times.
     LSymbolRef* findSlot(const CodeUnit* scope, const String& name, const LSymbol* member, bool absent = false);
+    // The slot of a name given as a chain (a nested class's flat name), entered with the
+    // chain as its key when new: it sorts and answers as the joined text would.
+    LSymbolRef* findSlot(const CodeUnit* scope, const NameChainRef& name);
     void replaceInChain(const LSymbolRef& symbol, bool absent = false);
     // A symbol's generation went down somewhere (aged, or made a template again): the runs of
     // declared entries the tables remember are forgotten.

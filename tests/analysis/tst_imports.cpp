@@ -21,6 +21,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -624,14 +625,19 @@ struct ClassLookupCase
 
 // Nested source classes, a local one, a top-level class whose own name holds '$' and its
 // member, and nested classes read from the JDK's class files: each found by its flat name,
-// by its name as written, and its entry found again from the class.
+// by its name as written, and its entry found again from the class. The package's table
+// walks its entries in the order of their flat names' code units, however they are kept: a
+// top-level class whose name starts like a nested class's flat name, names beyond Latin-1
+// and beyond the 16-bit range.
 TEST(ClassLookupTest, NestedClassesAnswerByFlatAndQualifiedName)
 {
     JdkProject project;
     ASSERT_TRUE(project.isJdkBooted());
     project.write(QStringLiteral("p/Outer.java"),
                   "package p;\n\npublic class Outer {\n    public static class Inner {\n        public class Deep {\n        }\n    }\n"
-                  "    void m() {\n        class Local {\n        }\n    }\n}\n");
+                  "    void m() {\n        class Local {\n        }\n    }\n"
+                  "    class \xc3\x9c {\n    }\n    class \xf0\x9d\x94\x98 {\n        class \xef\xbd\x95 {\n        }\n    }\n}\n");
+    project.write(QStringLiteral("p/Outer$Inner0.java"), "package p;\n\npublic class Outer$Inner0 {\n}\n");
     project.write(QStringLiteral("p/Odd$Top.java"), "package p;\n\npublic class Odd$Top {\n    public static class In {\n    }\n}\n");
     QString messages;
     ASSERT_TRUE(project.compile(&messages)) << messages.toStdString();
@@ -644,6 +650,10 @@ TEST(ClassLookupTest, NestedClassesAnswerByFlatAndQualifiedName)
         {"p", "Outer$1Local", "", "Local", true},
         {"p", "Odd$Top", "Odd$Top", "Odd$Top", true},
         {"p", "Odd$Top$In", "Odd$Top.In", "In", true},
+        {"p", "Outer$Inner0", "Outer$Inner0", "Outer$Inner0", true},
+        {"p", "Outer$\xc3\x9c", "Outer.\xc3\x9c", "\xc3\x9c", true},
+        {"p", "Outer$\xf0\x9d\x94\x98", "Outer.\xf0\x9d\x94\x98", "\xf0\x9d\x94\x98", true},
+        {"p", "Outer$\xf0\x9d\x94\x98$\xef\xbd\x95", "Outer.\xf0\x9d\x94\x98.\xef\xbd\x95", "\xef\xbd\x95", true},
         {"java.util", "Map$Entry", "Map.Entry", "Entry", false},
         {"java.util", "AbstractMap$SimpleEntry", "AbstractMap.SimpleEntry", "SimpleEntry", false},
     };
@@ -665,6 +675,20 @@ TEST(ClassLookupTest, NestedClassesAnswerByFlatAndQualifiedName)
             EXPECT_EQ(cls.get(), resolveClassName(package, QualifiedName(String(c.qualifiedName)), nullptr).get());
         }
     }
+    PackageInfo* p = project.packageManager().findOrCreatePackage(String("p"));
+    std::vector<std::u16string> walked;
+    for (const auto& entry : p->classes) {
+        ClassEntryRef classEntry(entry.second);
+        ASSERT_TRUE(classEntry);
+        const QString flat = classEntry->getFlatName().toCString();
+        walked.push_back(flat.toStdU16String());
+        EXPECT_TRUE(entry.first.sameText(flat)) << flat.toStdString();
+    }
+    EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+    EXPECT_EQ(std::adjacent_find(walked.begin(), walked.end()), walked.end());
+    for (const ClassLookupCase& c : cases)
+        if (std::string_view(c.package) == "p")
+            EXPECT_NE(std::find(walked.begin(), walked.end(), QString::fromUtf8(c.flatName).toStdU16String()), walked.end()) << c.flatName;
 }
 
 } // namespace

@@ -22,9 +22,9 @@ QString qualifiedNameOf(const LSymbolRef& symbol)
     PackageInfo* package = symbol ? symbol->getPackage() : nullptr;
     QString name = symbol->name.toCString();
     if (ClassStub* stub = dynamic_cast<ClassStub*>(symbol.get()))
-        name = stub->entry ? stub->entry->name.toCString() : name;
+        name = stub->entry ? stub->entry->getFlatName().toCString() : name;
     if (ClassInfo* cls = dynamic_cast<ClassInfo*>(symbol.get()))
-        name = cls->flatName.isNull() ? name : cls->flatName.toCString();
+        name = cls->knownFlatName().isNull() ? name : cls->knownFlatName().toCString();
     return package && !package->name.toCString().isEmpty() ? package->name.toCString() + QLatin1Char('.') + name : name;
 }
 

@@ -153,32 +153,51 @@ TEST(SymbolsTable, ScopeRangesAndTheFirstEntriesOfAName)
     EXPECT_TRUE(first.empty());
 }
 
+// Names whose order tells the key comparison's steps apart: the first four units, zeros,
+// prefixes, '$' (the flat names of nested classes), units beyond Latin-1 and surrogates.
+std::vector<QString> keyOrderCases()
+{
+    return {QString(),
+            QStringLiteral("a"),
+            QStringLiteral("b"),
+            QStringLiteral("ab"),
+            QStringLiteral("abc"),
+            QStringLiteral("abcd"),
+            QStringLiteral("abcde"),
+            QStringLiteral("abcdf"),
+            QStringLiteral("abcdef"),
+            QStringLiteral("abce"),
+            QStringLiteral("abcdz"),
+            QStringLiteral("m123"),
+            QStringLiteral("m1234"),
+            QStringLiteral("m12345"),
+            QString(QChar(u'a')) + QChar(u'\0'),
+            QString(QChar(u'a')) + QChar(u'\0') + QChar(u'\0') + QChar(u'\0') + QChar(u'\0'),
+            QString(QChar(u'a')) + QChar(u'\0') + QChar(u'\0') + QChar(u'\0') + QChar(u'x'),
+            QStringLiteral("abcd") + QChar(char16_t(0xFFFF)),
+            QStringLiteral("abcd") + QChar(char16_t(0x7FFF)),
+            QString(QChar(char16_t(0xD800))) + QStringLiteral("bcd"),
+            QStringLiteral("A$B"),
+            QStringLiteral("A$"),
+            QStringLiteral("A$B$C"),
+            QStringLiteral("A$BC"),
+            QStringLiteral("A$B0"),
+            QStringLiteral("AB"),
+            QStringLiteral("Nested$C1$C2"),
+            QStringLiteral("Nested$C1$C10"),
+            QStringLiteral("Nested$C1"),
+            QStringLiteral("A$") + QChar(char16_t(0x00DC)),
+            QStringLiteral("A$") + QChar(char16_t(0xD835)) + QChar(char16_t(0xDD18)),
+            QStringLiteral("A$") + QChar(char16_t(0xFF55))};
+}
+
 // The table's key order is the names' code-unit order (then scope, then order) whatever
 // the lengths: names that share their first four code units, shorter names that are
 // prefixes, names with zero code units where a shorter name has none, and code units above
 // the signed 16-bit range.
 TEST(SymbolsTable, KeysOrderNamesByTheirCodeUnits)
 {
-    const std::vector<QString> names = {QString(),
-                                        QStringLiteral("a"),
-                                        QStringLiteral("b"),
-                                        QStringLiteral("ab"),
-                                        QStringLiteral("abc"),
-                                        QStringLiteral("abcd"),
-                                        QStringLiteral("abcde"),
-                                        QStringLiteral("abcdf"),
-                                        QStringLiteral("abcdef"),
-                                        QStringLiteral("abce"),
-                                        QStringLiteral("abcdz"),
-                                        QStringLiteral("m123"),
-                                        QStringLiteral("m1234"),
-                                        QStringLiteral("m12345"),
-                                        QString(QChar(u'a')) + QChar(u'\0'),
-                                        QString(QChar(u'a')) + QChar(u'\0') + QChar(u'\0') + QChar(u'\0') + QChar(u'\0'),
-                                        QString(QChar(u'a')) + QChar(u'\0') + QChar(u'\0') + QChar(u'\0') + QChar(u'x'),
-                                        QStringLiteral("abcd") + QChar(char16_t(0xFFFF)),
-                                        QStringLiteral("abcd") + QChar(char16_t(0x7FFF)),
-                                        QString(QChar(char16_t(0xD800))) + QStringLiteral("bcd")};
+    const std::vector<QString> names = keyOrderCases();
     const SymbolsTable::KeyLess less;
     const CodeUnit* scope = SymbolsTable::noScope;
     for (const QString& x : names)
@@ -190,6 +209,139 @@ TEST(SymbolsTable, KeysOrderNamesByTheirCodeUnits)
             EXPECT_EQ(less(a, b), xs < ys || (xs == ys)) << x.toStdString() << " / " << y.toStdString();
             EXPECT_EQ(less(b, a), xs > ys) << x.toStdString() << " / " << y.toStdString();
         }
+}
+
+// A text as a chain whose parts end at the given cuts (increasing, within the text).
+NameChainRef chainOf(const QString& text, const std::vector<qsizetype>& cuts)
+{
+    NameChainRef chain;
+    qsizetype from = 0;
+    for (qsizetype cut : cuts) {
+        chain = NameChainRef(new NameChain(chain, text.mid(from, cut - from)));
+        from = cut;
+    }
+    return NameChainRef(new NameChain(chain, text.mid(from)));
+}
+
+// Every text kept whole, in one part, and cut in two at each place and in three at a few:
+// the keys of the chains order as the joined texts would, against each other and against
+// whole-text keys, through the first four units and across the cuts.
+TEST(SymbolsTable, ChainedKeysOrderAsTheirJoinedTexts)
+{
+    const std::vector<QString> names = keyOrderCases();
+    struct Form
+    {
+        QString text;
+        SymbolsTable::Key key;
+    };
+    const CodeUnit* scope = SymbolsTable::noScope;
+    const std::vector<std::vector<qsizetype>> cutSets = {{1, 2}, {2, 5}, {3, 3}, {1, 6}};
+    std::vector<Form> forms;
+    for (const QString& name : names) {
+        forms.push_back({name, SymbolsTable::Key(name, scope, 1)});
+        forms.push_back({name, SymbolsTable::Key(chainOf(name, {}), scope, 1)});
+        for (qsizetype cut = 0; cut <= name.size(); ++cut)
+            forms.push_back({name, SymbolsTable::Key(chainOf(name, {cut}), scope, 1)});
+        for (const std::vector<qsizetype>& cuts : cutSets)
+            if (cuts.back() <= name.size())
+                forms.push_back({name, SymbolsTable::Key(chainOf(name, cuts), scope, 1)});
+    }
+    const SymbolsTable::KeyLess less;
+    for (const Form& x : forms) {
+        ASSERT_EQ(x.key.text(), x.text);
+        ASSERT_EQ(x.key.length(), x.text.size());
+        ASSERT_EQ(x.key.headUnits(), SymbolsTable::Key::headOf(x.text)) << x.text.toStdString();
+        ASSERT_TRUE(x.key.sameText(x.text)) << x.text.toStdString();
+        const std::u16string_view xs(reinterpret_cast<const char16_t*>(x.text.constData()), size_t(x.text.size()));
+        for (const Form& y : forms) {
+            const std::u16string_view ys(reinterpret_cast<const char16_t*>(y.text.constData()), size_t(y.text.size()));
+            const SymbolsTable::Key b = y.key.at(scope, 2);
+            ASSERT_EQ(less(x.key, b), xs <= ys) << x.text.toStdString() << " / " << y.text.toStdString();
+            ASSERT_EQ(less(b, x.key), xs > ys) << x.text.toStdString() << " / " << y.text.toStdString();
+            ASSERT_EQ(x.key.sameText(y.key), xs == ys) << x.text.toStdString() << " / " << y.text.toStdString();
+            ASSERT_EQ(x.key.sameText(y.text), xs == ys) << x.text.toStdString() << " / " << y.text.toStdString();
+        }
+    }
+}
+
+// A package table of class entries, some keyed by chains (nested classes) and some by whole
+// texts: walks, searches and removals answer as a table of whole texts does.
+TEST(SymbolsTable, ChainedEntriesAnswerAsWholeTexts)
+{
+    // The parts of each flat name; one part: an entry keyed by its whole text.
+    const std::vector<std::vector<QString>> flatNames = {
+        {"Outer"},
+        {"Outer", "$Inner"},
+        {"Outer", "$Inner", "$Deep"},
+        {"Outer$Inner0"},
+        {"Outer", "$Inner", "$1Local"},
+        {"Outer$In"},
+        {"Outer", "$I"},
+        {"Odd$Top"},
+        {"Odd$Top", "$In"},
+        {"Ou"},
+        {"Ou", "$T"},
+        {"Outer", QStringLiteral("$") + QChar(char16_t(0x00DC))},
+        {QStringLiteral("Outer$") + QChar(char16_t(0xD835)) + QChar(char16_t(0xDD18))},
+        {"Outer", QStringLiteral("$") + QChar(char16_t(0xFF55))},
+    };
+    SymbolsTable chained, whole;
+    std::vector<ClassEntryRef> entries;
+    std::vector<QString> texts;
+    for (const auto& parts : flatNames) {
+        NameChainRef chain;
+        QString text;
+        for (const QString& part : parts) {
+            chain = NameChainRef(new NameChain(chain, part));
+            text += part;
+        }
+        ClassEntryRef entry = parts.size() > 1 ? ClassEntryRef(new ClassEntry(nullptr, chain)) : ClassEntryRef(new ClassEntry(nullptr, String(text)));
+        EXPECT_EQ(q(entry->getFlatName()), text);
+        EXPECT_TRUE(chained.add(LSymbolRef(entry)));
+        EXPECT_TRUE(whole.add(LSymbolRef(new ClassEntry(nullptr, String(text)))));
+        entries.push_back(entry);
+        texts.push_back(text);
+    }
+    auto flatOf = [](const LSymbolRef& symbol) { return symbol ? q(ClassEntryRef(symbol)->getFlatName()) : QString(); };
+    auto textsOf = [](SymbolsTable& table, SymbolsTable::Range range) {
+        std::vector<QString> out;
+        for (auto it = range.first; it != range.second; ++it)
+            out.push_back(it->first.text());
+        return out;
+    };
+    EXPECT_EQ(textsOf(chained, {chained.begin(), chained.end()}), textsOf(whole, {whole.begin(), whole.end()}));
+    std::vector<std::pair<String, LSymbolRef>> a, b;
+    chained.sortedEntries(a);
+    whole.sortedEntries(b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(q(a[i].first), q(b[i].first));
+    for (const char* prefix : {"O", "Ou", "Outer", "Outer$", "Outer$In", "Outer$Inner$", "Odd$", "Q"})
+        EXPECT_EQ(textsOf(chained, chained.prefixRange(String(prefix))), textsOf(whole, whole.prefixRange(String(prefix)))) << prefix;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        EXPECT_EQ(chained.get(String(texts[i])).get(), entries[i].get());
+        EXPECT_EQ(chained.findAtOrBefore(String(texts[i])).get(), entries[i].get());
+        const String after(texts[i] + QStringLiteral("$!"));
+        EXPECT_EQ(flatOf(chained.findAtOrBefore(after)), flatOf(whole.findAtOrBefore(after)));
+        EXPECT_EQ(flatOf(chained.findFirstWithPrefix(String(texts[i]))), flatOf(whole.findFirstWithPrefix(String(texts[i]))));
+        std::vector<SymbolsTable::Map::const_iterator> first;
+        EXPECT_TRUE(chained.firstOfName(String(texts[i]), 4, first));
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(first[0]->second.get(), entries[i].get());
+        // A slot asked for by a chain of the same text is the entry's, whichever way it is keyed.
+        const NameChainRef sameText = chainOf(texts[i], {qsizetype(texts[i].size() / 2)});
+        EXPECT_EQ(chained.findSlot(SymbolsTable::noScope, sameText)->get(), entries[i].get());
+        EXPECT_EQ(chained.findSlot(SymbolsTable::noScope, String(texts[i]), nullptr)->get(), entries[i].get());
+    }
+    EXPECT_FALSE(chained.get(String("Outer$Inner$Dee")));
+    EXPECT_FALSE(chained.get(String("Outer$Inner$Deep$")));
+    EXPECT_EQ(chained.getCount(), int(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(chained.remove(LSymbolRef(entries[i])), 1) << texts[i].toStdString();
+        EXPECT_FALSE(chained.get(String(texts[i]))) << texts[i].toStdString();
+    }
+    EXPECT_TRUE(chained.isEmpty());
 }
 
 TEST(SymbolsTable, PackagePrefixSearch)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSharedData>
+#include <QString>
+
+#include <cstdint>
+
+class NameChain;
+using NameChainRef = QExplicitlySharedDataPointer<const NameChain>;
+
+// A text kept as an outer text and a last part: the flat name of a nested class is its
+// enclosing class's flat name and "$Inner". The flat names of a deep nest share their
+// common starts this way instead of each holding the whole text.
+class NameChain : public QSharedData
+{
+public:
+    static constexpr int HeadUnits = 4;
+
+    NameChain(NameChainRef outer, QString part);
+    ~NameChain();
+    NameChain(const NameChain&) = delete;
+    NameChain& operator=(const NameChain&) = delete;
+
+    const NameChain* outer() const { return outerLink.data(); }
+    const NameChainRef& outerRef() const { return outerLink; }
+    const QString& part() const { return lastPart; }
+    // The length of the whole text.
+    qsizetype length() const { return total; }
+    // The first four code units of the whole text, big-endian and zero-padded.
+    uint64_t head() const { return headUnits; }
+    QString text() const;
+
+    // Three-way comparison of the whole texts, unit by unit (unsigned 16-bit values), as the
+    // joined texts would compare.
+    static int compare(const NameChain& a, const NameChain& b);
+    static int compare(const NameChain& a, QStringView b);
+
+private:
+    NameChainRef outerLink;
+    QString lastPart;
+    qsizetype total = 0;
+    uint64_t headUnits = 0;
+    int depth = 0; // links before this one
+};
