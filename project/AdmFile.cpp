@@ -282,7 +282,7 @@ void AdmFile::checkErrors(const std::vector<const std::atomic<bool>*>& stopFlags
 void AdmFile::postErrorState()
 {
     const QString ext = GetFileExtension(getFileName());
-    if (!CGlobalSetting::getInstance()->fileTypes().findByFileName(ext) || m_kind == InGroup || !getTreeItem() || !IsParsedSourceFile(ext, true))
+    if (!CGlobalSetting::getInstance()->fileTypes().hasTypeFor(ext) || m_kind == InGroup || !getTreeItem() || !IsParsedSourceFile(ext, true))
         return;
     AdmJavaSource* java = getJavaSource();
     if (!java)

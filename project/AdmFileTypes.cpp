@@ -44,6 +44,7 @@ int AdmFileType::refreshAssociationState() const
 
 AdmFileType* AdmFileTypes::append(std::unique_ptr<AdmFileType> t)
 {
+    std::lock_guard<std::mutex> hold(m_changeLock);
     m_types.push_back(std::move(t));
     return m_types.back().get();
 }
@@ -71,7 +72,7 @@ void AdmFileTypes::setDefaults()
         {"XML Schema Definition", ".xsd", "Edit", false},
         {"JavaScript", ".js", "Edit", false},
     };
-    m_types.clear();
+    clear();
     for (const Row& r : rows) {
         auto t = std::make_unique<AdmFileType>();
         t->setName(QString::fromLatin1(r.name));
@@ -79,13 +80,13 @@ void AdmFileTypes::setDefaults()
         t->setAction(QString::fromLatin1(r.action));
         t->associated = r.associated;
         t->splitExtensions();
-        m_types.push_back(std::move(t));
+        append(std::move(t));
     }
 }
 
 void AdmFileTypes::loadSettings(const QString& settingsFile)
 {
-    m_types.clear();
+    clear();
     TiXmlDocument doc;
     const TiXmlElement* section = nullptr;
     if (AdmXml::load(settingsFile, doc)) {
@@ -104,8 +105,20 @@ void AdmFileTypes::loadSettings(const QString& settingsFile)
         t->splitExtensions();
         if (auto action = AdmXml::attrIfPresent(e, "action"))
             t->setAction(*action);
-        m_types.push_back(std::move(t));
+        append(std::move(t));
     }
+}
+
+void AdmFileTypes::clear()
+{
+    std::lock_guard<std::mutex> hold(m_changeLock);
+    m_types.clear();
+}
+
+bool AdmFileTypes::hasTypeFor(const QString& extension) const
+{
+    std::lock_guard<std::mutex> hold(m_changeLock);
+    return findByFileName(extension) != nullptr;
 }
 
 AdmFileType* AdmFileTypes::findByFileName(const QString& extension) const
@@ -120,6 +133,7 @@ AdmFileType* AdmFileTypes::findByFileName(const QString& extension) const
 
 bool AdmFileTypes::isKnownExtension(const QString& extension) const
 {
+    std::lock_guard<std::mutex> hold(m_changeLock);
     for (const auto& t : m_types)
         if (t->extensionList().contains(extension))
             return true;

@@ -596,3 +596,35 @@ TEST(GlobalSettingThreadTest, OneInstanceForAllThreadsAndNoneMadeByALateWorker)
     EXPECT_EQ(4, restarted->tabAndIndent.tabWidth);
     EXPECT_EQ(restarted, CGlobalSetting::getInstance());
 }
+
+// The parse workers ask the file-type table about their files while the Options dialog
+// rebuilds it on the user-interface thread.
+TEST(FileTypesThreadTest, AnswersOnAnotherThreadWhileTheTableIsRebuilt)
+{
+    AdmFileTypes table;
+    table.setDefaults();
+    std::atomic<bool> stop{false};
+    std::atomic<int> answers{0};
+    std::thread reader([&] {
+        while (!stop.load()) {
+            if (table.hasTypeFor(QStringLiteral(".java")) || table.isKnownExtension(QStringLiteral(".jsp")))
+                answers.fetch_add(1);
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        table.clear();
+        for (int i = 0; i < 40; ++i) {
+            auto t = std::make_unique<AdmFileType>();
+            t->setName(QStringLiteral("Kind %1").arg(i));
+            t->setExtensions(i == 39 ? QStringLiteral(".java;.jsp") : QStringLiteral(".k%1").arg(i));
+            t->splitExtensions();
+            table.append(std::move(t));
+        }
+    }
+    table.setDefaults();
+    stop.store(true);
+    reader.join();
+    EXPECT_TRUE(table.hasTypeFor(QStringLiteral(".java")));
+    EXPECT_TRUE(table.isKnownExtension(QStringLiteral(".jsp")));
+    EXPECT_FALSE(table.hasTypeFor(QStringLiteral(".k3")));
+}
