@@ -383,11 +383,6 @@ bool ClassInfo::hasNestedFlatName() const
     return flatChain || (!flatName.isNull() && flatName.indexOf(u'$') >= 0);
 }
 
-String ClassInfo::computeFlatName(SymbolsTable* packageTable) const
-{
-    return String(computeFlatChain(packageTable)->text());
-}
-
 NameChainRef ClassInfo::computeFlatChain(SymbolsTable* packageTable) const
 {
     std::vector<const ClassInfo*> stack;

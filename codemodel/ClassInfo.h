@@ -90,9 +90,8 @@ public:
     String getFlatName(SymbolsTable* packageTable);
     // Works the flat name out when none is kept yet (into flatName or flatChain).
     void settleFlatName(SymbolsTable* packageTable);
-    String computeFlatName(SymbolsTable* packageTable) const;
-    // The same as a chain: the nearest enclosing class whose flat name is known, then each
-    // nested class's part.
+    // The flat name as a chain: the nearest enclosing class whose flat name is known, then
+    // each nested class's part.
     NameChainRef computeFlatChain(SymbolsTable* packageTable) const;
     // The flat name kept (null when none is yet).
     String knownFlatName() const;

@@ -542,11 +542,11 @@ TEST(Classes, SourceTextAndFlatNames)
     outer->package = p;
     ClassInfoRef inner = makeClass("p.Outer.Inner");
     inner->parent = outer.get();
-    EXPECT_EQ(q(inner->computeFlatName(&p->classes)), QStringLiteral("Outer$Inner"));
+    EXPECT_EQ(inner->computeFlatChain(&p->classes)->text(), QStringLiteral("Outer$Inner"));
     ClassInfoRef anonymous(new ClassInfo());
     anonymous->setName(String(""));
     anonymous->parent = outer.get();
-    EXPECT_EQ(q(anonymous->computeFlatName(&p->classes)), QStringLiteral("Outer$1"));
+    EXPECT_EQ(anonymous->computeFlatChain(&p->classes)->text(), QStringLiteral("Outer$1"));
     EXPECT_THROW(inner->setScopeParent(p), const char*);
 }
 
