@@ -29,6 +29,9 @@ QString checkReplaceable(const QString& path);
 // Why a new file cannot be made at the path: something exists there, its folder is missing
 // or cannot be written. Empty when nothing stands in the way.
 QString checkCreatable(const QString& path);
+// Why the file could not be removed: its folder cannot be written. Empty when nothing stands
+// in the way (also when there is no file).
+QString checkRemovable(const QString& path);
 
 // Tests make writes fail without a full disk: while a fault is set, writeFileAtomically asks
 // it before each write with the target path and the offset in the new text; a non-zero

@@ -205,11 +205,17 @@ bool writeInPlaceKeepingLinks(const QByteArray& native, const QString& displayPa
         ::close(fd);
         return false;
     }
+    // A write that fails leaves the file's times as they were: the reservation and giving it
+    // back touch them, and a later comparison of times (an undo's, the editors') must not take
+    // the untouched bytes for a change.
+    const struct timespec oldTimes[2] = {st.st_atim, st.st_mtim};
+    const auto keepTimes = [&] { ::futimens(fd, oldTimes); };
     bool grown = false;
     if (!reserve(fd, bytes.size(), st.st_size, grown)) {
         const int systemError = errno;
         if (grown)
             ::ftruncate(fd, st.st_size);
+        keepTimes();
         ::close(fd);
         if (error)
             *error = GetSystemErrorText(systemError)
@@ -217,7 +223,10 @@ bool writeInPlaceKeepingLinks(const QByteArray& native, const QString& displayPa
         return false;
     }
     // Gives back what the reservation took when nothing is written.
-    const auto release = [&] { ::ftruncate(fd, st.st_size); };
+    const auto release = [&] {
+        ::ftruncate(fd, st.st_size);
+        keepTimes();
+    };
     QByteArray copyName;
     const int copy = createTemporaryBeside(native, 0600, copyName);
     if (copy < 0 || !writeSyncedFile(copy, copyName, bytes, displayPath)) {
@@ -231,6 +240,8 @@ bool writeInPlaceKeepingLinks(const QByteArray& native, const QString& displayPa
         const int systemError = errno;
         // The old text goes back into the room it had.
         const bool restored = writeAllAt(fd, oldBytes, QString(), true) && ::ftruncate(fd, st.st_size) == 0 && ::fsync(fd) == 0;
+        if (restored)
+            keepTimes();
         ::close(fd);
         if (restored)
             ::unlink(copyName.constData());
@@ -359,6 +370,16 @@ QString checkReplaceable(const QString& path)
     struct stat st {};
     // A file with several names is written in place; any other is replaced in its folder.
     if (::stat(native.constData(), &st) == 0 && st.st_nlink <= 1 && !folderWritable(info.absolutePath()))
+        return QStringLiteral("its folder is read-only");
+    return QString();
+}
+
+QString checkRemovable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    if (!folderWritable(info.absolutePath()))
         return QStringLiteral("its folder is read-only");
     return QString();
 }

@@ -8,10 +8,12 @@
 // reports the failures.
 struct ApplyEvent
 {
-    enum Kind { Backup, Wrote, Created, Renamed, Failed, Restored, Deleted, RenamedBack };
+    enum Kind { Backup, Wrote, Created, Renamed, Failed, Restored, Deleted, RenamedBack, PutBack };
     Kind kind;
     QString path;
-    QString detail; // backup path, new path (the old one for RenamedBack) or the reason of a failure
+    // backup path, new path (the old one for RenamedBack) or the reason of a failure; PutBack: an
+    // undo that failed half-way gave the file back what the refactoring had left in it
+    QString detail;
 };
 
 class ApplyReport

@@ -1,5 +1,6 @@
 #include "refactor/RefactorUndoList.h"
 
+#include "refactor/ApplyJournal.h"
 #include "refactor/ApplyReport.h"
 #include "refactor/ChangeSet.h"
 #include "refactor/CreateFileChange.h"
@@ -22,6 +23,19 @@
 namespace {
 
 OpenDocuments nothingOpen;
+
+// The whole file; false with the reason when it cannot be read.
+bool readWhole(const QString& path, QByteArray& bytes, QString* reason)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    *reason = file.errorString();
+    return false;
+}
 
 qint64 writeTimeMs(const QString& path)
 {
@@ -74,23 +88,36 @@ std::unique_ptr<UndoOperation> RefactorUndoList::makeBackups(const ChangeSet& ch
         return nullptr;
     }
     int number = 0;
-    for (const auto& file : changes.fileChanges) {
-        bool anyEnabled = false;
-        for (const auto& c : file->textChanges)
-            anyEnabled = anyEnabled || c->enabled;
-        if (!anyEnabled)
-            continue;
-        const QString suffix = QFileInfo(file->path).suffix();
+    const auto backUp = [&](const QString& path) {
+        const QString suffix = QFileInfo(path).suffix();
         const QString backup = record->folder + QStringLiteral("/$") + QString::number(number++)
                                + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
         // Into the record's own new folder: nothing is replaced there.
         QString reason;
-        if (!copyFileAtomically(file->path, backup, &reason)) {
-            report.add(ApplyEvent::Failed, file->path, QStringLiteral("backup failed: ") + reason);
-            return nullptr;
+        if (!copyFileAtomically(path, backup, &reason)) {
+            report.add(ApplyEvent::Failed, path, QStringLiteral("backup failed: ") + reason);
+            return false;
         }
-        report.add(ApplyEvent::Backup, file->path, backup);
-        record->copies.push_back({file->path, backup, 0});
+        report.add(ApplyEvent::Backup, path, backup);
+        record->copies.push_back({path, backup, 0});
+        return true;
+    };
+    for (const auto& file : changes.fileChanges) {
+        bool anyEnabled = false;
+        for (const auto& c : file->textChanges)
+            anyEnabled = anyEnabled || c->enabled;
+        if (anyEnabled && !backUp(file->path))
+            return nullptr;
+    }
+    // Undo deletes a new name: the file under its old name comes back from a backup of its
+    // own when no text change backed it up.
+    for (const auto& operation : changes.fileOperations) {
+        if (!operation->enabled || !dynamic_cast<const RenameFileChange*>(operation.get()))
+            continue;
+        const auto& copies = record->copies;
+        const bool backedUp = std::any_of(copies.begin(), copies.end(), [&](const auto& c) { return c.sourcePath == operation->path; });
+        if (!backedUp && QFileInfo::exists(operation->path) && !backUp(operation->path))
+            return nullptr;
     }
     return record;
 }
@@ -156,38 +183,82 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
             prompts.message(ModifiedAfterText);
             return UndoResult::ModifiedAfter;
         }
+    // A created file that cannot be removed would stop the undo half-way: refuse it first.
+    for (const auto& f : record.createdFiles) {
+        const QString why = QFileInfo::exists(f.path) ? checkRemovable(f.path) : QString();
+        if (!why.isEmpty()) {
+            report.add(ApplyEvent::Failed, f.path, QStringLiteral("cannot be deleted: ") + why);
+            return UndoResult::RestoreFailed;
+        }
+    }
+    // All or nothing: what this undo changed is noted, so that a failure half-way puts every
+    // file back as the refactoring left it.
+    ApplyJournal journal;
     bool failed = false;
-    for (auto& c : record.copies) {
+    for (const auto& c : record.copies) {
         QString reason;
         const bool existed = QFileInfo::exists(c.sourcePath); // not when the apply renamed it
+        QByteArray applied;
+        if (existed && !readWhole(c.sourcePath, applied, &reason)) {
+            report.add(ApplyEvent::Failed, c.sourcePath, QStringLiteral("restore failed: ") + reason);
+            failed = true;
+            break;
+        }
+        const bool open = documents.isOpen(c.sourcePath);
+        if (open)
+            journal.editorChanged(c.sourcePath, QByteArray(), false);
         if (!copyFileAtomically(c.backupPath, c.sourcePath, &reason)) {
             report.add(ApplyEvent::Failed, c.sourcePath, QStringLiteral("restore failed: ") + reason);
             failed = true;
-            continue;
+            break;
         }
+        if (existed)
+            journal.written(c.sourcePath, std::move(applied));
+        else
+            journal.created(c.sourcePath);
         report.add(ApplyEvent::Restored, c.sourcePath);
-        // A second undo after a failure finds this file as this one left it.
-        c.writtenMs = writeTimeMs(c.sourcePath);
         if (!existed)
             documents.fileCreated(c.sourcePath);
-        if (documents.isOpen(c.sourcePath))
+        if (open)
             documents.reloadKeepingMarks(c.sourcePath);
     }
+    for (size_t i = 0; !failed && i < record.createdFiles.size(); ++i) {
+        const QString& path = record.createdFiles[i].path;
+        if (!QFileInfo::exists(path))
+            continue;
+        QString reason;
+        QByteArray bytes;
+        if (!readWhole(path, bytes, &reason)) {
+            report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be deleted: ") + reason);
+            failed = true;
+            break;
+        }
+        if (documents.isOpen(path))
+            documents.closeDocument(path);
+        if (!QFile::remove(path)) {
+            report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be deleted"));
+            failed = true;
+            break;
+        }
+        // Put back, it is written anew with the bytes it had.
+        journal.written(path, std::move(bytes));
+        report.add(ApplyEvent::Deleted, path);
+        documents.fileDeleted(path);
+    }
     if (failed) {
-        // The record stays, to be undone again once the failure is mended.
+        ApplyReport back;
+        const bool whole = journal.rollBack(documents, back);
+        for (const ApplyEvent& e : back.events())
+            report.add(e.kind == ApplyEvent::Failed ? ApplyEvent::Failed : ApplyEvent::PutBack, e.path, e.detail);
+        // The record stays as it was; the files it names were written again just now, and a
+        // later undo finds them as this one left them.
+        for (auto& c : record.copies)
+            c.writtenMs = writeTimeMs(c.sourcePath);
+        for (auto& f : record.createdFiles)
+            f.writtenMs = writeTimeMs(f.path);
         if (!record.save())
             report.add(ApplyEvent::Failed, record.folder, QStringLiteral("the undo record cannot be written"));
-        return UndoResult::RestoreFailed;
-    }
-    for (const auto& f : record.createdFiles) {
-        if (documents.isOpen(f.path))
-            documents.closeDocument(f.path);
-        if (QFile::remove(f.path)) {
-            report.add(ApplyEvent::Deleted, f.path);
-            documents.fileDeleted(f.path);
-        }
-        else if (QFileInfo::exists(f.path))
-            report.add(ApplyEvent::Failed, f.path, QStringLiteral("cannot be deleted"));
+        return whole ? UndoResult::RestoreFailed : UndoResult::NotPutBack;
     }
     record.markUndone();
     std::vector<QString> restored;

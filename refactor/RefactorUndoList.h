@@ -36,8 +36,15 @@ public:
     // change), the changes (all or nothing), and the record of an apply that changed files.
     ApplyResult apply(RefactorOperation& operation, int kind, ApplyReport& report);
 
-    enum class UndoResult { Undone, NothingToUndo, ModifiedAfter, RestoreFailed };
-    // Undoes the newest record; the record stays when files changed since or a restore failed.
+    enum class UndoResult {
+        Undone,
+        NothingToUndo,
+        ModifiedAfter,
+        RestoreFailed, // a file could not be restored or deleted: every file is as the refactoring left it
+        NotPutBack     // ... and some could not be put back either: a later undo finishes the work
+    };
+    // Undoes the newest record, all or nothing; the record stays when files changed since or a
+    // restore failed.
     UndoResult undoLast(ApplyReport& report);
     // Takes the records not yet undone under the backup root, oldest first (the tool's undo);
     // false when there is none.

@@ -32,7 +32,9 @@
 //   fails, what was done is put back (restored P, deleted P, renamed Q -> P) and the last line
 //   is "not applied: ..." (exit 1);
 //   with --undo: restored P, deleted P, failed P: REASON, then undone record=DIR, or
-//   message TEXT (exit 1).
+//   message TEXT (exit 1); all or nothing: when a file cannot be restored, what was restored
+//   is given back the refactoring's bytes (put back P) and the last line is "not undone: ..."
+//   (exit 1). A backup root inside the source folder is refused (exit 2).
 
 #include "tools/JavaEditorRig.h"
 #include "tools/ModelToolExit.h"
@@ -40,6 +42,7 @@
 
 #include "analysis/SourceFileSet.h"
 #include "foundation/NameChecks.h"
+#include "foundation/PathUtils.h"
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "project/AdmPackageManagerBinding.h"
@@ -462,6 +465,19 @@ QString packageRoot(const QString& path)
     return folder;
 }
 
+// The absolute path with every link of its existing part followed.
+QString absoluteResolved(const QString& path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+        rest = QLatin1Char('/') + QFileInfo(existing).fileName() + rest;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest);
+}
+
 int printReport(const ApplyReport& report, const DisplayPaths& display)
 {
     for (const ApplyEvent& e : report.events()) {
@@ -491,6 +507,9 @@ int printReport(const ApplyReport& report, const DisplayPaths& display)
         case ApplyEvent::RenamedBack:
             out(QStringLiteral("renamed %1 -> %2").arg(p, display(e.detail)));
             break;
+        case ApplyEvent::PutBack:
+            out(QStringLiteral("put back ") + p);
+            break;
         }
     }
     return report.count(ApplyEvent::Failed);
@@ -511,6 +530,10 @@ int undo(const QString& backupRoot, const QStringList& files)
     ApplyReport report;
     const RefactorUndoList::UndoResult result = list.undoLast(report);
     printReport(report, display);
+    if (result == RefactorUndoList::UndoResult::RestoreFailed)
+        out(QStringLiteral("not undone: every file is as the refactoring left it, record=") + folder);
+    else if (result == RefactorUndoList::UndoResult::NotPutBack)
+        out(QStringLiteral("not undone: some files could not be put back, --undo again restores them from record=") + folder);
     if (result != RefactorUndoList::UndoResult::Undone)
         return 1;
     out(QStringLiteral("undone record=") + folder);
@@ -642,6 +665,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", qPrintable(target));
         return 1;
     }
+    // Backups inside the sources would be read as sources by the next run.
+    const QString folder = packageRoot(target);
+    const QString backups = absoluteResolved((backupRoot.isEmpty() ? GetAppDataFolder(false) : backupRoot) + QStringLiteral("/_refactorbackup"));
+    const QString sourceFolder = absoluteResolved(folder);
+    if (backups == sourceFolder || backups.startsWith(sourceFolder + QLatin1Char('/'))) {
+        std::fprintf(stderr, "the backup root %s lies inside the source folder %s: its backups would be read as sources\n",
+                     qPrintable(backupRoot), qPrintable(folder));
+        return 2;
+    }
     if (jdk.isEmpty())
         jdk = SourceFileSet::defaultJdkHome();
     if (!JavaEditorRig::bootJdk(QDir::cleanPath(jdk))) {
@@ -650,7 +682,6 @@ int main(int argc, char** argv)
     }
     CGlobalSetting::getInstance()->tabAndIndent.tabWidth = tab;
     IncTokenStreamImpl::setTraceSink({});
-    const QString folder = packageRoot(target);
     int status = 0;
     {
         JavaEditorRig rig(folder, folder);

@@ -314,7 +314,9 @@ RefactorUndoList::UndoResult PanRefactorPreview::UndoLastRefactoring()
     const RefactorUndoList::UndoResult result = undoRecords.undoLast(report);
     refactorLog(QStringLiteral("Refactoring: undoing changes completed"));
     if (result == RefactorUndoList::UndoResult::RestoreFailed)
-        prompts.message(QStringLiteral("Some files could not be restored:\n\n") + report.failures());
+        prompts.message(NotUndoneText + report.failures());
+    else if (result == RefactorUndoList::UndoResult::NotPutBack)
+        prompts.message(UndoNotPutBackText + report.failures());
     updateActions();
     return result;
 }

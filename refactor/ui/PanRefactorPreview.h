@@ -37,6 +37,11 @@ public:
     static inline const QString NotAppliedText = QStringLiteral("The refactoring was not applied; no file was changed:\n\n");
     static inline const QString NotPutBackText =
         QStringLiteral("The refactoring failed and some files could not be put back; Undo Refactoring restores them from their backups:\n\n");
+    // An undo that failed: every file is as the refactoring left it, or some could not be put back.
+    static inline const QString NotUndoneText =
+        QStringLiteral("The refactoring was not undone; every file is as the refactoring left it:\n\n");
+    static inline const QString UndoNotPutBackText =
+        QStringLiteral("The refactoring could not be undone and some files could not be put back; Undo Refactoring again restores them from their backups:\n\n");
     static inline const QString StaleText =
         QStringLiteral("Documents to be processed were modified after preview. Please re-run the refactoring.");
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -25,6 +26,22 @@ QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A modification time of its own for the file, to the nanosecond; a failed write must leave it.
+const struct timespec setBackTime = {1600000000, 123456789};
+
+void setBackModificationTime(const QString& path)
+{
+    const struct timespec times[2] = {setBackTime, setBackTime};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+}
+
+bool hasSetBackModificationTime(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_mtim.tv_sec == setBackTime.tv_sec
+           && st.st_mtim.tv_nsec == setBackTime.tv_nsec;
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -201,6 +218,8 @@ TEST(AtomicWriteTest, AWriteFailingAnywhereLeavesEveryKindOfFileWhole)
             writeBytes(path, old);
         if (c.secondName)
             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        if (c.exists)
+            setBackModificationTime(path);
         int passed = 0;
         setWriteFaultForTests([&](const QString& p, qint64 offset) {
             if (p != path || offset != c.failAt)
@@ -213,8 +232,11 @@ TEST(AtomicWriteTest, AWriteFailingAnywhereLeavesEveryKindOfFileWhole)
         EXPECT_FALSE(written);
         EXPECT_TRUE(error.startsWith(QStringLiteral("Input/output error"))) << error.toStdString();
         EXPECT_EQ(QFileInfo::exists(path), c.exists);
-        if (c.exists)
+        if (c.exists) {
             EXPECT_EQ(readBytes(path), old);
+            // Untouched bytes keep their time: an editor or an undo comparing times sees no change.
+            EXPECT_TRUE(hasSetBackModificationTime(path));
+        }
         if (c.secondName)
             EXPECT_EQ(readBytes(link), old);
         QStringList expected;
@@ -244,10 +266,12 @@ TEST(AtomicWriteTest, AFileWithTwoNamesOnAFullDiskIsNotCutInPlace)
     writeBytes(spacer, QByteArray(int(newText.size()) + 8192, 's'));
     ASSERT_TRUE(disk.fill());
     ASSERT_TRUE(QFile::remove(spacer));
+    setBackModificationTime(path);
     QString error;
     EXPECT_FALSE(writeFileAtomically(path, newText, &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("No space left on device"))) << error.toStdString();
     EXPECT_EQ(readBytes(path), old);
+    EXPECT_TRUE(hasSetBackModificationTime(path));
     EXPECT_EQ(readBytes(link), old);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("filler")}));

@@ -3,13 +3,17 @@
 // Runs the jrefactor tool in a folder for the tool tests: its output with the times and the
 // backup records' stamps made stable, and the golden files' place.
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 namespace jrefactor {
@@ -31,16 +35,30 @@ inline QStringList splitArguments(const QString& text)
     return list;
 }
 
-// The tool with "--backup-root bk", the arguments and the sources, in the folder.
+// The backup root of the runs in a folder: a folder of its own outside it (the tool refuses
+// backups inside the sources), the same for every run there, removed at the test's exit.
+inline QString backupRoot(const QString& folder)
+{
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> roots;
+    std::unique_ptr<QTemporaryDir>& root = roots[QDir(folder).absolutePath()];
+    if (!root)
+        root = std::make_unique<QTemporaryDir>();
+    return root->path();
+}
+
+// The tool with the folder's backup root (shown as "bk" in the output), the arguments and the
+// sources, in the folder.
 inline QString run(const QString& folder, const QString& arguments, const QStringList& sources, int* exitCode = nullptr)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    process.start(toolPath(), QStringList{QStringLiteral("--backup-root"), QStringLiteral("bk")} + splitArguments(arguments) + sources);
+    const QString backups = backupRoot(folder);
+    process.start(toolPath(), QStringList{QStringLiteral("--backup-root"), backups} + splitArguments(arguments) + sources);
     EXPECT_TRUE(process.waitForFinished(180000));
     if (exitCode)
         *exitCode = process.exitCode();
     QString text = QString::fromUtf8(process.readAllStandardOutput());
+    text.replace(backups + QStringLiteral("/_refactorbackup"), QStringLiteral("bk/_refactorbackup"));
     text.replace(QRegularExpression(QStringLiteral("ms=\\d+")), QStringLiteral("ms=N"));
     text.replace(QRegularExpression(QStringLiteral("_refactorbackup/\\d+(-\\d+)?")), QStringLiteral("_refactorbackup/STAMP"));
     return text;

@@ -18,16 +18,13 @@
 
 namespace javafixture {
 
-// The Java files below the folder by path relative to it; the tool's backup folder ("bk")
-// is left out.
+// The Java files below the folder by path relative to it.
 inline std::map<QString, QByteArray> files(const QString& folder)
 {
     std::map<QString, QByteArray> all;
     QDirIterator it(folder, {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.contains(QLatin1String("/bk/")))
-            continue;
         QFile f(path);
         all[QDir(folder).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }

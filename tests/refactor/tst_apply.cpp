@@ -15,6 +15,7 @@
 #include "foundation/FileUtils.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -23,6 +24,9 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,15 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file of a folder (not below it) with its bytes.
+std::map<QString, QByteArray> filesOf(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[name] = readAll(folder + QLatin1Char('/') + name);
+    return files;
 }
 
 void writeAll(const QString& path, const QByteArray& bytes)
@@ -306,33 +319,107 @@ TEST_F(ApplyTest, AFileWhoseTimeWasSetBackDoesNotBlockUndo)
     EXPECT_EQ("Old;\n", readAll(file("A.java")));
 }
 
-TEST_F(ApplyTest, AnUndoThatCannotWriteKeepsTheFileAndTheRecordAndCanBeRepeated)
+// An undo is all or nothing: when one file cannot be restored, the files restored before it
+// get back what the refactoring left in them, the record stays, and once the failure is mended
+// the undo restores every byte.
+TEST_F(ApplyTest, AnUndoThatCannotWritePutsBackWhatItRestoredAndCanBeRepeated)
 {
-    writeAll(file("A.java"), "Old a;\n");
-    writeAll(file("B.java"), "Old b;\n");
+    struct Case
+    {
+        const char* name;
+        const char* failing;  // the file whose restore fails
+        bool failingHasTwoNames;
+    };
+    const Case cases[] = {
+        {"the last file fails", "B.java", false},
+        {"the last file, with a second name, fails", "B.java", true},
+        {"the first file fails", "A.java", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caseFolder = QLatin1Char('/') + QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        ASSERT_TRUE(QDir().mkpath(dir.path() + caseFolder));
+        writeAll(file("A.java"), "Old a;\n");
+        writeAll(file("C.java"), "Old c;\n");
+        writeAll(file("B.java"), "Old b;\n");
+        if (c.failingHasTwoNames)
+            ASSERT_EQ(::link(QFile::encodeName(file(c.failing)).constData(), QFile::encodeName(file("second-name")).constData()), 0);
+        const std::map<QString, QByteArray> before = filesOf(dir.path() + caseFolder);
+        RefactorOperation op;
+        rename(op, file("A.java"), 0, 0);
+        rename(op, file("C.java"), 0, 0);
+        addFileOperation(std::make_unique<RenameFileChange>(file("C.java"), QStringLiteral("D.java")), op);
+        rename(op, file("B.java"), 0, 0);
+        RefactorUndoList undo = undoList();
+        ApplyReport report;
+        ASSERT_EQ(RefactorUndoList::ApplyResult::Applied, undo.apply(op, RefactorStrategy::Rename, report)) << report.failures().toStdString();
+        const std::map<QString, QByteArray> applied = filesOf(dir.path() + caseFolder);
+        ASSERT_EQ(applied.count(QStringLiteral("D.java")), 1u);
+        const QString failing = file(c.failing);
+        struct stat failingBefore {};
+        ASSERT_EQ(::stat(QFile::encodeName(failing).constData(), &failingBefore), 0);
+        {
+            WriteFaultScope fault([&](const QString& path, qint64) { return path == failing ? ENOSPC : 0; });
+            ApplyReport undone;
+            EXPECT_EQ(RefactorUndoList::UndoResult::RestoreFailed, undo.undoLast(undone));
+            EXPECT_TRUE(undone.failures().contains(QLatin1String("No space left on device"))) << undone.failures().toStdString();
+            EXPECT_EQ(undone.count(ApplyEvent::Restored), undone.count(ApplyEvent::PutBack));
+        }
+        EXPECT_EQ(applied, filesOf(dir.path() + caseFolder));
+        // The file that could not be restored keeps its time to the nanosecond.
+        struct stat failingAfter {};
+        ASSERT_EQ(::stat(QFile::encodeName(failing).constData(), &failingAfter), 0);
+        EXPECT_EQ(failingBefore.st_mtim.tv_sec, failingAfter.st_mtim.tv_sec);
+        EXPECT_EQ(failingBefore.st_mtim.tv_nsec, failingAfter.st_mtim.tv_nsec);
+        ASSERT_TRUE(undo.canUndo());
+        // The record on disk is not marked undone: the tool finds it again and undoes it whole.
+        RefactorUndoList later = undoList();
+        ASSERT_TRUE(later.loadFromDisk());
+        ApplyReport again;
+        EXPECT_EQ(RefactorUndoList::UndoResult::Undone, later.undoLast(again)) << again.failures().toStdString();
+        EXPECT_EQ(before, filesOf(dir.path() + caseFolder));
+        if (c.failingHasTwoNames) {
+            struct stat a {}, b {};
+            ASSERT_EQ(::stat(QFile::encodeName(failing).constData(), &a), 0);
+            ASSERT_EQ(::stat(QFile::encodeName(file("second-name")).constData(), &b), 0);
+            EXPECT_EQ(a.st_ino, b.st_ino);
+        }
+        QDir(backups.path()).removeRecursively();
+    }
+}
+
+// A file renamed in a folder that can no longer be written (made immutable, which binds root
+// too): the undo changes nothing, also not the other file it could restore.
+TEST_F(ApplyTest, AnUndoThatCannotTakeBackANewNameChangesNothing)
+{
+    const QString a = dir.path() + QStringLiteral("/a");
+    const QString c = dir.path() + QStringLiteral("/c");
+    ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(c));
+    writeAll(a + QStringLiteral("/A.java"), "Old a;\n");
+    writeAll(c + QStringLiteral("/C.java"), "class C {}\n");
     RefactorOperation op;
-    rename(op, file("A.java"), 0, 0);
-    rename(op, file("B.java"), 0, 0);
+    rename(op, a + QStringLiteral("/A.java"), 0, 0);
+    addFileOperation(std::make_unique<RenameFileChange>(c + QStringLiteral("/C.java"), QStringLiteral("D.java")), op);
     RefactorUndoList undo = undoList();
     ApplyReport report;
-    ASSERT_EQ(RefactorUndoList::ApplyResult::Applied, undo.apply(op, RefactorStrategy::Rename, report));
-    const QString b = file("B.java");
-    {
-        WriteFaultScope fault([&](const QString& path, qint64) { return path == b ? ENOSPC : 0; });
-        ApplyReport undone;
-        EXPECT_EQ(RefactorUndoList::UndoResult::RestoreFailed, undo.undoLast(undone));
-        EXPECT_TRUE(undone.failures().contains(QLatin1String("No space left on device"))) << undone.failures().toStdString();
-        EXPECT_EQ(1, undone.count(ApplyEvent::Restored));
-    }
-    EXPECT_EQ("Renamed b;\n", readAll(b));
+    ASSERT_EQ(RefactorUndoList::ApplyResult::Applied, undo.apply(op, RefactorStrategy::Rename, report)) << report.failures().toStdString();
+    const std::map<QString, QByteArray> appliedA = filesOf(a);
+    const std::map<QString, QByteArray> appliedC = filesOf(c);
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), c}) != 0)
+        GTEST_SKIP() << "no immutable folders here";
+    ApplyReport undone;
+    const RefactorUndoList::UndoResult result = undo.undoLast(undone);
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), c});
+    EXPECT_EQ(RefactorUndoList::UndoResult::RestoreFailed, result);
+    EXPECT_FALSE(undone.failures().isEmpty());
+    EXPECT_EQ(appliedA, filesOf(a));
+    EXPECT_EQ(appliedC, filesOf(c));
     ASSERT_TRUE(undo.canUndo());
-    // The record on disk is not marked undone: the tool finds it again.
-    RefactorUndoList later = undoList();
-    ASSERT_TRUE(later.loadFromDisk());
+    // Once the folder can be written again the undo brings back the old name.
     ApplyReport again;
-    EXPECT_EQ(RefactorUndoList::UndoResult::Undone, undo.undoLast(again));
-    EXPECT_EQ("Old a;\n", readAll(file("A.java")));
-    EXPECT_EQ("Old b;\n", readAll(b));
+    EXPECT_EQ(RefactorUndoList::UndoResult::Undone, undo.undoLast(again)) << again.failures().toStdString();
+    EXPECT_EQ("Old a;\n", readAll(a + QStringLiteral("/A.java")));
+    EXPECT_EQ((std::map<QString, QByteArray>{{QStringLiteral("C.java"), QByteArray("class C {}\n")}}), filesOf(c));
 }
 
 TEST_F(ApplyTest, TwoAppliesInOneSecondKeepTheirOwnRecordsAndUndoInTurn)

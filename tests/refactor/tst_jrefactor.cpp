@@ -316,8 +316,8 @@ TEST_F(JRefactorTest, RenamesAcrossPackagesReachImportsAndEveryUse)
         run(QStringLiteral("--undo"), &exitCode);
         EXPECT_EQ(0, exitCode);
         EXPECT_EQ(before, tree());
-        // The backups are Java files below the project's folder: the next case starts without.
-        QDir(dir.filePath(QStringLiteral("bk"))).removeRecursively();
+        // The next case starts without records.
+        QDir(jrefactor::backupRoot(dir.path())).removeRecursively();
     }
 }
 

@@ -388,7 +388,7 @@ TEST_F(SmallProjectTest, PushDownCopiesIntoEachDirectSubclassAndRemovesOnceWitho
     EXPECT_TRUE(read(QStringLiteral("p/C.java")).contains("    }\n    public int m() {\n        return 7;\n    }\n}\n")) << read(QStringLiteral("p/C.java")).toStdString();
     EXPECT_EQ(original.at(QStringLiteral("p/D.java")), read(QStringLiteral("p/D.java")));
     EXPECT_EQ(original.at(QStringLiteral("p/E.java")), read(QStringLiteral("p/E.java")));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("bk")))) << "no backups, no undo record";
+    EXPECT_TRUE(QDir(jrefactor::backupRoot(dir.path())).isEmpty()) << "no backups, no undo record";
     compiles();
 }
 

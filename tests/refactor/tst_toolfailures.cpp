@@ -10,11 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -162,23 +166,65 @@ TEST_F(FullPackageTest, TheEditedFileOnAFullDiskIsReportedWithoutWaiting)
     EXPECT_EQ(original, javafixture::files(dir.path()));
 }
 
-TEST_F(FullPackageTest, AnUndoOntoAFullDiskFailsKeepsTheRecordAndWorksOnceThereIsRoom)
+// All or nothing: the file restored before the one that found the disk full gets back what
+// the refactoring left in it; the file on the full disk has a second name and keeps its time.
+TEST_F(FullPackageTest, AnUndoOntoAFullDiskChangesNothingKeepsTheRecordAndWorksOnceThereIsRoom)
 {
+    const QString b = dir.filePath(sources[1]);
+    const QString secondName = dir.filePath(QStringLiteral("src/q/B.java.link"));
+    ASSERT_EQ(::link(QFile::encodeName(b).constData(), QFile::encodeName(secondName).constData()), 0);
     int exitCode = -1;
     const QString applied = run(QStringLiteral("--apply --rename src/p/A.java:4:23 baz"), &exitCode);
     ASSERT_EQ(0, exitCode) << applied.toStdString();
     const std::map<QString, QByteArray> renamed = javafixture::files(dir.path());
     ASSERT_TRUE(renamed.at(QStringLiteral("src/q/B.java")).contains("A.baz()"));
+    const QFileInfo beforeUndo(b);
     ASSERT_TRUE(disk.fill());
     const QString failed = run(QStringLiteral("--undo"), &exitCode);
     EXPECT_EQ(1, exitCode) << failed.toStdString();
-    EXPECT_TRUE(lines(failed).contains(QStringLiteral("failed src/q/B.java: restore failed: No space left on device"))) << failed.toStdString();
-    EXPECT_FALSE(failed.contains(QLatin1String("undone"))) << failed.toStdString();
-    EXPECT_EQ(renamed.at(QStringLiteral("src/q/B.java")), javafixture::files(dir.path()).at(QStringLiteral("src/q/B.java")));
+    const QStringList out = lines(failed);
+    EXPECT_TRUE(out.contains(QStringLiteral("restored src/p/A.java"))) << failed.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("failed src/q/B.java: restore failed: No space left on device"))) << failed.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("put back src/p/A.java"))) << failed.toStdString();
+    EXPECT_TRUE(out.value(out.size() - 1).startsWith(QLatin1String("not undone: every file is as the refactoring left it"))) << failed.toStdString();
+    EXPECT_EQ(renamed, javafixture::files(dir.path()));
+    EXPECT_EQ(beforeUndo.lastModified(), QFileInfo(b).lastModified());
     ASSERT_TRUE(disk.empty());
     const QString undone = run(QStringLiteral("--undo"), &exitCode);
     EXPECT_EQ(0, exitCode) << undone.toStdString();
     EXPECT_EQ(original, javafixture::files(dir.path()));
+    QFile link(secondName);
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.at(sources[1]), link.readAll()) << "the second name shows the restored text";
+}
+
+// The tool reads every Java file below the package root: backups there would be read as
+// sources by the next run, so such a backup root is refused before anything is read.
+TEST(ToolFailuresTest, ABackupRootInsideTheSourcesIsRefused)
+{
+    QTemporaryDir dir;
+    const QStringList sources{QStringLiteral("src/geo/Circle.java"), QStringLiteral("src/geo/Main.java")};
+    writeText(dir.filePath(sources[0]), circle);
+    writeText(dir.filePath(sources[1]), mainClass);
+    const std::map<QString, QByteArray> before = javafixture::files(dir.path());
+    for (const char* root : {"src", "src/geo/bk", "./src/../src/x"}) {
+        SCOPED_TRACE(root);
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(jrefactor::toolPath(), QStringList{QStringLiteral("--backup-root"), QLatin1String(root), QStringLiteral("--apply"),
+                                                         QStringLiteral("--rename"), QStringLiteral("src/geo/Circle.java:10:19"), QStringLiteral("size")}
+                                                 + sources);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(2, process.exitCode());
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QLatin1String("inside the source folder")));
+        EXPECT_EQ(before, javafixture::files(dir.path()));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QLatin1String(root) + QStringLiteral("/_refactorbackup"))));
+    }
+    // Beside the sources it is taken.
+    int exitCode = -1;
+    const QString output = jrefactor::run(dir.path(), QStringLiteral("--backup-root bk --apply --rename src/geo/Circle.java:10:19 size"), sources, &exitCode);
+    EXPECT_EQ(0, exitCode) << output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("bk/_refactorbackup"))));
 }
 
 namespace {
