@@ -7,11 +7,10 @@
 #include "codemodel/PackageManager.h"
 #include "codemodel/TagLibraryRegistry.h"
 #include "foundation/PathUtils.h"
-#include "foundation/XmlNesting.h"
+#include "foundation/XmlDocument.h"
 
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -62,19 +61,6 @@ QString extensionOf(const QString& path)
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const int dot = int(name.lastIndexOf(QLatin1Char('.')));
     return dot < 0 ? QString() : name.mid(dot).toLower();
-}
-
-// Reads and parses a whole file; false when it cannot be read or is no XML.
-bool loadXmlFile(const QString& path, TiXmlDocument& document)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (!checkXmlNesting(bytes))
-        return false;
-    document.Parse(bytes.constData());
-    return !document.Error();
 }
 
 QString webXmlPath(const TagLibraryRegistry& registry)
@@ -143,7 +129,7 @@ void PackageManager::scanTldFile(const QString& path)
     // A descriptor that is still being written settles first.
     QThread::msleep(100);
     TiXmlDocument document;
-    if (loadXmlFile(path, document))
+    if (LoadXmlFile(document, path))
         registerTldDocument(document, *registry, path);
 }
 
@@ -166,13 +152,8 @@ void PackageManager::scanJarForTlds(const QString& archivePath)
             // Only the bytes actually read are parsed, whatever size the header claims.
             std::vector<uint8_t> bytes;
             if (reader->readCurrentEntry(bytes)) {
-                std::string text(bytes.begin(), bytes.end());
                 TiXmlDocument document;
-                const bool nestingBounded =
-                    xmlNestingDepth(text.data(), text.size(), MaxXmlNestingDepth) <= MaxXmlNestingDepth;
-                if (nestingBounded)
-                    document.Parse(text.c_str());
-                if (nestingBounded && !document.Error())
+                if (ParseXmlText(document, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))))
                     registerTldDocument(document, *registry, archivePath + QLatin1Char('/') + name);
             }
         }
@@ -195,7 +176,7 @@ void PackageManager::readWebXmlTaglibs()
     if (time == webXmlTime)
         return;
     TiXmlDocument document;
-    if (!loadXmlFile(path, document))
+    if (!LoadXmlFile(document, path))
         return; // read again next time: the time stays
     const TiXmlElement* root = firstChildElement(&document);
     for (const TiXmlElement* node = firstChildElement(root); node; node = node->NextSiblingElement()) {

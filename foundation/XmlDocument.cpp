@@ -8,44 +8,79 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool LoadXmlFile(TiXmlDocument& document, const QString& path, TiXmlEncoding encoding)
+namespace {
+
+// TinyXML reads a character's whole UTF-8 sequence whatever its bytes, so a lead byte at the
+// end of the text would take it past the end: the text is followed by more NUL bytes than
+// any sequence is long.
+constexpr int TextPadding = 4;
+
+bool refuse(TiXmlDocument& document, QString* error, const QString& reason)
+{
+    document.ClearError();
+    document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// TinyXML's file load: "\r\n" and a lone "\r" become "\n".
+QByteArray withLineFeeds(QByteArray bytes)
+{
+    if (!bytes.contains('\r'))
+        return bytes;
+    qsizetype out = 0;
+    for (qsizetype in = 0; in < bytes.size(); ++in) {
+        if (bytes[in] == '\r') {
+            bytes[out++] = '\n';
+            if (in + 1 < bytes.size() && bytes[in + 1] == '\n')
+                ++in;
+        } else {
+            bytes[out++] = bytes[in];
+        }
+    }
+    bytes.truncate(out);
+    return bytes;
+}
+
+} // namespace
+
+bool ParseXmlText(TiXmlDocument& document, const QByteArray& text, TiXmlEncoding encoding, QString* error)
+{
+    document.Clear();
+    const qsizetype nul = text.indexOf('\0');
+    QByteArray buffer = nul < 0 ? text : text.left(nul);
+    QString reason;
+    if (!checkXmlNesting(buffer, &reason, encoding))
+        return refuse(document, error, reason);
+    buffer.append(TextPadding, '\0');
+    document.Parse(buffer.constData(), nullptr, encoding);
+    if (!document.Error())
+        return true;
+    if (error) {
+        *error = QStringLiteral("%1 (line %2, column %3)")
+                     .arg(QString::fromUtf8(document.ErrorDesc()))
+                     .arg(document.ErrorRow())
+                     .arg(document.ErrorCol());
+    }
+    return false;
+}
+
+bool LoadXmlFile(TiXmlDocument& document, const QString& path, TiXmlEncoding encoding, QString* error)
 {
     document.SetValue(path.toLocal8Bit().toStdString());
-    const QByteArray native = QFile::encodeName(path);
-    FILE* file = std::fopen(native.constData(), "rb");
-    if (!file) {
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         // TinyXML keeps the first error it was given.
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+        if (error)
+            *error = file.errorString();
         return false;
     }
-    // The text is checked for its nesting before TinyXML, which recurses per level, sees it.
-    QByteArray bytes;
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, qsizetype(got));
-    const bool readFailed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readFailed) {
-        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
-    if (bytes.isEmpty()) {
-        document.SetError(TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
-    if (!checkXmlNesting(bytes)) {
-        document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
-    FILE* memory = ::fmemopen(bytes.data(), size_t(bytes.size()), "rb");
-    if (!memory) {
-        document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
-        return false;
-    }
-    const bool loaded = document.LoadFile(memory, encoding);
-    std::fclose(memory);
-    return loaded;
+    return ParseXmlText(document, withLineFeeds(bytes), encoding, error);
 }
 
 namespace {

@@ -214,7 +214,9 @@ bool AdmJspProject::readServerProfile(const TiXmlElement* section)
     AdmServer named;
     named.setName(AdmXml::attr(profile, "name"));
     named.setHomePath(AdmXml::attr(profile, "homepath"));
-    named.setPort(AdmXml::leadingInt(AdmXml::attr(profile, "port")));
+    // Bounded as the settings' profiles are, so that the profile the project names is found.
+    if (auto port = AdmXml::attrIfPresent(profile, "port"))
+        named.setPort(AdmXml::boundedPort(*port, QStringLiteral("%1: server profile \"%2\"").arg(getPath(), named.getName())));
     const AdmServerList& list = serverList();
     if (!list.isEmpty()) {
         AdmServer* found = list.findEqual(named);

@@ -20,11 +20,8 @@ AdmRemoteDebugProfile* AdmRemoteDebugProfile::fromXml(const TiXmlElement* e)
     auto* p = new AdmRemoteDebugProfile;
     p->setName(AdmXml::attr(e, "name"));
     p->host = AdmXml::attr(e, "host");
-    const QString port = AdmXml::attr(e, "port");
-    if (auto n = AdmXml::strictInt(port))
-        p->port = *n;
-    else if (!port.isEmpty())
-        AdmXml::log("ProjectMaintenance", 1, QStringLiteral("Remote debug profile \"%1\": port \"%2\" is not a number").arg(p->getName(), port));
+    if (auto port = AdmXml::attrIfPresent(e, "port"))
+        p->port = AdmXml::boundedPort(*port, QStringLiteral("Remote debug profile \"%1\"").arg(p->getName()));
     p->startupPath = AdmXml::attr(e, "startupPath");
     return p;
 }

@@ -1,7 +1,6 @@
 #include "project/AdmServer.h"
 
 #include "foundation/FileUtils.h"
-#include "foundation/PortNumber.h"
 #include "foundation/PathUtils.h"
 #include "foundation/ProcessUtils.h"
 #include "project/AdmClasspath.h"
@@ -285,17 +284,10 @@ std::unique_ptr<AdmServer> serverFromXml(const TiXmlElement* element)
         server->setName(*v);
     if (auto v = AdmXml::attrIfPresent(element, "homepath"))
         server->setHomePath(*v);
-    if (auto v = AdmXml::attrIfPresent(element, "port")) {
-        // A port outside the ports there are is read as none (0): the server's start takes a
-        // free one, as for a profile without a port.
-        int port = AdmXml::leadingInt(*v);
-        if (port != 0 && !PortNumber::isValid(port)) {
-            AdmXml::log("LoadFile", 1, QStringLiteral("Server profile \"%1\": port %2 lies outside %3 to %4; a free port is taken")
-                                           .arg(server->getName()).arg(port).arg(PortNumber::Lowest).arg(PortNumber::Highest));
-            port = 0;
-        }
-        server->setPort(port);
-    }
+    // A port outside the ports there are is moved to the nearest one, as an option's number is:
+    // the profile stays one that its dialog accepts.
+    if (auto v = AdmXml::attrIfPresent(element, "port"))
+        server->setPort(AdmXml::boundedPort(*v, QStringLiteral("Server profile \"%1\"").arg(server->getName())));
     readClasspathContainers(server->libraryContainers(), element->FirstChildElement("libcontainers"), nullptr);
     return server;
 }

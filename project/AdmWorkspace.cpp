@@ -10,6 +10,7 @@
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
 #include "project/ProjectFileFrame.h"
+#include "project/UnreadableFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -436,7 +437,7 @@ void AdmWorkspace::loadWorkspaceState()
     QString error;
     const QString path = getStatePath();
     QStringList missing;
-    if (AdmXml::load(path, doc, &error)) {
+    if (loadProjectFamilyFile(path, doc, &error)) {
         const TiXmlElement* bookmarks = findTargetSection(doc, QStringLiteral("bookmarks"));
         if (bookmarks) {
             if (bookmarks->Attribute("nextnewbookmarkid"))
@@ -487,8 +488,11 @@ void AdmWorkspace::loadWorkspaceState()
             if (!toActivate.isEmpty())
                 roles().documents->activateDocument(toActivate);
         }
-    } else if (QFileInfo::exists(path)) {
-        AdmXml::log(kLog, 1, QStringLiteral("Cannot read workspace state %1: %2").arg(path, error));
+    } else if (QFileInfo(path).size() > 0 || QFileInfo(path).isSymLink()) {
+        // A damaged state file is told, and moved aside before the next save writes a new one:
+        // what it still holds stays for the user. An empty one holds nothing to keep.
+        UnreadableFile::setAside(path, error, QStringLiteral("Open documents, bookmarks, breakpoints and watches are not restored."),
+                                 *roles().prompts);
     }
     for (const QString& name : missing)
         roles().prompts->showMessage(QStringLiteral("Error: %1 not found.").arg(name), ProjectPrompts::ErrorIcon);

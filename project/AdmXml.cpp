@@ -2,11 +2,13 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/Log.h"
-#include "foundation/XmlNesting.h"
+#include "foundation/PortNumber.h"
+#include "foundation/XmlDocument.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace AdmXml {
@@ -40,8 +42,6 @@ bool load(const QString& path, TiXmlDocument& doc, QString* error, bool* hadBom)
     }
     if (hadBom)
         *hadBom = data.startsWith("\xEF\xBB\xBF");
-    if (!checkXmlNesting(data, error))
-        return false;
     // Texts are read as UTF-8 and written back as UTF-8: bytes that are not UTF-8 would come
     // back as replacement characters, so such a file counts as unreadable and stays as it is.
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -51,17 +51,13 @@ bool load(const QString& path, TiXmlDocument& doc, QString* error, bool* hadBom)
             *error = QStringLiteral("the file holds bytes that are not UTF-8 text");
         return false;
     }
-    doc.Parse(data.constData(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error() || !doc.RootElement()) {
-        if (error) {
-            if (doc.Error())
-                *error = QStringLiteral("%1 (line %2, column %3)")
-                             .arg(QString::fromUtf8(doc.ErrorDesc()))
-                             .arg(doc.ErrorRow())
-                             .arg(doc.ErrorCol());
-            else
-                *error = QStringLiteral("no root element");
-        }
+    if (!ParseXmlText(doc, data, TIXML_ENCODING_UTF8, error)) {
+        doc.Clear();
+        return false;
+    }
+    if (!doc.RootElement()) {
+        if (error)
+            *error = QStringLiteral("no root element");
         doc.Clear();
         return false;
     }
@@ -154,6 +150,16 @@ std::optional<int> strictInt(const QString& text)
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+int boundedPort(const QString& text, const QString& owner)
+{
+    const int read = leadingInt(text.trimmed());
+    const int port = std::clamp(read, PortNumber::Lowest, PortNumber::Highest);
+    if (port != read || !strictInt(text))
+        log("LoadFile", 1, QStringLiteral("%1: port \"%2\" lies outside %3 to %4; %5 is used")
+                               .arg(owner, text).arg(PortNumber::Lowest).arg(PortNumber::Highest).arg(port));
+    return port;
 }
 
 void log(const char* category, int level, const QString& text)

@@ -1,6 +1,7 @@
 #include "project/TomcatInstanceMaker.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/XmlDocument.h"
 #include "project/AdmServer.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ bool TomcatInstanceMaker::create(const QString& folder, int httpPort, int contro
 int TomcatInstanceMaker::httpPort(const QString& folder)
 {
     TiXmlDocument doc;
-    if (!doc.LoadFile((folder + QStringLiteral("/conf/server.xml")).toUtf8().constData()))
+    if (!LoadXmlFile(doc, folder + QStringLiteral("/conf/server.xml")))
         return 0;
     const TiXmlElement* server = doc.FirstChildElement("Server");
     for (const TiXmlElement* service = server ? server->FirstChildElement("Service") : nullptr; service;

@@ -3,6 +3,7 @@
 #include "projectui/PageControls.h"
 
 #include "foundation/TextFiles.h"
+#include "foundation/XmlDocument.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
@@ -124,8 +125,8 @@ void DlgFileGeneral::LoadTemplates()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         TiXmlDocument document;
-        document.Parse(file.readAll().constData(), nullptr, TIXML_ENCODING_UTF8);
-        const TiXmlElement* general = document.Error() ? nullptr : generalOf(document);
+        const bool parsed = ParseXmlText(document, file.readAll(), TIXML_ENCODING_UTF8);
+        const TiXmlElement* general = parsed ? generalOf(document) : nullptr;
         if (!general)
             continue;
         const char* extensionValue = general->Attribute("extension");

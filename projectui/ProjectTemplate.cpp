@@ -1,6 +1,7 @@
 #include "projectui/ProjectTemplate.h"
 
 #include "foundation/TextFiles.h"
+#include "foundation/XmlDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,7 @@ bool loadInfo(const QString& path, TiXmlDocument& document)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    document.Parse(bytes.constData(), nullptr, TIXML_ENCODING_UTF8);
-    return !document.Error();
+    return ParseXmlText(document, file.readAll(), TIXML_ENCODING_UTF8);
 }
 
 QString attribute(const TiXmlElement* element, const char* name)

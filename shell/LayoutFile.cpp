@@ -1,6 +1,7 @@
 #include "shell/LayoutFile.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/XmlNesting.h"
 #include "platform/AppFolders.h"
 
 #include <QFile>
@@ -45,16 +46,22 @@ QString LayoutFile::defaultPath()
     return AppFolders::perUserFolder() + QStringLiteral("/layout_") + QLatin1String(Version) + QStringLiteral(".xml");
 }
 
-static void readElement(QXmlStreamReader& r, LayoutFile::Element& e)
+// Reads the element the reader stands on; a document nested deeper than the program's XML
+// files may be is an error, before the recursion gets that deep.
+static void readElement(QXmlStreamReader& r, LayoutFile::Element& e, int depth = 1)
 {
+    if (depth > MaxXmlNestingDepth) {
+        r.raiseError(QStringLiteral("XML elements nested more than %1 levels deep").arg(MaxXmlNestingDepth));
+        return;
+    }
     e.name = r.name().toString();
     for (const QXmlStreamAttribute& a : r.attributes())
         e.attributes.append({ a.name().toString(), a.value().toString() });
-    while (!r.atEnd()) {
+    while (!r.atEnd() && !r.hasError()) {
         r.readNext();
         if (r.isStartElement()) {
             LayoutFile::Element c;
-            readElement(r, c);
+            readElement(r, c, depth + 1);
             e.children.append(std::move(c));
         } else if (r.isCharacters() && !r.isWhitespace()) {
             e.text += r.text();

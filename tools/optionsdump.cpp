@@ -6,6 +6,7 @@
 // "options" and "startupPage" sections, one line per element in file order.
 
 #include "ToolPrompts.h"
+#include "ToolProjectPrompts.h"
 
 #include "options/DlgOptions.h"
 #include "options/DlgOptionsBase.h"
@@ -64,7 +65,11 @@ int main(int argc, char** argv)
     const QString settingsFile = args.first();
     CGlobalSetting::setSettingsFilePath(settingsFile);
     CGlobalSetting* settings = CGlobalSetting::getInstance();
-    settings->loadSettings();
+    // A settings file that cannot be read is set aside and told; the tool then shows nothing.
+    ToolProjectPrompts settingsPrompts;
+    settings->loadSettings(settingsPrompts);
+    if (settingsPrompts.told())
+        return 1;
     settings->fileTypes().loadSettings(settingsFile);
 
     DlgOptions dialog;

@@ -2,11 +2,13 @@
 //   projtree WORKSPACE [--expand] [--compatible on|off]
 #include "projectui/PanProjectManager.h"
 #include "tools/ToolPrompts.h"
+#include "tools/ToolProjectPrompts.h"
 #include "projectui/ProjectManagerHost.h"
 #include "projectui/ProjectTreeDump.h"
 
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
+#include "project/ProjectRoles.h"
 
 #include <QApplication>
 
@@ -58,14 +60,18 @@ int main(int argc, char** argv)
     if (path.isEmpty())
         return usage();
 
+    // A project file of the workspace that cannot be read is told and makes the tool fail.
+    ToolProjectPrompts projectPrompts;
+    ProjectRoles roles = ProjectRoles::quiet();
+    roles.prompts = &projectPrompts;
     ToolHost host;
-    host.m_workspace = std::make_unique<AdmWorkspace>();
+    host.m_workspace = std::make_unique<AdmWorkspace>(roles);
     host.m_workspace->setWorkspacePath(path);
     if (!host.m_workspace->loadWorkspaceFile()) {
         std::fprintf(stderr, "projtree: cannot load %s: %s\n", qPrintable(path), qPrintable(host.m_workspace->lastError()));
         return 1;
     }
-    int status = 0;
+    int status = projectPrompts.told() ? 1 : 0;
     {
         PanProjectManager pane(host);
         if (compatible >= 0)

@@ -6,6 +6,7 @@
 // Diagnostics go to stderr. Exit 0 ok, 1 failure, 2 usage.
 #include "WebRunRig.h"
 #include "tools/ToolPrompts.h"
+#include "tools/ToolProjectPrompts.h"
 
 #include "project/CPreCompileJspMap.h"
 #include "project/JspServletMap.h"
@@ -110,13 +111,20 @@ int run(const QStringList& args)
 
     CGlobalSetting::setSettingsFilePath(QFileInfo(settings).absoluteFilePath());
     CGlobalSetting* s = CGlobalSetting::getInstance();
-    s->loadSettings();
+    // A settings file that cannot be read is set aside and told, and nothing is run.
+    ToolProjectPrompts settingsPrompts;
+    s->loadSettings(settingsPrompts);
+    if (settingsPrompts.told())
+        return 1;
     s->loadCompilers();
     s->loadServers();
 
     WebRunRig rig;
     QString error;
     if (!rig.open(QFileInfo(projectFile).absoluteFilePath(), &error)) {
+        // What the project model told first (why the project file could not be read).
+        for (const QString& message : rig.messages)
+            err(QStringLiteral("message ") + QString(message).replace(QLatin1Char('\n'), QLatin1String(" | ")));
         err(error);
         return 1;
     }

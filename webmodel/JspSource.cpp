@@ -15,6 +15,7 @@
 #include "foundation/KillThreadException.h"
 #include "foundation/Log.h"
 #include "foundation/LogCategory.h"
+#include "foundation/XmlDocument.h"
 #include "analysis/JavaStatement.h"
 #include "parsers/java/JavaParse.h"
 #include "parsers/java/MemoryInputBuffer.h"
@@ -88,7 +89,7 @@ std::vector<std::string> tagNamesOfDescriptor(const QString& location)
     if (xml.empty())
         return names;
     TiXmlDocument document;
-    document.Parse(xml.c_str());
+    ParseXmlText(document, QByteArray::fromStdString(xml));
     const TiXmlElement* root = document.RootElement();
     for (const TiXmlElement* tag = root ? root->FirstChildElement("tag") : nullptr; tag; tag = tag->NextSiblingElement("tag"))
         if (const TiXmlElement* name = tag->FirstChildElement("name"))

@@ -142,8 +142,7 @@ bool PanAntView::LoadBuildFile()
     const QString text = m_services.editors->openDocumentText(path);
     bool loaded = false;
     if (!text.isNull()) {
-        document.Parse(text.toUtf8().constData(), nullptr, TIXML_DEFAULT_ENCODING);
-        loaded = !document.Error();
+        loaded = ParseXmlText(document, text.toUtf8(), TIXML_DEFAULT_ENCODING);
     } else {
         loaded = LoadXmlFile(document, path, TIXML_ENCODING_UTF8);
     }

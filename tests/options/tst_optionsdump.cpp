@@ -1,6 +1,9 @@
 #include "support/GoldenFile.h"
+#include "support/ToolRun.h"
+#include "support/TrickyXml.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -69,5 +72,37 @@ TEST(OptionsDump, RefusedEditsAndUnknownPagesFail)
         int code = 0;
         runDump(home, QStringList{settings} + c.args, &code);
         EXPECT_EQ(code, 1) << qPrintable(c.args.join(QLatin1Char(' ')));
+    }
+}
+
+// The tools that read the settings file tell a file of the table, set it aside, print nothing
+// of it and fail, without a crash.
+TEST(OptionsDump, SettingsThatHideTheirNestingAreToldAndTheToolsFail)
+{
+    for (const TrickyXml& c : trickyXmlDeepest("settings", "version=\"030001\"")) {
+        for (const QString tool : {QStringLiteral("optionsdump"), QStringLiteral("profiles")}) {
+            SCOPED_TRACE((tool + QStringLiteral(": ") + c.name).toStdString());
+            QTemporaryDir home;
+            const QString settings = home.path() + QStringLiteral("/settings.xml");
+            QFile f(settings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+            f.close();
+            const QStringList args = tool == QLatin1String("optionsdump")
+                                         ? QStringList{settings}
+                                         : QStringList{QStringLiteral("--settings"), settings, QStringLiteral("servers"), QStringLiteral("close")};
+            const ToolRun run = runTool(tool, args, home.path());
+            EXPECT_FALSE(run.crashed);
+            EXPECT_NE(run.exitCode, 0);
+            const QString told = run.out + run.err;
+            // The profiles tool names the settings' folder "$DIR".
+            const QString shown = tool == QLatin1String("profiles") ? QStringLiteral("$DIR/settings.xml") : settings;
+            for (const QString& part : {QStringLiteral("The file ") + shown + QStringLiteral(" cannot be read: ") + trickyXmlFault(),
+                                        QStringLiteral("It is kept as ") + shown + QStringLiteral(".bak")})
+                EXPECT_TRUE(told.contains(part)) << part.toStdString() << " not in " << told.toStdString();
+            QFile kept(settings + QStringLiteral(".bak"));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.bytes);
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "ProjectTestSupport.h"
+#include "support/TrickyXml.h"
 
 #include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
@@ -271,27 +272,64 @@ TEST_F(WorkspaceTest, RenamedWorkspaceLooksForTheStateFileUnderItsNewName)
     EXPECT_TRUE(QFile::exists(ws + QStringLiteral("/Main.cwi")));
 }
 
-TEST_F(WorkspaceTest, BrokenStateFilesRestoreNothingAndAreNeverOverwritten)
+// A state file that cannot be read restores nothing; the user is told which file, what is
+// wrong and where it is kept, and the next save writes a new one beside the kept bytes.
+TEST_F(WorkspaceTest, BrokenStateFilesAreToldKeptAsideAndStartedAnew)
 {
-    const char* cases[] = {
-        "<project><target name='bookmarks' nextnewbookmarkid='3'><bookmark name='x'",  // truncated
-        "<state><target name='bookmarks'><bookmark name='x'/></target></state>",       // wrong root
+    QList<TrickyXml> cases = {
+        {QStringLiteral("truncated"), "<project><target name='bookmarks' nextnewbookmarkid='3'><bookmark name='x'"},
+        {QStringLiteral("wrong root"), "<state><target name='bookmarks'><bookmark name='x'/></target></state>"},
     };
-    for (const char* bytes : cases) {
+    cases += trickyXmlTable("project", "version=\"030001\"");
+    const QString path = ws + QStringLiteral("/Main.cwi");
+    for (const TrickyXml& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         auto w = open();
-        QFile f(ws + QStringLiteral("/Main.cwi"));
+        QFile::remove(path + QStringLiteral(".bak"));
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        f.write(c.bytes);
         f.close();
         host.setNextNewBookmarkId(0);
+        host.messages.clear();
         w->loadWorkspaceState();
-        EXPECT_TRUE(w->bookmarks().empty()) << bytes;
-        EXPECT_EQ(host.nextNewBookmarkId(), 0) << bytes;
-        EXPECT_FALSE(w->saveWorkspaceState()) << bytes;
-        EXPECT_TRUE(w->lastError().startsWith(QStringLiteral("the existing file cannot be read"))) << bytes;
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray(bytes));
-        f.close();
+        EXPECT_TRUE(w->bookmarks().empty());
+        EXPECT_EQ(host.nextNewBookmarkId(), 0);
+        ASSERT_EQ(host.messages.size(), 1);
+        for (const QString& part : {QStringLiteral("The file ") + path + QStringLiteral(" cannot be read: "),
+                                    QStringLiteral("It is kept as ") + path + QStringLiteral(".bak"),
+                                    QStringLiteral("bookmarks, breakpoints and watches are not restored")})
+            EXPECT_TRUE(host.messages[0].contains(part)) << part.toStdString() << " not in " << host.messages[0].toStdString();
+        EXPECT_EQ(readAll(path + QStringLiteral(".bak")), c.bytes);
+        EXPECT_TRUE(w->saveWorkspaceState());
+        EXPECT_EQ(sectionNames(path), (QStringList{"workspacelayout", "bookmarks", "breakpoints", "watches"}));
+        EXPECT_EQ(readAll(path + QStringLiteral(".bak")), c.bytes);
+    }
+}
+
+// Workspace and project files of the table are refused with the reason, and load nothing.
+TEST_F(WorkspaceTest, WorkspaceAndProjectFilesThatHideTheirNestingAreRefused)
+{
+    for (const TrickyXml& c : trickyXmlTable("project", "version=\"030001\"")) {
+        SCOPED_TRACE(c.name.toStdString());
+        for (const QString name : {QStringLiteral("Tricky.cws"), QStringLiteral("Tricky.cpj")}) {
+            const QString path = ws + QLatin1Char('/') + name;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+            f.close();
+            host.messages.clear();
+            if (name.endsWith(QStringLiteral(".cws"))) {
+                auto w = open(name);
+                EXPECT_FALSE(loaded);
+                EXPECT_TRUE(w->lastError().contains(trickyXmlFault())) << w->lastError().toStdString();
+            } else {
+                EXPECT_EQ(openProjectFile(path, host.roles()), nullptr);
+                ASSERT_EQ(host.messages.size(), 1);
+                EXPECT_TRUE(host.messages[0].contains(trickyXmlFault())) << host.messages[0].toStdString();
+            }
+            EXPECT_EQ(readAll(path), c.bytes);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ProjectTestSupport.h"
+#include "support/TrickyXml.h"
 
 #include "project/AdmCompiler.h"
 #include "project/AdmFileTypes.h"
@@ -208,7 +209,7 @@ TEST_F(SettingsTest, UnreadableFileIsKeptAsideAtReadBesideEarlierCopiesAndTheUse
 }
 
 // Numbers of the file outside the limits the option table declares are taken to the nearer
-// limit, and so written back; a server's port outside 1 to 65535 is read as none.
+// limit, and so written back; a server's port too.
 TEST_F(SettingsTest, NumbersOutsideTheirLimitsAreReadAsTheNearerLimit)
 {
     QDir().mkpath(QFileInfo(sandbox.settingsPath).absolutePath());
@@ -242,7 +243,7 @@ TEST_F(SettingsTest, NumbersOutsideTheirLimitsAreReadAsTheNearerLimit)
     for (const auto& server : s().serverProfiles().profiles())
         if (!server->isCore)
             ports << server->getPort();
-    EXPECT_EQ(ports, (QList<int>{0, 0, 8081})) << "none: the server's start takes a free port";
+    EXPECT_EQ(ports, (QList<int>{65535, 1, 8081})) << "the nearer limit, a port the profile's dialog accepts";
 }
 
 // A settings file nested 100,000 levels deep is refused before it is parsed: the defaults hold,
@@ -270,6 +271,46 @@ TEST_F(SettingsTest, SettingsNestedTooDeepAreRefusedAndKeptAside)
     EXPECT_EQ(readAll(backup), deep);
     EXPECT_EQ(sectionNames(sandbox.settingsPath), QStringList{"startupPage"});
     QFile::remove(backup);
+}
+
+// The settings and the snippet files of the table are refused at once, whatever comes before
+// their nesting: the user is told which file, what is wrong and where it is kept, the defaults
+// hold, and the JDK and server profiles read from the same file read nothing.
+TEST_F(SettingsTest, SettingsAndSnippetsThatHideTheirNestingAreToldAndKeptAside)
+{
+    struct File {
+        QString path;
+        QByteArray root;
+        QString used;
+    };
+    const File files[] = {{sandbox.settingsPath, "settings", QStringLiteral("The default settings are used.")},
+                          {CGlobalSetting::snippetFilePath(), "settings", QStringLiteral("The default snippets are used.")}};
+    QDir().mkpath(QFileInfo(sandbox.settingsPath).absolutePath());
+    for (const File& file : files) {
+        for (const TrickyXml& c : trickyXmlTable(file.root, "version=\"030001\"")) {
+            SCOPED_TRACE((file.path + QStringLiteral(": ") + c.name).toStdString());
+            CGlobalSetting::removeInstance();
+            {
+                QFile f(file.path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(c.bytes);
+            }
+            RecordingRoles host;
+            EXPECT_TRUE(s().loadSettings(host));
+            s().loadCompilers();
+            s().loadServers();
+            s().loadSnippets(false, host);
+            ASSERT_EQ(host.messages.size(), 1) << host.messages.join(QLatin1Char('|')).toStdString();
+            const QString kept = s().lastBackupPath();
+            for (const QString& part : {QStringLiteral("The file ") + file.path + QStringLiteral(" cannot be read: ") + trickyXmlFault(),
+                                        QStringLiteral("It is kept as ") + kept, file.used})
+                EXPECT_TRUE(host.messages[0].contains(part)) << part.toStdString() << " not in " << host.messages[0].toStdString();
+            EXPECT_EQ(readAll(kept), c.bytes);
+            EXPECT_NE(readAll(file.path), c.bytes) << "only a new file stands in its place";
+            EXPECT_EQ(s().port, 6000);
+            QFile::remove(kept);
+        }
+    }
 }
 
 TEST_F(SettingsTest, SaveReplacesASectionAndMovesItToTheEnd)

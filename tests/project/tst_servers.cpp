@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 #include "RecordingLauncher.h"
+#include "support/TrickyXml.h"
 
 #include "project/AdmServer.h"
 #include "project/CGlobalSetting.h"
@@ -89,7 +90,7 @@ TEST_F(ServerListTest, ProfilesDefaultAndPreinstalled)
     EXPECT_NE(dynamic_cast<AdmServerTC*>(list.profiles()[0].get()), nullptr);
     EXPECT_EQ(dynamic_cast<AdmServerTC*>(list.profiles()[1].get()), nullptr);
     EXPECT_EQ(list.profiles()[0]->getPort(), 8081);
-    EXPECT_EQ(list.profiles()[1]->getPort(), 0);
+    EXPECT_EQ(list.profiles()[1]->getPort(), 1) << "no number reads as 0, which is kept to the lowest port";
     EXPECT_EQ(list.profiles()[1]->getHomePath(), QStringLiteral("/srv/b"));
     TomcatInstanceMaker::setProgram(QString());
 }
@@ -187,4 +188,19 @@ TEST(TomcatServer, ProfileWithLibrariesGivesClassPathAndPaths)
     TiXmlElement xml = server->toXml();
     EXPECT_STREQ(xml.Attribute("type"), "1");
     EXPECT_STREQ(xml.Attribute("port"), "8090");
+}
+
+// A server instance whose server.xml is one of the table says no port, without a crash.
+TEST(TomcatInstance, AServerFileThatHidesItsNestingGivesNoPort)
+{
+    for (const TrickyXml& c : trickyXmlTable("Server", "port=\"8005\"")) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir instance;
+        QDir().mkpath(instance.path() + QStringLiteral("/conf"));
+        QFile f(instance.path() + QStringLiteral("/conf/server.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(c.bytes).replace("<a>", "<Service><Connector port=\"8080\"/>").replace("</a>", "</Service>"));
+        f.close();
+        EXPECT_EQ(TomcatInstanceMaker::httpPort(instance.path()), 0);
+    }
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "AnsweringPrompts.h"
+#include "support/TrickyXml.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,24 @@ TEST_F(NewFileTest, templatesChooseTheirImageByExactExtensionAndTheirDocumentKin
         EXPECT_EQ(documents.kinds.last(), c.kind) << c.row;
         EXPECT_EQ(documents.title, c.title);
         EXPECT_EQ(documents.text, c.text) << c.row;
+    }
+}
+
+// A template description of the table is passed over, without a crash; a sound one beside it
+// is listed.
+TEST_F(NewFileTest, descriptionsThatHideTheirNestingArePassedOver)
+{
+    for (const TrickyXml& c : trickyXmlTable("ftemplate")) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir root;
+        addTemplate(root.path(), QStringLiteral("Mixed/1"), "name=\"Sound\" templateFile=\"s.txt\"", QStringLiteral("s.txt"), "s\n");
+        write(root.path() + QStringLiteral("/Mixed/2/info.cpt"),
+              QByteArray(c.bytes).replace("<a>", "<general name=\"Tricky\">").replace("</a>", "</general>"));
+        DlgNewFile wizard(root.path(), documents);
+        DlgFileGeneral* page = wizard.page();
+        page->categories()->setCurrentItem(page->categories()->topLevelItem(0));
+        page->OnCategoryClick();
+        EXPECT_EQ(texts(page->templates()), QStringList{QStringLiteral("Sound")});
     }
 }
 

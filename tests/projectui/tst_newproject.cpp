@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include "AnsweringPrompts.h"
+#include "support/TrickyXml.h"
 
 #include <gtest/gtest.h>
 
@@ -290,4 +291,27 @@ TEST_F(NewProjectTest, anEmptyPathBoxMeansTheDefaultFolderOfProjects)
     EXPECT_EQ(QDir::cleanPath(reread->sourceFolders().front()->getPath()), QDir::cleanPath(folder + QStringLiteral("/src")));
     EXPECT_EQ(QDir::cleanPath(reread->getOutputRoot()), QDir::cleanPath(folder + QStringLiteral("/output")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/src/Main.java")));
+}
+
+// A template description of the table is passed over, without a crash; a sound one beside it
+// is listed.
+TEST(ProjectTemplates, DescriptionsThatHideTheirNestingArePassedOver)
+{
+    for (const TrickyXml& c : trickyXmlTable("ptemplate")) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir folder;
+        QDir().mkpath(folder.path() + "/1sound");
+        QDir().mkpath(folder.path() + "/2tricky");
+        QFile sound(folder.path() + "/1sound/info.cpt");
+        ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+        sound.write("<ptemplate><general name=\"Sound\" description=\"d\" icon=\"1\"/></ptemplate>");
+        sound.close();
+        QFile tricky(folder.path() + "/2tricky/info.cpt");
+        ASSERT_TRUE(tricky.open(QIODevice::WriteOnly));
+        tricky.write(QByteArray(c.bytes).replace("<a>", "<general name=\"Tricky\">").replace("</a>", "</general>"));
+        tricky.close();
+        const QList<ProjectTemplate::Info> listed = ProjectTemplate::list(folder.path());
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed[0].name, "Sound");
+    }
 }

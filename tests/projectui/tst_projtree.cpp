@@ -1,4 +1,6 @@
 #include "ProjectUiFixture.h"
+#include "support/ToolRun.h"
+#include "support/TrickyXml.h"
 
 #include <QProcess>
 
@@ -45,3 +47,26 @@ TEST(ProjtreeTool, RefusesBadArgumentsAndMissingWorkspaces)
 }
 
 } // namespace
+
+// A workspace file of the table, or one whose project file is one, is told with its fault and
+// the tool fails, without a crash.
+TEST(ProjtreeTool, WorkspacesAndProjectsThatHideTheirNestingAreToldAndTheToolFails)
+{
+    for (const TrickyXml& c : trickyXmlDeepest("project", "version=\"030001\"")) {
+        for (const bool inProject : {false, true}) {
+            SCOPED_TRACE((c.name + (inProject ? QStringLiteral(" in the project file") : QStringLiteral(" in the workspace file"))).toStdString());
+            QTemporaryDir home;
+            const QString workspace = home.path() + QStringLiteral("/ws.cws");
+            const QString project = home.path() + QStringLiteral("/p/p.cpj");
+            writeFixtureFile(workspace, inProject ? QByteArray("<?xml version=\"1.0\"?><project version=\"030001\"><target name=\"workspace\">"
+                                                               "<projs><proj>./p/p.cpj</proj></projs></target></project>")
+                                                  : c.bytes);
+            writeFixtureFile(project, c.bytes);
+            const ToolRun run = runTool(QStringLiteral("projtree"), {workspace}, home.path());
+            EXPECT_FALSE(run.crashed);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains((inProject ? project : workspace))) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(trickyXmlFault())) << run.err.toStdString();
+        }
+    }
+}

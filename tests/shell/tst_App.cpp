@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "support/TrickyXml.h"
 
 #include "editors/CGenericEditorDoc.h"
 #include "editors/CJavaEditorDoc.h"
@@ -186,6 +187,90 @@ TEST_F(AppTest, UnreadableSettingsAndSnippetsAtStartAreToldAndKeptBesideOlderCop
     for (const Case& c : cases) {
         EXPECT_EQ(readFile(c.file + ".bak2"), c.bytes);
         EXPECT_EQ(readFile(c.file + ".bak"), "an older copy");
+    }
+}
+
+// A settings file and a workspace's state file of the table, the state file named on the
+// command line: the start tells each with its fault and where it is kept, moves it aside, and
+// goes on with the defaults and the workspace; the next saves write new files beside the kept
+// bytes.
+TEST_F(AppTest, FilesThatHideTheirNestingAreToldAtStartAndKeptAside)
+{
+    const QString settings = home.perUserFolder() + "/settings.xml";
+    for (const TrickyXml& c : trickyXmlTable("settings", "version=\"030001\"")) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir folder;
+        const QString ws = makeWorkspace(folder.path());
+        const QString state = folder.path() + "/ws.cwi";
+        const QByteArray stateBytes = QByteArray(c.bytes).replace("settings", "project");
+        writeFile(settings, c.bytes);
+        QFile::remove(settings + ".bak");
+        writeFile(state, stateBytes);
+        prompts.asked.clear();
+        ASSERT_TRUE(app.InitInstance({state}));
+        ASSERT_NE(app.mainFrame()->workspace(), nullptr);
+        EXPECT_EQ(app.mainFrame()->workspace()->getPath(), ws);
+        // The project of makeWorkspace asks whether to open its older format; that is answered.
+        QStringList texts;
+        for (const auto& r : prompts.asked)
+            if (r.text.contains(" cannot be read: "))
+                texts << r.text;
+        ASSERT_EQ(texts.size(), 2) << texts.join('|').toStdString();
+        const QString files[] = {settings, state};
+        for (int i = 0; i < 2; ++i)
+            for (const QString& part : {"The file " + files[i] + " cannot be read: " + trickyXmlFault(), "It is kept as " + files[i] + ".bak"})
+                EXPECT_TRUE(texts[i].contains(part)) << qPrintable(part) << " not in: " << qPrintable(texts[i]);
+        // The periodic save writes a new state file.
+        CMainFrame* frame = app.mainFrame();
+        CGlobalSetting::getInstance()->saveWorkspaceInterval = 0;
+        qint64 t = 1000000;
+        frame->setClock([&t] { return t; });
+        t += 61;
+        frame->OnTimer();
+        frame->setClock([] { return QDateTime::currentSecsSinceEpoch(); });
+        EXPECT_TRUE(readFile(state).contains("workspacelayout")) << readFile(state).left(200).toStdString();
+        app.ExitInstance(0);
+        EXPECT_EQ(readFile(settings + ".bak"), c.bytes);
+        EXPECT_EQ(readFile(state + ".bak"), stateBytes);
+        EXPECT_TRUE(readFile(settings).contains("<settings")) << "the exit writes new settings";
+    }
+}
+
+// The program itself, started with a settings file of the table in its per-user folder: it
+// shows the message, keeps the file aside and runs on (before, it crashed on every start).
+TEST_F(AppTest, TheProgramStartsOverSettingsThatHideTheirNesting)
+{
+    const QString binary = QString(QUENDRAIL_BIN_DIR) + "/quendrail_java";
+    if (!QFileInfo::exists(binary))
+        GTEST_SKIP() << "quendrail_java is not built";
+    const QString settings = home.perUserFolder() + "/settings.xml";
+    const QString userLog = home.perUserFolder() + "/$log_tmp.txt";
+    for (const TrickyXml& c : trickyXmlDeepest("settings", "version=\"030001\"")) {
+        SCOPED_TRACE(c.name.toStdString());
+        QFile::remove(settings + ".bak");
+        QFile::remove(userLog);
+        writeFile(settings, c.bytes);
+        QProcess ide;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        ide.setProcessEnvironment(env);
+        ide.start(binary, {});
+        ASSERT_TRUE(ide.waitForStarted(30000));
+        // The message box holds the start; the program waits in it.
+        bool told = false;
+        for (int i = 0; i < 300 && !told && ide.state() == QProcess::Running; ++i) {
+            told = readFile(userLog).contains("cannot be read: " + trickyXmlFault().toUtf8());
+            if (!told)
+                ide.waitForFinished(100);
+        }
+        ide.waitForFinished(500);
+        const bool running = ide.state() == QProcess::Running;
+        ide.kill();
+        ide.waitForFinished(30000);
+        EXPECT_TRUE(running) << "the program ended: " << ide.exitStatus() << " " << ide.exitCode();
+        EXPECT_TRUE(told) << readFile(userLog).right(2000).toStdString();
+        EXPECT_EQ(readFile(settings + ".bak"), c.bytes);
     }
 }
 

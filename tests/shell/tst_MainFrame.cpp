@@ -395,3 +395,20 @@ TEST_F(MainFrameTest, RecentProjectsPopupHonoursItsLimit)
 }
 
 } // namespace
+
+// A layout file nested deeper than the program's XML files may be is refused, at 300 levels
+// as at 100,000, without a crash; one of 256 levels reads.
+TEST(LayoutFileTest, LayoutsNestedTooDeepAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/layout.xml");
+    for (const int depth : {256, 300, 100000}) {
+        SCOPED_TRACE(depth);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<?xml version=\"1.0\"?><Settings>" + QByteArray("<a>").repeated(depth - 1) + QByteArray("</a>").repeated(depth - 1) + "</Settings>");
+        f.close();
+        LayoutFile file;
+        EXPECT_EQ(file.load(path), depth <= 256);
+    }
+}

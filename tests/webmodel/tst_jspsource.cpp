@@ -3,6 +3,7 @@
 // in the element index, and its checks.
 
 #include "JsModelTestUtil.h"
+#include "support/TrickyXml.h"
 
 #include "webmodel/JspSource.h"
 
@@ -166,6 +167,28 @@ TEST(JspSource, TagNamesOfTheTagLibraries)
     std::vector<std::string> names;
     page.file->getTagLibraryTags(names);
     EXPECT_EQ(names, (std::vector<std::string>{"s:cart", "s:item"}));
+}
+
+// A tag library descriptor of the table gives no tag names, without a crash.
+TEST(JspSource, DescriptorsThatHideTheirNestingGiveNoTags)
+{
+    for (const TrickyXml& c : trickyXmlTable("taglib")) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir web;
+        QDir(web.path()).mkpath(QStringLiteral("WEB-INF/tlds"));
+        QFile tld(web.path() + QStringLiteral("/WEB-INF/tlds/shop.tld"));
+        ASSERT_TRUE(tld.open(QIODevice::WriteOnly));
+        tld.write(QByteArray(c.bytes).replace("<taglib>", "<taglib><tag><name>cart</name></tag>"));
+        tld.close();
+        TagLibraryRegistry registry(web.path());
+        registry.registerTagLibrary(QStringLiteral("urn:shop"), QStringLiteral("tlds/shop.tld"));
+        JspPage page;
+        page.file->setTagLibraryRegistry(&registry);
+        page.parse("<%@ taglib prefix=\"s\" uri=\"urn:shop\" %>\n<s:cart/>\n");
+        std::vector<std::string> names;
+        page.file->getTagLibraryTags(names);
+        EXPECT_TRUE(names.empty());
+    }
 }
 
 // The scriptlets and expressions of a page are one method body: a variable declared in a block

@@ -5,6 +5,7 @@
 #include "project/AdmFile.h"
 #include "resources/ResourceIds.h"
 #include "shell/kit/PackageManagerTreeCtrl.h"
+#include "support/TrickyXml.h"
 
 #include <gtest/gtest.h>
 
@@ -168,3 +169,30 @@ TEST(AntViewTest, FocusReloadsOnlyAfterAnOutsideSave)
 }
 
 } // namespace
+
+// A build file of the table, on disk or as the text of its open editor, shows the message of a
+// build file that cannot be read, without a crash.
+TEST(AntViewTest, BuildFilesThatHideTheirNestingShowTheMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/build.xml");
+    for (const TrickyXml& c : trickyXmlTable("project", "name=\"p\"")) {
+        for (const bool inEditor : {false, true}) {
+            SCOPED_TRACE((c.name + (inEditor ? QStringLiteral(" in the editor") : QStringLiteral(" on disk"))).toStdString());
+            writeFile(path, inEditor ? QByteArray("<project><target name=\"saved\"/></project>") : c.bytes);
+            AdmFile file(nullptr, AdmFile::Outside);
+            file.setFileName(path);
+            OpenText editors;
+            if (inEditor) {
+                editors.path = path;
+                editors.text = QString::fromUtf8(c.bytes);
+            }
+            OutlineServices services;
+            services.editors = &editors;
+            PanAntView view(services);
+            view.setFile(&file);
+            view.Reload();
+            EXPECT_EQ(rootTexts(view), QStringList{kNoBuildXml});
+        }
+    }
+}

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tools/WebRunRig.h"
+#include "support/ToolRun.h"
+#include "support/TrickyXml.h"
 
 #include "foundation/ProcessUtils.h"
 #include "project/CPreCompileJspMap.h"
@@ -443,4 +445,29 @@ TEST_F(BrokenDescriptor, TheContextsFailureFromTheServersLogIsShown)
     EXPECT_TRUE(out.contains(QStringLiteral("\nhttp 404 ") + indexUrl() + QStringLiteral("\n"))) << out.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("webrun: server: "))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("web.xml"))) << err.toStdString();
+}
+
+// A settings file of the table, or a project file of it, is told with its fault, nothing is
+// run and the tool fails, without a crash.
+TEST(WebRunTool, SettingsAndProjectsThatHideTheirNestingAreToldAndNothingRuns)
+{
+    for (const bool inProject : {false, true}) {
+        const QByteArray root = inProject ? "project" : "settings";
+        for (const TrickyXml& c : trickyXmlDeepest(root, "version=\"030001\"")) {
+            SCOPED_TRACE((c.name + (inProject ? QStringLiteral(" in the project file") : QStringLiteral(" in the settings"))).toStdString());
+            QTemporaryDir home;
+            const QString settings = home.path() + QStringLiteral("/settings.xml");
+            const QString project = home.path() + QStringLiteral("/web.cpj");
+            QFile f(inProject ? project : settings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+            f.close();
+            const ToolRun run = runTool(QStringLiteral("webrun"), {QStringLiteral("run"), project, QStringLiteral("--settings"), settings}, home.path());
+            EXPECT_FALSE(run.crashed);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(inProject ? project : settings)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(trickyXmlFault())) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        }
+    }
 }
