@@ -2,8 +2,7 @@
 
 #include "editors/EditorHost.h"
 #include "editors/LineEnds.h"
-#include "foundation/TextDecoder.h"
-#include "foundation/TextEncoder.h"
+#include "foundation/ClosedFileText.h"
 #include "editors/OccurrenceMarks.h"
 #include "editors/VemtoDoc.h"
 #include "editors/ViewEditCommands.h"
@@ -63,11 +62,11 @@ bool VemtoView::OnBeforeLoad(const char* block, qsizetype length, int encoding)
 
 bool VemtoView::LoadText(const QByteArray& bytes, const QString& path)
 {
-    const qsizetype firstLength = qMin<qsizetype>(bytes.size(), TextBlockSize);
-    int encoding = EncodingAnsi;
-    // The whole file decides: UTF-8 only when every byte of it is, else the 8-bit code page.
-    const int markLength = DetectTextEncoding(bytes.constData(), bytes.size(), encoding);
-    if (!m_initialised && !OnBeforeLoad(bytes.constData(), firstLength, encoding))
+    // Decoded as every text file is: the whole file decides, UTF-8 only when every byte of it
+    // is, else the 8-bit code page.
+    const ClosedFileText file = ClosedFileText::decode(bytes);
+    const int encoding = file.encoding();
+    if (!m_initialised && !OnBeforeLoad(bytes.constData(), qMin<qsizetype>(bytes.size(), TextBlockSize), encoding))
         return false;
     m_encoding = encoding;
     m_loading = true;
@@ -77,14 +76,8 @@ bool VemtoView::LoadText(const QByteArray& bytes, const QString& path)
     SendMessage(SCI_CLEARALL);
     // The component holds UTF-8 for every encoding; ANSI bytes become their characters.
     SendMessage(SCI_SETCODEPAGE, SC_CP_UTF8);
-    TextDecoder decoder;
-    QByteArray text;
-    text.reserve(encoding == EncodingUtf8 || encoding == EncodingUtf8Bom ? bytes.size() : bytes.size() * 3 / 2);
-    for (qsizetype at = 0; at < bytes.size(); at += TextBlockSize)
-        decoder.decode(bytes.constData() + at, qMin<qsizetype>(TextBlockSize, bytes.size() - at), encoding, markLength, text);
-    decoder.finish(text);
-    m_loadReplaced = decoder.replaced();
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.constData());
+    m_loadReplaced = file.lossy();
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(file.text().size()), file.text().constData());
     // Read-only means the file cannot be written here, or not back unchanged: bytes that the
     // decoding replaced (a lone surrogate, an odd last byte of UCS-2) would be lost.
     const QFileInfo info(path);
@@ -104,18 +97,8 @@ QByteArray VemtoView::SaveText(bool* replaced) const
     QByteArray text(length, Qt::Uninitialized);
     if (length > 0)
         copyRange(0, length, text.data());
-    QByteArray out;
     bool lost = false;
-    if (m_encoding == EncodingUtf8) {
-        out = text;
-    } else {
-        TextEncoder encoder(m_encoding, m_encoding != EncodingAnsi);
-        out.reserve(length + 3);
-        for (qsizetype at = 0; at < text.size(); at += TextBlockSize)
-            encoder.write(text.constData() + at, qMin<qsizetype>(TextBlockSize, text.size() - at), out);
-        encoder.finish(out);
-        lost = encoder.replaced();
-    }
+    QByteArray out = ClosedFileText::encode(text, m_encoding, &lost);
     if (replaced)
         *replaced = lost || m_loadReplaced;
     return out;

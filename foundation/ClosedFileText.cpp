@@ -20,18 +20,16 @@ std::optional<ClosedFileText> ClosedFileText::load(const QString& path)
 ClosedFileText ClosedFileText::decode(const QByteArray& bytes)
 {
     ClosedFileText result;
-    const qsizetype firstLength = qMin<qsizetype>(bytes.size(), TextBlockSize);
     int encoding = EncodingAnsi;
-    int markLength = 0;
-    if (firstLength >= 2)
-        markLength = DetectTextEncoding(bytes.constData(), firstLength, encoding);
+    // The whole file decides: UTF-8 only when every byte of it is.
+    const int markLength = DetectTextEncoding(bytes.constData(), bytes.size(), encoding);
     result.m_encoding = encoding;
-    if (encoding == EncodingAnsi || encoding == EncodingUtf8) {
+    if (encoding == EncodingUtf8) {
         result.m_text = bytes; // shared, no copy
         return result;
     }
     TextDecoder decoder;
-    result.m_text.reserve(bytes.size() * 3 / 2);
+    result.m_text.reserve(encoding == EncodingUtf8Bom ? bytes.size() : bytes.size() * 3 / 2);
     for (qsizetype at = 0; at < bytes.size(); at += TextBlockSize)
         decoder.decode(bytes.constData() + at, qMin<qsizetype>(TextBlockSize, bytes.size() - at), encoding, markLength,
                        result.m_text);
@@ -40,15 +38,34 @@ ClosedFileText ClosedFileText::decode(const QByteArray& bytes)
     return result;
 }
 
-QByteArray ClosedFileText::encode(const QByteArray& text) const
+QByteArray ClosedFileText::encode(const QByteArray& text, int encoding, bool* replaced)
 {
-    if (m_encoding == EncodingAnsi || m_encoding == EncodingUtf8)
+    if (replaced)
+        *replaced = false;
+    if (encoding == EncodingUtf8)
         return text;
-    TextEncoder encoder(m_encoding, true);
+    TextEncoder encoder(encoding, encoding != EncodingAnsi);
     QByteArray out;
-    out.reserve(text.size() * 2 + 3);
+    out.reserve(encoding == EncodingAnsi ? text.size() : text.size() * 2 + 3);
     for (qsizetype at = 0; at < text.size(); at += TextBlockSize)
         encoder.write(text.constData() + at, qMin<qsizetype>(TextBlockSize, text.size() - at), out);
     encoder.finish(out);
+    if (replaced)
+        *replaced = encoder.replaced();
     return out;
+}
+
+std::optional<QByteArray> ClosedFileText::encodeExactly(const QByteArray& text, QString& reason) const
+{
+    if (m_lossy) {
+        reason = QStringLiteral("holds bytes that cannot be written back unchanged in its encoding (%1)").arg(TextEncodingName(m_encoding));
+        return std::nullopt;
+    }
+    bool replaced = false;
+    QByteArray bytes = encode(text, &replaced);
+    if (replaced) {
+        reason = QStringLiteral("its encoding (%1) cannot hold the new text").arg(TextEncodingName(m_encoding));
+        return std::nullopt;
+    }
+    return bytes;
 }

@@ -46,13 +46,14 @@ int DetectTextEncoding(const char* block, qsizetype length, int& encoding)
         return 3;
     }
     // Without a mark: text that is valid UTF-8, pure ASCII included, is UTF-8; anything else
-    // is the 8-bit code page. A sequence cut by the end of the block counts as valid.
-    if (IsValidUtf8(block, length, true))
+    // is the 8-bit code page. The bytes are the whole file, so a sequence that its end cuts
+    // short is no UTF-8.
+    if (IsValidUtf8(block, length))
         encoding = EncodingUtf8;
     return 0;
 }
 
-bool IsValidUtf8(const char* bytes, qsizetype length, bool allowCutEnd)
+bool IsValidUtf8(const char* bytes, qsizetype length)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     for (qsizetype i = 0; i < length;) {
@@ -82,7 +83,7 @@ bool IsValidUtf8(const char* bytes, qsizetype length, bool allowCutEnd)
         }
         for (int k = 1; k <= need; ++k) {
             if (i + k >= length)
-                return allowCutEnd;
+                return false; // cut short by the end
             const unsigned char next = b[i + k];
             if (k == 1 ? (next < low || next > high) : !isContinuation(next))
                 return false;

@@ -22,12 +22,13 @@ int TextEncodingMarkLength(int encoding);
 // Status-bar text: "ANSI", "UCS-2BE", "UCS-2LE", "UTF-8".
 QString TextEncodingName(int encoding);
 
-// Looks at the bytes of a file (the whole file, or its first block): returns the length of
-// the mark found and writes the detected code into encoding; without a mark, bytes that are
-// valid UTF-8 (pure ASCII included) are code 4. Leaves encoding alone when nothing is
-// detected (the caller sets 0 beforehand: the 8-bit code page).
+// Looks at the whole of a file's bytes: returns the length of the mark found and writes the
+// detected code into encoding; without a mark, bytes that are valid UTF-8 (pure ASCII
+// included) are code 4, and a sequence cut short by the end of the file is no valid UTF-8.
+// Leaves encoding alone when nothing is detected (the caller sets 0 beforehand: the 8-bit
+// code page). Text files are decoded through ClosedFileText, which calls this.
 int DetectTextEncoding(const char* block, qsizetype length, int& encoding);
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values above
-// U+10FFFF). With allowCutEnd, a sequence that the end of the bytes cuts short counts as valid.
-bool IsValidUtf8(const char* bytes, qsizetype length, bool allowCutEnd);
+// U+10FFFF, no sequence cut short by the end of the bytes).
+bool IsValidUtf8(const char* bytes, qsizetype length);

@@ -196,7 +196,10 @@ void FileChange::computePreviewPositions()
 
 bool FileChange::writeText(const QString& target, const QByteArray& text, QString& reason) const
 {
-    return writeFileAtomically(target, source ? source->encode(text) : text, &reason);
+    if (!source)
+        return writeFileAtomically(target, text, &reason);
+    const std::optional<QByteArray> bytes = source->encodeExactly(text, reason);
+    return bytes && writeFileAtomically(target, *bytes, &reason);
 }
 
 bool FileChange::hasWork() const

@@ -89,12 +89,6 @@ QByteArray wholeText(QsciScintillaBase* document)
     return textRange(document, 0, int(send(document, Sci::SCI_GETLENGTH)));
 }
 
-bool readOnlyOnDisk(const QFileInfo& info)
-{
-    // The owner's write bit counts even where the user may write anyway (as root).
-    return !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
-}
-
 } // namespace
 
 SearchTxtUtil::SearchTxtUtil(SearchEditors& editors) : m_editors(editors), m_surface(std::make_unique<SearchSurface>()) {}
@@ -612,11 +606,15 @@ void SearchTxtUtil::findInFiles()
     m_outputPane->setLineInfo(0, QString(), -1, -1);
 }
 
-int SearchTxtUtil::replaceInClosedFile(const QString& path)
+int SearchTxtUtil::replaceInClosedFile(const QString& path, QString& reason)
 {
+    // Read and written back as the editor loads and saves it: its own encoding, mark and line
+    // ends, only the replaced text changed.
     const std::optional<ClosedFileText> file = ClosedFileText::load(path);
-    if (!file)
+    if (!file) {
+        reason = QStringLiteral("cannot be read");
         return -1;
+    }
     if (!mayMatch(file->text()))
         return 0;
     QsciScintillaBase* document = m_surface->load(file->text(), m_options.tabWidth);
@@ -644,36 +642,63 @@ int SearchTxtUtil::replaceInClosedFile(const QString& path)
     }
     if (replaced == 0)
         return 0;
-    // Writing back would lose bytes the decoding replaced; a read-only file stays as it is.
-    if (file->lossy() || readOnlyOnDisk(QFileInfo(path)) || !writeFileAtomically(path, file->encode(m_surface->text())))
+    const std::optional<QByteArray> bytes = file->encodeExactly(m_surface->text(), reason);
+    if (!bytes)
         return -1;
+    reason = checkReplaceable(path);
+    if (!reason.isEmpty())
+        return -1;
+    if (!writeFileAtomically(path, *bytes, &reason)) {
+        if (reason.isEmpty())
+            reason = QStringLiteral("cannot be written");
+        return -1;
+    }
     return replaced;
 }
 
 void SearchTxtUtil::replaceAll(const QString& caption, bool quiet)
 {
     int total = 0;
-    QStringList untouched;
     const bool backward = m_options.searchBackward != 0;
     // Forward order whatever the direction: open views first, then closed files.
     total += replaceInOpenViews(caption);
     const QStringList closed = m_closedFiles;
     m_options.searchBackward = 0;
+    std::vector<std::pair<QString, QString>> failures; // path, reason
     for (const QString& path : closed) {
-        const int count = replaceInClosedFile(path);
+        QString reason;
+        const int count = replaceInClosedFile(path, reason);
         if (count < 0)
-            untouched.append(QDir::toNativeSeparators(path));
+            failures.emplace_back(path, reason);
         else
             total += count;
     }
     m_options.searchBackward = backward ? 1 : 0;
+    const QString summary = QStringLiteral("%1 occurrence(s) replaced.").arg(total);
+    if (!failures.empty() && m_outputPane) {
+        // The Search pane names every file left as it was, and why; a double click opens it.
+        m_outputPane->clearLineInfos();
+        m_outputPane->edit()->clearAll();
+        m_outputPane->appendOutput(QStringLiteral(">Replace in Files\r\n"), 1);
+        m_outputPane->setLineInfo(0, QString(), -1, -1);
+        m_outputPane->beginText();
+        for (const auto& [path, reason] : failures) {
+            m_outputPane->setLineInfo(1, path, -1, 0);
+            // One line per record: a reason of several lines is joined.
+            m_outputPane->appendText(QStringLiteral("\"%1\": left unchanged: %2\r\n").arg(path, QString(reason).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        }
+        m_outputPane->flushText();
+        m_outputPane->appendOutput(summary, 1);
+        m_outputPane->setLineInfo(0, QString(), -1, -1);
+    }
     if (!quiet) {
-        QString text = QStringLiteral("%1 occurrence(s) replaced.").arg(total);
-        if (!untouched.isEmpty())
-            text += QStringLiteral("\n\nThese files could not be read or written and were left unchanged:\n")
-                    + untouched.join(QLatin1Char('\n'));
+        QString text = summary;
+        if (!failures.empty()) {
+            text += QStringLiteral("\n\nThese files were left unchanged:");
+            for (const auto& [path, reason] : failures)
+                text += QStringLiteral("\n%1: %2").arg(QDir::toNativeSeparators(path), reason);
+        }
         message(text);
     }
     m_searchRan = false;
 }
-

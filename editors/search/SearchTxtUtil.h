@@ -85,8 +85,9 @@ private:
     void forgetStart();
     bool passesMasks(const QString& path) const;
     void selectMatch(VemtoView* view, int pos, int length);
-    // Replaces every match in a closed file; the count, or -1 when it was left untouched.
-    int replaceInClosedFile(const QString& path);
+    // Replaces every match in a closed file and writes it back in its own encoding; the
+    // count, or -1 with the reason when the file was left untouched.
+    int replaceInClosedFile(const QString& path, QString& reason);
     // Each open view of the set replaces its own matches as one undo step.
     int replaceInOpenViews(const QString& caption);
     static void message(const QString& text);

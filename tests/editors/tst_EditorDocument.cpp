@@ -75,6 +75,7 @@ TEST_F(EditorDocumentTest, FilesOpenedAndSavedUntouchedComeBackByteIdentical)
         { "latin1.txt", QByteArray("A\xE9" "A caf\xE9\n"), EncodingAnsi, EolLf },
         { "invalid-utf8.txt", QByteArray("caf\xC3\xA9\xFF\n\xE4\xB8"), EncodingAnsi, EolLf },
         { "cp1252.txt", QByteArray("\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xFF\n"), EncodingAnsi, EolLf },
+        { "cut-utf8.txt", QByteArray("abc\xC3"), EncodingAnsi, EolLf }, // only whole sequences are UTF-8
         { "all-bytes.txt", allBytes(), EncodingAnsi, -1 },
         // One line without an end: the default line end, the platform's.
         { "one-line.txt", QByteArray("no end"), EncodingUtf8, EolLf },

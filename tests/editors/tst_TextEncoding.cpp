@@ -53,8 +53,9 @@ TEST(TextEncoding, DetectionFollowsMarksAndTheUtf8Scan)
         { QByteArray("\xC3\xA9\xA9"), EncodingAnsi, 0 },      // one continuation too many
         { QByteArray("\xE4\xB8" "a"), EncodingAnsi, 0 },      // a sequence cut short inside
         { QByteArray("\xF0\x9F\x98\x80"), EncodingUtf8, 0 }, // four bytes
-        { QByteArray("x\xE4\xB8"), EncodingUtf8, 0 },        // a sequence cut by the block end
-        { QByteArray("\xEF\xBB"), EncodingUtf8, 0 },         // two bytes only: no mark of 3
+        { QByteArray("x\xE4\xB8"), EncodingAnsi, 0 },        // a sequence cut by the end of the file
+        { QByteArray("abc\xC3"), EncodingAnsi, 0 },
+        { QByteArray("\xEF\xBB"), EncodingAnsi, 0 },         // two bytes only: no mark of 3, and a cut sequence
     };
     for (const Case& c : cases) {
         int encoding = EncodingAnsi;

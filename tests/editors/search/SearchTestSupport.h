@@ -99,6 +99,16 @@ protected:
         writeFile(path, bytes);
         return path;
     }
+    // Find (and replace) text in the files of a path, every file type.
+    static SearchOptions options(const QString& text, const QString& replacement = {})
+    {
+        SearchOptions o;
+        o.findText = text;
+        o.replaceText = replacement;
+        o.scope = ScopePath;
+        o.fileMasks = QStringLiteral("*.*");
+        return o;
+    }
     QStringList messages() const
     {
         QStringList texts;

@@ -14,19 +14,7 @@
 
 namespace {
 
-class FindReplaceAllTest : public SearchFixture
-{
-protected:
-    SearchOptions options(const QString& text, const QString& replacement = {})
-    {
-        SearchOptions o;
-        o.findText = text;
-        o.replaceText = replacement;
-        o.scope = 8;
-        o.fileMasks = QStringLiteral("*.*");
-        return o;
-    }
-};
+using FindReplaceAllTest = SearchFixture;
 
 TEST_F(FindReplaceAllTest, FindInFilesWritesTheGoldenTextAndOneRecordPerLine)
 {
