@@ -3,6 +3,7 @@
 #include "analysis/IncToken.h"
 #include "analysis/JavaLexerContext.h"
 #include "analysis/TextSnapshot.h"
+#include "foundation/Log.h"
 #include "parsers/java/JavaToken.h"
 #include "parsers/java/TNode.h"
 
@@ -12,15 +13,19 @@
 
 #include <algorithm>
 #include <climits>
-#include <iostream>
 #include <mutex>
 
 namespace {
 
+void traceToLog(const std::string& line)
+{
+    QLOG_DEBUG(ParseJavaCode) << line;
+}
+
 std::mutex traceMutex;
 IncTokenStreamImpl::TraceSink& traceSink()
 {
-    static IncTokenStreamImpl::TraceSink sink = [](const std::string& line) { std::cout << line << '\n'; };
+    static IncTokenStreamImpl::TraceSink sink = traceToLog;
     return sink;
 }
 
@@ -140,9 +145,9 @@ void IncTokenStreamImpl::setTraceSink(TraceSink sink)
     traceSink() = std::move(sink);
 }
 
-void IncTokenStreamImpl::setTraceToStandardOutput()
+void IncTokenStreamImpl::setTraceToLog()
 {
-    setTraceSink([](const std::string& line) { std::cout << line << '\n'; });
+    setTraceSink(traceToLog);
 }
 
 void IncTokenStreamImpl::trace(const std::string& line)

@@ -139,10 +139,10 @@ public:
     int getReuseCount() const { return reuseCount; }
     int getAddCount() const { return addCount; }
 
-    // Where the trace lines ("tokensDelta is ", "#last: ", "#reuse: ") go: the standard output
-    // stream by default; an empty sink switches them off.
+    // Where the trace lines ("tokensDelta is ", "#last: ", "#reuse: ") go: the program log at
+    // its debug level by default (never the standard output); an empty sink switches them off.
     static void setTraceSink(TraceSink sink);
-    static void setTraceToStandardOutput();
+    static void setTraceToLog();
 
 private:
     void bringUpToDate(LexerContext& lexerContext, const IncEdit& edit);

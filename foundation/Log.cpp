@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,6 +20,10 @@
 namespace {
 
 const char* const LogFileName = "$log_tmp.txt";
+const char* const DebugSwitchVariable = "QUENDRAIL_LOG_DEBUG";
+
+// Read before the log's lock is taken: a debug line costs nothing while the level is off.
+std::atomic<bool> debugLevel{false};
 
 struct LogState
 {
@@ -77,6 +82,8 @@ void LogOpen()
     if (s.openedOnce)
         return;
     s.openedOnce = true;
+    if (qEnvironmentVariableIsSet(DebugSwitchVariable))
+        LogSetDebug(true);
     // The per-user folder: the program folder is shared by every user and program.
     if (!openFileIn(s, AppFolders::perUserFolder())) {
         // Lines are then lost in the file; errors still reach stderr.
@@ -115,6 +122,16 @@ QString LogFilePath()
     return s.path;
 }
 
+void LogSetDebug(bool on)
+{
+    debugLevel.store(on, std::memory_order_relaxed);
+}
+
+bool LogDebugEnabled()
+{
+    return debugLevel.load(std::memory_order_relaxed);
+}
+
 std::string LogLinePrefix(const QTime& localTime, quint64 threadId)
 {
     std::string out;
@@ -141,17 +158,18 @@ quint64 LogCurrentThreadId()
 
 std::ostream* LogBegin(const LogCategory& category, LogLevel level)
 {
-    if (!category.isEnabled())
+    if (!category.isEnabled() || (level == LogLevel::Debug && !LogDebugEnabled()))
         return nullptr;
     LogState& s = state();
     s.lock.lock();
     // Without a file (a tool, or before the program opened its log) errors and warnings
     // still reach stderr; the rest is dropped.
-    if (!s.open && level == LogLevel::Info) {
+    const bool toFileOnly = level == LogLevel::Info || level == LogLevel::Debug;
+    if (!s.open && toFileOnly) {
         s.lock.unlock();
         return nullptr;
     }
-    std::ostream* out = level == LogLevel::Info ? static_cast<std::ostream*>(&s.file) : &s.lineBuffer;
+    std::ostream* out = toFileOnly ? static_cast<std::ostream*>(&s.file) : &s.lineBuffer;
     *out << LogLinePrefix(QTime::currentTime(), LogCurrentThreadId()) << "| *** ";
     if (*category.name())
         *out << category.name() << ": ";

@@ -14,7 +14,8 @@ class QTime;
 // The program log "$log_tmp.txt": one text file per run, emptied when it is opened.
 // A line: "HH:MM:SS.mmm " + thread id (one leading "0" below 1000) + "| *** " +
 // category name + ": " (when the name is not empty) + "ERROR: " / "WARNING: " + text.
-// Errors and warnings go to the standard error stream as well. Any thread may log; the
+// Errors and warnings go to the standard error stream as well; debug lines (the program's
+// own trace) are written only while the debug level is on. Any thread may log; the
 // log's lock is held from LogBegin to LogEnd so lines of different threads never mix.
 //
 // Write statements with the macros below:
@@ -22,7 +23,12 @@ class QTime;
 //     QLOG_ERROR(LoadClasses) << "cannot read " << path;   // QString and String as UTF-8
 // The text is not evaluated when the category is disabled.
 
-enum class LogLevel { Error = 0, Warning = 1, Info = 2 };
+enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
+
+// The debug level: off unless the environment variable QUENDRAIL_LOG_DEBUG is set when the
+// log is opened, or a caller switches it on.
+void LogSetDebug(bool on);
+bool LogDebugEnabled();
 
 // Opens the log once per process, in the per-user folder. Only the IDE opens it, after its
 // single-instance check, so that a second start or a tool never empties it. Later calls do
@@ -39,7 +45,8 @@ bool LogIsOpen();
 QString LogFilePath();
 
 // Starts a line and returns the stream to write its text to, holding the log's lock; null
-// (and no lock held) when the log is not open or the category is disabled.
+// (and no lock held) when the log is not open, the category is disabled or the line is a
+// debug line while the debug level is off.
 std::ostream* LogBegin(const LogCategory& category, LogLevel level);
 // Ends the line begun by LogBegin and leaves the lock. A null stream does nothing.
 void LogEnd(std::ostream* stream);
@@ -90,3 +97,4 @@ private:
 #define QLOG_ERROR(name) QLOG_AT(LogCategories::name, LogLevel::Error)
 #define QLOG_WARNING(name) QLOG_AT(LogCategories::name, LogLevel::Warning)
 #define QLOG_INFO(name) QLOG_AT(LogCategories::name, LogLevel::Info)
+#define QLOG_DEBUG(name) QLOG_AT(LogCategories::name, LogLevel::Debug)

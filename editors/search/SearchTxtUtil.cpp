@@ -6,13 +6,13 @@
 #include "editors/search/SearchEditors.h"
 #include "editors/search/SearchSurface.h"
 #include "foundation/FileUtils.h"
+#include "foundation/Log.h"
 #include "foundation/PathUtils.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanOutputSearch.h"
 #include "shell/kit/PromptService.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -254,7 +254,7 @@ bool SearchTxtUtil::getDocument(int index, Entry& entry, bool skipHopeless)
         const QString& path = m_closedFiles[at];
         const std::optional<ClosedFileText> text = ClosedFileText::load(path);
         if (!text)
-            qDebug().noquote() << QStringLiteral("%1(%2)").arg(QStringLiteral("Cannot open file"), path);
+            QLOG_DEBUG(Unspecified) << "Cannot open file(" << path << ")";
         if (skipHopeless && (!text || !mayMatch(text->text()))) {
             entry = Entry{nullptr, nullptr, at};
             return true;

@@ -4,13 +4,15 @@
 #include "parsers/java/TypedTokenSource.h"
 
 #include "foundation/KillThreadException.h"
+#include "foundation/Log.h"
 
 #include <antlr/MismatchedTokenException.hpp>
 #include <antlr/NoViableAltException.hpp>
 #include <antlr/SemanticException.hpp>
 #include <antlr/TokenBuffer.hpp>
 
-#include <iostream>
+#include <algorithm>
+#include <sstream>
 
 namespace {
 
@@ -174,24 +176,27 @@ void JavaParserBase::checkKillThread()
 
 void JavaParserBase::writeTraceLine(const char* prefix, const char* rname)
 {
-    traceIndent();
-    std::cout << prefix << rname << (isGuessing() ? "; [guessing]" : "; ");
+    if (!LogDebugEnabled())
+        return;
+    std::ostringstream line;
+    line << std::string(size_t(std::max(traceDepth, 0)), ' ');
+    line << prefix << rname << (isGuessing() ? "; [guessing]" : "; ");
     try {
         antlr::RefToken t = LT(1);
-        std::cout << t->getLine() << ":" << t->getColumn() << ": ";
+        line << t->getLine() << ":" << t->getColumn() << ": ";
     } catch (const antlr::ANTLRException&) {
     }
     for (int i = 1; i <= k; ++i) {
         if (i != 1)
-            std::cout << ", ";
-        std::cout << "LA(" << i << ")==";
+            line << ", ";
+        line << "LA(" << i << ")==";
         try {
-            std::cout << LT(i)->getText();
+            line << LT(i)->getText();
         } catch (const antlr::ANTLRException& e) {
-            std::cout << "[error: " << e.toString() << "]";
+            line << "[error: " << e.toString() << "]";
         }
     }
-    std::cout << std::endl;
+    QLOG_DEBUG(ParseJavaCode) << line.str();
 }
 
 void JavaParserBase::traceIn(const char* rname)

@@ -170,6 +170,7 @@ public:
     void recover(const antlr::RecognitionException&, const antlr::BitSet&) override {}
     void checkKillThread();
 
+    // Rule trace lines, written to the program log at its debug level (never the standard output).
     void traceIn(const char* rname) override;
     void traceOut(const char* rname) override;
 

@@ -5,7 +5,7 @@
 #include "rundebug/jdwp/Type.h"
 #include "rundebug/jdwp/Value.h"
 
-#include <cstdio>
+#include "foundation/Log.h"
 
 namespace jdwp {
 
@@ -142,11 +142,11 @@ void VirtualMachine::classesByTagAndId(quint8 tag, quint64 id, QList<ReferenceTy
     if (known != typeIds_.constEnd()) {
         Type* cached = types_.value(*known);
         if (!cached)
-            std::fputs("ERROR:101 VirtualMachine::classesByTagAndId()\n", stdout);
+            QLOG_DEBUG(JavaDebugger) << "ERROR:101 VirtualMachine::classesByTagAndId()";
         else if (auto* ref = dynamic_cast<ReferenceType*>(cached))
             list.append(ref);
         else
-            std::fputs("ERROR:102 VirtualMachine::classesByTagAndId()\n", stdout);
+            QLOG_DEBUG(JavaDebugger) << "ERROR:102 VirtualMachine::classesByTagAndId()";
         return;
     }
     QString signature;

@@ -49,20 +49,20 @@ PanOutputSearch::PanOutputSearch(QWidget* parent) : PanOutputBase(parent)
 
 void PanOutputSearch::clearLineInfos()
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     m_lines.clear();
 }
 
 std::vector<OutputSearchLine> PanOutputSearch::lineInfos() const
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return m_lines;
 }
 
 bool PanOutputSearch::setLineInfo(int kind, const QString& file, int n, int position)
 {
     OutputSearchLine record{kind, file, position, quint32(TickClock::now())};
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     const int count = int(m_lines.size());
     if (n == count)
         return false;
@@ -75,7 +75,7 @@ bool PanOutputSearch::setLineInfo(int kind, const QString& file, int n, int posi
 
 void PanOutputSearch::beginText()
 {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::mutex> guard(m_lock);
     m_pending = QString();
 }
 
@@ -83,7 +83,7 @@ void PanOutputSearch::appendText(const QString& text)
 {
     QString block;
     {
-        QMutexLocker guard(&m_lock);
+        std::lock_guard<std::mutex> guard(m_lock);
         if (!m_pending)
             m_pending = QString();
         *m_pending += text;
@@ -99,7 +99,7 @@ void PanOutputSearch::flushText()
 {
     QString block;
     {
-        QMutexLocker guard(&m_lock);
+        std::lock_guard<std::mutex> guard(m_lock);
         if (m_pending)
             block.swap(*m_pending);
         m_pending.reset();
@@ -112,7 +112,7 @@ bool PanOutputSearch::jumpFromLine(int line)
 {
     OutputSearchLine record;
     {
-        QMutexLocker guard(&m_lock);
+        std::lock_guard<std::mutex> guard(m_lock);
         if (line < 0 || size_t(line) >= m_lines.size())
             return false;
         record = m_lines[size_t(line)];

@@ -3,9 +3,9 @@
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanOutputBase.h"
 
-#include <QMutex>
 #include <QPointer>
 
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -70,8 +70,8 @@ public:
 private:
     COutputSearchEdit* m_searchEdit = nullptr;
     // Guards the records and the pending text, which worker threads fill while the UI
-    // thread follows a double click.
-    mutable QMutex m_lock;
+    // thread follows a double click. A standard lock, whose hand-overs the thread checker sees.
+    mutable std::mutex m_lock;
     std::vector<OutputSearchLine> m_lines;
     std::optional<QString> m_pending;
     SearchResultNavigator* m_navigator = nullptr;

@@ -1,7 +1,6 @@
 #include "shell/kit/StringTable.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -28,7 +27,7 @@ const QHash<int, QString>& builtInTable()
 
 // The language texts are replaced at start-up and by the language menu while worker
 // threads may read texts, so they are guarded.
-QMutex g_languageMutex;
+std::mutex g_languageMutex; // a standard lock: the thread checker sees it hand the texts over
 QHash<int, QString> g_languageTexts;
 
 } // namespace
@@ -45,20 +44,20 @@ bool StringTable::hasBuiltIn(int id)
 
 void StringTable::setLanguageTexts(const QHash<int, QString>& texts)
 {
-    QMutexLocker lock(&g_languageMutex);
+    std::lock_guard<std::mutex> lock(g_languageMutex);
     g_languageTexts = texts;
 }
 
 void StringTable::clearLanguageTexts()
 {
-    QMutexLocker lock(&g_languageMutex);
+    std::lock_guard<std::mutex> lock(g_languageMutex);
     g_languageTexts.clear();
 }
 
 static bool lookup(int id, QString& text)
 {
     {
-        QMutexLocker lock(&g_languageMutex);
+        std::lock_guard<std::mutex> lock(g_languageMutex);
         auto it = g_languageTexts.constFind(id);
         if (it != g_languageTexts.constEnd()) {
             text = *it;

@@ -6,8 +6,12 @@
 #include "parsers/java/TNode.h"
 
 #include "foundation/KillThreadException.h"
+#include "foundation/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <atomic>
 
@@ -17,7 +21,7 @@ class IncrementalParseTest : public ::testing::Test
 {
 protected:
     void SetUp() override { IncTokenStreamImpl::setTraceSink({}); }
-    void TearDown() override { IncTokenStreamImpl::setTraceToStandardOutput(); }
+    void TearDown() override { IncTokenStreamImpl::setTraceToLog(); }
 
     JavaParseResult reparse(const std::string& text, const IncEdit& edit)
     {
@@ -165,6 +169,34 @@ TEST_F(IncrementalParseTest, TraceLinesGoToTheSink)
     EXPECT_EQ(lines[2].rfind("#reuse: ", 0), 0u) << lines[2];
     EXPECT_NE(lines[2].find("  #add: "), std::string::npos) << lines[2];
     EXPECT_EQ(lines[2].rfind("#reuse: 0(", 0), std::string::npos) << "the first method is taken over: " << lines[2];
+}
+
+// An editing session of the program: the trace lines go to the log, written only at its debug
+// level, and nothing reaches the standard output.
+TEST_F(IncrementalParseTest, TraceGoesToTheLogAtItsDebugLevelNeverToTheStandardOutput)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    LogOpenIn(dir.path());
+    IncTokenStreamImpl::setTraceToLog();
+    testing::internal::CaptureStdout();
+    std::string text = "class A {\n\tint f() { return 1; }\n\tint g() { return 2; }\n}\n";
+    reparse(text, IncEdit{});
+    const IncEdit edit = applyEdit(text, static_cast<int>(text.find("2;")), 1, "22");
+    LogSetDebug(true);
+    reparse(text, edit);
+    LogSetDebug(false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    LogClose();
+
+    EXPECT_EQ(out, "");
+    QFile log(dir.path() + "/$log_tmp.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "only the parse made at the debug level is traced";
+    const char* starts[] = {"tokensDelta is ", "#last: ", "#reuse: "};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(lines[i].contains(QByteArray("| *** ParseJavaCode: ") + starts[i])) << lines[i].toStdString();
 }
 
 TEST_F(IncrementalParseTest, CancelledParseLeavesAStreamTheNextParseCanUse)

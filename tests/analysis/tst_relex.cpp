@@ -19,7 +19,7 @@ class RelexTest : public ::testing::Test
 {
 protected:
     void SetUp() override { IncTokenStreamImpl::setTraceSink({}); }
-    void TearDown() override { IncTokenStreamImpl::setTraceToStandardOutput(); }
+    void TearDown() override { IncTokenStreamImpl::setTraceToLog(); }
 
     // Lexes `before`, applies the edit, re-lexes and checks the list against a full lex and the
     // kept objects against the previous list.

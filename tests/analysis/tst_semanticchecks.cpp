@@ -438,7 +438,7 @@ TEST_F(SemanticChecksThreadTest, NewerParseInterruptsThePassAndTheLinesGoBack)
             IncTokenStreamImpl tokens;
             IncTokenStreamImpl::setTraceSink({});
             file->parse(SourceParseInput::incremental(QStringLiteral("Long.java"), TextSnapshot(text, 4), tokens, IncEdit{}));
-            IncTokenStreamImpl::setTraceToStandardOutput();
+            IncTokenStreamImpl::setTraceToLog();
         }
         checker.join();
     }

@@ -92,7 +92,7 @@ class IncrementalParseWorkerThreadTest : public ::testing::Test
 {
 protected:
     void SetUp() override { IncTokenStreamImpl::setTraceSink({}); }
-    void TearDown() override { IncTokenStreamImpl::setTraceToStandardOutput(); }
+    void TearDown() override { IncTokenStreamImpl::setTraceToLog(); }
 
     void parseAndCompare(const char* step)
     {
@@ -180,7 +180,7 @@ class IncrementalModelWorkerThreadTest : public ::testing::Test
 {
 protected:
     void SetUp() override { IncTokenStreamImpl::setTraceSink({}); }
-    void TearDown() override { IncTokenStreamImpl::setTraceToStandardOutput(); }
+    void TearDown() override { IncTokenStreamImpl::setTraceToLog(); }
 
     void parseAndCompare(const char* step)
     {

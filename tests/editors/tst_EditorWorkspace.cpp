@@ -97,7 +97,7 @@ protected:
         ws->addProject(std::move(project), true);
         host.ws = ws.get();
     }
-    void TearDown() override { IncTokenStreamImpl::setTraceToStandardOutput(); }
+    void TearDown() override { IncTokenStreamImpl::setTraceToLog(); }
 
     std::unique_ptr<CGenericEditorDoc> open(const QString& path)
     {

@@ -72,7 +72,7 @@ protected:
         if (rig)
             rig->close(doc);
         rig.reset();
-        IncTokenStreamImpl::setTraceToStandardOutput();
+        IncTokenStreamImpl::setTraceToLog();
     }
 
     CJavaEditorView* openA()

@@ -89,7 +89,7 @@ protected:
         if (rig)
             rig->close(doc);
         rig.reset();
-        IncTokenStreamImpl::setTraceToStandardOutput();
+        IncTokenStreamImpl::setTraceToLog();
     }
 
     int positionOf(const char* needle, int occurrence = 1) const

@@ -204,3 +204,26 @@ TEST_F(LogThreadTest, LinesOfConcurrentThreadsNeverMix)
     for (const QString& line : written)
         ASSERT_TRUE(pattern.match(line).hasMatch()) << line.toStdString();
 }
+
+TEST_F(LogTest, DebugLinesAreWrittenToTheFileOnlyWhileTheDebugLevelIsOn)
+{
+    int evaluated = 0;
+    auto sideEffect = [&] { return ++evaluated; };
+    ASSERT_FALSE(LogDebugEnabled());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    QLOG_DEBUG(ParseJavaCode) << "hidden " << sideEffect();
+    LogSetDebug(true);
+    QLOG_DEBUG(ParseJavaCode) << "shown " << sideEffect();
+    LogSetDebug(false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(evaluated, 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+    const QStringList written = lines();
+    ASSERT_EQ(written.size(), 1);
+    const QRegularExpression pattern(TimePattern + QRegularExpression::escape(idText()) + R"(\| \*\*\* ParseJavaCode: shown 1$)");
+    EXPECT_TRUE(pattern.match(written[0]).hasMatch()) << written[0].toStdString();
+}

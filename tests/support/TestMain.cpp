@@ -12,16 +12,6 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
-// ThreadSanitizer cannot see Qt's own synchronisation (Debian's Qt is not built for it),
-// so every cross-thread post would look like a race inside Qt; an event that the
-// message layer allocates on a worker and Qt hands to the UI thread is one of those.
-#if defined(__SANITIZE_THREAD__)
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:libQt6Core.so\nrace:MessageLayer::post\n";
-}
-#endif
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

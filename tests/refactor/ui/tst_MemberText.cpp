@@ -61,7 +61,7 @@ protected:
         if (rig)
             rig->close(doc);
         rig.reset();
-        IncTokenStreamImpl::setTraceToStandardOutput();
+        IncTokenStreamImpl::setTraceToLog();
     }
 
     CommonInfo* member(const char* name) const
