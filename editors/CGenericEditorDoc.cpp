@@ -513,6 +513,15 @@ bool CGenericEditorDoc::saveAs()
         PromptService::messageBox(FormatText(QStringLiteral("%1\ncould not be moved to the trash; it is replaced."), { target }),
                                   PromptService::MB_OK | PromptService::MB_ICONWARNING);
     GetView()->SendMessage(QsciScintillaBase::SCI_SETSAVEPOINT);
+    // The nodes of the old file are no longer held by this text (only a document with its own
+    // tokens holds them): their models follow their file on disk again.
+    if (tokenStream())
+        for (AdmFile* node : m_boundFiles)
+            if (AdmJavaSource* source = node->getJavaSource()) {
+                SourceParseState& state = source->info().getParseState();
+                state.setOwnedByEditor(false);
+                state.resetCounters(); // parsed from disk again
+            }
     unbindAll();
     m_external = false;
     setPath(target);

@@ -1,5 +1,6 @@
 // The program's one file writer (declared in FileUtils.h).
 #include "foundation/FileUtils.h"
+#include "foundation/WriteFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,9 @@ namespace {
 std::mutex faultMutex;
 WriteFault currentFault;
 
+// The system's code of the failure this thread's last write ended with.
+thread_local int lastFailure = 0;
+
 // The errno a test wants this write to fail with, 0 for none.
 int injectedFault(const QString& path, qint64 offset)
 {
@@ -28,6 +32,7 @@ int injectedFault(const QString& path, qint64 offset)
 
 void setReason(QString* error, int systemError)
 {
+    lastFailure = systemError ? systemError : EIO;
     if (error)
         *error = GetSystemErrorText(systemError ? systemError : EIO);
 }
@@ -217,6 +222,7 @@ bool writeInPlaceKeepingLinks(const QByteArray& native, const QString& displayPa
             ::ftruncate(fd, st.st_size);
         keepTimes();
         ::close(fd);
+        lastFailure = systemError;
         if (error)
             *error = GetSystemErrorText(systemError)
                      + QStringLiteral("\nThe file has other names (hard links) that could not be kept with the new text; it is left unchanged.");
@@ -245,14 +251,16 @@ bool writeInPlaceKeepingLinks(const QByteArray& native, const QString& displayPa
         ::close(fd);
         if (restored)
             ::unlink(copyName.constData());
+        lastFailure = systemError;
         if (error)
             *error = GetSystemErrorText(systemError)
                      + (restored ? QString() : QStringLiteral("\nThe new text is kept in ") + QFile::decodeName(copyName));
         return false;
     }
     if (::close(fd) != 0) {
+        lastFailure = errno;
         if (error)
-            *error = GetSystemErrorText(errno) + QStringLiteral("\nThe new text is kept in ") + QFile::decodeName(copyName);
+            *error = GetSystemErrorText(lastFailure) + QStringLiteral("\nThe new text is kept in ") + QFile::decodeName(copyName);
         return false;
     }
     ::unlink(copyName.constData());
@@ -331,17 +339,37 @@ bool copyFileAtomically(const QString& from, const QString& to, QString* error)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
+        lastFailure = errno ? errno : EIO;
         if (error)
             *error = in.errorString();
         return false;
     }
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) {
+        lastFailure = EIO;
         if (error)
             *error = in.errorString();
         return false;
     }
-    return writeFileAtomically(to, bytes, error);
+    // A file at the target is replaced only once the copy is whole, keeping its other names,
+    // owner, mode and attributes; a new file gets the source's execute bits.
+    const QByteArray target = QFile::encodeName(resolveLinks(to));
+    struct stat before {};
+    const bool isNew = ::stat(target.constData(), &before) != 0;
+    if (!writeFileAtomically(to, bytes, error))
+        return false;
+    // A new file may be run as its source could: it gets the source's execute bits where it
+    // has the matching read bits.
+    struct stat source {};
+    struct stat made {};
+    if (isNew && ::fstat(in.handle(), &source) == 0 && (source.st_mode & 0111) && ::stat(target.constData(), &made) == 0)
+        ::chmod(target.constData(), (made.st_mode & 07777) | (source.st_mode & 0111 & ((made.st_mode & 0444) >> 2)));
+    return true;
+}
+
+int lastWriteFailure()
+{
+    return lastFailure ? lastFailure : EIO;
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #include "foundation/FolderCopy.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/WriteFailure.h"
 #include "platform/ThreadPriority.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <chrono>
@@ -19,9 +21,17 @@
 
 namespace {
 
-// Copies one file; 0 or the errno of the failure. With failIfExists an existing
-// target is an error (EEXIST) and stays untouched.
-int copyFile(const QString& source, const QString& target, bool failIfExists)
+// Tells a failure to the task's receiver; the errno back.
+int failed(const FolderCopyFailure& onFailure, const QString& target, int error, const QString& reason = QString())
+{
+    if (error && onFailure)
+        onFailure(target, reason.isEmpty() ? GetSystemErrorText(error) : reason);
+    return error;
+}
+
+// Copies one file to a target that must not exist yet (EEXIST, and it stays untouched); a
+// copy that fails half way is removed again. 0 or the errno of the failure.
+int copyNewFile(const QString& source, const QString& target)
 {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
@@ -34,8 +44,7 @@ int copyFile(const QString& source, const QString& target, bool failIfExists)
         ::close(in);
         return error;
     }
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-    const int out = ::open(to.constData(), flags, st.st_mode & 07777);
+    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -69,7 +78,21 @@ int copyFile(const QString& source, const QString& target, bool failIfExists)
     ::close(in);
     if (::close(out) != 0 && !error)
         error = errno;
+    if (error)
+        ::unlink(to.constData());
     return error;
+}
+
+// Copies one file; 0 or the errno of the failure. With failIfExists an existing target is an
+// error (EEXIST) and stays untouched; otherwise the one file writer puts the copy in place.
+int copyFile(const QString& source, const QString& target, bool failIfExists, const FolderCopyFailure& onFailure)
+{
+    if (failIfExists)
+        return failed(onFailure, target, copyNewFile(source, target));
+    QString reason;
+    if (copyFileAtomically(source, target, &reason))
+        return 0;
+    return failed(onFailure, target, lastWriteFailure(), reason);
 }
 
 int makeFolder(const QString& folder)
@@ -102,21 +125,37 @@ QFileInfoList entriesOf(const QString& folder)
                                       QDir::Name);
 }
 
-// A symlink is copied as a link with the same target; its folder is never entered.
-int copyLink(const QFileInfo& entry, const QString& target, bool failIfExists)
+// A symlink is copied as a link with the same target; its folder is never entered. An entry
+// that is there already is replaced by renaming a new link over it, so that it stays when
+// the new link cannot be made.
+int copyLink(const QFileInfo& entry, const QString& target, bool failIfExists, const FolderCopyFailure& onFailure)
 {
-    if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
-        if (failIfExists)
-            return EEXIST;
-        QFile::remove(target);
-    }
+    const bool present = QFileInfo(target).exists() || QFileInfo(target).isSymLink();
+    if (present && failIfExists)
+        return failed(onFailure, target, EEXIST);
     const QByteArray source = QFile::encodeName(entry.filePath());
     char raw[4096];
     const ssize_t length = ::readlink(source.constData(), raw, sizeof raw - 1);
     if (length < 0)
-        return errno;
+        return failed(onFailure, target, errno);
     raw[length] = '\0';
-    return ::symlink(raw, QFile::encodeName(target).constData()) == 0 ? 0 : errno;
+    const QByteArray native = QFile::encodeName(target);
+    if (!present)
+        return ::symlink(raw, native.constData()) == 0 ? 0 : failed(onFailure, target, errno);
+    QByteArray beside;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+        beside = native + ".link" + QByteArray::number(QRandomGenerator::global()->bounded(1000000));
+        error = ::symlink(raw, beside.constData()) == 0 ? 0 : errno;
+    }
+    if (error)
+        return failed(onFailure, target, error);
+    if (::rename(beside.constData(), native.constData()) != 0) {
+        error = errno;
+        ::unlink(beside.constData());
+        return failed(onFailure, target, error);
+    }
+    return 0;
 }
 
 // Threaded copies still running, so that shutdown and tests can wait for them.
@@ -143,45 +182,46 @@ QString canonicalFolder(const QString& folder)
 // stopAtError the first error ends the level and is returned.
 template <typename CopySubfolder>
 int copyLevel(const QString& source, const QString& target, bool failIfExists, const QString& rootTarget,
-              bool stopAtError, CopySubfolder copySubfolder)
+              bool stopAtError, const FolderCopyFailure& onFailure, CopySubfolder copySubfolder)
 {
     const QFileInfoList entries = entriesOf(source);
     for (const QFileInfo& entry : entries) {
         const QString to = target + QLatin1Char('/') + entry.fileName();
         int error = 0;
         if (entry.isSymLink())
-            error = copyLink(entry, to, failIfExists);
+            error = copyLink(entry, to, failIfExists, onFailure);
         else if (entry.isDir())
             error = canonicalFolder(entry.filePath()) == rootTarget ? 0 : copySubfolder(entry.filePath(), to);
         else
-            error = copyFile(entry.filePath(), to, failIfExists);
+            error = copyFile(entry.filePath(), to, failIfExists, onFailure);
         if (error && stopAtError)
             return error;
     }
     return 0;
 }
 
-int copyTree(const QString& source, const QString& target, bool failIfExists, const QString& rootTarget)
+int copyTree(const QString& source, const QString& target, bool failIfExists, const QString& rootTarget,
+             const FolderCopyFailure& onFailure)
 {
     if (const int error = folderError(source))
-        return error;
+        return failed(onFailure, source, error);
     if (const int error = makeFolder(target))
-        return error;
-    return copyLevel(source, target, failIfExists, rootTarget, true,
-                     [&](const QString& from, const QString& to) { return copyTree(from, to, failIfExists, rootTarget); });
+        return failed(onFailure, target, error);
+    return copyLevel(source, target, failIfExists, rootTarget, true, onFailure,
+                     [&](const QString& from, const QString& to) { return copyTree(from, to, failIfExists, rootTarget, onFailure); });
 }
 
-void startCopyThread(const QString& source, const QString& target, const QString& rootTarget);
+void startCopyThread(const QString& source, const QString& target, const QString& rootTarget, const FolderCopyFailure& onFailure);
 
-void copyFolderThreadBody(QString source, QString target, QString rootTarget)
+void copyFolderThreadBody(QString source, QString target, QString rootTarget, FolderCopyFailure onFailure)
 {
     try {
         ThreadPriority::setCurrent(ThreadPriority::BelowNormal);
-        if (makeFolder(target) == 0) {
+        if (failed(onFailure, target, makeFolder(target)) == 0) {
             if (rootTarget.isEmpty())
                 rootTarget = canonicalFolder(target);
-            copyLevel(source, target, false, rootTarget, false, [&](const QString& from, const QString& to) {
-                startCopyThread(from, to, rootTarget);
+            copyLevel(source, target, false, rootTarget, false, onFailure, [&](const QString& from, const QString& to) {
+                startCopyThread(from, to, rootTarget, onFailure);
                 return 0;
             });
         }
@@ -197,15 +237,16 @@ QString ownCopy(const QString& text)
     return QString(text.constData(), text.size());
 }
 
-void startCopyThread(const QString& source, const QString& target, const QString& rootTarget)
+void startCopyThread(const QString& source, const QString& target, const QString& rootTarget, const FolderCopyFailure& onFailure)
 {
     {
         std::lock_guard lock(g_threadsMutex);
         ++g_threadsRunning;
     }
     try {
-        std::thread(copyFolderThreadBody, ownCopy(source), ownCopy(target), ownCopy(rootTarget)).detach();
+        std::thread(copyFolderThreadBody, ownCopy(source), ownCopy(target), ownCopy(rootTarget), onFailure).detach();
     } catch (...) {
+        failed(onFailure, target, EAGAIN);
         threadEnded();
     }
 }
@@ -215,15 +256,15 @@ void startCopyThread(const QString& source, const QString& target, const QString
 int CopyFolderTree(const FolderCopyTask& task)
 {
     if (const int error = folderError(task.source))
-        return error;
+        return failed(task.onFailure, task.source, error);
     if (const int error = makeFolder(task.target))
-        return error;
-    return copyTree(task.source, task.target, task.failIfExists, canonicalFolder(task.target));
+        return failed(task.onFailure, task.target, error);
+    return copyTree(task.source, task.target, task.failIfExists, canonicalFolder(task.target), task.onFailure);
 }
 
 void CopyFolderTreeThread(const FolderCopyTask& task)
 {
-    startCopyThread(task.source, task.target, QString());
+    startCopyThread(task.source, task.target, QString(), task.onFailure);
 }
 
 bool WaitForFolderCopyThreads(int timeoutMs)

@@ -2,7 +2,15 @@
 
 #include <QString>
 
-// Copies of whole folder trees.
+#include <functional>
+
+// Copies of whole folder trees. A file that already exists at the target is replaced only
+// once its new copy is whole (the one file writer), so a copy that fails, a full disk say,
+// leaves it as it was; a new file appears only whole.
+
+// Told of each file, link or folder that could not be copied: its target path and the reason.
+// A threaded copy tells it on its worker threads.
+using FolderCopyFailure = std::function<void(const QString& target, const QString& reason)>;
 
 // What to copy where. The threaded copy always replaces existing files.
 struct FolderCopyTask
@@ -10,6 +18,7 @@ struct FolderCopyTask
     QString source;
     QString target;
     bool failIfExists = false;
+    FolderCopyFailure onFailure; // may be empty
 };
 
 // Copies the source tree into the target on the caller's thread, creating the target
@@ -19,8 +28,8 @@ struct FolderCopyTask
 int CopyFolderTree(const FolderCopyTask& task);
 
 // Starts a detached thread (below normal priority) that copies the tree, replacing
-// existing files, with a thread of its own for every sub-folder. Nobody waits for it;
-// every error is swallowed inside the thread.
+// existing files, with a thread of its own for every sub-folder. Nobody waits for it; its
+// failures go to the task's onFailure, else nowhere.
 void CopyFolderTreeThread(const FolderCopyTask& task);
 
 // Waits until no threaded folder copy is running any more, at most timeoutMs

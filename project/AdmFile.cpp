@@ -6,6 +6,7 @@
 #include "project/AdmJavaSource.h"
 #include "project/CGlobalSetting.h"
 #include "codemodel/PackageManager.h"
+#include "foundation/FileUtils.h"
 #include "foundation/NameChecks.h"
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmFolder.h"
@@ -163,9 +164,12 @@ bool AdmFile::saveFile(bool ask)
     const QString target = roles().prompts->askSaveFileName(getPath(), QString(), QStringLiteral("(*.*)|*.*||"));
     if (target.isEmpty())
         return false;
-    if (QFileInfo::exists(target))
-        QFile::remove(target);
-    return QFile::copy(getPath(), target);
+    // A file at the target is replaced only by a whole copy.
+    QString reason;
+    if (copyFileAtomically(getPath(), target, &reason))
+        return true;
+    roles().prompts->showMessage(QStringLiteral("Error: Unable to save ") + target + QLatin1Char('\n') + reason, ProjectPrompts::ErrorIcon);
+    return false;
 }
 
 bool AdmFile::isTextFile() const

@@ -514,8 +514,8 @@ void AdmProject::writeBuildXml(const QString& text, const QString& replaceLabel)
             QStringLiteral("Warning: build.xml already existed."), replaceLabel, QStringLiteral("Cancel"));
         if (answer != ProjectPrompts::Yes)
             return;
+        // The old file stays until the new text is written whole in its place.
         roles().documents->closeDocument(path);
-        QFile::remove(path);
     }
     QString error;
     if (writeFileAtomically(path, text.toUtf8(), &error))

@@ -134,19 +134,12 @@ bool ExportEngine::copyFile(const QString& source, const QString& target, bool r
     }
     if (!createFolder(GetFolderOfPath(target), error))
         return false;
-    if (QFileInfo::exists(target)) {
-        if (!replace) {
-            *error = GetSystemErrorText(EEXIST);
-            return false;
-        }
-        QFile::remove(target);
-    }
-    QFile file(source);
-    if (!file.copy(target)) {
-        *error = file.errorString();
+    if (QFileInfo::exists(target) && !replace) {
+        *error = GetSystemErrorText(EEXIST);
         return false;
     }
-    return true;
+    // A file at the target is replaced only by a whole copy.
+    return copyFileAtomically(source, target, error);
 }
 
 bool ExportEngine::copyPath(const QString& source, const QString& target, QString* error) const

@@ -8,6 +8,7 @@
 #include "projectui/ProjectTreeImages.h"
 #include "projectui/ProjectTreeItem.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/FolderCopy.h"
 #include "foundation/PathUtils.h"
 #include "project/AdmClasspath.h"
@@ -31,7 +32,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <atomic>
+#include <cerrno>
+#include <memory>
+
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 using namespace ProjectUiIds;
@@ -62,6 +68,100 @@ bool removePath(const QString& path)
     if (info.isDir() && !info.isSymLink())
         return QDir(path).removeRecursively();
     return QFile::remove(path);
+}
+
+// The error box of a copy that did not reach its target, with the system's reason.
+void showCopyFailure(const QString& target, const QString& reason)
+{
+    showError(FormatText(QStringLiteral("Error: Cannot copy %1"), { target }) + QLatin1Char('\n') + reason);
+}
+
+// Copies a file over whatever is at the target through the one file writer: the old file
+// stays whole unless the copy is. False, after telling the user why, when it failed.
+bool copyFileShowingFailure(const QString& source, const QString& target)
+{
+    QString reason;
+    if (copyFileAtomically(source, target, &reason))
+        return true;
+    showCopyFailure(target, reason);
+    return false;
+}
+
+// A folder copy on worker threads tells its first failure in an error box on the user
+// interface thread; the further ones of the same copy are not shown again.
+FolderCopyFailure showFirstFolderCopyFailure()
+{
+    auto told = std::make_shared<std::atomic<bool>>(false);
+    return [told](const QString& target, const QString& reason) {
+        if (told->exchange(true))
+            return;
+        QMetaObject::invokeMethod(qApp, [target, reason] { showCopyFailure(target, reason); }, Qt::QueuedConnection);
+    };
+}
+
+// A name beside the path that nothing uses yet, to keep an entry aside while another takes
+// its place.
+QString unusedNameBeside(const QString& path)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = path + QStringLiteral(".replaced") + QString::number(n);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
+// Moves a file or folder to the destination. What was at the destination goes only once the
+// move is done: a file is renamed over (or, from another file system, copied over through the
+// one file writer); anything else is first put aside under a name of its own and comes back
+// when the move fails.
+bool moveOver(const QString& path, const QString& destination, bool present, QString* reason)
+{
+    const QFileInfo from(path);
+    const QFileInfo to(destination);
+    const bool fileOverFile = !from.isDir() && (!present || (!to.isDir() || to.isSymLink()));
+    if (fileOverFile) {
+        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0)
+            return true;
+        if (errno != EXDEV) {
+            *reason = GetSystemErrorText(errno);
+            return false;
+        }
+        if (!copyFileAtomically(path, destination, reason))
+            return false;
+        if (!QFile::remove(path)) {
+            *reason = QStringLiteral("The copy is in place, but the original could not be removed.");
+            return false;
+        }
+        return true;
+    }
+    QString aside;
+    if (present) {
+        aside = unusedNameBeside(destination);
+        if (::rename(QFile::encodeName(destination).constData(), QFile::encodeName(aside).constData()) != 0) {
+            *reason = GetSystemErrorText(errno);
+            return false;
+        }
+    }
+    bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0;
+    int error = moved ? 0 : errno;
+    bool copied = false;
+    if (!moved && error == EXDEV && from.isDir()) {
+        error = CopyFolderTree({ path, destination, true, {} });
+        moved = copied = error == 0;
+        if (!moved)
+            removePath(destination); // the part copied so far; the original is still there
+    }
+    if (!moved) {
+        *reason = GetSystemErrorText(error);
+        if (!aside.isEmpty())
+            ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(destination).constData());
+        return false;
+    }
+    if (!aside.isEmpty())
+        removePath(aside);
+    if (copied)
+        QDir(path).removeRecursively(); // the copy is whole; what cannot go of the original stays
+    return true;
 }
 
 } // namespace
@@ -131,10 +231,9 @@ bool ProjectFileOperations::run(int id)
                 if (askYesNo(QStringLiteral("Confirmation: Overwrite %1? ").arg(target), QStringLiteral("Overwrite"), QStringLiteral("Cancel"))
                     != PromptService::IDYES)
                     continue;
-                QFile::remove(target);
             }
-            QFile::copy(file, target);
-            showPathInModel(target);
+            if (copyFileShowingFailure(file, target))
+                showPathInModel(target);
         }
         break;
     }
@@ -470,7 +569,7 @@ void ProjectFileOperations::importFolder(AdmFolder* target)
     // watcher shows what it writes.
     QDir().mkpath(destination);
     showPathInModel(destination);
-    CopyFolderTreeThread({ chosen, destination, false });
+    CopyFolderTreeThread({ chosen, destination, false, showFirstFolderCopyFailure() });
 }
 
 bool ProjectFileOperations::copyInto(const QStringList& paths, AdmFolder* target)
@@ -487,12 +586,14 @@ bool ProjectFileOperations::copyInto(const QStringList& paths, AdmFolder* target
                 return false;
         }
         if (QFileInfo(path).isDir()) {
-            CopyFolderTreeThread({ path, destination, false });
+            // Files already in a folder of that name are replaced one by one, each only once
+            // its copy is whole.
+            CopyFolderTreeThread({ path, destination, false, showFirstFolderCopyFailure() });
+            showPathInModel(destination);
+        } else if (copyFileShowingFailure(path, destination)) {
             showPathInModel(destination);
         } else {
-            QFile::remove(destination);
-            QFile::copy(path, destination);
-            showPathInModel(destination);
+            return false;
         }
     }
     return true;
@@ -509,23 +610,24 @@ bool ProjectFileOperations::moveInto(const QStringList& paths, AdmFolder* target
             showError(QStringLiteral("Error: Cannot copy folder to subfolder."));
             return false;
         }
-        if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
+        const bool present = QFileInfo::exists(destination) || QFileInfo(destination).isSymLink();
+        if (present) {
             if (askYesNo(QStringLiteral("File already existed."), QStringLiteral("Overwrite"), QStringLiteral("Cancel")) != PromptService::IDYES)
                 return false;
-            // Never delete a destination that holds what is being moved.
-            if (isSameOrInside(path, destination) || !removePath(destination)) {
+            // Never replace a destination that holds what is being moved.
+            if (isSameOrInside(path, destination)) {
                 showError(QStringLiteral("Error: Unable to overwrite the file."));
                 return false;
             }
-            forgetPathInModel(destination);
         }
-        bool moved = QDir().rename(path, destination);
-        if (!moved && !QFileInfo(path).isDir())
-            moved = QFile::copy(path, destination) && QFile::remove(path);
-        if (!moved && QFileInfo(path).isDir())
-            moved = CopyFolderTree({ path, destination, false }) == 0 && QDir(path).removeRecursively();
-        if (!moved)
+        QString reason;
+        if (!moveOver(path, destination, present, &reason)) {
+            showError((present ? QStringLiteral("Error: Unable to overwrite the file.") : FormatText(QStringLiteral("Error: Cannot move %1"), { path }))
+                      + QLatin1Char('\n') + reason);
             return false;
+        }
+        if (present)
+            forgetPathInModel(destination);
         forgetPathInModel(path);
         showPathInModel(destination);
     }

@@ -26,14 +26,12 @@ QString attribute(const TiXmlElement* element, const char* name)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-// Copies over any existing file, then replaces the macros in the copy.
+// Writes the template's text with its macros replaced to the target, over any existing file
+// (which stays whole unless the new text is written whole).
 void copyWithMacros(const QString& from, const QString& to, const QList<QPair<QString, QString>>& macros)
 {
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        return;
     QString text;
-    if (ReadTextFile(to, text, 65001) < 0)
+    if (ReadTextFile(from, text, 65001) < 0)
         return;
     for (const auto& macro : macros)
         text.replace(macro.first, macro.second);

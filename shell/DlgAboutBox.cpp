@@ -4,6 +4,7 @@
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/Log.h"
 #include "project/CGlobalSetting.h"
 
@@ -152,14 +153,14 @@ bool DlgAboutBox::OnLogExport()
         return false;
     if (QFileInfo(target).suffix().isEmpty())
         target += QStringLiteral(".log");
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        PromptService::messageBox(LoadResourceString(StringIds::CannotCreateLogFile), PromptService::MB_OK | PromptService::MB_ICONERROR);
-        return false;
-    }
-    // The log is read where it lives now (it may have moved to the per-user folder).
+    // The log is read where it lives now (it may have moved to the per-user folder); a file
+    // at the target is replaced only once the copy is whole.
+    QString reason;
     QFile log(LogFilePath());
-    if (log.open(QIODevice::ReadOnly))
-        out.write(log.readAll());
-    return out.error() == QFileDevice::NoError;
+    const QByteArray bytes = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    if (writeFileAtomically(target, bytes, &reason))
+        return true;
+    PromptService::messageBox(LoadResourceString(StringIds::CannotCreateLogFile) + QLatin1Char('\n') + reason,
+                              PromptService::MB_OK | PromptService::MB_ICONERROR);
+    return false;
 }

@@ -3,7 +3,8 @@
 // then prints every page in page order ("page Editor > Caret", then "  ITEM = VALUE" with
 // " [changed]" and " [read-only]" marks), the result of the last save ("saved=1",
 // "saved=0 page=TITLE", "saved=0 write-failed") and, after a save, the settings file's
-// "options" and "startupPage" sections, one line per element in file order.
+// "options" and "startupPage" sections, one line per element in file order. The exit status
+// is 1 when the settings could not be written.
 
 #include "ToolPrompts.h"
 #include "ToolProjectPrompts.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
     }
     if (!saved)
         return 0;
+    const bool writeFailed = dialog.lastSave() == DlgOptions::SaveResult::WriteFailed;
     switch (dialog.lastSave()) {
     case DlgOptions::SaveResult::Saved:
         std::printf("saved=1\n");
@@ -136,5 +138,5 @@ int main(int argc, char** argv)
             for (const TiXmlElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
                 if (qstrcmp(e->Value(), "options") == 0 || qstrcmp(e->Value(), "startupPage") == 0)
                     printElement(e, 0);
-    return 0;
+    return writeFailed ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 // file's folder being the project's source folder; what a user would see at a place:
 //   webassist --type TEXT FILE:LINE:COL [--save]   the characters typed one by one, idle
 //       steps run; a line feed is the Return key, pressed through the view's key handling;
-//       --save writes the editor's text back to FILE afterwards;
+//       --save saves the document to FILE afterwards, as the program's Save does;
 //   webassist --complete FILE:LINE:COL       the member list command (Alt+/) there;
 //       both print the list then shown, one display text per line (a two-column item as
 //       TEXT<TAB>TYPE), then "list=tags|attributes|event|js|java|none items=N", and a shown
@@ -31,7 +31,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QThread>
 
 #include <chrono>
@@ -136,12 +135,6 @@ void pressReturn(CJavaBaseView& view)
     QApplication::sendEvent(&view, &release);
 }
 
-bool writeText(const QString& path, const QByteArray& text)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -207,8 +200,10 @@ int main(int argc, char** argv)
             settle(rig, *view);
         }
         printShown(*view);
-        if (save && !writeText(path, view->GetText())) {
-            std::cerr << "webassist: cannot write " << path.toStdString() << '\n';
+        // Saved as the program saves the document: in its encoding, through the one file
+        // writer, so that a failed write leaves the file whole.
+        if (save && !editor->document().SaveDocument(false)) {
+            std::cerr << "webassist: cannot write " << path.toStdString() << ": " << editor->document().lastSaveError().toStdString() << '\n';
             editor.reset();
             finishModelTool(1);
         }

@@ -176,6 +176,29 @@ TEST_F(JavaEditorTest, JavaFilesOpenInTheJavaEditorWithItsLexerAndKeywords)
     EXPECT_EQ(markCount(v), 0);
 }
 
+// Save As to another file gives the old file's node back to the project: its model follows
+// the file on disk again instead of being held by the editor's text, which now makes the new
+// node's model.
+TEST_F(JavaEditorTest, SaveAsToAnotherFileReleasesTheOldFilesNode)
+{
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    SourceFileInfo* old = doc->GetSourceFileInfo();
+    ASSERT_NE(old, nullptr);
+    ASSERT_TRUE(old->getParseState().isOwnedByEditor());
+    ScriptedPrompts prompts;
+    const QString bPath = src + QStringLiteral("/app/B.java");
+    prompts.files = { bPath };
+    ASSERT_TRUE(doc->SaveDocument(true));
+    ASSERT_EQ(doc->path(), bPath);
+    EXPECT_FALSE(old->getParseState().isOwnedByEditor());
+    SourceFileInfo* now = doc->GetSourceFileInfo();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, old);
+    EXPECT_TRUE(now->getParseState().isOwnedByEditor());
+}
+
 // Typing in the import block of a long file finds the header lines again, styling only the
 // changed text up to the class line (and a little beyond), never the whole file again.
 TEST_F(JavaEditorTest, AnEditInTheImportBlockRescansTheHeaderWithoutRestylingTheFile)

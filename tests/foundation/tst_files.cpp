@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <mutex>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -472,6 +473,65 @@ TEST(FolderCopyThreadTest, ThreadedCopyReplacesFilesAndFinishes)
     CopyFolderTreeThread({source, target, true});
     ASSERT_TRUE(WaitForFolderCopyThreads(60000));
     EXPECT_EQ(treeListing(target), treeListing(source));
+}
+
+// A tree copied over a tree on a full disk, on the caller's thread and on worker threads: every
+// file already there keeps its bytes and its second name, no new file appears half written, and
+// each failure is told with the system's reason.
+TEST(FolderCopyTest, ACopyOverATreeOnAFullDiskKeepsEveryFileAndTellsTheFailures)
+{
+    SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << SmallFileSystem::skipMessage();
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("src"));
+    const QByteArray big(64 * 1024, 'n');
+    writeBytes(source + QStringLiteral("/kept.txt"), big);
+    writeBytes(source + QStringLiteral("/sub/linked.txt"), big);
+    writeBytes(source + QStringLiteral("/sub/new.txt"), big);
+    ASSERT_EQ(::symlink("kept.txt", QFile::encodeName(source + QStringLiteral("/link")).constData()), 0);
+    const struct
+    {
+        const char* name;
+        bool threaded;
+    } cases[] = {{"on the caller's thread", false}, {"on worker threads", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = disk.path() + QStringLiteral("/") + QLatin1String(c.threaded ? "threaded" : "direct");
+        writeBytes(target + QStringLiteral("/kept.txt"), "old kept");
+        writeBytes(target + QStringLiteral("/sub/linked.txt"), "old linked");
+        ASSERT_EQ(::link(QFile::encodeName(target + QStringLiteral("/sub/linked.txt")).constData(),
+                         QFile::encodeName(target + QStringLiteral("/sub/second")).constData()),
+                  0);
+        ASSERT_EQ(::symlink("old", QFile::encodeName(target + QStringLiteral("/link")).constData()), 0);
+        ASSERT_TRUE(disk.fill());
+        std::mutex toldMutex;
+        QStringList told;
+        const FolderCopyFailure tell = [&](const QString& path, const QString& reason) {
+            std::lock_guard lock(toldMutex);
+            told << path + QStringLiteral(": ") + reason;
+        };
+        if (c.threaded) {
+            CopyFolderTreeThread({source, target, false, tell});
+            ASSERT_TRUE(WaitForFolderCopyThreads(60000));
+        } else {
+            EXPECT_EQ(CopyFolderTree({source, target, false, tell}), ENOSPC);
+        }
+        EXPECT_EQ(readBytes(target + QStringLiteral("/kept.txt")), QByteArray("old kept"));
+        EXPECT_EQ(readBytes(target + QStringLiteral("/sub/linked.txt")), QByteArray("old linked"));
+        EXPECT_EQ(readBytes(target + QStringLiteral("/sub/second")), QByteArray("old linked"));
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/sub/new.txt")) && readBytes(target + QStringLiteral("/sub/new.txt")) != big);
+        ASSERT_FALSE(told.isEmpty());
+        for (const QString& line : told)
+            EXPECT_TRUE(line.contains(QStringLiteral("No space left on device"))) << line.toStdString();
+        // Nothing half written is left beside the files.
+        for (const QString& folder : {target, target + QStringLiteral("/sub")})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                EXPECT_TRUE(name == QStringLiteral("kept.txt") || name == QStringLiteral("linked.txt") || name == QStringLiteral("second")
+                            || name == QStringLiteral("link") || name == QStringLiteral("new.txt"))
+                    << name.toStdString();
+        ASSERT_TRUE(disk.empty());
+    }
 }
 
 // ---- whole text files and conversions ----

@@ -1,4 +1,5 @@
 #include "support/GoldenFile.h"
+#include "support/SmallFileSystem.h"
 #include "support/ToolRun.h"
 #include "support/TrickyXml.h"
 
@@ -105,4 +106,23 @@ TEST(OptionsDump, SettingsThatHideTheirNestingAreToldAndTheToolsFail)
             EXPECT_EQ(kept.readAll(), c.bytes);
         }
     }
+}
+
+// A save that cannot be written is a failure of the tool too: it says so and ends with 1.
+TEST(OptionsDump, AWriteOntoAFullDiskEndsWithOne)
+{
+    SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << SmallFileSystem::skipMessage();
+    QTemporaryDir home;
+    const QString settings = disk.path() + QStringLiteral("/settings.xml");
+    int code = 0;
+    runDump(home, {settings, QStringLiteral("--ok")}, &code);
+    ASSERT_EQ(code, 0) << "the first save needs room";
+    const QByteArray before = SmallFileSystem::bytesOf(settings);
+    ASSERT_TRUE(disk.fill());
+    const QString out = runDump(home, {settings, QStringLiteral("--set"), QStringLiteral("Editor/Tab Width=8"), QStringLiteral("--ok")}, &code);
+    EXPECT_TRUE(out.contains(QStringLiteral("saved=0 write-failed"))) << out.toStdString();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(SmallFileSystem::bytesOf(settings), before);
 }

@@ -61,6 +61,6 @@ TEST_F(AboutBoxTest, TheCommandShowsTheBoxWhichCopiesItsTextAndExportsTheLog)
     prompts.asked.clear();
     EXPECT_FALSE(about.OnLogExport());
     ASSERT_EQ(prompts.asked.size(), 1);
-    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Error: Cannot create log file"));
+    EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("Error: Cannot create log file\n"))) << prompts.asked[0].text.toStdString();
     LogClose();
 }

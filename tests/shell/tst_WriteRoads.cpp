@@ -1,6 +1,7 @@
 // Every road by which the program writes a user's file, onto a full file system: each reports
 // the failure, keeps the old bytes, and none reports success. And where a road replaces a
 // file, the file keeps its owner, mode, other names and user attributes.
+#include "OffscreenApp.h"
 #include "ShellTestSupport.h"
 
 #include "editors/CGenericEditorDoc.h"
@@ -20,6 +21,26 @@
 #include "support/SmallFileSystem.h"
 
 #include "editors/VemtoView.h"
+#include "foundation/FolderCopy.h"
+#include "foundation/Log.h"
+#include "foundation/LogCategory.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeDump.h"
+#include "projectui/ProjectTreeItem.h"
+#include "resources/ResourceIds.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputAnt.h"
+#include "rundebug/ui/PanOutputs.h"
+#include "shell/DlgAboutBox.h"
+#include "shell/ShellIds.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <tinyxml.h>
 
@@ -391,5 +412,255 @@ TEST(WriteRoadsTest, EveryRoadKeepsOwnerModeLinksAndUserAttributes)
             EXPECT_EQ(st.st_nlink, 2u);
             EXPECT_EQ(SmallFileSystem::bytesOf(link), expected);
         }
+    }
+}
+
+namespace {
+
+// What a file is besides its text, and its text: compared before and after a failed write.
+struct FileState
+{
+    QByteArray bytes;
+    QByteArray otherName; // the text under the file's second name
+    nlink_t links = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    QByteArray origin; // the user attribute
+
+    static FileState of(const QString& path)
+    {
+        FileState s;
+        s.bytes = QFileInfo::exists(path) ? SmallFileSystem::bytesOf(path) : QByteArray("<missing>");
+        s.otherName = SmallFileSystem::bytesOf(path + QStringLiteral(".other"));
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+            s.links = st.st_nlink;
+            s.owner = st.st_uid;
+            s.group = st.st_gid;
+            s.mode = st.st_mode & 07777;
+        }
+        s.origin = attribute(path, "user.origin");
+        return s;
+    }
+    bool operator==(const FileState&) const = default;
+};
+
+void PrintTo(const FileState& s, std::ostream* os)
+{
+    *os << "{" << s.bytes.left(40).toStdString() << "… (" << s.bytes.size() << " bytes), other name " << s.otherName.size()
+        << " bytes, " << s.links << " links, owner " << s.owner << ':' << s.group << ", mode " << std::oct << s.mode << std::dec
+        << ", origin " << s.origin.toStdString() << "}";
+}
+
+// The file a road writes over: old text, a second name, another owner, its own mode and a
+// user attribute. False when the file system cannot hold them.
+bool makeUsersFile(const QString& path)
+{
+    writeFile(path, "the user's old text\n");
+    const QByteArray native = QFile::encodeName(path);
+    constexpr uid_t nobody = 65534;
+    return ::link(native.constData(), QFile::encodeName(path + QStringLiteral(".other")).constData()) == 0
+           && ::chown(native.constData(), nobody, nobody) == 0 && ::chmod(native.constData(), 0640) == 0
+           && ::setxattr(native.constData(), "user.origin", "kept", 4, 0) == 0;
+}
+
+// A road that writes over a user's file, driven through the program's own entry point. prepare
+// makes what the road needs while the disk has room and names the file it writes over; write
+// drives it on the full disk and gives what the user was told, and whether the road said (or
+// its exit status said) that it had written.
+struct OverwriteRoad
+{
+    QString name;
+    std::function<QString()> prepare;
+    std::function<bool(QString& told)> write;
+};
+
+class OverwriteRoadsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "giving a file to another user and mounting a small file system need root";
+        if (!disk.mounted())
+            GTEST_SKIP() << SmallFileSystem::skipMessage();
+        frame = startOffscreen(app, programDir.path());
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        if (!frame)
+            return;
+        disk.empty();
+        endOffscreen(app);
+    }
+
+    ProjectTreeItem* item(const QString& text) const
+    {
+        const QList<QTreeWidgetItem*> hits = frame->projectManager()->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return hits.size() == 1 ? ProjectManagerTreeCtrl::asItem(hits.first()) : nullptr;
+    }
+    bool select(const QString& text) const
+    {
+        ProjectTreeItem* found = item(text);
+        if (!found)
+            return false;
+        frame->projectManager()->tree()->selectOnly(found);
+        return true;
+    }
+    // Every message shown since the last call.
+    QString toldSinceLast()
+    {
+        QStringList texts;
+        for (const PromptService::Request& r : prompts.asked)
+            texts << r.text;
+        prompts.asked.clear();
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    SmallFileSystem disk;
+    QTemporaryDir free; // a file system with room: what the roads copy
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+// Every road that writes over a user's file, onto a full disk: the file keeps every byte, its
+// second name, owner, mode and attribute; the user is told why; nothing says it was written.
+TEST_F(OverwriteRoadsTest, AFullDiskLeavesTheOverwrittenFileWholeAndTellsWhy)
+{
+    const QString small = disk.path();
+    const QString big(64 * 1024, QLatin1Char('n'));
+    writeFile(small + QStringLiteral("/Demo/src/demo/A.java"), "package demo;\npublic class A {}\n");
+    writeFile(small + QStringLiteral("/Demo/src/demo/Big.txt"), big.toUtf8());
+    const QString workspace = writeOneProjectWorkspace(small, QStringLiteral("Demo"));
+    ASSERT_FALSE(workspace.isEmpty());
+    const QString demo = small + QStringLiteral("/Demo/src/demo");
+    QString antText;
+
+    std::vector<OverwriteRoad> roads;
+    roads.push_back({QStringLiteral("Import Files with Overwrite"),
+                     [&] {
+                         writeFile(free.filePath(QStringLiteral("import/Imported.txt")), big.toUtf8());
+                         return demo + QStringLiteral("/Imported.txt");
+                     },
+                     [&](QString& told) {
+                         prompts.files = {free.filePath(QStringLiteral("import/Imported.txt"))};
+                         prompts.answers = {PromptService::IDYES}; // Overwrite
+                         EXPECT_TRUE(select(QStringLiteral("demo")));
+                         EXPECT_TRUE(frame->projectManager()->OnCmdMsg(ProjectUiIds::ID_PM_IMPORT_FILES));
+                         told = toldSinceLast();
+                         return !told.contains(QLatin1String("Error"));
+                     }});
+    roads.push_back({QStringLiteral("Paste of a file with Overwrite"),
+                     [&] {
+                         writeFile(free.filePath(QStringLiteral("paste/Pasted.txt")), big.toUtf8());
+                         return demo + QStringLiteral("/Pasted.txt");
+                     },
+                     [&](QString& told) {
+                         frame->projectManager()->tree()->copyFilesToClipboard({free.filePath(QStringLiteral("paste/Pasted.txt"))}, false);
+                         prompts.answers = {PromptService::IDYES}; // Overwrite
+                         EXPECT_TRUE(select(QStringLiteral("demo")));
+                         EXPECT_TRUE(frame->projectManager()->OnCmdMsg(ProjectUiIds::ID_PM_PASTE));
+                         told = toldSinceLast();
+                         return !told.contains(QLatin1String("Error"));
+                     }});
+    roads.push_back({QStringLiteral("Paste of a folder over a folder with Overwrite"),
+                     [&] {
+                         writeFile(free.filePath(QStringLiteral("tree/lib/data.txt")), big.toUtf8());
+                         return demo + QStringLiteral("/lib/data.txt");
+                     },
+                     [&](QString& told) {
+                         frame->projectManager()->tree()->copyFilesToClipboard({free.filePath(QStringLiteral("tree/lib"))}, false);
+                         prompts.answers = {PromptService::IDYES}; // Overwrite
+                         EXPECT_TRUE(select(QStringLiteral("demo")));
+                         EXPECT_TRUE(frame->projectManager()->OnCmdMsg(ProjectUiIds::ID_PM_PASTE));
+                         EXPECT_TRUE(WaitForFolderCopyThreads(30000));
+                         runUntil([&] { return prompts.asked.size() > 1; }, 5);
+                         told = toldSinceLast();
+                         return !told.contains(QLatin1String("Error"));
+                     }});
+    roads.push_back({QStringLiteral("Save Copy As of a project file"),
+                     [&] { return small + QStringLiteral("/copies/Copy.txt"); },
+                     [&](QString& told) {
+                         EXPECT_TRUE(select(QStringLiteral("Big.txt")));
+                         frame->show();
+                         frame->activateWindow();
+                         frame->projectManager()->tree()->setFocus();
+                         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frame->projectManager()->tree(); }, 5000));
+                         prompts.files = {small + QStringLiteral("/copies/Copy.txt")};
+                         EXPECT_TRUE(frame->routeCommand(ShellIds::ID_SAVE_AS));
+                         EXPECT_TRUE(prompts.files.isEmpty()) << "the tree's Save As did not ask for the name";
+                         told = toldSinceLast();
+                         return !told.contains(QLatin1String("Error"));
+                     }});
+    roads.push_back({QStringLiteral("build.xml Replace"),
+                     [&] { return small + QStringLiteral("/Demo/output/build.xml"); },
+                     [&](QString& told) {
+                         prompts.answers = {PromptService::IDYES}; // Regenerate Ant Script
+                         EXPECT_TRUE(select(QStringLiteral("Project Demo")));
+                         EXPECT_TRUE(frame->projectManager()->OnCmdMsg(ProjectUiIds::ID_PM_GENERATE_ANT_SCRIPT));
+                         EXPECT_TRUE(toldSinceLast().contains(QLatin1String("Warning: build.xml already existed.")));
+                         told = frame->outputsPane()->antPane()->edit()->toPlainText();
+                         return told.contains(QLatin1String("is generated sucessfully"));
+                     }});
+    roads.push_back({QStringLiteral("Log Export"),
+                     [&] { return small + QStringLiteral("/logs/exported.log"); },
+                     [&](QString& told) {
+                         LogOpenIn(free.path());
+                         LogLine(LogCategories::Unspecified, LogLevel::Info) << "a line of the log";
+                         DlgAboutBox about{QString(), QString()};
+                         prompts.files = {small + QStringLiteral("/logs/exported.log")};
+                         auto* button = about.findChild<QPushButton*>(QStringLiteral("301"));
+                         EXPECT_NE(button, nullptr);
+                         if (button)
+                             QTest::mouseClick(button, Qt::LeftButton);
+                         LogClose();
+                         told = toldSinceLast();
+                         return !told.contains(QLatin1String("Error"));
+                     }});
+    roads.push_back({QStringLiteral("webassist --save"),
+                     [&] { return small + QStringLiteral("/web/page.html"); },
+                     [&](QString& told) {
+                         QProcess tool;
+                         tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webassist"),
+                                    {QStringLiteral("--type"), QStringLiteral("x"), small + QStringLiteral("/web/page.html:1:1"), QStringLiteral("--save")});
+                         EXPECT_TRUE(tool.waitForFinished(120000));
+                         told = QString::fromUtf8(tool.readAllStandardError());
+                         return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+                     }});
+
+    std::map<QString, QString> targets;
+    for (OverwriteRoad& road : roads) {
+        const QString target = road.prepare();
+        ASSERT_TRUE(makeUsersFile(target)) << "the small file system takes no user attributes";
+        targets[road.name] = target;
+    }
+    ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+    ExpandWholeProjectTree(*frame->projectManager()->tree());
+    std::map<QString, FileState> before;
+    for (const auto& [name, target] : targets)
+        before[name] = FileState::of(target);
+
+    ASSERT_TRUE(disk.fill());
+    for (OverwriteRoad& road : roads) {
+        SCOPED_TRACE(road.name.toStdString());
+        QString told;
+        EXPECT_FALSE(road.write(told)) << "the road said it wrote";
+        EXPECT_TRUE(told.contains(NoSpace)) << told.toStdString();
+        EXPECT_EQ(FileState::of(targets[road.name]), before[road.name]);
+    }
+    // Nothing half written is left beside the files.
+    QDirIterator it(small, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QFileInfo(it.next()).fileName();
+        if (name.endsWith(QLatin1String(".other")))
+            continue; // a file's second name
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("\\.(txt|xml|log|html)\\.")))) << name.toStdString();
     }
 }
