@@ -7,6 +7,7 @@
 #include "foundation/TextConversions.h"
 
 #include "JavaTreeParser.hpp"
+#include "codemodel/ClassEntry.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SymbolsLockState.h"
 #include "foundation/KillThreadException.h"
@@ -126,6 +127,31 @@ void SourceFileInfo::setPackage(const QualifiedName& packageName)
     }
 }
 
+namespace {
+
+// "duplicated declaration: " at a top-level class that another live declaration of its package
+// already holds (given: the class as the walker made it, kept: what the package answered).
+void reportDuplicateClass(SourceFileInfo& file, const ClassInfoRef& given, const ClassInfoRef& kept)
+{
+    // A top-level class whose name another live declaration holds: the package keeps the new
+    // one beside the first, and this file hears of it. The same file parsed into another object
+    // (the editor's copy) is no second declaration.
+    if (!kept || kept->systemFlag || !file.getPackage())
+        return;
+    if (CodeUnit* around = given ? given->parent : kept->parent; around && around != &file && !dynamic_cast<PackageInfo*>(around))
+        return; // a nested or local class
+    const ClassEntryRef entry = file.getPackage()->findEntryOfClass(kept);
+    const ClassInfoRef first = entry ? entry->details : ClassInfoRef();
+    if (!first || first.get() == kept.get() || first->fromClassFile || first->generation != GenerationDeclared)
+        return;
+    SourceFileInfo* other = first->getSourceFile();
+    if (other && other != &file && !other->filePath.isNull() && !file.filePath.isNull() && other->filePath.equals(file.filePath))
+        return;
+    file.reportDeclarationError(given ? *given : *kept, "duplicated declaration: " + kept->getSymbolName().toStdString(CodePageUtf8));
+}
+
+} // namespace
+
 ClassInfoRef SourceFileInfo::declareClass(const ClassInfoRef& given)
 {
     ClassInfoRef cls = given;
@@ -133,8 +159,10 @@ ClassInfoRef SourceFileInfo::declareClass(const ClassInfoRef& given)
         return cls;
     // A class of a source file never counts as read from a class file.
     cls->fromClassFile = 0;
-    if (package)
+    if (package) {
         cls = package->registerSourceClass(cls);
+        reportDuplicateClass(*this, given, cls);
+    }
     if (cls->systemFlag) {
         bool present = false;
         for (const ClassInfoRef& c : anonymousClasses)

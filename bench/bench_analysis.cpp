@@ -103,4 +103,27 @@ void BM_ReparseUnchangedLargeFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReparseUnchangedLargeFile)->Unit(benchmark::kMillisecond);
 
+// A file declaring one top-level class N times over: each declaration after the first is
+// reported, in time linear in N (first parse, then a re-parse of the same text).
+void BM_DuplicateClasses(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    std::string text = "package p;\n";
+    for (int i = 0; i < n; ++i)
+        text += "class A { int f; }\n";
+    size_t errors = 0;
+    for (auto _ : state) {
+        SimplePackageOwner owner;
+        SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
+        file->setFilePath(String("p/A.java"));
+        parseInto(*file, text, "A.java");
+        parseInto(*file, text, "A.java");
+        errors = file->getErrorLists().combined().size();
+        file->cleanUpSerialized();
+    }
+    state.counters["classes"] = n;
+    state.counters["errors"] = double(errors);
+}
+BENCHMARK(BM_DuplicateClasses)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

@@ -186,6 +186,49 @@ void BM_ChangeSignature(benchmark::State& state)
 }
 BENCHMARK(BM_ChangeSignature)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Rename of the innermost class of a nest N deep (N1 in N2 ... in NN, the innermost using its
+// own name): the change set computed (target: 2,000 deep under 2 s, growing about linearly
+// with the depth).
+void BM_RenameInnermostOfDeepNest(benchmark::State& state)
+{
+    const int depth = int(state.range(0));
+    QTemporaryDir dir;
+    SourceFileSet set;
+    QString error;
+    if (!SourceFileSet::loadJdk(SourceFileSet::defaultJdkHome(), &error)) {
+        state.SkipWithError("no JDK");
+        return;
+    }
+    QDir().mkpath(dir.filePath(QStringLiteral("p")));
+    QByteArray text = "package p;\n\npublic class N" + QByteArray::number(depth) + " {\n";
+    QString dotted = QStringLiteral("p.N%1").arg(depth);
+    for (int i = depth - 1; i >= 1; --i) {
+        text += "class N" + QByteArray::number(i) + " {\n";
+        dotted += QStringLiteral(".N%1").arg(i);
+    }
+    text += "N1 self;\n";
+    for (int i = depth; i >= 1; --i)
+        text += "}\n";
+    writeSource(dir, set, QStringLiteral("p/N%1.java").arg(depth), text);
+    set.parseAll();
+    PackageManager* manager = set.packageManager();
+    const LSymbolRef innermost = manager ? manager->resolveQualifiedIdentifier(dotted) : LSymbolRef();
+    if (!innermost) {
+        state.SkipWithError("the nest did not parse");
+        return;
+    }
+    int changes = 0;
+    for (auto _ : state) {
+        auto renamer = std::make_shared<Renamer>(RefactorRoles{});
+        renamer->setTarget(manager, innermost);
+        std::unique_ptr<RefactorOperation> operation = renamer->createOperation(QStringLiteral("Inner"), 4);
+        changes = countChanges(operation->changeSet).changes;
+    }
+    state.counters["depth"] = depth;
+    state.counters["changes"] = changes;
+}
+BENCHMARK(BM_RenameInnermostOfDeepNest)->Arg(400)->Arg(800)->Arg(1200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A 5,000-line class whose method holds a 200-line run of statements.
 struct ExtractWorkload
 {

@@ -218,7 +218,9 @@ void MethodInfo::appendParameterList(QString& text, bool typesOnly, bool resolve
     int i = 0;
     for (const auto& parameter : parameters) {
         if (typesOnly) {
-            text += parameter->toDeclarationString(flags).toCString();
+            // The type alone: a parameter's modifiers (final, annotations) are no part of the
+            // method's signature.
+            text += parameter->getTypeText(resolve).toCString();
             if (text.endsWith(QLatin1Char(' ')))
                 text.chop(1);
         } else {

@@ -124,18 +124,6 @@ void trimTrailingBlanks(QByteArray& text)
         text.chop(1);
 }
 
-// The later declarators of a declaration of several variables (those without a token range
-// of their own that follow the node).
-std::vector<FieldInfo*> laterDeclarators(const RefAST& node)
-{
-    std::vector<FieldInfo*> later;
-    for (RefAST c = node->getNextSibling(); c && c->getType() == JavaTokenTypes::VARIABLE_DEF && !asTNode(c)->hasTokenRange();
-         c = c->getNextSibling())
-        if (auto* field = dynamic_cast<FieldInfo*>(TreeNodeHandle::codeUnitOf(asTNode(c))))
-            later.push_back(field);
-    return later;
-}
-
 bool takeFrom(std::vector<FieldInfo*>& list, FieldInfo* field)
 {
     const auto it = std::find(list.begin(), list.end(), field);
@@ -143,27 +131,6 @@ bool takeFrom(std::vector<FieldInfo*>& list, FieldInfo* field)
         return false;
     list.erase(it);
     return true;
-}
-
-// Whether every declarator before the node in its declaration is one of the members (and
-// so removed as well).
-bool earlierDeclaratorsLeave(const RefAST& node, const std::vector<LSymbolRef>& members)
-{
-    TNode* parent = asTNode(node) ? asTNode(node)->getParent() : nullptr;
-    const auto listed = [&members](CodeUnit* unit) {
-        return unit && std::any_of(members.begin(), members.end(), [unit](const LSymbolRef& m) { return m.get() == unit; });
-    };
-    bool all = true;
-    for (RefAST c = parent ? parent->getFirstChild() : RefAST(); c; c = c->getNextSibling()) {
-        if (c.get() == node.get())
-            return all;
-        TNode* t = asTNode(c);
-        if (c->getType() != JavaTokenTypes::VARIABLE_DEF || t->hasTokenRange())
-            all = true; // a declaration starts
-        if (c->getType() == JavaTokenTypes::VARIABLE_DEF)
-            all = all && listed(TreeNodeHandle::codeUnitOf(t));
-    }
-    return false;
 }
 
 // Where copies go into a class: before its closing brace (from 0).
@@ -286,28 +253,34 @@ void FieldsMethodsCopier::copyMember(const CopyContext& context, CommonInfo* mem
     QByteArray copy;
     std::vector<FieldInfo*> following;
     bool declaratorAlone = false;
+    FieldDeclarators declaration;
     AstRange range;
     if (bodiless) {
         getMethodHeaderExtent(node, range);
         if (range.start.line == 0)
             range.start = subtreeStart(node);
     } else if (field) {
-        TNode* t = asTNode(node);
-        if (!t->hasTokenRange()) {
+        if (!findFieldDeclarators(text, field, declaration))
+            declaration = FieldDeclarators{};
+        const auto& list = declaration.declarators;
+        const int k = declaration.indexOf(field);
+        if (list.size() > 1 && k > 0) {
             declaratorAlone = true;
-        } else {
-            const std::vector<FieldInfo*> later = laterDeclarators(node);
-            const bool all = std::all_of(later.begin(), later.end(),
-                                         [&selection](FieldInfo* f) { return std::find(selection.begin(), selection.end(), f) != selection.end(); });
-            if (all) {
-                for (FieldInfo* f : later)
-                    takeFrom(selection, f);
+        } else if (list.size() > 1) {
+            const auto ticked = [&selection](const FieldDeclarators::Declarator& d) {
+                return std::any_of(selection.begin(), selection.end(), [&d](FieldInfo* f) { return f == d.field; });
+            };
+            if (std::all_of(list.begin() + 1, list.end(), ticked)) {
+                for (auto d = list.begin() + 1; d != list.end(); ++d)
+                    takeFrom(selection, d->field);
             } else {
                 declaratorAlone = true;
-                for (FieldInfo* f : later)
-                    if (takeFrom(selection, f))
-                        following.push_back(f);
+                for (auto d = list.begin() + 1; d != list.end(); ++d)
+                    if (d->field && takeFrom(selection, d->field))
+                        following.push_back(d->field);
             }
+        } else if (TNode* t = asTNode(node); t && !t->hasTokenRange()) {
+            return; // a later declarator whose declaration cannot be read
         }
     }
     if (!bodiless && !declaratorAlone) {
@@ -319,36 +292,16 @@ void FieldsMethodsCopier::copyMember(const CopyContext& context, CommonInfo* mem
 
     const bool removes = (context.move && !addAbstract) || (context.mode == Mode::ExtractInterface && field);
     if (declaratorAlone) {
-        DeclarationRange d;
-        const RefAST type = childOfType(node, JavaTokenTypes::TYPE);
-        const RefAST name = childOfType(node, JavaTokenTypes::IDENT);
-        if (!getMemberDeclarationRange(member, true, &d) || !type || !name)
-            return;
-        const AstPosition typeEnd = subtreeEnd(type);
-        if (!extractMemberText(text, copy, d.startLine, d.startColumn, typeEnd.line, typeEnd.column, nullptr, nullptr))
+        // The declaration's modifiers and type as written (with "[]" after the type), then the
+        // declarator as written (with "[]" after the name and its initializer).
+        const FieldDeclarators::Declarator& d = declaration.declarators[size_t(declaration.indexOf(field))];
+        if (!extractMemberText(text, copy, text.lineFromPosition(declaration.start) + 1, text.column(declaration.start) + 1,
+                               text.lineFromPosition(declaration.typeEnd) + 1, text.column(declaration.typeEnd) + 1, nullptr, nullptr))
             return;
         trimTrailingBlanks(copy);
-        const int nameStart = positionOf(text, ownTokenStart(name));
-        copy += ' ' + text.textRange(nameStart, text.findColumn(d.endLine - 1, d.endColumn - 1)) + ';';
-        if (removes) {
-            // A declarator that every earlier one of its declaration leaves as well goes with
-            // the comma after it, up to the next name; any other with the comma before it. So
-            // the declarators left form a valid declaration, whichever are removed.
-            auto change = std::make_unique<DeleteChange>(text.lineFromPosition(nameStart), text.column(nameStart), d.endLine - 1, d.endColumn - 1);
-            const RefAST next = node->getNextSibling();
-            const RefAST nextName = next && next->getType() == JavaTokenTypes::VARIABLE_DEF && !asTNode(next)->hasTokenRange()
-                                        ? childOfType(next, JavaTokenTypes::IDENT)
-                                        : RefAST();
-            if (nextName && earlierDeclaratorsLeave(node, members)) {
-                const int nextStart = positionOf(text, ownTokenStart(nextName));
-                change->endLine = text.lineFromPosition(nextStart);
-                change->endColumn = text.column(nextStart);
-                captureRangeText(text, change.get());
-            } else {
-                widenToSeparators(d.startLine, d.startColumn, change.get(), text, false);
-            }
-            addTextChange(*operation, std::move(change), member->getSourceFile());
-        }
+        copy += ' ' + text.textRange(d.nameStart, d.end) + ';';
+        if (removes)
+            removeDeclarator(text, declaration, field);
     } else {
         const WidenedRange widened = widenMemberRange(text, positionOf(text, range.start), positionOf(text, range.end));
         if (widened.end <= widened.start)
@@ -389,6 +342,30 @@ void FieldsMethodsCopier::copyMember(const CopyContext& context, CommonInfo* mem
         return;
     for (FieldInfo* f : following)
         copyMember(context, f, 0, selection, copied);
+}
+
+void FieldsMethodsCopier::removeDeclarator(const EditText& text, const FieldDeclarators& declaration, const FieldInfo* field)
+{
+    // A declarator that every earlier one of its declaration leaves as well goes with the comma
+    // after it, up to the next name; any other with the comma before it, from the end of the
+    // declarator before. Each deletes its own share, so the shares of neighbours meet and,
+    // whichever are moved, the declarators left form a valid declaration.
+    const auto& list = declaration.declarators;
+    const auto leaves = [this](const FieldDeclarators::Declarator& d) {
+        return std::any_of(members.begin(), members.end(), [&d](const LSymbolRef& m) { return m.get() == d.field; });
+    };
+    const size_t k = size_t(declaration.indexOf(field));
+    const bool earlierLeave = std::all_of(list.begin(), list.begin() + k, leaves);
+    int from = list[k].nameStart, to = list[k].end;
+    if (k > 0 && !earlierLeave)
+        from = list[k - 1].end;
+    else if (k + 1 < list.size())
+        to = list[k + 1].nameStart;
+    else if (k > 0)
+        from = list[k - 1].end;
+    auto change = std::make_unique<DeleteChange>(text.lineFromPosition(from), text.column(from), text.lineFromPosition(to), text.column(to));
+    captureRangeText(text, change.get());
+    addTextChange(*operation, std::move(change), field->getSourceFile());
 }
 
 bool FieldsMethodsCopier::fileInsertion(const CopyContext& context, QByteArray copy)

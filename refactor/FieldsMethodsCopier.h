@@ -16,6 +16,7 @@ class CreateFileChange;
 class NewTypeFile;
 class EditText;
 class FieldInfo;
+struct FieldDeclarators;
 class FileChange;
 class MethodInfo;
 class OpenDocuments;
@@ -87,6 +88,8 @@ private:
     };
     void copyMember(const CopyContext& context, CommonInfo* member, int index, std::vector<FieldInfo*>& selection, int& copiedHere);
     bool fileInsertion(const CopyContext& context, QByteArray text);
+    // Deletes a declarator that leaves a declaration of several, with its share of the commas.
+    void removeDeclarator(const EditText& text, const FieldDeclarators& declaration, const FieldInfo* field);
     void fileRemoval(const CopyContext& context, CommonInfo* member, int start, int end);
 };
 

@@ -43,7 +43,80 @@ RefAST carryingDeclaration(const RefAST& node)
     return carrier;
 }
 
+// The position after the last character before end that is neither blank, line end nor
+// comment (not before bound).
+int backOverBlanks(const EditText& text, int end, int bound)
+{
+    while (end > bound) {
+        const char c = text.charAt(end - 1);
+        if (!isBlankOrTab(c) && c != '\r' && c != '\n' && !JavaStyle::isComment(text.styleAt(end - 1)))
+            break;
+        --end;
+    }
+    return end;
+}
+
+// The end of the text before a separator that ends at end (exclusive): false when the last
+// character before it that is no blank or comment is not the separator.
+bool beforeSeparator(const EditText& text, int end, int bound, char separator, int& result)
+{
+    const int at = backOverBlanks(text, end, bound);
+    if (at <= bound || text.charAt(at - 1) != separator)
+        return false;
+    result = backOverBlanks(text, at - 1, bound);
+    return true;
+}
+
+RefAST identChild(const RefAST& node)
+{
+    for (RefAST c = node ? node->getFirstChild() : RefAST(); c; c = c->getNextSibling())
+        if (c->getType() == JavaTokenTypes::IDENT)
+            return c;
+    return RefAST();
+}
+
 } // namespace
+
+int FieldDeclarators::indexOf(const CommonInfo* field) const
+{
+    for (size_t i = 0; i < declarators.size(); ++i)
+        if (declarators[i].field == field)
+            return int(i);
+    return -1;
+}
+
+bool findFieldDeclarators(const EditText& text, const CommonInfo* field, FieldDeclarators& out)
+{
+    out = FieldDeclarators{};
+    const RefAST node = declarationNodeOf(field);
+    if (!node || node->getType() != JavaTokenTypes::VARIABLE_DEF)
+        return false;
+    const RefAST carrier = carryingDeclaration(node);
+    TNode* c = asTNode(carrier);
+    if (!c || !c->hasTokenRange())
+        return false;
+    for (RefAST d = carrier; d && d->getType() == JavaTokenTypes::VARIABLE_DEF && (d == carrier || !asTNode(d)->hasTokenRange());
+         d = d->getNextSibling()) {
+        TNode* name = asTNode(identChild(d));
+        if (!name || name->getLine() <= 0)
+            return false;
+        out.declarators.push_back({dynamic_cast<FieldInfo*>(TreeNodeHandle::codeUnitOf(asTNode(d))),
+                                   positionOf(text, name->getLine(), name->getColumn()), 0});
+    }
+    const AstPosition start = nodeStart(carrier), end = nodeEnd(carrier);
+    out.start = positionOf(text, start.line, start.column);
+    const int declarationEnd = positionOf(text, end.line, end.column);
+    auto& list = out.declarators;
+    // Each declarator ends before the comma in front of the next name; the last before the
+    // semicolon that closes the declaration.
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        if (!beforeSeparator(text, list[i + 1].nameStart, list[i].nameStart, ',', list[i].end))
+            return false;
+    if (!beforeSeparator(text, declarationEnd, list.back().nameStart, ';', list.back().end))
+        list.back().end = backOverBlanks(text, declarationEnd, list.back().nameStart);
+    out.typeEnd = backOverBlanks(text, list.front().nameStart, out.start);
+    return out.typeEnd > out.start && list.back().end > list.back().nameStart && out.indexOf(field) >= 0;
+}
 
 bool JavaStyle::isComment(int style)
 {

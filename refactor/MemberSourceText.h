@@ -10,8 +10,11 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 class CommonInfo;
 class EditText;
+class FieldInfo;
 class TextChange;
 
 struct DeclarationRange
@@ -62,6 +65,27 @@ void dropLeadingBlankLines(QByteArray& text);
 
 // The first character that is not a blank, tab, CR or LF; -1 when there is none.
 int findFirstNotBlank(const QByteArray& text);
+
+// The declarators of one field declaration ("int[] a = {1}, b, c[];"), as byte positions of
+// its text: where the declaration starts, where its modifiers and type end (before the blanks
+// in front of the first name), and each declarator from its name to the end of its own text
+// (C-style dimensions and initializer included, the separator and blanks after it not).
+struct FieldDeclarators
+{
+    struct Declarator
+    {
+        FieldInfo* field = nullptr;
+        int nameStart = 0;
+        int end = 0;
+    };
+    int start = 0;
+    int typeEnd = 0;
+    std::vector<Declarator> declarators;
+    // The declarator of a field; -1 when the field is none of them.
+    int indexOf(const CommonInfo* field) const;
+};
+// False when the field has no declaration node or its text is not as the tree says.
+bool findFieldDeclarators(const EditText& text, const CommonInfo* field, FieldDeclarators& out);
 
 // The syntax node of a declaration in the model (null when it has none).
 antlr::RefAST declarationNodeOf(const CommonInfo* member);

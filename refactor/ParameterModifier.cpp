@@ -3,7 +3,9 @@
 #include "refactor/AstQueries.h"
 #include "refactor/DeleteChange.h"
 #include "refactor/InsertChange.h"
+#include "refactor/OverrideCollector.h"
 #include "refactor/RefactorEditorContext.h"
+#include "refactor/RefactorMessages.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorPrompts.h"
 #include "refactor/RefactorStrategyDialogs.h"
@@ -11,10 +13,13 @@
 #include "refactor/ReplaceChange.h"
 
 #include "analysis/ArgumentChecks.h"
+#include "analysis/ExpressionTyping.h"
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SymbolAtNode.h"
 #include "analysis/TreeNodeHandle.h"
 #include "codemodel/ClassInfo.h"
+#include "codemodel/LookupMemo.h"
+#include "codemodel/PackageManager.h"
 #include "codemodel/ScopeLookup.h"
 #include "foundation/NameChecks.h"
 #include "foundation/TextConversions.h"
@@ -22,8 +27,12 @@
 
 #include "JavaTokenTypes.hpp"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <tuple>
 
 using antlr::RefAST;
 
@@ -294,6 +303,7 @@ std::unique_ptr<RefactorOperation> ParameterModifier::createOperation(const std:
     result->tabWidth = tabWidth;
     result->setStrategy(shared_from_this());
     holdCodeModel();
+    newRows = rows;
     setPlan(rows);
     const QString clash = clashText(rows, texts.newName);
     if (!clash.isEmpty())
@@ -313,6 +323,10 @@ void ParameterModifier::run()
         roles.askUser().message(refused);
         return;
     }
+    if (const QString library = libraryFamilyRefusal(scope, symbol); !library.isEmpty()) {
+        roles.askUser().message(library);
+        return;
+    }
     setTarget(scope, MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get())));
     if (!prepareRun() || !scope)
         return;
@@ -323,6 +337,8 @@ void ParameterModifier::computeChanges(void*)
 {
     if (!operation || !method)
         return;
+    // The strategy holds the model throughout: what a lookup from a unit found stays true.
+    LookupMemo lookups;
     const int n = method->getParameterCount();
     const ReferenceSearchOptions options = ReferenceSearchOptions::wholeFamily();
     ReferenceSearch search;
@@ -437,5 +453,117 @@ void ParameterModifier::computeChanges(void*)
         if (texts.newName != texts.oldName && !texts.newName.isEmpty())
             add(std::make_unique<ReplaceChange>(hit.line - 1, hit.column - 1, bytes(texts.oldName), bytes(texts.newName)));
     }
+    std::set<const antlr::AST*> changed;
+    for (const Hit& hit : hits)
+        changed.insert(hit.node.get());
+    for (const QString& text : callsReachingTheChange(changed))
+        operation->errorMessages.append(text);
     sortFileChanges(*operation);
+}
+
+MethodInfoRef ParameterModifier::changedCopy(const MethodInfo& member) const
+{
+    // The member as the change leaves it: new name, the rows' parameters (an old one keeps its
+    // exact type), a variable arity when the last row is one.
+    MethodInfoRef copy(new MethodInfo(String(texts.newName.isEmpty() ? texts.oldName : texts.newName), member.getModifiers()));
+    copy->parent = member.parent;
+    copy->resultType = member.resultType;
+    bool variable = false;
+    for (const SignatureRow& row : newRows) {
+        const bool old = row.oldIndex >= 0 && row.oldIndex < member.getParameterCount();
+        copy->newParameter(JavaModifiers(), String(row.name), old ? member.getParameterType(row.oldIndex) : rowType(row.type));
+        variable = old ? variableArity && row.oldIndex == member.getParameterCount() - 1 : row.type.trimmed().endsWith(VariableArityMark);
+    }
+    // A method without a declaration marks its variable arity as a class file does.
+    JavaModifiers modifiers = copy->getModifiers();
+    if (variable)
+        modifiers.set(JavaModifiers::Transient);
+    else
+        modifiers.clear(JavaModifiers::Transient);
+    copy->modifiers = modifiers;
+    return copy;
+}
+
+QStringList ParameterModifier::callsReachingTheChange(const std::set<const antlr::AST*>& changed) const
+{
+    QStringList found;
+    const QString name = texts.newName.isEmpty() ? texts.oldName : texts.newName;
+    if (!scope || !method || name.isEmpty())
+        return found;
+    OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
+    collector.collect(LSymbolRef(method.get()));
+    std::set<const LSymbol*> family;
+    for (const LSymbolRef& member : collector.result())
+        family.insert(member.get());
+    // Members of the family a call can see: the same name and among its candidates, or, for a
+    // new name, declared in a class of a candidate or above it.
+    const auto visibleAt = [&](const MethodInfo& member, const std::vector<MethodInfoRef>& candidates) {
+        for (const MethodInfoRef& c : candidates) {
+            if (c.get() == &member)
+                return true;
+            ClassInfo* memberClass = member.getEnclosingClass();
+            ClassInfo* candidateClass = c->getEnclosingClass();
+            if (texts.newName != texts.oldName && memberClass && candidateClass && isSubtypeOf(*memberClass, *candidateClass))
+                return true;
+        }
+        return false;
+    };
+    // The overload that the argument types choose: the first that takes them in the earliest
+    // conversion phase.
+    const auto choose = [](SourceFileInfo& file, const std::vector<MethodInfoRef>& methods, const std::vector<String>& arguments, CodeUnit* site) {
+        for (int phase : {ExactMatch, WideningMatch, BoxingMatch, VariableArityMatch})
+            for (const MethodInfoRef& m : methods)
+                if (methodAccepts(file, *m, arguments, phase, site))
+                    return m;
+        return MethodInfoRef();
+    };
+    std::vector<const void*> calls = scope->getReferences(name);
+    for (const void* candidate : calls) {
+        const antlr::RefAST node(static_cast<antlr::AST*>(const_cast<void*>(candidate)));
+        TNode* t = asTNode(node);
+        SourceFileInfo* file = sourceFileOfNode(t);
+        if (!t || !file || changed.count(node.get()))
+            continue;
+        const antlr::RefAST call = getQualifiedNameRoot(node);
+        if (!call || call->getType() != JavaTokenTypes::METHOD_CALL)
+            continue;
+        ExpressionType e;
+        evaluateExpressionType(node, e);
+        SymbolsTable table;
+        resolveReferencedSymbol(e, node, &table, nullptr, nullptr);
+        // The method the call reaches as the reference search sees it (the candidates' table
+        // comes with the first of them).
+        const LSymbolRef now = findReferencedSymbol(node);
+        if (now && family.count(now.get()))
+            continue; // a call of the changed method itself
+        std::vector<MethodInfoRef> before = methodCandidates(table);
+        if (auto* reached = dynamic_cast<MethodInfo*>(now.get()); reached && std::find(before.begin(), before.end(), MethodInfoRef(reached)) == before.end())
+            before.push_back(MethodInfoRef(reached));
+        std::vector<MethodInfoRef> after;
+        std::set<const MethodInfo*> copies;
+        for (const MethodInfoRef& m : before)
+            if (!family.count(m.get()))
+                after.push_back(m);
+        for (const LSymbolRef& member : collector.result()) {
+            auto* m = dynamic_cast<MethodInfo*>(member.get());
+            if (m && m->getSourceFile() && visibleAt(*m, before)) {
+                after.push_back(changedCopy(*m));
+                copies.insert(after.back().get());
+            }
+        }
+        if (copies.empty())
+            continue;
+        CodeUnit* site = TreeNodeHandle::enclosingCodeUnitOf(t);
+        const std::vector<String> arguments = argumentTypes(*file, call);
+        const MethodInfoRef was = choose(*file, before, arguments, site);
+        const MethodInfoRef will = choose(*file, after, arguments, site);
+        if (!will || !copies.count(will.get()) || (was && family.count(was.get())))
+            continue;
+        int codePage = 0;
+        const QString path = sourcePathOf(file, codePage);
+        const QString where = QStringLiteral("%1:%2:%3").arg(QFileInfo(path).fileName()).arg(t->getLine()).arg(t->getColumn());
+        const QString reachedNow = was ? QString(was->getDisplayName().toCString()) : QString(name + QStringLiteral("(...)"));
+        found << RefactorMessages::callTargetChanges().arg(where, reachedNow, QString(will->getDisplayName().toCString()));
+    }
+    return found;
 }

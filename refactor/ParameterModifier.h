@@ -8,9 +8,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class PackageManager;
+namespace antlr {
+class AST;
+}
 
 // One row of the new signature: an old parameter (its index) or an added one (-1 with its
 // type, name and the default value the calls pass).
@@ -97,10 +101,16 @@ public:
     Plan planWithoutVariableArity;
 
 private:
+    // The calls of the new name that reach another method now and would reach the changed one
+    // (the changed calls left out), as texts for the operation's possible errors.
+    QStringList callsReachingTheChange(const std::set<const antlr::AST*>& changed) const;
+    // A member of the family as the change leaves it (not entered in the model).
+    MethodInfoRef changedCopy(const MethodInfo& member) const;
     QString clashText(const std::vector<SignatureRow>& rows, const QString& newName) const;
 
     MethodInfoRef method;
     PackageManager* scope = nullptr;
     SignatureTexts texts;
+    std::vector<SignatureRow> newRows;
     bool variableArity = false;
 };

@@ -11,6 +11,7 @@
 #include "parsers/java/TNode.h"
 #include "refactor/AstQueries.h"
 #include "refactor/OverrideCollector.h"
+#include "refactor/RefactorMessages.h"
 
 #include "JavaTokenTypes.hpp"
 
@@ -240,4 +241,48 @@ bool isMethodAlsoInObject(PackageManager* scope, const LSymbolRef& symbol, const
         return false;
     OverrideCollector collector(options, scope);
     return collector.objectDeclares(symbol);
+}
+
+MethodInfoRef libraryMethodOfFamily(PackageManager* scope, const LSymbolRef& symbol)
+{
+    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    if (!scope || !method || method->isConstructor() || method->isStaticInitializer())
+        return MethodInfoRef();
+    // Neither a private nor a static method overrides anything.
+    const auto overrides = [](const MethodInfo& m) {
+        return !m.getModifiers().test(JavaModifiers::Private) && !m.getModifiers().test(JavaModifiers::Static);
+    };
+    if (!overrides(*method))
+        return MethodInfoRef();
+    OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
+    collector.collect(symbol);
+    for (const LSymbolRef& member : collector.result()) {
+        auto* m = dynamic_cast<MethodInfo*>(member.get());
+        if (m && !m->getSourceFile() && overrides(*m))
+            return MethodInfoRef(m);
+    }
+    // java.lang.Object stays out of the family walk; its methods are library methods too.
+    const ClassInfoRef object = OverrideCollector::javaLangObject();
+    if (!object || method->getEnclosingClass() == object.get())
+        return MethodInfoRef();
+    const QString key = textOf(method->getSignatureKey());
+    auto range = object->getMethodScope().equalRange(method->name);
+    for (auto it = range.first; it != range.second; ++it) {
+        auto* m = dynamic_cast<MethodInfo*>(it->second.get());
+        if (m && overrides(*m) && textOf(m->getSignatureKey()) == key)
+            return MethodInfoRef(m);
+    }
+    return MethodInfoRef();
+}
+
+QString libraryFamilyRefusal(PackageManager* scope, const LSymbolRef& symbol)
+{
+    const MethodInfoRef library = libraryMethodOfFamily(scope, symbol);
+    if (!library)
+        return QString();
+    ClassInfo* owner = library->getEnclosingClass();
+    const QString ownerName = owner ? QString(textOf(owner->qualifiedName.toString())).replace(QLatin1Char('/'), QLatin1Char('.')) : QString();
+    QString text = textOf(library->name);
+    library->appendParameterList(text, true, false, false);
+    return RefactorMessages::libraryOverride().arg(ownerName.isEmpty() ? text : ownerName + QLatin1Char('.') + text);
 }

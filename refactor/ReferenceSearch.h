@@ -2,9 +2,12 @@
 
 #include "codemodel/ClassInfo.h"
 #include "codemodel/LSymbol.h"
+#include "codemodel/MethodInfo.h"
 #include "refactor/ReferenceSearchOptions.h"
 
 #include <antlr/AST.hpp>
+
+#include <QString>
 
 #include <unordered_set>
 #include <vector>
@@ -61,3 +64,10 @@ private:
 // Whether find all references on the method should ask about java.lang.Object: a method (not a
 // constructor) of a class other than Object whose name Object also declares.
 bool isMethodAlsoInObject(PackageManager* scope, const LSymbolRef& symbol, const ReferenceSearchOptions& options);
+
+// The library method (no source in the project) that a method of the project overrides or
+// implements, through its whole family and java.lang.Object; null when there is none. Renaming
+// or changing such a method would leave the library's declaration behind.
+MethodInfoRef libraryMethodOfFamily(PackageManager* scope, const LSymbolRef& symbol);
+// The refusal text for such a method, or empty.
+QString libraryFamilyRefusal(PackageManager* scope, const LSymbolRef& symbol);

@@ -12,6 +12,7 @@
 #include "analysis/SourceFileInfo.h"
 #include "analysis/TreeNodeHandle.h"
 #include "codemodel/ClassInfo.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/FieldInfo.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/PackageInfo.h"
@@ -106,6 +107,10 @@ void Renamer::run()
         roles.askUser().message(refused);
         return;
     }
+    if (const QString library = libraryFamilyRefusal(scope, symbol); !library.isEmpty()) {
+        roles.askUser().message(library);
+        return;
+    }
     if (!prepareRun() || !scope)
         return;
     if (!takeClassOfConstructor())
@@ -195,6 +200,9 @@ void Renamer::computeChanges(void*)
 {
     if (!operation || !symbol)
         return;
+    // The strategy holds the model throughout: what a lookup from a unit found stays true, and
+    // the references in a nest of classes share the walks out of it.
+    LookupMemo lookups;
     filed.clear();
     renameReferences(symbol);
     if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get())) {

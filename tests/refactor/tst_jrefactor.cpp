@@ -436,3 +436,107 @@ TEST_F(JRefactorTest, RenamingAClassReachesEveryKindOfUse)
     EXPECT_EQ(0, exitCode);
     EXPECT_EQ(before, tree());
 }
+
+// A method's family is matched by parameter types alone: final on either side, arrays and a
+// variable arity do not keep an override out. Rename and change signature started at either end
+// of an interface or a superclass reach every declaration and call; javac compiles the result,
+// it prints what it printed, and undo restores every byte. A method that overrides or
+// implements a library method is refused, for both.
+TEST_F(JRefactorTest, OverridesAreFoundWithOrWithoutFinalAndLibraryOnesAreRefused)
+{
+    struct Step
+    {
+        const char* arguments;
+        const char* newText; // the new name or parameter text
+        std::map<QString, int> occurrences; // of newText per file after the group
+    };
+    const std::map<QString, int> visitor{{"Visitor.java", 1}, {"Writer.java", 1}, {"Main.java", 2}};
+    const std::map<QString, int> family{{"Base.java", 1}, {"Derived.java", 1}, {"Main.java", 2}};
+    const std::map<QString, int> label{{"Base.java", 1}, {"Derived.java", 1}, {"Main.java", 1}};
+    // Each group applies its steps one after the other, is compiled and run once, and is undone
+    // step by step.
+    const std::vector<std::vector<Step>> groups = {
+        {
+            // From the implementation or the overriding method.
+            {"--rename app/Writer.java:6:17 visitConst", "visitConst", visitor}, // final parameter
+            {"--rename app/Writer.java:10:16 visitInts", "visitInts", visitor},  // final array and varargs
+            {"--rename app/Derived.java:5:16 count", "count(", family},          // final in the superclass
+            {"--rename app/Derived.java:10:22 tag", "tag(", label},              // final in the subclass
+        },
+        {
+            // From the interface or the superclass.
+            {"--rename app/Visitor.java:4:10 visitConst", "visitConst", visitor},
+            {"--rename app/Visitor.java:6:9 visitInts", "visitInts", visitor},
+            {"--rename app/Base.java:4:16 count", "count(", family},
+            {"--rename app/Base.java:8:22 tag", "tag(", label},
+        },
+        {
+            {"--signature app/Writer.java:6:17 --name visitConst", "visitConst", visitor},
+            {"--signature app/Visitor.java:6:9 --params 'values;+int extra=0;names'", "int extra", {{"Visitor.java", 1}, {"Writer.java", 1}}},
+            {"--signature app/Derived.java:10:22 --params 'parts;+int at=0'", "int at", {{"Base.java", 1}, {"Derived.java", 1}}},
+            {"--signature app/Base.java:4:16 --name count", "count(", family},
+        },
+    };
+    copyFixture(QStringLiteral("overrides"));
+    const QByteArray before = compileAndRun();
+    ASSERT_FALSE(before.isEmpty());
+    int exitCode = -1;
+    for (const std::vector<Step>& group : groups) {
+        for (const Step& step : group) {
+            SCOPED_TRACE(step.arguments);
+            const QString output = run(QStringLiteral("--apply ") + QString::fromLatin1(step.arguments), &exitCode);
+            EXPECT_EQ(0, exitCode) << output.toStdString();
+        }
+        for (const Step& step : group) {
+            SCOPED_TRACE(step.arguments);
+            for (const auto& [file, count] : step.occurrences)
+                EXPECT_EQ(count, files()[file].count(step.newText)) << file.toStdString() << "\n" << files()[file].toStdString();
+        }
+        EXPECT_EQ(before, compileAndRun());
+        for (size_t i = 0; i < group.size(); ++i) {
+            run(QStringLiteral("--undo"), &exitCode);
+            EXPECT_EQ(0, exitCode);
+        }
+        EXPECT_EQ(original, files());
+    }
+
+    const char* const refused[] = {
+        "--rename app/Changes.java:9:17 added",                    // javax.swing.event.ListDataListener, final parameter
+        "--signature app/Changes.java:13:17 --params 'e;+int n=0'", // the same without final
+        "--rename app/Changes.java:20:17 start",                   // java.lang.Runnable
+    };
+    for (const char* arguments : refused) {
+        SCOPED_TRACE(arguments);
+        const QString output = run(QStringLiteral("--apply ") + QLatin1String(arguments), &exitCode);
+        EXPECT_EQ(1, exitCode);
+        const char* method = QByteArray(arguments).contains(":20:") ? "java.lang.Runnable.run()" : "javax.swing.event.ListDataListener.interval";
+        EXPECT_TRUE(output.contains(QLatin1String("\nmessage This method overrides or implements ") + QLatin1String(method))) << output.toStdString();
+        EXPECT_EQ(original, files());
+    }
+}
+
+// Change method signature resolves the calls of the name against the new signature: a call
+// that reached another overload and would reach the changed method is a possible error, so
+// the apply asks and writes nothing without --force; a change that moves no call applies.
+TEST_F(JRefactorTest, ASignatureThatWouldCaptureAnotherOverloadsCallsIsQuestioned)
+{
+    copyFixture(QStringLiteral("overloads"));
+    const QByteArray before = compileAndRun();
+    ASSERT_FALSE(before.isEmpty());
+    int exitCode = -1;
+    QString output = run(QStringLiteral("--apply --signature app/Overloads.java:4:16 --params 'a;+boolean exact=false'"), &exitCode);
+    EXPECT_EQ(1, exitCode) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("error The call Overloads.java:13:16 reaches g(float a, boolean exact) now but would reach g(int a, boolean exact).")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("error The call Main.java:6:38 reaches"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("Overloads.java:13:30"))) << output.toStdString(); // g(a) itself changes with it
+    EXPECT_EQ(original, files());
+
+    // Another parameter type leaves the other overload's calls where they are.
+    output = run(QStringLiteral("--apply --signature app/Overloads.java:4:16 --params 'a;+String unit=null'"), &exitCode);
+    EXPECT_EQ(0, exitCode) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("error "))) << output.toStdString();
+    EXPECT_EQ(before, compileAndRun());
+    run(QStringLiteral("--undo"), &exitCode);
+    EXPECT_EQ(original, files());
+}

@@ -403,3 +403,77 @@ TEST_F(SmallProjectTest, AnEnumOrAnInterfaceTakesNoSuperclass)
         EXPECT_EQ(original, files());
     }
 }
+
+// Every position of the declarators that leave a declaration of several (first, middle, last,
+// some, all), with and without initializers, with array initializers and with dimensions after
+// the name: what stays is exactly the other declarators, the superclass declares each moved
+// one with its exact type (javap), javac compiles both and undo restores every byte.
+TEST_F(SmallProjectTest, DeclaratorTableKeepsTypesAndTheOtherDeclarators)
+{
+    struct Case
+    {
+        const char* members;
+        std::vector<const char*> kept;  // declarations in Box afterwards
+        std::vector<const char*> moved; // declarations in Base
+        std::vector<const char*> types; // fields of Base as javap prints them
+    };
+    // Each case moves declarators of several declarations at once.
+    const Case cases[] = {
+        {"p,r,a,c,arr,x,m,n", // first and last; around the middle; first of three; first of two; last two
+         {"    protected int q;\n", "    String b;\n", "    int[] brr, crr = new int[] {3};\n", "    int y;\n", "    long[][] l;\n"},
+         {"    protected int p;\n", "    protected int r;\n", "    String a = \"a\";\n", "    String c = \"c\";\n", "    int[] arr = {1, 2};\n",
+          "    int x[];\n", "    long[][] m[] = {{{1L}}};\n", "    long[][] n = {{2L}, {}};\n"},
+         {"protected int p;", "protected int r;", "java.lang.String a;", "java.lang.String c;", "int[] arr;", "int[] x;", "long[][][] m;", "long[][] n;"}},
+        {"q,b,brr,y,l", // middles; last of two; first before dimensions after a name
+         {"    protected int p, r;\n", "    String a = \"a\", c = \"c\";\n", "    int[] arr = {1, 2}, crr = new int[] {3};\n", "    int x[];\n",
+          "    long[][] m[] = {{{1L}}}, n = {{2L}, {}};\n"},
+         {"    protected int q;\n", "    String b;\n", "    int[] brr;\n", "    int y;\n", "    long[][] l;\n"},
+         {"protected int q;", "java.lang.String b;", "int[] brr;", "int y;", "long[][] l;"}},
+        {"p,crr", // first; last with an array creation
+         {"    protected int q, r;\n", "    int[] arr = {1, 2}, brr;\n"},
+         {"    protected int p;\n", "    int[] crr = new int[] {3};\n"},
+         {"protected int p;", "int[] crr;"}},
+        {"r,arr,crr,b,n", // last; first and last around a kept one
+         {"    protected int p, q;\n", "    int[] brr;\n", "    String a = \"a\", c = \"c\";\n", "    long[][] l, m[] = {{{1L}}};\n"},
+         {"    protected int r;\n", "    int[] arr = {1, 2};\n", "    int[] crr = new int[] {3};\n", "    String b;\n", "    long[][] n = {{2L}, {}};\n"},
+         {"protected int r;", "int[] arr;", "int[] crr;", "java.lang.String b;", "long[][] n;"}},
+        {"p,q,r,arr,brr,crr,x,y", // all: each declaration as one piece
+         {"    String a = \"a\", b, c = \"c\";\n"},
+         {"    protected int p, q, r;\n", "    int[] arr = {1, 2}, brr, crr = new int[] {3};\n", "    int x[], y;\n"},
+         {"protected int p;", "protected int q;", "protected int r;", "int[] arr;", "int[] brr;", "int[] crr;", "int[] x;", "int y;"}},
+    };
+    const QByteArray box = "package p;\n\npublic class Box {\n"
+                           "    protected int p, q, r;\n"
+                           "    String a = \"a\", b, c = \"c\";\n"
+                           "    int[] arr = {1, 2}, brr, crr = new int[] {3};\n"
+                           "    int x[], y;\n"
+                           "    long[][] l, m[] = {{{1L}}}, n = {{2L}, {}};\n\n"
+                           "    public int sum() {\n"
+                           "        return p + q + r + a.length() + c.length() + arr.length + crr.length + y + m.length + n.length + (b + brr + x + l).length();\n"
+                           "    }\n}\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        project({{QStringLiteral("p/Box.java"), box}});
+        int exitCode = -1;
+        const QString output = run(QStringLiteral("--apply --extract-superclass p/Box.java:3:15 Base --members ") + QLatin1String(c.members), &exitCode);
+        ASSERT_EQ(0, exitCode) << output.toStdString();
+        const QByteArray changed = read(QStringLiteral("p/Box.java"));
+        const QByteArray base = read(QStringLiteral("p/Base.java"));
+        // What stays: the other declarators, and no declaration of a moved one.
+        for (const char* kept : c.kept)
+            EXPECT_TRUE(changed.contains(kept)) << kept << "\n" << changed.toStdString();
+        for (const QString& name : QString::fromLatin1(c.members).split(QLatin1Char(',')))
+            EXPECT_FALSE(QRegularExpression(QStringLiteral("^    [^\\n]*[ ,]%1\\b[^\\n(]*;$").arg(name), QRegularExpression::MultilineOption)
+                             .match(QString::fromUtf8(changed.left(changed.indexOf("public int sum"))))
+                             .hasMatch())
+                << name.toStdString() << "\n" << changed.toStdString();
+        for (const char* moved : c.moved)
+            EXPECT_TRUE(base.contains(moved)) << moved << "\n" << base.toStdString();
+        ASSERT_TRUE(compiles());
+        const QString fields = javap(QStringLiteral("p.Base"));
+        for (const char* type : c.types)
+            EXPECT_TRUE(fields.contains(QLatin1String(type))) << type << "\n" << fields.toStdString();
+        EXPECT_EQ(0, (run(QStringLiteral("--undo"), &exitCode), exitCode));
+        EXPECT_EQ(original, files());
+    }
+}

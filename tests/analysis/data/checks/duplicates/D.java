@@ -41,3 +41,9 @@ public class D {
         int s = x;
     }
 }
+
+class Twice {
+}
+
+class Twice {
+}

@@ -1,0 +1,7 @@
+package app;
+
+public interface Visitor {
+    void visitLdcInsn(Object cst);
+
+    int visitArray(int[] values, String... names);
+}
