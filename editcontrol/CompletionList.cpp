@@ -26,6 +26,7 @@ CompletionList::CompletionList(CScintillaCtrl& control) : m_control(control), m_
         emit m_control.extensionNotify(EditMsg::SCN_AUTOCLISTRESIZED, width, height, 0);
     });
     m_box->SetDoubleClickAction([this]() { choose(0); });
+    m_box->SetPickAction([this]() { m_selectionMoved = true; });
 }
 
 CompletionList::~CompletionList() = default;
@@ -159,6 +160,11 @@ QByteArray CompletionList::typed() const
     return QByteArray(text + start, caret - start);
 }
 
+bool CompletionList::userTookPart() const
+{
+    return m_selectionMoved || m_control.SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS) > m_posStart;
+}
+
 void CompletionList::show(int lengthEntered, const QByteArray& list, int listType)
 {
     cancel();
@@ -166,6 +172,7 @@ void CompletionList::show(int lengthEntered, const QByteArray& list, int listTyp
     m_lengthEntered = lengthEntered;
     m_posStart = static_cast<int>(m_control.SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS));
     m_lastCaret = m_posStart;
+    m_selectionMoved = false;
     QFont font;
     QByteArray family(256, '\0');
     m_control.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 32ul, static_cast<void*>(family.data()));
@@ -291,6 +298,7 @@ bool CompletionList::keyPress(QKeyEvent* event)
         const int page = std::max(1, m_box->GetVisibleRows() - 1);
         const int step = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_PageUp ? -page : page;
         m_box->Select(std::clamp(m_box->GetSelection() + step, 0, m_box->Length() - 1));
+        m_selectionMoved = true;
         return true;
     }
     default:
@@ -300,8 +308,13 @@ bool CompletionList::keyPress(QKeyEvent* event)
     if (text.size() == 1 && text[0].unicode() < 0x80) {
         const char c = static_cast<char>(text[0].unicode());
         if (m_fillUps.contains(c)) {
-            // The item is chosen before the character goes in; a handled choice drops it.
-            return choose(static_cast<unsigned char>(c));
+            // The item is chosen before the character goes in; a handled choice drops it. A
+            // list the user did nothing with (typing on at speed after its trigger) only
+            // closes: the character is typed as itself.
+            if (userTookPart())
+                return choose(static_cast<unsigned char>(c));
+            cancel();
+            return false;
         }
         if (m_stops.contains(c))
             cancel();

@@ -42,6 +42,9 @@ private:
     bool choose(int ch);
     void place();
     QByteArray typed() const;
+    // Whether a fill-up character may choose: the user typed part of a name since the list
+    // opened, or picked an item with the keys or the mouse. Otherwise the character is text.
+    bool userTookPart() const;
 
     CScintillaCtrl& m_control;
     std::unique_ptr<VemtoListBoxX> m_box;
@@ -50,6 +53,7 @@ private:
     int m_posStart = 0;
     int m_lengthEntered = 0;
     int m_lastCaret = 0;
+    bool m_selectionMoved = false;
     char m_separator = ' ';
     char m_typeSeparator = '?';
     QByteArray m_fillUps;

@@ -107,6 +107,10 @@ VemtoListBoxX::VemtoListBoxX(QWidget* parent) : QFrame(parent, Qt::ToolTip | Qt:
     m_list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(m_list);
+    connect(m_list, &QListWidget::itemPressed, this, [this](QListWidgetItem*) {
+        if (m_pickAction)
+            m_pickAction();
+    });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
         if (m_doubleClickAction)
             m_doubleClickAction();

@@ -46,6 +46,8 @@ public:
     void ClearRegisteredImages();
     void SetResizeAction(std::function<void(int width, int height)> action) { m_resizeAction = std::move(action); }
     void SetDoubleClickAction(std::function<void()> action) { m_doubleClickAction = std::move(action); }
+    // Called when the user picks an item with the mouse.
+    void SetPickAction(std::function<void()> action) { m_pickAction = std::move(action); }
     void SetTopIndex(int index);
     int GetTopIndex() const;
     int itemHeight() const;
@@ -79,6 +81,7 @@ private:
     qsizetype m_longest = 0, m_longestName = 0, m_longestType = 0;
     std::function<void(int, int)> m_resizeAction;
     std::function<void()> m_doubleClickAction;
+    std::function<void()> m_pickAction;
     // Resizing by the border: which edges and the drag offset.
     bool m_resizing = false;
     Qt::Edges m_edges;

@@ -31,6 +31,7 @@
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 
+#include <QScopedValueRollback>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -148,6 +149,7 @@ ProjectTreeItem* PanProjectManager::itemOf(const AdmBase* object) const
 
 void PanProjectManager::dropItem(QTreeWidgetItem* item)
 {
+    const QScopedValueRollback<bool> removing(m_removingItems, true);
     m_tree->deleteItem(item);
 }
 
@@ -157,6 +159,7 @@ void PanProjectManager::deleteItemAndHandles(QTreeWidgetItem* item)
     for (int i = 0; i < item->childCount(); ++i)
         forgetItemHandle(item->child(i));
     forgetItemHandle(item);
+    const QScopedValueRollback<bool> removing(m_removingItems, true);
     m_tree->deleteItem(item);
 }
 
@@ -766,7 +769,8 @@ void PanProjectManager::ShowItemProperties(ProjectTreeItem* item)
 void PanProjectManager::onCurrentItemChanged(QTreeWidgetItem* current)
 {
     // A click shows the properties itself; only keyboard moves are shown from here.
-    if (m_rebuilding || !current || QApplication::mouseButtons() != Qt::NoButton)
+    // Nor is the item the tree makes current when the current one is removed.
+    if (m_rebuilding || m_removingItems || !current || QApplication::mouseButtons() != Qt::NoButton)
         return;
     ShowItemProperties(ProjectManagerTreeCtrl::asItem(current));
 }

@@ -163,4 +163,5 @@ private:
     bool m_noWorkspace = false;
     bool m_compatibleFiles = true;
     bool m_rebuilding = false;
+    bool m_removingItems = false; // the tree's own move of its current item is no choice
 };

@@ -21,6 +21,7 @@
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
+#include "projectui/PanProperties.h"
 #include "rundebug/ui/PanOutputAnt.h"
 #include "rundebug/ui/PanOutputs.h"
 
@@ -118,8 +119,15 @@ void FrameOutlines::showNoOutline()
 
 void FrameOutlines::nodesRemoved()
 {
-    if (m_outlines)
+    // A pane whose node went shows the active document again, found by its path.
+    if (m_outlines) {
         m_outlines->dropGoneFile();
+        if (m_outlines->mode() == PanOutlines::ModeNone)
+            showOutlineOfDocument(m_frame.activeDocument());
+    }
+    if (PanProperties* properties = m_frame.propertiesPane();
+        properties && !properties->selectedObject() && !properties->document() && m_frame.activeDocument())
+        properties->ShowDocumentProperties(m_frame.activeDocument());
     // The package view's items name their project: they go with it.
     if (m_packages && (m_shownProject.expired() || m_packages->projectWent())) {
         m_shownProject.reset();

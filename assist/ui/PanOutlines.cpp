@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShowEvent>
 #include <utility>
 
 PanOutlines::PanOutlines(const OutlineServices& services, QWidget* parent)
@@ -122,6 +123,14 @@ void PanOutlines::showModeChild()
     m_antView->setVisible(m_mode == ModeAntView);
     m_jsView->setVisible(m_mode == ModeJsView);
     m_label->setVisible(m_mode == ModeNone);
+}
+
+void PanOutlines::showEvent(QShowEvent* event)
+{
+    // Filled while its pane was closed (a workspace opening before its panes are laid out):
+    // the view of the mode shows as the pane opens.
+    QWidget::showEvent(event);
+    showModeChild();
 }
 
 void PanOutlines::ShowOutline(int mode, AdmFile* file)

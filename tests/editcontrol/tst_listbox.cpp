@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,7 +90,7 @@ TEST(ListBox, OddRowsAreTintedAndASelectedRowKeepsItsTintInThePictureColumn)
 TEST(ListBox, FillUpCharacterIsReportedAndDroppedWhenHandled)
 {
     for (const bool handle : {true, false}) {
-        ListControl list("al");
+        ListControl list("a");
         list.send(QsciScintillaBase::SCI_AUTOCSETFILLUPS, 0, reinterpret_cast<long>("."));
         std::vector<int> chars;
         QObject::connect(list.control.get(), &CScintillaCtrl::listSelection,
@@ -99,13 +101,71 @@ TEST(ListBox, FillUpCharacterIsReportedAndDroppedWhenHandled)
                 chars.push_back(ch);
                 *handled = handle ? 1 : 0;
             });
-        list.showList(2, "alpha\tT beta\tU");
+        list.showList(1, "alpha\tT beta\tU");
         ASSERT_TRUE(list.active());
+        list.key(Qt::Key_L, QStringLiteral("l")); // part of the name typed while the list shows
         list.key(Qt::Key_Period, QStringLiteral("."));
         ASSERT_EQ(chars.size(), 1u);
         EXPECT_EQ(chars[0], '.');
         EXPECT_EQ(list.text(), handle ? QByteArray("alpha") : QByteArray("alpha."));
         EXPECT_FALSE(list.active());
+    }
+}
+
+// A fill-up character chooses only when the user took part in the list since it opened: typed
+// part of a name, or moved the selection. Otherwise it ends the list and is typed as itself,
+// whatever was typed before the list opened (an identifier list) or nothing (a member list).
+TEST(ListBox, AFillUpCharacterChoosesOnlyAfterTheUserTookPartInTheList)
+{
+    struct Step
+    {
+        int key;
+        const char* text;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* before; // the text, caret at its end, when the list opens
+        int entered;        // how much of it the list counts as typed
+        std::vector<Step> steps;
+        bool chooses;
+    };
+    const Step down{Qt::Key_Down, ""};
+    const Step up{Qt::Key_Up, ""};
+    const Step typedA{Qt::Key_A, "a"};
+    const std::vector<Case> cases = {
+        {"member list, nothing done", "s.", 0, {}, false},
+        {"identifier list, prefix typed before it opened", "ab", 2, {}, false},
+        {"member list, part of a name typed", "s.", 0, {typedA}, true},
+        {"identifier list, one more character typed", "a", 1, {Step{Qt::Key_B, "b"}}, true},
+        {"member list, selection moved down and up", "s.", 0, {down, up}, true},
+        {"identifier list, selection moved", "ab", 2, {down}, true},
+    };
+    for (const char fillUp : {'.', '(', '[', ' '}) {
+        for (const Case& c : cases) {
+            ListControl list(c.before);
+            list.send(QsciScintillaBase::SCI_AUTOCSETFILLUPS, 0, reinterpret_cast<long>(" ([."));
+            QByteArray chosen;
+            QObject::connect(list.control.get(), &CScintillaCtrl::listSelection,
+                             [&](int, const char* item, int, int, int, int*) { chosen = item; });
+            list.showList(c.entered, "abc abd abe");
+            ASSERT_TRUE(list.active()) << c.name;
+            for (const Step& s : c.steps)
+                list.key(s.key, QString::fromLatin1(s.text));
+            const QByteArray beforeFillUp = list.text();
+            const int fillUpKey = fillUp == '.' ? Qt::Key_Period : fillUp == '(' ? Qt::Key_ParenLeft : fillUp == '[' ? Qt::Key_BracketLeft : Qt::Key_Space;
+            list.key(fillUpKey, QString(QLatin1Char(fillUp)));
+            EXPECT_FALSE(list.active()) << c.name << " '" << fillUp << "'";
+            if (c.chooses) {
+                EXPECT_FALSE(chosen.isEmpty()) << c.name << " '" << fillUp << "'";
+                EXPECT_TRUE(list.text().startsWith(QByteArray(c.before).left(QByteArray(c.before).size() - c.entered) + "ab"))
+                    << c.name << " '" << fillUp << "': " << list.text().toStdString();
+                EXPECT_TRUE(list.text().endsWith(fillUp)) << c.name << " '" << fillUp << "': " << list.text().toStdString();
+            } else {
+                EXPECT_TRUE(chosen.isEmpty()) << c.name << " '" << fillUp << "' chose " << chosen.toStdString();
+                EXPECT_EQ(list.text(), beforeFillUp + fillUp) << c.name << " '" << fillUp << "'";
+            }
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -613,6 +614,47 @@ TEST_F(JavaTriggerTest, ADotAfterAPackageListsItsClassesAndSubPackages)
         EXPECT_NE(list.find(item), std::string::npos) << item << " not in\n" << list.substr(0, 2000);
     for (const char* item : {"\nutil?8", "java.util.concurrent?8", "length()"})
         EXPECT_EQ(list.find(item), std::string::npos) << item;
+    v->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
+    v->OnDestroy();
+    v->setParent(nullptr);
+}
+
+// Typing on at an ordinary pace with the member list on: "String." opens String's members,
+// and the dots and the blank that follow, typed before anything was chosen, stay text.
+TEST_F(JavaTriggerTest, FillUpCharactersTypedRightAfterAMemberListOpensAreTypedAsThemselves)
+{
+    QWidget window;
+    if (!focusView(window, v)) {
+        v->setParent(nullptr);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    const int at = positionOf("String s)") + 8;
+    v->SendMessage(QsciScintillaBase::SCI_GOTOPOS, at);
+    // 100 ms a key: the view's idle steps run meanwhile, as between real keys.
+    const auto pause = [&] {
+        QElapsedTimer paced;
+        paced.start();
+        while (paced.elapsed() < 100) {
+            v->OnIdle();
+            MessageLayer::serveSendQueue();
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        rig->advance(100);
+    };
+    const QByteArray typed = ", String... parts";
+    bool listSeen = false;
+    for (const char key : typed) {
+        QTest::keyClick(v, key);
+        pause();
+        // The first dot's list is made sure of, so that the next key meets it open.
+        if (key == '.' && !listSeen) {
+            ASSERT_TRUE(waitForList(v));
+            listSeen = true;
+            EXPECT_NE(v->engine().getListText().find("CASE_INSENSITIVE_ORDER"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(text().mid(at - 8, typed.size() + 9).toStdString(), "String s, String... parts)");
     v->SendMessage(QsciScintillaBase::SCI_AUTOCCANCEL);
     v->OnDestroy();
     v->setParent(nullptr);
