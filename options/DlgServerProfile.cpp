@@ -120,7 +120,7 @@ void DlgServerProfile::accept()
     if (!locked
         && (home.isEmpty() || !QFileInfo(home + QStringLiteral("/conf/server.xml")).isFile()
             || !QFileInfo(probe.getCatalinaCommand()).isFile()))
-        return refuse(QStringLiteral("Error: Server Home not valid\r\nA server home holds conf/server.xml and bin/catalina.sh "
+        return refuse(QStringLiteral("Error: Server Home not valid\nA server home holds conf/server.xml and bin/catalina.sh "
                                      "(or is an instance of the server at %1).")
                           .arg(AdmServerTC::systemServerHome()));
     // Paths on Linux differ by case: two homes differing only in case are two servers.

@@ -192,7 +192,7 @@ TEST(ServerProfileEditor, AddProposesNoHomeAndOkTakesOnlyAFolderTheServerRunsFro
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("new folder"))));
     ASSERT_TRUE(makeServerHome(dir.filePath(QStringLiteral("only conf"))));
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("only conf/bin/catalina.sh"))));
-    const QString refusal = QStringLiteral("Error: Server Home not valid\r\nA server home holds conf/server.xml and bin/catalina.sh "
+    const QString refusal = QStringLiteral("Error: Server Home not valid\nA server home holds conf/server.xml and bin/catalina.sh "
                                            "(or is an instance of the server at /usr/share/tomcat10).");
     const struct {
         const char* home; // below the temporary folder; empty for none ("only conf": an instance of the system's server)
