@@ -156,7 +156,11 @@ void DlgServerMonitor::addEdited(std::unique_ptr<AdmServer> profile)
 
 void DlgServerMonitor::OnAdd()
 {
-    addEdited(std::make_unique<AdmServerTC>());
+    // No home is proposed: the program's folder holds no server, and the user's own instance
+    // is the pre-installed profile's already.
+    auto server = std::make_unique<AdmServerTC>();
+    server->setHomePath(QString());
+    addEdited(std::move(server));
 }
 
 void DlgServerMonitor::OnEdit()

@@ -112,8 +112,17 @@ void DlgServerProfile::accept()
         if (other->getName().trimmed() == name.trimmed())
             return refuse(LoadResourceString(ProfileIds::Strings::NameExists));
     }
-    if (home.isEmpty() || !QFileInfo::exists(home))
-        return refuse(QStringLiteral("Error: Server Home not valid"));
+    // The server runs from its home's configuration and its start script (the home's own,
+    // or the system's server's for an instance of it). The pre-installed server's instance
+    // is made by its first run.
+    AdmServerTC probe;
+    probe.setHomePath(home);
+    if (!locked
+        && (home.isEmpty() || !QFileInfo(home + QStringLiteral("/conf/server.xml")).isFile()
+            || !QFileInfo(probe.getCatalinaCommand()).isFile()))
+        return refuse(QStringLiteral("Error: Server Home not valid\nA server home holds conf/server.xml and bin/catalina.sh "
+                                     "(or is an instance of the server at %1).")
+                          .arg(AdmServerTC::systemServerHome()));
     // Paths on Linux differ by case: two homes differing only in case are two servers.
     for (const auto& other : servers().profiles())
         if (other.get() != m_profile && other->getType() == m_profile->getType() && pathsEqual(other->getHomePath(), home))

@@ -13,12 +13,16 @@
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmServer.h"
 #include "project/AdmXml.h"
+#include "project/JspCompileError.h"
+#include "project/WebAnswerReader.h"
 #include "project/AntBuildFile.h"
 #include "project/CGlobalSetting.h"
 #include "project/ProjectFileFrame.h"
 #include "project/TomcatContextLog.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <functional>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -26,6 +30,8 @@
 #include <QUrl>
 
 #include <tinyxml.h>
+
+#include <algorithm>
 
 namespace {
 // How often the wait looks whether the server answers.
@@ -51,6 +57,34 @@ const QString kRestartedForDebug = QStringLiteral(">Restarted in debug mode: the
 const QString kTurnOffFirst = QStringLiteral(
     ">The server \"%1\" runs without the debugger: turn it off first (Tools > Server Monitor > Turn Off), then debug again.\r\n");
 const QString kContextFailed = QStringLiteral(">The server could not start the application /%1:\r\n");
+const QString kReloadLate =
+    QStringLiteral(">The server is still reloading /%1 after the change of its classes: the page may show them as they were.\r\n");
+// A running server takes up changed classes with a reload, looked for every second: a run
+// goes on once this long has passed since the latest change and no reload is under way.
+constexpr qint64 kReloadSettleMs = 2500;
+// The longest a run waits for that reload.
+constexpr qint64 kReloadWaitMs = 30000;
+constexpr int kReloadPollMs = 200;
+
+// The latest change of the application's classes and libraries (ms since the epoch), 0
+// when there are none.
+qint64 newestChangeBelow(const QStringList& folders)
+{
+    qint64 newest = 0;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            newest = std::max(newest, it.fileInfo().lastModified().toMSecsSinceEpoch());
+        }
+    }
+    return newest;
+}
+
+bool isPage(const QString& page)
+{
+    return page.endsWith(QLatin1String(".jsp"), Qt::CaseInsensitive) || page.endsWith(QLatin1String(".jspx"), Qt::CaseInsensitive);
+}
 } // namespace
 
 // What the wait thread shares with its project: it reads nothing else of it.
@@ -406,6 +440,7 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
 {
     m_compiledJspFolder.clear();
     m_runDebug = debug;
+    m_restartedForDebug = false;
     m_pendingRunProfile = profile;
     m_isRunning = true;
     if (!prepareToRun(debug, profile, skipChecks)) {
@@ -473,12 +508,15 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         return result;
     }
     if (server->getType() == 1) {
+        // A server that runs already takes up changed classes by reloading the application:
+        // the page opens once it has.
+        const qint64 changedAt = server->isStarted() ? newestChangeBelow({getClassesDir(), getLibDir()}) : 0;
         // The server's output comes in front of the archive's, also when it runs already.
         AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
         server->deploy(getWebRoot(), getName(), debug, CGlobalSetting::getInstance()->port, roles().launcher);
-        if (restarted)
-            AdmPanes::write(roles().launcher, AdmProcessLauncher::Server, kRestartedForDebug, AdmProcessLauncher::Green);
-        startWaitThread(*server);
+        // Said once the debugger is attached with its breakpoints in place.
+        m_restartedForDebug = restarted;
+        startWaitThread(*server, changedAt);
     }
     return result;
 }
@@ -498,7 +536,7 @@ void AdmJspProject::stopWaiting()
     m_wait.reset();
 }
 
-void AdmJspProject::startWaitThread(AdmServer& server)
+void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt)
 {
     stopWaiting();
     auto state = std::make_shared<WaitState>();
@@ -513,11 +551,13 @@ void AdmJspProject::startWaitThread(AdmServer& server)
     ProjectPrompts* prompts = roles().prompts;
     AdmProcessLauncher* launcher = roles().launcher;
     const quintptr self = quintptr(this);
+    const QString contextName = getName();
     // The thread counts among the project's program threads while it runs.
     BuildRunControl* threads = roles().buildRun;
     const quint64 threadId = quint64(quintptr(state.get()));
     threads->registerProgramThread(threadId, this, [state] { state->stop = true; });
-    m_waitThread = std::thread([state, serial, url, serverPid, startupMs, probe, prompts, launcher, self, threads, threadId] {
+    m_waitThread = std::thread([state, serial, url, serverPid, startupMs, probe, prompts, launcher, self, threads, threadId,
+                                classesChangedAt, contextName] {
         try {
             // The server's end (which also clears its started flag) ends the wait at once.
             auto serverGone = [serverPid] { return serverPid != 0 && !IsProcessRunning(serverPid); };
@@ -529,6 +569,8 @@ void AdmJspProject::startWaitThread(AdmServer& server)
                     if (state->stop.load() || AdmProject::isReleasingProject() || serverGone())
                         break;
                     if (probe->answers(url)) {
+                        if (classesChangedAt > 0 && !waitForReload(*state, serverGone, launcher, contextName, classesChangedAt))
+                            break;
                         MessageLayer::postThreadMessage(MessageIds::WebServerReady, self, 0);
                         break;
                     }
@@ -562,6 +604,31 @@ void AdmJspProject::startWaitThread(AdmServer& server)
     });
 }
 
+bool AdmJspProject::waitForReload(const WaitState& state, const std::function<bool()>& serverGone, AdmProcessLauncher* launcher,
+                                  const QString& contextName, qint64 changedAt)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (state.stop.load() || AdmProject::isReleasingProject() || serverGone())
+            return false;
+        // The server's log is the pane's, read where the pane lives.
+        const bool reloading = MessageLayer::sendCall([launcher, contextName]() -> qintptr {
+            return launcher && TomcatContextLog::isReloading(launcher->text(AdmProcessLauncher::Server), contextName);
+        });
+        if (!reloading && QDateTime::currentMSecsSinceEpoch() - changedAt >= kReloadSettleMs)
+            return true;
+        if (waited.elapsed() >= kReloadWaitMs) {
+            MessageLayer::sendCall([launcher, contextName]() -> qintptr {
+                AdmPanes::write(launcher, AdmProcessLauncher::Server, kReloadLate.arg(contextName), AdmProcessLauncher::DarkRed);
+                return 0;
+            });
+            return true;
+        }
+        QThread::msleep(kReloadPollMs);
+    }
+}
+
 bool AdmJspProject::openInBrowser()
 {
     if (!m_pendingRunProfile)
@@ -582,17 +649,47 @@ bool AdmJspProject::openInBrowser()
     const QString address = getServerUrl() + pageAddress(page);
     reportContextFailures();
     if (m_runDebug) {
-        roles().webProbe->get(address + QStringLiteral("?jsp_precompile"), kPrecompileTimeoutMs);
-        if (debugLocally())
+        precompile(address, page);
+        if (debugLocally()) {
+            if (m_restartedForDebug)
+                AdmPanes::write(roles().launcher, AdmProcessLauncher::Server, kRestartedForDebug, AdmProcessLauncher::Green);
             roles().buildRun->switchLayout(1);
-        else
+        } else {
             m_isRunning = false;
+        }
+        m_restartedForDebug = false;
     } else {
+        // A page that does not compile says why here, not only in the browser.
+        if (isPage(page))
+            precompile(address, page);
         m_isRunning = false;
     }
     m_lastOpenedUrl = address;
     roles().prompts->openUrl(address);
     return true;
+}
+
+void AdmJspProject::precompile(const QString& address, const QString& page)
+{
+    const QString url = address + QStringLiteral("?jsp_precompile");
+    // A probe that reads answers gives the server's report of a page it could not compile.
+    auto* reader = dynamic_cast<WebAnswerReader*>(roles().webProbe);
+    if (!reader) {
+        roles().webProbe->get(url, kPrecompileTimeoutMs);
+        return;
+    }
+    QByteArray body;
+    const int status = reader->getWithBody(url, kPrecompileTimeoutMs, &body);
+    if (status < 500 || !isPage(page))
+        return;
+    const QList<JspCompileError> errors = JspCompileError::fromAnswer(body);
+    if (errors.isEmpty())
+        return;
+    QString text;
+    for (const JspCompileError& e : errors)
+        text += e.describe(getWebRoot()) + QStringLiteral("\r\n");
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Server, text, AdmProcessLauncher::DarkRed);
 }
 
 void AdmJspProject::reportContextFailures()

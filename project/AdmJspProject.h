@@ -4,9 +4,11 @@
 #include "project/AdmWeb.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
+class AdmProcessLauncher;
 class AdmServer;
 
 // A web application project with JSP pages (type 2): a web folder with WEB-INF, run on a
@@ -90,7 +92,16 @@ public:
     void releaseProject() override;
 
 private:
-    void startWaitThread(AdmServer& server);
+    // classesChangedAt: when the server runs already, the latest change of the classes and
+    // libraries that it is to take up before the page opens (0: none).
+    void startWaitThread(AdmServer& server, qint64 classesChangedAt);
+    struct WaitState;
+    // Waits on the wait thread until the server has taken up classes changed at changedAt;
+    // false when the wait was ended.
+    static bool waitForReload(const WaitState& state, const std::function<bool()>& serverGone, AdmProcessLauncher* launcher,
+                              const QString& contextName, qint64 changedAt);
+    // Asks the server to compile the page and writes its compiler's errors to the server pane.
+    void precompile(const QString& address, const QString& page);
     // Writes to the server pane why the server could not start this application, as its
     // log says; nothing when it started.
     void reportContextFailures();
@@ -99,11 +110,11 @@ private:
     QString m_pageToRun;
     quint64 m_serverSerial = 0;
     bool m_runDebug = false;
+    bool m_restartedForDebug = false;
     AdmRunProfile* m_pendingRunProfile = nullptr;
     std::atomic<bool> m_isRunning{false};
     QString m_compiledJspFolder;
     QString m_lastOpenedUrl;
-    struct WaitState;
     std::shared_ptr<WaitState> m_wait;
     std::thread m_waitThread;
 };

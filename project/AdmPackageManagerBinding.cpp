@@ -23,13 +23,16 @@ AdmPackageManagerBinding::~AdmPackageManagerBinding() = default;
 QStringList AdmPackageManagerBinding::mainClasses() const
 {
     QStringList names;
-    for (const MethodInfoRef& main : getGlobalSymbolsDatabase().findMainClasses()) {
+    const RefVector<MethodInfo> mains = getGlobalSymbolsDatabase().findMainClasses();
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    for (const MethodInfoRef& main : mains) {
         PackageInfo* package = main->getPackage();
         ClassInfo* cls = main->getEnclosingClass();
         if (!package || !cls || package->owner != m_manager.get())
             continue;
         const QString packageName = package->name.isNull() ? QString() : package->name.toCString();
-        const QString className = cls->getName().toCString();
+        // A nested class is run by its binary name (Outer$Inner), as the launcher finds it.
+        const QString className = cls->getFlatName(&package->classes).toCString();
         const QString name = packageName.isEmpty() ? className : packageName + QLatin1Char('.') + className;
         if (!names.contains(name))
             names.append(name);

@@ -13,6 +13,7 @@
 #include "project/AdmWorkspace.h"
 #include "project/AdmXml.h"
 #include "project/AntBuildFile.h"
+#include "project/JavaSourceDeclarations.h"
 #include "project/JavaSourceFiles.h"
 #include "project/CGlobalSetting.h"
 
@@ -21,7 +22,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 const char* kLog = "ProjectMaintenance";
@@ -59,75 +59,24 @@ bool AdmPanes::run(AdmProcessLauncher* launcher, int kind, const QString& comman
 
 namespace {
 
-// How much of a source its package clause is looked for in.
-constexpr qint64 kPackageClauseWindow = 64 * 1024;
-
-// The package a Java source declares ("a.b"), read from the start of its text: comments and
-// white space are skipped, and the first word decides; empty for the default package.
-QString declaredPackage(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray text = file.read(kPackageClauseWindow);
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto skipBlank = [&] {
-        for (;;) {
-            while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n' || text[i] == '\f'))
-                ++i;
-            if (i + 1 < n && text[i] == '/' && text[i + 1] == '/') {
-                while (i < n && text[i] != '\n')
-                    ++i;
-            } else if (i + 1 < n && text[i] == '/' && text[i + 1] == '*') {
-                const qsizetype end = text.indexOf("*/", i + 2);
-                i = end < 0 ? n : end + 2;
-            } else {
-                return;
-            }
-        }
-    };
-    // A byte-order mark is no part of the text.
-    if (text.startsWith("\xEF\xBB\xBF"))
-        i = 3;
-    skipBlank();
-    if (!text.mid(i).startsWith("package") || (i + 7 < n && (std::isalnum(uchar(text[i + 7])) || text[i + 7] == '_')))
-        return QString();
-    i += 7;
-    QString name;
-    for (;;) {
-        skipBlank();
-        if (i >= n || text[i] == ';')
-            break;
-        if (text[i] == '.' || std::isalnum(uchar(text[i])) || text[i] == '_' || text[i] == '$' || uchar(text[i]) >= 0x80) {
-            const qsizetype start = i;
-            while (i < n && (text[i] == '.' || std::isalnum(uchar(text[i])) || text[i] == '_' || text[i] == '$' || uchar(text[i]) >= 0x80))
-                ++i;
-            name += QString::fromUtf8(text.mid(start, i - start));
-            continue;
-        }
-        return QString(); // not a package clause after all
-    }
-    return name;
-}
-
-// True when every ".java" file below the source folder's directory has the class file of
-// its name in the folder of the package it declares, below classes, not older than the
-// source (package-info.java gives no class). The disk is read, not the folder's nodes: a
-// folder that the tree has not read yet holds sources all the same.
+// True when every top-level class of every ".java" file below the source folder's directory
+// has its class file in the folder of the package the file declares, below classes, not
+// older than the source (a source may hold classes of other names than its own, and
+// package-info.java gives none). The disk is read, not the folder's nodes: a folder that the
+// tree has not read yet holds sources all the same.
 bool classFilesUpToDate(const QString& sourceRoot, const QString& classes)
 {
     for (const QString& path : JavaSourceFiles::below(sourceRoot)) {
         const QFileInfo source(path);
-        const QString base = source.completeBaseName();
-        if (base == QLatin1String("package-info"))
-            continue;
-        QString folder = declaredPackage(path).replace(QLatin1Char('.'), QLatin1Char('/'));
+        const JavaSourceDeclarations declared = JavaSourceDeclarations::read(path);
+        QString folder = declared.package().replace(QLatin1Char('.'), QLatin1Char('/'));
         if (!folder.isEmpty())
             folder += QLatin1Char('/');
-        const QFileInfo cls(classes + QLatin1Char('/') + folder + base + QStringLiteral(".class"));
-        if (!cls.exists() || cls.lastModified() < source.lastModified())
-            return false;
+        for (const QString& type : declared.topLevelTypes()) {
+            const QFileInfo cls(classes + QLatin1Char('/') + folder + type + QStringLiteral(".class"));
+            if (!cls.exists() || cls.lastModified() < source.lastModified())
+                return false;
+        }
     }
     return true;
 }

@@ -22,6 +22,8 @@ namespace {
 std::atomic<quint64> g_nextSerial{1};
 // How long the stop command may take before the server pane stops what is left itself.
 constexpr int kStopGraceMs = 4000;
+// How often the server looks for changed classes of an application it reloads (seconds).
+constexpr int kReloadCheckSeconds = 1;
 
 QString quoted(const QString& path)
 {
@@ -190,8 +192,10 @@ QString AdmServerTC::contextFilePath(const QString& contextName) const
 
 QString AdmServerTC::contextFileText(const QString& docBase, const QString& contextName)
 {
-    return QStringLiteral("<Context path=\"/%1\" docBase=\"%2\"/>")
-        .arg(AdmXml::escapeAttr(contextName), AdmXml::escapeAttr(docBase));
+    // The application's classes and libraries are rebuilt while the server runs: the server
+    // looks for changed ones every second and reloads the application when it finds one.
+    return QStringLiteral("<Context path=\"/%1\" docBase=\"%2\" reloadable=\"true\" backgroundProcessorDelay=\"%3\"/>")
+        .arg(AdmXml::escapeAttr(contextName), AdmXml::escapeAttr(docBase), QString::number(kReloadCheckSeconds));
 }
 
 QString AdmServerTC::compiledPagesFolder(const QString& contextName) const
@@ -222,6 +226,9 @@ void AdmServerTC::deploy(const QString& docBase, const QString& contextName, boo
     if (debug) {
         qputenv("JPDA_TRANSPORT", "dt_socket");
         qputenv("JPDA_ADDRESS", QByteArrayLiteral("127.0.0.1:") + QByteArray::number(debugPort));
+        // The server starts at once and the debugger attaches once it answers: a suspend
+        // asked for in the user's environment would hold it before it ever listens.
+        qputenv("JPDA_SUSPEND", "n");
         command = startDebug();
     }
     AdmPanes::run(launcher, AdmProcessLauncher::Server, command);

@@ -79,3 +79,18 @@ QStringList TomcatContextLog::failuresOf(const QString& log, const QString& cont
     }
     return failures;
 }
+
+bool TomcatContextLog::isReloading(const QString& log, const QString& contextName)
+{
+    const QString reload = QStringLiteral("Reloading Context with name [/") + contextName + QLatin1Char(']');
+    bool reloading = false;
+    for (const Record& r : records(log)) {
+        if (!r.message.startsWith(reload))
+            continue;
+        if (r.message.endsWith(QLatin1String("has started")))
+            reloading = true;
+        else if (r.message.endsWith(QLatin1String("is completed")))
+            reloading = false;
+    }
+    return reloading;
+}

@@ -13,4 +13,6 @@ public:
     // ("shop" for "/shop"): each severe record's message, followed by the first line of its
     // exception when it has one. Empty when the latest deployment logged no failure.
     static QStringList failuresOf(const QString& log, const QString& contextName);
+    // True when the latest reload of the context has started and not yet completed.
+    static bool isReloading(const QString& log, const QString& contextName);
 };

@@ -2,6 +2,9 @@
 
 #include "shell/kit/DesktopOpener.h"
 
+#include "project/AdmProcessLauncher.h"
+#include "shell/CMainFrame.h"
+
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
@@ -82,6 +85,18 @@ ProjectPrompts::VersionAnswer ShellPrompts::askNewerSettingsVersion(const QStrin
 
 void ShellPrompts::openUrl(const QString& url)
 {
-    // Through the desktop opener, which tests replace.
-    DesktopOpener::open(QUrl::fromUserInput(url).toString());
+    // Through the desktop opener, which tests replace. The pages of web runs come on every
+    // run, also while the debugger holds the server: without a browser the Server pane says
+    // once where the page is, rather than a message box each time.
+    auto* frame = qobject_cast<CMainFrame*>(m_owner.data());
+    AdmProcessLauncher* launcher = frame ? frame->processLauncher() : nullptr;
+    if (!launcher) {
+        DesktopOpener::open(QUrl::fromUserInput(url).toString());
+        return;
+    }
+    if (DesktopOpener::open(QUrl::fromUserInput(url).toString(), DesktopOpener::Quiet) != DesktopOpener::NoHandler || m_toldNoBrowser)
+        return;
+    m_toldNoBrowser = true;
+    launcher->showOutput(AdmProcessLauncher::Server);
+    launcher->appendOutput(AdmProcessLauncher::Server, NoBrowserText.arg(url), AdmProcessLauncher::DarkRed);
 }

@@ -18,7 +18,10 @@ public:
     QString askSaveFileName(const QString& initialPath, const QString& defaultExtension, const QString& filter) override;
     VersionAnswer askNewerSettingsVersion(const QString& text) override;
     void openUrl(const QString& url) override;
+    // Said in the Server pane the first time no browser shows a page.
+    static inline const QString NoBrowserText = QStringLiteral(">No web browser was found to show the page: open %1 in a browser.\r\n");
 
 private:
     QPointer<QWidget> m_owner;
+    bool m_toldNoBrowser = false;
 };

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -174,6 +175,11 @@ int run(const QStringList& args)
         out(QStringLiteral("http %1 ").arg(status) + url);
         if (status != 200) {
             result = 1;
+            // The compiler's errors of a page that does not compile, as the server pane shows them.
+            const QString webRoot = project->getWebRoot() + u'/';
+            for (const QString& line : rig.launcher.text(AdmProcessLauncher::Server).split(QRegularExpression(QStringLiteral("\r?\n"))))
+                if (line.startsWith(webRoot) && line.contains(QLatin1String(": error: ")))
+                    err(QStringLiteral("server: ") + line);
             // Why the server did not start the application, as its log says.
             for (const QString& failure :
                  TomcatContextLog::failuresOf(rig.launcher.text(AdmProcessLauncher::Server), project->getName()))

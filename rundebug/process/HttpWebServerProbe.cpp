@@ -15,14 +15,19 @@ bool HttpWebServerProbe::answers(const QString& url)
 
 int HttpWebServerProbe::get(const QString& url, int timeoutMs)
 {
+    return getWithBody(url, timeoutMs, nullptr);
+}
+
+int HttpWebServerProbe::getWithBody(const QString& url, int timeoutMs, QByteArray* body)
+{
     if (!MessageLayer::isUiThread())
-        return fetch(url, timeoutMs);
+        return fetch(url, timeoutMs, body);
     // The user-interface thread waits without running its event loop (which would take
     // user input and idle work in the middle of a command); sent messages still pass.
     std::atomic<bool> done{false};
     int status = -1;
     std::thread worker([&] {
-        status = fetch(url, timeoutMs);
+        status = fetch(url, timeoutMs, body);
         done = true;
     });
     while (!done.load()) {

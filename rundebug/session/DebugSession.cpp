@@ -136,9 +136,13 @@ void DebugSession::requestBreakpointsAndResume()
 {
     if (!vm_)
         return;
-    // A JVM launched suspended takes a Resume only after its start event.
-    vm_->transport().waitForVmStart(vm_->replyTimeout());
-    if (project_.getProjectType() == 2) {
+    // A JVM launched suspended takes a Resume only after its start event. The web server
+    // runs already when the debugger attaches (its agent was started without suspending):
+    // such an agent sends no start event, and its breakpoints must be in place at once.
+    const bool web = project_.getProjectType() == 2;
+    if (!web)
+        vm_->transport().waitForVmStart(vm_->replyTimeout());
+    if (web) {
         vm_->transport().vmSuspend();
         roles_.breakpoints->setRemoteBreakpoints();
     } else {

@@ -273,9 +273,9 @@ int PanBreakpoint::setRemoteBreakpoints()
         for (int i = 0; i < grid_->topLevelItemCount(); ++i) {
             ADMBREAKPOINT* record = recordOf(grid_->topLevelItem(i));
             result = requests_.setBreakpointInVM(record->fileLocation, record->line, BreakpointRequests::Set);
-            // A class not loaded yet (a page whose servlet is not compiled yet) takes its
-            // breakpoints when it is prepared.
-            if (result == 0)
+            // A class not loaded yet takes its breakpoints when it is prepared; so does a
+            // page whose servlet the server is still compiling, which has no line map yet.
+            if (result <= 0)
                 requests_.requestBreakpoint(record);
         }
     }

@@ -31,11 +31,17 @@ void DesktopOpener::setOpener(Opener o)
 
 int DesktopOpener::open(const QString& address)
 {
+    const int result = open(address, Quiet);
+    if (result == NoHandler)
+        tellNoHandler(QUrl(address));
+    return result;
+}
+
+int DesktopOpener::open(const QString& address, Telling quiet)
+{
+    (void)quiet;
     const QUrl url(address);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return FileNotFound;
-    const int result = opener() ? opener()(address) : (QDesktopServices::openUrl(url) ? Opened : NoHandler);
-    if (result == NoHandler)
-        tellNoHandler(url);
-    return result;
+    return opener() ? opener()(address) : (QDesktopServices::openUrl(url) ? Opened : NoHandler);
 }

@@ -19,5 +19,8 @@ public:
     // answers FileNotFound without asking the desktop. When the desktop has no program for it
     // (no browser), a message box names what could not be opened and where it is.
     static int open(const QString& address);
+    // The same, telling nobody when no program opens it (the caller says so itself).
+    enum Telling { Quiet };
+    static int open(const QString& address, Telling quiet);
     static void setOpener(Opener opener);
 };

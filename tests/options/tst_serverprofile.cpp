@@ -1,6 +1,7 @@
 // The server profile editor on a profile of the settings: what the Classpath page shows, and
 // what OK makes of its lines after the user moved, typed and excluded some.
 #include "options/DlgServerClass.h"
+#include "options/DlgServerGeneral.h"
 #include "options/DlgServerMonitor.h"
 #include "options/DlgServerProfile.h"
 #include "options/ProfileIds.h"
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -35,6 +39,20 @@ public:
     QStringList chooseFiles(QWidget*, const PromptService::FileRequest&) override { return {}; }
     int exec(QDialog*) override { return QDialog::Rejected; }
 };
+
+// A server home as the server runs from: its configuration and its start script.
+bool makeServerHome(const QString& home)
+{
+    for (const char* file : {"conf/server.xml", "bin/catalina.sh"}) {
+        const QString path = home + QLatin1Char('/') + QLatin1String(file);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return false;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
 
 QStringList linesOf(DlgServerProfile& dialog)
 {
@@ -58,7 +76,7 @@ TEST(ServerProfileEditor, MovedLinesKeepTheirContainersAndOkTakesTheirOrder)
     AdmLibrary* library = shared.get();
     settings->libraries.push_back(std::move(shared));
     const QString home = dir.path() + QStringLiteral("/tomcat");
-    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(makeServerHome(home));
     auto server = std::make_unique<AdmServerTC>();
     server->setName(QStringLiteral("T"));
     server->setHomePath(home);
@@ -125,7 +143,7 @@ TEST(ServerProfileEditor, OkRefusesOnlyAHomeThatIsTheSamePath)
         CGlobalSetting::setSettingsFilePath(dir.path() + QStringLiteral("/settings.xml"));
         CGlobalSetting* settings = CGlobalSetting::getInstance();
         for (const char* folder : {"tomcat", "Tomcat", "TOMCAT"})
-            ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromLatin1(folder))));
+            ASSERT_TRUE(makeServerHome(dir.filePath(QString::fromLatin1(folder))));
         auto first = std::make_unique<AdmServerTC>();
         first->setName(QStringLiteral("First"));
         first->setHomePath(dir.filePath(QStringLiteral("tomcat")));
@@ -144,6 +162,56 @@ TEST(ServerProfileEditor, OkRefusesOnlyAHomeThatIsTheSamePath)
         CGlobalSetting::removeInstance();
         CGlobalSetting::setSettingsFilePath(QString());
     }
+}
+
+// Add proposes no home; OK takes only a folder the server runs from, and a refusal says what
+// such a folder holds.
+TEST(ServerProfileEditor, AddProposesNoHomeAndOkTakesOnlyAFolderTheServerRunsFrom)
+{
+    QTemporaryDir dir;
+    CGlobalSetting::removeInstance();
+    CGlobalSetting::setSettingsFilePath(dir.path() + QStringLiteral("/settings.xml"));
+    class AddPrompts : public QuietPrompts
+    {
+    public:
+        QString proposed = QStringLiteral("(not shown)");
+        int exec(QDialog* dialog) override
+        {
+            if (auto* profile = qobject_cast<DlgServerProfile*>(dialog))
+                proposed = profile->generalPage()->homeEdit()->text();
+            return QDialog::Rejected;
+        }
+    } prompts;
+    {
+        DlgServerMonitor monitor;
+        monitor.runCommand(ProfileListDialog::Add);
+    }
+    EXPECT_EQ(prompts.proposed, QString());
+
+    ASSERT_TRUE(makeServerHome(dir.filePath(QStringLiteral("instance"))));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("new folder"))));
+    ASSERT_TRUE(makeServerHome(dir.filePath(QStringLiteral("only conf"))));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("only conf/bin/catalina.sh"))));
+    const QString refusal = QStringLiteral("Error: Server Home not valid\nA server home holds conf/server.xml and bin/catalina.sh "
+                                           "(or is an instance of the server at /usr/share/tomcat10).");
+    const struct {
+        const char* home; // below the temporary folder; empty for none ("only conf": an instance of the system's server)
+        bool accepted;
+    } cases[] = {{"", false}, {"new folder", false}, {"missing", false}, {"instance", true}, {"only conf", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home);
+        prompts.asked.clear();
+        auto server = std::make_unique<AdmServerTC>();
+        server->setHomePath(QString());
+        DlgServerProfile dialog(std::move(server));
+        dialog.generalPage()->nameEdit()->setText(QStringLiteral("Mine"));
+        dialog.generalPage()->homeEdit()->setText(*c.home ? dir.filePath(QString::fromLatin1(c.home)) : QString());
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(prompts.asked, c.accepted ? QStringList() : QStringList{refusal});
+    }
+    CGlobalSetting::removeInstance();
+    CGlobalSetting::setSettingsFilePath(QString());
 }
 
 // A server this program started keeps its profile until it is turned off: Delete refuses it

@@ -96,3 +96,26 @@ TEST(TomcatContextLog, TheLatestDeploymentsFailuresOfTheContext)
     for (const auto& row : table)
         EXPECT_EQ(TomcatContextLog::failuresOf(row.log, shop), row.failures) << row.name;
 }
+
+// A reload of the context is under way from its start to its completion; another context's
+// reload, or one that completed, is none.
+TEST(TomcatContextLog, AReloadOfTheContextIsUnderWayUntilItCompletes)
+{
+    const QString shop = QStringLiteral("web shop");
+    const QString other = QStringLiteral("other");
+    const struct {
+        const char* name;
+        QString log;
+        bool reloading;
+    } table[] = {
+        {"deployed only", deploying("10:00:00.000", shop) + deployed("10:00:00.400", shop), false},
+        {"started", deployed("10:00:00.400", shop) + reloading("10:00:05.000", shop, false), true},
+        {"completed", reloading("10:00:05.000", shop, false) + reloading("10:00:05.300", shop, true), false},
+        {"started again", reloading("10:00:05.000", shop, false) + reloading("10:00:05.300", shop, true)
+                              + reloading("10:00:07.000", shop, false), true},
+        {"another context's", reloading("10:00:05.000", other, false), false},
+        {"a context whose name only begins alike", reloading("10:00:05.000", shop + QStringLiteral("2"), false), false},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(TomcatContextLog::isReloading(row.log, shop), row.reloading) << row.name;
+}

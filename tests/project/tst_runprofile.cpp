@@ -260,6 +260,21 @@ TEST_F(RunProfileTest, TheUpToDateCheckAsksOnlyForClassFilesThatAreMissingOrOlde
         {"a package description gives no class", {{"shop/package-info.java", "/** Shop. */\npackage shop;\n", 10}}, {}, true},
         {"a name that only begins with package", {{"Packager.java", "packageless = 1;\nclass Packager {}\n", 100}},
          {{"Packager.class", "", 50}}, true},
+        {"a source that holds a class of another name", {{"shop/Misc.java", "package shop;\nclass Other {}\n", 100}},
+         {{"shop/Other.class", "", 50}}, true},
+        {"every top-level class counts", {{"shop/Two.java", "package shop;\nclass Two {}\nclass Three {}\n", 100}},
+         {{"shop/Two.class", "", 50}}, false},
+        {"names in comments, literals, bodies and class literals are no top-level classes",
+         {{"shop/Mixed.java",
+           "package shop;\n// class Gone {}\n/* class Gone2 */\n"
+           "class A { String s = \"class B {\"; char c = '{'; String t = \"\"\"\n  class C { \\\"\"\"\n  \"\"\";\n"
+           "  class Inner {} Object o = A.class; }\n"
+           "@interface Note {}\nrecord R(int x) {}\nenum E { X }\ninterface I<T> {}\n",
+           100}},
+         {{"shop/A.class", "", 50}, {"shop/Note.class", "", 50}, {"shop/R.class", "", 50}, {"shop/E.class", "", 50}, {"shop/I.class", "", 50}},
+         true},
+        {"a top-level class without its class file", {{"shop/Mixed.java", "package shop;\nclass A {}\nenum E { X }\n", 100}},
+         {{"shop/A.class", "", 50}}, false},
     };
     for (const auto& row : table) {
         QDir(src).removeRecursively();

@@ -157,6 +157,9 @@ TEST(TomcatServer, ContextFilesReadBackWithEveryCharacter)
         EXPECT_STREQ(e->Value(), "Context");
         EXPECT_EQ(QString::fromUtf8(e->Attribute("path")), QLatin1Char('/') + c.name);
         EXPECT_EQ(QString::fromUtf8(e->Attribute("docBase")), c.docBase);
+        // Classes rebuilt while the server runs are taken up by a reload.
+        EXPECT_STREQ(e->Attribute("reloadable"), "true");
+        EXPECT_STREQ(e->Attribute("backgroundProcessorDelay"), "1");
         EXPECT_TRUE(server.isStarted());
     }
     // A started server: nothing written, nothing started.

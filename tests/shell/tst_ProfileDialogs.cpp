@@ -21,10 +21,12 @@
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanOutputBuild.h"
 #include "rundebug/ui/PanOutputs.h"
+#include "rundebug/ui/PanRun.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/DlgBGParsingProgress.h"
 #include "shell/FrameProfileDialogs.h"
+#include "shell/kit/PromptService.h"
 #include "shell/kit/VemtoComboBox.h"
 #include "shell/kit/VemtoListCtrl.h"
 
@@ -386,4 +388,55 @@ TEST_F(MainClassListTest, AChosenClassMadeTheDefaultFromTheContextMenuIsWhatRunS
     bool debug = false;
     EXPECT_TRUE(chosen->getCommandLine(debug, false).endsWith(QStringLiteral(" shop.Main"))) << chosen->getCommandLine(debug, false).toStdString();
     EXPECT_TRUE(readFile(project->getPath()).contains("mainclass=\"shop.Main\""));
+}
+
+// A main method of a nested class is offered by the class's binary name, the name the
+// launcher takes: the profile made with it runs that class.
+TEST_F(MainClassListTest, ANestedMainClassIsListedAndRunByItsBinaryName)
+{
+    writeFile(work.path() + QStringLiteral("/Shop/src/shop/Outer.java"),
+              "package shop;\n\npublic class Outer {\n    public static class Inner {\n"
+              "        public static void main(String[] args) {\n            System.out.println(\"inner ran\");\n        }\n    }\n}\n");
+    ASSERT_TRUE(openWorkspace(WorkspaceLayout{ "alone" }));
+    AdmProject* project = frame->activeProject();
+    QStringList items;
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("226"))) {
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            combo->setCurrentIndex(combo->findText(QStringLiteral("shop.Outer$Inner")));
+            dialog->findChild<QLineEdit*>(QStringLiteral("1154"))->setText(QStringLiteral("Inner"));
+            dialog->accept();
+            return dialog->result();
+        }
+        auto* list = qobject_cast<DlgRunProfiles*>(dialog);
+        if (!list)
+            return int(QDialog::Rejected);
+        list->runCommand(ProfileListDialog::Add);
+        list->runCommand(ProfileListDialog::Close);
+        return list->result();
+    };
+    frame->routeCommand(ProfileIds::CmdRunProfiles);
+    prompts.onDialog = nullptr;
+    const QStringList expected = { QStringLiteral("<default>"), QStringLiteral("Main"), QStringLiteral("shop.Main"),
+                                   QStringLiteral("shop.Outer$Inner") };
+    EXPECT_EQ(items, expected);
+    AdmRunProfile* inner = nullptr;
+    for (const auto& p : project->runProfiles())
+        if (p->getName() == QStringLiteral("Inner"))
+            inner = p.get();
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getMainClass(), QStringLiteral("shop.Outer$Inner"));
+
+    // Run: the classes are built first (the question's first button), then the class runs.
+    project->setDefaultRunProfile(inner);
+    prompts.answers = { PromptService::IDYES };
+    ASSERT_TRUE(frame->routeCommand(16092));
+    PanOutputs* outputs = frame->outputsPane();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outputs->runPane()->edit()->toPlainText().contains(QStringLiteral("Run Process Completed")); }, 120000))
+        << outputs->runPane()->edit()->toPlainText().toStdString() << outputs->buildPane()->edit()->toPlainText().toStdString();
+    const QString run = outputs->runPane()->edit()->toPlainText();
+    EXPECT_TRUE(run.contains(QStringLiteral("inner ran"))) << run.toStdString();
 }

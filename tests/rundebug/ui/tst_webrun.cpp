@@ -55,6 +55,25 @@ protected:
 
     QString indexUrl() const { return fixture.pageUrl(QStringLiteral("web%20shop"), QStringLiteral("index.jsp")); }
 
+    // The tool's plain run of the project that stops the server at its end.
+    struct ToolRun {
+        bool finished = false;
+        int exitCode = -1;
+        QString out, err;
+    };
+    ToolRun runToolAndStop() const
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"),
+                   {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"), fixture.settingsPath, QStringLiteral("--stop")});
+        ToolRun run;
+        run.finished = tool.waitForFinished(240000);
+        run.exitCode = tool.exitCode();
+        run.err = QString::fromUtf8(tool.readAllStandardError());
+        run.out = QString::fromUtf8(tool.readAllStandardOutput());
+        return run;
+    }
+
     WebProjectFixture fixture;
     WebRunRig rig;
 };
@@ -107,6 +126,20 @@ protected:
     QList<QPair<QString, QByteArray>> extraPages() const override
     {
         return {{QStringLiteral("WEB-INF/web.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<web-app version=\"5.0\">\n<servlet>\n</web-app>\n"}};
+    }
+};
+
+// A page whose scriptlet (line 4) names a variable there is not: it does not compile.
+class UncompilablePage : public WebRunTest {
+protected:
+    QList<QPair<QString, QByteArray>> extraPages() const override
+    {
+        return {{QStringLiteral("index.jsp"), "<%@ page contentType=\"text/html; charset=UTF-8\" %>\n"
+                                              "<html>\n"
+                                              "<body>\n"
+                                              "<% String text = undefinedThing; %>\n"
+                                              "</body>\n"
+                                              "</html>\n"}};
     }
 };
 
@@ -278,9 +311,12 @@ TEST_F(WebRunTest, DebugAfterRunRestartsTheServerInDebugModeOrSaysHowToTurnItOff
     EXPECT_EQ(rig.questions, QStringList{question});
     EXPECT_FALSE(IsProcessRunning(plainServer));
     EXPECT_EQ(rig.launcher.lastCommand(AdmProcessLauncher::Server).right(9), QStringLiteral(" jpda run"));
-    EXPECT_TRUE(rig.launcher.text(AdmProcessLauncher::Server)
-                    .startsWith(QStringLiteral(">Starting up server...\r\n>Restarted in debug mode: the server was running without the debugger.\r\n")))
-        << rig.launcher.text(AdmProcessLauncher::Server).left(300).toStdString();
+    // Said once the debugger is attached with the breakpoints in place, after the server's start.
+    const QString restarted = rig.launcher.text(AdmProcessLauncher::Server);
+    EXPECT_TRUE(restarted.startsWith(QStringLiteral(">Starting up server...\r\n"))) << restarted.left(300).toStdString();
+    EXPECT_GT(restarted.indexOf(QStringLiteral(">Restarted in debug mode: the server was running without the debugger.\r\n")),
+              restarted.indexOf(QStringLiteral("Listening for transport dt_socket")))
+        << restarted.toStdString();
     EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
     EXPECT_NE(rig.project->debugState, 0);
     auto request = rig.startRequest(indexUrl());
@@ -435,13 +471,11 @@ TEST_F(BrokenDescriptor, TheContextsFailureFromTheServersLogIsShown)
     EXPECT_TRUE(pane.indexOf(QStringLiteral("web.xml"), said) > said) << pane.mid(said).toStdString();
     rig.close();
 
-    QProcess tool;
-    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"),
-               {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"), fixture.settingsPath, QStringLiteral("--stop")});
-    ASSERT_TRUE(tool.waitForFinished(240000));
-    const QString err = QString::fromUtf8(tool.readAllStandardError());
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-    EXPECT_EQ(tool.exitCode(), 1);
+    const ToolRun tool = runToolAndStop();
+    ASSERT_TRUE(tool.finished);
+    const QString& err = tool.err;
+    const QString& out = tool.out;
+    EXPECT_EQ(tool.exitCode, 1);
     EXPECT_TRUE(out.contains(QStringLiteral("\nhttp 404 ") + indexUrl() + QStringLiteral("\n"))) << out.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("webrun: server: "))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("web.xml"))) << err.toStdString();
@@ -470,4 +504,24 @@ TEST(WebRunTool, SettingsAndProjectsThatHideTheirNestingAreToldAndNothingRuns)
             EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
         }
     }
+}
+
+// A page that does not compile: the server pane shows the server's compiler message as the
+// compiler's errors read, and the tool prints it.
+TEST_F(UncompilablePage, TheServersCompilerMessageIsShownInTheServerPaneAndByTheTool)
+{
+    const QString error = rig.project->getWebRoot() + QStringLiteral("/index.jsp:4: error: undefinedThing cannot be resolved to a variable");
+    ASSERT_TRUE(rig.run(false, QString(), 90000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    const QString pane = rig.launcher.text(AdmProcessLauncher::Server);
+    EXPECT_TRUE(pane.contains(error + QStringLiteral("\r\n"))) << pane.toStdString();
+    EXPECT_EQ(HttpWebServerProbe::fetch(indexUrl(), 30000), 500);
+    rig.close();
+
+    const ToolRun tool = runToolAndStop();
+    ASSERT_TRUE(tool.finished);
+    const QString& err = tool.err;
+    const QString& out = tool.out;
+    EXPECT_EQ(tool.exitCode, 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("\nhttp 500 ") + indexUrl() + QStringLiteral("\n"))) << out.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("webrun: server: ") + error + QStringLiteral("\n"))) << err.toStdString();
 }

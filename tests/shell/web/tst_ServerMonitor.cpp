@@ -173,7 +173,10 @@ TEST(ServerMonitorWindow, ShowsTheRunningServerAndTurnsItOff)
 
     // The web-server page's Profiles: a second profile added there is in the page's list, the
     // settings file and the running list; deleting the project's server makes it forget it.
+    // The second server is an instance of the system's server: its own configuration.
     QTemporaryDir second;
+    ASSERT_TRUE(QDir().mkpath(second.path() + QStringLiteral("/conf")));
+    writeFile(second.path() + QStringLiteral("/conf/server.xml"), "<Server/>");
     {
     FrameProfileDialogs profileDialogs(*frame);
     DlgEditProject properties(web, DialogIds::ProjectWebServerPage, &settings->jdkProfiles(), ProjectPropertiesHost::none(), frame,

@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(tomcat.create(&error)) << error.toStdString();
         DesktopOpener::setOpener([this](const QString& address) {
             opened.append(address);
-            return int(DesktopOpener::Opened);
+            return browserAnswer;
         });
         frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
@@ -166,6 +166,8 @@ protected:
     QTemporaryDir projects;
     TomcatInstance tomcat;
     QStringList opened;
+    // What the desktop answers when a page is to be shown: no browser, or shown.
+    int browserAnswer = DesktopOpener::Opened;
     CTarnGuiApp app;
     CMainFrame* frame = nullptr;
     AdmServer* server = nullptr;
@@ -345,13 +347,15 @@ TEST_F(WebRunWindow, RunThenDebugRestartsTheServerStopsAtThePageLineAndTurnOffEn
     opened.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->queryCommand(16108).enabled; }, 30000));
     ASSERT_TRUE(frame->routeCommand(16108));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 90000)) << serverText().toStdString() << askedTexts().toStdString();
+    // Once the server pane says that the server runs in debug mode, the page's first request
+    // stops at the breakpoint.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serverText().contains(QStringLiteral(">Restarted in debug mode: the server was running without the debugger.")); },
+                                90000))
+        << serverText().toStdString() << askedTexts().toStdString();
+    auto request = std::make_unique<PageRequest>(url);
     EXPECT_EQ(askedTexts(), QStringLiteral("The server \"Private\" runs without the debugger.\r\nRestart it in debug mode?"))
         << askedTexts().toStdString();
-    EXPECT_TRUE(serverText().contains(QStringLiteral(">Restarted in debug mode: the server was running without the debugger.")))
-        << serverText().toStdString();
     EXPECT_TRUE(serverText().contains(QStringLiteral("Listening for transport dt_socket at address: "))) << serverText().toStdString();
-    auto request = std::make_unique<PageRequest>(url);
     ScintillaDebugEditor* marked = waitForStopIn(index, 4);
     ASSERT_NE(marked, nullptr);
 
@@ -401,4 +405,48 @@ TEST_F(WebRunWindow, RunThenDebugRestartsTheServerStopsAtThePageLineAndTurnOffEn
     probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(tomcat.httpPort()));
     EXPECT_FALSE(probe.waitForConnected(2000)) << "nothing listens on the server's port";
     EXPECT_FALSE(IsPortInUse(tomcat.httpPort(), QString()));
+}
+
+// A class of the application changed while its server runs: the next Run compiles it and the
+// server serves the new class once the page opens, without a restart. Without a browser on
+// the desktop the Server pane says once where the page is; no message box stops the runs.
+TEST_F(WebRunWindow, RunOnTheRunningServerServesTheChangedClassAndSaysOnceThatNoBrowserShowsThePage)
+{
+    browserAnswer = DesktopOpener::NoHandler;
+    const QString greeter = web->getProjectFolder() + QStringLiteral("src/shop/Greeter.java");
+    auto writeGreeter = [&](const char* greeting) {
+        writeFile(greeter, QByteArray("package shop;\n\npublic class Greeter {\n    public String greet(String name) { return \"")
+                               + greeting + "\" + name; }\n}\n");
+    };
+    writeGreeter("Hello ");
+    writeFile(web->getWebRoot() + QStringLiteral("/index.jsp"),
+              "<%@ page contentType=\"text/html; charset=UTF-8\" import=\"shop.Greeter\" %>\n"
+              "<p><%= new Greeter().greet(\"Shop\") %></p>\n");
+    const QString url = pageUrl(QStringLiteral("index.jsp"));
+    CGlobalSetting::getInstance()->serverStartupTime = 120000;
+    const QString noBrowser = QStringLiteral(">No web browser was found to show the page: open %1 in a browser.").arg(url);
+
+    ASSERT_TRUE(frame->routeCommand(16126));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 120000)) << serverText().toStdString() << askedTexts().toStdString();
+    QByteArray body;
+    EXPECT_EQ(HttpWebServerProbe::fetch(url, 30000, &body), 200) << body.constData();
+    EXPECT_TRUE(body.contains("Hello Shop")) << body.constData();
+    EXPECT_EQ(serverText().count(noBrowser), 1) << serverText().toStdString();
+    const qint64 serverPid = frame->processLauncher()->processId(AdmProcessLauncher::Server);
+
+    // The class changes; Run compiles it (the question's first button) and the page that
+    // opens is served with it by the same server.
+    QTest::qWait(1100); // a newer modification time than the class file's
+    writeGreeter("Bonjour ");
+    opened.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->queryCommand(16126).enabled; }, 30000));
+    ASSERT_TRUE(frame->routeCommand(16126));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 120000)) << serverText().toStdString() << askedTexts().toStdString();
+    EXPECT_EQ(frame->processLauncher()->processId(AdmProcessLauncher::Server), serverPid);
+    EXPECT_EQ(HttpWebServerProbe::fetch(url, 30000, &body), 200) << body.constData();
+    EXPECT_TRUE(body.contains("Bonjour Shop")) << body.constData() << serverText().toStdString();
+
+    // No browser: said once in the Server pane, never in a message box.
+    EXPECT_EQ(serverText().count(noBrowser), 1) << serverText().toStdString();
+    EXPECT_FALSE(askedTexts().contains(QStringLiteral("could not be opened"))) << askedTexts().toStdString();
 }
