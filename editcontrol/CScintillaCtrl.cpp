@@ -7,6 +7,7 @@
 #include "editcontrol/DocumentExporter.h"
 #include "editcontrol/DocumentLabelRegistry.h"
 #include "editcontrol/FoldLabels.h"
+#include "editcontrol/JspPageLexer.h"
 #include "editcontrol/LexerCatalogue.h"
 #include "editcontrol/MarkerImages.h"
 #include "editcontrol/TagFolder.h"
@@ -350,7 +351,10 @@ int CScintillaCtrl::styleMask() const
 
 long CScintillaCtrl::setLexer(int id)
 {
-    m_lexer = LexerCatalogue::create(id);
+    if (id == EditMsg::SCLEX_HTML && m_jspPages)
+        m_lexer = std::make_unique<JspPageLexer>();
+    else
+        m_lexer = LexerCatalogue::create(id);
     m_labelledTo = 0;
     m_labelPass = LabelPass::None;
     if (m_lexer) {

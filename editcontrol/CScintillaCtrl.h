@@ -79,6 +79,9 @@ public:
     QByteArray foldLabelText(int kind) const;
     // Id of the selected lexer as the views know it.
     int lexerId() const { return m_lexerId; }
+    // The hypertext lexer (4) of this control reads JSP pages (the JSP editor): the control
+    // colours and folds it itself (JspPageLexer). Takes effect at the next lexer choice.
+    void setJspPages(bool on) { m_jspPages = on; }
     // A keyword list as the control's own lexers see it (the Java lexer adds class names to list 3).
     const WordList& keywordList(int list) const { return m_keywords[static_cast<size_t>(list)]; }
     bool styleExported(int style) const;
@@ -153,6 +156,7 @@ private:
     int m_labelledTo = 0;
     bool m_labelling = false;
     int m_lexerId = 1;
+    bool m_jspPages = false;
     std::unique_ptr<FoldLabels> m_foldLabels;
     std::unique_ptr<MarkerImages> m_markerImages;
     std::unique_ptr<TagHighlight> m_tagHighlight;

@@ -3,6 +3,7 @@
 #include "editcontrol/EditControlIds.h"
 #include "editcontrol/LexerStyler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -62,7 +63,7 @@ bool isTagState(int state)
 
 ScriptType scriptOfState(int state)
 {
-    if (isServerState(state) || state == H::ServerComment)
+    if (isServerState(state) || state == H::ServerComment || state == H::ServerAt)
         return ScriptServer;
     if (state == H::Question)
         return ScriptPhp;
@@ -111,8 +112,11 @@ const char NonFoldingTags[] = " area base basefont br col command embed frame hr
 class Pass
 {
 public:
-    Pass(LexerStyler& styler, int start, int length, int initStyle)
-        : m_styler(styler), m_keywords(styler.keywords(0)), m_start(start), m_end(start + length), m_state(initStyle)
+    Pass(LexerStyler& styler, int start, int length, int initStyle, const H::Options& options)
+        : m_styler(styler), m_keywords(styler.keywords(0)), m_scriptKeywords(styler.keywords(options.scriptWords)),
+          m_sgmlKeywords(styler.keywords(options.sgmlWords)),
+          m_start(start), m_end(start + length), m_state(initStyle), m_pageExpressions(options.pageExpressions),
+          m_javaStrings(options.javaStrings), m_directiveRuns(options.directiveRuns)
     {
         const bool foldHtml = styler.property("fold.html", 0) != 0;
         m_fold = foldHtml && styler.property("fold", 0) != 0;
@@ -134,8 +138,19 @@ public:
         m_clientScript = static_cast<ScriptType>((lineState >> 8) & 0x0F);
         m_beforePreProc = (lineState >> 12) & 0xFF;
         m_tagDontFold = (lineState >> 20) & 0x01;
-        if (start == 0)
+        if (m_pageExpressions && ((lineState >> ExpressionShift) & 0x01)) {
+            m_expressionDepth = (lineState >> (ExpressionShift + 1)) & 0x0F;
+            const int quote = (lineState >> (ExpressionShift + 5)) & 0x03;
+            m_expressionQuote = quote == 1 ? '"' : quote == 2 ? '\'' : 0;
+            m_inExpression = true;
+        }
+        if (start == 0) {
             m_state = H::Default;
+            m_inExpression = false;
+        }
+        // A server string left open ended at its line end.
+        if (m_javaStrings && m_state == H::ServerStringEol)
+            m_state = H::ServerDefault;
         // An unterminated string or expression ends at its line end: the line after it starts
         // in the script's default state.
         if (m_state == H::JsStringEol || m_state == H::JsRegex)
@@ -183,11 +198,18 @@ private:
         return text;
     }
     bool known(const std::string& word) const { return m_keywords.contains(word); }
+    // An expression "${" or "#{" starts at the current character (not escaped by a backslash).
+    bool expressionStarts() const
+    {
+        return m_pageExpressions && (m_ch == '$' || m_ch == '#') && m_chNext == '{' && m_chPrev != '\\';
+    }
+    // One character of an expression: its strings and braces, up to its closing brace.
+    void expressionStep();
 
     ScriptType scriptingIndicator(int start, int end, ScriptType previous) const;
     int classifyTag(int start, int end);
     void classifyAttribute(int start, int end);
-    void classifyWord(int start, int end, int wordStyle, int numberStyle, int keywordStyle);
+    void classifyWord(int start, int end, int wordStyle, int numberStyle, int keywordStyle, const WordList& words);
     void classifyJsWord(int start, int end);
     void classifyServerWord(int start, int end);
     int serverStateFor(int& i);
@@ -198,9 +220,20 @@ private:
 
     LexerStyler& m_styler;
     const WordList& m_keywords;
+    const WordList& m_scriptKeywords;
+    const WordList& m_sgmlKeywords;
     int m_start;
     int m_end;
     int m_state;
+    bool m_pageExpressions;
+    bool m_javaStrings;
+    bool m_directiveRuns;
+    // Inside "${...}": the depth of its braces and the quote of the string it is in (0: none).
+    bool m_inExpression = false;
+    int m_expressionDepth = 0;
+    int m_expressionQuote = 0;
+    bool m_expressionEscape = false;
+    static constexpr int ExpressionShift = 22;
     ScriptMode m_mode = Html;
     ScriptType m_language = ScriptNone;
     ScriptType m_clientScript = ScriptJs;
@@ -295,21 +328,41 @@ void Pass::classifyAttribute(int start, int end)
 }
 
 // A script word: a number form, a word of the list, or another word, in the script's styles.
-void Pass::classifyWord(int start, int end, int wordStyle, int numberStyle, int keywordStyle)
+void Pass::classifyWord(int start, int end, int wordStyle, int numberStyle, int keywordStyle, const WordList& words)
 {
     int style = wordStyle;
     if (isDigit(at(start)) || (at(start) == '.' && isDigit(at(start + 1))))
         style = numberStyle;
-    else if (known(segment(start, end, MaxWordLength, false)))
+    else if (words.contains(segment(start, end, MaxWordLength, false)))
         style = keywordStyle;
     colourTo(end, style);
 }
 
-void Pass::classifyJsWord(int start, int end) { classifyWord(start, end, H::JsWord, H::JsNumber, H::JsKeyword); }
+void Pass::classifyJsWord(int start, int end) { classifyWord(start, end, H::JsWord, H::JsNumber, H::JsKeyword, m_scriptKeywords); }
 
 void Pass::classifyServerWord(int start, int end)
 {
-    classifyWord(start, end, H::ServerDefault, H::ServerNumber, H::ServerKeyword);
+    classifyWord(start, end, H::ServerDefault, H::ServerNumber, H::ServerKeyword, m_scriptKeywords);
+}
+
+void Pass::expressionStep()
+{
+    const int ch = m_ch;
+    if (m_expressionQuote) {
+        if (m_expressionEscape)
+            m_expressionEscape = false;
+        else if (ch == '\\' && !isLineEnd(m_chNext))
+            m_expressionEscape = true;
+        else if (ch == m_expressionQuote)
+            m_expressionQuote = 0;
+        return;
+    }
+    if (ch == '"' || ch == '\'')
+        m_expressionQuote = ch;
+    else if (ch == '{')
+        ++m_expressionDepth;
+    else if (ch == '}' && --m_expressionDepth <= 0)
+        m_inExpression = false;
 }
 
 // The server-code state that the character at i starts; a comment opener is stepped over so
@@ -363,7 +416,9 @@ void Pass::endLine()
     }
     m_styler.setLineState(m_line, (m_mode & 0x03) | ((m_tagOpened ? 1 : 0) << 2) | ((m_tagClosing ? 1 : 0) << 3)
             | ((m_aspScript & 0x0F) << 4) | ((m_clientScript & 0x0F) << 8) | ((m_beforePreProc & 0xFF) << 12)
-            | ((m_tagDontFold ? 1 : 0) << 20) | ((m_language == ScriptSgmlBlock ? 1 : 0) << 21));
+            | ((m_tagDontFold ? 1 : 0) << 20) | ((m_language == ScriptSgmlBlock ? 1 : 0) << 21)
+            | (m_inExpression ? (1 | (std::min(m_expressionDepth, 15) << 1) | ((m_expressionQuote == '"' ? 1 : m_expressionQuote ? 2 : 0) << 5)) << ExpressionShift
+                              : 0));
     ++m_line;
 }
 
@@ -374,7 +429,7 @@ bool Pass::handleSpecial(int& i)
     const int ch = m_ch;
     const int chNext = m_chNext;
     const int chNext2 = m_chNext2;
-    const bool serverCode = isServerState(m_state) || m_state == H::ServerComment;
+    const bool serverCode = isServerState(m_state) || m_state == H::ServerComment || m_state == H::ServerAt;
 
     if (m_mode == NonHtmlScript && ch == '<' && chNext == '/') {
         switch (m_state) {
@@ -438,7 +493,8 @@ bool Pass::handleSpecial(int& i)
         } else {
             i += chNext2 == '@' || chNext2 == '=' ? 2 : 1;
             colourTo(i, H::Server);
-            m_state = H::ServerDefault;
+            // A JSP page's directive is one run of its own style up to its "%>".
+            m_state = chNext2 == '@' && m_directiveRuns ? H::ServerAt : H::ServerDefault;
         }
         m_language = ScriptServer;
         if (m_foldPreprocessor)
@@ -468,7 +524,10 @@ bool Pass::handleSpecial(int& i)
     }
 
     const bool preProc = m_mode == NonHtmlPreProc || m_mode == NonHtmlScriptPreProc;
-    const bool serverEnd = m_language == ScriptServer && ch == '%' && chNext == '>';
+    // A page comment ends only at "--%>" after its "<%--": a "%>" inside it (as in a commented
+    // directive) is comment text.
+    const bool serverEnd = m_language == ScriptServer && ch == '%' && chNext == '>'
+        && (m_state != H::ServerComment || (i - 2 >= segmentStart() && at(i - 1) == '-' && at(i - 2) == '-'));
     const bool questionEnd = preProc && (m_language == ScriptPhp || m_language == ScriptXml) && !isJsStringState(m_state)
         && ch == '?' && chNext == '>';
     const bool sgmlEnd = m_language == ScriptSgml && ch == '>' && m_state != H::SgmlComment;
@@ -506,7 +565,11 @@ void Pass::handleState(int& i)
     const int chPrev = m_chPrev;
     switch (m_state) {
     case H::Default:
-        if (ch == '<') {
+        if (expressionStarts()) {
+            m_inExpression = true;
+            m_expressionDepth = 0;
+            m_expressionQuote = 0;
+        } else if (ch == '<') {
             m_tagOpened = true;
             m_tagClosing = chNext == '/';
             colourTo(i - 1, m_state);
@@ -564,7 +627,7 @@ void Pass::handleState(int& i)
             colourTo(i - 2, m_state);
             m_state = H::SgmlComment;
         } else if (!isSgmlWordChar(ch)) {
-            if (known(segment(segmentStart(), i - 1, MaxWordLength, false))) {
+            if (m_sgmlKeywords.contains(segment(segmentStart(), i - 1, MaxWordLength, false))) {
                 colourTo(i - 1, m_state);
                 m_state = H::SgmlFirstParam;
                 if (isLineEnd(ch)) // no first parameter on the command's line (see below)
@@ -765,7 +828,11 @@ void Pass::handleState(int& i)
         break;
     case H::DoubleString:
     case H::SingleString:
-        if (ch == (m_state == H::DoubleString ? '"' : '\'')) {
+        if (expressionStarts()) {
+            m_inExpression = true;
+            m_expressionDepth = 0;
+            m_expressionQuote = 0;
+        } else if (ch == (m_state == H::DoubleString ? '"' : '\'')) {
             if (m_mode == NonHtmlScript)
                 m_language = scriptingIndicator(segmentStart(), i, m_language);
             colourTo(i, m_state);
@@ -945,7 +1012,19 @@ void Pass::handleState(int& i)
         break;
     case H::ServerDoubleString:
     case H::ServerSingleString:
-        if (ch == (m_state == H::ServerDoubleString ? '"' : '\'')) {
+        if (m_javaStrings && ch == '\\' && (chNext == '"' || chNext == '\'' || chNext == '\\')) {
+            ++i; // the escaped character
+            m_ch = at(i);
+        } else if (m_javaStrings && isLineEnd(ch)) {
+            // Left open: the string ends before its line end, which takes the unterminated
+            // style (the '\r' of a "\r\n" when the '\n' comes).
+            colourTo(i - 1, m_state);
+            m_state = H::ServerStringEol;
+            if (!(ch == '\r' && chNext == '\n')) {
+                colourTo(i, m_state);
+                m_state = H::ServerDefault;
+            }
+        } else if (ch == (m_state == H::ServerDoubleString ? '"' : '\'')) {
             colourTo(i, m_state);
             m_state = H::ServerDefault;
         }
@@ -987,6 +1066,13 @@ void Pass::run()
         // A line's state is recorded after its line end is lexed: a tag name ending there has
         // decided whether a script follows.
         const bool lineEnd = (m_ch == '\r' && m_chNext != '\n') || m_ch == '\n';
+        if (m_inExpression) {
+            // Nothing inside an expression is markup: it is coloured as the text around it.
+            expressionStep();
+            if (lineEnd)
+                endLine();
+            continue;
+        }
         if (!lineEnd && handleSpecial(i))
             continue;
         handleState(i);
@@ -1022,5 +1108,10 @@ void Pass::run()
 
 void HypertextColouriser::colourise(LexerStyler& styler, int start, int length, int initStyle)
 {
-    Pass(styler, start, length, initStyle).run();
+    colourise(styler, start, length, initStyle, Options{});
+}
+
+void HypertextColouriser::colourise(LexerStyler& styler, int start, int length, int initStyle, const Options& options)
+{
+    Pass(styler, start, length, initStyle, options).run();
 }

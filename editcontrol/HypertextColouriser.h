@@ -72,5 +72,23 @@ public:
         ServerRegex = 67,
     };
 
+    // What a JSP page's editor reads differently from the "jsp" module.
+    struct Options
+    {
+        // The keyword list of script and server-code words (tags and attributes: list 0).
+        int scriptWords = 0;
+        // The keyword list of SGML commands ("<!DOCTYPE").
+        int sgmlWords = 0;
+        // "${...}" and "#{...}" in text and attribute values are expressions, not markup: their
+        // '<', '>', quotes and braces (also inside their string literals) end nothing.
+        bool pageExpressions = false;
+        // Server-code strings as Java reads them: a backslash escapes the next character, and
+        // a string left open ends at its line end (the line end in the unterminated style).
+        bool javaStrings = false;
+        // A directive's text after "<%@" is one run in style 16 up to its "%>".
+        bool directiveRuns = false;
+    };
+
     static void colourise(LexerStyler& styler, int start, int length, int initStyle);
+    static void colourise(LexerStyler& styler, int start, int length, int initStyle, const Options& options);
 };

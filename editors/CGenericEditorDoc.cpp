@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cerrno>
@@ -380,7 +381,8 @@ bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
     if (QFileInfo::exists(filePath)) {
         // A reload: the marks keep the lines of their records instead of following the old
         // text out (its removal would gather every marker on the first line).
-        if (VemtoView* view = GetView(); view->isInitialised()) {
+        const bool reload = GetView()->isInitialised();
+        if (VemtoView* view = GetView(); reload) {
             view->DetachMarkerRecords();
             for (int marker : { VemtoView::BookmarkMarker, VemtoView::BreakpointMarker })
                 view->SendMessage(QsciScintillaBase::SCI_MARKERDELETEALL, marker);
@@ -406,6 +408,13 @@ bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
                 AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
             if (auto* view = qobject_cast<CGenericEditorView*>(GetView()))
                 host().reattachMarkers(view);
+            // A reload changed the whole text at once: it is newer than every parse, and
+            // what follows the text follows it now.
+            if (reload) {
+                setLastEditTick(nextEditTick());
+                if (auto* view = qobject_cast<CGenericEditorView*>(GetView()))
+                    view->OnTextReloaded();
+            }
         }
     }
     if (m_recordedCreateTime == 0 && !path().isEmpty())
@@ -634,10 +643,14 @@ std::vector<AdmProject*> CGenericEditorDoc::projectsToReparse() const
 
 void CGenericEditorDoc::CheckExternalChange()
 {
-    if (path().isEmpty() || !QFileInfo::exists(path()))
+    // The question's own activation of the window asks nothing more.
+    if (m_checkingExternalChange || path().isEmpty() || !QFileInfo::exists(path()))
         return;
+    const QScopedValueRollback<bool> checking(m_checkingExternalChange, true);
+    // Times are exact here: any other write time or size is a change.
     const int64_t current = GetFileWriteTime(path());
-    bool changed = m_recordedWriteTime != 0 && std::llabs(current - m_recordedWriteTime) >= 5;
+    const int64_t size = GetFileSize(path());
+    bool changed = m_recordedWriteTime != 0 && (current != m_recordedWriteTime || size != m_recordedSize);
     if (!changed) {
         const int64_t created = GetFileCreateTime(path());
         changed = m_recordedCreateTime != 0 && created != m_recordedCreateTime;
@@ -648,9 +661,11 @@ void CGenericEditorDoc::CheckExternalChange()
     // Unsaved edits are never dropped without asking.
     if (silent && !isModified()) {
         OnOpenDocument(path());
-    } else if (!(m_reloadDeclined && current == m_askedWriteTime)) {
-        const int answer = PromptService::messageBox(QStringLiteral("Warning: The file has been modified externally."),
-                                                     PromptService::MB_ICONQUESTION,
+    } else if (!(m_reloadDeclined && current == m_askedWriteTime && size == m_askedSize)) {
+        QString question = QStringLiteral("Warning: The file has been modified externally.");
+        if (isModified())
+            question += QLatin1Char('\n') + UnsavedChangesLostText();
+        const int answer = PromptService::messageBox(question, PromptService::MB_ICONQUESTION,
                                                      { { PromptService::IDYES, QStringLiteral("Reload") },
                                                        { PromptService::IDNO, LoadResourceString(StringIds::Cancel) } });
         if (answer == PromptService::IDYES)
@@ -659,6 +674,12 @@ void CGenericEditorDoc::CheckExternalChange()
             m_reloadDeclined = true;
     }
     m_askedWriteTime = current;
+    m_askedSize = size;
+}
+
+QString CGenericEditorDoc::UnsavedChangesLostText()
+{
+    return QStringLiteral("The unsaved changes of this document will be lost.");
 }
 
 QString CGenericEditorDoc::backupPath() const

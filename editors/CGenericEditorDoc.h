@@ -32,6 +32,8 @@ public:
     bool CanCloseFrame() override;
     void OnCloseDocument() override;
     void CheckExternalChange() override;
+    // Added to a question whose answer drops the document's unsaved edits.
+    static QString UnsavedChangesLostText();
     // Writes the text to another file; the save point and the save state stay as they are.
     bool WriteBackup(const QString& path);
     // Where the backup of this document goes; empty when it gets none.
@@ -158,6 +160,7 @@ private:
     std::condition_variable_any m_nodeReleased;
     std::atomic<bool> m_nodeLeaving{false};
     bool m_external = false;
+    bool m_checkingExternalChange = false;
     IncTokenStreamImpl* m_tokenStream = nullptr;
     std::unique_ptr<ChangeRangeBlock> m_changeRanges;
     std::atomic<uint32_t> m_handedOutTextTick{0}; // the edit tick of the last text taken for a parse

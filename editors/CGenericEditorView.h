@@ -29,6 +29,9 @@ public:
     // The language's keyword lists from the settings again, and the text coloured anew.
     void ReloadKeywords();
     void OnIdle() override;
+    // The text was read from the file again: what follows the text (marks, outline, the
+    // file's error state) follows the new one at once. The language views add to it.
+    virtual void OnTextReloaded() {}
     // Asks the idle step to select the caret's code unit in the class view.
     void RequestOutlineSync();
     uint32_t outlineSyncTick() const { return m_outlineSyncTick; }

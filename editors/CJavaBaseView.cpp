@@ -276,6 +276,16 @@ void CJavaBaseView::OnIdle()
     MarkDeferredErrors();
 }
 
+void CJavaBaseView::OnTextReloaded()
+{
+    CGenericEditorDoc* d = document();
+    if (!d || d->view() != this || isLooseFile() || !m_errorCheckOn)
+        return;
+    d->AddWholeTextCheck();
+    RequestRefresh();
+    startRefreshTask();
+}
+
 void CJavaBaseView::RequestRefresh()
 {
     m_refresh.request();

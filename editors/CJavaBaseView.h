@@ -47,6 +47,8 @@ public:
 
     void OnInitialUpdate() override;
     void OnIdle() override;
+    // A reloaded text is checked at once (no typing pause to wait for).
+    void OnTextReloaded() override;
     // Stops the tasks and waits (serving their sends) until each has left; idempotent.
     void OnDestroy();
 

@@ -182,6 +182,12 @@ void CJavaScriptEditorView::OnIdle()
     CJavaBaseView::OnIdle();
 }
 
+void CJavaScriptEditorView::OnTextReloaded()
+{
+    CJavaBaseView::OnTextReloaded();
+    MarkupViewOps::RefreshOutlineNow(*this, m_lastOutlineStamp, m_outline);
+}
+
 void CJavaScriptEditorView::focusInEvent(QFocusEvent* event)
 {
     CJavaBaseView::focusInEvent(event);

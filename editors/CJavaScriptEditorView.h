@@ -34,6 +34,7 @@ public:
     void setOutlineRefresher(OutlineRefresher* outline) { m_outline = outline; }
     // After a pause in the edits the script outline is read again.
     void OnIdle() override;
+    void OnTextReloaded() override;
 
 protected:
     void OnModified(int position, int type, int length, int linesAdded, int line) override;

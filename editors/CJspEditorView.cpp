@@ -37,7 +37,11 @@ constexpr int FoldComments = 4;
 constexpr int FoldDocComments = 8;
 } // namespace
 
-CJspEditorView::CJspEditorView(CJspEditorDoc* document, QWidget* parent) : CMarkupEditorView(document, JspKind, true, parent) {}
+CJspEditorView::CJspEditorView(CJspEditorDoc* document, QWidget* parent) : CMarkupEditorView(document, JspKind, true, parent)
+{
+    // Page comments, expressions and Java strings as a JSP page has them.
+    setJspPages(true);
+}
 
 CJspEditorView::~CJspEditorView()
 {

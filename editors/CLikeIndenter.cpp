@@ -11,9 +11,9 @@ using Sci = QsciScintillaBase;
 } // namespace
 
 // Block comment, doc comment and its keywords; operator; unterminated string.
-const CLikeIndenter::Styles CLikeIndenter::JavaStyles{ 0x1F, { 1, 3, 17, 18 }, 10, 12, 51, false };
+const CLikeIndenter::Styles CLikeIndenter::JavaStyles{ 0x1F, { 1, 3, 17, 18 }, -1, 10, 12, 51, false };
 // The server-side comments (block, line, doc); operator; unterminated string.
-const CLikeIndenter::Styles CLikeIndenter::ServerScriptStyles{ 0xFF, { 57, 58, 59, -1 }, 65, 66, 50, true };
+const CLikeIndenter::Styles CLikeIndenter::ServerScriptStyles{ 0xFF, { 57, 58, 59, -1 }, 58, 65, 66, 50, true };
 
 bool CLikeIndenter::Styles::isComment(int style) const
 {
@@ -51,6 +51,14 @@ bool CLikeIndenter::lineBlank(int line) const
     return send(Sci::SCI_GETLINEINDENTPOSITION, line) == send(Sci::SCI_GETLINEENDPOSITION, line);
 }
 
+bool CLikeIndenter::commentOpenAtEnd(int line) const
+{
+    // The last character may end a comment ("/* a */", " */"); the line end after it is
+    // styled as what goes on, which a closed comment is not.
+    const int end = int(send(Sci::SCI_GETLINEENDPOSITION, line));
+    return end < send(Sci::SCI_GETLENGTH) && m_styles.isBlockComment(styleAt(end));
+}
+
 int CLikeIndenter::reindentLines(int first, int last)
 {
     const int width = indentWidth();
@@ -75,7 +83,7 @@ int CLikeIndenter::reindentLines(int first, int last)
             const int startStyle = styleAt(start);
             const int label = int(send(EditMsg::SCI_GETLABELPOS, i - 1));
             const bool labelledHeader = (send(Sci::SCI_GETFOLDLEVEL, i - 1) & Sci::SC_FOLDLEVELHEADERFLAG) && label >= 0;
-            if (end > start && m_styles.isComment(endStyle) && (labelledHeader || !m_styles.markup)) {
+            if (end > start && m_styles.isComment(endStyle) && commentOpenAtEnd(i - 1) && (labelledHeader || !m_styles.markup)) {
                 if (labelledHeader) {
                     int p = label;
                     while (p < end && !m_styles.isComment(styleAt(p)))

@@ -18,7 +18,8 @@ public:
     struct Styles
     {
         int mask;              // of the style byte
-        int comments[4];       // block-comment styles (-1: unused)
+        int comments[4];       // comment styles (-1: unused)
+        int lineComment;       // the one of them that ends at its line end (-1: none listed)
         int braceOperator;     // the style of a brace that counts
         int unterminatedString;
         int braceLookBack;     // how far back the previous line is searched for its last brace
@@ -26,6 +27,7 @@ public:
         // comment's end takes no indentation of its own.
         bool markup;
         bool isComment(int style) const;
+        bool isBlockComment(int style) const { return style != lineComment && isComment(style); }
     };
     static const Styles JavaStyles;
     static const Styles ServerScriptStyles;
@@ -45,6 +47,8 @@ private:
     int indentWidth() const;
     int lineIndentation(int line) const;
     bool lineBlank(int line) const;
+    // Whether a block comment is still open at the end of the line: its line end is comment.
+    bool commentOpenAtEnd(int line) const;
     int styleAt(int position) const;
     int charAt(int position) const;
     // Removes a "//" at the line's start or at its indentation; true when one was removed.

@@ -148,6 +148,12 @@ void CMarkupEditorView::OnIdle()
     CJavaBaseView::OnIdle();
 }
 
+void CMarkupEditorView::OnTextReloaded()
+{
+    CJavaBaseView::OnTextReloaded();
+    MarkupViewOps::RefreshOutlineNow(*this, m_lastOutlineStamp, m_outline);
+}
+
 void CMarkupEditorView::UpdateOutline()
 {
     MarkupViewOps::ShowTagOutline(*this, m_outline);

@@ -22,6 +22,7 @@ public:
     // hotspots that go to their definitions.
     void OnInitialUpdate() override;
     void OnIdle() override;
+    void OnTextReloaded() override;
     bool IsStopStyle(int style) const override;
     BraceStyleFilter GetSkipStyleFilter() const override;
     int FindCompletionAnchor(int position) override;

@@ -43,9 +43,23 @@ Ends commentEnds(CJavaBaseView& view, bool pullBack)
     return r;
 }
 
+// The style that tells what the range ends in: that of its last character (the line end after
+// "<script>" is already script; the range is markup).
+int endStyle(CJavaBaseView& view, const Ends& r)
+{
+    return styleAt(view, r.end > r.start ? r.end - 1 : r.end);
+}
+
 bool bothInScript(CJavaBaseView& view, const Ends& r)
 {
-    return MarkupTriggers::IsScript(styleAt(view, r.start)) && MarkupTriggers::IsScript(styleAt(view, r.end));
+    return MarkupTriggers::IsScript(styleAt(view, r.start)) && MarkupTriggers::IsScript(endStyle(view, r));
+}
+
+// A range that starts or ends inside a JSP block's code (a line that ends one with "%>", or
+// opens one with "<%"): wrapped in a page comment it would cut the block in two.
+bool cutsServerCode(CJavaBaseView& view, const Ends& r)
+{
+    return MarkupTriggers::IsServerScript(styleAt(view, r.start - 1)) || MarkupTriggers::IsServerScript(styleAt(view, r.end));
 }
 
 } // namespace
@@ -103,8 +117,8 @@ void Comment(CJavaBaseView& view, const BlockCommentSyntax& syntax, const std::f
         scriptComment();
         return;
     }
-    if (styleAt(view, r.start) >= MarkupTriggers::FirstScriptStyle || styleAt(view, r.end) >= MarkupTriggers::FirstScriptStyle
-        || view.IsCommentAt(int(r.start)) || view.IsCommentAt(int(r.end)))
+    if (styleAt(view, r.start) >= MarkupTriggers::FirstScriptStyle || endStyle(view, r) >= MarkupTriggers::FirstScriptStyle
+        || view.IsCommentAt(int(r.start)) || view.IsCommentAt(int(r.end)) || cutsServerCode(view, r))
         return;
     BlockComment::Comment(view, syntax);
 }
@@ -116,7 +130,7 @@ void Uncomment(CJavaBaseView& view, const BlockCommentSyntax& syntax, const std:
         scriptUncomment();
         return;
     }
-    if (styleAt(view, r.start) >= MarkupTriggers::FirstScriptStyle || styleAt(view, r.end) >= MarkupTriggers::FirstScriptStyle)
+    if (styleAt(view, r.start) >= MarkupTriggers::FirstScriptStyle || endStyle(view, r) >= MarkupTriggers::FirstScriptStyle)
         return;
     const long open = BlockComment::FindCommentDelimiter(view, r.start, true, true, syntax.opening, syntax.closing);
     const long close = BlockComment::FindCommentDelimiter(view, r.end, false, true, syntax.opening, syntax.closing);
@@ -138,6 +152,15 @@ void RefreshOutlineWhenIdle(CJavaBaseView& view, uint32_t& lastOutlineStamp, Out
     const uint32_t tick = d->lastEditTick();
     if (uint32_t(TickClock::now()) - tick > OutlineDelayMs && tick != lastOutlineStamp) {
         lastOutlineStamp = tick;
+        if (outline)
+            outline->refreshOutline();
+    }
+}
+
+void RefreshOutlineNow(CJavaBaseView& view, uint32_t& lastOutlineStamp, OutlineRefresher* outline)
+{
+    if (CGenericEditorDoc* d = view.document(); d && d->view() == &view) {
+        lastOutlineStamp = d->lastEditTick();
         if (outline)
             outline->refreshOutline();
     }

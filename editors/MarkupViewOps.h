@@ -30,6 +30,8 @@ void Uncomment(CJavaBaseView& view, const BlockCommentSyntax& syntax, const std:
 
 // The idle step's outline refresh: once typing paused a second after a change not yet shown.
 void RefreshOutlineWhenIdle(CJavaBaseView& view, uint32_t& lastOutlineStamp, OutlineRefresher* outline);
+// The outline is read again now (after a reload: the text changed all at once).
+void RefreshOutlineNow(CJavaBaseView& view, uint32_t& lastOutlineStamp, OutlineRefresher* outline);
 // The tag outline of the view's file.
 void ShowTagOutline(CJavaBaseView& view, OutlineRefresher* outline);
 

@@ -123,13 +123,26 @@ bool VemtoDoc::WriteTextTo(const QString& path, bool setSavePoint, QString* erro
 void VemtoDoc::recordFileTimes()
 {
     m_recordedWriteTime = GetFileWriteTime(path());
+    m_recordedSize = GetFileSize(path());
     m_recordedCreateTime = GetFileCreateTime(path());
 }
 
 int64_t VemtoDoc::GetFileWriteTime(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+    const QByteArray native = QFile::encodeName(path);
+    struct statx sx {};
+    if (statx(AT_FDCWD, native.constData(), 0, STATX_MTIME, &sx) != 0 || !(sx.stx_mask & STATX_MTIME))
+        return 0;
+    return int64_t(sx.stx_mtime.tv_sec) * 1000000000 + sx.stx_mtime.tv_nsec;
+}
+
+int64_t VemtoDoc::GetFileSize(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct statx sx {};
+    if (statx(AT_FDCWD, native.constData(), 0, STATX_SIZE, &sx) != 0 || !(sx.stx_mask & STATX_SIZE))
+        return -1;
+    return int64_t(sx.stx_size);
 }
 
 int64_t VemtoDoc::GetFileCreateTime(const QString& path)

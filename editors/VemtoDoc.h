@@ -53,9 +53,11 @@ public:
     // The save point is set only when setSavePoint.
     bool WriteTextTo(const QString& path, bool setSavePoint, QString* error);
 
-    // The file's times now (0 when it cannot be read): last write in seconds, and a stamp
-    // of its creation (its inode, with the birth time where the file system keeps one).
+    // The file's times now (0 when it cannot be read): last write in nanoseconds (exact, as
+    // the file system keeps it), and a stamp of its creation (its inode, with the birth time
+    // where the file system keeps one). Its size now (-1 when it cannot be read).
     static int64_t GetFileWriteTime(const QString& path);
+    static int64_t GetFileSize(const QString& path);
     static int64_t GetFileCreateTime(const QString& path);
 
     // The print and print preview commands (57607, 57609) reach the editor view here.
@@ -70,9 +72,11 @@ protected:
     void recordFileTimes();
 
     int64_t m_recordedWriteTime = 0;
+    int64_t m_recordedSize = -1;
     int64_t m_recordedCreateTime = 0;
     bool m_reloadDeclined = false;
     int64_t m_askedWriteTime = 0;
+    int64_t m_askedSize = -1;
 
 private:
     EditorHost& m_host;

@@ -254,7 +254,13 @@ bool CMainFrame::OnCreate()
     m_mdi->setTabsMovable(true);
     m_mdi->setDocumentMode(true);
     setCentralWidget(m_mdi);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateCommandUI(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        updateCommandUI();
+        // A document whose tab comes to the front looks whether its file changed outside.
+        if (auto* frame = qobject_cast<CChildFrame*>(window))
+            if (ShellDocument* d = frame->document(); d && d->kind() == ShellDocument::EditorDocument)
+                d->CheckExternalChange();
+    });
     setDockNestingEnabled(true);
 
     createPanes();

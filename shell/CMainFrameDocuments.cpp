@@ -186,8 +186,10 @@ void CMainFrame::OnReloadFromDisk()
         PromptService::messageBox(QStringLiteral("In memory file cannot be reloaded."), PromptService::MB_OK | PromptService::MB_ICONINFORMATION);
         return;
     }
-    if (PromptService::messageBox(QStringLiteral("Confirmation: Reload ") + d->path() + QStringLiteral(" ?"),
-                                  PromptService::MB_YESNO | PromptService::MB_ICONQUESTION) != PromptService::IDYES)
+    QString question = QStringLiteral("Confirmation: Reload ") + d->path() + QStringLiteral(" ?");
+    if (d->isModified())
+        question += QLatin1Char('\n') + CGenericEditorDoc::UnsavedChangesLostText();
+    if (PromptService::messageBox(question, PromptService::MB_YESNO | PromptService::MB_ICONQUESTION) != PromptService::IDYES)
         return;
     ReloadDocumentKeepMarks(d);
 }

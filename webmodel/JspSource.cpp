@@ -267,6 +267,7 @@ void JspSource::parse(const SourceParseInput& input)
         HtmlParseOptions htmlOptions;
         htmlOptions.fileName = path;
         htmlOptions.tabSize = input.tabWidth();
+        htmlOptions.pageExpressions = true;
         htmlOptions.index = index.get();
         htmlOptions.scriptStartTag = [&scriptTags](const std::string& tag) { scriptTags.push_back(tag); };
         std::vector<std::pair<int, int>> scriptBodies;

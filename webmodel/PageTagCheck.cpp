@@ -77,7 +77,8 @@ std::vector<PageCheckFinding> checkPageTags(const PageElementIndex& index, const
             checkAttributes(rest.c_str(), TagAttributeNames(directiveList), e, stopped, out);
             continue;
         }
-        if (e.text.compare(0, 2, "<!") == 0 || e.text.find("${") != std::string::npos
+        // A tag with an expression or a JSP block is told its attributes only when it runs.
+        if (e.text.compare(0, 2, "<!") == 0 || e.text.find("${") != std::string::npos || e.text.find("#{") != std::string::npos
             || e.text.find("<%") != std::string::npos)
             continue;
         if (name != previousName) {

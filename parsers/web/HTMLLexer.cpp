@@ -33,6 +33,9 @@ constexpr ByteStops attributeStops("<>\n\r\"'");
 // Within a quoted value: up to its quote, a line end or a JSP start.
 constexpr ByteStops doubleQuotedStops("\"\n\r<");
 constexpr ByteStops singleQuotedStops("'\n\r<");
+// The same in a JSP page, where an expression may start at '$' or '#' (or be escaped by '\\').
+constexpr ByteStops doubleQuotedExpressionStops("\"\n\r<$#\\");
+constexpr ByteStops singleQuotedExpressionStops("'\n\r<$#\\");
 
 // After a name's first character: up to anything but a name start character ('_', ':', ASCII
 // letters, bytes from 0x80), '-', '.' or a digit.
@@ -170,11 +173,68 @@ void HTMLLexer::skipText()
     keepText(false);
     for (;;) {
         consumeTextRun();
+        if (pageExpressionAhead())
+            continue;
         if (!isLineEndChar(LA(1)))
             break;
         lineEnd();
     }
     keepText(true);
+}
+
+bool HTMLLexer::pageExpressionAhead()
+{
+    if (!hasPageExpressions())
+        return false;
+    const int c = LA(1);
+    if (c == '\\') {
+        // "\${" is text; a backslash before anything else is just itself.
+        consume();
+        if ((LA(1) == '$' || LA(1) == '#') && LA(2) == '{') {
+            consume();
+            consume();
+        }
+        return true;
+    }
+    if (c != '$' && c != '#')
+        return false;
+    if (LA(2) == '{')
+        pageExpression();
+    else
+        consume();
+    return true;
+}
+
+void HTMLLexer::pageExpression()
+{
+    match(static_cast<char>(LA(1)));
+    match('{');
+    int depth = 1;
+    int quote = 0;
+    for (;;) {
+        const int c = LA(1);
+        if (c == EOF_CHAR) {
+            reportHere("missing '}'");
+            return;
+        }
+        if (isLineEndChar(c)) {
+            lineEnd();
+            continue;
+        }
+        consume();
+        if (quote) {
+            if (c == '\\' && LA(1) != EOF_CHAR && !isLineEndChar(LA(1)))
+                consume();
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return;
+        }
+    }
 }
 
 // A JSP block outside a tag makes no token either.
@@ -267,6 +327,10 @@ bool HTMLLexer::quotedValue()
                 jspBlock(false);
             else
                 consume();
+        } else if (pageExpressionAhead()) {
+            continue;
+        } else if (hasPageExpressions()) {
+            consumeRun(q == '"' ? doubleQuotedExpressionStops : singleQuotedExpressionStops);
         } else {
             consumeRun(q == '"' ? doubleQuotedStops : singleQuotedStops);
         }

@@ -46,6 +46,10 @@ private:
     bool quotedValue();
     void jspBlock(bool blankText);
     void skipText();
+    // At a page expression's start (or its escape): reads it and answers true.
+    bool pageExpressionAhead();
+    // Reads "${...}" or "#{...}" up to the brace that closes it, over string literals.
+    void pageExpression();
     void skipJspBlock();
     void rememberConstructStart();
     void makeTagToken(int type);

@@ -49,14 +49,14 @@ void HTMLLexerBase::consumeTextRun()
 {
     antlr::LexerInputState* state = inputState.operator->();
     if (!memory || state->guessing != 0 || keepingText) {
-        for (int c = LA(1); c >= 3 && c != '"' && c != '<' && c != '>' && c != '\n' && c != '\r'; c = LA(1))
+        for (int c = LA(1); c >= 3 && c != '"' && c != '<' && c != '>' && c != '\n' && c != '\r' && !expressionStop(c); c = LA(1))
             consume();
         return;
     }
     // Straight over the text in memory.
     for (; place < memorySize; ++place, ++consumed) {
         const int c = memoryText[place];
-        if (c < 3 || c == '"' || c == '<' || c == '>' || c == '\n' || c == '\r')
+        if (c < 3 || c == '"' || c == '<' || c == '>' || c == '\n' || c == '\r' || expressionStop(c))
             return;
         advanceColumn(*state, c);
     }

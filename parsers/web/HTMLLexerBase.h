@@ -31,8 +31,13 @@ public:
     }
     void consume() override;
     // Consumes the characters of a run of page text up to the next '"', '<', '>', line end or
-    // character outside the lexer's vocabulary, as consume() would one by one.
+    // character outside the lexer's vocabulary (with page expressions on, also '$', '#' and
+    // '\\', where an expression may start), as consume() would one by one.
     void consumeTextRun();
+
+    // A JSP page's "${...}" and "#{...}" are expressions, no markup (off for HTML pages).
+    void setPageExpressions(bool on) { pageExpressions = on; }
+    bool hasPageExpressions() const { return pageExpressions; }
     // Consumes the characters of a JSP block up to the next "%>", line end or the end of the
     // input, as consume() would one by one.
     void consumeJspRun();
@@ -62,6 +67,7 @@ public:
     long bytesRead() const { return consumed; }
 
 protected:
+    bool pageExpressions = false;
     // Whether consumed characters go into the token text (on by default). Material that makes
     // no token (page text, JSP blocks outside tags) need not keep them.
     void keepText(bool on) { keepingText = on; }
@@ -70,6 +76,7 @@ protected:
     std::string currentCharText();
 
 private:
+    bool expressionStop(int c) const { return pageExpressions && (c == '$' || c == '#' || c == '\\'); }
     void advanceColumn(antlr::LexerInputState& state, int c) const
     {
         if (c == '\t')

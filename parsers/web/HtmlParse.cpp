@@ -18,6 +18,7 @@ HtmlParseResult parseHtmlShared(const antlr::LexerSharedInputState& state, const
     lexer.setTabsize(options.tabSize > 0 ? options.tabSize : 8);
     lexer.setErrorList(&result.errors);
     lexer.setTokenRecord(options.tokens);
+    lexer.setPageExpressions(options.pageExpressions);
     HTMLParser parser(lexer);
     parser.setFilename(options.fileName);
     parser.setLexer(&lexer);

@@ -22,6 +22,7 @@ struct HtmlParseOptions
     int tabSize = 8;
     HtmlTagIndex* index = nullptr;           // where the tags go; none when null
     bool parseScripts = true;                // off: no script body or handler is parsed
+    bool pageExpressions = false;            // a JSP page: "${...}" and "#{...}" are no markup
     ScriptStartTagHandler scriptStartTag;    // called at each script start tag
     std::vector<antlr::RefToken>* tokens = nullptr; // receives the HTML lexer's tokens
     // Receives the line and column where each script element's body starts.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,8 @@ const ServerCase ServerCases[] = {
     {"DirectiveAndExpression", "<%@ page %><%= a %>", "{15}<%@{56} page {15}%><%={56} a {15}%>"},
     {"DeclarationMark", "<%! int a; %>", "{15}<%{65}!{56} {62}int{56} a{65};{56} {15}%>"},
     {"ServerCommentEndsInItsStyle", "<%-- c --%>x", "{15}<%--{20} c --%>{0}x"},
+    {"ServerCommentEndsOnlyAtItsDashes", "<%--<%@ page %>--%>x", "{15}<%--{20}<%@ page %>--%>{0}x"},
+    {"ServerCommentsDashesComeAfterItsStart", "<%--%> x --%>y", "{15}<%--{20}%> x --%>{0}y"},
     {"LineCommentEndsAtTheBlockEnd", "<% // c %>x", "{15}<%{56} {58}// c {15}%>{0}x"},
     {"BlockEndInsideAString", "<% \"a %>b\" %>", "{15}<%{56} {63}\"a {15}%>{0}b\" %>"},
     {"StringsEscapeNothing", "<% '\\' \"\\\" %>", "{15}<%{56} {64}'\\'{56} {63}\"\\\"{56} {15}%>"},
@@ -147,29 +151,57 @@ TEST(JspColouriser, ClientScriptBracesAndBlockCommentsFold)
     }
 }
 
-TEST(JspColouriser, RandomPagesRestyleFromEveryLineAsOneWholePass)
+// Random pages made of the characters that switch states, each lexed by a control that
+// `select` sets up: every line start must be a safe place to resume.
+void expectRestylesFromEveryLine(const char* alphabet, unsigned seed, int pages, const std::function<void(CScintillaCtrl&)>& select,
+                                 const std::function<std::string(CScintillaCtrl&)>& dump)
 {
-    // Pages made of the characters that switch states: every line start must be a safe
-    // place to resume.
-    const char alphabet[] = "<%>!-/*\"'{}?[]&;#=@ \n\r\nabscriptCDATA";
-    unsigned seed = 12345;
+    const size_t letters = std::strlen(alphabet);
     const auto next = [&seed]() { return (seed = seed * 1103515245u + 12345u) >> 16; };
-    for (int page = 0; page < 1000; ++page) {
+    for (int page = 0; page < pages; ++page) {
         QByteArray text;
         for (int i = 0; i < 240; ++i)
-            text += alphabet[next() % (sizeof(alphabet) - 1)];
-        LexedControl lexed(text, QStringLiteral("jsp"));
-        lexed.send(QsciScintillaBase::SCI_SETKEYWORDS, 0, reinterpret_cast<long>("script a b"));
-        lexed.send(QsciScintillaBase::SCI_COLOURISE, 0, -1);
-        const std::string whole = LexDump::state(*lexed.control).toStdString();
-        const int lines = static_cast<int>(lexed.send(QsciScintillaBase::SCI_GETLINECOUNT));
+            text += alphabet[next() % letters];
+        CScintillaCtrl control;
+        select(control);
+        LexDump::lexWhole(control, text);
+        const std::string whole = dump(control);
+        const int lines = static_cast<int>(control.SendMessage(QsciScintillaBase::SCI_GETLINECOUNT));
         for (int line = lines - 1; line >= 0; --line) {
-            const long start = lexed.send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-            lexed.send(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(start), -1);
-            ASSERT_EQ(whole, LexDump::state(*lexed.control).toStdString()) << "page " << page << " from line " << line << ":\n"
-                                                                            << text.toStdString();
+            const long start = control.SendMessage(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            control.SendMessage(QsciScintillaBase::SCI_COLOURISE, static_cast<unsigned long>(start), -1);
+            ASSERT_EQ(whole, dump(control)) << "page " << page << " from line " << line << ":\n" << text.toStdString();
         }
     }
+}
+
+TEST(JspColouriser, RandomPagesRestyleFromEveryLineAsOneWholePass)
+{
+    expectRestylesFromEveryLine("<%>!-/*\"'{}?[]&;#=@ \n\r\nabscriptCDATA", 12345, 1000, [](CScintillaCtrl& control) {
+        LexDump::selectLexer(control, QStringLiteral("jsp"));
+        LexDump::applyViewDefaults(control, QStringLiteral("jsp"));
+        control.SendMessage(QsciScintillaBase::SCI_SETKEYWORDS, 0, "script a b");
+    }, [](CScintillaCtrl& control) { return LexDump::state(control).toStdString(); });
+}
+
+// The JSP editor's page colouring (expressions, Java strings) too: an expression or a string
+// over a line end resumes where it was.
+TEST(JspColouriser, PagesOfTheJspEditorRestyleFromEveryLineAsOneWholePass)
+{
+    expectRestylesFromEveryLine("<%>!-/*\"'{}$#\\[]&;=@ \n\r\nabscript", 4242, 500, [](CScintillaCtrl& control) {
+        control.setJspPages(true);
+        control.SendMessage(QsciScintillaBase::SCI_SETLEXER, 4);
+        LexDump::applyViewDefaults(control, QStringLiteral("jsp"));
+        control.SendMessage(QsciScintillaBase::SCI_SETKEYWORDS, 1, "script a b");
+    }, [](CScintillaCtrl& control) {
+        // The colouriser's part: styles, line states and fold levels.
+        std::string out = LexDump::styled(control).toStdString();
+        const int lines = static_cast<int>(control.SendMessage(QsciScintillaBase::SCI_GETLINECOUNT));
+        for (int line = 0; line < lines; ++line)
+            out += ' ' + std::to_string(control.SendMessage(QsciScintillaBase::SCI_GETLINESTATE, static_cast<unsigned long>(line))) + '/'
+                + std::to_string(control.SendMessage(QsciScintillaBase::SCI_GETFOLDLEVEL, static_cast<unsigned long>(line)));
+        return out;
+    });
 }
 
 TEST(JspColouriser, PhpModuleColoursAsJsp)

@@ -5,6 +5,8 @@
 #include "analysis/IncTokenStreamImpl.h"
 #include "analysis/SourceFileInfo.h"
 #include "editors/CGenericEditorView.h"
+#include "editors/CJavaEditorDoc.h"
+#include "editors/LanguageDocuments.h"
 #include "parsers/java/JavaTreeDump.h"
 #include "platform/MessageLayer.h"
 #include "project/AdmGroup.h"
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -121,6 +124,17 @@ protected:
 void typeAt(VemtoView* view, int position, const char* text)
 {
     view->SendMessage(QsciScintillaBase::SCI_INSERTTEXT, position, text);
+}
+
+// Rewrites a file and gives it back the write time it had, to the nanosecond.
+void rewriteKeepingTime(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before {};
+    stat(native.constData(), &before);
+    writeBytes(path, bytes);
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    utimensat(AT_FDCWD, native.constData(), times, 0);
 }
 
 void setMTime(const QString& path, qint64 seconds)
@@ -224,14 +238,10 @@ TEST_F(EditorWorkspaceTest, OutsideChangesFollowWriteTimeAndFileIdentity)
     ASSERT_TRUE(notes);
     const qint64 recorded = QFileInfo(outside).lastModified().toSecsSinceEpoch();
 
-    // Rewritten in place with a write time 4 s later: no change.
+    // Rewritten in place with a write time 4 s later: times are exact, so asked; Cancel keeps
+    // the text and is not asked again for the same change.
     writeBytes(outside, "changed quietly\n");
     setMTime(outside, recorded + 4);
-    notes->CheckExternalChange();
-    EXPECT_TRUE(prompts.asked.isEmpty());
-
-    // 6 s later: asked; Cancel keeps the text and is not asked again for the same change.
-    setMTime(outside, recorded + 6);
     prompts.answers = { PromptService::IDNO };
     notes->CheckExternalChange();
     ASSERT_EQ(prompts.asked.size(), 1);
@@ -268,6 +278,76 @@ TEST_F(EditorWorkspaceTest, OutsideChangesFollowWriteTimeAndFileIdentity)
     notes->CheckExternalChange();
     EXPECT_EQ(prompts.asked.size(), 3);
     EXPECT_EQ(textOf(*notes), QByteArray("unsaved edits\n"));
+}
+
+// Every kind of document notices a change made right after it read the file (same second,
+// same size), a change of size under the same write time, and a file that comes back after it
+// was removed; a removed file changes nothing.
+TEST_F(EditorWorkspaceTest, EveryDocumentKindNoticesExactChangesOfTimeAndSize)
+{
+    const struct
+    {
+        int docTemplate; // 301: the Java editor
+        const char* name;
+    } kinds[] = { { 300, "notes.txt" }, { 301, "Note.java" }, { 302, "data.xml" }, { 304, "page.html" },
+                  { 305, "page.jsp" },  { 306, "app.js" },    { 307, "look.css" } };
+    const QString question = QStringLiteral("Warning: The file has been modified externally.");
+    for (const auto& kind : kinds) {
+        const QString path = dir.path() + QLatin1Char('/') + QLatin1String(kind.name);
+        writeBytes(path, "first\n");
+        std::unique_ptr<CGenericEditorDoc> d(kind.docTemplate == 301 ? new CJavaEditorDoc(nullptr, host)
+                                                                      : MakeEditorDocument(kind.docTemplate, nullptr, host));
+        ASSERT_TRUE(d->OnOpenDocument(path)) << kind.name;
+        editorRoles.open.append(d.get());
+        prompts.asked.clear();
+
+        // Within the same second, the same size: asked; Cancel keeps the text.
+        writeBytes(path, "other\n");
+        prompts.answers = { PromptService::IDNO };
+        d->CheckExternalChange();
+        ASSERT_EQ(prompts.asked.size(), 1) << kind.name;
+        EXPECT_EQ(prompts.asked[0].text, question) << kind.name;
+        EXPECT_EQ(textOf(*d), QByteArray("first\n")) << kind.name;
+        d->CheckExternalChange();
+        EXPECT_EQ(prompts.asked.size(), 1) << kind.name << ": the same change is asked about once";
+
+        // Another size under the same write time: asked again; Reload reads it.
+        rewriteKeepingTime(path, "other, longer\n");
+        prompts.answers = { PromptService::IDYES };
+        d->CheckExternalChange();
+        EXPECT_EQ(prompts.asked.size(), 2) << kind.name;
+        EXPECT_EQ(textOf(*d), QByteArray("other, longer\n")) << kind.name;
+        EXPECT_FALSE(d->isModified()) << kind.name;
+        d->CheckExternalChange();
+        EXPECT_EQ(prompts.asked.size(), 2) << kind.name << ": nothing changed since the reload";
+
+        // Removed: nothing happens, the text stays; back again: asked.
+        ASSERT_TRUE(QFile::remove(path));
+        d->CheckExternalChange();
+        EXPECT_EQ(prompts.asked.size(), 2) << kind.name;
+        EXPECT_EQ(textOf(*d), QByteArray("other, longer\n")) << kind.name;
+        writeBytes(path, "back\n");
+        prompts.answers = { PromptService::IDYES };
+        d->CheckExternalChange();
+        EXPECT_EQ(prompts.asked.size(), 3) << kind.name;
+        EXPECT_EQ(textOf(*d), QByteArray("back\n")) << kind.name;
+        editorRoles.open.removeAll(d.get());
+    }
+}
+
+// Reload drops unsaved edits only after saying so.
+TEST_F(EditorWorkspaceTest, TheOutsideChangeQuestionOfAnEditedDocumentSaysTheEditsGo)
+{
+    auto notes = open(outside);
+    ASSERT_TRUE(notes);
+    typeAt(notes->GetView(), 0, "edited ");
+    writeBytes(outside, "changed outside\n");
+    prompts.answers = { PromptService::IDNO };
+    notes->CheckExternalChange();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text,
+              QStringLiteral("Warning: The file has been modified externally.\n") + CGenericEditorDoc::UnsavedChangesLostText());
+    EXPECT_EQ(textOf(*notes), QByteArray("edited outside every project\n"));
 }
 
 TEST_F(EditorWorkspaceTest, ReparseOnAWorkerThreadAfterEditsReusesBlocksAndEqualsAFullParse)

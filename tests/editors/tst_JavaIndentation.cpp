@@ -71,6 +71,12 @@ TEST_F(JavaIndentationTest, EnterFollowsBracesCommentsAndStrings)
         { "class A {\n    /**|\n}", "class A {\n    /**\n     *|\n}" },
         { "class A {\n    String s = \"ab|cd\";\n}", "class A {\n    String s = \"ab\" +\n    \"|cd\";\n}" },
         { "class A {\n    char c = 'a|\n}", "class A {\n    char c = 'a'\n    |\n}" },
+        // A comment closed on the line goes on with nothing.
+        { "class A {\n    int a = 1; /* note */|\n}", "class A {\n    int a = 1; /* note */\n    |\n}" },
+        { "class A {\n    /** doc */|\n}", "class A {\n    /** doc */\n    |\n}" },
+        { "class A {\n    /**\n     * doc\n     */|\n}", "class A {\n    /**\n     * doc\n     */\n    |\n}" },
+        { "class A {\n    /* a */ int b; /* c */|\n}", "class A {\n    /* a */ int b; /* c */\n    |\n}" },
+        { "class A {\n    void f() { /* open */ {|\n}", "class A {\n    void f() { /* open */ {\n        |\n}" },
     };
     for (const Case& c : cases) {
         setText(c.before);

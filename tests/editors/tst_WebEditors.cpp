@@ -12,6 +12,7 @@
 #include "editors/LanguageDocuments.h"
 #include "editors/MarkupTriggers.h"
 #include "project/EditorTextStyles.h"
+#include "resources/ResourceIds.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,121 @@ TEST_F(WebEditorTest, CommentUsesTheDelimitersOfWhatIsSelected)
     }
 }
 
+constexpr int ServerKeyword = 62; // a word of keyword set 1 in a "<% %>" block
+
+struct PageStyleCase {
+    const char* name;
+    const char* text;
+    const char* at; // the style of the first character of this text in it
+    int style;
+};
+
+// A JSP page is coloured as the server reads it: a page comment ends only at "--%>", nothing in
+// an expression is markup, and server strings are Java strings.
+TEST_F(WebEditorTest, AJspPageIsColouredAsTheServerReadsIt)
+{
+    const PageStyleCase cases[] = {
+        { "a commented directive", "<%--<%@ page import=\"a.B\" %>--%>\n<p>x</p>\n", "<p>", MarkupTriggers::StyleTag },
+        { "the inner end of a commented directive", "<%--<%@ page import=\"a.B\" %>--%>\n<p>x</p>\n", "%>--", MarkupTriggers::StyleJspComment },
+        { "an expression in text", "<p>${1 < 2}</p>\n", "< 2", 0 },
+        { "after an expression in text", "<p>${1 < 2}</p>\n", "</p>", MarkupTriggers::StyleTag },
+        { "a deferred expression", "<p>#{a <= b}</p>\n", "<= b", 0 },
+        { "a string in an expression", "<p>${m['<i>']} x</p>\n", "<i>", 0 },
+        { "an expression over two lines", "<p>${a\n < b}</p>\n", "< b", 0 },
+        { "after an expression over two lines", "<p>${a\n < b}</p>\n", "</p>", MarkupTriggers::StyleTag },
+        { "quotes of an expression in a value", "<c:out value=\"${m[\"k\"]}\"/>\n<p>x</p>\n", "k\"]", MarkupTriggers::StyleDoubleString },
+        { "after an expression in a value", "<c:out value=\"${m[\"k\"]}\"/>\n<p>x</p>\n", "<p>", MarkupTriggers::StyleTag },
+        { "an escaped expression is text", "<p>\\${a <i>x</i>}</p>\n", "<i>", MarkupTriggers::StyleTag },
+        { "an escaped quote in a server string", "<% String s = \"a\\\"b\"; int x; %>\n", "int", ServerKeyword },
+        { "a server string left open", "<%\nString s = \"abc\nint y;\n%>\n", "int", ServerKeyword },
+    };
+    for (const PageStyleCase& c : cases) {
+        CJavaBaseView* v = open(305, "page.jsp", c.text);
+        ASSERT_NE(v, nullptr) << c.name;
+        EXPECT_EQ(v->SendMessage(Sci::SCI_GETLEXER), 4) << c.name;
+        const int at = int(QByteArray(c.text).indexOf(c.at));
+        ASSERT_GE(at, 0) << c.name;
+        EXPECT_EQ(int(v->SendMessage(Sci::SCI_GETSTYLEAT, at)) & 0xFF, c.style) << c.name;
+    }
+}
+
+const char kGuestPage[] = "<%@ page contentType=\"text/html; charset=UTF-8\" %>\n"
+                          "<%@ page import=\"guest.Greeter\" %>\n"
+                          "<%@ taglib prefix=\"c\" uri=\"jakarta.tags.core\" %>\n"
+                          "<!DOCTYPE html>\n"
+                          "<html>\n"
+                          "<head><title>Guests</title></head>\n"
+                          "<body>\n"
+                          "  <%-- a note --%>\n"
+                          "  <!-- a comment -->\n"
+                          "  <% Greeter g = new Greeter(\"a<b\"); %>\n"
+                          "  <%! int count = 0; %>\n"
+                          "  <p>Hello, <%= g.greet(\"you\") %>!</p>\n"
+                          "  <p title=\"<%= g.name() %>\">x</p>\n"
+                          "  <c:if test=\"${count > 0}\">\n"
+                          "    ${1 < 2} and #{m['a<b']}\n"
+                          "  </c:if>\n"
+                          "  <%\n"
+                          "    int n = 1;\n"
+                          "    if (n > 0) {\n"
+                          "    }\n"
+                          "  %>\n"
+                          "  <script>\n"
+                          "    var a = 1;\n"
+                          "  </script>\n"
+                          "  <style>\n"
+                          "    p { color: red; }\n"
+                          "  </style>\n"
+                          "</body>\n"
+                          "</html>\n";
+
+// Comment, then Uncomment, on every kind of line of a page gives the page back byte for byte,
+// and what follows a commented line keeps its colours.
+TEST_F(WebEditorTest, CommentThenUncommentGivesEveryLineOfAPageBack)
+{
+    CJavaBaseView* v = open(305, "guests.jsp", kGuestPage);
+    ASSERT_NE(v, nullptr);
+    const QByteArray page(kGuestPage);
+    const int lines = int(page.count('\n'));
+    const auto styleAt = [v](long p) { return int(v->SendMessage(Sci::SCI_GETSTYLEAT, p)) & 0xFF; };
+    std::vector<int> pageStyles;
+    for (long p = 0; p < page.size(); ++p)
+        pageStyles.push_back(styleAt(p));
+    for (int line = 0; line < lines; ++line) {
+        const long indentation = v->SendMessage(Sci::SCI_GETLINEINDENTPOSITION, line);
+        v->SendMessage(Sci::SCI_GOTOPOS, indentation);
+        ASSERT_TRUE(v->OnCmdMsg(ShellIds::ID_COMMENT_SELECTION));
+        v->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        const QByteArray commented = text();
+        // Left alone: a comment, and the lines that open or close a JSP block on their own.
+        const bool leftAlone = line == 8 || line == 16 || line == 20;
+        EXPECT_EQ(commented == page, leftAlone) << "line " << line + 1 << ":\n" << commented.constData();
+        if (leftAlone)
+            continue;
+        // The comment ends on its own line.
+        const long next = v->SendMessage(Sci::SCI_POSITIONFROMLINE, line + 1);
+        EXPECT_NE(styleAt(next), MarkupTriggers::StyleJspComment) << "after commenting line " << line + 1;
+        // And what follows keeps its colours, but after a commented script tag (the script
+        // then rightly opens or ends elsewhere).
+        if (line != 21 && line != 23) {
+            const long shift = commented.size() - page.size();
+            long differs = -1;
+            for (long p = next; p < commented.size() && differs < 0; ++p)
+                if (styleAt(p) != pageStyles[size_t(p - shift)])
+                    differs = p;
+            EXPECT_EQ(differs, -1) << "after commenting line " << line + 1 << ", at: " << commented.mid(differs, 30).constData();
+        }
+        v->SendMessage(Sci::SCI_GOTOPOS, v->SendMessage(Sci::SCI_GETLINEINDENTPOSITION, line));
+        ASSERT_TRUE(v->OnCmdMsg(ShellIds::ID_UNCOMMENT_SELECTION));
+        v->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        EXPECT_EQ(text(), page) << "line " << line + 1 << " commented as:\n" << commented.constData();
+        if (text() != page) {
+            v->SendMessage(Sci::SCI_SETTEXT, 0, page.constData());
+            v->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        }
+    }
+}
+
 TEST_F(WebEditorTest, UncommentLeavesADocumentationCommentInScriptAlone)
 {
     CJavaBaseView* v = open(304, "index.html", "<script>\n/** doc */\n</script>\n");
@@ -223,6 +339,19 @@ TEST_F(WebEditorTest, EnterAddsOnlyTheIndentation)
         { "javascript line comment", 306, "  // a note|\n", "  // a note\n  x\n" },
         { "javascript brace", 306, "function f() {|\n", "function f() {\n    x\n" },
         { "javascript block comment", 306, "/* a note|\n", "/* a note\n *x\n" },
+        { "javascript doc comment", 306, "  /** a note|\n", "  /** a note\n   *x\n" },
+        // A comment closed on the line goes on with nothing.
+        { "javascript closed comment", 306, "  var a = 1; /* note */|\n", "  var a = 1; /* note */\n  x\n" },
+        { "javascript closed doc comment", 306, "  /** doc */|\n", "  /** doc */\n  x\n" },
+        { "javascript comment's last line", 306, "/*\n * a note\n */|\n", "/*\n * a note\n */\nx\n" },
+        { "javascript two comments", 306, "/* a */ f(); /* b */|\n", "/* a */ f(); /* b */\nx\n" },
+        { "html script closed comment", 304, "<script>\n  var a = 1; /* note */|\n</script>\n",
+          "<script>\n  var a = 1; /* note */\n  x\n</script>\n" },
+        { "jsp scriptlet closed comment", 305, "<%\n  int a = 1; /* note */|\n%>\n", "<%\n  int a = 1; /* note */\n  x\n%>\n" },
+        { "jsp scriptlet opening with a closed comment", 305, "<% int a = 1; /* note */|\n%>\n",
+          "<% int a = 1; /* note */\nx\n%>\n" },
+        { "jsp scriptlet opening with a line comment", 305, "<% int a = 1; // note|\n%>\n", "<% int a = 1; // note\nx\n%>\n" },
+        { "jsp closed doc comment", 305, "<%\n  /** doc */|\n%>\n", "<%\n  /** doc */\n  x\n%>\n" },
     };
     for (const EnterCase& c : cases) {
         QByteArray t(c.text);

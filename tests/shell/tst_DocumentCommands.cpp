@@ -4,6 +4,7 @@
 
 #include "OffscreenProgramTest.h"
 
+#include "editors/CGenericEditorDoc.h"
 #include "shell/CChildFrame.h"
 #include "shell/DocumentTabBar.h"
 #include "shell/ShellIds.h"
@@ -87,6 +88,21 @@ TEST_F(DocumentCommandsTest, ReloadAsksAndReadsTheFileAgainButNotAnUntitledDocum
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked[0].text, QStringLiteral("In memory file cannot be reloaded."));
     EXPECT_EQ(textOf(d), QByteArray("new text\n"));
+}
+
+TEST_F(DocumentCommandsTest, ReloadOfAnEditedDocumentSaysThatTheEditsGo)
+{
+    ShellDocument* d = open(QStringLiteral("a.txt"), "old\n");
+    ASSERT_NE(d, nullptr);
+    auto* editor = qobject_cast<QsciScintillaBase*>(d->view());
+    editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0ul, "typed ");
+    ASSERT_TRUE(d->isModified());
+    prompts.answers = { PromptService::IDNO };
+    ASSERT_TRUE(frame->routeCommand(ID_RELOAD_FROM_DISK));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Confirmation: Reload ") + d->path() + QStringLiteral(" ?\n")
+                                         + CGenericEditorDoc::UnsavedChangesLostText());
+    EXPECT_EQ(textOf(d), QByteArray("typed old\n"));
 }
 
 TEST_F(DocumentCommandsTest, ARenameThatOnlyChangesCaseMovesTheFile)

@@ -296,3 +296,56 @@ TEST_F(WebOutlinesTest, TheScriptOutlineFollowsTheCaret)
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kErrorIndicator = 9;
+
+int markedPlaces(CGenericEditorView& view)
+{
+    int marked = 0;
+    const long length = view.SendMessage(Sci::SCI_GETLENGTH);
+    for (long p = 0; p < length; ++p)
+        marked += view.SendMessage(Sci::SCI_INDICATORVALUEAT, kErrorIndicator, p) != 0;
+    return marked;
+}
+
+// A page read again from disk: the outline, the error marks and the file's error state follow
+// the new text at once, with no edit and no pause in between.
+TEST_F(WebOutlinesTest, AReloadedPageShowsItsNewTagsMarksAndErrorStateAtOnce)
+{
+    const QString path = root + QStringLiteral("/src/index.html");
+    writeFile(path, "<html>\n<body>\n  <button>a</button>\n  <p>a < b</p>\n</body>\n</html>\n");
+    CGenericEditorView* view = open(QStringLiteral("index.html"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(outlines->mode(), PanOutlines::ModeTagView);
+    PanTagView* tags = outlines->tagView();
+    tags->refreshTags();
+    ASSERT_EQ(itemsOf(*tags), QStringList({ "<html>@1", "<body>@2", "<button>@3", "<p>@4" }));
+    AdmFile* node = frame->activeProject()->findSourceFile(path);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            pauseAndIdle();
+            return markedPlaces(*view) > 0 && node->getJavaSource()->hasErrors();
+        },
+        10000))
+        << "the wrong tag is marked";
+
+    writeFile(path, "<html>\n<body>\n  <button>a</button>\n  <button>b</button>\n</body>\n</html>\n");
+    prompts.answers = { PromptService::IDYES };
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_RELOAD_FROM_DISK));
+    EXPECT_EQ(itemsOf(*tags), QStringList({ "<html>@1", "<body>@2", "<button>@3", "<button>@4" }));
+    // The check runs in the background: its result shows on the next idle steps, the clock
+    // standing still.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            app.OnIdle();
+            QApplication::processEvents();
+            return markedPlaces(*view) == 0 && !node->getJavaSource()->hasErrors();
+        },
+        10000))
+        << markedPlaces(*view) << " marked places; errors " << node->getJavaSource()->hasErrors();
+}
+
+} // namespace

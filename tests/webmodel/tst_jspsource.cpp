@@ -130,6 +130,36 @@ TEST(JspSource, JspElementsAndTagsInOneIndex)
     EXPECT_EQ(index->findOpenTagClosingText(4, 1), "</div>");
 }
 
+// Expressions in text and attribute values are no markup: the page's check reports nothing
+// for them, and the tags around them are in the tag tree; an HTML-like '<' outside them is
+// still reported.
+TEST(JspSource, ExpressionsAreNoMarkupForTheCheckOrTheTagTree)
+{
+    JspPage page;
+    page.parse("<html>\n<p>${1 < 2} #{a <= b} ${m[\"<x>\"]}</p>\n<c:if test=\"${n > 0 && m[\"k\"] != '}'}\">\n<div>${\n a < b }</div>\n"
+               "</c:if>\n<p title=\"#{m[\"k\"]}\">x</p>\n</html>\n");
+    SourceFileInfo::StopFlags flags;
+    page.file->checkPage(flags, true);
+    std::string syntax;
+    std::string semantic;
+    {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        syntax = page.errors(page.file->getErrorLists().syntax());
+        semantic = page.errors(page.file->getErrorLists().semantic());
+    }
+    EXPECT_EQ(syntax, "");
+    EXPECT_EQ(semantic.find("invalid attribute"), std::string::npos) << semantic;
+    PageElementsRef index = page.file->getPageElements();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->tagsByName().count("p"), 2u);
+    EXPECT_EQ(index->tagsByName().count("div"), 1u);
+    EXPECT_EQ(index->tagsByName().count("c:if"), 1u);
+
+    page.parse("<p>a < b</p>\n");
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    EXPECT_NE(page.errors(page.file->getErrorLists().syntax()).find("1:6 Wrong tag: < b"), std::string::npos);
+}
+
 TEST(JspSource, TagCheckAndDirectiveAttributes)
 {
     JspPage page;

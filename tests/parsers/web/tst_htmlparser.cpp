@@ -13,12 +13,13 @@
 namespace {
 
 // Tokens as "TYPE LINE:COL TEXT" lines, then the records as "LINE:COL MESSAGE [TEXT]".
-std::string lexed(const std::string& page)
+std::string lexed(const std::string& page, bool jspPage = false)
 {
     std::vector<antlr::RefToken> tokens;
     HtmlParseOptions options;
     options.tokens = &tokens;
     options.parseScripts = false;
+    options.pageExpressions = jspPage;
     HtmlParseResult result = parseHtmlText(page, options);
     std::string out;
     for (const antlr::RefToken& t : tokens)
@@ -103,6 +104,40 @@ TEST(HtmlLexer, EdgeCases)
     };
     for (const Case& c : cases)
         EXPECT_EQ(lexed(c.page), c.expected) << c.page;
+}
+
+// In a JSP page "${...}" and "#{...}" are expressions: nothing in them is markup, also inside
+// their string literals; an HTML page reads the same text as text and tags.
+TEST(HtmlLexer, JspPageExpressionsAreNoMarkup)
+{
+    struct Case
+    {
+        const char* page;
+        std::string expected;
+    } cases[] = {
+        {"<p>${1 < 2}</p>", "GENERIC_TAG 1:1 <p>\nGENERIC_TAG 1:12 </p>\n"},
+        {"<p>#{a<b} ${a <= b} ${a > b}</p>", "GENERIC_TAG 1:1 <p>\nGENERIC_TAG 1:29 </p>\n"},
+        {"${x}<i>", "GENERIC_TAG 1:5 <i>\n"},
+        {"<p>${'<b>'} ${\"}<i>\"} ${m[\"a\\\"<\"]}</p>", "GENERIC_TAG 1:1 <p>\nGENERIC_TAG 1:35 </p>\n"},
+        {"${ {1, 2}.size() < 3 }<i>", "GENERIC_TAG 1:23 <i>\n"},
+        // Over lines, the tags after it keep their places.
+        {"${a\n < b}\n<i>", "GENERIC_TAG 3:1 <i>\n"},
+        // An escaped expression is text: its '<' opens a tag.
+        {"\\${a}<i>", "GENERIC_TAG 1:6 <i>\n"},
+        {"\\${a <i>}", "GENERIC_TAG 1:6 <i>\n"},
+        // '$' and '#' without a brace are text.
+        {"$ 5 # 3 <i>", "GENERIC_TAG 1:9 <i>\n"},
+        // Attribute values: a quote or '>' inside the expression ends nothing.
+        {"<c:if test=\"${a > b}\">", "GENERIC_TAG 1:1 <c:if test=\"${a > b}\">\n"},
+        {"<c:out value=\"${m[\"k\"]}\"/><i>", "GENERIC_TAG 1:1 <c:out value=\"${m[\"k\"]}\"/>\nGENERIC_TAG 1:27 <i>\n"},
+        {"<a title='${x < \"}\"}'>", "GENERIC_TAG 1:1 <a title='${x < \"}\"}'>\n"},
+        // Left open at the end of the page.
+        {"<p>${a < b", "GENERIC_TAG 1:1 <p>\n1:11 missing '}' []\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lexed(c.page, true), c.expected) << c.page;
+    // An HTML page has no expressions.
+    EXPECT_EQ(lexed("<p>${1 < 2}</p>"), "GENERIC_TAG 1:1 <p>\nGENERIC_TAG 1:12 </p>\n1:8 Wrong tag: < 2} [< 2}]\n");
 }
 
 TEST(HtmlParser, ScriptBodiesAndTagIndex)
