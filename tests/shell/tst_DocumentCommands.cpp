@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -282,4 +283,44 @@ TEST_F(DocumentCommandsTest, TheTabMenuOffTheTabsOffersOnlyCloseAllAndTabGroupsS
     EXPECT_FALSE(frame->queryCommand(ID_CANCEL_ALL_TAB_GROUPS).enabled);
     // The tab takes its editor frame's colour.
     EXPECT_EQ(tabs->frameAt(0)->GetTabColor(), CChildFrame::tabColorOf(QColor(100, 210, 150)));
+}
+
+// Saved, then changed by another program right after (the same size, well within a second):
+// coming back to the program, or to the document's tab, asks about it.
+TEST_F(DocumentCommandsTest, AChangeRightAfterASaveIsNoticedOnActivation)
+{
+    frame->show();
+    QWidget other;
+    other.show();
+    ShellDocument* a = open(QStringLiteral("a.txt"), "a\n");
+    ShellDocument* b = open(QStringLiteral("b.txt"), "b\n");
+    ASSERT_TRUE(a && b);
+    auto* editor = qobject_cast<QsciScintillaBase*>(a->view());
+    editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0ul, "x");
+    frame->activateDocument(a);
+    ASSERT_TRUE(frame->routeCommand(ID_SAVE));
+    ASSERT_EQ(QFileInfo(a->path()).size(), 3);
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    // The file system stamps times from a clock of a few milliseconds; any other program
+    // writes later than that.
+    QThread::msleep(30);
+    writeFile(a->path(), "yz\n");
+    prompts.asked.clear();
+    prompts.answers = {PromptService::IDYES};
+    QApplication::setActiveWindow(frame);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Warning: The file has been modified externally."));
+    EXPECT_EQ(textOf(a), QByteArray("yz\n"));
+
+    // The document's tab coming to the front asks too.
+    frame->activateDocument(b);
+    QThread::msleep(30);
+    writeFile(a->path(), "a changed again\n");
+    prompts.answers = {PromptService::IDNO};
+    frame->activateDocument(a);
+    QApplication::processEvents();
+    ASSERT_EQ(prompts.asked.size(), 2);
+    EXPECT_EQ(textOf(a), QByteArray("yz\n"));
 }
