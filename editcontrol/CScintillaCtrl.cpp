@@ -9,6 +9,7 @@
 #include "editcontrol/FoldLabels.h"
 #include "editcontrol/LexerCatalogue.h"
 #include "editcontrol/MarkerImages.h"
+#include "editcontrol/OnScreen.h"
 #include "editcontrol/TagFolder.h"
 #include "editcontrol/TagHighlight.h"
 #include "platform/MessageLayer.h"
@@ -101,6 +102,19 @@ CScintillaCtrl::~CScintillaCtrl()
     }
 }
 
+namespace {
+
+// A tip is placed beside its text whatever the screen: near the screen's right or bottom
+// edge it is moved in so that it reads whole.
+void keepTipsOnScreen(QWidget& control)
+{
+    for (QWidget* tip : control.findChildren<QWidget*>())
+        if (tip->isWindow() && tip->isVisible())
+            tip->setGeometry(OnScreen::fit(tip->geometry(), &control));
+}
+
+} // namespace
+
 long CScintillaCtrl::SendMessage(unsigned int message, unsigned long wParam, long lParam)
 {
     if (!MessageLayer::isUiThread())
@@ -114,8 +128,13 @@ long CScintillaCtrl::sendOnUiThread(unsigned int message, unsigned long wParam, 
     const long result = answerAdded(message, wParam, lParam, handled);
     if (handled)
         return result;
-    return send(message, wParam, lParam);
+    const long answer = send(message, wParam, lParam);
+    if (message == SCI_CALLTIPSHOW)
+        keepTipsOnScreen(*this);
+    return answer;
 }
+
+
 
 long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, long lParam, bool& handled)
 {

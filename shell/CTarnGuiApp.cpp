@@ -45,6 +45,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QScreen>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -200,6 +201,8 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     const auto& p = settings->startupWindowPlacement;
     if (p.right > p.left && p.bottom > p.top)
         m_mainFrame->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    else if (const QScreen* screen = m_mainFrame->screen())
+        m_mainFrame->resize(QSize(1024, 768).boundedTo(screen->availableGeometry().size()));
     else
         m_mainFrame->resize(1024, 768);
     if (m_showMainWindow) {
