@@ -6,6 +6,7 @@
 #include "shell/kit/PropertyGrid.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -387,8 +388,11 @@ TEST_F(OptionsDialogTest, TypedKeysInASpinItemAreCheckedWhenEnterEndsTheEdit)
         ASSERT_NE(spin, nullptr) << c.typed;
         spin->setFocus();
         spin->selectAll();
-        QTest::keyClicks(spin, QString::fromUtf8(c.typed));
-        QTest::keyClick(spin, Qt::Key_Return);
+        // The keys go where the program sends them: to the focus widget.
+        QWidget* typedInto = QApplication::focusWidget();
+        ASSERT_TRUE(typedInto == spin || spin->isAncestorOf(typedInto)) << c.typed;
+        QTest::keyClicks(typedInto, QString::fromUtf8(c.typed));
+        QTest::keyClick(typedInto, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
         EXPECT_TRUE(d.isVisible()) << c.typed << ": Enter closed the dialog";
