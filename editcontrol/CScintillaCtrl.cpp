@@ -10,6 +10,7 @@
 #include "editcontrol/JspPageLexer.h"
 #include "editcontrol/LexerCatalogue.h"
 #include "editcontrol/MarkerImages.h"
+#include "editcontrol/OnScreen.h"
 #include "editcontrol/TagFolder.h"
 #include "editcontrol/TagHighlight.h"
 #include "platform/MessageLayer.h"
@@ -102,6 +103,19 @@ CScintillaCtrl::~CScintillaCtrl()
     }
 }
 
+namespace {
+
+// A tip is placed beside its text whatever the screen: near the screen's right or bottom
+// edge it is moved in so that it reads whole.
+void keepTipsOnScreen(QWidget& control)
+{
+    for (QWidget* tip : control.findChildren<QWidget*>())
+        if (tip->isWindow() && tip->isVisible())
+            tip->setGeometry(OnScreen::fit(tip->geometry(), &control));
+}
+
+} // namespace
+
 long CScintillaCtrl::SendMessage(unsigned int message, unsigned long wParam, long lParam)
 {
     if (!MessageLayer::isUiThread())
@@ -115,8 +129,13 @@ long CScintillaCtrl::sendOnUiThread(unsigned int message, unsigned long wParam, 
     const long result = answerAdded(message, wParam, lParam, handled);
     if (handled)
         return result;
-    return send(message, wParam, lParam);
+    const long answer = send(message, wParam, lParam);
+    if (message == SCI_CALLTIPSHOW)
+        keepTipsOnScreen(*this);
+    return answer;
 }
+
+
 
 long CScintillaCtrl::answerAdded(unsigned int message, unsigned long wParam, long lParam, bool& handled)
 {

@@ -1,6 +1,7 @@
 #include "editcontrol/CompletionList.h"
 
 #include "editcontrol/CScintillaCtrl.h"
+#include "editcontrol/OnScreen.h"
 #include "editcontrol/VemtoListBoxX.h"
 
 #include <QApplication>
@@ -212,7 +213,7 @@ void CompletionList::place()
     // Above the line when there is no room below and room above.
     if (top + size.height() > screenBottom && global.y() - size.height() >= 0)
         top = global.y() - size.height();
-    m_box->setGeometry(global.x() - m_box->CaretFromEdge(), top, size.width(), size.height());
+    m_box->setGeometry(OnScreen::fit(QRect(global.x() - m_box->CaretFromEdge(), top, size.width(), size.height()), &m_control));
 }
 
 void CompletionList::cancel()

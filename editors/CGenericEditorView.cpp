@@ -222,6 +222,8 @@ void CGenericEditorView::OnInitialUpdate()
     SendMessage(SCI_USEPOPUP, 0);
     if (settings)
         SendMessage(SCI_SETZOOM, settings->zoomlv);
+    // The margin was sized before the line numbers got their font: size it again in that font.
+    UpdateLineNumberMargin();
     m_lastChangePosition = -1;
     SetUpMarkers();
 }
@@ -281,6 +283,7 @@ void CGenericEditorView::ApplyTextStyles()
 {
     SetupStyles();
     SendMessage(SCI_COLOURISE, 0, -1);
+    UpdateLineNumberMargin();
 }
 
 void CGenericEditorView::ReloadKeywords()

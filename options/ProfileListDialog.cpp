@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 const int DataRole = Qt::UserRole + 1;
 }
@@ -130,6 +132,12 @@ QTreeWidgetItem* ProfileListDialog::appendRow(const QStringList& texts, const vo
 {
     auto* item = new QTreeWidgetItem(m_list, texts);
     item->setData(0, DataRole, QVariant::fromValue(quintptr(data)));
+    // A column widens to its longest text: a profile named "AutoDetectProfile1" reads whole.
+    for (int c = 0; c + 1 < m_list->columnCount(); ++c) {
+        const int set = m_list->columnWidth(c);
+        m_list->resizeColumnToContents(c);
+        m_list->setColumnWidth(c, std::max(set, m_list->columnWidth(c)));
+    }
     return item;
 }
 

@@ -39,6 +39,9 @@ void DlgProjectTemplate::FillList()
             setDescription(info.name);
         }
     }
+    // The name and description read whole ("Web Application"); the list scrolls sideways instead.
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(1);
 }
 
 QString DlgProjectTemplate::selectedName() const

@@ -378,7 +378,10 @@ void CMainFrame::createStatusBar()
         auto* label = new QLabel(bar);
         label->setObjectName(QString::number(id));
         if (id == 0) {
-            label->setMinimumWidth(200);
+            // The message pane takes the room the others leave; it does not widen the window
+            // (at a scale of 1.5 the window has to fit a 1,600-pixel screen).
+            label->setMinimumWidth(0);
+            label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
             bar->addWidget(label, 1);
         } else {
             const QString sizing = LoadResourceString(id);
@@ -1080,6 +1083,14 @@ bool CMainFrame::event(QEvent* event)
         }
         m->setResult(0);
         return true;
+    }
+    if (event->type() == QEvent::ChildPolished) {
+        // The tabs of panes put together show their titles whole ("Outline - Item.java", not
+        // "Outline - Item...."); when they do not fit, the bar scrolls.
+        if (auto* tabs = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child())) {
+            tabs->setElideMode(Qt::ElideNone);
+            tabs->setUsesScrollButtons(true);
+        }
     }
     return QMainWindow::event(event);
 }

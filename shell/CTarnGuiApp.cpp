@@ -6,6 +6,7 @@
 #include "shell/AppProfile.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
+#include "editcontrol/OnScreen.h"
 #include "editors/CGenericEditorDoc.h"
 #include "editors/CJavaEditorDoc.h"
 #include "editors/CSharedDocTemplate.h"
@@ -198,10 +199,12 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     m_mainFrame->pane(ShellIds::PaneOutline)->setWindowTitle(LoadResourceString(StringIds::PaneTitleOutline));
 
     const auto& p = settings->startupWindowPlacement;
+    // The window opens on the screen whole, also where the screen is smaller than the one it
+    // was last placed on (or a large scale makes it so).
     if (p.right > p.left && p.bottom > p.top)
-        m_mainFrame->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+        m_mainFrame->setGeometry(OnScreen::fit(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), m_mainFrame));
     else
-        m_mainFrame->resize(1024, 768);
+        m_mainFrame->setGeometry(OnScreen::fit(QRect(m_mainFrame->pos(), QSize(1024, 768)), m_mainFrame));
     if (m_showMainWindow) {
         if (p.showCmd == 3)
             m_mainFrame->showMaximized();

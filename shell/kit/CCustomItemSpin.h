@@ -2,8 +2,10 @@
 
 #include <QSpinBox>
 
-// The property grid's numeric item with a spin button: the value stays between its lower and
-// upper bound whether it is typed or spun.
+// The property grid's numeric item with a spin button: spinning keeps the value between its
+// lower and upper bound. Any integer can be typed; the grid checks a typed one against the
+// bounds when the edit ends and tells the user when it is outside them, instead of the box
+// dropping the keys that would go past a bound.
 class CCustomItemSpin : public QSpinBox
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ public:
     void OnSpinDelta(int delta);
 
     void stepBy(int steps) override { OnSpinDelta(steps); }
+    QValidator::State validate(QString& input, int& pos) const override;
 
 private:
     QString m_caption;

@@ -139,8 +139,8 @@ public:
         if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             m_grid->editItem(caption, combo->currentText());
         } else if (auto* spin = qobject_cast<CCustomItemSpin*>(editor)) {
-            spin->interpretText();
-            m_grid->editItem(caption, QString::number(spin->value()));
+            // The typed text, not the box's value: one outside the bounds gets the message.
+            m_grid->editItem(caption, spin->cleanText());
         } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             m_grid->editItem(caption, edit->text());
         } else if (auto* path = dynamic_cast<PathEditor*>(editor)) {

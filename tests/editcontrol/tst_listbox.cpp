@@ -331,3 +331,33 @@ TEST(ListBox, GoesAboveTheLineWhenThereIsNoRoomBelow)
 }
 
 } // namespace
+
+namespace {
+
+// The completion list and the call tip of a caret near the screen's right edge are moved in
+// so that they read whole, whatever the screen's size.
+TEST(ListBox, TheListAndTheTipStayOnTheScreenNearItsRightEdge)
+{
+    ListControl list("a");
+    const QRect screen = list.control->screen()->availableGeometry();
+    list.control->move(screen.right() - 120, screen.top() + 40);
+    QApplication::processEvents();
+    list.showList(0, "aLongCompletionEntryThatNeedsRoom?1 anotherQuiteLongCompletionEntry");
+    ASSERT_TRUE(list.box().isVisible());
+    EXPECT_TRUE(screen.contains(list.box().geometry())) << "list at " << list.box().x() << "," << list.box().y() << " "
+                                                         << list.box().width() << " wide; screen right " << screen.right();
+    list.send(QsciScintillaBase::SCI_AUTOCCANCEL);
+
+    list.send(QsciScintillaBase::SCI_CALLTIPSHOW, 1,
+              reinterpret_cast<long>("void someMethodWithAVeryLongSignature(String firstArgument, int second, Object third)"));
+    QApplication::processEvents();
+    QWidget* tip = nullptr;
+    for (QWidget* w : list.control->findChildren<QWidget*>())
+        if (w->isWindow() && w->isVisible())
+            tip = w;
+    ASSERT_NE(tip, nullptr) << "no call tip shown";
+    EXPECT_TRUE(screen.contains(tip->geometry())) << "tip at " << tip->x() << " " << tip->width() << " wide; screen right "
+                                                  << screen.right();
+}
+
+} // namespace

@@ -97,6 +97,18 @@ TEST_P(ViewSetUpTest, LineNumbersCallTipsAndFoldLabelsKeepTheirLooksInEveryLangu
     EXPECT_EQ(view->SendMessage(Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT), 13);
 }
 
+// A file opened with a large editor font: the line-number margin is as wide as "99" in the
+// margin's own font, not as the numbers were before the font was set.
+TEST_P(ViewSetUpTest, TheLineNumberMarginHoldsTwoDigitsInItsOwnFont)
+{
+    ChangedSettings::settings()->textStyles.at(0).at(0)->size = 14;
+    VemtoView* view = open(fileName(), QByteArray("line\n").repeated(12));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->SendMessage(Sci::SCI_STYLEGETSIZE, Sci::STYLE_LINENUMBER), 14);
+    const long digits = view->SendMessage(Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, "99");
+    EXPECT_GE(view->SendMessage(Sci::SCI_GETMARGINWIDTHN, 0), digits + 4) << "the margin clips the line numbers";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ViewSetUpTest, ::testing::Values(300, 302, 307));
 
 class PlainViewSetUpTest : public ViewSetUpTest

@@ -5,6 +5,8 @@
 #include "options/DlgOptionsFileAssociation.h"
 #include "shell/kit/PropertyGrid.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -355,6 +357,54 @@ TEST_F(OptionsDialogTest, EnterInAnItemsFieldCommitsItAndLeavesTheDialogOpen)
     EXPECT_EQ(s().port, 7007);
     EXPECT_EQ(s().defaultpath, QStringLiteral("/tmp"));
     EXPECT_EQ(QByteArray(s().textStyles.at(0).at(0)->face), QByteArray("Typed Face")) << "the typed face is taken";
+}
+
+// A spin item takes every typed key: a number past its limits is not cut to its first digits
+// nor dropped, it gets the field's message when the edit ends and the item keeps its value.
+// Enter ends the edit there as in the text fields; the dialog stays open.
+TEST_F(OptionsDialogTest, TypedKeysInASpinItemAreCheckedWhenEnterEndsTheEdit)
+{
+    DlgOptions d(nullptr, &effects);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.selectPage(page(d, "Editor"));
+    PropertyGrid* g = grid(d, "Editor");
+    QTreeWidget* view = g->findChild<QTreeWidget*>();
+    ASSERT_NE(view, nullptr);
+    const QList<QTreeWidgetItem*> rows = view->findItems(QStringLiteral("Tab Width"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+    ASSERT_EQ(rows.size(), 1);
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* message; // "" for none
+    } cases[] = {{"999", "4", "Please enter an integer between 0 and 30."},
+                 {"-4", "4", "Please enter an integer between 0 and 30."},
+                 {"12", "12", ""}};
+    for (const Case& c : cases) {
+        prompts.asked.clear();
+        view->setCurrentItem(rows[0], 1);
+        view->editItem(rows[0], 1);
+        QAbstractSpinBox* spin = view->viewport()->findChild<QAbstractSpinBox*>();
+        ASSERT_NE(spin, nullptr) << c.typed;
+        spin->setFocus();
+        spin->selectAll();
+        // The keys go where the program sends them: to the focus widget.
+        QWidget* typedInto = QApplication::focusWidget();
+        ASSERT_TRUE(typedInto == spin || spin->isAncestorOf(typedInto)) << c.typed;
+        QTest::keyClicks(typedInto, QString::fromUtf8(c.typed));
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
+        EXPECT_TRUE(d.isVisible()) << c.typed << ": Enter closed the dialog";
+        EXPECT_NE(d.result(), QDialog::Accepted) << c.typed;
+        EXPECT_EQ(g->display(QStringLiteral("Tab Width")), QString::fromUtf8(c.shown)) << c.typed;
+        QStringList texts;
+        for (const auto& r : prompts.asked)
+            texts << r.text;
+        EXPECT_EQ(texts, *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.typed;
+    }
+    d.accept();
+    EXPECT_EQ(s().tabAndIndent.tabWidth, 12);
 }
 
 TEST_F(OptionsDialogTest, UnwritableSettingsFileIsReportedAndOkStaysOpen)

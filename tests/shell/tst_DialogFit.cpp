@@ -43,7 +43,9 @@
 #include "shell/kit/PromptService.h"
 #include "shell/kit/VemtoDialog.h"
 
+#include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
+#include "project/CGlobalSetting.h"
 #include "project/AdmWorkspace.h"
 
 #include <QAbstractButton>
@@ -71,6 +73,7 @@
 #include <QTextDocument>
 #include <QTest>
 #include <QTreeWidget>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -182,6 +185,28 @@ QStringList overlaps(const QWidget* window)
 QStringList faults(const QWidget* window)
 {
     return misfits(window) + overlaps(window);
+}
+
+// The cells of the window's shown trees that are narrower than their text needs (the last
+// column, which takes the rest of the row, aside): the text shows cut ("Web Applicat...").
+QStringList cutCells(const QWidget* window)
+{
+    QStringList found;
+    for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+        if (!tree->isVisibleTo(window))
+            continue;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            for (int c = 0; c + 1 < tree->columnCount(); ++c) {
+                const QModelIndex index = tree->model()->index(tree->indexOfTopLevelItem(*it), c);
+                QStyleOptionViewItem option;
+                option.initFrom(tree);
+                option.font = tree->font();
+                const int needed = tree->itemDelegateForIndex(index)->sizeHint(option, index).width();
+                if (needed > tree->columnWidth(c))
+                    found << QStringLiteral("\"%1\" needs %2, its column is %3 wide").arg((*it)->text(c)).arg(needed).arg(tree->columnWidth(c));
+            }
+    }
+    return found;
 }
 
 // The lists, trees and editors that do not grow when the window is made larger.
@@ -645,6 +670,34 @@ TEST_P(CommandDialogFitTest, EveryDialogFitsItsTextsAndItsListsTakeTheRoom)
         const QStringList found = faultsOfCommand(c);
         EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
     }
+}
+
+// The New Project wizard's templates and the JDK profiles read whole in their columns: "Web
+// Application", a detected profile's "AutoDetectProfile1".
+TEST_P(CommandDialogFitTest, TheTemplateAndProfileListsShowTheirCellsWhole)
+{
+    AdmCompilerList& jdks = CGlobalSetting::getInstance()->jdkProfiles();
+    auto detected = std::make_unique<AdmCompiler>();
+    detected->setName(QStringLiteral("AutoDetectProfile1"));
+    detected->setHomePath(QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64"));
+    jdks.append(std::move(detected));
+    QStringList found;
+    int opened = 0;
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        ++opened;
+        showAndSettle(dialog);
+        for (const QString& m : cutCells(dialog))
+            found << QString::fromLatin1(dialog->metaObject()->className()) + QStringLiteral(": ") + m;
+        dialog->hide();
+        return int(QDialog::Rejected);
+    };
+    frame->routeCommand(ShellIds::ID_NEW_PROJECT);
+    frame->routeCommand(16029); // "&JDK Profiles..."
+    prompts.onDialog = nullptr;
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
 // The search dialog stays open beside the editor: its pages (Find Symbol among them) are

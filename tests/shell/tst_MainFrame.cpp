@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
 
 namespace {
@@ -42,6 +44,20 @@ protected:
         EXPECT_TRUE(f->OnCreate());
         f->resize(1000, 700);
         return f;
+    }
+
+    // A shown frame in its normal and then its run layout, back in the normal one at the end.
+    void inEachLayout(const std::function<void(CMainFrame&, int)>& check)
+    {
+        auto frame = makeFrame();
+        frame->show();
+        QApplication::processEvents();
+        for (int layout : {0, 1}) {
+            frame->SwitchLayout(layout);
+            QApplication::processEvents();
+            check(*frame, layout);
+        }
+        frame->SwitchLayout(0);
     }
 
     QList<QAction*> menuActions(QMenuBar* bar)
@@ -217,6 +233,43 @@ TEST_F(MainFrameTest, SwitchingToRunLayoutAndBackRestoresTheNormalOne)
     frame->SwitchLayout(1); // the run layout as it was left
     EXPECT_TRUE(frame->isPaneClosed(16828));
     EXPECT_FALSE(frame->isPaneClosed(16825));
+}
+
+// The tabs of panes put together show their titles whole in the normal and in the run
+// layout ("Project Manager", not "Proje..."): where they do not fit, the tab bar scrolls.
+TEST_F(MainFrameTest, PaneTabsShowTheirTitlesWhole)
+{
+    inEachLayout([](CMainFrame& frame, int layout) {
+        int tabs = 0;
+        for (QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+            if (!bar->isVisible())
+                continue;
+            for (int i = 0; i < bar->count(); ++i, ++tabs) {
+                const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+                const int icon = bar->tabIcon(i).isNull() ? 0 : bar->iconSize().width();
+                EXPECT_LE(text + icon, bar->tabRect(i).width()) << "layout " << layout << ": \"" << bar->tabText(i).toStdString() << "\"";
+            }
+        }
+        EXPECT_GT(tabs, 0) << "layout " << layout;
+    });
+}
+
+// At a scale of 1.5 a 1,600-pixel screen is 1,066 pixels wide for the program: the main
+// window, in its normal and in its run layout, fits it.
+TEST_F(MainFrameTest, TheMainWindowFitsAScreenOf1600PixelsAtAScaleOf1Point5)
+{
+    const int room = int(1600 / 1.5);
+    inEachLayout([room](CMainFrame& frame, int layout) {
+        QStringList parts{QStringLiteral("status bar %1").arg(frame.statusBar()->minimumSizeHint().width())};
+        for (QToolBar* bar : frame.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+            if (bar->isVisible())
+                parts << QStringLiteral("toolbar %1 %2").arg(bar->objectName()).arg(bar->minimumSizeHint().width());
+        for (QDockWidget* dock : frame.findChildren<QDockWidget*>())
+            if (dock->isVisible())
+                parts << QStringLiteral("pane \"%1\" %2").arg(dock->windowTitle()).arg(dock->minimumSizeHint().width());
+        EXPECT_LE(frame.minimumSizeHint().width(), room) << "layout " << layout << ": " << parts.join(QStringLiteral(", ")).toStdString();
+        EXPECT_LE(frame.minimumSize().width(), room) << "layout " << layout;
+    });
 }
 
 TEST_F(MainFrameTest, HideAllPanesTwiceRestoresTheArrangement)
