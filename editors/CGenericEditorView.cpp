@@ -115,19 +115,7 @@ CGenericEditorView::CGenericEditorView(CGenericEditorDoc* document, QWidget* par
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { OnCharAdded(ch); });
     // A caret move on a page lights the tag there and its partner, once the page's parse is
     // as new as the text.
-    matching().setTagMatcher([this](long caret) {
-        CGenericEditorDoc* d = this->document();
-        SourceFileInfo* file = d ? d->GetSourceFileInfo() : nullptr;
-        const std::shared_ptr<const PageElementIndex> page = file ? file->getPageElements() : nullptr;
-        if (!page || !hasFocus())
-            return;
-        matching().SetTagRanges(-1, -1, -1, -1);
-        if (m_textChanged || d->GetParsedTextTick() < d->lastEditTick()) {
-            m_textChanged = false;
-            return;
-        }
-        lightTagAt(*this, *page, caret);
-    });
+    matching().setTagMatcher([this](long caret) { MatchTagAtCaret(caret); });
     // The zoom of an editor is remembered for the next one (and the next start).
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
         if (this->document() && CGlobalSetting::hasInstance())
@@ -329,8 +317,9 @@ void CGenericEditorView::OnModified(int position, int type, int length, int line
     }
     const bool change = type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
     if (change) {
-        m_textChanged = true;
-        // A lit tag no longer stands where it was.
+        // A lit tag no longer stands where it was; the tag at the caret is lit again once the
+        // page is parsed anew (a reload may leave the caret where it was).
+        m_tagMatchPending = true;
         const long lit = SendMessage(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE);
         if (lit == EditMsg::STYLE_TAGLIGHT || lit == EditMsg::STYLE_TAGBAD)
             SendMessage(EditMsg::SCI_TAGBADLIGHT, static_cast<unsigned long>(-1), -1);
@@ -370,9 +359,29 @@ void CGenericEditorView::RequestOutlineSync()
     }
 }
 
+bool CGenericEditorView::MatchTagAtCaret(long caret)
+{
+    m_tagMatchPending = false;
+    CGenericEditorDoc* d = document();
+    SourceFileInfo* file = d ? d->GetSourceFileInfo() : nullptr;
+    const std::shared_ptr<const PageElementIndex> page = file ? file->getPageElements() : nullptr;
+    if (!page || !hasFocus())
+        return false;
+    matching().SetTagRanges(-1, -1, -1, -1);
+    if (d->GetParsedTextTick() < d->lastEditTick()) {
+        m_tagMatchPending = true;
+        return false;
+    }
+    lightTagAt(*this, *page, caret);
+    return true;
+}
+
 void CGenericEditorView::OnIdle()
 {
     VemtoView::OnIdle();
+    // The tag at the caret, once the parse is as new as the text (after an edit or a reload).
+    if (m_tagMatchPending)
+        MatchTagAtCaret(SendMessage(SCI_GETCURRENTPOS));
     if (m_keyPressed && TickClock::now() - m_lastKeyTick >= TypingPauseMs)
         m_keyPressed = false;
     CGenericEditorDoc* d = document();

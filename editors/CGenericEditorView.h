@@ -32,6 +32,9 @@ public:
     // The text was read from the file again: what follows the text (marks, outline, the
     // file's error state) follows the new one at once. The language views add to it.
     virtual void OnTextReloaded() {}
+    // Lights the tag at the caret from the page's parse; false (and pending) while that
+    // parse is older than the text.
+    bool MatchTagAtCaret(long caret);
     // Asks the idle step to select the caret's code unit in the class view.
     void RequestOutlineSync();
     uint32_t outlineSyncTick() const { return m_outlineSyncTick; }
@@ -108,7 +111,9 @@ protected:
     int m_styleKind = 0;
 
 private:
-    bool m_textChanged = false;
+    // A caret move found the page's parse older than the text: the idle step lights the tag
+    // once the parse has caught up.
+    bool m_tagMatchPending = false;
     int m_lastChangePosition = -1;
     uint32_t m_outlineSyncTick = 0;
     int m_lastOutlineCaret = -1;

@@ -54,26 +54,7 @@ void DlgClassInterface::FillPackageTree()
 
 void DlgClassInterface::AddPackageNode(QTreeWidgetItem* parent, const QString& name, PackageInfo* package)
 {
-    const int dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        const QString segment = name.left(dot);
-        QTreeWidgetItem* child = PackageTreeSource::childNamed(m_tree, parent, segment);
-        if (!child) {
-            child = parent ? new QTreeWidgetItem(parent, {segment}) : new QTreeWidgetItem(m_tree, {segment});
-        }
-        AddPackageNode(child, name.mid(dot + 1), package);
-        return;
-    }
-    QTreeWidgetItem* node = nullptr;
-    const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
-    for (int i = 0; i < count && !node; ++i) {
-        QTreeWidgetItem* candidate = parent ? parent->child(i) : m_tree->topLevelItem(i);
-        if (candidate->text(0) == name && !candidate->data(0, PackageRole).isValid())
-            node = candidate;
-    }
-    if (!node)
-        node = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(m_tree, {name});
-    PackageTreeSource::addPendingPackage(node, PackageRole, package);
+    PackageTreeSource::addPendingPackage(PackageTreeSource::nodeForPackage(m_tree, parent, name), PackageRole, package);
 }
 
 void DlgClassInterface::OnItemExpanding(QTreeWidgetItem* item)
@@ -93,7 +74,8 @@ void DlgClassInterface::OnItemExpanding(QTreeWidgetItem* item)
 void DlgClassInterface::AddInterfaceNodes(QTreeWidgetItem* node, PackageInfo* package)
 {
     PackageTreeSource::forEachClass(package, [&](ClassInfo& cls, const QString& simple, const QString& qualified) {
-        if (!(cls.getKind() & 0x10))
+        // A package of the project and one of the class library may both declare it.
+        if (!(cls.getKind() & 0x10) || PackageTreeSource::childNamed(m_tree, node, simple))
             return;
         auto* child = new QTreeWidgetItem(node, {simple});
         child->setData(0, InterfaceRole, qualified);

@@ -61,18 +61,9 @@ void DlgPackageBrowser::FillPackageTree()
 
 void DlgPackageBrowser::AddPackageNode(QTreeWidgetItem* parent, const QString& name, PackageInfo* package)
 {
-    const int dot = name.indexOf(QLatin1Char('.'));
-    const QString segment = dot >= 0 ? name.left(dot) : name;
-    QTreeWidgetItem* node = PackageTreeSource::childNamed(m_tree, parent, segment);
-    if (!node)
-        node = parent ? new QTreeWidgetItem(parent, { segment }) : new QTreeWidgetItem(m_tree, { segment });
-    if (dot >= 0) {
-        AddPackageNode(node, name.mid(dot + 1), package);
-        return;
-    }
-    if (m_mode == PickPackage)
-        return;
-    PackageTreeSource::addPendingPackage(node, PackageRole, package);
+    QTreeWidgetItem* node = PackageTreeSource::nodeForPackage(m_tree, parent, name);
+    if (m_mode != PickPackage)
+        PackageTreeSource::addPendingPackage(node, PackageRole, package);
 }
 
 void DlgPackageBrowser::OnItemExpanding(QTreeWidgetItem* item)

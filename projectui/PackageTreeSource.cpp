@@ -54,6 +54,18 @@ QTreeWidgetItem* PackageTreeSource::childNamed(QTreeWidget* tree, QTreeWidgetIte
     return nullptr;
 }
 
+QTreeWidgetItem* PackageTreeSource::nodeForPackage(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& name)
+{
+    QTreeWidgetItem* node = parent;
+    for (const QString& segment : name.split(QLatin1Char('.'))) {
+        QTreeWidgetItem* child = childNamed(tree, node, segment);
+        if (!child)
+            child = node ? new QTreeWidgetItem(node, { segment }) : new QTreeWidgetItem(tree, { segment });
+        node = child;
+    }
+    return node;
+}
+
 void PackageTreeSource::addPendingPackage(QTreeWidgetItem* node, int role, PackageInfo* package)
 {
     // The same package name may come from the project and from the class library.

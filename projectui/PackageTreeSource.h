@@ -24,6 +24,9 @@ public:
                              const std::function<void(ClassInfo& cls, const QString& simple, const QString& qualified)>& visit);
     // A tree's child (a top-level item without parent) with this text, or null.
     static QTreeWidgetItem* childNamed(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text);
+    // The node of a dotted package name below parent, one segment a level, made where
+    // missing: each name has one node, however many managers hold a package of it.
+    static QTreeWidgetItem* nodeForPackage(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& name);
     // Adds a package to those a node loads on its first expansion (kept in role).
     static void addPendingPackage(QTreeWidgetItem* node, int role, PackageInfo* package);
 };

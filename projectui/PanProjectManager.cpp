@@ -196,6 +196,9 @@ void PanProjectManager::RefillProject(AdmProject* project)
         item->setExpanded(expanded);
     }
     RebuildTree();
+    // The pane shows the project as it now stands (its profiles above all).
+    if (m_properties)
+        m_properties->ShowProperties();
 }
 
 void PanProjectManager::ReviveMissingSources()

@@ -17,6 +17,7 @@
 #include "projectui/DlgNewFile.h"
 #include "projectui/DlgNewProject.h"
 #include "projectui/DlgProjectDependency.h"
+#include "projectui/PanProperties.h"
 #include "projectui/NewProjectHost.h"
 #include "projectui/ProjectUiCommands.h"
 #include "shell/kit/PromptService.h"
@@ -48,9 +49,15 @@ private:
 
 void CMainFrame::OnNewProject(bool addToWorkspace)
 {
-    FrameNewProjectHost host(*this, [this](AdmProject*) {
+    FrameNewProjectHost host(*this, [this](AdmProject* project) {
         readProjectFolders();
         emit workspaceChanged();
+        // The properties pane turns from the page it showed to the new project.
+        if (m_properties && project) {
+            m_properties->setSelectedObject(project);
+            m_properties->setDocument(nullptr);
+            m_properties->ShowProperties();
+        }
         updateCommandUI();
     });
     CGlobalSetting* settings = CGlobalSetting::getInstance();

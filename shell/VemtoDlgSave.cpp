@@ -1,5 +1,7 @@
 #include "shell/VemtoDlgSave.h"
 
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
 #include "resources/ResourceIds.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
@@ -7,6 +9,7 @@
 #include "shell/kit/ShellDocument.h"
 #include "shell/kit/StringTable.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMdiArea>
@@ -54,12 +57,26 @@ ShellDocument* VemtoDlgSave::documentAt(int row) const
     return item ? static_cast<ShellDocument*>(item->data(Qt::UserRole).value<QObject*>()) : nullptr;
 }
 
+// A document's path as its project sees it ("src/a/Main.java"); the whole path for a file
+// outside every project of the workspace.
+static QString projectRelativePath(CMainFrame* frame, const QString& path)
+{
+    if (AdmWorkspace* workspace = frame->workspace())
+        for (const auto& project : workspace->projects()) {
+            const QString folder = project->getProjectFolder();
+            if (!folder.isEmpty() && path.startsWith(folder))
+                return path.mid(folder.size());
+        }
+    return QDir::toNativeSeparators(path);
+}
+
 void VemtoDlgSave::OnInitDialog()
 {
     m_list->clear();
     if (!m_frame)
         return;
     ShellDocument* active = m_frame->activeDocument();
+    QList<ShellDocument*> listed;
     for (ShellDocument* d : m_frame->documentList()) {
         if (m_skipActive && d == active)
             continue;
@@ -68,7 +85,15 @@ void VemtoDlgSave::OnInitDialog()
         // An unmodified document is listed only when it has no file yet.
         if (!d->isModified() && !d->path().isEmpty() && QFileInfo::exists(d->path()))
             continue;
-        auto* item = new QListWidgetItem(d->title(), m_list);
+        listed << d;
+    }
+    QStringList titles;
+    for (ShellDocument* d : listed)
+        titles << d->title();
+    for (ShellDocument* d : listed) {
+        // Two files of one name are told apart by their paths.
+        const bool shared = titles.count(d->title()) > 1 && !d->path().isEmpty();
+        auto* item = new QListWidgetItem(shared ? projectRelativePath(m_frame, d->path()) : d->title(), m_list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
         item->setData(Qt::UserRole, QVariant::fromValue<QObject*>(d));

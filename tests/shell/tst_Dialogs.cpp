@@ -9,10 +9,12 @@
 #include "shell/VemtoDlgSave.h"
 
 #include "project/CGlobalSetting.h"
+#include "shell/kit/PromptService.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -225,6 +227,47 @@ TEST_F(SavePromptTest, SaveFilesDialogListsAndSavesTheCheckedDocuments)
     EXPECT_EQ(failing->changeState(), 2);  // failed save: declined
     EXPECT_EQ(neverSaved->changeState(), 2);
     EXPECT_EQ(neverSaved->saves, 0);
+}
+
+TEST_F(SavePromptTest, FilesOfOneNameAreToldApartByTheirPathInTheProject)
+{
+    const QString root = home.path() + "/work";
+    const QString wsPath = writeOneProjectWorkspace(root, "P");
+    ASSERT_FALSE(wsPath.isEmpty());
+    ASSERT_TRUE(frame.openWorkspaceOrProject(wsPath));
+    auto* first = new FakeDocument(root + "/P/src/a/Main.java", true);
+    auto* second = new FakeDocument(root + "/P/src/b/Main.java", true);
+    auto* outside = new FakeDocument(home.path() + "/elsewhere/Main.java", true);
+    auto* single = new FakeDocument(root + "/P/src/a/Other.java", true);
+    for (ShellDocument* d : QList<ShellDocument*>{ first, second, outside, single })
+        frame.addDocumentFrame(d);
+
+    QStringList lines;
+    prompts.onDialog = [&](QDialog* dialog) {
+        auto* save = qobject_cast<VemtoDlgSave*>(dialog);
+        if (!save)
+            return int(QDialog::Rejected);
+        save->show();
+        for (int i = 0; i < save->list()->count(); ++i)
+            lines << save->list()->item(i)->text();
+        // The user leaves the second Main.java out: Space on its line, then OK.
+        const int row = lines.indexOf("src/b/Main.java");
+        if (row >= 0) {
+            save->list()->setFocus();
+            save->list()->setCurrentRow(row);
+            QTest::keyClick(save->list(), Qt::Key_Space);
+        }
+        QTest::mouseClick(save->button(PromptService::IDOK), Qt::LeftButton);
+        return save->result();
+    };
+    EXPECT_TRUE(PromptSaveModified(&frame, false));
+    QStringList expected{ "src/a/Main.java", "src/b/Main.java", QDir::toNativeSeparators(outside->path()), "Other.java" };
+    expected.sort();
+    lines.sort();
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(first->saves, 1);
+    EXPECT_EQ(second->saves, 0);
+    EXPECT_EQ(second->changeState(), 2);
 }
 
 TEST_F(SavePromptTest, DiscardAllDeclinesEverything)

@@ -10,6 +10,8 @@
 #include "project/AdmFile.h"
 #include "project/AdmProject.h"
 #include "projectui/DlgClassGeneral.h"
+#include "projectui/DlgClassInterface.h"
+#include "projectui/CheckBoxTreeCtrl.h"
 #include "projectui/DlgNewClass.h"
 #include "projectui/PanProjectManager.h"
 #include "projectui/ProjectManagerTreeCtrl.h"
@@ -111,4 +113,29 @@ TEST_F(NewClassInProjectTest, NewClassesOpenBoundToTheirProjectAndShowInTheTreeA
     const QStringList packages = texts(frame->packageView()->tree());
     EXPECT_EQ(1, packages.count(QStringLiteral("app")));
     EXPECT_TRUE(packages.contains(QStringLiteral("demo")));
+}
+
+TEST_F(NewClassInProjectTest, TheInterfacePageListsTheDefaultPackageOnce)
+{
+    const QString root = work.path();
+    writeFile(root + "/P/src/Shape.java", "public interface Shape {\n}\n");
+    writeFile(root + "/P/src/demo/A.java", "package demo;\n\npublic class A {\n}\n");
+    const QString wsPath = writeOneProjectWorkspace(root, QStringLiteral("P"));
+    ASSERT_FALSE(wsPath.isEmpty());
+    ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
+    // Both packages are parsed: the package view shows them.
+    ASSERT_TRUE(waitForPackage(QStringLiteral("demo")));
+    ASSERT_TRUE(waitForPackage(QStringLiteral("(Default Package)")));
+    QStringList topLevel;
+    prompts.onDialog = [&](QDialog* dialog) {
+        auto* wizard = qobject_cast<DlgNewClass*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        QTreeWidget* tree = wizard->interfacePage()->tree();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            topLevel << tree->topLevelItem(i)->text(0);
+        return int(QDialog::Rejected);
+    };
+    frame->routeCommand(ShellIds::ID_NEW_CLASS);
+    EXPECT_EQ(1, topLevel.count(QStringLiteral("(Default Package)"))) << topLevel.join(QLatin1Char('|')).toStdString();
 }

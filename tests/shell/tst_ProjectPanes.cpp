@@ -9,7 +9,13 @@
 
 #include "foundation/FolderCopy.h"
 #include "platform/MessageLayer.h"
+#include "project/AdmCompiler.h"
 #include "project/AdmProject.h"
+#include "project/CGlobalSetting.h"
+#include "projectui/DlgEditProject.h"
+#include "projectui/DlgProjectCompiler.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
 #include "project/AdmWorkspace.h"
 #include "projectui/PanProjectManager.h"
 #include "projectui/PanProperties.h"
@@ -24,11 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
 
 #include <Qsci/qsciscintillabase.h>
@@ -228,3 +236,42 @@ TEST_F(ProjectPanesTest, ClassFilesOpenTheirSourceOrAReadOnlyPrototype)
 }
 
 } // namespace
+
+TEST_F(ProjectPanesTest, ThePropertiesPaneShowsTheProfileTheProjectDialogChose)
+{
+    AdmCompilerList& profiles = CGlobalSetting::getInstance()->jdkProfiles();
+    AdmCompiler* first = nullptr;
+    for (const char* name : { "First", "Second" }) {
+        auto jdk = std::make_unique<AdmCompiler>();
+        jdk->setName(QString::fromLatin1(name));
+        jdk->setHomePath(QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64"));
+        AdmCompiler* added = profiles.append(std::move(jdk));
+        if (!first)
+            first = added;
+    }
+    ASSERT_TRUE(frame->openWorkspaceOrProject(makeWorkspace()));
+    frame->activeProject()->setCompiler(first);
+    PanProjectManager* pane = frame->projectManager();
+    const QList<QTreeWidgetItem*> hits = pane->tree()->findItems("Project Demo", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    // The user clicks the project's node: the pane shows it.
+    pane->tree()->scrollToItem(hits.first());
+    QTest::mouseClick(pane->tree()->viewport(), Qt::LeftButton, {}, pane->tree()->visualItemRect(hits.first()).center());
+    ASSERT_EQ(frame->propertiesPane()->grid()->value("JDK Profile"), "First");
+
+    // Project properties: the other JDK profile, OK.
+    prompts.onDialog = [](QDialog* dialog) {
+        auto* edit = qobject_cast<DlgEditProject*>(dialog);
+        if (!edit)
+            return int(QDialog::Rejected);
+        auto* list = edit->compilerPage()->findChild<QComboBox*>(QString::number(ControlIds::ProjectJdkList));
+        if (!list)
+            return int(QDialog::Rejected);
+        list->setCurrentIndex(list->findText(QStringLiteral("Second")));
+        QTest::mouseClick(edit->button(PromptService::IDOK), Qt::LeftButton);
+        return edit->result();
+    };
+    ASSERT_TRUE(pane->OnCmdMsg(16011));
+    EXPECT_EQ(frame->activeProject()->getCompiler()->getName(), "Second");
+    EXPECT_EQ(frame->propertiesPane()->grid()->value("JDK Profile"), "Second");
+}

@@ -15,15 +15,24 @@
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "platform/MessageLayer.h"
 #include "project/CGlobalSetting.h"
+#include "projectui/DlgNewProject.h"
+#include "projectui/DlgProjectGeneral.h"
+#include "projectui/PanProperties.h"
+#include "resources/ResourceIds.h"
+#include "shell/kit/PromptService.h"
+#include "shell/kit/PropertyGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -366,4 +375,44 @@ TEST(StartPageFill, TheColumnsKeepTheirWidthWithRecentEntries)
     const QString page = StartPage::fill(templateText, content);
     for (const char* text : { "Open a project or workspace...", "Create a new project...", "Open a file...", "Create a new file..." })
         EXPECT_EQ(linesOf(page, QString::fromLatin1(text), 1000), 1) << text;
+}
+
+TEST_F(StartPageApp, AProjectMadeFromTheStartPageShowsInThePropertiesPane)
+{
+    // The project templates lie beside the program, as the build puts them.
+    const QString templates = QStringLiteral(QUENDRAIL_SOURCE_DIR "/pTemplates");
+    for (QDirIterator it(templates, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        const QString target = program + "/pTemplates" + file.mid(templates.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        ASSERT_TRUE(QFile::copy(file, target));
+    }
+    ASSERT_TRUE(app.InitInstance({}));
+    app.mainFrame()->show();
+    ASSERT_NE(startView(), nullptr);
+    QTemporaryDir projects;
+    CGlobalSetting::getInstance()->setDefaultPath(projects.path());
+    // The pane shows the start page's file, as activating its window does.
+    ASSERT_FALSE(frames().isEmpty());
+    PanProperties* properties = app.mainFrame()->propertiesPane();
+    properties->ShowDocumentProperties(frames().first()->document());
+    ASSERT_EQ(properties->grid()->value("File Name"), "start.htm");
+
+    prompts.onDialog = [](QDialog* dialog) {
+        auto* wizard = qobject_cast<DlgNewProject*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(wizard->button(ControlIds::Wizard1NextButton), Qt::LeftButton);
+        auto* name = wizard->generalPage()->findChild<QLineEdit*>(QString::number(ControlIds::ProjectName));
+        if (!name)
+            return int(QDialog::Rejected);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Fresh"));
+        QTest::mouseClick(wizard->button(PromptService::IDOK), Qt::LeftButton);
+        return wizard->result();
+    };
+    ASSERT_TRUE(clickLink(startView(), "quendrailp://ProjectNew"));
+    ASSERT_NE(app.mainFrame()->activeProject(), nullptr) << prompts.dialogs.join(u'|').toStdString();
+    EXPECT_EQ(properties->grid()->value("Project Name"), "Fresh");
+    EXPECT_TRUE(properties->grid()->value("File Name").isEmpty());
 }

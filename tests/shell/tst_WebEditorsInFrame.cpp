@@ -17,8 +17,11 @@
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/FrameNavigation.h"
 #include "shell/kit/ShellDocument.h"
+#include "shell/kit/PromptService.h"
+#include "shell/ShellIds.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QThread>
 
 namespace {
@@ -198,6 +201,28 @@ TEST_F(WebEditorsInFrameTest, TheTagAtTheCaretAndItsEndTagAreLit)
     EXPECT_NE(lit(), EditMsg::STYLE_TAGLIGHT) << "the light goes out with the edit";
     caretTo(10, 2);
     EXPECT_FALSE(matchingTagEnabled()) << "nothing lit until the page is parsed again";
+}
+
+// The caret's first move after an edit, and the text a reload brought, light the tag once the
+// page's parse has caught up with the text, without a further move.
+TEST_F(WebEditorsInFrameTest, TheTagIsLitOnceTheParseCaughtUpWithTheText)
+{
+    ASSERT_TRUE(view->hasFocus());
+    const auto lit = [&] { return int(view->SendMessage(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE)); };
+    typeAt(11, 0, "x");
+    QTest::keyClick(view, Qt::Key_Up); // into "<li>"
+    EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30)) << "after an edit";
+
+    // The file changed on disk; Reload from Disk, the caret left in "<body>".
+    view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, 4, 2));
+    QTest::keyClick(view, Qt::Key_Right);
+    ASSERT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30));
+    writeFile(folder + QStringLiteral("/src/web/index.html"), QByteArray(kIndex).replace("<li>one</li>", "<li>two</li>"));
+    prompts.answers = { PromptService::IDYES };
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_RELOAD_FROM_DISK));
+    ASSERT_TRUE(view->GetText().contains("two"));
+    view->setFocus();
+    EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30)) << "after Reload from Disk";
 }
 
 TEST_F(WebEditorsInFrameTest, ScriptsOfThePageListTipAndGoToTheIncludedScript)
