@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <Qsci/qsciscintillabase.h>
@@ -300,15 +301,16 @@ TEST_F(DocumentCommandsTest, AChangeRightAfterASaveIsNoticedOnActivation)
     frame->activateDocument(a);
     ASSERT_TRUE(frame->routeCommand(ID_SAVE));
     ASSERT_EQ(QFileInfo(a->path()).size(), 3);
-    QApplication::setActiveWindow(&other);
-    QApplication::processEvents();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     // The file system stamps times from a clock of a few milliseconds; any other program
     // writes later than that.
     QThread::msleep(30);
     writeFile(a->path(), "yz\n");
     prompts.asked.clear();
     prompts.answers = {PromptService::IDYES};
-    QApplication::setActiveWindow(frame);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QApplication::processEvents();
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Warning: The file has been modified externally."));
