@@ -21,6 +21,8 @@
 #include "support/SmallFileSystem.h"
 
 #include "editors/VemtoView.h"
+#include "editors/search/DlgReplace.h"
+#include "editors/search/VemtoDlgFindBase.h"
 #include "foundation/FolderCopy.h"
 #include "foundation/Log.h"
 #include "foundation/LogCategory.h"
@@ -28,18 +30,24 @@
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectTreeDump.h"
 #include "projectui/ProjectTreeItem.h"
+#include "refactor/RefactorCommandIds.h"
+#include "refactor/ui/PanRefactorPreview.h"
 #include "resources/ResourceIds.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanOutputAnt.h"
 #include "rundebug/ui/PanOutputs.h"
 #include "shell/DlgAboutBox.h"
+#include "shell/FrameTextSearch.h"
 #include "shell/ShellIds.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <tinyxml.h>
@@ -426,6 +434,7 @@ struct FileState
     uid_t owner = 0;
     gid_t group = 0;
     mode_t mode = 0;
+    qint64 modified = 0; // nanoseconds: a write that failed does not pass for a change
     QByteArray origin; // the user attribute
 
     static FileState of(const QString& path)
@@ -439,6 +448,7 @@ struct FileState
             s.owner = st.st_uid;
             s.group = st.st_gid;
             s.mode = st.st_mode & 07777;
+            s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         }
         s.origin = attribute(path, "user.origin");
         return s;
@@ -450,14 +460,16 @@ void PrintTo(const FileState& s, std::ostream* os)
 {
     *os << "{" << s.bytes.left(40).toStdString() << "… (" << s.bytes.size() << " bytes), other name " << s.otherName.size()
         << " bytes, " << s.links << " links, owner " << s.owner << ':' << s.group << ", mode " << std::oct << s.mode << std::dec
-        << ", origin " << s.origin.toStdString() << "}";
+        << ", modified " << s.modified << ", origin " << s.origin.toStdString() << "}";
 }
 
-// The file a road writes over: old text, a second name, another owner, its own mode and a
-// user attribute. False when the file system cannot hold them.
+// The file a road writes over: old text (unless the road gave it a text of its own), a second
+// name, another owner, its own mode and a user attribute. False when the file system cannot
+// hold them.
 bool makeUsersFile(const QString& path)
 {
-    writeFile(path, "the user's old text\n");
+    if (!QFileInfo::exists(path))
+        writeFile(path, "the user's old text\n");
     const QByteArray native = QFile::encodeName(path);
     constexpr uid_t nobody = 65534;
     return ::link(native.constData(), QFile::encodeName(path + QStringLiteral(".other")).constData()) == 0
@@ -466,9 +478,9 @@ bool makeUsersFile(const QString& path)
 }
 
 // A road that writes over a user's file, driven through the program's own entry point. prepare
-// makes what the road needs while the disk has room and names the file it writes over; write
-// drives it on the full disk and gives what the user was told, and whether the road said (or
-// its exit status said) that it had written.
+// makes what the road needs while the disk has room (the file's own text too, where the road
+// reads it) and names the file it writes over; write drives it on the full disk and gives what
+// the user was told, and whether the road said (or its exit status said) that it had written.
 struct OverwriteRoad
 {
     QString name;
@@ -531,7 +543,8 @@ protected:
 } // namespace
 
 // Every road that writes over a user's file, onto a full disk: the file keeps every byte, its
-// second name, owner, mode and attribute; the user is told why; nothing says it was written.
+// second name, owner, mode, time and attribute; the user is told why; nothing says it was
+// written.
 TEST_F(OverwriteRoadsTest, AFullDiskLeavesTheOverwrittenFileWholeAndTellsWhy)
 {
     const QString small = disk.path();
@@ -635,6 +648,71 @@ TEST_F(OverwriteRoadsTest, AFullDiskLeavesTheOverwrittenFileWholeAndTellsWhy)
                          return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
                      }});
 
+    // Edit > Replace: Replace All of "old" by "new" in the closed file named in Look in. The
+    // closing message counts what was replaced.
+    const auto replaceAllIn = [&](const QString& path, QString& told) {
+        EXPECT_TRUE(frame->routeCommand(ShellIds::ID_EDIT_REPLACE));
+        DlgReplace* page = frame->textSearch().replacePage();
+        auto* replacement = page ? page->findChild<QLineEdit*>(QStringLiteral("36058")) : nullptr;
+        EXPECT_TRUE(page && replacement);
+        if (!page || !replacement)
+            return true;
+        page->findBox()->clearEditText();
+        QTest::keyClicks(page->findBox(), QStringLiteral("old"));
+        replacement->clear();
+        QTest::keyClicks(replacement, QStringLiteral("new"));
+        QLineEdit* lookIn = page->lookInList()->lineEdit();
+        lookIn->clear();
+        QTest::keyClicks(lookIn, path);
+        emit lookIn->editingFinished(); // as leaving the box does
+        QTest::mouseClick(page->button(2), Qt::LeftButton); // "Replace &All"
+        frame->textSearch().findDialog()->hide();
+        told = toldSinceLast();
+        return !told.startsWith(QLatin1String("0 occurrence(s) replaced."));
+    };
+    const QString userText = QString::fromUtf8("the user's old text, caf\u00e9\r\n");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } encodings[] = {
+        {"ANSI", userText.toLatin1()}, // Windows-1252
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + userText.toUtf8()},
+        {"UTF-16 with mark", QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(userText)},
+    };
+    for (const auto& encoding : encodings) {
+        const QString path = small + QStringLiteral("/replace/%1.txt").arg(QString::fromLatin1(encoding.name).remove(QLatin1Char(' ')));
+        const QByteArray bytes = encoding.bytes;
+        roads.push_back({QStringLiteral("Replace in Files of a closed %1 file").arg(QLatin1String(encoding.name)),
+                         [path, bytes] {
+                             writeFile(path, bytes);
+                             return path;
+                         },
+                         [&, path](QString& told) { return replaceAllIn(path, told); }});
+    }
+    // A rename applied from the Refactor Preview while there is room; its other file, on a disk
+    // with room, is restored first. All or nothing: that file keeps what the refactoring left
+    // in it, and the undo stays to be repeated.
+    const QString undone = demo + QStringLiteral("/Undone.java");
+    const QString other = free.filePath(QStringLiteral("refactor/Other.java"));
+    roads.push_back({QStringLiteral("Undo Refactoring"),
+                     [&] {
+                         writeFile(other, "Old o;\n");
+                         writeFile(undone, "Old u;\n");
+                         auto op = std::make_unique<RefactorOperation>();
+                         renameAtStart(*op, other);
+                         renameAtStart(*op, undone);
+                         frame->refactorPreview()->ShowOperation(std::move(op), RefactorStrategy::Rename, false);
+                         EXPECT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+                         EXPECT_EQ(SmallFileSystem::bytesOf(undone), QByteArray("Renamed u;\n"));
+                         return undone;
+                     },
+                     [&](QString& told) {
+                         EXPECT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_UNDO));
+                         told = toldSinceLast();
+                         return SmallFileSystem::bytesOf(other) != "Renamed o;\n" || !frame->queryCommand(RefactorCommandIds::ID_REFACTOR_UNDO).enabled;
+                     }});
+
     std::map<QString, QString> targets;
     for (OverwriteRoad& road : roads) {
         const QString target = road.prepare();
@@ -661,6 +739,6 @@ TEST_F(OverwriteRoadsTest, AFullDiskLeavesTheOverwrittenFileWholeAndTellsWhy)
         const QString name = QFileInfo(it.next()).fileName();
         if (name.endsWith(QLatin1String(".other")))
             continue; // a file's second name
-        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("\\.(txt|xml|log|html)\\.")))) << name.toStdString();
+        EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("\\.(txt|xml|log|html|java)\\.")))) << name.toStdString();
     }
 }
