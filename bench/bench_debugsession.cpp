@@ -1,10 +1,11 @@
 // The debug session with its real panes against a real JVM: from a breakpoint event to the
-// call-stack, locals and watch panes filled for a stop 200 frames deep with 50 locals, and a
-// step over with the panes refilled.
+// call-stack, locals and watch panes filled for a stop 200 frames deep with 50 locals, a
+// step over with the panes refilled, and a remote attach to a program that runs already.
 #include "tools/DebugSessionRig.h"
 #include "tools/JdwpDebuggee.h"
 
 #include "project/AdmProject.h"
+#include "project/AdmRemoteDebugProfile.h"
 #include "project/AdmSource.h"
 #include "project/AdmWorkspace.h"
 #include "rundebug/jdwp/VirtualMachine.h"
@@ -146,5 +147,50 @@ void BM_StepOverWithPanesRefilled(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StepOverWithPanesRefilled)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Remote Debug on a program that runs already (its agent started without suspending, so it
+// sends no start event): from the attach to the session running with a breakpoint set,
+// then Disconnect.
+void BM_RemoteAttachToARunningProgram(benchmark::State& state)
+{
+    app();
+    QTemporaryDir dir;
+    const QString src = dir.path() + QStringLiteral("/src");
+    const QString classes = dir.path() + QStringLiteral("/classes");
+    QDir().mkpath(src);
+    QFile f(src + QStringLiteral("/Waiter.java"));
+    f.open(QIODevice::WriteOnly);
+    f.write(JdwpDebuggee::waitingProgram());
+    f.close();
+    if (!JdwpDebuggee::compile({f.fileName()}, classes)) {
+        state.SkipWithError("no debuggee");
+        return;
+    }
+    DebugSessionRig rig(src, dir.path() + QStringLiteral("/R.cpj"));
+    rig.panes->breakpoints()->insertBreakpoint(f.fileName(), 7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        JdwpDebuggee debuggee;
+        debuggee.setSuspendAtStart(false);
+        if (!debuggee.start(classes, QStringLiteral("Waiter"))) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        AdmRemoteDebugProfile profile;
+        profile.host = QStringLiteral("127.0.0.1");
+        profile.port = debuggee.port();
+        state.ResumeTiming();
+        const bool attached = rig.session->startRemoteDebug(profile) && rig.project->debugState == 4;
+        rig.session->detachDebugger();
+        state.PauseTiming();
+        if (!attached) {
+            state.SkipWithError("no remote session");
+            return;
+        }
+        debuggee.kill();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RemoteAttachToARunningProgram)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -1,5 +1,7 @@
 // Web runs on a real private server: a cold start from Run to the first page answered, a
-// warm second Run to the page opened, and the reading of a 5,000-line page's line map
+// warm second Run to the page opened, a debug run from Debug to the page's breakpoint, its
+// continue and the server stopped (what "webrun run --debug --break --stop" does), and the
+// reading of a 5,000-line page's line map
 // from the class the server compiled (what "webrun smap" does).
 #include "tools/WebProjectFixture.h"
 #include "tools/WebRunRig.h"
@@ -89,6 +91,41 @@ void BM_WarmSecondRun(benchmark::State& state)
     s.rig.close();
 }
 BENCHMARK(BM_WarmSecondRun)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_DebugStopContinueAndStop(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Session s;
+        if (!s.ok) {
+            state.SkipWithError("no server instance");
+            return;
+        }
+        s.rig.panes->breakpoints()->insertBreakpoint(s.rig.project->getWebRoot() + QStringLiteral("/index.jsp"),
+                                                    WebProjectFixture::FirstScriptletLine);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        bool stopped = false;
+        int status = -1;
+        if (s.rig.run(true, QString(), 60000)) {
+            auto request = s.rig.startRequest(s.rig.opened.first());
+            stopped = s.rig.waitForStop(60000);
+            state.counters["stopMs"] = double(clock.elapsed());
+            s.rig.session->showDebuggeeRunning();
+            status = s.rig.finishRequest(std::move(request), 60000);
+        }
+        s.rig.session->detachDebugger();
+        s.rig.stopServer();
+        state.counters["ms"] = double(clock.elapsed());
+        state.PauseTiming();
+        if (!stopped || status != 200)
+            state.SkipWithError("the page did not stop at its breakpoint and answer 200");
+        s.rig.close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DebugStopContinueAndStop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LineMapOf5000LinePage(benchmark::State& state)
 {

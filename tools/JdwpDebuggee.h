@@ -1,7 +1,7 @@
 #pragma once
 
-// A JVM started with the JDWP agent on a free loopback port, suspended at start, for the
-// debugger's probe tool, tests and benchmarks. Killed when the object goes.
+// A JVM started with the JDWP agent on a free loopback port, suspended at start unless told
+// otherwise, for the debugger's probe tool, tests and benchmarks. Killed when the object goes.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -90,6 +90,28 @@ public:
         return true;
     }
 
+    // Whether the next start holds the JVM until a debugger has attached (the default), or
+    // lets it run from the start, as a program that is attached to later.
+    void setSuspendAtStart(bool suspend) { suspend_ = suspend; }
+
+    // A program that runs until its input ends a line, then prints "went on " with that
+    // line and waits for the next line, then prints "total" and ends: a debuggee that is
+    // still there when the debugger attaches. Its line 7 follows the first line read.
+    static QByteArray waitingProgram()
+    {
+        return "import java.io.*;\n"
+               "\n"
+               "public class Waiter {\n"
+               "    public static void main(String[] args) throws IOException {\n"
+               "        BufferedReader in = new BufferedReader(new InputStreamReader(System.in));\n"
+               "        String line = in.readLine();\n"
+               "        System.out.println(\"went on \" + line);\n"
+               "        in.readLine();\n"
+               "        System.out.println(\"total\");\n"
+               "    }\n"
+               "}\n";
+    }
+
     int port() const { return port_; }
     QProcess& process() { return process_; }
     // Everything the JVM wrote so far.
@@ -115,7 +137,8 @@ private:
         output_.clear();
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(jdkProgram(QStringLiteral("java")),
-                       QStringList{QStringLiteral("-agentlib:jdwp=transport=dt_socket,server=y,suspend=y,address=127.0.0.1:%1").arg(port_),
+                       QStringList{QStringLiteral("-agentlib:jdwp=transport=dt_socket,server=y,suspend=%1,address=127.0.0.1:%2")
+                                       .arg(suspend_ ? QStringLiteral("y") : QStringLiteral("n")).arg(port_),
                                    QStringLiteral("-Xss8m"), QStringLiteral("-cp"), classPath, mainClass} + args);
         while (!deadline.hasExpired()) {
             if (output_.contains("Listening for transport dt_socket"))
@@ -131,4 +154,5 @@ private:
     QProcess process_;
     QByteArray output_;
     int port_ = -1;
+    bool suspend_ = true;
 };

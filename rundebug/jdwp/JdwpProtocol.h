@@ -61,7 +61,7 @@ constexpr int Into = 0, Over = 1, Out = 2;
 }
 
 constexpr int StepSizeLine = 1;
-constexpr quint8 SuspendAll = 2;
+constexpr quint8 SuspendNone = 0, SuspendAll = 2;
 constexpr quint8 ModifierClassMatch = 5, ModifierLocationOnly = 7, ModifierStep = 10;
 constexpr int ModifierStatic = 0x8;
 

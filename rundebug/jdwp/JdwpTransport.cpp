@@ -119,6 +119,16 @@ bool JdwpTransport::waitForVmStart(int timeoutMs)
     return vmStartSeen_;
 }
 
+void JdwpTransport::releaseVmStart()
+{
+    if (vmStartHolds_) {
+        vmStartHolds_ = false;
+        vmResume();
+    } else if (!vmStartSeen_) {
+        releaseOnVmStart_ = true;
+    }
+}
+
 bool JdwpTransport::isConnected() const
 {
     return connected_ && socket_ && socket_->state() == QAbstractSocket::ConnectedState;
@@ -319,7 +329,7 @@ bool JdwpTransport::deliverEvents()
 void JdwpTransport::parseEventPacket(const JdwpPacket& packet)
 {
     ByteStreamReader r(packet.data, sizes_);
-    r.readByte(); // suspend policy
+    const quint8 suspendPolicy = r.readByte();
     const qint32 count = r.readInt();
     for (qint32 i = 0; i < count && !r.failed(); ++i) {
         const quint8 kind = r.readByte();
@@ -362,6 +372,15 @@ void JdwpTransport::parseEventPacket(const JdwpPacket& packet)
         case EventKind::VmStart:
             r.readObjectId();
             vmStartSeen_ = !r.failed();
+            if (vmStartSeen_ && suspendPolicy != SuspendNone) {
+                vmStartHolds_ = true;
+                if (releaseOnVmStart_) {
+                    releaseOnVmStart_ = false;
+                    // A command's wait may be reading this packet: the Resume goes from the
+                    // event loop.
+                    QMetaObject::invokeMethod(this, [this] { releaseVmStart(); }, Qt::QueuedConnection);
+                }
+            }
             break;
         case EventKind::ThreadStart:
         case EventKind::ThreadDeath:

@@ -74,6 +74,10 @@ public:
     // then stays suspended for good. Whoever launched it waits for the event first.
     bool vmStartSeen() const { return vmStartSeen_; }
     bool waitForVmStart(int timeoutMs);
+    // For an attach to a JVM that may or may not have been launched suspended: lifts the
+    // suspension of its VM_START with a Resume, at once when that event came, else as soon
+    // as it comes. An agent started without suspending never sends it, so nothing waits.
+    void releaseVmStart();
 
     // The thread of the last step or breakpoint event; step requests are made for it.
     quint64 currentThread() const { return currentThread_; }
@@ -169,6 +173,10 @@ private:
     bool delivering_ = false;
     bool deliveryPosted_ = false;
     bool vmStartSeen_ = false;
+    // A VM_START that suspended the debuggee and that nobody resumed for yet.
+    bool vmStartHolds_ = false;
+    // releaseVmStart came before the VM_START: resume when it comes.
+    bool releaseOnVmStart_ = false;
     int discardedReplies_ = 0;
 };
 

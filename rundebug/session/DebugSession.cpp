@@ -136,20 +136,22 @@ void DebugSession::requestBreakpointsAndResume()
 {
     if (!vm_)
         return;
-    // A JVM launched suspended takes a Resume only after its start event. The web server
-    // runs already when the debugger attaches (its agent was started without suspending):
-    // such an agent sends no start event, and its breakpoints must be in place at once.
+    // A JVM launched suspended holds itself at its start event: its breakpoints go in before
+    // that hold is lifted. The web server runs already when the debugger attaches (its agent
+    // was started without suspending): such an agent sends no start event, and its
+    // breakpoints are set while the debugger holds it.
     const bool web = project_.getProjectType() == 2;
-    if (!web)
-        vm_->transport().waitForVmStart(vm_->replyTimeout());
     if (web) {
         vm_->transport().vmSuspend();
         roles_.breakpoints->setRemoteBreakpoints();
+        if (vm_)
+            vm_->transport().vmResume();
     } else {
+        vm_->transport().waitForVmStart(vm_->replyTimeout());
         roles_.breakpoints->requestAllBreakpoints();
     }
     if (vm_)
-        vm_->transport().vmResume();
+        vm_->transport().releaseVmStart();
 }
 
 bool DebugSession::startRemoteDebug(AdmRemoteDebugProfile& profile)
@@ -159,9 +161,9 @@ bool DebugSession::startRemoteDebug(AdmRemoteDebugProfile& profile)
         return false;
     }
     setState(RemoteRunning);
-    // The agent reports its start on every attach; a command sent before that may be lost
-    // when the debuggee was launched suspended.
-    vm_->transport().waitForVmStart(vm_->replyTimeout());
+    // The breakpoints go in while the debugger holds the debuggee; one launched suspended
+    // also holds itself at its start event, which an agent started without suspending never
+    // sends: that hold is lifted once the event is there, nothing waits for it.
     vm_->transport().vmSuspend();
     auto* webProject = dynamic_cast<AdmJspProject*>(&project_);
     const bool web = webProject != nullptr;
@@ -186,7 +188,10 @@ bool DebugSession::startRemoteDebug(AdmRemoteDebugProfile& profile)
         }
     }
     roles_.breakpoints->setRemoteBreakpoints();
+    if (!vm_)
+        return false;
     vm_->transport().vmResume();
+    vm_->transport().releaseVmStart();
     if (web)
         roles_.shell->openUrl(profile.startupPath);
     roles_.shell->clearRunOutput();

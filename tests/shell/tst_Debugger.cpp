@@ -638,9 +638,14 @@ TEST_F(DebuggerTest, TheDebugAndRemoteDebugDropDownsStartSessionsWithTheChosenPr
     // A remote-debug profile attaches to a JVM that listens already; Disconnect leaves it running.
     breakpoints()->removeAllBreakpoints();
     QTemporaryDir classes;
-    ASSERT_TRUE(JdwpDebuggee::compile({mainJava(), work.path() + "/Dbg/src/Later.java"}, classes.path()));
+    const QString waiter = classes.path() + QStringLiteral("/Waiter.java");
+    QFile source(waiter);
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write(JdwpDebuggee::waitingProgram());
+    source.close();
+    ASSERT_TRUE(JdwpDebuggee::compile({waiter}, classes.path()));
     JdwpDebuggee debuggee;
-    ASSERT_TRUE(debuggee.start(classes.path(), QStringLiteral("Main")));
+    ASSERT_TRUE(debuggee.start(classes.path(), QStringLiteral("Waiter")));
     auto remote = std::make_unique<AdmRemoteDebugProfile>();
     remote->setName(QStringLiteral("There"));
     remote->host = QStringLiteral("127.0.0.1");
@@ -657,6 +662,7 @@ TEST_F(DebuggerTest, TheDebugAndRemoteDebugDropDownsStartSessionsWithTheChosenPr
     ASSERT_TRUE(frame->routeCommand(16156));
     EXPECT_EQ(p->debugState, 0);
     EXPECT_EQ(frame->statusPaneText(16202), QStringLiteral("Connected to: -"));
+    debuggee.process().write("line\nline\n");
     ASSERT_TRUE(debuggee.process().waitForFinished(20000));
-    EXPECT_TRUE(debuggee.output().contains("total ")) << debuggee.output().toStdString();
+    EXPECT_TRUE(debuggee.output().contains("total")) << debuggee.output().toStdString();
 }

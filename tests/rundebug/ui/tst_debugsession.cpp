@@ -256,37 +256,64 @@ TEST(DebugSession, RunToCursorTwiceClearsTheFirstTemporaryBreakpoint)
     ASSERT_TRUE(h.waitForEnd());
 }
 
-TEST(DebugSession, RemoteSessionSuspendsResumesAndDisconnects)
+// A remote-debug profile attaches to a program that listens already, launched suspended or
+// running: either way the program goes on at once with its breakpoints in place. A
+// suspension gets no event; Disconnect leaves the program running to its end.
+TEST(DebugSession, RemoteSessionRunsTheProgramSuspendsResumesAndDisconnects)
 {
-    SessionHarness h;
-    ASSERT_TRUE(h.compiled);
-    ASSERT_TRUE(h.debuggee.start(h.classes, QStringLiteral("Main")));
-    AdmRemoteDebugProfile profile;
-    profile.host = QStringLiteral("127.0.0.1");
-    profile.port = h.debuggee.port();
-    DebugSession& s = *h.rig->session;
-    ASSERT_TRUE(s.startRemoteDebug(profile));
-    const QString connected = QStringLiteral("Connected to: 127.0.0.1:%1").arg(profile.port);
-    EXPECT_EQ(h.project->debugState, 4);
-    EXPECT_EQ(h.shell.status, connected);
-    EXPECT_EQ(h.shell.layout, 1);
+    for (const bool launchedSuspended : {true, false}) {
+        SCOPED_TRACE(launchedSuspended ? "launched suspended" : "running");
+        SessionHarness h;
+        ASSERT_TRUE(h.compiled);
+        const QString waiter = h.file(QStringLiteral("Waiter.java"));
+        QFile source(waiter);
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write(JdwpDebuggee::waitingProgram());
+        source.close();
+        ASSERT_TRUE(JdwpDebuggee::compile({waiter}, h.classes));
+        for (const auto& folder : h.project->sourceFolders())
+            folder->scanDirectory();
+        h.debuggee.setSuspendAtStart(launchedSuspended);
+        ASSERT_TRUE(h.debuggee.start(h.classes, QStringLiteral("Waiter")));
+        ASSERT_EQ(h.panes->breakpoints()->insertBreakpoint(waiter, 7), 7);
+        AdmRemoteDebugProfile profile;
+        profile.host = QStringLiteral("127.0.0.1");
+        profile.port = h.debuggee.port();
+        DebugSession& s = *h.rig->session;
+        ASSERT_TRUE(s.startRemoteDebug(profile));
+        const QString connected = QStringLiteral("Connected to: 127.0.0.1:%1").arg(profile.port);
+        EXPECT_EQ(h.project->debugState, 4);
+        EXPECT_EQ(h.shell.status, connected);
+        EXPECT_EQ(h.shell.layout, 1);
 
-    // A suspension gets no event: the status changes, the panes stay empty.
-    ASSERT_TRUE(s.suspendDebuggee());
-    EXPECT_EQ(h.project->debugState, 3);
-    EXPECT_EQ(h.shell.status, connected + QStringLiteral(" (Suspended)"));
-    EXPECT_EQ(h.panes->callStack()->rowCount(), 0);
-    ASSERT_TRUE(s.showDebuggeeRunning());
-    EXPECT_EQ(h.project->debugState, 4);
-    EXPECT_EQ(h.shell.status, connected);
+        // The program runs: the line it reads takes it to the breakpoint.
+        h.debuggee.process().write("first\n");
+        ASSERT_TRUE(JdwpDebuggee::pumpUntil([&] { return h.project->debugState == 3; }, 20000))
+            << h.project->debugState << " " << h.debuggee.output().toStdString();
+        EXPECT_EQ(h.panes->callStack()->rowText(0), QStringLiteral("Waiter.java: main(java.lang.String[] args) Line 7"));
+        ASSERT_TRUE(s.showDebuggeeRunning());
+        ASSERT_TRUE(JdwpDebuggee::pumpUntil([&] { return h.debuggee.output().contains("went on first"); }, 20000))
+            << h.debuggee.output().toStdString();
+        EXPECT_EQ(h.project->debugState, 4);
 
-    // Disconnect leaves the program running to its end.
-    ASSERT_TRUE(s.detachDebugger());
-    EXPECT_EQ(h.project->debugState, 0);
-    EXPECT_EQ(h.shell.status, QStringLiteral("Connected to: -"));
-    EXPECT_EQ(h.shell.layout, 0);
-    ASSERT_TRUE(h.debuggee.process().waitForFinished(20000));
-    EXPECT_TRUE(h.debuggee.output().contains("total ")) << h.debuggee.output().toStdString();
+        // A suspension gets no event: the status changes, the panes stay empty.
+        ASSERT_TRUE(s.suspendDebuggee());
+        EXPECT_EQ(h.project->debugState, 3);
+        EXPECT_EQ(h.shell.status, connected + QStringLiteral(" (Suspended)"));
+        EXPECT_EQ(h.panes->callStack()->rowCount(), 0);
+        ASSERT_TRUE(s.showDebuggeeRunning());
+        EXPECT_EQ(h.project->debugState, 4);
+        EXPECT_EQ(h.shell.status, connected);
+
+        // Disconnect leaves the program running to its end.
+        ASSERT_TRUE(s.detachDebugger());
+        EXPECT_EQ(h.project->debugState, 0);
+        EXPECT_EQ(h.shell.status, QStringLiteral("Connected to: -"));
+        EXPECT_EQ(h.shell.layout, 0);
+        h.debuggee.process().write("second\n");
+        ASSERT_TRUE(h.debuggee.process().waitForFinished(20000));
+        EXPECT_TRUE(h.debuggee.output().contains("total")) << h.debuggee.output().toStdString();
+    }
 }
 
 TEST(DebugSession, ValuePopupsCascadeAndCloseOnceTheCursorLeaves)

@@ -251,8 +251,12 @@ TEST_F(WebRunWindow, DebugStopsOnThePageLineAndViewAsDynamicPageOpensOnePage)
                      "<p><%= name %> <%= count %></p>\n"
                      "</body>\n"
                      "</html>\n");
+    // The other page is compiled first when it is requested, long after Debug set the
+    // breakpoints: its scriptlet line 2 stops that first request.
     const QString other = web->getWebRoot() + QStringLiteral("/hello page.jsp");
-    writeFile(other, "<p>hello</p>\n");
+    writeFile(other, "<p>hello</p>\n"
+                     "<% String who = \"page\"; %>\n"
+                     "<p><%= who %></p>\n");
     // The web folder's node learns of the new page from the folder watcher.
     PanProjectManager* manager = frame->projectManager();
     ProjectTreeItem* webItem = manager->itemOf(web->webFolder());
@@ -262,6 +266,7 @@ TEST_F(WebRunWindow, DebugStopsOnThePageLineAndViewAsDynamicPageOpensOnePage)
 
     PanBreakpoint* breakpoints = frame->debugger()->panes().breakpoints();
     ASSERT_EQ(breakpoints->insertBreakpoint(index, 5), 5);
+    ASSERT_EQ(breakpoints->insertBreakpoint(other, 2), 2);
     ASSERT_TRUE(frame->queryCommand(16108).enabled);
     ASSERT_TRUE(frame->routeCommand(16108)); // Debug > Execute
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 90000)) << serverText().toStdString() << askedTexts().toStdString();
@@ -305,7 +310,12 @@ TEST_F(WebRunWindow, DebugStopsOnThePageLineAndViewAsDynamicPageOpensOnePage)
     EXPECT_EQ(web->lastOpenedUrl(), address);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QUrl(opened.first()), QUrl(address)) << opened.first().toStdString();
-    EXPECT_EQ(HttpWebServerProbe::fetch(address, 30000), 200);
+    // The page's first request stops at its breakpoint; Resume lets it answer.
+    auto otherRequest = std::make_unique<PageRequest>(address);
+    ASSERT_NE(waitForStopIn(other, 1), nullptr);
+    ASSERT_TRUE(frame->routeCommand(16145));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherRequest->done(); }, 60000));
+    EXPECT_EQ(otherRequest->status(), 200);
 }
 
 // The road of a user who ran the application and then wants to debug it: the project's class
