@@ -78,6 +78,10 @@ bool changesSources(AdmProject& project, ProjectDirectoryChanges::Action action,
 
 void ProjectDirectoryChanges::apply(Action action, const QString& path, const QString& newPath)
 {
+    if (action == NameChanged)
+        m_pane.host().pathRenamed(path, newPath);
+    else if (action == Removed)
+        m_pane.host().pathRemoved(path);
     AdmWorkspace* workspace = m_pane.host().workspace();
     if (!workspace)
         return;

@@ -389,6 +389,7 @@ void ProjectFileOperations::OnEndLabelEdit(ProjectTreeItem* item, const QString&
         m_pane.tree()->editLabel(item);
         return;
     }
+    m_pane.host().pathRenamed(oldPath, target);
     m_pane.tree()->clearSelection();
     if (ProjectTreeItem* own = m_pane.itemOf(node)) {
         // Keep the item at the node's new sorted place.

@@ -42,6 +42,10 @@ public:
     // Opens a path as a document.
     virtual void openDocument(const QString& path) { (void)path; }
     virtual bool hasOpenDocument(const QString& path) const { (void)path; return false; }
+    // A file or folder took a new name, or went from the disk: the program's lists of paths
+    // (the recent files) follow.
+    virtual void pathRenamed(const QString& oldPath, const QString& newPath) { (void)oldPath; (void)newPath; }
+    virtual void pathRemoved(const QString& path) { (void)path; }
     // Shows a file as a static page in the browser view; disabled without one.
     virtual bool canViewInBrowser() const { return false; }
     virtual void viewFileInBrowser(const QString& path) { (void)path; }

@@ -202,9 +202,12 @@ void CMainFrame::OnRenameFile()
     const QString newPath = RenameFileCommand(d->path());
     if (newPath.isEmpty())
         return;
+    const QString oldPath = d->path();
     d->takePath(newPath);
-    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+    if (CTarnGuiApp* app = CTarnGuiApp::instance()) {
+        app->RenameRecentFileEntries(oldPath, newPath);
         app->addRecentFile(newPath);
+    }
     OnUpdateFrameTitle();
 }
 
@@ -213,9 +216,12 @@ void CMainFrame::OnDeleteFile()
     CGenericEditorDoc* d = editorDocument(activeDocument());
     if (!d || !DeleteFilesCommand(d->path()))
         return;
+    const QString path = d->path();
     d->SetSaveState(0);
     if (auto* frame = qobject_cast<CChildFrame*>(d->parent()))
         frame->closeWithoutPrompt();
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->RemoveRecentFileEntries(path);
 }
 
 void CMainFrame::OnOpenContainingFolder()

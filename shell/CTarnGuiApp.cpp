@@ -56,6 +56,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 
 namespace {
 
@@ -416,6 +417,48 @@ void CTarnGuiApp::RemoveRecentFileEntry(const QString& path)
             m_recentFiles.removeAt(i);
             return;
         }
+}
+
+namespace {
+
+// The part of a path below a file or folder path: "" for the path itself, "/B.java" for a
+// file in the folder; null when the path is neither.
+QString partBelow(const QString& path, const QString& top)
+{
+    const QString cleanPath = QDir::cleanPath(path);
+    const QString cleanTop = QDir::cleanPath(top);
+    if (cleanPath == cleanTop)
+        return QStringLiteral("");
+    if (cleanPath.startsWith(cleanTop + QLatin1Char('/')))
+        return cleanPath.mid(cleanTop.size());
+    return QString();
+}
+
+} // namespace
+
+void CTarnGuiApp::RenameRecentFileEntries(const QString& oldPath, const QString& newPath)
+{
+    if (oldPath.isEmpty() || newPath.isEmpty())
+        return;
+    QStringList renamed;
+    for (const QString& entry : std::as_const(m_recentFiles)) {
+        const qsizetype cut = entry.indexOf(QLatin1Char(';'));
+        const QString path = cut < 0 ? entry : entry.left(cut);
+        const QString below = partBelow(path, oldPath);
+        const QString now = below.isNull() ? entry : QDir::cleanPath(newPath) + below + (cut < 0 ? QString() : entry.mid(cut));
+        // One entry per file: a file renamed over another one's name keeps the first place.
+        const QString file = now.section(QLatin1Char(';'), 0, 0);
+        if (std::none_of(renamed.cbegin(), renamed.cend(), [&](const QString& e) { return pathsEqual(e.section(QLatin1Char(';'), 0, 0), file); }))
+            renamed << now;
+    }
+    m_recentFiles = renamed;
+}
+
+void CTarnGuiApp::RemoveRecentFileEntries(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return; // still there: a copy renamed over it, or a name that came back
+    m_recentFiles.removeIf([&](const QString& entry) { return !partBelow(entry.section(QLatin1Char(';'), 0, 0), path).isNull(); });
 }
 
 void CTarnGuiApp::OnOpenRecentWorkspace(int commandId)

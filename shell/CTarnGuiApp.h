@@ -104,6 +104,13 @@ public:
     // The recent-files entry of an opened file: its path, ";" and its project's path.
     QString recentFileEntry(const QString& path) const;
     void RemoveRecentFileEntry(const QString& path);
+    // A file or folder took a new name (a rename in the project tree, a refactoring's): the
+    // recent-files entries of it and of the files below it name the new path, each keeping
+    // its project part.
+    void RenameRecentFileEntries(const QString& oldPath, const QString& newPath);
+    // A file or folder is gone from the disk: its entries and those of the files below it
+    // leave the recent-files list.
+    void RemoveRecentFileEntries(const QString& path);
     void OnOpenRecentWorkspace(int commandId);
 
 

@@ -116,6 +116,18 @@ bool FrameProjectManagerHost::hasOpenDocument(const QString& path) const
     return m_frame.FindOpenDocument(path) != nullptr;
 }
 
+void FrameProjectManagerHost::pathRenamed(const QString& oldPath, const QString& newPath)
+{
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->RenameRecentFileEntries(oldPath, newPath);
+}
+
+void FrameProjectManagerHost::pathRemoved(const QString& path)
+{
+    if (CTarnGuiApp* app = CTarnGuiApp::instance())
+        app->RemoveRecentFileEntries(path);
+}
+
 AdmProcessLauncher* FrameProjectManagerHost::launcher() const
 {
     return m_frame.processLauncher();

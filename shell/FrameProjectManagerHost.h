@@ -24,6 +24,8 @@ public:
     void closeDocument(const QString& path) override;
     void openDocument(const QString& path) override;
     bool hasOpenDocument(const QString& path) const override;
+    void pathRenamed(const QString& oldPath, const QString& newPath) override;
+    void pathRemoved(const QString& path) override;
     bool canViewInBrowser() const override { return true; }
     void viewFileInBrowser(const QString& path) override;
     AdmProcessLauncher* launcher() const override;

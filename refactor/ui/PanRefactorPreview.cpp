@@ -16,6 +16,7 @@
 #include "resources/ResourceIds.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
@@ -23,6 +24,7 @@
 #include <QSplitter>
 #include <QThread>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,7 +49,7 @@ PanRefactorPreview::PanRefactorPreview(OpenDocuments& docs, RefactorPrompts& ask
     : QWidget(parent), prompts(ask), documents(docs), undoRecords(docs, ask, backupRoot)
 {
     setObjectName(QStringLiteral("PanRefactorPreview"));
-    auto* toolbar = new QToolBar(this);
+    toolbar = new QToolBar(this);
     toolbar->setObjectName(QString::number(ToolbarIds::RefactorPreview));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     applyAction = toolbar->addAction(QIcon::fromTheme(QStringLiteral("dialog-ok-apply")), QStringLiteral("Apply"));
@@ -66,6 +68,12 @@ PanRefactorPreview::PanRefactorPreview(OpenDocuments& docs, RefactorPrompts& ask
     zoom->setValue(DefaultSliderPosition);
     zoom->setFixedWidth(100);
     toolbar->addWidget(zoom);
+    // Apply and Cancel show icon and caption; the restore button its icon, its caption and
+    // tool tip saying what it does.
+    if (auto* restore = qobject_cast<QToolButton*>(toolbar->widgetForAction(restoreZoomAction)))
+        restore->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    keepTheToolbarWhole();
+    toolbar->installEventFilter(this);
     connect(applyAction, &QAction::triggered, this, [this] { OnCmdMsg(ID_APPLY); });
     connect(cancelAction, &QAction::triggered, this, [this] { OnCmdMsg(ID_CANCEL); });
     connect(restoreZoomAction, &QAction::triggered, this, [this] { OnCmdMsg(ID_RESTORE_ZOOM); });
@@ -75,6 +83,9 @@ PanRefactorPreview::PanRefactorPreview(OpenDocuments& docs, RefactorPrompts& ask
     noPreviewLabel = new QLabel(NoPreviewText, this);
     noPreviewLabel->setObjectName(QString::number(ID_NO_PREVIEW));
     noPreviewLabel->setAlignment(Qt::AlignCenter);
+    // Beside a change list that takes the room its paths need, the text goes on two lines
+    // rather than being cut or keeping the list narrow.
+    noPreviewLabel->setWordWrap(true);
     noPreviewLabel->setFrameShape(QFrame::Box);
     QFont bold = noPreviewLabel->font();
     bold.setPixelSize(14);
@@ -119,6 +130,29 @@ PanRefactorPreview::PanRefactorPreview(OpenDocuments& docs, RefactorPrompts& ask
             openInEditor(file->path, change ? change->startLine : 0, change ? change->startColumn : 0);
     });
     updateActions();
+}
+
+void PanRefactorPreview::keepTheToolbarWhole()
+{
+    // A toolbar short of room cuts its buttons' captions and hides the slider behind its
+    // extension button: the pane keeps the room they need.
+    toolbar->setMinimumWidth(toolbar->sizeHint().width());
+}
+
+bool PanRefactorPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    // The toolbar lays its buttons out anew (a new font, a button's new text): their room
+    // is measured then.
+    if (watched == toolbar && event->type() == QEvent::LayoutRequest)
+        keepTheToolbarWhole();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PanRefactorPreview::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (toolbar && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        keepTheToolbarWhole();
 }
 
 PanRefactorPreview::~PanRefactorPreview()

@@ -18,6 +18,7 @@ class QAction;
 class QLabel;
 class QSlider;
 class QSplitter;
+class QToolBar;
 class RefactorOperation;
 class RefactorPrompts;
 class TextChange;
@@ -79,6 +80,10 @@ public:
     CScintillaCtrl* previewEditor() override;
     std::vector<OverviewPreviewMark>& previewMarks() override { return marks; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 signals:
     // The pane wants its docking pane shown.
     void showRequested();
@@ -91,6 +96,7 @@ private:
     void showText(bool shown);
     // Widens the change tree to the width of its rows (three fifths of the pane at most).
     void giveTheTreeItsWidth();
+    void keepTheToolbarWhole();
     void markChanges(FileChange& file);
     void selectChange(TextChange* change);
 
@@ -110,6 +116,7 @@ private:
     COverviewRuler* ruler;
     VemtoView* text;
     QSlider* zoom;
+    QToolBar* toolbar = nullptr;
     QAction* applyAction;
     QAction* cancelAction;
     QAction* restoreZoomAction;

@@ -72,6 +72,7 @@
 #include <QTextEdit>
 #include <QTextDocument>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QStyleOptionViewItem>
 
@@ -386,6 +387,31 @@ TEST_F(DialogFitTest, TheRefactoringPreviewGetsRoomToReadIn)
     EXPECT_TRUE(dock->isVisible());
     const int lineHeight = preview->fontMetrics().height();
     EXPECT_GE(dock->height(), 15 * lineHeight) << "the preview pane is " << dock->height() << " pixels tall";
+}
+
+// The refactoring preview reads whole in the program's first window at a scale of 1 and in
+// a 1,600-pixel screen's at a scale of 1.5 (1,066 pixels for the program, its font as at a
+// scale of 1): no caption cut ("Restore def... zoom level"), no control of its toolbar put
+// behind the toolbar's extension button.
+TEST_F(DialogFitTest, TheRefactoringPreviewShowsItsTextsWhole)
+{
+    auto* preview = frame->findChild<PanRefactorPreview*>();
+    ASSERT_NE(preview, nullptr);
+    for (const QSize window : {QSize(1000, 800), QSize(1066, 666)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(window.width()).arg(window.height()).toStdString());
+        frame->resize(window);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        emit preview->showRequested();
+        QApplication::processEvents();
+        ASSERT_TRUE(preview->isVisible());
+        QStringList found = misfits(preview);
+        for (QToolBar* bar : preview->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (QWidget* control = bar->widgetForAction(action); control && !control->isVisible())
+                    found << QStringLiteral("\"%1\" is behind the extension button").arg(control->toolTip());
+        EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+    }
 }
 
 // Every dialog of the program that opens on its own, at the default font and at one half

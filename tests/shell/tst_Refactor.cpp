@@ -27,6 +27,12 @@
 #include "shell/DlgBGParsingProgress.h"
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/ShellIds.h"
+#include "shell/StartPage.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeItem.h"
+#include "project/AdmSource.h"
+#include "foundation/PathUtils.h"
 #include "refactor/RefactorCommandIds.h"
 
 #include <QApplication>
@@ -36,6 +42,8 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
 #include <QPushButton>
 #include <QSplitter>
 #include <QThread>
@@ -300,6 +308,136 @@ TEST_F(RefactorFrameTest, RenamingAClassRenamesItsFileNodeForTheBuildAndUndoBrin
     }
     EXPECT_EQ(original, listed());
     EXPECT_EQ(before, compileAndRun());
+}
+
+namespace {
+
+// The file names the start page links as recent files, as the page is generated now.
+QStringList startPageRecentNames(CTarnGuiApp& app, const QString& folder)
+{
+    const QString templates = QStringLiteral(QUENDRAIL_SOURCE_DIR "/StartPage/startTemplate.htm");
+    const QString own = app.programFolder() + QStringLiteral("/StartPage/startTemplate.htm");
+    QDir().mkpath(QFileInfo(own).absolutePath());
+    QFile::copy(templates, own);
+    const QString page = folder + QStringLiteral("/start.htm");
+    if (!generateStartPage(app, page))
+        return {QStringLiteral("no page")};
+    QStringList names;
+    const QRegularExpression link(QStringLiteral("quendrailp://OpenFile\\|([^\"]+)\""));
+    for (auto it = link.globalMatch(QString::fromUtf8(readFile(page))); it.hasNext();)
+        names << QFileInfo(it.next().captured(1)).fileName();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// A class renamed by the refactoring renames its file: the start page lists the file under its
+// new name, the project part of its entry kept, and not under a name gone after the undo.
+TEST_F(RefactorFrameTest, TheStartPageListsARenamedClassFileUnderItsNewName)
+{
+    CJavaEditorView* circle = openJava(QStringLiteral("app/Circle.java"));
+    ASSERT_TRUE(circle);
+    ASSERT_TRUE(openJava(QStringLiteral("app/Shape.java")));
+    const QString pages = work.filePath(QStringLiteral("pages"));
+    ASSERT_EQ((QStringList{QStringLiteral("Circle.java"), QStringLiteral("Shape.java")}), startPageRecentNames(app, pages))
+        << app.recentFiles().join(QLatin1Char('|')).toStdString();
+    const QString circleEntry = app.recentFiles().filter(QStringLiteral("Circle.java")).value(0);
+    ASSERT_TRUE(circleEntry.contains(QLatin1Char(';')));
+
+    frame->activateDocument(frame->FindOpenDocument(source(QStringLiteral("app/Circle.java"))));
+    circle->SendMessage(QsciScintillaBase::SCI_GOTOPOS, circle->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 2, 14));
+    ASSERT_TRUE(waitForSymbol(circle));
+    ASSERT_TRUE(renameTo(QStringLiteral("Round")));
+    ASSERT_TRUE(frame->refactorPreview()->operation());
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+    ASSERT_TRUE(QFileInfo::exists(source(QStringLiteral("app/Round.java"))));
+    EXPECT_EQ((QStringList{QStringLiteral("Round.java"), QStringLiteral("Shape.java")}), startPageRecentNames(app, pages));
+    EXPECT_TRUE(app.recentFiles().contains(source(QStringLiteral("app/Round.java")) + circleEntry.mid(circleEntry.indexOf(QLatin1Char(';')))))
+        << app.recentFiles().join(QLatin1Char('|')).toStdString();
+    // The disk's events of the rename change nothing.
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    EXPECT_EQ((QStringList{QStringLiteral("Round.java"), QStringLiteral("Shape.java")}), startPageRecentNames(app, pages));
+
+    // The undo takes Round.java away again (closing its editor): the page no longer names it.
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_UNDO));
+    ASSERT_TRUE(QFileInfo::exists(source(QStringLiteral("app/Circle.java"))));
+    EXPECT_FALSE(startPageRecentNames(app, pages).contains(QStringLiteral("Round.java")));
+}
+
+// A file renamed in the project tree is listed under its new name; one deleted there is no
+// longer listed; a folder renamed there takes the files listed below it along.
+TEST_F(RefactorFrameTest, TheStartPageFollowsRenamesAndDeletionsInTheProjectTree)
+{
+    for (const char* name : {"app/Blank.java", "app/Main.java"})
+        ASSERT_TRUE(openJava(QString::fromLatin1(name)));
+    const QString pages = work.filePath(QStringLiteral("pages"));
+    ASSERT_EQ((QStringList{QStringLiteral("Blank.java"), QStringLiteral("Main.java")}), startPageRecentNames(app, pages));
+    AdmProject* project = frame->workspace()->projects().front().get();
+    PanProjectManager* pane = frame->projectManager();
+    frame->show();
+    const auto itemOf = [&](const QString& path) -> ProjectTreeItem* {
+        AdmCustomFile* node = project->findSourceFile(path);
+        if (!node)
+            node = dynamic_cast<AdmCustomFile*>(project->sourceFolders().front()->findByPath(path));
+        if (!node)
+            return nullptr;
+        std::vector<AdmBase*> chain;
+        for (AdmBase* b = node->getParent(); b;) {
+            chain.push_back(b);
+            auto* f = dynamic_cast<AdmCustomFile*>(b);
+            b = f ? f->getParent() : nullptr;
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            if (ProjectTreeItem* up = pane->itemOf(*it))
+                up->setExpanded(true);
+        return pane->itemOf(node);
+    };
+    const auto select = [&](ProjectTreeItem* item) {
+        pane->tree()->setFocus();
+        pane->tree()->clearSelection();
+        pane->tree()->setCurrentItem(item);
+        item->setSelected(true);
+    };
+    // Rename: the tree's command, the new name typed into the item.
+    const auto rename = [&](const QString& path, const QString& name) {
+        ProjectTreeItem* item = itemOf(path);
+        if (!item)
+            return false;
+        select(item);
+        pane->OnCmdMsg(16101);
+        QLineEdit* line = nullptr;
+        for (QLineEdit* l : pane->tree()->findChildren<QLineEdit*>())
+            if (l->isVisible())
+                line = l;
+        if (!line) {
+            ADD_FAILURE() << "no label editor for " << path.toStdString();
+            return false;
+        }
+        line->setText(name);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QFileInfo::exists(GetFolderOfPath(path) + QLatin1Char('/') + name);
+    };
+    ASSERT_TRUE(rename(source(QStringLiteral("app/Blank.java")), QStringLiteral("Empty.java")));
+    EXPECT_EQ((QStringList{QStringLiteral("Empty.java"), QStringLiteral("Main.java")}), startPageRecentNames(app, pages));
+
+    ASSERT_TRUE(rename(source(QStringLiteral("app")), QStringLiteral("core")));
+    const QStringList recent = app.recentFiles();
+    EXPECT_TRUE(recent.filter(source(QStringLiteral("core/Main.java"))).size() == 1 && recent.filter(source(QStringLiteral("app/"))).isEmpty())
+        << recent.join(QLatin1Char('|')).toStdString();
+
+    ProjectTreeItem* main = itemOf(source(QStringLiteral("core/Main.java")));
+    ASSERT_TRUE(main);
+    select(main);
+    prompts.answers = {PromptService::IDYES};
+    QTest::keyClick(pane->tree(), Qt::Key_Delete);
+    ASSERT_FALSE(QFileInfo::exists(source(QStringLiteral("core/Main.java"))));
+    EXPECT_EQ((QStringList{QStringLiteral("Empty.java")}), startPageRecentNames(app, pages));
 }
 
 namespace {
