@@ -8,6 +8,8 @@
 
 #include "JavaTreeParser.hpp"
 #include "codemodel/ClassEntry.h"
+#include "codemodel/FieldInfo.h"
+#include "codemodel/MethodInfo.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SymbolsLockState.h"
 #include "foundation/KillThreadException.h"
@@ -24,6 +26,7 @@
 #include <antlr/ANTLRException.hpp>
 #include <antlr/CommonToken.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 std::atomic<uint32_t> SourceFileInfo::parseSequenceCounter{0};
@@ -201,8 +204,22 @@ SourceFileInfo::DeclaredClasses SourceFileInfo::declaredClasses() const
 {
     DeclaredClasses declared;
     declared.package = package.get();
-    for (const auto& entry : classes)
+    for (const auto& entry : classes) {
         declared.names.push_back(entry.first.name);
+        const auto* cls = dynamic_cast<const ClassInfo*>(entry.second.get());
+        if (!cls)
+            continue;
+        // A member renamed, added, removed or retyped changes what other files resolve.
+        const size_t first = declared.names.size();
+        for (const auto& field : cls->fields)
+            if (const auto* f = dynamic_cast<const FieldInfo*>(field.second.get()))
+                declared.names.push_back(QStringLiteral(" ") + f->name.toCString() + QLatin1Char(':') + f->type.toString().toCString());
+        for (const auto& method : cls->methods)
+            if (const auto* m = dynamic_cast<const MethodInfo*>(method.second.get()))
+                declared.names.push_back(QStringLiteral(" ") + m->getSignatureKey().toCString() + QLatin1Char(':')
+                                         + m->resultType.toString().toCString());
+        std::sort(declared.names.begin() + std::ptrdiff_t(first), declared.names.end());
+    }
     return declared;
 }
 

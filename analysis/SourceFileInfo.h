@@ -217,7 +217,8 @@ public:
     std::atomic<bool> checkInProgress{false};
 
 private:
-    // The package and the names of the classes the file declares, as a walk left them.
+    // The package and the names of the classes the file declares, with the names and types
+    // of their fields and methods, as a walk left them: what other files can see of it.
     struct DeclaredClasses
     {
         const PackageInfo* package = nullptr;

@@ -51,8 +51,15 @@ bool TreeNodeHandle::getEnd(int& line, int& column) const
 void TreeNodeHandle::setCodeUnit(CodeUnit* unit)
 {
     link.unit = unit;
-    if (TNode* t = getTNode())
-        t->setCodeUnit(unit ? &link : nullptr);
+    TNode* t = getTNode();
+    if (!t)
+        return;
+    // A node that a later parse took over unchanged is linked to that parse's unit through
+    // that parse's handle: a unit of the older model that goes leaves the link alone.
+    if (unit)
+        t->setCodeUnit(&link);
+    else if (t->getCodeUnit() == &link)
+        t->setCodeUnit(nullptr);
 }
 
 CodeUnit* TreeNodeHandle::codeUnitOf(TNode* node)

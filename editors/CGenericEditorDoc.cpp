@@ -971,8 +971,16 @@ bool CGenericEditorDoc::Reparse(bool directAccess)
         MessageLayer::sendCall(takeTogether);
 
     if (m_tokenStream) {
-        if (record.start < 0)
-            return true;
+        if (record.start < 0) {
+            // Nothing pending, yet the model has not read this text: a parse that took the
+            // pending change was stopped and its model dropped. The whole text is parsed again,
+            // unless a parse is still under way (its end makes the text read).
+            const SourceParseState& state = info->getParseState();
+            if (state.pendingParses() > 0 || state.lastParsedTextTick() >= tick)
+                return true;
+            record.start = 0;
+            record.length = ChangeRange::Whole;
+        }
         IncEdit edit;
         if (record.isWholeDocument())
             m_tokenStream->clear();
