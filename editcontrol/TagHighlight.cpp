@@ -86,7 +86,8 @@ void TagHighlight::paint(const Range& range, bool tagStyleOnly)
     m_control.SendMessage(Sci::SCI_INDICSETFLAGS, EditMsg::INDICATOR_TAG_FORE, IndicatorFlagValueFore);
     m_control.SendMessage(Sci::SCI_INDICSETSTYLE, EditMsg::INDICATOR_TAG_BACK, Sci::INDIC_FULLBOX);
     m_control.SendMessage(Sci::SCI_INDICSETFLAGS, EditMsg::INDICATOR_TAG_BACK, IndicatorFlagValueFore);
-    m_control.SendMessage(Sci::SCI_INDICSETALPHA, EditMsg::INDICATOR_TAG_BACK, 255);
+    // Straight to the component: the control's own messages reuse this message's number.
+    m_control.SendScintilla(Sci::SCI_INDICSETALPHA, EditMsg::INDICATOR_TAG_BACK, 255L);
     m_control.SendMessage(Sci::SCI_INDICSETOUTLINEALPHA, EditMsg::INDICATOR_TAG_BACK, 255);
     m_control.SendMessage(Sci::SCI_INDICSETUNDER, EditMsg::INDICATOR_TAG_BACK, 1);
     const char* text = reinterpret_cast<const char*>(m_control.SendMessage(Sci::SCI_GETCHARACTERPOINTER));
