@@ -29,28 +29,6 @@ bool spells(CScintillaCtrl& control, long p, const char* text)
     return true;
 }
 
-struct Range {
-    long start;
-    long end;
-};
-
-Range commentRange(CScintillaCtrl& control, bool pullBack)
-{
-    Range r{ send(control, Sci::SCI_GETSELECTIONSTART), send(control, Sci::SCI_GETSELECTIONEND) };
-    if (r.start == r.end) {
-        const long line = send(control, Sci::SCI_LINEFROMPOSITION, send(control, Sci::SCI_GETCURRENTPOS));
-        r.start = send(control, Sci::SCI_GETLINEINDENTPOSITION, line);
-        r.end = send(control, Sci::SCI_GETLINEENDPOSITION, line);
-    } else if (pullBack) {
-        // A selection ending at the start of a line after a two-character line end stops at
-        // the end of the line before.
-        const long line = send(control, Sci::SCI_LINEFROMPOSITION, r.end);
-        if (line > 0 && r.end - 2 == send(control, Sci::SCI_GETLINEENDPOSITION, line - 1))
-            r.end -= 2;
-    }
-    return r;
-}
-
 void removeRange(CScintillaCtrl& control, long from, long to)
 {
     send(control, Sci::SCI_SETSEL, from, to);
@@ -58,6 +36,40 @@ void removeRange(CScintillaCtrl& control, long from, long to)
 }
 
 } // namespace
+
+long SelectionEnd(CScintillaCtrl& control, long start, long end)
+{
+    const long line = send(control, Sci::SCI_LINEFROMPOSITION, end);
+    if (end > start && line > 0 && end == send(control, Sci::SCI_POSITIONFROMLINE, line)) {
+        const long previousEnd = send(control, Sci::SCI_GETLINEENDPOSITION, line - 1);
+        if (previousEnd > start)
+            return previousEnd;
+    }
+    return end;
+}
+
+Range CommentRange(CScintillaCtrl& control)
+{
+    Range r{ send(control, Sci::SCI_GETSELECTIONSTART), send(control, Sci::SCI_GETSELECTIONEND) };
+    if (r.start == r.end) {
+        const long line = send(control, Sci::SCI_LINEFROMPOSITION, send(control, Sci::SCI_GETCURRENTPOS));
+        r.start = send(control, Sci::SCI_GETLINEINDENTPOSITION, line);
+        r.end = send(control, Sci::SCI_GETLINEENDPOSITION, line);
+    } else {
+        r.end = SelectionEnd(control, r.start, r.end);
+    }
+    return r;
+}
+
+bool HoldsStyle(CScintillaCtrl& control, const Range& range, int style)
+{
+    if (style < 0)
+        return false;
+    for (long p = range.start; p < range.end; ++p)
+        if (send(control, Sci::SCI_GETSTYLEAT, p) == style)
+            return true;
+    return false;
+}
 
 long FindCommentDelimiter(CScintillaCtrl& control, long p, bool opening, bool markup, const char* openingText, const char* closingText)
 {
@@ -88,8 +100,9 @@ long FindCommentDelimiter(CScintillaCtrl& control, long p, bool opening, bool ma
 
 void Comment(CScintillaCtrl& control, const BlockCommentSyntax& syntax)
 {
-    const Range r = commentRange(control, true);
-    if (send(control, Sci::SCI_GETSTYLEAT, r.start) == syntax.commentStyle || send(control, Sci::SCI_GETSTYLEAT, r.end) == syntax.commentStyle)
+    const Range r = CommentRange(control);
+    // A comment inside would end the new one early: its closing delimiter ends both.
+    if (HoldsStyle(control, r, syntax.commentStyle) || send(control, Sci::SCI_GETSTYLEAT, r.end) == syntax.commentStyle)
         return;
     send(control, Sci::SCI_BEGINUNDOACTION);
     send(control, Sci::SCI_INSERTTEXT, r.end, reinterpret_cast<long>(syntax.closing));
@@ -102,7 +115,7 @@ void Comment(CScintillaCtrl& control, const BlockCommentSyntax& syntax)
 
 void Uncomment(CScintillaCtrl& control, const BlockCommentSyntax& syntax)
 {
-    const Range r = commentRange(control, syntax.pullBackUncomment);
+    const Range r = CommentRange(control);
     const long c = FindCommentDelimiter(control, r.start, true, syntax.markup, syntax.opening, syntax.closing);
     const long d = FindCommentDelimiter(control, r.end, false, syntax.markup, syntax.opening, syntax.closing);
     if (c < 0 || d < 0)

@@ -11,7 +11,7 @@ namespace {
 constexpr int CssKind = 6;
 constexpr int CssComment = 9;
 constexpr int LastCssStyle = 16;
-constexpr BlockCommentSyntax CssComments{ "/*", "*/", false, CssComment, false, true };
+constexpr BlockCommentSyntax CssComments{ "/*", "*/", false, CssComment, false };
 
 } // namespace
 

@@ -18,7 +18,7 @@ constexpr int GenericKind = 0;
 constexpr int HtmlKind = 2;
 constexpr int JavaScriptKind = 5;
 constexpr int EmbeddedScriptFamily = 7;
-constexpr BlockCommentSyntax HtmlComments{ "<!--", "-->", true, -1, true, false };
+constexpr BlockCommentSyntax HtmlComments{ "<!--", "-->", true, StyleComment, true };
 } // namespace
 
 CHtmlEditorView::CHtmlEditorView(CHtmlEditorDoc* document, QWidget* parent) : CMarkupEditorView(document, HtmlKind, false, parent) {}

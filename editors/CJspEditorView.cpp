@@ -30,7 +30,7 @@ constexpr int HtmlKind = 2;
 constexpr int JspKind = 4;
 constexpr int JavaScriptKind = 5;
 constexpr int EmbeddedScriptFamily = 7;
-constexpr BlockCommentSyntax JspComments{ "<%--", "--%>", true, -1, true, false };
+constexpr BlockCommentSyntax JspComments{ "<%--", "--%>", true, StyleJspComment, true };
 // Bits of FoldAllOfKinds' mask for the kinds this view folds.
 constexpr int FoldDefault = 2;
 constexpr int FoldComments = 4;

@@ -153,16 +153,23 @@ void CLikeIndenter::comment()
             send(Sci::SCI_INSERTTEXT, send(Sci::SCI_GETLINEINDENTPOSITION, line), reinterpret_cast<long>("//"));
         return;
     }
-    int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, e));
-    if (lastLine > 0 && e == send(Sci::SCI_POSITIONFROMLINE, lastLine) && e >= 2 && charAt(e - 2) == '\r' && charAt(e - 1) == '\n') {
-        --lastLine;
-        e -= 2;
-    }
-    if (m_isCommentAt(s) || m_isCommentAt(e))
-        return;
+    e = int(BlockComment::SelectionEnd(m_control, s, e));
+    const int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, e));
     const int firstLine = int(send(Sci::SCI_LINEFROMPOSITION, s));
     const bool wholeLines = e == send(Sci::SCI_GETLINEENDPOSITION, lastLine)
                             && (s == send(Sci::SCI_POSITIONFROMLINE, firstLine) || s == send(Sci::SCI_GETLINEINDENTPOSITION, firstLine));
+    // Whole lines may end in a line comment ("//" before it is harmless), not in a block
+    // comment that goes on past them.
+    const bool endsInComment = wholeLines ? m_isCommentAt(e) && m_isCommentAt(int(send(Sci::SCI_POSITIONFROMLINE, lastLine + 1)))
+                                          : m_isCommentAt(e);
+    if (m_isCommentAt(s) || endsInComment)
+        return;
+    // A comment inside a part of a line would take in the new "*/" or end the new comment early.
+    if (!wholeLines) {
+        for (int p = s; p < e; ++p)
+            if (m_isCommentAt(p))
+                return;
+    }
     send(Sci::SCI_BEGINUNDOACTION);
     if (!wholeLines) {
         send(Sci::SCI_INSERTTEXT, e, reinterpret_cast<long>("*/"));
@@ -217,8 +224,9 @@ void CLikeIndenter::uncomment()
         send(Sci::SCI_ENDUNDOACTION);
         return;
     }
+    // The lines of the selection; a line it only touches at its start is not one of them.
     const int firstLine = int(send(Sci::SCI_LINEFROMPOSITION, s));
-    const int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, e));
+    const int lastLine = int(send(Sci::SCI_LINEFROMPOSITION, BlockComment::SelectionEnd(m_control, s, e)));
     send(Sci::SCI_BEGINUNDOACTION);
     bool changed = false;
     for (int line = firstLine; line <= lastLine; ++line)

@@ -18,7 +18,7 @@ constexpr int XmlComment = 9;
 constexpr int XmlTagEnd = 11;
 constexpr uint32_t ModelCheckIntervalMs = 3000;
 constexpr uint32_t OutlineQuietMs = 1000;
-constexpr BlockCommentSyntax XmlComments{ "<!--", "-->", true, XmlComment, true, false };
+constexpr BlockCommentSyntax XmlComments{ "<!--", "-->", true, XmlComment, true };
 
 } // namespace
 

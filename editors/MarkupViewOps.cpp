@@ -21,27 +21,7 @@ int styleAt(CJavaBaseView& view, long position)
     return position < 0 ? -1 : int(view.SendMessage(Sci::SCI_GETSTYLEAT, static_cast<unsigned long>(position))) & 0xFF;
 }
 
-struct Ends {
-    long start;
-    long end;
-};
-
-// The selection, or the caret line from its indentation; a selection ending two characters
-// after a line end is pulled back to it.
-Ends commentEnds(CJavaBaseView& view, bool pullBack)
-{
-    Ends r{ view.SendMessage(Sci::SCI_GETSELECTIONSTART), view.SendMessage(Sci::SCI_GETSELECTIONEND) };
-    if (r.start == r.end) {
-        const long line = view.SendMessage(Sci::SCI_LINEFROMPOSITION, view.SendMessage(Sci::SCI_GETCURRENTPOS));
-        r.start = view.SendMessage(Sci::SCI_GETLINEINDENTPOSITION, line);
-        r.end = view.SendMessage(Sci::SCI_GETLINEENDPOSITION, line);
-    } else if (pullBack) {
-        const long line = view.SendMessage(Sci::SCI_LINEFROMPOSITION, r.end);
-        if (line > 0 && r.end - 2 == view.SendMessage(Sci::SCI_GETLINEENDPOSITION, line - 1))
-            r.end -= 2;
-    }
-    return r;
-}
+using Ends = BlockComment::Range;
 
 // The style that tells what the range ends in: that of its last character (the line end after
 // "<script>" is already script; the range is markup).
@@ -112,7 +92,7 @@ void OpenFoldBeforeEdit(CJavaBaseView& view)
 
 void Comment(CJavaBaseView& view, const BlockCommentSyntax& syntax, const std::function<void()>& scriptComment)
 {
-    const Ends r = commentEnds(view, true);
+    const Ends r = BlockComment::CommentRange(view);
     if (bothInScript(view, r)) {
         scriptComment();
         return;
@@ -125,7 +105,7 @@ void Comment(CJavaBaseView& view, const BlockCommentSyntax& syntax, const std::f
 
 void Uncomment(CJavaBaseView& view, const BlockCommentSyntax& syntax, const std::function<void()>& scriptUncomment)
 {
-    const Ends r = commentEnds(view, false);
+    const Ends r = BlockComment::CommentRange(view);
     if (bothInScript(view, r)) {
         scriptUncomment();
         return;

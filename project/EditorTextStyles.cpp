@@ -197,7 +197,8 @@ void EditorTextStylesInDocuments::setDefaults()
     shared.at(10)->bold = true;
     fore(shared, 11, admRgb(0xff, 0x00, 0x00));
     shared.at(12)->bold = true;
-    shared.at(12)->back = admRgb(0xff, 0xff, 0xe0);
+    // A tag and its partner stand out from the page in a box of this colour.
+    shared.at(12)->back = MatchingTagBack;
     fore(shared, 13, admRgb(0xff, 0x00, 0x00));
     shared.at(13)->underline = true;
 

@@ -38,6 +38,8 @@ bool LookupDocumentLanguage(const QByteArray& key, int& index);
 class EditorTextStylesInDocuments {
 public:
     static constexpr int LanguageCount = 7;
+    // The built-in background of the shared "Matching Tags" style.
+    static constexpr AdmColor MatchingTagBack = admRgb(0xff, 0xe0, 0x80);
     EditorTextStylesInDocuments();
 
     // Builds every language's styles (or resets existing ones) and sets the built-in values.

@@ -44,8 +44,15 @@ TEST(BraceEnclosing, Cases)
     }
 }
 
+// The highlight styles with colours of their own, as the markup views set them.
 struct TagControl : LexedControl {
-    TagControl() : LexedControl("<a href=\"x\">\n<b\n class=\"c\">text</b></a>\n", QStringLiteral("hypertext")) {}
+    TagControl() : LexedControl("<a href=\"x\">\n<b\n class=\"c\">text</b></a>\n", QStringLiteral("hypertext"))
+    {
+        for (int style : {134, 135}) {
+            send(QsciScintillaBase::SCI_STYLESETFORE, static_cast<unsigned long>(style), 0x0000FF);
+            send(QsciScintillaBase::SCI_STYLESETBACK, static_cast<unsigned long>(style), 0x80E0FF);
+        }
+    }
     bool fore(int position) { return send(QsciScintillaBase::SCI_INDICATORVALUEAT, 30, position) != 0; }
     bool back(int position) { return send(QsciScintillaBase::SCI_INDICATORVALUEAT, 31, position) != 0; }
 };
@@ -81,6 +88,24 @@ TEST(TagHighlight, SecondRangeTakesEveryCharacterAndBadLightClears)
     EXPECT_TRUE(tags.fore(tags.find("<a") + 1));
     tags.send(TagBadLight, static_cast<unsigned long>(-1), -1);
     EXPECT_FALSE(tags.fore(tags.find("<a") + 1));
+}
+
+// A highlight style in the plain text colour leaves the tag its own colour; only its
+// background is drawn, and only when it differs from the plain one.
+TEST(TagHighlight, TheTagKeepsItsColourUnderAStyleInThePlainColour)
+{
+    TagControl tags;
+    const long plainFore = tags.send(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_DEFAULT);
+    const long plainBack = tags.send(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_DEFAULT);
+    tags.send(QsciScintillaBase::SCI_STYLESETFORE, 134, plainFore);
+    const int close = tags.find("</b>");
+    tags.send(TagHighlight2, static_cast<unsigned long>(close), close + 4);
+    EXPECT_FALSE(tags.fore(close + 2));
+    EXPECT_TRUE(tags.back(close + 2));
+    EXPECT_EQ(tags.send(QsciScintillaBase::SCI_INDICATORVALUEAT, 31, close + 2) & 0xFFFFFF, 0x80E0FF);
+    tags.send(QsciScintillaBase::SCI_STYLESETBACK, 134, plainBack);
+    tags.send(TagHighlight2, static_cast<unsigned long>(close), close + 3);
+    EXPECT_FALSE(tags.back(close + 2));
 }
 
 TEST(TagHighlight, BraceHighlightEndsTagMode)

@@ -3,8 +3,7 @@
 #include "editors/CJavaEditorView.h"
 #include "editors/EditorHost.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
+#include <QTest>
 
 #include "resources/ResourceIds.h"
 
@@ -40,16 +39,9 @@ protected:
         text.insert(view->SendMessage(Sci::SCI_GETCURRENTPOS), '|');
         return text;
     }
-    void typeEnter()
-    {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(view, &press);
-    }
-    void typeChar(char c)
-    {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(QLatin1Char(c)));
-        QCoreApplication::sendEvent(view, &press);
-    }
+    // The keys as the keyboard sends them: press and release.
+    void typeEnter() { QTest::keyClick(view, Qt::Key_Return); }
+    void typeChar(char c) { QTest::keyClick(view, c); }
 
     CJavaEditorDoc doc{ nullptr, EditorHost::quiet() };
     CJavaEditorView* view = nullptr;
@@ -77,11 +69,14 @@ TEST_F(JavaIndentationTest, EnterFollowsBracesCommentsAndStrings)
         { "class A {\n    /**\n     * doc\n     */|\n}", "class A {\n    /**\n     * doc\n     */\n    |\n}" },
         { "class A {\n    /* a */ int b; /* c */|\n}", "class A {\n    /* a */ int b; /* c */\n    |\n}" },
         { "class A {\n    void f() { /* open */ {|\n}", "class A {\n    void f() { /* open */ {\n        |\n}" },
+        // An open one goes on with a '*'.
+        { "class A {\n    /* note|\n}", "class A {\n    /* note\n     *|\n}" },
+        { "class A {\n    int a; /* note|\n}", "class A {\n    int a; /* note\n            *|\n}" },
     };
     for (const Case& c : cases) {
         setText(c.before);
         typeEnter();
-        EXPECT_EQ(marked(), QByteArray(c.after)) << c.before;
+        EXPECT_EQ(marked(), QByteArray(c.after)) << c.before << "\n---\n" << marked().constData();
     }
 }
 

@@ -269,8 +269,8 @@ TEST_F(WebEditorTest, CommentThenUncommentGivesEveryLineOfAPageBack)
         ASSERT_TRUE(v->OnCmdMsg(ShellIds::ID_COMMENT_SELECTION));
         v->SendMessage(Sci::SCI_COLOURISE, 0, -1);
         const QByteArray commented = text();
-        // Left alone: a comment, and the lines that open or close a JSP block on their own.
-        const bool leftAlone = line == 8 || line == 16 || line == 20;
+        // Left alone: the comments, and the lines that open or close a JSP block on their own.
+        const bool leftAlone = line == 7 || line == 8 || line == 16 || line == 20;
         EXPECT_EQ(commented == page, leftAlone) << "line " << line + 1 << ":\n" << commented.constData();
         if (leftAlone)
             continue;
@@ -352,6 +352,12 @@ TEST_F(WebEditorTest, EnterAddsOnlyTheIndentation)
           "<% int a = 1; /* note */\nx\n%>\n" },
         { "jsp scriptlet opening with a line comment", 305, "<% int a = 1; // note|\n%>\n", "<% int a = 1; // note\nx\n%>\n" },
         { "jsp closed doc comment", 305, "<%\n  /** doc */|\n%>\n", "<%\n  /** doc */\n  x\n%>\n" },
+        { "html script closed doc comment", 304, "<script>\n  /** doc */|\n</script>\n", "<script>\n  /** doc */\n  x\n</script>\n" },
+        { "html script comment's last line", 304, "<script>\n  /*\n   * a\n   */|\n</script>\n",
+          "<script>\n  /*\n   * a\n   */\n   x\n</script>\n" },
+        { "jsp comment's last line", 305, "<%\n  /*\n   * a\n   */|\n%>\n", "<%\n  /*\n   * a\n   */\n   x\n%>\n" },
+        { "jsp open block comment", 305, "<%\n  /* note|\n%>\n", "<%\n  /* note\n   *x\n%>\n" },
+        { "jsp open doc comment", 305, "<%\n  /** note|\n%>\n", "<%\n  /** note\n   *x\n%>\n" },
     };
     for (const EnterCase& c : cases) {
         QByteArray t(c.text);

@@ -510,7 +510,7 @@ TEST(EditorTextStyles, BuiltInStylesAndReset)
     EXPECT_TRUE(styles.getCommentKeywords(0).isEmpty());
     EXPECT_EQ(styles.at(1).at(0)->styleNumber, 17);
     EXPECT_EQ(styles.at(0).at(0)->styleNumber, -1);
-    EXPECT_EQ(styles.at(0).at(12)->back, admRgb(0xff, 0xff, 0xe0));
+    EXPECT_EQ(styles.at(0).at(12)->back, admRgb(0xff, 0xe0, 0x80));
     EXPECT_THROW(styles.getKeywords(7), std::invalid_argument);
     EXPECT_THROW(styles.getKeywords(-1), std::invalid_argument);
 

@@ -43,6 +43,16 @@ const char kIndex[] = "<html>\n"
                       "</body>\n"
                       "</html>\n";
 
+const char kPage[] = "<%@ page import=\"java.util.List\" %>\n"
+                     "<html>\n"
+                     "<body>\n"
+                     "  <ul>\n"
+                     "    <li>one</li>\n"
+                     "  </ul>\n"
+                     "  <% int n = 1; %>\n"
+                     "</body>\n"
+                     "</html>\n";
+
 class WebEditorsInFrameTest : public OffscreenProgramTest
 {
 protected:
@@ -52,6 +62,7 @@ protected:
         folder = work.filePath(QStringLiteral("P"));
         ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, folder,
                                            { { QStringLiteral("web/index.html"), kIndex },
+                                             { QStringLiteral("web/page.jsp"), kPage },
                                              { QStringLiteral("web/lib.js"), "function libHelper(a) { return a; }\n" } }));
         frame->resize(1000, 700);
         frame->show();
@@ -204,25 +215,95 @@ TEST_F(WebEditorsInFrameTest, TheTagAtTheCaretAndItsEndTagAreLit)
 }
 
 // The caret's first move after an edit, and the text a reload brought, light the tag once the
-// page's parse has caught up with the text, without a further move.
+// page's parse has caught up with the text, without a further move: the tag's name and its end
+// tag are drawn in a box of the "Matching Tags" background and keep their own colour.
 TEST_F(WebEditorsInFrameTest, TheTagIsLitOnceTheParseCaughtUpWithTheText)
 {
     ASSERT_TRUE(view->hasFocus());
     const auto lit = [&] { return int(view->SendMessage(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE)); };
-    typeAt(11, 0, "x");
-    QTest::keyClick(view, Qt::Key_Up); // into "<li>"
-    EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30)) << "after an edit";
+    const auto at = [&](int line, int column) { return view->SendMessage(Sci::SCI_FINDCOLUMN, line, column); };
+    // The positions from..to-1 that the widget draws with the indicator.
+    const auto drawn = [&](int indicator, long from, long to) {
+        QList<long> positions;
+        for (long p = from; p < to; ++p)
+            if (view->SendMessage(Sci::SCI_INDICATORVALUEAT, indicator, p))
+                positions << p;
+        return positions;
+    };
+    const auto range = [](long from, long to) {
+        QList<long> positions;
+        for (long p = from; p < to; ++p)
+            positions << p;
+        return positions;
+    };
+    const long box = view->SendMessage(Sci::SCI_STYLEGETBACK, EditMsg::STYLE_TAGLIGHT);
+    ASSERT_NE(box, view->SendMessage(Sci::SCI_STYLEGETBACK, Sci::STYLE_DEFAULT)) << "the box stands out from the page";
+    // Lit: "<name" and the whole end tag boxed, in the box colour, nothing else of the line.
+    const auto litAsDrawn = [&](int line, int nameEnd, int endLine, int endColumn, int endLength) {
+        const long lineStart = at(line, 0);
+        const long endTag = at(endLine, endColumn);
+        EXPECT_EQ(lit(), EditMsg::STYLE_TAGLIGHT);
+        EXPECT_EQ(drawn(EditMsg::INDICATOR_TAG_BACK, lineStart, at(line, nameEnd + 3)), range(lineStart, lineStart + nameEnd));
+        EXPECT_EQ(drawn(EditMsg::INDICATOR_TAG_BACK, endTag - 1, endTag + endLength + 1), range(endTag, endTag + endLength));
+        EXPECT_EQ(view->SendMessage(Sci::SCI_INDICATORVALUEAT, EditMsg::INDICATOR_TAG_BACK, lineStart) & 0xFFFFFF, box);
+        EXPECT_EQ(drawn(EditMsg::INDICATOR_TAG_FORE, lineStart, endTag + endLength), QList<long>()) << "the tag keeps its colour";
+    };
 
-    // The file changed on disk; Reload from Disk, the caret left in "<body>".
-    view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, 4, 2));
-    QTest::keyClick(view, Qt::Key_Right);
+    // An edit on the line after "<li>one</li>", then the caret up into "<li>" by the keys.
+    view->SendMessage(Sci::SCI_GOTOPOS, at(11, 0));
+    QTest::keyClick(view, Qt::Key_X);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30)) << "after an edit";
+    litAsDrawn(10, 3, 10, 7, 5);
+
+    // The file changed on disk; Reload from Disk with the caret in "<body>".
+    QTest::keyClick(view, Qt::Key_Up);
+    for (int line = 9; line > 4; --line)
+        QTest::keyClick(view, Qt::Key_Up);
+    ASSERT_EQ(view->SendMessage(Sci::SCI_LINEFROMPOSITION, view->SendMessage(Sci::SCI_GETCURRENTPOS)), 4);
     ASSERT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30));
     writeFile(folder + QStringLiteral("/src/web/index.html"), QByteArray(kIndex).replace("<li>one</li>", "<li>two</li>"));
     prompts.answers = { PromptService::IDYES };
     ASSERT_TRUE(frame->routeCommand(ShellIds::ID_RELOAD_FROM_DISK));
     ASSERT_TRUE(view->GetText().contains("two"));
     view->setFocus();
-    EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30)) << "after Reload from Disk";
+    // The reload leaves the caret at the start of the text: in "<html>".
+    ASSERT_EQ(view->SendMessage(Sci::SCI_GETCURRENTPOS), 0);
+    EXPECT_TRUE(runUntil([&] { return view->SendMessage(Sci::SCI_INDICATORVALUEAT, EditMsg::INDICATOR_TAG_BACK, 0) != 0; }, 30))
+        << "after Reload from Disk";
+    litAsDrawn(0, 5, 13, 0, 7);
+}
+
+// The same on a JSP page, typed into as a user types.
+TEST_F(WebEditorsInFrameTest, AJspPageLightsTheTagAtTheCaretAfterAnEdit)
+{
+    const QString path = folder + QStringLiteral("/src/web/page.jsp");
+    ActivateOrOpenDocument(*frame, path, false, false);
+    auto* page = dynamic_cast<CJavaBaseView*>(FindOpenDocumentView(*frame, path));
+    ASSERT_NE(page, nullptr);
+    page->setFocus();
+    const auto lit = [&] { return int(page->SendMessage(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE)); };
+    const auto lineStart = [&](int line) { return page->SendMessage(Sci::SCI_POSITIONFROMLINE, line); };
+    // The caret into "<li>" by the keys: lit from the project's parse of the file.
+    QTest::keyClick(page, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(page, Qt::Key_Down);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(page, Qt::Key_Right);
+    ASSERT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30)) << "before an edit";
+    EXPECT_TRUE(page->SendMessage(Sci::SCI_INDICATORVALUEAT, EditMsg::INDICATOR_TAG_BACK, lineStart(4) + 4));
+    // A word typed after "</ul>", then the caret up into "<li>".
+    QTest::keyClick(page, Qt::Key_Down);
+    QTest::keyClick(page, Qt::Key_End);
+    QTest::keyClicks(page, "x");
+    QTest::keyClick(page, Qt::Key_Up);
+    QTest::keyClick(page, Qt::Key_Home);
+    QTest::keyClick(page, Qt::Key_Home);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(page, Qt::Key_Right);
+    EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 30)) << "after an edit";
+    EXPECT_TRUE(page->SendMessage(Sci::SCI_INDICATORVALUEAT, EditMsg::INDICATOR_TAG_BACK, lineStart(4) + 4));
+    EXPECT_TRUE(page->SendMessage(Sci::SCI_INDICATORVALUEAT, EditMsg::INDICATOR_TAG_BACK, lineStart(4) + 12)) << "the end tag";
 }
 
 TEST_F(WebEditorsInFrameTest, ScriptsOfThePageListTipAndGoToTheIncludedScript)
