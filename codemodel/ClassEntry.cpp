@@ -11,8 +11,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 const char* const FileNameError = "setFileName: invalid argument";
+std::atomic<uint64_t> loweredClassGenerations{0};
 }
 
 // ---- ClassStub
@@ -239,7 +243,7 @@ void ClassEntry::setDetails(ClassInfoRef& slot, const ClassInfoRef& cls)
             if (slot->parent == static_cast<CodeUnit*>(package))
                 recordRemoved(slot.get());
             slot->generation = GenerationTemplate;
-            SymbolsTable::generationsLowered();
+            classGenerationLowered();
         }
     }
     if (!cls) {
@@ -288,20 +292,14 @@ ClassInfoRef ClassEntry::setSourceDetails(const ClassInfoRef& cls)
     if (details && !details->fromClassFile && details->generation == GenerationDeclared && details.get() != cls.get()) {
         if (alternatives.isNull())
             alternatives = RefVector<ClassInfo>::allocate();
-        int index = -1;
-        for (int i = 0; i < alternatives.size(); ++i) {
-            ClassInfoRef a = alternatives.get(i);
-            if (!a || a->generation != GenerationDeclared || a.get() == cls.get()) {
-                index = i;
-                break;
-            }
-        }
+        // The class's own place when it is held already, else the first alternative that is
+        // not of the current parse (its object is reused), else a new one at the end.
+        int index = alternativeIndexOf(cls.get());
+        if (index < 0)
+            index = firstOpenAlternative();
         ClassInfoRef slot = index >= 0 ? alternatives.get(index) : ClassInfoRef();
         setDetails(slot, cls);
-        if (index >= 0)
-            alternatives.set(index, slot);
-        else
-            alternatives.add(slot);
+        storeAlternative(index, slot);
         return slot;
     }
     setDetails(details, cls);
@@ -311,8 +309,14 @@ ClassInfoRef ClassEntry::setSourceDetails(const ClassInfoRef& cls)
 void ClassEntry::detachSourceClass(const ClassInfoRef& cls)
 {
     if (details.get() == cls.get()) {
+        if (const int next = firstHeldAlternative(); next >= 0) {
+            // The next declaration of the name becomes the class: it was set up as the
+            // package's class when it came, and no class file comes before a source.
+            setDetails(details, nullptr);
+            details = takeAlternative(next);
+            return;
+        }
         if (details->classFileAvailable && !fileName.isNull()) {
-            ClassInfoRef old = details;
             setDetails(details, nullptr);
             loadClassDetails(true);
         } else {
@@ -320,16 +324,109 @@ void ClassEntry::detachSourceClass(const ClassInfoRef& cls)
         }
         return;
     }
-    for (int i = 0; i < alternatives.size(); ++i) {
-        ClassInfoRef a = alternatives.get(i);
-        if (a.get() == cls.get()) {
-            alternatives.erase(i);
-            setDetails(a, nullptr);
-            cls->generation = GenerationTemplate;
-            SymbolsTable::generationsLowered();
-            return;
-        }
+    if (const int index = alternativeIndexOf(cls.get()); index >= 0) {
+        ClassInfoRef a = takeAlternative(index);
+        setDetails(a, nullptr);
+        cls->generation = GenerationTemplate;
+        classGenerationLowered();
     }
+}
+
+void ClassEntry::classGenerationLowered()
+{
+    SymbolsTable::generationsLowered();
+    loweredClassGenerations.fetch_add(1, std::memory_order_relaxed);
+}
+
+int ClassEntry::alternativeIndexOf(const ClassInfo* cls) const
+{
+    const auto found = alternativeIndex.find(cls);
+    return found == alternativeIndex.end() ? -1 : found->second;
+}
+
+int ClassEntry::firstOpenAlternative()
+{
+    // A class that went down a generation anywhere may be one passed before.
+    const uint64_t stamp = loweredClassGenerations.load(std::memory_order_relaxed);
+    if (openStamp != stamp) {
+        openStamp = stamp;
+        openFrom = 0;
+    }
+    for (const int n = alternatives.size(); openFrom < n; ++openFrom) {
+        const ClassInfoRef a = alternatives.get(openFrom);
+        if (!a || a->generation != GenerationDeclared)
+            return openFrom;
+    }
+    return -1;
+}
+
+void ClassEntry::storeAlternative(int index, const ClassInfoRef& cls)
+{
+    if (index < 0) {
+        index = alternatives.size();
+        alternatives.add(cls);
+    } else {
+        const ClassInfoRef old = alternatives.get(index);
+        if (old.get() == cls.get())
+            return;
+        if (old)
+            alternativeIndex.erase(old.get());
+        else
+            --holes;
+        alternatives.set(index, cls);
+    }
+    alternativeIndex[cls.get()] = index;
+    firstHeld = std::min(firstHeld, index);
+}
+
+ClassInfoRef ClassEntry::takeAlternative(int index)
+{
+    ClassInfoRef taken = alternatives.get(index);
+    if (!taken)
+        return taken;
+    alternativeIndex.erase(taken.get());
+    alternatives.set(index, ClassInfoRef());
+    ++holes;
+    openFrom = std::min(openFrom, index);
+    int n = alternatives.size();
+    while (n > 0 && !alternatives.get(n - 1)) {
+        --n;
+        --holes;
+    }
+    alternatives.erase(n, alternatives.size());
+    if (holes > 16 && 2 * holes > n) {
+        // Mostly holes: close them up.
+        RefVector<ClassInfo> kept = RefVector<ClassInfo>::allocate();
+        alternativeIndex.clear();
+        for (const ClassInfoRef& a : alternatives) {
+            if (!a)
+                continue;
+            alternativeIndex[a.get()] = kept.size();
+            kept.add(a);
+        }
+        alternatives = kept;
+        holes = 0;
+        openFrom = 0;
+        firstHeld = 0;
+    }
+    return taken;
+}
+
+int ClassEntry::firstHeldAlternative()
+{
+    const int n = alternatives.size();
+    while (firstHeld < n && !alternatives.get(firstHeld))
+        ++firstHeld;
+    return firstHeld < n ? firstHeld : -1;
+}
+
+void ClassEntry::forgetAlternatives()
+{
+    alternatives.removeAll();
+    alternativeIndex.clear();
+    openFrom = 0;
+    holes = 0;
+    firstHeld = 0;
 }
 
 void ClassEntry::dropBinaryDetails()
@@ -455,7 +552,7 @@ void ClassEntry::release()
         ClassInfoRef a = alternatives.get(i);
         setDetails(a, nullptr);
     }
-    alternatives.removeAll();
+    forgetAlternatives();
     removeStubFromClassIndex(*this);
 }
 

@@ -4,6 +4,8 @@
 #include "codemodel/NameChain.h"
 #include "foundation/RefVector.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class ClassEntry;
@@ -70,6 +72,11 @@ public:
     bool isInUse() const { return useCount > 0; }
     String getSimpleName() const;
 
+    // A class went down a generation (aged for a new parse, or made a template again): what
+    // the entries remember of the alternatives they passed is forgotten (and the symbols
+    // tables' runs of declared entries with it).
+    static void classGenerationLowered();
+
     // Name after the last '$' without leading digits; "" for anonymous classes.
     static String stubNameOf(const String& name, bool* hadDollar = nullptr, bool* removedDigits = nullptr);
 
@@ -88,7 +95,26 @@ public:
     NameChainRef flatChain;
 
 private:
+    // The alternatives: where each stands, the first that may take a new declaration, the
+    // first still held. A class declared thousands of times is entered and removed without
+    // a walk of all its other declarations.
+    int alternativeIndexOf(const ClassInfo* cls) const;
+    int firstOpenAlternative();
+    void storeAlternative(int index, const antlr_improved::RefCount<ClassInfo>& cls);
+    antlr_improved::RefCount<ClassInfo> takeAlternative(int index);
+    int firstHeldAlternative();
+    void forgetAlternatives();
+
     int useCount = 0;
+    std::unordered_map<const ClassInfo*, int> alternativeIndex;
+    // The alternatives before openFrom were of the current parse when passed, as long as no
+    // class went down a generation since (openStamp).
+    int openFrom = 0;
+    uint64_t openStamp = 0;
+    // Removed alternatives leave a hole (null) until enough of them are compacted away; the
+    // ones before firstHeld are all holes. No hole stands last.
+    int holes = 0;
+    int firstHeld = 0;
 };
 
 using ClassEntryRef = antlr_improved::RefCount<ClassEntry>;

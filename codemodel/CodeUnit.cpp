@@ -1,5 +1,6 @@
 #include "codemodel/CodeUnit.h"
 
+#include "codemodel/ClassEntry.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/Delta.h"
 #include "codemodel/LSymbol.h"
@@ -254,7 +255,10 @@ void LSymbol::reset(const String& newName)
     parent = nullptr;
     assignGuarded(name, newName);
     generation = GenerationTemplate;
-    SymbolsTable::generationsLowered();
+    if (dynamic_cast<ClassInfo*>(this))
+        ClassEntry::classGenerationLowered();
+    else
+        SymbolsTable::generationsLowered();
 }
 
 LSymbolRef LSymbol::newInstance() const
@@ -410,9 +414,15 @@ bool declaredBefore(const LSymbol& a, const LSymbol& b)
 void ageTableMembers(SymbolsTable& table)
 {
     SymbolsTable::generationsLowered();
-    for (auto& entry : table)
-        if (entry.second && unsigned(entry.second->generation) > 1u)
+    bool classLowered = false;
+    for (auto& entry : table) {
+        if (entry.second && unsigned(entry.second->generation) > 1u) {
             entry.second->generation -= 1;
+            classLowered = classLowered || dynamic_cast<const ClassInfo*>(entry.second.get());
+        }
+    }
+    if (classLowered)
+        ClassEntry::classGenerationLowered();
 }
 
 void removeStaleTableMembers(SymbolsTable& table, std::vector<LSymbolRef>* removed)

@@ -9,8 +9,10 @@
 #include "codemodel/TypeParameterInfo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 // A placeholder object whose address serves as the scope of parentless symbols.
@@ -36,6 +38,23 @@ std::u16string_view unitsOf(const QString& text)
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size()));
 }
 const char* const DuplicationError = "Error: symbol is not added to SymbolsTable because of duplication";
+
+// A plain add (mode 0) must know whether the symbol's group holds it already. For a group of
+// at least LargeGroup entries (a class declared thousands of times in one file) the symbols
+// of the group are kept in a set instead of walked at every add: one group of one table per
+// thread. The table marks the group in its declared run, whose count of lowered generations
+// never has the mark's top bit; whatever else changes the table drops the run, and with it
+// the set's validity.
+constexpr uint32_t LargeGroup = 32;
+constexpr uint64_t GroupMarkBit = uint64_t(1) << 63;
+std::atomic<uint64_t> groupMarks{0};
+struct LargeGroupMembers
+{
+    const SymbolsTable* table = nullptr;
+    uint64_t mark = 0;
+    std::unordered_set<const LSymbol*> held;
+};
+thread_local LargeGroupMembers largeGroupMembers;
 }
 
 const CodeUnit* const SymbolsTable::noScope = &noScopeObject();
@@ -174,8 +193,46 @@ bool SymbolsTable::add(const LSymbolRef& symbol, int mode)
         key.scope = nullptr;
     else if (mode == 2)
         key.scope = noScope;
-    Located found = locate(key, symbol, symbol.get(), mode == 1 || mode == 2, false, mode == 1);
-    if (!found.inserted)
+    bool added = false;
+    if (mode == 0 && !key.isChained()) {
+        LargeGroupMembers& members = largeGroupMembers;
+        bool marked = declaredRun.valid && (declaredRun.lowered & GroupMarkBit) && members.table == this
+            && members.mark == declaredRun.lowered && declaredRun.scope == key.scope && declaredRun.name == key.name;
+        if (!marked) {
+            // The group's last entry by descent: its order tells about how many stand before it.
+            const iterator groupEnd = entries.upper_bound(key.at(key.scope, std::numeric_limits<uint32_t>::max()));
+            const iterator last = groupEnd == entries.begin() ? entries.end() : std::prev(groupEnd);
+            if (last != entries.end() && last->first.scope == key.scope && sameName(last->first, key)
+                && last->first.order >= LargeGroup) {
+                // One walk numbers the group as locate's walks do and notes its symbols.
+                members.table = this;
+                members.mark = GroupMarkBit | groupMarks.fetch_add(1, std::memory_order_relaxed);
+                members.held.clear();
+                uint32_t counter = 0;
+                for (iterator it = entries.lower_bound(key.at(key.scope, 0)); it != groupEnd; ++it) {
+                    it->first.order = ++counter;
+                    if (it->second)
+                        members.held.insert(it->second.get());
+                }
+                declaredRun.valid = true;
+                declaredRun.name = key.name;
+                declaredRun.scope = key.scope;
+                declaredRun.last = last;
+                declaredRun.order = counter;
+                declaredRun.lowered = members.mark;
+                marked = true;
+            }
+        }
+        if (marked) {
+            if (members.held.count(symbol.get()))
+                return false;
+            // Last of its group, numbered after the others.
+            declaredRun.last = entries.emplace_hint(std::next(declaredRun.last), key.at(key.scope, ++declaredRun.order), symbol);
+            members.held.insert(symbol.get());
+            added = true;
+        }
+    }
+    if (!added && !locate(key, symbol, symbol.get(), mode == 1 || mode == 2, false, mode == 1).inserted)
         return false;
     ++count;
     if (parent)

@@ -4,7 +4,9 @@
 
 #include "AnalysisFixtures.h"
 
+#include "codemodel/ClassInfo.h"
 #include "codemodel/Delta.h"
+#include "codemodel/PackageInfo.h"
 #include "codemodel/SymbolsTable.h"
 #include "codemodel/TypeParameterInfo.h"
 
@@ -13,6 +15,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,4 +162,86 @@ TEST(RedeclarationTest, ReparsesKeepDeltasLinksAndTheMemberIndex)
         else if (step.text == original)
             EXPECT_EQ(firstDump, dump);
     }
+}
+
+namespace {
+
+// As a project's package manager, it keeps a package of source files when one of them goes.
+struct SourcesOwner : SimplePackageOwner
+{
+    bool hasSourcesFor(const String&) const override { return true; }
+};
+
+struct Declaration
+{
+    const char* path;
+    const char* text;
+};
+
+// The lines at which a file hears that its class is declared elsewhere already.
+std::vector<int> duplicateLines(SourceFileInfo& file)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    std::vector<int> lines;
+    for (const SourceError& e : file.getErrorLists().combined())
+        if (e.message == "duplicated declaration: A")
+            lines.push_back(e.token ? e.token->getLine() : 0);
+    return lines;
+}
+
+} // namespace
+
+// Three files of one package declare the same class: the first holds it, the others hear of
+// the duplicate. When the file that holds it goes, the next declaration is the class, and its
+// file, parsed again, no longer hears of a duplicate; a file that comes back is a duplicate.
+TEST(RedeclarationTest, TheNextDeclarationIsTheClassWhenTheFileHoldingItGoes)
+{
+    const Declaration declarations[] = {
+        {"p/One.java", "package p;\nclass A { int one; }\n"},
+        {"p/Two.java", "package p;\n\nclass A { int two; }\n"},
+        {"p/Three.java", "package p;\n\n\nclass A { int three; }\n"},
+    };
+    SourcesOwner owner;
+    SourceFileInfo::StopFlags noStops;
+    std::vector<SourceFileInfoRef> files;
+    const auto parse = [&](size_t i) {
+        files[i]->parse(SourceParseInput::fromText(QString::fromLatin1(declarations[i].path), TextSnapshot(declarations[i].text, 4), noStops));
+    };
+    for (size_t i = 0; i < std::size(declarations); ++i) {
+        files.emplace_back(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
+        files.back()->setFilePath(String(declarations[i].path));
+        parse(i);
+    }
+    // The field of the class the package holds under the name A.
+    const auto heldField = [&]() -> std::string {
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        const ClassInfoRef held = owner.findOrCreatePackage(String("p"))->findClass(String("A"));
+        if (!held)
+            return "no class";
+        for (const auto& entry : std::as_const(held->fields))
+            return entry.first.text().toStdString();
+        return "no field";
+    };
+    EXPECT_EQ("one", heldField());
+    EXPECT_EQ(std::vector<int>{}, duplicateLines(*files[0]));
+    EXPECT_EQ(std::vector<int>{3}, duplicateLines(*files[1]));
+    EXPECT_EQ(std::vector<int>{4}, duplicateLines(*files[2]));
+
+    files[0]->cleanUpSerialized();
+    EXPECT_EQ("two", heldField());
+    parse(1);
+    EXPECT_EQ(std::vector<int>{}, duplicateLines(*files[1]));
+    parse(2);
+    EXPECT_EQ(std::vector<int>{4}, duplicateLines(*files[2]));
+
+    files[1]->cleanUpSerialized();
+    EXPECT_EQ("three", heldField());
+    parse(2);
+    EXPECT_EQ(std::vector<int>{}, duplicateLines(*files[2]));
+
+    parse(0);
+    EXPECT_EQ(std::vector<int>{2}, duplicateLines(*files[0]));
+    EXPECT_EQ("three", heldField());
+    for (const SourceFileInfoRef& file : files)
+        file->cleanUpSerialized();
 }

@@ -15,7 +15,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
+#include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -764,6 +768,81 @@ TEST_F(ClassEntries, SourceClassTakesPrecedenceOverTheClassFile)
     ASSERT_TRUE(binary) << "without the source class the class file is read again";
     EXPECT_TRUE(binary->fromClassFile);
     EXPECT_TRUE(binary->methods.get(String("run")));
+}
+
+// A class declared many times over in one package: whichever declarations go, in whatever
+// order, the class of the name is the earliest declaration left, and the entry goes with
+// the last one.
+TEST_F(ClassEntries, TheEarliestDeclarationLeftIsTheClass)
+{
+    const auto ascending = [](int n) {
+        std::vector<int> order(size_t(n), 0);
+        std::iota(order.begin(), order.end(), 0);
+        return order;
+    };
+    const auto descending = [&](int n) {
+        std::vector<int> order = ascending(n);
+        std::reverse(order.begin(), order.end());
+        return order;
+    };
+    const auto evenFirst = [&](int n) {
+        std::vector<int> order = ascending(n);
+        std::stable_partition(order.begin(), order.end(), [](int i) { return i % 2 == 0; });
+        return order;
+    };
+    struct Row
+    {
+        const char* name;
+        int declarations;
+        std::vector<int> removals;
+    };
+    const Row rows[] = {
+        {"three, the first goes first", 3, ascending(3)},
+        {"three, the middle goes first", 3, {1, 0, 2}},
+        {"three, the last goes first", 3, {2, 0, 1}},
+        {"a hundred, in order", 100, ascending(100)},
+        {"a hundred, backwards", 100, descending(100)},
+        {"a hundred, every second first", 100, evenFirst(100)},
+    };
+    const auto declare = [&] {
+        ClassInfoRef cls(new ClassInfo());
+        cls->fromClassFile = 0;
+        cls->setQualifiedName(QualifiedName(String("p.Many")));
+        cls->parent = package;
+        return package->registerSourceClass(cls);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<ClassInfoRef> held;
+        for (int i = 0; i < row.declarations; ++i)
+            held.push_back(declare());
+        std::set<int> left;
+        for (int i = 0; i < row.declarations; ++i) {
+            ASSERT_TRUE(held[size_t(i)]);
+            left.insert(i);
+        }
+        ASSERT_EQ(package->findClass(String("Many")).get(), held[0].get());
+        for (int gone : row.removals) {
+            package->unregisterSourceClass(held[size_t(gone)]);
+            left.erase(gone);
+            SCOPED_TRACE("declaration " + std::to_string(gone) + " went");
+            if (left.empty()) {
+                EXPECT_FALSE(package->findEntry(String("Many")));
+            } else {
+                ASSERT_EQ(package->findClass(String("Many")).get(), held[size_t(*left.begin())].get());
+            }
+        }
+    }
+    // A declaration that comes after the first went is one more beside the class.
+    ClassInfoRef first = declare(), second = declare();
+    package->unregisterSourceClass(first);
+    ClassInfoRef third = declare();
+    EXPECT_NE(third.get(), second.get());
+    EXPECT_EQ(package->findClass(String("Many")).get(), second.get());
+    package->unregisterSourceClass(second);
+    EXPECT_EQ(package->findClass(String("Many")).get(), third.get());
+    package->unregisterSourceClass(third);
+    EXPECT_FALSE(package->findEntry(String("Many")));
 }
 
 // A check remembers its lookups over the short breaks in which it gives the model lock back.
