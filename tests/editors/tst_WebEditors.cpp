@@ -14,6 +14,8 @@
 #include "project/EditorTextStyles.h"
 #include "resources/ResourceIds.h"
 
+#include "support/GuestPage.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -220,36 +222,6 @@ TEST_F(WebEditorTest, AJspPageIsColouredAsTheServerReadsIt)
         EXPECT_EQ(int(v->SendMessage(Sci::SCI_GETSTYLEAT, at)) & 0xFF, c.style) << c.name;
     }
 }
-
-const char kGuestPage[] = "<%@ page contentType=\"text/html; charset=UTF-8\" %>\n"
-                          "<%@ page import=\"guest.Greeter\" %>\n"
-                          "<%@ taglib prefix=\"c\" uri=\"jakarta.tags.core\" %>\n"
-                          "<!DOCTYPE html>\n"
-                          "<html>\n"
-                          "<head><title>Guests</title></head>\n"
-                          "<body>\n"
-                          "  <%-- a note --%>\n"
-                          "  <!-- a comment -->\n"
-                          "  <% Greeter g = new Greeter(\"a<b\"); %>\n"
-                          "  <%! int count = 0; %>\n"
-                          "  <p>Hello, <%= g.greet(\"you\") %>!</p>\n"
-                          "  <p title=\"<%= g.name() %>\">x</p>\n"
-                          "  <c:if test=\"${count > 0}\">\n"
-                          "    ${1 < 2} and #{m['a<b']}\n"
-                          "  </c:if>\n"
-                          "  <%\n"
-                          "    int n = 1;\n"
-                          "    if (n > 0) {\n"
-                          "    }\n"
-                          "  %>\n"
-                          "  <script>\n"
-                          "    var a = 1;\n"
-                          "  </script>\n"
-                          "  <style>\n"
-                          "    p { color: red; }\n"
-                          "  </style>\n"
-                          "</body>\n"
-                          "</html>\n";
 
 // Comment, then Uncomment, on every kind of line of a page gives the page back byte for byte,
 // and what follows a commented line keeps its colours.

@@ -17,41 +17,14 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include "support/GuestPage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using Sci = QsciScintillaBase;
 
-const char kGuestPage[] = "<%@ page contentType=\"text/html; charset=UTF-8\" %>\n"
-                          "<%@ page import=\"guest.Greeter\" %>\n"
-                          "<%@ taglib prefix=\"c\" uri=\"jakarta.tags.core\" %>\n"
-                          "<!DOCTYPE html>\n"
-                          "<html>\n"
-                          "<head><title>Guests</title></head>\n"
-                          "<body>\n"
-                          "  <%-- a note --%>\n"
-                          "  <!-- a comment -->\n"
-                          "  <% Greeter g = new Greeter(\"a<b\"); %>\n"
-                          "  <%! int count = 0; %>\n"
-                          "  <p>Hello, <%= g.greet(\"you\") %>!</p>\n"
-                          "  <p title=\"<%= g.name() %>\">x</p>\n"
-                          "  <c:if test=\"${count > 0}\">\n"
-                          "    ${1 < 2} and #{m['a<b']}\n"
-                          "  </c:if>\n"
-                          "  <%\n"
-                          "    int n = 1;\n"
-                          "    if (n > 0) {\n"
-                          "    }\n"
-                          "  %>\n"
-                          "  <script>\n"
-                          "    var a = 1; /* note */\n"
-                          "  </script>\n"
-                          "  <style>\n"
-                          "    p { color: red; }\n"
-                          "  </style>\n"
-                          "</body>\n"
-                          "</html>\n";
 
 struct CommentRow {
     const char* kind;
