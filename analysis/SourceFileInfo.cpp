@@ -323,18 +323,18 @@ void SourceFileInfo::setParseNotificationSink(ParseNotificationSink* sink)
     notices.store(sink ? sink : &ParseNotificationSink::quiet());
 }
 
-bool SourceFileInfo::notifyParseStart(bool incremental, uint32_t textTick)
+bool SourceFileInfo::notifyParseStart(bool incremental, uint32_t textTick, SourceParseState::Ticket& ticket)
 {
-    if (!parseState.tryBegin(incremental, textTick))
+    if (!parseState.tryBegin(incremental, textTick, ticket))
         return false;
     if (parseState.isOpenInEditor())
         notices.load()->parseStarted();
     return true;
 }
 
-void SourceFileInfo::notifyParseDone(SourceParseState::Outcome outcome)
+void SourceFileInfo::notifyParseDone(const SourceParseState::Ticket& ticket, SourceParseState::Outcome outcome)
 {
-    parseState.finish(outcome);
+    parseState.finish(ticket, outcome);
     notices.load()->parseEnded();
 }
 
@@ -388,7 +388,8 @@ void SourceFileInfo::parse(const SourceParseInput& input)
 void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, const SourceParseInput& input)
 {
     // While an editor owns the file only its incremental parses count.
-    if (!notifyParseStart(input.isIncremental(), text.tick()))
+    SourceParseState::Ticket ticket;
+    if (!notifyParseStart(input.isIncremental(), text.tick(), ticket))
         return;
     const StopFlags& stopFlags = input.stopFlags();
     const uint32_t n = ++parseSequenceCounter;
@@ -424,8 +425,9 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             write.lock();
         }
         haveTree = true;
-        if (!input.isIncremental() && parseState.isOwnedByEditor() && !astRoots.empty()) {
-            // The document's own tree wins over a late full parse.
+        if ((!input.isIncremental() && parseState.isOwnedByEditor() && !astRoots.empty()) || !claimModel(ticket)) {
+            // The document's own tree wins over a late full parse, and so does the result of a
+            // parse of a newer text that overtook this one.
             write.release();
             serialize.release();
             haveTree = false;
@@ -495,7 +497,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
         result.tree = antlr::RefAST();
     write.release();
     serialize.release();
-    notifyParseDone(outcome);
+    notifyParseDone(ticket, outcome);
     LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Parse file finished; seqId=" << seqId;
 }
 

@@ -100,8 +100,11 @@ public:
     // Whether the text begins with a UTF-16 byte order mark (FE FF or FF FE).
     static bool startsWithUtf16Mark(const std::string& text);
     // Announces a parse; false when the file's state refuses it (see SourceParseState).
-    bool notifyParseStart(bool incremental, uint32_t textTick);
-    void notifyParseDone(SourceParseState::Outcome outcome = SourceParseState::Outcome::ReadItsText);
+    bool notifyParseStart(bool incremental, uint32_t textTick, SourceParseState::Ticket& ticket);
+    // With the serialize side held: whether the parse may put its result in the model (no
+    // parse that began later or read a newer text put its own there first).
+    bool claimModel(SourceParseState::Ticket& ticket) { return parseState.claimModel(ticket); }
+    void notifyParseDone(const SourceParseState::Ticket& ticket, SourceParseState::Outcome outcome = SourceParseState::Outcome::ReadItsText);
     // Where the parse notices go; null: nowhere.
     void setParseNotificationSink(ParseNotificationSink* sink);
 

@@ -17,7 +17,7 @@ uint32_t systemTick()
 
 } // namespace
 
-bool SourceParseState::tryBegin(bool incremental, uint32_t textTick)
+bool SourceParseState::tryBegin(bool incremental, uint32_t textTick, Ticket& ticket)
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     if (ownedByEditor && !incremental)
@@ -29,19 +29,46 @@ bool SourceParseState::tryBegin(bool incremental, uint32_t textTick)
     currentStartTick = std::max(systemTick(), textTick);
     currentTextTick = textTick;
     currentStartTime = QDateTime::currentSecsSinceEpoch();
+    ticket.serial = ++lastSerial;
+    ticket.startTick = currentStartTick;
+    ticket.textTick = textTick;
+    ticket.startTime = currentStartTime;
+    ticket.incremental = incremental;
     return true;
 }
 
-void SourceParseState::finish(Outcome outcome)
+bool SourceParseState::claimModel(Ticket& ticket)
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    if (ticket.serial <= voidedUpTo)
+        return false;
+    if (!ticket.incremental) {
+        // Two texts of the document compare by their edits, whichever parse began first;
+        // otherwise the later start wins.
+        const bool older = ticket.textTick != 0 && modelTextTick != 0 ? ticket.textTick < modelTextTick : ticket.serial < modelSerial;
+        if (older)
+            return false;
+    }
+    modelSerial = ticket.serial;
+    modelTextTick = ticket.textTick;
+    ticket.claimed = true;
+    return true;
+}
+
+void SourceParseState::finish(const Ticket& ticket, Outcome outcome)
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     const int32_t before = pending--;
-    lastStartTick = currentStartTick;
-    if (outcome == Outcome::ReadItsText)
-        lastTextTick = currentTextTick;
-    lastStartTime = currentStartTime;
     if (before == 1)
         parseDoneEvent.set();
+    if (ticket.serial <= voidedUpTo)
+        return;
+    lastStartTick = std::max(lastStartTick, ticket.startTick);
+    // A parse that put its result in the model counts while that result is still there; one
+    // that ended without (a text it could not read) while no later parse's result is there.
+    if (outcome == Outcome::ReadItsText && (ticket.claimed ? ticket.serial == modelSerial : ticket.serial > modelSerial))
+        lastTextTick = ticket.textTick;
+    lastStartTime = std::max(lastStartTime, ticket.startTime);
 }
 
 bool SourceParseState::hasNewParseResult()
@@ -69,8 +96,15 @@ void SourceParseState::resetCounters()
 {
     std::lock_guard<std::recursive_mutex> guard(mutex);
     lastStartTick = currentStartTick = claimedCheckTick = reportedTick = 0;
-    lastTextTick = currentTextTick = 0;
+    lastTextTick = currentTextTick = modelTextTick = 0;
     lastStartTime = currentStartTime = reportedTime = 0;
+}
+
+void SourceParseState::startOverFromDisk()
+{
+    std::lock_guard<std::recursive_mutex> guard(mutex);
+    resetCounters();
+    voidedUpTo = lastSerial;
 }
 
 bool SourceParseState::coversRequest(uint32_t tick, int64_t time) const

@@ -14,15 +14,32 @@
 class SourceParseState
 {
 public:
+    // One parse from its start to its end: the order it began in, its start and its text.
+    struct Ticket
+    {
+        uint64_t serial = 0;
+        uint32_t startTick = 0;
+        uint32_t textTick = 0;
+        int64_t startTime = 0;
+        bool incremental = false;
+        bool claimed = false;
+    };
     // Starts a parse of a text made at the document edit `textTick` (0: the file on disk or a
     // text of no document): false (and nothing changes) when an editor owns the file and the
     // parse is not that editor's incremental one. The start tick is never older than the text.
-    bool tryBegin(bool incremental, uint32_t textTick = 0);
+    bool tryBegin(bool incremental, uint32_t textTick, Ticket& ticket);
+    // Asked with the model's serialize side held, just before a parse puts its result in the
+    // model: false when a parse that began after it, or read a newer text of the document,
+    // has already put its own there (parses overlap; the older result must not replace the
+    // newer one). True makes this parse's result the model's. An editor's incremental parse
+    // always goes in: it carries on from the one before it.
+    bool claimModel(Ticket& ticket);
     // How a parse left the model: what its text was, or that it kept the model as it was.
     enum class Outcome { ReadItsText, KeptTheModel };
-    // Ends a parse: its start becomes the last completed one and, when it read its text into
-    // the model, its text's edit tick the parsed one.
-    void finish(Outcome outcome = Outcome::ReadItsText);
+    // Ends a parse: its start becomes the last completed one unless a later one completed
+    // first and, when it read its text into the model and no later parse's result is there,
+    // its text's edit tick the parsed one.
+    void finish(const Ticket& ticket, Outcome outcome = Outcome::ReadItsText);
 
     // True once after each completed parse whose start was not reported yet.
     bool hasNewParseResult();
@@ -30,6 +47,10 @@ public:
     bool claimParseTick(uint32_t tick);
     // All counters back to 0 (a reloaded document, a file that leaves the model).
     void resetCounters();
+    // The model goes back to the file on disk (an editor's edits discarded, its file saved
+    // under another name): the counters go back to 0 and no parse that is running now puts
+    // its result in the model or counts as done.
+    void startOverFromDisk();
     // Whether the running (or last begun) parse already covers a request: the text of a
     // document edit (`tick`: by a parse of a document text at least as new) or the file changed
     // at `time` (seconds since 1970: by a parse started at or after it); 0: not compared.
@@ -70,6 +91,10 @@ private:
     int64_t currentStartTime = 0;
     int64_t reportedTime = 0;
     int32_t pending = 0;
+    uint64_t lastSerial = 0;
+    uint64_t modelSerial = 0;
+    uint64_t voidedUpTo = 0;
+    uint32_t modelTextTick = 0;
     std::atomic<bool> openInEditor{false};
     std::atomic<bool> ownedByEditor{false};
     std::atomic<bool> standalone{false};

@@ -529,7 +529,7 @@ bool CGenericEditorDoc::saveAs()
             if (AdmJavaSource* source = node->getJavaSource()) {
                 SourceParseState& state = source->info().getParseState();
                 state.setOwnedByEditor(false);
-                state.resetCounters(); // parsed from disk again
+                state.startOverFromDisk(); // parsed from disk again
             }
     unbindAll();
     m_external = false;
@@ -581,7 +581,7 @@ bool CGenericEditorDoc::CanCloseFrame()
     if (answer == PromptService::IDYES)
         return SaveFile(false); // a failed save keeps the document open
     if (SourceFileInfo* info = GetSourceFileInfo())
-        info->getParseState().resetCounters(); // parsed from disk again
+        info->getParseState().startOverFromDisk(); // parsed from disk again
     SetSaveState(2);
     return true;
 }

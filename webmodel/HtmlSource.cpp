@@ -26,11 +26,13 @@ void HtmlSource::parse(const SourceParseInput& input)
         return;
     const uint32_t seqId = 2 * ++parseSequenceCounter;
     LogLine(LogCategories::ParseHtmlCode, LogLevel::Info) << "Parsing file <" << hexAddress(this) << "> " << path << " seqId=" << seqId << " ";
-    if (!notifyParseStart(input.isIncremental(), input.documentTick()))
+    SourceParseState::Ticket ticket;
+    if (!notifyParseStart(input.isIncremental(), input.documentTick(), ticket))
         return;
     SymbolsLockState& state = getSymbolsLockState();
     SideHolder<SymbolsLockState::SerializeSemaphore> serialize(state.serializeSemaphore());
     SideHolder<SymbolsLockState::WriteMutex> write(state.writeMutex());
+    SourceParseState::Outcome outcome = SourceParseState::Outcome::ReadItsText;
     try {
         // The page is read and its included scripts fetched before any model lock is taken.
         auto index = std::make_shared<PageElementIndex>();
@@ -50,16 +52,21 @@ void HtmlSource::parse(const SourceParseInput& input)
             throw KillThreadException();
         serialize.lock();
         write.lock();
-        JsFileUnitRef unit;
-        try {
-            unit = walkPage(parsed, includes, LogCategories::ParseHtmlCode, path, input.stopFlags());
-        } catch (const KillThreadException&) {
-            // Stopped in the walk: the new index with the previous unit.
+        // A parse of a newer text that overtook this one keeps its result.
+        if (!claimModel(ticket)) {
+            outcome = SourceParseState::Outcome::KeptTheModel;
+        } else {
+            JsFileUnitRef unit;
+            try {
+                unit = walkPage(parsed, includes, LogCategories::ParseHtmlCode, path, input.stopFlags());
+            } catch (const KillThreadException&) {
+                // Stopped in the walk: the new index with the previous unit.
+            }
+            cleanUp(true);
+            getErrorLists().syntax() = toSourceErrors(parsed.errors);
+            publish(index, unit);
+            setScriptCounts(parsed);
         }
-        cleanUp(true);
-        getErrorLists().syntax() = toSourceErrors(parsed.errors);
-        publish(index, unit);
-        setScriptCounts(parsed);
     } catch (const antlr::ANTLRException& e) {
         LogLine(LogCategories::ParseHtmlCode, LogLevel::Error) << "parser exception: " << e.toString();
     } catch (const KillThreadException&) {
@@ -69,6 +76,6 @@ void HtmlSource::parse(const SourceParseInput& input)
     }
     write.release();
     serialize.release();
-    notifyParseDone();
+    notifyParseDone(ticket, outcome);
     LogLine(LogCategories::ParseHtmlCode, LogLevel::Info) << "Parse file finished; seqId=" << seqId;
 }

@@ -69,7 +69,8 @@ void JsSource::run(const std::string& bytes, const std::string& path, const Sour
 {
     const uint32_t seqId = 2 * ++parseSequenceCounter;
     LogLine(LogCategories::ParseJsCode, LogLevel::Info) << "Parsing file <" << hexAddress(this) << "> " << path << " seqId=" << seqId << " ";
-    if (!notifyParseStart(input.isIncremental(), input.documentTick()))
+    SourceParseState::Ticket ticket;
+    if (!notifyParseStart(input.isIncremental(), input.documentTick(), ticket))
         return;
 
     SymbolsLockState& state = getSymbolsLockState();
@@ -79,6 +80,7 @@ void JsSource::run(const std::string& bytes, const std::string& path, const Sour
     options.fileName = path;
     options.tabSize = input.tabWidth();
     const StopFlags& stopFlags = input.stopFlags();
+    SourceParseState::Outcome outcome = SourceParseState::Outcome::ReadItsText;
     try {
         Es3ParseResult parsed;
         IncTokenStreamImpl* tokens = input.documentTokens();
@@ -94,7 +96,10 @@ void JsSource::run(const std::string& bytes, const std::string& path, const Sour
             serialize.lock();
             write.lock();
         }
-        if (write.isHeld()) {
+        if (!claimModel(ticket)) {
+            // A parse of a newer text that overtook this one keeps its result.
+            outcome = SourceParseState::Outcome::KeptTheModel;
+        } else if (write.isHeld()) {
             if (!parsed.abortMessage.empty())
                 LogLine(LogCategories::ParseJsCode, LogLevel::Error) << "parser exception: " << parsed.abortMessage;
             // The new unit is complete before anything of the file changes: a walk that fails
@@ -122,6 +127,6 @@ void JsSource::run(const std::string& bytes, const std::string& path, const Sour
     }
     write.release();
     serialize.release();
-    notifyParseDone();
+    notifyParseDone(ticket, outcome);
     LogLine(LogCategories::ParseJsCode, LogLevel::Info) << "Parse file finished; seqId=" << seqId;
 }

@@ -240,12 +240,14 @@ void JspSource::parse(const SourceParseInput& input)
         return;
     const uint32_t seqId = 2 * ++parseSequenceCounter;
     LogLine(LogCategories::ParseJspCode, LogLevel::Info) << "Parsing file <" << hexAddress(this) << "> " << path << " seqId=" << seqId << " ";
-    if (!notifyParseStart(input.isIncremental(), input.documentTick()))
+    SourceParseState::Ticket ticket;
+    if (!notifyParseStart(input.isIncremental(), input.documentTick(), ticket))
         return;
     SymbolsLockState& state = getSymbolsLockState();
     SideHolder<SymbolsLockState::SerializeSemaphore> serialize(state.serializeSemaphore());
     SideHolder<SymbolsLockState::WriteMutex> write(state.writeMutex());
     const StopFlags& stopFlags = input.stopFlags();
+    SourceParseState::Outcome outcome = SourceParseState::Outcome::ReadItsText;
     try {
         // Both recognisers, the included scripts and the tag libraries before any model lock.
         auto index = std::make_shared<PageElementIndex>();
@@ -280,70 +282,75 @@ void JspSource::parse(const SourceParseInput& input)
             throw KillThreadException();
 
         serialize.lock();
-        cleanUp(true);
-        write.lock();
-        astRoots.clear();
-        LogLine(LogCategories::ParseJspCode, LogLevel::Info) << "Updating parsed file; seqId=" << seqId;
-        SourceErrorList syntax = toSourceErrors(jsp.errors);
-        for (const SourceErrorList& more : {toSourceErrors(jsp.lexerErrors), toSourceErrors(html.errors)})
-            syntax.insert(syntax.end(), more.begin(), more.end());
-        getErrorLists().syntax() = std::move(syntax);
-        JsFileUnitRef unit;
-        bool isError = false;
-        try {
-            ageMembers();
-            imports.clear();
-            readDirectives(jsp.directives);
-            isError = findErrorPage(*index);
+        // A parse of a newer text that overtook this one keeps its result.
+        if (!claimModel(ticket)) {
+            outcome = SourceParseState::Outcome::KeptTheModel;
+        } else {
+            cleanUp(true);
+            write.lock();
+            astRoots.clear();
+            LogLine(LogCategories::ParseJspCode, LogLevel::Info) << "Updating parsed file; seqId=" << seqId;
+            SourceErrorList syntax = toSourceErrors(jsp.errors);
+            for (const SourceErrorList& more : {toSourceErrors(jsp.lexerErrors), toSourceErrors(html.errors)})
+                syntax.insert(syntax.end(), more.begin(), more.end());
+            getErrorLists().syntax() = std::move(syntax);
+            JsFileUnitRef unit;
+            bool isError = false;
+            try {
+                ageMembers();
+                imports.clear();
+                readDirectives(jsp.directives);
+                isError = findErrorPage(*index);
 
-            const std::string name = "<JspServlet>" + hexAddress(this);
-            const QualifiedName qualified{String(name.c_str())};
-            setPackage(qualified);
-            ClassInfoRef given(new JspServletClass);
-            given->setQualifiedName(qualified);
-            ClassInfoRef servlet = declareClass(given);
-            servlet->ageMembers();
-            declareJspImplicitObjects(*servlet, isError);
+                const std::string name = "<JspServlet>" + hexAddress(this);
+                const QualifiedName qualified{String(name.c_str())};
+                setPackage(qualified);
+                ClassInfoRef given(new JspServletClass);
+                given->setQualifiedName(qualified);
+                ClassInfoRef servlet = declareClass(given);
+                servlet->ageMembers();
+                declareJspImplicitObjects(*servlet, isError);
 
-            JavaTreeParser walker;
-            walker.stopFlags = &stopFlags;
-            walker.codePage = CodePageUtf8;
-            walker.sourceFile = this;
-            for (const antlr::RefAST& declaration : jsp.declarations) {
-                if (!declaration)
-                    continue;
-                walker.currentUnit = servlet.get();
-                walker.walkClassBody(declaration);
-                astRoots.push_back(declaration);
+                JavaTreeParser walker;
+                walker.stopFlags = &stopFlags;
+                walker.codePage = CodePageUtf8;
+                walker.sourceFile = this;
+                for (const antlr::RefAST& declaration : jsp.declarations) {
+                    if (!declaration)
+                        continue;
+                    walker.currentUnit = servlet.get();
+                    walker.walkClassBody(declaration);
+                    astRoots.push_back(declaration);
+                }
+                if (jsp.tree) {
+                    walker.currentUnit = servlet.get();
+                    JavaStatementBlockRef block;
+                    walker.walkStatementList(jsp.tree, block, nullptr, servlet.get(), false, nullptr, nullptr);
+                    scriptletScope = CodeUnitRef(block);
+                } else {
+                    scriptletScope = CodeUnitRef();
+                }
+                servletClass = servlet;
+                declareBeans(*index, *servlet);
+                servlet->removeStaleMembers();
+                removeStaleMembers();
+                publish(index, JsFileUnitRef());
+                unit = walkPage(html, includes, LogCategories::ParseJspCode, path, stopFlags);
+            } catch (const antlr::ANTLRException& e) {
+                LogLine(LogCategories::ParseJspCode, LogLevel::Error) << e.toString();
+            } catch (const KillThreadException&) {
+                cleanUp(false);
             }
-            if (jsp.tree) {
-                walker.currentUnit = servlet.get();
-                JavaStatementBlockRef block;
-                walker.walkStatementList(jsp.tree, block, nullptr, servlet.get(), false, nullptr, nullptr);
-                scriptletScope = CodeUnitRef(block);
-            } else {
-                scriptletScope = CodeUnitRef();
+            publish(index, unit);
+            setScriptCounts(html);
+            {
+                std::lock_guard<std::mutex> lock(libraryMutex);
+                libraries.swap(foundLibraries);
+                errorPage = isError;
             }
-            servletClass = servlet;
-            declareBeans(*index, *servlet);
-            servlet->removeStaleMembers();
-            removeStaleMembers();
-            publish(index, JsFileUnitRef());
-            unit = walkPage(html, includes, LogCategories::ParseJspCode, path, stopFlags);
-        } catch (const antlr::ANTLRException& e) {
-            LogLine(LogCategories::ParseJspCode, LogLevel::Error) << e.toString();
-        } catch (const KillThreadException&) {
-            cleanUp(false);
+            if (jsp.tree)
+                astRoots.push_back(jsp.tree);
         }
-        publish(index, unit);
-        setScriptCounts(html);
-        {
-            std::lock_guard<std::mutex> lock(libraryMutex);
-            libraries.swap(foundLibraries);
-            errorPage = isError;
-        }
-        if (jsp.tree)
-            astRoots.push_back(jsp.tree);
     } catch (const antlr::ANTLRException& e) {
         LogLine(LogCategories::ParseJspCode, LogLevel::Error) << "parser exception: " << e.toString();
     } catch (const KillThreadException&) {
@@ -355,7 +362,7 @@ void JspSource::parse(const SourceParseInput& input)
     }
     write.release();
     serialize.release();
-    notifyParseDone();
+    notifyParseDone(ticket, outcome);
     LogLine(LogCategories::ParseJspCode, LogLevel::Info) << "Parse file finished; seqId=" << seqId;
 }
 
