@@ -42,13 +42,11 @@ bool SourceParseState::claimModel(Ticket& ticket)
     std::lock_guard<std::recursive_mutex> guard(mutex);
     if (ticket.serial <= voidedUpTo)
         return false;
-    if (!ticket.incremental) {
-        // Two texts of the document compare by their edits, whichever parse began first;
-        // otherwise the later start wins.
-        const bool older = ticket.textTick != 0 && modelTextTick != 0 ? ticket.textTick < modelTextTick : ticket.serial < modelSerial;
-        if (older)
-            return false;
-    }
+    // Two texts of a document compare by their edits, whichever parse began first. A parse of
+    // the file on disk goes in as it ends (one stopped half-way may have left less than a whole
+    // model behind).
+    if (!ticket.incremental && ticket.textTick != 0 && modelTextTick != 0 && ticket.textTick < modelTextTick)
+        return false;
     modelSerial = ticket.serial;
     modelTextTick = ticket.textTick;
     ticket.claimed = true;
@@ -61,7 +59,7 @@ void SourceParseState::finish(const Ticket& ticket, Outcome outcome)
     const int32_t before = pending--;
     if (before == 1)
         parseDoneEvent.set();
-    if (ticket.serial <= voidedUpTo)
+    if (ticket.serial <= countersResetUpTo)
         return;
     lastStartTick = std::max(lastStartTick, ticket.startTick);
     // A parse that put its result in the model counts while that result is still there; one
@@ -97,6 +95,8 @@ void SourceParseState::resetCounters()
     std::lock_guard<std::recursive_mutex> guard(mutex);
     lastStartTick = currentStartTick = claimedCheckTick = reportedTick = 0;
     lastTextTick = currentTextTick = modelTextTick = 0;
+    modelSerial = 0;
+    countersResetUpTo = lastSerial;
     lastStartTime = currentStartTime = reportedTime = 0;
 }
 

@@ -29,10 +29,10 @@ public:
     // parse is not that editor's incremental one. The start tick is never older than the text.
     bool tryBegin(bool incremental, uint32_t textTick, Ticket& ticket);
     // Asked with the model's serialize side held, just before a parse puts its result in the
-    // model: false when a parse that began after it, or read a newer text of the document,
-    // has already put its own there (parses overlap; the older result must not replace the
-    // newer one). True makes this parse's result the model's. An editor's incremental parse
-    // always goes in: it carries on from the one before it.
+    // model: false when a parse of a newer text of the document has already put its own there
+    // (parses overlap; the older text's result must not replace the newer one), or when the
+    // model started over from disk since this parse began. True makes this parse's result the
+    // model's. An editor's incremental parse carries on from the one before it and goes in.
     bool claimModel(Ticket& ticket);
     // How a parse left the model: what its text was, or that it kept the model as it was.
     enum class Outcome { ReadItsText, KeptTheModel };
@@ -45,7 +45,8 @@ public:
     bool hasNewParseResult();
     // True once for a tick newer than the last completed parse start and than the last claim.
     bool claimParseTick(uint32_t tick);
-    // All counters back to 0 (a reloaded document, a file that leaves the model).
+    // All counters back to 0 (a reloaded document, a file that leaves the model): a parse
+    // that is running now does not count as done when it ends, so the file is parsed again.
     void resetCounters();
     // The model goes back to the file on disk (an editor's edits discarded, its file saved
     // under another name): the counters go back to 0 and no parse that is running now puts
@@ -94,6 +95,7 @@ private:
     uint64_t lastSerial = 0;
     uint64_t modelSerial = 0;
     uint64_t voidedUpTo = 0;
+    uint64_t countersResetUpTo = 0;
     uint32_t modelTextTick = 0;
     std::atomic<bool> openInEditor{false};
     std::atomic<bool> ownedByEditor{false};
