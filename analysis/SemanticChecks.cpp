@@ -5,13 +5,13 @@
 
 #include "analysis/SourceFileInfo.h"
 
+#include "analysis/CorePackagesWait.h"
 #include "analysis/ExpressionTyping.h"
 
 #include "JavaTokenTypes.hpp"
 #include "codemodel/ExpressionType.h"
 #include "codemodel/LookupMemo.h"
 #include "codemodel/MethodInfo.h"
-#include "codemodel/PackageManager.h"
 #include "codemodel/SymbolsLockState.h"
 #include "foundation/Log.h"
 #include "foundation/LogCategory.h"
@@ -137,17 +137,7 @@ bool SourceFileInfo::checkSemantics(StopFlags& stopFlags, bool interactive)
     if (!interactive)
         resolveImports(stopFlags);
 
-    // The package manager's packages must be in the model before names can resolve. The
-    // core manager is ready by construction; a stop or a shutdown ends the wait.
-    auto* manager = dynamic_cast<PackageManager*>(packageManager);
-    if (manager && !manager->isCoreManager()) {
-        ManualResetEvent& ready = manager->getCoreReadyEvent();
-        WaitWithMessagePump([&](qint64 ms) {
-            const qint64 slice = ms < 0 || ms > 100 ? 100 : ms;
-            return ready.wait(slice) || isAnyStopFlagSet(stopFlags) || manager->isClosing()
-                || getSymbolsLockState().isCancelled();
-        });
-    }
+    waitForCorePackages(packageManager, stopFlags);
 
     runCheckPass(stopFlags, interactive);
     checkInProgress = false;

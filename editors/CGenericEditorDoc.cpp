@@ -18,6 +18,7 @@
 #include "project/AdmJavaSource.h"
 #include "project/AdmOutput.h"
 #include "project/AdmProject.h"
+#include "project/AdmRef.h"
 #include "project/AdmSource.h"
 #include "project/AdmWeb.h"
 #include "project/AdmWorkspace.h"
@@ -26,6 +27,7 @@
 #include "shell/kit/PromptService.h"
 #include "shell/kit/StringTable.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -925,6 +927,32 @@ void CGenericEditorDoc::parseDocumentText()
         info->getParseState().waitUntilIdle();
 }
 
+namespace {
+
+// The projects of a document's file nodes check their closed files again: a parse of the
+// document declared other classes than the model held, and any of those files may name them.
+void checkClosedFilesOfProjects(const CGenericEditorDoc& doc)
+{
+    // From the parse's thread to the user interface's, for the projects still there then.
+    std::vector<AdmRef<AdmProject>> projects;
+    {
+        std::lock_guard<std::recursive_mutex> guard(AdmFile::documentLock());
+        for (AdmFile* node : doc.boundFiles())
+            if (AdmProject* p = node->getProject())
+                projects.emplace_back(p);
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (projects.empty() || !app)
+        return;
+    QMetaObject::invokeMethod(app, [projects] {
+        for (const AdmRef<AdmProject>& ref : projects)
+            if (AdmProject* p = ref.get())
+                p->checkClosedFilesAgain();
+    }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 bool CGenericEditorDoc::Reparse(bool directAccess)
 {
     (void)directAccess; // the text is always taken on the UI thread
@@ -969,6 +997,22 @@ bool CGenericEditorDoc::Reparse(bool directAccess)
         takeTogether();
     else
         MessageLayer::sendCall(takeTogether);
+
+    // A parse that declares other classes than the model held changes how the projects'
+    // closed files read (the open ones re-check themselves).
+    const PackageOwner* manager = info->packageManager;
+    const uint32_t classesBefore = manager ? manager->sourceClassesGeneration() : 0;
+    struct ClassesWatch
+    {
+        CGenericEditorDoc& doc;
+        const PackageOwner* manager;
+        uint32_t before;
+        ~ClassesWatch()
+        {
+            if (manager && manager->sourceClassesGeneration() != before)
+                checkClosedFilesOfProjects(doc);
+        }
+    } classesWatch{*this, manager, classesBefore};
 
     if (m_tokenStream) {
         if (record.start < 0) {

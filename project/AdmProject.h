@@ -175,6 +175,10 @@ public:
     // shows the text on disk again. A script, which the parse pass leaves to its readers, and a
     // file the running pass went by while its editor was open are parsed so too.
     void reparseClosedFile(AdmFile* file);
+    // A class of the model came or went outside the parse worker (an editor parsed its text):
+    // the files no editor has open are checked again, since any of them may name it. A
+    // running pass checks them once more at its end; otherwise a pass starts. Any thread.
+    void checkClosedFilesAgain();
     // The file the outline worker parses next (its model's path). A file without a path is
     // refused with the uninitialised-String error.
     void setOutlineTarget(AdmFile* file);
@@ -246,6 +250,8 @@ private:
     void parseOutlineViewFile(RestartableWorker* worker);
     // Parses the files queued by reparseClosedFile, each taken off the queue once parsed.
     void parseClosedFiles(const StopFlags& stopFlags);
+    // Takes a pending checkClosedFilesAgain request; with none, the pass takes no more.
+    bool takeCheckRequest();
 
     ThreadsMonitor m_monThreads;
     // One reference each, dropped by the release; read by checks on other threads.
@@ -263,6 +269,9 @@ private:
     QStringList m_closedFiles; // paths queued by reparseClosedFile
     ManualResetEvent m_parseDone{false};
     AutoResetEvent m_errorCheck{true};
+    // See checkClosedFilesAgain: a request the running pass still serves (under m_parseLock).
+    bool m_checkAgain = false;
+    bool m_takesCheckRequests = false;
     bool m_released = false;
 
     std::vector<std::unique_ptr<AdmSource>> m_sources;

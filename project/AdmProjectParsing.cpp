@@ -157,11 +157,24 @@ void AdmProject::parseChildFiles(RestartableWorker* worker)
             // The refresh was asked for and not done: the next complete parse does it.
             if (taken && !refreshed)
                 project.m_errorCheck.set();
+            {
+                std::lock_guard<std::mutex> lock(project.m_parseLock);
+                project.m_takesCheckRequests = false;
+                // A request of a pass that was stopped goes to the next pass.
+                if (project.m_checkAgain)
+                    project.m_errorCheck.set();
+                project.m_checkAgain = false;
+            }
             project.m_parseThread = std::thread::id();
             QLOG_INFO(Unspecified) << "parseChildFiles() is done";
         }
     } end{*this, errorCheckTaken, marksRefreshed};
 
+    {
+        std::lock_guard<std::mutex> lock(m_parseLock);
+        m_takesCheckRequests = true;
+        m_checkAgain = false; // this pass checks every file anyway
+    }
     const StopFlags stopFlags{worker->stopFlag()};
     try {
         parseClosedFiles(stopFlags);
@@ -188,10 +201,40 @@ void AdmProject::parseChildFiles(RestartableWorker* worker)
             processWebFiles(AdmFolder::CheckErrors, true, true, nullptr, stopFlags);
             marksRefreshed = true;
         }
+        // Classes that an editor's parse brought or took while the files were checked.
+        while (takeCheckRequest()) {
+            processSourceFolders(AdmFolder::CheckErrors, true, true, nullptr, stopFlags);
+            processWebFiles(AdmFolder::CheckErrors, true, true, nullptr, stopFlags);
+        }
         parseClosedFiles(stopFlags); // closed while the pass ran
     } catch (const KillThreadException&) {
         QLOG_INFO(ThreadSync) << "parseChildFiles() Thread is killed by exception";
     }
+}
+
+void AdmProject::checkClosedFilesAgain()
+{
+    RestartableWorker* worker = m_parseWorker.load();
+    if (!worker)
+        return;
+    {
+        // A running pass is not begun anew: it checks the files once more at its end.
+        std::lock_guard<std::mutex> lock(m_parseLock);
+        if (m_takesCheckRequests) {
+            m_checkAgain = true;
+            return;
+        }
+    }
+    parseChildFilesInSeparateThread(this, true);
+}
+
+bool AdmProject::takeCheckRequest()
+{
+    std::lock_guard<std::mutex> lock(m_parseLock);
+    // Once none is left the pass takes no more: a later request starts a pass of its own.
+    m_takesCheckRequests = m_checkAgain;
+    m_checkAgain = false;
+    return m_takesCheckRequests;
 }
 
 void AdmProject::reparseClosedFile(AdmFile* file)

@@ -5,6 +5,7 @@
 #include "webmodel/PageTagCheck.h"
 #include "webmodel/ScriptFetcher.h"
 
+#include "analysis/CorePackagesWait.h"
 #include "analysis/ModelLockSide.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/SymbolsLockState.h"
@@ -215,7 +216,18 @@ bool PageSource::checkSemantics(StopFlags& stopFlags, bool interactive)
         return true;
     }
     LogLine(LogCategories::JavaEditor, LogLevel::Info) << "Adv. error checking for " << path << " start, seqId=" << seqId << " ";
+    // As for a Java file: a closed page's imports that found nothing are looked up again, and
+    // the page's names resolve only once the JDK's packages are there.
+    if (!interactive)
+        resolveImports(stopFlags);
+    waitForCorePackages(packageManager, stopFlags);
     runChecks(stopFlags, interactive, [&stopFlags, owner] { return isAnyStopFlagSet(stopFlags) || (owner && owner->load()); });
+    {
+        // The names this run resolved are of this run only: the model may hold more by the next.
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        if (lock.isLocked())
+            resolutionCache.clear();
+    }
     checkInProgress = false;
     LogLine(LogCategories::JavaEditor, LogLevel::Info) << "Adv. error checking for " << path << " finish; seqId = " << seqId;
     return true;

@@ -1,6 +1,7 @@
 // The outline pane on the roads users take in the main window: a page of a web project pasted
 // over and saved shows the new page's tree without the file being reopened.
 
+#include "DialogAnswers.h"
 #include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
 #include "ShopSources.h"
@@ -406,16 +407,7 @@ TEST_F(JavaOutlineRoadsTest, AClassRenameLeavesEachFileItsOwnOutline)
 {
     main->SendMessage(QsciScintillaBase::SCI_GOTOPOS, main->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 5, 15));
     ASSERT_TRUE(waitForSymbolAtCaret(dynamic_cast<CJavaEditorView*>(main)));
-    prompts.onDialog = [](QDialog* dialog) {
-        if (qobject_cast<DlgBGParsingProgress*>(dialog))
-            return dialog->exec();
-        auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
-        if (!rename)
-            return int(QDialog::Rejected);
-        rename->nameEdit()->setText(QStringLiteral("Store"));
-        rename->accept();
-        return rename->result();
-    };
+    prompts.onDialog = renameAnswer(QStringLiteral("Store"));
     ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
     ASSERT_TRUE(frame->refactorPreview()->operation());
     ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));

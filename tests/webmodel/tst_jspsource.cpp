@@ -11,6 +11,10 @@
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
 #include "codemodel/TagLibraryRegistry.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
+#include "codemodel/PackageManager.h"
+
+#include "analysis/JdkProjectFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +25,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <iterator>
+#include <thread>
 #include <map>
 #include <sstream>
 
@@ -361,4 +368,83 @@ TEST(JspSource, ExpressionsResolveWhereTheServletMethodHasThem)
             EXPECT_EQ(found == javacNames.end() ? std::string() : found->second, c.undeclared) << "javac: " << c.body;
         }
     }
+}
+
+namespace {
+
+// A page of a project on disk, parsed and checked as the project does it for a closed file:
+// from the file, with the project's own package manager.
+struct ClosedPage
+{
+    QTemporaryDir folder;
+    PackageManager manager{nullptr};
+    QString path = folder.filePath(QStringLiteral("index.jsp"));
+    antlr_improved::RefCount<JspSource> file{new JspSource(&manager, nullptr, PackageInfoRef())};
+
+    explicit ClosedPage(const QByteArray& text)
+    {
+        fixtures::writeFile(path, text);
+        file->setFilePath(String(path));
+    }
+    ~ClosedPage()
+    {
+        file->cleanUpSerialized();
+        fixtures::waitForLoads(manager);
+    }
+    void parse() { file->parse(SourceParseInput::fromFile(path, 8)); }
+    std::string check()
+    {
+        SourceFileInfo::StopFlags flags;
+        file->checkPage(flags, false);
+        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+        std::string out;
+        for (const SourceError& e : file->getErrorLists().combined())
+            out += std::to_string(e.token->getLine()) + ":" + std::to_string(e.token->getColumn()) + " " + e.message + "\n";
+        return out;
+    }
+};
+
+} // namespace
+
+// A closed page checked again finds what the model gained since its last check (here a
+// library put on the project's class path): no qualified name of the earlier check is kept.
+TEST(JspSource, AClosedPageCheckedAgainFindsTheClassesTheModelGained)
+{
+    ASSERT_TRUE(jdkproject::ensureJdkBooted());
+    ClosedPage page("<%@ page contentType=\"text/html\" %>\n<p><%= new shop.stamps.Stamp() %></p>\n");
+    const QString lib = page.folder.filePath(QStringLiteral("lib"));
+    ASSERT_TRUE(fixtures::compileSources(lib, {{QStringLiteral("shop/stamps/Stamp.java"), "package shop.stamps;\npublic class Stamp {}\n"}}));
+    ASSERT_TRUE(fixtures::makeJar(lib + QStringLiteral("/stamps.jar"), lib + QStringLiteral("/classes"), {QStringLiteral("shop")}));
+    page.parse();
+    EXPECT_NE(page.check(), "");
+
+    page.manager.setClassPath({lib + QStringLiteral("/stamps.jar")}, PackageManager::ClassPathList);
+    fixtures::waitForLoads(page.manager);
+    EXPECT_EQ(page.check(), "");
+}
+
+// A project that registered while the JDK's packages were loading parses its pages without
+// them; the check of a closed page waits for them, as a Java file's does, and finds what a
+// check with them finds.
+TEST(JspSource, AClosedPagesCheckWaitsForTheJdksPackages)
+{
+    ASSERT_TRUE(jdkproject::ensureJdkBooted());
+    GlobalSymbolsDatabase& db = getGlobalSymbolsDatabase();
+    ClosedPage page("<%@ page contentType=\"text/html\" %>\n<p>Server time: <%= new java.util.Date() %></p>\n");
+    // The loader's first step: the managers lose the JDK's packages until it has loaded them.
+    db.removeCorePackagesFromManagers();
+    ASSERT_FALSE(page.manager.isCoreAttached());
+    page.parse();
+    std::atomic<bool> checked{false};
+    std::string errors;
+    std::thread checker([&] {
+        errors = page.check();
+        checked = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool checkedBeforeTheJdk = checked;
+    db.addCorePackagesToManagers();
+    checker.join();
+    EXPECT_FALSE(checkedBeforeTheJdk);
+    EXPECT_EQ(errors, "");
 }

@@ -3,6 +3,7 @@
 // a second Run skips deployment; Debug stops on a page line with the page open at it;
 // View as dynamic page opens one page; closing the workspace stops the server.
 #include "shell/OffscreenApp.h"
+#include "shell/DialogAnswers.h"
 #include "shell/ShellTestSupport.h"
 
 #include "shell/CMainFrame.h"
@@ -95,20 +96,7 @@ protected:
         server = servers.defaultProfile();
 
         // New Project: the web template, named "Shop", its server the default profile.
-        prompts.onDialog = [&](QDialog* dialog) {
-            auto* wizard = qobject_cast<DlgNewProject*>(dialog);
-            if (!wizard)
-                return int(QDialog::Accepted);
-            QTreeWidget* list = wizard->templatePage()->list();
-            const QList<QTreeWidgetItem*> found = list->findItems(QStringLiteral("Web Application"), Qt::MatchExactly);
-            if (found.size() != 1)
-                return int(QDialog::Rejected);
-            list->setCurrentItem(found.front());
-            wizard->button(ControlIds::Wizard1NextButton)->click();
-            wizard->generalPage()->findChild<QLineEdit*>(QString::number(ControlIds::ProjectName))->setText(QStringLiteral("Shop"));
-            wizard->button(PromptService::IDOK)->click();
-            return wizard->result();
-        };
+        prompts.onDialog = newProjectAnswer(QStringLiteral("Web Application"), QStringLiteral("Shop"));
         ASSERT_TRUE(frame->routeCommand(16061));
         ASSERT_TRUE(frame->workspace()) << askedTexts().toStdString() << prompts.dialogs.join(u'|').toStdString();
         web = dynamic_cast<AdmJspProject*>(frame->activeProject());
