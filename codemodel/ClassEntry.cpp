@@ -17,6 +17,20 @@
 namespace {
 const char* const FileNameError = "setFileName: invalid argument";
 std::atomic<uint64_t> loweredClassGenerations{0};
+
+// A nested class read from a class file is among its enclosing class's members while it is
+// its entry's class; once dropped, the enclosing class finds the class read again instead.
+void leaveEnclosingClass(ClassInfo& cls)
+{
+    ClassInfo* outer = dynamic_cast<ClassInfo*>(cls.parent);
+    if (!outer)
+        return;
+    for (int i = 0; i < outer->children.size(); ++i)
+        if (outer->children.get(i).get() == &cls) {
+            outer->children.erase(i);
+            return;
+        }
+}
 }
 
 // ---- ClassStub
@@ -210,6 +224,12 @@ bool ClassEntry::attachBinary(const ClassInfoRef& cls, JarReader*)
     ClassInfoRef current = getDetailsFor(nullptr);
     if (current && !current->fromClassFile)
         return false; // sources win over class files
+    // The class file was read before (the package loader reads every class of its package,
+    // whichever were read on their own): the class read first stays the one class of the
+    // file, the one its enclosing class already lists among its members. A changed file's
+    // class is dropped before it is read again.
+    if (current)
+        return true;
     QString text = getFlatName().toCString();
     int dollar = int(text.lastIndexOf(QLatin1Char('$')));
     if (dollar >= 0) {
@@ -242,6 +262,8 @@ void ClassEntry::setDetails(ClassInfoRef& slot, const ClassInfoRef& cls)
         } else {
             if (slot->parent == static_cast<CodeUnit*>(package))
                 recordRemoved(slot.get());
+            else if (slot->fromClassFile)
+                leaveEnclosingClass(*slot);
             slot->generation = GenerationTemplate;
             classGenerationLowered();
         }

@@ -37,6 +37,7 @@ protected:
                                                      {QStringLiteral("p/Later.java"), "package p; public class Later { public static void main(String[] a) {} }"},
                                                      {QStringLiteral("q/Q.java"), "package q; public class Q { public static int counter; }"},
                                                      {QStringLiteral("com/x/A.java"), "package com.x; public class A { void m() {} }"},
+                                                     {QStringLiteral("n/Out.java"), "package n; public class Out { public static class In { public static class Deep {} } }"},
                                                  },
                                                  &messages);
         ASSERT_TRUE(ok) << messages.toStdString();
@@ -57,6 +58,11 @@ protected:
         // A class folder: com/x/A.class only.
         QDir().mkpath(d + QStringLiteral("/folder/com/x"));
         QFile::copy(classes + QStringLiteral("/com/x/A.class"), d + QStringLiteral("/folder/com/x/A.class"));
+        // A jar and a class folder of an outer class with a nest of two levels.
+        ASSERT_TRUE(fixtures::makeJar(d + QStringLiteral("/n.jar"), classes, {QStringLiteral("n")}));
+        QDir().mkpath(d + QStringLiteral("/nested/n"));
+        for (const QString& name : QDir(classes + QStringLiteral("/n")).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(classes + QStringLiteral("/n/") + name, d + QStringLiteral("/nested/n/") + name));
     }
     static void TearDownTestSuite()
     {
@@ -302,6 +308,77 @@ TEST_F(PackageManagerTest, MainMethodsOfTheClassPath)
         if (main->getPackage() && main->getPackage()->name.toCString() == QLatin1String("p"))
             found = true;
     EXPECT_TRUE(found);
+}
+
+// One class file gives one class, whichever road reaches it first and in whatever order the
+// others follow: the package's entry, the enclosing class's member lookup, the background
+// load of the whole package; after the class's own details are dropped (its file changed),
+// all roads agree on the class read again.
+TEST_F(PackageManagerTest, NestedClassFileGivesOneClassWhateverTheOrderOfItsRoads)
+{
+    struct Source
+    {
+        const char* classPath; // below the fixture folder; none: the JDK
+        const char* package;
+        const char* flatName;
+        const char* qualifiedName;
+    };
+    const Source sources[] = {
+        {nullptr, "java.util", "Map$Entry", "Map.Entry"},
+        {"n.jar", "n", "Out$In$Deep", "Out.In.Deep"},
+        {"nested", "n", "Out$In$Deep", "Out.In.Deep"},
+    };
+    // E: the package's entry; M: the name through its enclosing class; L: the package loaded
+    // in the background; D: the class's own details dropped.
+    const char* const orders[] = {"EML", "MEL", "LEM", "LME", "ELM", "MLE", "EDME", "MDEM", "ELDMLE"};
+    for (const Source& source : sources) {
+        PackageManager m(nullptr);
+        if (source.classPath)
+            m.setClassPath({path(source.classPath)}, PackageManager::ClassPathList);
+        PackageInfoRef p;
+        {
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            p = PackageInfoRef(m.getPackageIndex()->get(String(source.package)));
+        }
+        ASSERT_TRUE(p) << source.package;
+        for (const char* order : orders) {
+            SCOPED_TRACE(std::string(source.classPath ? source.classPath : "JDK") + " " + order);
+            fixtures::waitForLoads(m);
+            {
+                SymbolsLockState::WriteLock lock(getSymbolsLockState());
+                p->resetLoadedClasses();
+            }
+            ClassInfoRef first; // of the roads taken since the last drop
+            for (const char* step = order; *step; ++step) {
+                if (*step == 'L') {
+                    {
+                        SymbolsLockState::WriteLock lock(getSymbolsLockState());
+                        p->ensureLoaded();
+                    }
+                    m.startLoadWorkers();
+                    fixtures::waitForLoads(m);
+                    continue;
+                }
+                SymbolsLockState::WriteLock lock(getSymbolsLockState());
+                ClassEntryRef entry = p->findEntry(String(source.flatName));
+                ASSERT_TRUE(entry);
+                if (*step == 'D') {
+                    entry->dropBinaryDetails();
+                    first = nullptr;
+                    continue;
+                }
+                const ClassInfoRef cls = *step == 'E' ? entry->getClassInfo()
+                                                      : resolveClassName(p.get(), QualifiedName(String(source.qualifiedName)), nullptr);
+                ASSERT_TRUE(cls) << *step;
+                if (!first)
+                    first = cls;
+                EXPECT_EQ(first.get(), cls.get()) << "step " << int(step - order) << " " << *step;
+            }
+            SymbolsLockState::WriteLock lock(getSymbolsLockState());
+            EXPECT_EQ(first.get(), p->findEntry(String(source.flatName))->getClassInfo().get());
+            EXPECT_EQ(first.get(), resolveClassName(p.get(), QualifiedName(String(source.qualifiedName)), nullptr).get());
+        }
+    }
 }
 
 TEST_F(PackageManagerTest, DestroyingAManagerWaitsForItsWorkers)
