@@ -5,4 +5,8 @@ CWebEditorDoc::CWebEditorDoc(DocTemplate* docTemplate, EditorHost& host, Outline
 {
 }
 
-CWebEditorDoc::~CWebEditorDoc() = default;
+CWebEditorDoc::~CWebEditorDoc()
+{
+    // The views' tasks call into this document: they end before any of it goes.
+    endViewTasks();
+}

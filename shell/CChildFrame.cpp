@@ -64,7 +64,16 @@ CChildFrame::CChildFrame(ShellDocument* document, QWidget* parent)
     updateTitle();
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame()
+{
+    // The views go before their document: a view's background tasks read the document and
+    // end only in the view's destructor. The document is the frame's first child, so Qt alone
+    // would destroy it first.
+    if (QWidget* area = widget()) {
+        area->removeEventFilter(this);
+        delete area;
+    }
+}
 
 void CChildFrame::buildEditorArea()
 {

@@ -18,12 +18,17 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 
 #include <Qsci/qsciscintillabase.h>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 using S = QsciScintillaBase;
 
@@ -355,4 +360,48 @@ TEST_F(ChildFrameTest, OnlyJavaEditorsGetAnOverviewRulerOnTheirDocumentsView)
     auto* ruler = qobject_cast<COverviewRuler*>(java->overviewRuler());
     ASSERT_NE(ruler, nullptr);
     EXPECT_EQ(static_cast<QWidget*>(ruler->editor()), java->document()->view());
+}
+
+// A view's background tasks read its document, so a frame destroys its views, both halves of
+// a split included, before the document: for every kind of editor, whether the frame closes
+// or goes with the main window at the program's end.
+TEST_F(ChildFrameTest, AFrameDestroysItsViewsBeforeTheirDocument)
+{
+    const struct { const char* name; const char* text; } kinds[] = {
+        { "Notes.txt", "some text\n" },
+        { "Item.java", "public class Item {\n    int n;\n    int twice() { int k = n; return k * 2; }\n}\n" },
+        { "page.jsp", "<%@ page import=\"java.util.*\" %>\n<html><body><% List<String> l = new ArrayList<String>(); %></body></html>\n" },
+        { "page.html", "<html><body><p>hi</p><script>var a = 1;</script></body></html>\n" },
+        { "code.js", "function f(a) { return a + 1; }\n" },
+        { "look.css", "p { color: red; }\n" },
+        { "data.xml", "<?xml version=\"1.0\"?>\n<a><b/></a>\n" },
+    };
+    std::map<QString, std::vector<std::string>> order; // per file: what went, in turn
+    std::vector<CChildFrame*> toClose;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QString name = QString::fromLatin1(kind.name);
+        ASSERT_NE(openFile(name, kind.text), nullptr);
+        CChildFrame* child = frame->activeChildFrame();
+        ASSERT_NE(child, nullptr);
+        QApplication::processEvents();
+        ASSERT_TRUE(child->dynamicSplitter()->SplitRow(100));
+        std::vector<std::string>& went = order[name];
+        QObject::connect(child->document(), &QObject::destroyed, [&went] { went.push_back("document"); });
+        for (int row = 0; row < child->dynamicSplitter()->rowCount(); ++row)
+            QObject::connect(child->dynamicSplitter()->pane(row), &QObject::destroyed, [&went] { went.push_back("view"); });
+        // An edit leaves the views' re-check tasks with work when the frame goes.
+        if (auto* view = editorOf(child->GetActiveSplitterPane()))
+            view->SendScintilla(S::SCI_INSERTTEXT, 0UL, "\n");
+        if (order.size() % 2 == 0)
+            toClose.push_back(child);
+    }
+    for (CChildFrame* child : toClose)
+        child->closeWithoutPrompt();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    app.ExitInstance(0);
+    const std::vector<std::string> expected { "view", "view", "document" };
+    for (const auto& kind : kinds)
+        EXPECT_EQ(order[QString::fromLatin1(kind.name)], expected) << kind.name;
 }
