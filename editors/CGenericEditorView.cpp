@@ -345,8 +345,28 @@ void CGenericEditorView::OnModified(int position, int type, int length, int line
             FollowBookmarks();
         const int delta = (type & SC_MOD_INSERTTEXT) ? length : -length;
         d->AddChangedRange(position, qMax(0, delta), delta, linesAdded);
+        // An undo or redo of a step that changed several lines at once (Replace All, a
+        // reindent, a paste over lines) is a whole-text change like the step itself.
+        if (type & SC_MULTISTEPUNDOREDO) {
+            if (m_undoStepsLine < 0)
+                m_undoStepsLine = changeLine;
+            if (changeLine != m_undoStepsLine || linesAdded != 0)
+                m_undoStepsLines = true;
+            if (type & SC_LASTSTEPINUNDOREDO) {
+                if (m_undoStepsLines)
+                    OnWholeTextEdited();
+                m_undoStepsLine = -1;
+                m_undoStepsLines = false;
+            }
+        }
     }
     VemtoView::OnModified(position, type, length, linesAdded, line);
+}
+
+void CGenericEditorView::OnWholeTextEdited()
+{
+    if (CGenericEditorDoc* d = document())
+        d->AddWholeTextCheck();
 }
 
 void CGenericEditorView::RequestOutlineSync()

@@ -90,6 +90,7 @@ protected:
     // Bookmarks take the lines of their markers again after lines came or went.
     void FollowBookmarks();
     void OnModified(int position, int type, int length, int linesAdded, int line) override;
+    void OnWholeTextEdited() override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // The language view's entries of the text and margin menus.
     virtual void AddContextMenuItems(QMenu* menu, QMenu* snippetMenu) { (void)menu, (void)snippetMenu; }
@@ -115,6 +116,10 @@ private:
     // once the parse has caught up.
     bool m_tagMatchPending = false;
     int m_lastChangePosition = -1;
+    // The first line an undo or redo of several steps changed, and whether a later step of it
+    // changed another line.
+    int m_undoStepsLine = -1;
+    bool m_undoStepsLines = false;
     uint32_t m_outlineSyncTick = 0;
     int m_lastOutlineCaret = -1;
     bool m_keyPressed = false;

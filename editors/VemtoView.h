@@ -172,6 +172,9 @@ protected:
     // A text change (only once initialised).
     virtual void OnModified(int position, int type, int length, int linesAdded, int line);
     virtual void OnSavePointReached();
+    // Many places of the text changed in one step (Replace All): the checks take the whole
+    // text again, as after opening it.
+    virtual void OnWholeTextEdited() {}
     void recordModification(const DocumentModification& modification) { m_modifications.push_back(modification); }
 
     int m_encoding = 3;

@@ -35,5 +35,8 @@ bool VemtoView::ReplaceNext(SearchOptions& options)
 
 int VemtoView::ReplaceAllInView(const SearchOptions& options, const QString& caption)
 {
-    return ViewSearch(*this).ReplaceAllInView(options, caption);
+    const int count = ViewSearch(*this).ReplaceAllInView(options, caption);
+    if (count > 0)
+        OnWholeTextEdited();
+    return count;
 }

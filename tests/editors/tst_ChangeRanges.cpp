@@ -4,12 +4,14 @@
 #include "analysis/IncTokenStreamImpl.h"
 #include "editors/ChangeRange.h"
 #include "editors/EditorLocks.h"
+#include "editors/SearchOptions.h"
 #include "platform/MessageLayer.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -145,5 +147,65 @@ TEST_F(ChangeRangeDocumentTest, AWorkerThreadTakingRecord2WhileTheUiTypesSeesEve
         MessageLayer::serveSendQueue();
     joiner.join();
     EXPECT_GT(takes.load(), 0);
+    document->setTokenStream(nullptr);
+}
+
+// An edit of many places in one step (Replace All, and the undo or redo of any step that
+// changed several lines) has the next check take the whole text, as opening it does; an edit
+// or undo on one line keeps its own range.
+TEST_F(ChangeRangeDocumentTest, ManyPlacesChangedInOneStepAreCheckedAsAWholeText)
+{
+    using Sci = QsciScintillaBase;
+    VemtoView* view = document->GetView();
+    const auto lineStart = [view](int line) { return view->SendMessage(Sci::SCI_POSITIONFROMLINE, line); };
+    const auto replaceAll = [view](const char* find, const char* replace) {
+        SearchOptions o;
+        o.findText = QString::fromUtf8(find);
+        o.replaceText = QString::fromUtf8(replace);
+        o.matchCase = 1;
+        return view->ReplaceAllInView(o);
+    };
+    const auto grouped = [view, lineStart](std::initializer_list<int> lines) {
+        view->SendMessage(Sci::SCI_BEGINUNDOACTION);
+        for (int line : lines)
+            view->SendMessage(Sci::SCI_INSERTTEXT, lineStart(line), "x");
+        view->SendMessage(Sci::SCI_ENDUNDOACTION);
+    };
+    const auto undo = [view] { view->SendMessage(Sci::SCI_UNDO); };
+    const auto redo = [view] { view->SendMessage(Sci::SCI_REDO); };
+    const struct {
+        const char* name;
+        std::function<void()> before; // not measured
+        std::function<void()> step;
+        bool whole;
+    } cases[] = {
+        { "Replace All over many lines", [] {}, [&] { EXPECT_EQ(replaceAll("line", "row"), 20); }, true },
+        { "Replace All on one line", [] {}, [&] { EXPECT_EQ(replaceAll("line 7", "seven"), 1); }, true },
+        { "undo of a Replace All", [&] { replaceAll("line", "row"); }, undo, true },
+        { "redo of a Replace All", [&] { replaceAll("line", "row"); undo(); }, redo, true },
+        { "undo of one step over two lines", [&] { grouped({ 3, 9 }); }, undo, true },
+        { "undo of one step adding lines", [&] { view->SendMessage(Sci::SCI_BEGINUNDOACTION); view->SendMessage(Sci::SCI_INSERTTEXT, lineStart(4), "a\nb\n"); view->SendMessage(Sci::SCI_INSERTTEXT, lineStart(4), "c"); view->SendMessage(Sci::SCI_ENDUNDOACTION); }, undo, true },
+        { "undo of one step on one line", [&] { grouped({ 5, 5, 5 }); }, undo, false },
+        { "undo of one insert", [&] { view->SendMessage(Sci::SCI_INSERTTEXT, lineStart(6), "y"); }, undo, false },
+        { "a typed insert", [] {}, [&] { view->SendMessage(Sci::SCI_INSERTTEXT, lineStart(8), "z"); }, false },
+    };
+    const QByteArray text = view->GetText();
+    IncTokenStreamImpl tokens;
+    document->setTokenStream(&tokens);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SendMessage(Sci::SCI_SETTEXT, 0UL, text.constData());
+        view->SendMessage(Sci::SCI_EMPTYUNDOBUFFER);
+        document->AddChangedRange(0, ChangeRange::Whole, ChangeRange::Whole, 0);
+        c.before();
+        for (int n : { 2, 3 })
+            document->TakeChangedRange(n);
+        c.step();
+        for (int n : { 2, 3 }) {
+            const ChangeRange r = document->changeRange(n);
+            EXPECT_EQ(r.isWholeDocument(), c.whole) << "record " << n << ": " << r.start << "+" << r.length;
+            EXPECT_NE(r.start, -1) << "record " << n;
+        }
+    }
     document->setTokenStream(nullptr);
 }
