@@ -67,6 +67,9 @@ VemtoDlgFindText::VemtoDlgFindText(SearchOptions& options, SearchTxtUtil& engine
     literal->addWidget(m_stringOnly);
     literal->addWidget(m_quotes);
     static_cast<QBoxLayout*>(m_optionGroup->layout())->addLayout(literal);
+    // Tab reaches them after the other options, before the direction.
+    setTabOrder(m_regularExpression, m_stringOnly);
+    setTabOrder(m_stringOnly, m_quotes);
 
     connect(m_stringOnly, &QCheckBox::clicked, this, [this] { onStringOnly(); });
     connect(m_quotes, &QComboBox::currentIndexChanged, this, [this] {

@@ -64,6 +64,8 @@ VemtoDlgReplace::VemtoDlgReplace(SearchOptions& options, SearchTxtUtil& engine, 
     grid()->addWidget(replaceLabel, 1, 0);
     grid()->addWidget(m_replace, 1, 1, 1, 2);
     placeScopeRows(2);
+    // Tab goes from the find text to the replacement, then on to Look in, as they stand.
+    setTabOrder(m_findBox, m_replace);
 
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { onFindNext(); });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] { OnReplace(); });

@@ -7,7 +7,9 @@
 #include "editors/search/SearchPageOwner.h"
 #include "editors/search/VemtoDlgFindBase.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,8 @@
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -234,3 +238,45 @@ TEST_F(SearchDialogTest, ALookInPathThatNamesNothingIsRefused)
 }
 
 } // namespace
+
+// Tab walks the controls of each page in the order they stand: the find text, the
+// replacement, Look in; the options with String only and its quotes, then the direction.
+TEST_F(SearchDialogTest, TabWalksTheControlsInTheOrderTheyStand)
+{
+    control<QComboBox>(findPage, 36050)->setEditText(QStringLiteral("x"));
+    QCheckBox* stringOnly = control<QCheckBox>(findPage, 36047);
+    const struct {
+        const char* name;
+        int page;
+        bool stringOnly;
+        std::vector<QWidget*> walk; // from the first, one Tab to each next
+    } cases[] = {
+        { "replace", 2, false,
+          { control<QComboBox>(replacePage, 36072), control<QLineEdit>(replacePage, 36058),
+            control<QComboBox>(replacePage, 36064) } },
+        { "find options", 0, false,
+          { control<QCheckBox>(findPage, 36046), stringOnly, control<QCheckBox>(findPage, 36041) } },
+        { "find string only", 0, true,
+          { stringOnly, control<QComboBox>(findPage, 36048), control<QCheckBox>(findPage, 36041) } },
+    };
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.tabs()->setCurrentIndex(c.page);
+        if (stringOnly->isChecked() != c.stringOnly)
+            stringOnly->click();
+        for (QWidget* w : c.walk)
+            ASSERT_NE(w, nullptr);
+        c.walk.front()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.walk.front());
+        for (size_t i = 1; i < c.walk.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), c.walk[i]) << "step " << i << ": "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"));
+        }
+    }
+    host.hide();
+}
