@@ -201,6 +201,10 @@ void DocumentTabBar::ApplyTabBarSettings()
     area->setTabShape(s->tabtheme % 2 ? QTabWidget::Triangular : QTabWidget::Rounded);
     if (m_tabs) {
         m_tabs->setIconSize(s->titleIcon ? QSize(16, 16) : QSize(0, 0));
+        // Qt's tab bar has one row: "multi-row" shows every tab squeezed, else the tabs scroll.
+        m_tabs->setUsesScrollButtons(!s->multilineTabBar);
+        m_tabs->setElideMode(s->multilineTabBar ? Qt::ElideRight : Qt::ElideNone);
+        m_tabs->setExpanding(false);
         m_tabs->update();
     }
 }

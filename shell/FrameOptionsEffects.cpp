@@ -65,17 +65,11 @@ void FrameOptionsEffects::showChildFrameToolbars(bool)
     m_frame.ShowChildFrameToolbars();
 }
 
-void FrameOptionsEffects::setTabLook(bool, bool multiRow, int)
+void FrameOptionsEffects::setTabLook(bool, bool, int)
 {
-    if (DocumentTabBar* tabs = m_frame.documentTabBar()) {
+    // The settings hold the new look already.
+    if (DocumentTabBar* tabs = m_frame.documentTabBar())
         tabs->ApplyTabBarSettings();
-        if (QTabBar* bar = tabs->tabBar()) {
-            // Qt's tab bar has one row: "multi-row" shows every tab squeezed, else the tabs scroll.
-            bar->setUsesScrollButtons(!multiRow);
-            bar->setElideMode(multiRow ? Qt::ElideRight : Qt::ElideNone);
-            bar->setExpanding(false);
-        }
-    }
 }
 
 void FrameOptionsEffects::applyEditorSettings()

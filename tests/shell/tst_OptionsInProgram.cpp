@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QTabBar>
 
+#include <tuple>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -141,4 +143,21 @@ TEST_F(OptionsInProgramTest, NewDocumentPositionPlacesTheNextTab)
         EXPECT_TRUE(tabs->tabText(expected).contains(QString::fromUtf8(c.file)))
             << c.position << ": " << qPrintable(tabs->tabText(expected));
     }
+}
+
+// The document tabs look at start as the settings say, the same as after OK in the Options
+// dialog (which used to be the first to apply the tab look).
+TEST_F(OptionsInProgramTest, TheDocumentTabsLookTheSameAtStartAsAfterOptions)
+{
+    QTabBar* tabs = frame->documentTabBar()->tabBar();
+    ASSERT_NE(tabs, nullptr);
+    const auto look = [tabs] {
+        return std::make_tuple(tabs->expanding(), tabs->usesScrollButtons(), int(tabs->elideMode()), int(tabs->shape()),
+                               tabs->iconSize());
+    };
+    const auto atStart = look();
+    configure({});
+    EXPECT_EQ(look(), atStart);
+    EXPECT_FALSE(tabs->expanding());
+    EXPECT_TRUE(tabs->usesScrollButtons());
 }
