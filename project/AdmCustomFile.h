@@ -2,6 +2,8 @@
 
 #include "project/AdmContainer.h"
 
+#include <atomic>
+
 class AdmFolder;
 class AdmSource;
 struct ProjectRoles;
@@ -14,8 +16,10 @@ public:
 
     AdmBase* getParent() const { return m_parent; }
     void setParent(AdmBase* parent) { m_parent = parent; }
-    AdmTreeItem getTreeItem() const { return m_treeItem; }
-    void setTreeItem(AdmTreeItem item) { m_treeItem = item; }
+    // Set by the tree on the user-interface thread; the project's checks read it to post a
+    // file's error state.
+    AdmTreeItem getTreeItem() const { return m_treeItem.load(std::memory_order_acquire); }
+    void setTreeItem(AdmTreeItem item) { m_treeItem.store(item, std::memory_order_release); }
 
     // Below a folder: the folder's path, "/" and the file name; in a group or below a
     // project: the stored full path; without a parent: the file name.
@@ -45,5 +49,5 @@ protected:
 
 private:
     AdmBase* m_parent;
-    AdmTreeItem m_treeItem = 0;
+    std::atomic<AdmTreeItem> m_treeItem { 0 };
 };
