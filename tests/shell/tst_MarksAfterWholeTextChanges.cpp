@@ -387,7 +387,7 @@ TEST_F(MarksAfterWholeTextChangesTest, ReplaceAllThenOneUndoInTheSameDocument)
     ASSERT_TRUE(main && item);
     const QByteArray original = item->GetText();
 
-    // Every price becomes p, and comes back with one undo.
+    // The statements ending in the parameter n change, and come back with one undo.
     ASSERT_NO_FATAL_FAILURE(replaceAllInDocument(QStringLiteral("n;"), QStringLiteral("m;")));
     ASSERT_TRUE(item->GetText().contains("count += m;"));
     letTheChecksRun();
