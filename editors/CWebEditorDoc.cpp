@@ -5,8 +5,4 @@ CWebEditorDoc::CWebEditorDoc(DocTemplate* docTemplate, EditorHost& host, Outline
 {
 }
 
-CWebEditorDoc::~CWebEditorDoc()
-{
-    // The views' tasks call into this document: they end before any of it goes.
-    endViewTasks();
-}
+CWebEditorDoc::~CWebEditorDoc() = default;
