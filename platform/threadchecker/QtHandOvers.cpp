@@ -5,13 +5,19 @@
 // another under Qt's own locks (atomics and futexes), which the checker does not see, and the
 // suppression list tells the checker to leave alone the memory work that Qt's own code does
 // (tests/support/tsan-suppressions.txt). What our code hands over through Qt must then be
-// told to the checker, or the receiver's first reading of it looks like a race. Here:
+// told to the checker, or the receiver's first reading of it looks like a race. Each hand-over
+// orders only what really travels through it, so that an unrelated emission or post never
+// hides a race:
 //
-// - Every delivery of an event acquires the event queues, and everything that can queue an
-//   event releases them first: the emission of a signal (which queues it for receivers in
-//   other threads), and our own calls of QCoreApplication::postEvent and QObject::deleteLater.
-//   This is one hand-over for all threads' queues, a little more than Qt promises (a delivery
-//   is taken to follow every post made before it, to whichever thread), never less.
+// - A signal's emission releases its sender; the delivery of a queued call acquires the
+//   sender that the call carries. A slot queued in another thread thus sees what the
+//   emitting thread wrote before the emission, and nothing is ordered for a timer or an
+//   event that the emission did not queue.
+// - Our own posts (QCoreApplication::postEvent) release the event itself, and its delivery
+//   acquires it: the checker resets what it knows of an address when the event's memory is
+//   freed, so a later event at the same address takes over nothing.
+// - QObject::deleteLater releases the object, and the delivery of its deferred delete
+//   acquires it.
 // - A function that our code queues (QMetaObject::invokeMethod or QTimer::singleShot with a
 //   function) travels in a slot object that Qt counts with its own atomics: the caller writes
 //   its captures, the thread that runs it reads them, and whichever thread drops the last count
@@ -21,12 +27,16 @@
 //
 // What our code itself reads and writes, in a slot, a timer or a queued function, is checked
 // like any other code: a worker that writes what a timer reads, with no lock and no hand-over,
-// is reported (tests/platform/tst_threadchecker.cpp shows it).
+// is reported, also when it emits another signal or posts another event in between
+// (tests/platform/tst_threadchecker.cpp shows it).
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
+
+#include <QtCore/private/qobject_p.h>
 
 #include <dlfcn.h>
 
@@ -35,37 +45,35 @@ void __tsan_acquire(void* address);
 void __tsan_release(void* address);
 }
 
-// Qt's hooks for watching signal emissions, exported by Qt Core for its test library.
-struct QSignalSpyCallbackSet
-{
-    using BeginCallback = void (*)(QObject* caller, int signalOrMethodIndex, void** arguments);
-    using EndCallback = void (*)(QObject* caller, int signalOrMethodIndex);
-    BeginCallback signalBegin;
-    BeginCallback slotBegin;
-    EndCallback signalEnd;
-    EndCallback slotEnd;
-};
-void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet* callbacks);
-
 namespace {
 
-// The address that stands for every thread's event queue.
-char eventQueues;
-
-void handToEventQueues()
+// Tells the checker what the delivery of `event` to `receiver` takes over from the thread that
+// queued it.
+bool takeOver(void** data)
 {
-    __tsan_release(&eventQueues);
-}
-
-bool takeFromEventQueues(void**)
-{
-    __tsan_acquire(&eventQueues);
+    auto* receiver = static_cast<QObject*>(data[0]);
+    auto* event = static_cast<QEvent*>(data[1]);
+    if (!event)
+        return false;
+    __tsan_acquire(event);
+    switch (event->type()) {
+    case QEvent::MetaCall:
+        if (const QObject* sender = static_cast<QAbstractMetaCallEvent*>(event)->sender())
+            __tsan_acquire(const_cast<QObject*>(sender));
+        break;
+    case QEvent::DeferredDelete:
+        if (receiver)
+            __tsan_acquire(receiver);
+        break;
+    default:
+        break;
+    }
     return false; // the event goes on to its receiver as usual
 }
 
-void signalEmitted(QObject*, int, void**)
+void signalEmitted(QObject* sender, int, void**)
 {
-    handToEventQueues();
+    __tsan_release(sender);
 }
 
 struct Installer
@@ -74,7 +82,7 @@ struct Installer
     {
         static QSignalSpyCallbackSet callbacks{&signalEmitted, nullptr, nullptr, nullptr};
         qt_register_signal_spy_callbacks(&callbacks);
-        QInternal::registerCallback(QInternal::EventNotifyCallback, &takeFromEventQueues);
+        QInternal::registerCallback(QInternal::EventNotifyCallback, &takeOver);
     }
 } installer;
 
@@ -84,7 +92,6 @@ public:
     explicit HandedOverSlot(QtPrivate::QSlotObjectBase* inner) : QSlotObjectBase(&impl), m_inner(inner)
     {
         __tsan_release(this);
-        handToEventQueues();
     }
 
 private:
@@ -144,7 +151,7 @@ void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
     using Function = void (*)(QObject*, QEvent*, int);
     static const auto qt = qtDefinition<Function>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
-    handToEventQueues();
+    __tsan_release(event);
     qt(receiver, event, priority);
 }
 
@@ -152,6 +159,6 @@ void QObject::deleteLater()
 {
     using Function = void (*)(QObject*);
     static const auto qt = qtDefinition<Function>("_ZN7QObject11deleteLaterEv");
-    handToEventQueues();
+    __tsan_release(this);
     qt(this);
 }

@@ -126,6 +126,91 @@ TEST(ThreadCheckerProbe, SlotReadsWhatTheWorkerWroteBeforeEmitting)
     EXPECT_EQ(seen, 4);
 }
 
+namespace {
+
+// A timer on the loop's thread reads what a worker wrote; between its write and the timer the
+// worker hands something over to its own thread (`handOver`, given an object of the worker's
+// thread), which must not order the timer's reading.
+int timerAfterUnrelatedHandOver(const std::function<void(QObject&)>& handOver)
+{
+    int seen = 0;
+    runWithWorker(
+        [&seen](const Done& done) {
+            QTimer::singleShot(200, [&seen, done] {
+                seen = shared;
+                done();
+            });
+        },
+        [&handOver](const Done&) {
+            QObject workers;
+            shared = 5;
+            handOver(workers);
+        });
+    return seen;
+}
+
+// Reads `shared` when it receives a posted event.
+class Reader : public QObject
+{
+public:
+    explicit Reader(int* seen) : m_seen(seen) {}
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        *m_seen = shared;
+        return true;
+    }
+
+private:
+    int* m_seen;
+};
+
+} // namespace
+
+TEST(ThreadCheckerProbe, TimerReadsWhatAWorkerWroteBeforeAnUnrelatedEmission)
+{
+    if (!isProbeRun())
+        GTEST_SKIP() << "a probe runs as a child of ThreadChecker tests";
+    const int seen = timerAfterUnrelatedHandOver([](QObject& workers) {
+        workers.setObjectName(QStringLiteral("x")); // emits objectNameChanged
+    });
+    EXPECT_TRUE(seen == 0 || seen == 5); // a race: the emission hands nothing to the timer
+}
+
+TEST(ThreadCheckerProbe, TimerReadsWhatAWorkerWroteBeforeAnUnrelatedDeleteLater)
+{
+    if (!isProbeRun())
+        GTEST_SKIP() << "a probe runs as a child of ThreadChecker tests";
+    const int seen = timerAfterUnrelatedHandOver([](QObject& workers) { (new QObject(&workers))->deleteLater(); });
+    EXPECT_TRUE(seen == 0 || seen == 5); // a race: the delete hands nothing to the timer
+}
+
+TEST(ThreadCheckerProbe, TimerReadsWhatAWorkerWroteBeforeAnUnrelatedPost)
+{
+    if (!isProbeRun())
+        GTEST_SKIP() << "a probe runs as a child of ThreadChecker tests";
+    const int seen = timerAfterUnrelatedHandOver(
+        [](QObject& workers) { QCoreApplication::postEvent(&workers, new QEvent(QEvent::User)); });
+    EXPECT_TRUE(seen == 0 || seen == 5); // a race: the post hands nothing to the timer
+}
+
+TEST(ThreadCheckerProbe, PostedEventReadsWhatTheWorkerWroteBeforePosting)
+{
+    if (!isProbeRun())
+        GTEST_SKIP() << "a probe runs as a child of ThreadChecker tests";
+    int seen = 0;
+    Reader reader(&seen);
+    runWithWorker([](const Done&) {},
+                  [&reader](const Done& done) {
+                      shared = 7;
+                      QCoreApplication::postEvent(&reader, new QEvent(QEvent::User));
+                      done();
+                  });
+    EXPECT_EQ(seen, 7);
+}
+
 // The middle process of a detached start ends without exec, holding a copy of the parent's
 // threads: a thread that has ended and waits for its join is the parent's, not a leak of the
 // middle process.
@@ -156,6 +241,10 @@ TEST(ThreadChecker, ReportsRacesOfOursOnly)
         {"QueuedFunctionReadsWhatTheWorkerWritesAfterQueuingIt", true},
         {"QueuedFunctionReadsWhatTheWorkerWroteBeforeQueuingIt", false},
         {"SlotReadsWhatTheWorkerWroteBeforeEmitting", false},
+        {"TimerReadsWhatAWorkerWroteBeforeAnUnrelatedEmission", true},
+        {"TimerReadsWhatAWorkerWroteBeforeAnUnrelatedDeleteLater", true},
+        {"TimerReadsWhatAWorkerWroteBeforeAnUnrelatedPost", true},
+        {"PostedEventReadsWhatTheWorkerWroteBeforePosting", false},
         {"DetachedStartWhileAnEndedThreadAwaitsItsJoin", false},
     };
     for (const auto& c : cases) {
