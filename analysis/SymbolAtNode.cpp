@@ -267,8 +267,10 @@ PackageInfoRef prefixPackageOf(const ExpressionType& e)
 } // namespace
 
 ClassInfoRef findCompletionClass(const RefAST& node, int indexCount, bool callSuffix, bool& staticAccess, int& kindMask,
-                                 PackageInfoRef& package)
+                                 PackageInfoRef& package, bool* selfAccess)
 {
+    if (selfAccess)
+        *selfAccess = false;
     staticAccess = false;
     kindMask = 0;
     package = nullptr;
@@ -285,6 +287,8 @@ ClassInfoRef findCompletionClass(const RefAST& node, int indexCount, bool callSu
     staticAccess = e.lookupOptions == ExpressionType::StaticAccess
         || (e.state == ExpressionType::Plain && e.denoted && (e.denoted->getKind() & CodeUnit::KindClass));
     kindMask = e.memberKinds;
+    if (selfAccess)
+        *selfAccess = e.state == ExpressionType::This || e.state == ExpressionType::Super;
     ClassInfoRef cls = e.state == ExpressionType::PackagePrefix ? ClassInfoRef() : e.getResolvedClass();
     if (!cls && e.state == ExpressionType::PackagePrefix)
         package = prefixPackageOf(e);

@@ -24,9 +24,9 @@ antlr::RefAST getQualifiedNameRoot(const antlr::RefAST& node);
 // The class whose members follow the expression at node, after indexCount index steps and a
 // call when callSuffix is set; staticAccess tells that the expression names a type, kindMask
 // receives the kinds of member it admits, package the package an expression names (the
-// class is then null).
+// class is then null), selfAccess (when given) that the expression is this or super.
 ClassInfoRef findCompletionClass(const antlr::RefAST& node, int indexCount, bool callSuffix, bool& staticAccess, int& kindMask,
-                                 PackageInfoRef& package);
+                                 PackageInfoRef& package, bool* selfAccess = nullptr);
 // The symbol a tip at node describes, with its overloads (the constructors after new) in
 // overloads; a field, variable or class enters alone. isPackage tells a package name (the
 // symbol is then the class of that name in the package, when there is one).

@@ -133,7 +133,9 @@ LSymbolRef EditorAutoCodeCompletion::query(QueryMode mode, bool directCall, int 
         if (host->isStopping())
             return nullptr;
         if (any && !symbols.isEmpty()) {
-            const JavaCompletionLists::SymbolPairs pairs = JavaCompletionLists::sortedPairs(symbols);
+            JavaCompletionLists::SymbolPairs pairs = JavaCompletionLists::sortedPairs(symbols);
+            if (!staticImport)
+                JavaCompletionLists::dropInaccessible(pairs, file, line + 1, column + 1, collected);
             std::string text;
             std::vector<CodeCompletionSuggestion> made;
             JavaCompletionLists::addSymbolSuggestions(pairs, collected.packagePrefixLength, text, made, codePage, staticImport);

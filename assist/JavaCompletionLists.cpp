@@ -3,8 +3,10 @@
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SymbolAtNode.h"
 #include "assist/EditorAutoCodeCompletion.h"
+#include "assist/MemberAccess.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/FieldInfo.h"
+#include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/ScopeLookup.h"
@@ -82,7 +84,9 @@ bool collectSymbolsAt(int indexDepth, bool listForm, const antlr::RefAST& node, 
     bool staticAccess = false;
     int kindMask = 0;
     PackageInfoRef package;
-    ClassInfoRef cls = findCompletionClass(node, std::max(indexDepth, 0), callSuffix, staticAccess, kindMask, package);
+    ClassInfoRef cls = findCompletionClass(node, std::max(indexDepth, 0), callSuffix, staticAccess, kindMask, package,
+                                           &result.selfQualifier);
+    result.qualifier = cls;
     if (cls) {
         // The text after the '.' is not typed yet: every kind of member may follow.
         const bool staticOnly = staticAccess || isInsideStaticImport(node);
@@ -115,6 +119,16 @@ void collectIdentifierSymbols(SourceFileInfo* file, CodeUnit* unit, int line, in
         for (auto& entry : packages)
             symbols.add(entry.second);
     }
+}
+
+void dropInaccessible(SymbolPairs& pairs, SourceFileInfo* file, int line, int column, const CollectResult& collected)
+{
+    CodeUnit* unit = file ? file->findCodeUnitAt(line, column) : nullptr;
+    ClassInfoRef arrays = getGlobalSymbolsDatabase().getArrayClass();
+    const MemberAccess access(unit ? unit->getEnclosingClass() : nullptr, collected.qualifier.get(), collected.selfQualifier,
+                              arrays.get());
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [&access](const auto& pair) { return !access.allows(*pair.second); }),
+                pairs.end());
 }
 
 bool listNameLess(const QString& a, const QString& b)

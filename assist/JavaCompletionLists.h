@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class ClassInfo;
 class CodeUnit;
 class SourceFileInfo;
 
@@ -31,6 +32,9 @@ struct CollectResult
     bool isPackage = false;
     int packagePrefixLength = 0; // the package name and its '.', cut from sub-package names
     LSymbolRef symbol;           // tip form only
+    // List form after an expression: the expression's class, and whether it is this or super.
+    antlr_improved::RefCount<ClassInfo> qualifier;
+    bool selfQualifier = false;
 };
 
 // List form: the members to offer after the expression at node; tip form: the symbol the
@@ -43,6 +47,10 @@ void collectIdentifierSymbols(SourceFileInfo* file, CodeUnit* unit, int line, in
                               SymbolsTable& symbols);
 // Whether the node belongs to the name of a static import.
 bool isInsideStaticImport(const antlr::RefAST& node);
+
+// Drops from the pairs the members that the code of the class around (line, column) of the
+// file may not use, by Java's access rules (the qualifier as collected).
+void dropInaccessible(SymbolPairs& pairs, SourceFileInfo* file, int line, int column, const CollectResult& collected);
 
 // The pairs of a set sorted for display: case-insensitive first, then by the first
 // difference in case, a name before a longer one it begins.

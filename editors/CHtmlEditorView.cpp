@@ -131,7 +131,7 @@ void CHtmlEditorView::OnDwellStart(int position)
 {
     if (!hasFocus() || position < 0)
         return;
-    if (MarkupViewOps::ShowCollapsedBlockTip(*this, position) || ShowScriptHover(position, false))
+    if (MarkupViewOps::ShowCollapsedBlockTip(*this, position) || (errorTipAt(position).isEmpty() && ShowScriptHover(position, false)))
         return;
     CJavaBaseView::OnDwellStart(position);
 }

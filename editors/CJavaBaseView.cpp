@@ -675,15 +675,23 @@ QString CJavaBaseView::errorMessageAt(int position) const
     return {};
 }
 
+QString CJavaBaseView::errorTipAt(int position) const
+{
+    if (position < 0 || !m_errorCheckOn || !document())
+        return {};
+    auto* self = const_cast<CJavaBaseView*>(this);
+    int lookup = position;
+    if (position > 0 && self->SendMessage(SCI_INDICATORVALUEAT, ErrorIndicator, position - 1))
+        lookup = position - 1;
+    return errorMessageAt(lookup);
+}
+
 void CJavaBaseView::OnDwellStart(int position)
 {
     m_dwellEnded = false;
-    if (!hasFocus() || position < 0 || !m_errorCheckOn || !document())
+    if (!hasFocus())
         return;
-    int lookup = position;
-    if (position > 0 && SendMessage(SCI_INDICATORVALUEAT, ErrorIndicator, position - 1))
-        lookup = position - 1;
-    const QString message = errorMessageAt(lookup);
+    const QString message = errorTipAt(position);
     if (!message.isEmpty())
         ShowCallTip(position, message.toUtf8());
 }

@@ -93,7 +93,10 @@ public:
     // The error message under a position; empty when none.
     QString errorMessageAt(int position) const;
     int deferredLine() const { return m_deferredLine; }
-    // Dwell: the error tip (the language views add theirs first).
+    // The message of the error tip a rest of the mouse at a position shows; empty when none.
+    QString errorTipAt(int position) const;
+    // Dwell: the error tip (the language views add theirs first, but not over an error mark,
+    // where the mark's message is what the user asks for).
     virtual void OnDwellStart(int position);
     virtual void OnDwellEnd();
     // A click on hotspot text (modifiers as the component reports them: 2 is Ctrl).

@@ -506,7 +506,7 @@ void CJavaEditorView::OnDwellStart(int position)
     const bool blockShown = hasFocus() && position >= 0 && ShowCollapsedBlockTip(position);
     if (!blockShown && hasFocus() && position >= 0 && ShowDebugValue(position))
         return;
-    if (!blockShown && hasFocus() && position >= 0 && document() && boundToProjectFile()) {
+    if (!blockShown && hasFocus() && position >= 0 && document() && boundToProjectFile() && errorTipAt(position).isEmpty()) {
         int lookup = position;
         const bool here = (styleAt(position) & 0x1F) == StyleIdentifier;
         const bool before = position > 0 && (styleAt(position - 1) & 0x1F) == StyleIdentifier;

@@ -130,7 +130,7 @@ void CJavaScriptEditorView::OnDwellStart(int position)
         if (lexStyleAt(at) != CJavaEditorView::CLikeIdentifierStyle && at > 0
             && lexStyleAt(at - 1) == CJavaEditorView::CLikeIdentifierStyle)
             --at;
-        if (lexStyleAt(at) == CJavaEditorView::CLikeIdentifierStyle && boundToProjectFile()) {
+        if (lexStyleAt(at) == CJavaEditorView::CLikeIdentifierStyle && boundToProjectFile() && errorTipAt(position).isEmpty()) {
             engine().requestTip(lineOf(at, true), columnOf(at, true), true);
             m_requests.tipAnchor = at;
             const bool current = engine().isModelCurrent();

@@ -207,7 +207,8 @@ void CJspEditorView::OnDwellStart(int position)
     if (!hasFocus() || position < 0)
         return;
     const auto blockKinds = [](int kind) { return kind == EditMsg::FOLDLABEL_DEFAULT || kind == EditMsg::FOLDLABEL_IMPORTS; };
-    if (MarkupViewOps::ShowCollapsedBlockTip(*this, position, blockKinds) || ShowDebugValue(position) || ShowScriptHover(position, true))
+    if (MarkupViewOps::ShowCollapsedBlockTip(*this, position, blockKinds) || ShowDebugValue(position)
+        || (errorTipAt(position).isEmpty() && ShowScriptHover(position, true)))
         return;
     CJavaBaseView::OnDwellStart(position);
 }

@@ -57,9 +57,10 @@ TEST_F(CompletionListTest, MemberListsTable)
         // A static import: public and package statics only.
         {"import static p.Helper.|twice", {"twice(int)\tint?4", "thrice(int)\tint?4"},
          {"hidden()\tint?2", "guarded()\tint?3", "instance()\tint?4"}},
-        // A class name: its statics only, private ones too (the list does not judge access).
-        {"Helper.|thrice(n)", {"twice(int)\tint?4", "thrice(int)\tint?4", "hidden()\tint?2", "guarded()\tint?3"},
-         {"instance()\tint?4", "hashCode()\tint?4"}},
+        // A class name: its statics only, and only those the caret's class may use (Helper's
+        // private one is not; its protected one is, from the same package).
+        {"Helper.|thrice(n)", {"twice(int)\tint?4", "thrice(int)\tint?4", "guarded()\tint?3"},
+         {"instance()\tint?4", "hashCode()\tint?4", "hidden()\tint?2"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> list = listAt(shapes, c.marked);

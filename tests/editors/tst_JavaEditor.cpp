@@ -687,6 +687,40 @@ TEST_F(JavaTriggerTest, DwellingOnACollapsedBlocksLabelShowsItsText)
     v->setParent(nullptr);
 }
 
+// Resting the mouse on a marked identifier shows the mark's message, not the code model's
+// "Cannot evaluate expression" for a name it cannot resolve; elsewhere the model's tip stays.
+TEST_F(JavaEditorTest, RestingOnAMarkedIdentifierShowsTheMarksMessage)
+{
+    writeFile(aPath, "package app;\n\npublic class A {\n    int f() {\n        int x = y;\n        return x;\n    }\n}\n");
+    CJavaEditorView* v = openA();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(rig->settle(*v));
+    QWidget window;
+    if (!focusView(window, v)) {
+        v->setParent(nullptr);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    const int y = positionOf("y;");
+    ASSERT_TRUE(markedAt(v, y));
+    for (const int at : {y, y + 1}) { // on the name, and just after it
+        SCOPED_TRACE(at - y);
+        // A real rest of the mouse over the place: the control's dwell timer reports it.
+        const QPoint point(int(v->SendMessage(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, at)) + 1,
+                           int(v->SendMessage(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, at)) + 4);
+        QTest::mouseMove(v->viewport(), point);
+        QTRY_VERIFY_WITH_TIMEOUT(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE), 5000);
+        EXPECT_EQ(v->shownTipText().toStdString(), "undeclared identifier: y");
+        v->OnDwellEnd();
+        QTest::mouseMove(v->viewport(), QPoint(1, 1));
+    }
+    v->OnDwellStart(positionOf("x;") + 1);
+    ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
+    EXPECT_NE(v->shownTipText().toStdString(), "undeclared identifier: y");
+    EXPECT_NE(v->shownTipText().indexOf("x"), -1) << v->shownTipText().toStdString();
+    v->OnDestroy();
+    v->setParent(nullptr);
+}
+
 namespace {
 // A file of many methods with Javadoc, longer than one styling step.
 QByteArray longJava(int methods)

@@ -1,0 +1,7 @@
+package p;
+
+class Neighbour {
+    int use(Base b) {
+        return b.pubF; // site neighbour
+    }
+}

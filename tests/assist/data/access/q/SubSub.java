@@ -1,0 +1,4 @@
+package q;
+
+class SubSub extends Sub {
+}
