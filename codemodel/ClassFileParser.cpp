@@ -138,7 +138,14 @@ void readMethodAttribute(const ConstPool& pool, BytesReader& in, MethodInfo& met
                 method.setCodeInfo(readCode(pool, body));
             }
         } else if (name.utf8Equals("Signature")) {
-            method.genericResultType = DescriptorCache::genericResultType(pool.get(body.readU2()));
+            const ConstPoolEntry& signature = pool.get(body.readU2());
+            method.genericResultType = DescriptorCache::genericResultType(signature);
+            // Kept raw as well, as the signature's own bytes (copied: an abstract method's
+            // class file is not held for it): what the erased parameters were written as.
+            std::string_view text;
+            if (signature.rawUtf8(text))
+                method.attributes.add(antlr_improved::RefCount<Object>(new AttributeInfo(
+                    name.getString(), ByteBuffer(nullptr, reinterpret_cast<const uint8_t*>(text.data()), text.size()))));
         } else {
             readCommonAttribute(pool, name, body, method);
         }

@@ -1,5 +1,7 @@
 #include "codemodel/GenericSignature.h"
 
+#include "codemodel/ClassFileRecords.h"
+#include "codemodel/CommonInfo.h"
 #include "codemodel/TypeArgument.h"
 
 JavaType GenericSignature::fieldType(const String& signature)
@@ -25,6 +27,34 @@ JavaType GenericSignature::methodResultType(const String& signature)
         return JavaType(JavaType::Void);
     JavaType result;
     return reader.readType(result) ? result : JavaType(JavaType::NoType);
+}
+
+std::vector<JavaType> GenericSignature::methodParameterTypes(const String& signature)
+{
+    std::vector<JavaType> parameters;
+    GenericSignature reader(signature.isNull() ? QString() : signature.toCString());
+    if (reader.at('<') && !reader.skipTypeParameters(nullptr))
+        return {};
+    if (!reader.at('('))
+        return {};
+    ++reader.position;
+    while (!reader.at(')')) {
+        JavaType type;
+        if (!reader.readType(type))
+            return {};
+        parameters.push_back(type);
+    }
+    return parameters;
+}
+
+String GenericSignature::ofMethod(const CommonInfo& method)
+{
+    for (const auto& attribute : method.attributes) {
+        const auto* raw = dynamic_cast<const AttributeInfo*>(attribute.get());
+        if (raw && !raw->name.isNull() && raw->name.toCString() == QLatin1String("Signature"))
+            return String(QString::fromUtf8(reinterpret_cast<const char*>(raw->data.data()), qsizetype(raw->data.size())));
+    }
+    return String::sharedNull();
 }
 
 std::vector<String> GenericSignature::typeParameterNames(const String& signature)

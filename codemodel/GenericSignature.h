@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class CommonInfo;
+
 // The generic signatures of class files (the Signature attribute): what the erased
 // descriptors leave out, type variables and type arguments. A type variable becomes a class
 // type whose name is the variable's name alone; a wildcard argument keeps its bound.
@@ -15,6 +17,10 @@ public:
     static JavaType fieldType(const String& signature);
     // The result type of a method signature; NoType when the text is malformed.
     static JavaType methodResultType(const String& signature);
+    // The parameter types of a method signature, in order; empty when malformed.
+    static std::vector<JavaType> methodParameterTypes(const String& signature);
+    // The signature a class file gave a method (kept raw among its attributes); null when none.
+    static String ofMethod(const CommonInfo& method);
     // The type parameter names of a class or method signature, in order.
     static std::vector<String> typeParameterNames(const String& signature);
     // The superclass and the interfaces of a class signature, in order; empty when malformed.

@@ -81,13 +81,56 @@ bool OverrideCollector::collectFromClass(ClassInfo* cls)
             add(it->second);
             continue;
         }
-        auto* method = dynamic_cast<MethodInfo*>(it->second.get());
-        if (method && method->getSignatureKey().toCString() == target->getSignatureKey().toCString()) {
-            add(it->second);
-            break;
-        }
+        // Which of them belong to the family is known once the walk has met every class that
+        // inherits them (addFamily).
+        if (auto* method = dynamic_cast<MethodInfo*>(it->second.get()); method && method->getParameterCount() == target->getParameterCount())
+            candidates.emplace_back(cls, MethodInfoRef(method));
     }
     return any;
+}
+
+void OverrideCollector::addFamily()
+{
+    // Union-find over the candidates: joined when some walked class inherits both and they
+    // erase alike there.
+    std::unordered_map<const MethodInfo*, size_t> indexOf;
+    std::vector<size_t> root;
+    for (const auto& [cls, method] : candidates)
+        if (indexOf.emplace(method.get(), root.size()).second)
+            root.push_back(root.size());
+    const auto find = [&](size_t i) {
+        while (root[i] != i)
+            i = root[i] = root[root[i]];
+        return i;
+    };
+    std::unordered_map<const ClassInfo*, std::vector<const MethodInfo*>> byClass;
+    for (const auto& [cls, method] : candidates)
+        byClass[cls].push_back(method.get());
+    auto targetIndex = indexOf.find(target.get());
+    if (targetIndex == indexOf.end())
+        return;
+    OverrideErasure erasure;
+    for (ClassInfo* context : walked) {
+        std::vector<std::pair<const MethodInfo*, OverrideErasure::Signature>> members;
+        for (ClassInfo* ancestor : erasure.ancestorsOf(context)) {
+            auto declared = byClass.find(ancestor);
+            if (declared == byClass.end())
+                continue;
+            for (const MethodInfo* method : declared->second) {
+                OverrideErasure::Signature signature;
+                if (erasure.signatureIn(*method, context, signature))
+                    members.emplace_back(method, std::move(signature));
+            }
+        }
+        for (size_t i = 0; i < members.size(); ++i)
+            for (size_t j = i + 1; j < members.size(); ++j)
+                if (members[i].second == members[j].second)
+                    root[find(indexOf[members[i].first])] = find(indexOf[members[j].first]);
+    }
+    const size_t family = find(targetIndex->second);
+    for (const auto& [cls, method] : candidates)
+        if (find(indexOf[method.get()]) == family)
+            add(LSymbolRef(method.get()));
 }
 
 bool OverrideCollector::walk(ClassInfo* cls, bool down)
@@ -101,6 +144,7 @@ bool OverrideCollector::walk(ClassInfo* cls, bool down)
         return flags.related;
     flags.done = true;
     keep.emplace_back(cls);
+    walked.push_back(cls);
     if (!(options.lineageOnly && down)) {
         bool related = false;
         related |= walk(cls->getSuperclass().get(), false);
@@ -135,20 +179,21 @@ void OverrideCollector::collect(const LSymbolRef& symbol)
     ClassInfo* cls = target->getEnclosingClass();
     if (!cls)
         return;
-    if (target->isConstructor()) {
-        collectFromClass(cls);
+    // A constructor, or a walk that leaves the class: the method alone.
+    if (target->isConstructor())
         return;
-    }
     if (options.lineageOnly) {
         if (options.includeDescendants)
             classes[cls].related = true;
         if (options.includeAncestors || options.includeAncestors != options.includeDescendants)
             walk(cls, !options.includeAncestors);
-        else
+        else if (!options.sameSignature)
             collectFromClass(cls);
     } else {
         walk(cls, false);
     }
+    if (options.sameSignature)
+        addFamily();
 }
 
 bool OverrideCollector::objectDeclares(const LSymbolRef& symbol)

@@ -2,6 +2,7 @@
 
 #include "codemodel/ClassInfo.h"
 #include "codemodel/MethodInfo.h"
+#include "refactor/OverrideErasure.h"
 #include "refactor/ReferenceSearchOptions.h"
 
 #include <unordered_map>
@@ -11,7 +12,10 @@
 class PackageManager;
 
 // The family of a method: the methods it overrides and that override it, reached through the
-// classes related by a declaration of it. The caller holds the code-model lock.
+// classes related by a declaration of it. Two methods of the name are of one family when a class
+// of the walk inherits both and their parameters erase alike as its members, type arguments
+// put in along the way (a method of Visitor<T> taking T and one of a class implementing
+// Visitor<String> taking String). The caller holds the code-model lock.
 class OverrideCollector
 {
 public:
@@ -35,6 +39,8 @@ private:
     bool walk(ClassInfo* cls, bool down);
     bool collectFromClass(ClassInfo* cls);
     void add(const LSymbolRef& method);
+    // Adds the candidates of the target's family: those joined to it through the classes walked.
+    void addFamily();
 
     ReferenceSearchOptions options;
     PackageManager* scope;
@@ -42,5 +48,8 @@ private:
     std::vector<ClassInfoRef> keep;
     std::vector<LSymbolRef> methods;
     std::unordered_set<const LSymbol*> added;
+    // The methods of the name met in the walk, with the class of each, in walk order.
+    std::vector<std::pair<ClassInfo*, MethodInfoRef>> candidates;
+    std::vector<ClassInfo*> walked;
     MethodInfoRef target;
 };

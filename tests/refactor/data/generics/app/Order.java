@@ -1,0 +1,5 @@
+package app;
+
+public interface Order<T> {
+    int compare(T a, T b);
+}

@@ -1,0 +1,5 @@
+package app;
+
+public interface Ranker<T extends Comparable<T>> {
+    int rank(T[] items, T probe);
+}

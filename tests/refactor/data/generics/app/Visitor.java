@@ -1,0 +1,5 @@
+package app;
+
+public interface Visitor<T> {
+    void visit(T item, int depth);
+}
