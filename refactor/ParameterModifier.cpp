@@ -294,13 +294,27 @@ QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, cons
         prototype->newParameter(JavaModifiers(), String(row.name), rowType(row.type));
     if (method->matches(*prototype))
         return QString();
-    SymbolsTable declared;
-    isIdentifierDeclared(String(newName), &declared, owner, 12);
-    for (auto it = declared.begin(); it != declared.end(); ++it) {
-        auto* other = dynamic_cast<MethodInfo*>(it->second.get());
-        if (other && other != method.get() && other->matches(*prototype)) {
-            ClassInfo* holder = other->getEnclosingClass();
-            return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(holder ? *holder : *owner));
+    // Every class of the family changes: a method of another family that one of them declares
+    // or inherits with the new signature clashes.
+    OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
+    collector.collect(LSymbolRef(method.get()));
+    std::set<const LSymbol*> family{method.get()};
+    std::vector<ClassInfo*> classes{owner};
+    for (const LSymbolRef& member : collector.result()) {
+        family.insert(member.get());
+        ClassInfo* cls = member->getEnclosingClass();
+        if (cls && member->getSourceFile() && std::find(classes.begin(), classes.end(), cls) == classes.end())
+            classes.push_back(cls);
+    }
+    for (ClassInfo* cls : classes) {
+        SymbolsTable declared;
+        isIdentifierDeclared(String(newName), &declared, cls, 12);
+        for (auto it = declared.begin(); it != declared.end(); ++it) {
+            auto* other = dynamic_cast<MethodInfo*>(it->second.get());
+            if (other && !family.count(other) && other->matches(*prototype)) {
+                ClassInfo* holder = other->getEnclosingClass();
+                return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(holder ? *holder : *cls));
+            }
         }
     }
     return QString();

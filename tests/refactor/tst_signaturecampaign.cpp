@@ -280,6 +280,7 @@ std::map<QString, QByteArray> runCases(const QString& classes)
     for (const QByteArray& line : output.split('\n')) {
         if (line.startsWith("== ")) {
             current = QString::fromUtf8(line.mid(3));
+            byCase[current];
             continue;
         }
         if (!current.isEmpty())
@@ -369,7 +370,6 @@ TEST(SignatureCampaignTest, AChangeWithoutPossibleErrorsKeepsWhatTheProgramPrint
         QStringList errors;
     };
     std::map<QString, Outcome> outcomes;
-    int unresolved = 0;
     for (const Case& c : cases) {
         if (c.dropped)
             continue;
@@ -381,16 +381,11 @@ TEST(SignatureCampaignTest, AChangeWithoutPossibleErrorsKeepsWhatTheProgramPrint
         {
             SymbolsLockState::WriteLock lock(getSymbolsLockState());
             modifier = std::make_shared<ParameterModifier>(RefactorRoles{});
-            const std::string marked = QString(m.header()).replace(QStringLiteral("String "), QStringLiteral("String |")).toStdString();
+            const std::string marked = (QStringLiteral("String |") + m.header().mid(7)).toStdString();
             const LSymbolRef symbol = findReferencedSymbol(project.node(file, marked));
             modifier->setTarget(&project.packageManager(), MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get())));
         }
-        if (!modifier->getMethod()) {
-            // The code model finds no method at the declaration's name: reported, not counted.
-            ++unresolved;
-            std::printf("no method at the declaration of %s in %s\n", qPrintable(m.header()), qPrintable(file));
-            continue;
-        }
+        ASSERT_TRUE(modifier->getMethod()) << file.toStdString() << " " << m.header().toStdString();
         SignatureTexts texts = modifier->currentTexts();
         texts.newName = outcome.change.newName;
         std::unique_ptr<RefactorOperation> operation = modifier->createOperation(outcome.change.rows, texts, 4);
@@ -448,7 +443,7 @@ TEST(SignatureCampaignTest, AChangeWithoutPossibleErrorsKeepsWhatTheProgramPrint
                       << "after:\n" << (now != printedAfter.end() ? now->second.toStdString() : std::string())
                       << "B:\n" << c.source(QStringLiteral("B")).toStdString() << "C:\n" << c.source(QStringLiteral("C")).toStdString();
     }
-    std::printf("signature campaign seed=%u cases=%d calls=%d flagged=%d (program changed %d, false alarms %d) unflagged=%d (kept %d, missed %d) unresolved=%d\n",
-                seed, int(outcomes.size()), calls, flagged, flaggedAndChanged, falseAlarms, unflaggedAndKept + missed, unflaggedAndKept, missed, unresolved);
+    std::printf("signature campaign seed=%u cases=%d calls=%d flagged=%d (program changed %d, false alarms %d) unflagged=%d (kept %d, missed %d)\n",
+                seed, int(outcomes.size()), calls, flagged, flaggedAndChanged, falseAlarms, unflaggedAndKept + missed, unflaggedAndKept, missed);
     EXPECT_EQ(0, missed);
 }

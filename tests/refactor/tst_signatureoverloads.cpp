@@ -167,3 +167,22 @@ TEST_F(SignatureOverloadsTest, ARemovedParameterInUseIsNamed)
     EXPECT_EQ(0, exitCode);
     EXPECT_EQ(original, files());
 }
+
+// A boxed boolean is no Number: the call x(true) reaches x(Object), so changing x(Object)
+// rewrites it and nothing is questioned; javac and java see the same program; undo gives every
+// byte back.
+TEST_F(SignatureOverloadsTest, ABooleanArgumentReachesObjectNotNumber)
+{
+    const QByteArray before = compileAndRun();
+    const Place method = placeOf(original[QStringLiteral("BoxedBoolean.java")], "String |x(Object");
+    int exitCode = -1;
+    const QString output =
+        run(QStringLiteral("--apply --signature app/BoxedBoolean.java:%1:%2 --params 'o;+int k=0'").arg(method.line).arg(method.column), &exitCode);
+    EXPECT_EQ(0, exitCode) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("\nerror "))) << output.toStdString();
+    EXPECT_TRUE(files()[QStringLiteral("BoxedBoolean.java")].contains("println(x(true, 0))")) << output.toStdString();
+    EXPECT_EQ(before, compileAndRun());
+    run(QStringLiteral("--undo"), &exitCode);
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(original, files());
+}

@@ -12,5 +12,6 @@ public class Main {
         Renamed.run();
         Swapped.run();
         Uses.run();
+        BoxedBoolean.run();
     }
 }
