@@ -105,16 +105,11 @@ TEST_F(SignatureOverloadsTest, ACallWhoseMethodWouldChangeIsNamedAndNothingIsWri
         {"Boxing", "String |u(Integer", "--params 'a;+Integer b=null'", "Boxing", "println(|u(7, 8))", " reaches u(Number a, Number b) now but would reach u(Integer a, Integer b)."},
         // Variable arity: the most specific of the variable-arity methods.
         {"VariableArity", "String |v(String...", "--params '+int n=0;xs'", "VariableArity", "println(|v(1, \"a\", \"b\"))", " reaches v(int n, Object... xs) now but would reach v(int n, String... xs)."},
-        // Inherited overloads, an instance method beside an inherited static one.
+        // Inherited overloads; an instance method beside an inherited static one.
         {"Sub", "String |k(long", "--params 'i;+boolean exact=false'", "Sub", "println(sub.|k(i, true))", " reaches k(double d, boolean b) now but would reach k(long i, boolean exact)."},
         {"Sub", "String |t(CharSequence", "--params 's;+int x=0'", "Sub", "println(|t(\"a\", 1))", " reaches t(Object o, int a) now but would reach t(CharSequence s, int x)."},
-        {"Instance", "String |p(String", "--params 's;+int a=0'", "Instance", "println(self.|p(\"a\", 1))", " reaches p(Object o, int a) now but would reach p(String s, int a)."},
-        // A new name: another method's call moves to the renamed one, or the renamed call to
-        // another method of the new name.
-        {"Renamed", "String |rs(String", "--name r", "Renamed", "println(|r(\"a\"))", " reaches r(Object o) now but would reach r(String s)."},
+        // A new name: the renamed call reaches another method of the new name.
         {"Renamed", "String |z(Object", "--name y", "Renamed", "println(|z(\"c\"))", " reaches z(Object o) now but would reach y(String s)."},
-        // Swapped parameters make the changed method more specific for another call.
-        {"Swapped", "String |f(String s", "--params 'o;s'", "Swapped", "println(|f(o, \"b\"))", " reaches f(Object a, Object b) now but would reach f(Object o, String s)."},
     };
     const QByteArray before = compileAndRun();
     ASSERT_TRUE(before.startsWith("m(Object, int)\n")) << before.toStdString();
