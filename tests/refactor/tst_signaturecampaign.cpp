@@ -428,6 +428,8 @@ TEST(SignatureCampaignTest, AChangeWithoutPossibleErrorsKeepsWhatTheProgramPrint
         if (!outcome.errors.isEmpty()) {
             ++flagged;
             kept ? ++falseAlarms : ++flaggedAndChanged;
+            if (kept && qEnvironmentVariableIsSet("QUENDRAIL_SIGNATURE_VERBOSE"))
+                std::printf("false alarm %s: %s\n", qPrintable(package), qPrintable(outcome.errors.join(QStringLiteral(" | "))));
             continue;
         }
         if (kept) {
