@@ -114,16 +114,19 @@ bool primitiveAccepts(const String& parameter, const String& argument)
     return false;
 }
 
-// A reference parameter that takes any boxed primitive.
-bool takesAnyBoxed(const String& parameter)
+// A reference parameter that takes the boxed primitive: every wrapper is an Object, a
+// Comparable and a Serializable; only the numeric ones are Numbers (Boolean and Character
+// are not).
+bool takesBoxed(const String& parameter, const String& primitive)
 {
     const QString t = q(parameter);
-    for (const char* name : {"Object", "Number", "Comparable", "Serializable"}) {
+    const auto named = [&t](const char* name) {
         const QString n = QString::fromLatin1(name);
-        if (t == n || t.endsWith(QLatin1Char('.') + n))
-            return true;
-    }
-    return false;
+        return t == n || t.endsWith(QLatin1Char('.') + n);
+    };
+    if (named("Object") || named("Comparable") || named("Serializable"))
+        return true;
+    return named("Number") && (numericRank(primitive) > 0 || is(primitive, "byte"));
 }
 
 bool isTypeVariableOf(const String& text, CodeUnit* unit)
@@ -562,7 +565,7 @@ bool parameterAccepts(SourceFileInfo& file, const String& parameter, const Strin
         // Boxing: the wrapper itself, a supertype every wrapper has, or a type variable.
         const QString wrapper = wrapperOf(argument);
         return !wrapper.isEmpty() &&
-               (typeNamesMatch(parameter, String(wrapper)) || takesAnyBoxed(parameter) || isTypeVariableOf(parameter, method));
+               (typeNamesMatch(parameter, String(wrapper)) || takesBoxed(parameter, argument) || isTypeVariableOf(parameter, method));
     }
     if (endsWithArray(parameter) != endsWithArray(argument))
         return false;

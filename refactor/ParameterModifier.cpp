@@ -3,6 +3,7 @@
 #include "refactor/AstQueries.h"
 #include "refactor/DeleteChange.h"
 #include "refactor/InsertChange.h"
+#include "refactor/OverloadChoice.h"
 #include "refactor/OverrideCollector.h"
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorMessages.h"
@@ -18,6 +19,7 @@
 #include "analysis/SymbolAtNode.h"
 #include "analysis/TreeNodeHandle.h"
 #include "codemodel/ClassInfo.h"
+#include "codemodel/FieldInfo.h"
 #include "codemodel/LookupMemo.h"
 #include "codemodel/PackageManager.h"
 #include "codemodel/ScopeLookup.h"
@@ -94,6 +96,20 @@ bool joinVariableArguments(ArgumentPositions& at, int n)
         at.ends.erase(at.ends.begin() + (n - 1), at.ends.begin() + (m - 1));
     }
     return true;
+}
+
+// A method as the possible errors name it: its name and parameters as declared ("T... name"
+// for a variable arity).
+QString declaredText(const MethodInfo& method)
+{
+    const bool variable = isVariableArity(method);
+    const int n = method.getParameterCount();
+    QStringList parameters;
+    for (int i = 0; i < n; ++i)
+        parameters << parameterTypeText(method, i, variable && i == n - 1) + QLatin1Char(' ') + QString(method.getParameterName(i).toCString());
+    ClassInfo* owner = method.getEnclosingClass();
+    const QString name = method.isConstructor() && owner ? symbolName(*owner) : symbolName(method);
+    return name + QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 struct Hit
@@ -278,13 +294,27 @@ QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, cons
         prototype->newParameter(JavaModifiers(), String(row.name), rowType(row.type));
     if (method->matches(*prototype))
         return QString();
-    SymbolsTable declared;
-    isIdentifierDeclared(String(newName), &declared, owner, 12);
-    for (auto it = declared.begin(); it != declared.end(); ++it) {
-        auto* other = dynamic_cast<MethodInfo*>(it->second.get());
-        if (other && other != method.get() && other->matches(*prototype)) {
-            ClassInfo* holder = other->getEnclosingClass();
-            return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(holder ? *holder : *owner));
+    // Every class of the family changes: a method of another family that one of them declares
+    // or inherits with the new signature clashes.
+    OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
+    collector.collect(LSymbolRef(method.get()));
+    std::set<const LSymbol*> family{method.get()};
+    std::vector<ClassInfo*> classes{owner};
+    for (const LSymbolRef& member : collector.result()) {
+        family.insert(member.get());
+        ClassInfo* cls = member->getEnclosingClass();
+        if (cls && member->getSourceFile() && std::find(classes.begin(), classes.end(), cls) == classes.end())
+            classes.push_back(cls);
+    }
+    for (ClassInfo* cls : classes) {
+        SymbolsTable declared;
+        isIdentifierDeclared(String(newName), &declared, cls, 12);
+        for (auto it = declared.begin(); it != declared.end(); ++it) {
+            auto* other = dynamic_cast<MethodInfo*>(it->second.get());
+            if (other && !family.count(other) && other->matches(*prototype)) {
+                ClassInfo* holder = other->getEnclosingClass();
+                return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(holder ? *holder : *cls));
+            }
         }
     }
     return QString();
@@ -306,8 +336,17 @@ std::unique_ptr<RefactorOperation> ParameterModifier::createOperation(const std:
     newRows = rows;
     setPlan(rows);
     const QString clash = clashText(rows, texts.newName);
-    if (!clash.isEmpty())
+    clashes = !clash.isEmpty();
+    if (clashes)
         result->errorMessages.append(clash);
+    // Only the last parameter can take a variable number of arguments.
+    const int n = method ? method->getParameterCount() : 0;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+        const SignatureRow& row = rows[i];
+        const bool old = row.oldIndex >= 0 && row.oldIndex < n;
+        if (old ? variableArity && row.oldIndex == n - 1 : row.type.trimmed().endsWith(VariableArityMark))
+            result->errorMessages.append(RefactorMessages::variableArityNotLast().arg(row.name));
+    }
     computeRefactoring(*this, nullptr);
     return result;
 }
@@ -456,8 +495,12 @@ void ParameterModifier::computeChanges(void*)
     std::set<const antlr::AST*> changed;
     for (const Hit& hit : hits)
         changed.insert(hit.node.get());
-    for (const QString& text : callsReachingTheChange(changed))
+    for (const QString& text : removedParametersInUse())
         operation->errorMessages.append(text);
+    // Beside a method of the same signature no call can be judged: the clash says it all.
+    if (!clashes)
+        for (const QString& text : callsReachingTheChange(changed))
+            operation->errorMessages.append(text);
     sortFileChanges(*operation);
 }
 
@@ -484,86 +527,179 @@ MethodInfoRef ParameterModifier::changedCopy(const MethodInfo& member) const
     return copy;
 }
 
+std::vector<CallArgument> ParameterModifier::rewrittenArguments(const std::vector<CallArgument>& old) const
+{
+    // The arguments as the call passes them after the change: the old ones in their new
+    // places (the trailing ones of a variable arity together), the added values.
+    const int n = method ? method->getParameterCount() : 0;
+    std::vector<CallArgument> now;
+    for (const SignatureRow& row : newRows) {
+        if (row.oldIndex >= 0 && row.oldIndex < n) {
+            if (variableArity && row.oldIndex == n - 1) {
+                for (size_t i = size_t(n - 1); i < old.size(); ++i)
+                    now.push_back(old[i]);
+            } else if (size_t(row.oldIndex) < old.size()) {
+                now.push_back(old[size_t(row.oldIndex)]);
+            }
+        } else {
+            now.push_back(OverloadChoice::argumentOfValue(row.value, row.type));
+        }
+    }
+    return now;
+}
+
 QStringList ParameterModifier::callsReachingTheChange(const std::set<const antlr::AST*>& changed) const
 {
     QStringList found;
-    const QString name = texts.newName.isEmpty() ? texts.oldName : texts.newName;
-    if (!scope || !method || name.isEmpty())
+    const QString newName = texts.newName.isEmpty() ? texts.oldName : texts.newName;
+    if (!scope || !method || newName.isEmpty() || method->isConstructor())
         return found;
+    const bool renamed = newName != texts.oldName;
     OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
     collector.collect(LSymbolRef(method.get()));
     std::set<const LSymbol*> family;
     for (const LSymbolRef& member : collector.result())
         family.insert(member.get());
-    // Members of the family a call can see: the same name and among its candidates, or, for a
-    // new name, declared in a class of a candidate or above it.
-    const auto visibleAt = [&](const MethodInfo& member, const std::vector<MethodInfoRef>& candidates) {
-        for (const MethodInfoRef& c : candidates) {
-            if (c.get() == &member)
-                return true;
-            ClassInfo* memberClass = member.getEnclosingClass();
-            ClassInfo* candidateClass = c->getEnclosingClass();
-            if (texts.newName != texts.oldName && memberClass && candidateClass && isSubtypeOf(*memberClass, *candidateClass))
-                return true;
-        }
-        return false;
+    const auto key = [&family](const MethodInfoRef& m, const std::set<const MethodInfo*>& copies) -> const void* {
+        return family.count(m.get()) || copies.count(m.get()) ? static_cast<const void*>(&family) : m.get();
     };
-    // The overload that the argument types choose: the first that takes them in the earliest
-    // conversion phase.
-    const auto choose = [](SourceFileInfo& file, const std::vector<MethodInfoRef>& methods, const std::vector<String>& arguments, CodeUnit* site) {
-        for (int phase : {ExactMatch, WideningMatch, BoxingMatch, VariableArityMatch})
-            for (const MethodInfoRef& m : methods)
-                if (methodAccepts(file, *m, arguments, phase, site))
-                    return m;
-        return MethodInfoRef();
-    };
-    std::vector<const void*> calls = scope->getReferences(name);
-    for (const void* candidate : calls) {
-        const antlr::RefAST node(static_cast<antlr::AST*>(const_cast<void*>(candidate)));
-        TNode* t = asTNode(node);
-        SourceFileInfo* file = sourceFileOfNode(t);
-        if (!t || !file || changed.count(node.get()))
-            continue;
-        const antlr::RefAST call = getQualifiedNameRoot(node);
-        if (!call || call->getType() != JavaTokenTypes::METHOD_CALL)
-            continue;
-        ExpressionType e;
-        evaluateExpressionType(node, e);
-        SymbolsTable table;
-        resolveReferencedSymbol(e, node, &table, nullptr, nullptr);
-        // The method the call reaches as the reference search sees it (the candidates' table
-        // comes with the first of them).
-        const LSymbolRef now = findReferencedSymbol(node);
-        if (now && family.count(now.get()))
-            continue; // a call of the changed method itself
-        std::vector<MethodInfoRef> before = methodCandidates(table);
-        if (auto* reached = dynamic_cast<MethodInfo*>(now.get()); reached && std::find(before.begin(), before.end(), MethodInfoRef(reached)) == before.end())
-            before.push_back(MethodInfoRef(reached));
-        std::vector<MethodInfoRef> after;
-        std::set<const MethodInfo*> copies;
-        for (const MethodInfoRef& m : before)
-            if (!family.count(m.get()))
-                after.push_back(m);
-        for (const LSymbolRef& member : collector.result()) {
-            auto* m = dynamic_cast<MethodInfo*>(member.get());
-            if (m && m->getSourceFile() && visibleAt(*m, before)) {
-                after.push_back(changedCopy(*m));
-                copies.insert(after.back().get());
+    // Every call of either name, resolved before and after the change with Java's choice among
+    // overloads: the changed calls with their new arguments and name, the others as they are.
+    std::set<const void*> seen;
+    QStringList names{texts.oldName};
+    if (renamed)
+        names << newName;
+    for (const QString& name : names) {
+        for (const void* candidate : scope->getReferences(name)) {
+            if (!seen.insert(candidate).second)
+                continue;
+            const antlr::RefAST node(static_cast<antlr::AST*>(const_cast<void*>(candidate)));
+            TNode* t = asTNode(node);
+            SourceFileInfo* file = sourceFileOfNode(t);
+            if (!t || !file)
+                continue;
+            const antlr::RefAST call = getQualifiedNameRoot(node);
+            if (!call || call->getType() != JavaTokenTypes::METHOD_CALL)
+                continue;
+            ExpressionType e;
+            evaluateExpressionType(node, e);
+            SymbolsTable table;
+            const LSymbolRef first = resolveReferencedSymbol(e, node, &table, nullptr, nullptr);
+            if (!first || !(first->getKind() & CodeUnit::KindMethod))
+                continue;
+            std::vector<MethodInfoRef> before = methodCandidates(table);
+            if (auto* reached = dynamic_cast<MethodInfo*>(findReferencedSymbol(node).get());
+                reached && std::find(before.begin(), before.end(), MethodInfoRef(reached)) == before.end())
+                before.push_back(MethodInfoRef(reached));
+            const bool rewritten = changed.count(node.get()) > 0;
+            const QString afterName = rewritten ? newName : name;
+            // The methods of the name the call has after the change, the family as changed.
+            std::vector<MethodInfoRef> others = before;
+            if (afterName != name) {
+                SymbolsTable renamedTable;
+                collectMembersFrom(e.context.get(), renamedTable, e.lookupFirst, e.lookupSecond, e.lookupOptions, String(afterName), NameMethod);
+                others = methodCandidates(renamedTable);
             }
+            std::vector<MethodInfoRef> after;
+            for (const MethodInfoRef& m : others)
+                if (!family.count(m.get()))
+                    after.push_back(m);
+            std::set<const MethodInfo*> copies;
+            if (afterName == newName) {
+                std::vector<MethodInfoRef> seenHere = before;
+                seenHere.insert(seenHere.end(), others.begin(), others.end());
+                for (const LSymbolRef& member : collector.result()) {
+                    auto* m = dynamic_cast<MethodInfo*>(member.get());
+                    if (!m || !m->getSourceFile())
+                        continue;
+                    // A member is seen under the new name where the class the call looks in (or
+                    // the class of one of its candidates) is its class or below it.
+                    ClassInfo* memberClass = m->getEnclosingClass();
+                    ClassInfo* lookedIn = e.context ? e.context->getEnclosingClass() : nullptr;
+                    const bool visible =
+                        (renamed && memberClass && lookedIn && isSubtypeOf(*memberClass, *lookedIn)) ||
+                        std::any_of(seenHere.begin(), seenHere.end(), [&](const MethodInfoRef& c) {
+                            if (c.get() == m)
+                                return true;
+                            ClassInfo* candidateClass = c->getEnclosingClass();
+                            return renamed && memberClass && candidateClass && isSubtypeOf(*memberClass, *candidateClass);
+                        });
+                    if (!visible)
+                        continue;
+                    MethodInfoRef copy = changedCopy(*m);
+                    const bool twin = std::any_of(copies.begin(), copies.end(), [&copy](const MethodInfo* c) { return c->matches(*copy); });
+                    if (twin)
+                        continue;
+                    after.push_back(copy);
+                    copies.insert(copy.get());
+                }
+            }
+            if (copies.empty() && !rewritten && before.size() == after.size())
+                continue; // nothing of the change can reach this call
+            CodeUnit* site = TreeNodeHandle::enclosingCodeUnitOf(t);
+            const OverloadChoice choice(*file, site);
+            const std::vector<CallArgument> arguments = OverloadChoice::argumentsOf(*file, call);
+            const OverloadChoice::Result was = choice.choose(before, arguments);
+            if (was.outcome != OverloadChoice::Outcome::Chosen)
+                continue; // the call does not compile now: nothing to keep
+            const OverloadChoice::Result will = choice.choose(after, rewritten ? rewrittenArguments(arguments) : arguments);
+            if (will.outcome == OverloadChoice::Outcome::Chosen && key(was.method, copies) == key(will.method, copies))
+                continue;
+            int codePage = 0;
+            const QString path = sourcePathOf(file, codePage);
+            const QString where = QStringLiteral("%1:%2:%3").arg(QFileInfo(path).fileName()).arg(t->getLine()).arg(t->getColumn());
+            const QString reachedNow = declaredText(*was.method);
+            if (will.outcome == OverloadChoice::Outcome::Chosen)
+                found << RefactorMessages::callTargetChanges().arg(where, reachedNow, declaredText(*will.method));
+            else if (will.outcome == OverloadChoice::Outcome::Ambiguous)
+                found << RefactorMessages::callWouldBeAmbiguous().arg(where, reachedNow);
+            else
+                found << RefactorMessages::callWouldReachNothing().arg(where, reachedNow);
         }
-        if (copies.empty())
-            continue;
-        CodeUnit* site = TreeNodeHandle::enclosingCodeUnitOf(t);
-        const std::vector<String> arguments = argumentTypes(*file, call);
-        const MethodInfoRef was = choose(*file, before, arguments, site);
-        const MethodInfoRef will = choose(*file, after, arguments, site);
-        if (!will || !copies.count(will.get()) || (was && family.count(was.get())))
+    }
+    return found;
+}
+
+QStringList ParameterModifier::removedParametersInUse() const
+{
+    // A removed parameter that a body of the family still reads or writes: the body would
+    // no longer compile.
+    QStringList found;
+    if (!method || plan.removedIndices.empty())
+        return found;
+    OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
+    collector.collect(LSymbolRef(method.get()));
+    for (const LSymbolRef& member : collector.result()) {
+        auto* m = dynamic_cast<MethodInfo*>(member.get());
+        auto* handle = m ? dynamic_cast<TreeNodeHandle*>(m->getDeclarationNode().get()) : nullptr;
+        SourceFileInfo* file = m ? m->getSourceFile() : nullptr;
+        if (!handle || !file || !handle->getNode())
             continue;
         int codePage = 0;
-        const QString path = sourcePathOf(file, codePage);
-        const QString where = QStringLiteral("%1:%2:%3").arg(QFileInfo(path).fileName()).arg(t->getLine()).arg(t->getColumn());
-        const QString reachedNow = was ? QString(was->getDisplayName().toCString()) : QString(name + QStringLiteral("(...)"));
-        found << RefactorMessages::callTargetChanges().arg(where, reachedNow, QString(will->getDisplayName().toCString()));
+        const QString fileName = QFileInfo(sourcePathOf(file, codePage)).fileName();
+        for (int k : plan.removedIndices) {
+            if (k >= m->getParameterCount())
+                continue;
+            const FieldInfoRef parameter = m->getParameter(k);
+            const std::string name = m->getParameterName(k).toCString().toStdString();
+            std::vector<antlr::RefAST> pending;
+            for (antlr::RefAST c = handle->getNode()->getFirstChild(); c; c = c->getNextSibling())
+                if (c->getType() == JavaTokenTypes::SLIST)
+                    pending.push_back(c);
+            while (!pending.empty()) {
+                const antlr::RefAST n = pending.back();
+                pending.pop_back();
+                for (antlr::RefAST c = n->getFirstChild(); c; c = c->getNextSibling())
+                    pending.push_back(c);
+                TNode* t = asTNode(n);
+                if (!t || n->getType() != JavaTokenTypes::IDENT || n->getText() != name)
+                    continue;
+                if (findReferencedSymbol(n).get() != parameter.get())
+                    continue;
+                const QString where = QStringLiteral("%1:%2:%3").arg(fileName).arg(t->getLine()).arg(t->getColumn());
+                found << RefactorMessages::removedParameterInUse().arg(QString::fromStdString(name), declaredText(*m), where);
+            }
+        }
     }
     return found;
 }

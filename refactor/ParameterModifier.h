@@ -1,5 +1,6 @@
 #pragma once
 
+#include "refactor/OverloadChoice.h"
 #include "refactor/RefactorStrategy.h"
 
 #include "codemodel/MethodInfo.h"
@@ -101,9 +102,15 @@ public:
     Plan planWithoutVariableArity;
 
 private:
-    // The calls of the new name that reach another method now and would reach the changed one
-    // (the changed calls left out), as texts for the operation's possible errors.
+    // The calls of either name whose method changes with the signature (a call of another
+    // method that the changed one would take, a changed call that another method would take,
+    // a call that would be ambiguous), as texts for the operation's possible errors; changed:
+    // the nodes whose calls the change rewrites.
     QStringList callsReachingTheChange(const std::set<const antlr::AST*>& changed) const;
+    // The uses of removed parameters in the bodies of the family, as possible errors.
+    QStringList removedParametersInUse() const;
+    // A call's arguments as the change rewrites them.
+    std::vector<CallArgument> rewrittenArguments(const std::vector<CallArgument>& old) const;
     // A member of the family as the change leaves it (not entered in the model).
     MethodInfoRef changedCopy(const MethodInfo& member) const;
     QString clashText(const std::vector<SignatureRow>& rows, const QString& newName) const;
@@ -113,4 +120,5 @@ private:
     SignatureTexts texts;
     std::vector<SignatureRow> newRows;
     bool variableArity = false;
+    bool clashes = false;
 };

@@ -21,4 +21,32 @@ inline QString callTargetChanges()
     return QStringLiteral("The call %1 reaches %2 now but would reach %3.");
 }
 
+// Change method signature: a call that would match several methods, none more specific than
+// the others. %1: where the call is, %2: the method it reaches now.
+inline QString callWouldBeAmbiguous()
+{
+    return QStringLiteral("The call %1 reaches %2 now but would be ambiguous.");
+}
+
+// Change method signature: a call that no method would take. %1: where the call is, %2: the
+// method it reaches now.
+inline QString callWouldReachNothing()
+{
+    return QStringLiteral("The call %1 reaches %2 now but no method would take its arguments.");
+}
+
+// Change method signature: a removed parameter that the body still uses. %1: the parameter,
+// %2: the method, %3: where the use is (file:line:column).
+inline QString removedParameterInUse()
+{
+    return QStringLiteral("The removed parameter %1 of %2 is still used at %3.");
+}
+
+// Change method signature: a variable-arity parameter that the new order puts before another
+// one. %1: the parameter.
+inline QString variableArityNotLast()
+{
+    return QStringLiteral("The variable-arity parameter %1 would not be the last parameter.");
+}
+
 } // namespace RefactorMessages

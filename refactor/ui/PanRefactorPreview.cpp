@@ -19,9 +19,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QSlider>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,6 +82,13 @@ PanRefactorPreview::PanRefactorPreview(OpenDocuments& docs, RefactorPrompts& ask
     connect(zoom, &QSlider::valueChanged, this, [this](int value) { setZoom(value); });
 
     tree = new PanRefactorChange(this);
+    // The possible errors the computation found: shown with the changes, so that they are
+    // read before Apply asks about them.
+    errorList = new QListWidget(this);
+    errorList->setObjectName(QStringLiteral("errors"));
+    errorList->setWordWrap(true);
+    errorList->setSelectionMode(QAbstractItemView::SingleSelection);
+    errorList->hide();
     noPreviewLabel = new QLabel(NoPreviewText, this);
     noPreviewLabel->setObjectName(QString::number(ID_NO_PREVIEW));
     noPreviewLabel->setAlignment(Qt::AlignCenter);
@@ -118,7 +127,8 @@ PanRefactorPreview::PanRefactorPreview(OpenDocuments& docs, RefactorPrompts& ask
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolbar);
-    layout->addWidget(panes);
+    layout->addWidget(errorList);
+    layout->addWidget(panes, 1);
 
     connect(tree, &PanRefactorChange::fileSelected, this, [this](FileChange* file, TextChange* change) { ShowFileChange(file, change); });
     connect(tree, &PanRefactorChange::itemOpened, this, [this](FileChange* file, TextChange* change) {
@@ -195,6 +205,7 @@ void PanRefactorPreview::ShowOperation(std::unique_ptr<RefactorOperation> operat
     stale = false;
     refactorLog(QStringLiteral("Refactoring: displaying changes..."));
     tree->Fill(buildPreviewTree(shownOperation->changeSet));
+    showErrorLines(shownOperation->errorMessages);
     giveTheTreeItsWidth();
     refactorLog(QStringLiteral("Refactoring: displaying changes completed"));
     shownKind = kind;
@@ -216,9 +227,34 @@ void PanRefactorPreview::giveTheTreeItsWidth()
         panes->setSizes({ width, total - width });
 }
 
+void PanRefactorPreview::showErrorLines(const QStringList& errors)
+{
+    errorList->clear();
+    if (errors.isEmpty()) {
+        errorList->hide();
+        return;
+    }
+    auto* heading = new QListWidgetItem(PossibleErrorsText, errorList);
+    heading->setFlags(Qt::ItemIsEnabled);
+    QFont bold = errorList->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (const QString& error : errors) {
+        auto* line = new QListWidgetItem(warning, error, errorList);
+        line->setToolTip(error);
+    }
+    // Room for a few lines; more scroll.
+    const int rows = std::min(int(errors.size()) + 1, 6);
+    errorList->setFixedHeight(rows * errorList->fontMetrics().height() * 3 / 2 + 2 * errorList->frameWidth());
+    errorList->show();
+}
+
 void PanRefactorPreview::ClearPreview()
 {
     tree->clearItems();
+    errorList->clear();
+    errorList->hide();
     ShowFileChange(nullptr);
     shownOperation.reset();
     shownKind = 0;

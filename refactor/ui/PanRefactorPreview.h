@@ -5,6 +5,7 @@
 #include "editors/OverviewPreviewHost.h"
 #include "shell/kit/CommandTarget.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@ class OpenDocuments;
 class PanRefactorChange;
 class QAction;
 class QLabel;
+class QListWidget;
 class QSlider;
 class QSplitter;
 class QToolBar;
@@ -43,6 +45,8 @@ public:
         QStringLiteral("The refactoring was not undone; every file is as the refactoring left it:\n\n");
     static inline const QString UndoNotPutBackText =
         QStringLiteral("The refactoring could not be undone and some files could not be put back; Undo Refactoring again restores them from their backups:\n\n");
+    // Heads the operation's possible errors; applying asks before it changes anything.
+    static inline const QString PossibleErrorsText = QStringLiteral("This change may cause error:");
     static inline const QString StaleText =
         QStringLiteral("Documents to be processed were modified after preview. Please re-run the refactoring.");
 
@@ -67,6 +71,8 @@ public:
     PanRefactorChange* changeList() const { return tree; }
     VemtoView* textView() const { return text; }
     QLabel* noPreview() const { return noPreviewLabel; }
+    // The operation's possible errors, one line each, above the changes (hidden when none).
+    QListWidget* errorLines() const { return errorList; }
     QSplitter* previewSplitter() const { return splitter; }
     COverviewRuler* overviewRuler() const { return ruler; }
     FileChange* shownFile() const { return shownFileChange; }
@@ -94,6 +100,7 @@ private:
     void setZoom(int sliderPosition);
     void updateActions();
     void showText(bool shown);
+    void showErrorLines(const QStringList& errors);
     // Widens the change tree to the width of its rows (three fifths of the pane at most).
     void giveTheTreeItsWidth();
     void keepTheToolbarWhole();
@@ -111,6 +118,7 @@ private:
     std::vector<OverviewPreviewMark> marks;
 
     PanRefactorChange* tree;
+    QListWidget* errorList;
     QLabel* noPreviewLabel;
     QSplitter* splitter;
     COverviewRuler* ruler;

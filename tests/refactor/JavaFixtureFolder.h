@@ -31,6 +31,20 @@ inline std::map<QString, QByteArray> files(const QString& folder)
     return all;
 }
 
+// Copies the files of a flat fixture folder into a folder (made when missing), writable by
+// the owner only: their paths under prefix ("app/Main.java"), for a tool's source list.
+inline QStringList copyFlatFolder(const QString& from, const QString& to, const QString& prefix)
+{
+    QStringList copied;
+    QDir().mkpath(to);
+    for (const QString& file : QDir(from).entryList(QDir::Files)) {
+        QFile::copy(from + QLatin1Char('/') + file, to + QLatin1Char('/') + file);
+        QFile(to + QLatin1Char('/') + file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        copied << prefix + file;
+    }
+    return copied;
+}
+
 // Compiles every Java file below the folder into classes (emptied first) and runs the main
 // class: its output.
 inline QByteArray compileAndRun(const QString& folder, const QString& classes, const QString& mainClass)

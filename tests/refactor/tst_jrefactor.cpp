@@ -33,12 +33,7 @@ protected:
         QDir(dir.filePath(QStringLiteral("app"))).removeRecursively();
         sources.clear();
         const QString from = QStringLiteral(QUENDRAIL_TEST_DATA "/") + name + QStringLiteral("/app");
-        QDir().mkpath(dir.filePath(QStringLiteral("app")));
-        for (const QString& file : QDir(from).entryList(QDir::Files)) {
-            QFile::copy(from + QLatin1Char('/') + file, dir.filePath(QStringLiteral("app/") + file));
-            QFile(dir.filePath(QStringLiteral("app/") + file)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            sources << QStringLiteral("app/") + file;
-        }
+        sources = javafixture::copyFlatFolder(from, dir.filePath(QStringLiteral("app")), QStringLiteral("app/"));
         original = files();
     }
 

@@ -320,13 +320,16 @@ TEST(ParameterModifierTest, OpeningTextsAndClashes)
         EXPECT_EQ(QString::fromLatin1(c.returnType), texts.oldReturnType);
         EXPECT_EQ(QString::fromLatin1(c.name), texts.oldName);
     }
-    // Dropping c gives score(int, int), which the overload already is: recorded, still computed.
+    // Dropping c gives score(int, int), which the overload already is: recorded, still computed;
+    // the uses of c in the bodies of the family are named too.
     std::shared_ptr<ParameterModifier> modifier = modifierAt("int |score(int a, int b, int c)");
     std::vector<SignatureRow> rows = modifier->currentRows();
     rows.pop_back();
     std::unique_ptr<RefactorOperation> operation = modifier->createOperation(rows, modifier->currentTexts(), 4);
-    ASSERT_EQ(1, operation->errorMessages.size());
+    ASSERT_EQ(3, operation->errorMessages.size()) << operation->errorMessages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(operation->errorMessages[0].endsWith(QStringLiteral(" already exists in class Base"))) << operation->errorMessages[0].toStdString();
+    EXPECT_EQ(QStringLiteral("The removed parameter c of score(int a, int b, int c) is still used at Base.java:8:35."), operation->errorMessages[1]);
+    EXPECT_EQ(QStringLiteral("The removed parameter c of score(int a, int b, int c) is still used at Sub.java:6:34."), operation->errorMessages[2]);
     EXPECT_FALSE(operation->changeSet.fileChanges.empty());
     // A constructor keeps its access whatever is chosen; its parameters still change.
     std::shared_ptr<ParameterModifier> constructor = modifierAt("|Base() {");

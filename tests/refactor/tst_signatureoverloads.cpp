@@ -1,0 +1,183 @@
+// Change method signature never moves a call to another method: each row changes a signature
+// so that some call would reach another method than today (a call of another overload that the
+// changed method takes, a rewritten call that another overload takes), or removes a parameter
+// its body uses. The tool must name the call (or the use) and write nothing without --force;
+// forced, javac and java show that the program does change; undo gives every byte back.
+
+#include "JRefactorRun.h"
+#include "JavaFixtureFolder.h"
+
+#include "codemodel/JavaTools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Where a marked text ("String |k(long") stands in a file: line and column from 1 of the
+// character after the bar.
+struct Place
+{
+    int line = 0;
+    int column = 0;
+};
+
+Place placeOf(const QByteArray& text, const char* marked)
+{
+    QByteArray pattern(marked);
+    const int bar = int(pattern.indexOf('|'));
+    pattern.remove(bar, 1);
+    const int at = int(text.indexOf(pattern));
+    if (at < 0)
+        return {};
+    const int offset = at + bar;
+    const int lineStart = int(text.lastIndexOf('\n', offset - 1)) + 1;
+    return {int(text.left(offset).count('\n')) + 1, offset - lineStart + 1};
+}
+
+class SignatureOverloadsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo::exists(jrefactor::toolPath()));
+        const QString from = QStringLiteral(QUENDRAIL_TEST_DATA "/overloadtable/app");
+        sources = javafixture::copyFlatFolder(from, dir.filePath(QStringLiteral("app")), QStringLiteral("app/"));
+        original = files();
+    }
+
+    QString run(const QString& arguments, int* exitCode) { return jrefactor::run(dir.path(), arguments, sources, exitCode); }
+    std::map<QString, QByteArray> files() const { return javafixture::files(dir.filePath(QStringLiteral("app"))); }
+
+    // What the program prints, or the compiler's messages when it does not compile.
+    QByteArray compileAndRun()
+    {
+        const QString classes = dir.filePath(QStringLiteral("classes"));
+        QDir(classes).removeRecursively();
+        QStringList javaFiles;
+        for (const auto& [name, bytes] : files())
+            javaFiles << dir.filePath(QStringLiteral("app/") + name);
+        QString messages;
+        if (!javatools::compile(javaFiles, classes, &messages))
+            return "does not compile: " + messages.toUtf8();
+        QByteArray output;
+        javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), classes, QStringLiteral("app.Main")}, &output);
+        return output;
+    }
+
+    QTemporaryDir dir;
+    QStringList sources;
+    std::map<QString, QByteArray> original;
+};
+
+} // namespace
+
+TEST_F(SignatureOverloadsTest, ACallWhoseMethodWouldChangeIsNamedAndNothingIsWrittenUnlessForced)
+{
+    struct Row
+    {
+        const char* file;     // the changed method's file
+        const char* method;   // its name, marked
+        const char* change;   // the tool's options after --signature F:L:C
+        const char* callFile; // the file of the call (or use) the error line names
+        const char* call;     // the call's name (or the use), marked
+        const char* says;     // what the error line says after the place
+    };
+    const Row rows[] = {
+        // The most specific method, not the first that applies: a call of another overload
+        // that the changed method takes by a more specific parameter.
+        {"MostSpecific", "String |m(CharSequence", "--params 's;+int x=0'", "MostSpecific", "println(|m(\"a\", 1))", " reaches m(Object o, int a) now but would reach m(CharSequence s, int x)."},
+        {"MostSpecific", "String |h(CharSequence", "--params 's;+boolean b=false'", "MostSpecific", "println(|h(\"x\", true))", " reaches h(Object o, boolean b) now but would reach h(CharSequence s, boolean b)."},
+        // Primitive widening: int goes to long before double, and int before long.
+        {"Widening", "String |k(long", "--params 'l;+boolean exact=false'", "Widening", "println(|k(i, true))", " reaches k(double d, boolean b) now but would reach k(long l, boolean exact)."},
+        {"Widening", "String |n(long", "--params 'l;+int j=0'", "Widening", "println(|n(5, 1))", " reaches n(double d, int i) now but would reach n(long l, int j)."},
+        {"Widening", "String |w(int", "--params 'a;+long b=0'", "Widening", "println(|w(1, 2))", " reaches w(long a, long b) now but would reach w(int a, long b)."},
+        // The changed method's own call, rewritten, reaches another overload.
+        {"Rewritten", "String |q(Object", "--params 'o;+int n=0'", "Rewritten", "println(|q(\"s\"))", " reaches q(Object o) now but would reach q(String s, int n)."},
+        {"Rewritten", "String |s(String a) {", "--params 'a;+String o=null'", "Rewritten", "println(|s(\"a\", \"b\"))", " reaches s(String a, Object o) now but would reach s(String a, String o)."},
+        // Boxing: among the methods that take the arguments with boxing, the most specific.
+        {"Boxing", "String |b(Integer", "--params 'a;+int c=0'", "Boxing", "println(|b(5, 1))", " reaches b(Object a, int c) now but would reach b(Integer a, int c)."},
+        {"Boxing", "String |u(Integer", "--params 'a;+Integer b=null'", "Boxing", "println(|u(7, 8))", " reaches u(Number a, Number b) now but would reach u(Integer a, Integer b)."},
+        // Variable arity: the most specific of the variable-arity methods.
+        {"VariableArity", "String |v(String...", "--params '+int n=0;xs'", "VariableArity", "println(|v(1, \"a\", \"b\"))", " reaches v(int n, Object... xs) now but would reach v(int n, String... xs)."},
+        // Inherited overloads; an instance method beside an inherited static one.
+        {"Sub", "String |k(long", "--params 'i;+boolean exact=false'", "Sub", "println(sub.|k(i, true))", " reaches k(double d, boolean b) now but would reach k(long i, boolean exact)."},
+        {"Sub", "String |t(CharSequence", "--params 's;+int x=0'", "Sub", "println(|t(\"a\", 1))", " reaches t(Object o, int a) now but would reach t(CharSequence s, int x)."},
+        // A new name: the renamed call reaches another method of the new name.
+        {"Renamed", "String |z(Object", "--name y", "Renamed", "println(|z(\"c\"))", " reaches z(Object o) now but would reach y(String s)."},
+    };
+    const QByteArray before = compileAndRun();
+    ASSERT_TRUE(before.startsWith("m(Object, int)\n")) << before.toStdString();
+    for (const Row& row : rows) {
+        const QString file = QString::fromLatin1(row.file) + QStringLiteral(".java");
+        const QString callFile = QString::fromLatin1(row.callFile) + QStringLiteral(".java");
+        SCOPED_TRACE(std::string(row.file) + " " + row.method + " " + row.change);
+        const Place method = placeOf(original[file], row.method);
+        const Place call = placeOf(original[callFile], row.call);
+        ASSERT_GT(method.line, 0);
+        ASSERT_GT(call.line, 0);
+        const QString signature = QStringLiteral("--signature app/%1:%2:%3 %4").arg(file).arg(method.line).arg(method.column).arg(QLatin1String(row.change));
+        const QString expected = QStringLiteral("error The call %1:%2:%3").arg(callFile).arg(call.line).arg(call.column) + QLatin1String(row.says);
+
+        int exitCode = -1;
+        QString output = run(QStringLiteral("--apply ") + signature, &exitCode);
+        EXPECT_EQ(1, exitCode) << output.toStdString();
+        EXPECT_TRUE(output.contains(expected)) << expected.toStdString() << "\n" << output.toStdString();
+        EXPECT_EQ(original, files());
+
+        // Forced, the program does change: the error line was no false alarm.
+        output = run(QStringLiteral("--apply --force ") + signature, &exitCode);
+        EXPECT_EQ(0, exitCode) << output.toStdString();
+        EXPECT_NE(original, files());
+        EXPECT_NE(before, compileAndRun());
+        output = run(QStringLiteral("--undo"), &exitCode);
+        EXPECT_EQ(0, exitCode) << output.toStdString();
+        EXPECT_EQ(original, files());
+    }
+}
+
+// A removed parameter that the body still reads: the error line names the use; forced, the
+// program no longer compiles; undo gives every byte back.
+TEST_F(SignatureOverloadsTest, ARemovedParameterInUseIsNamed)
+{
+    const Place method = placeOf(original[QStringLiteral("Uses.java")], "int |sum(");
+    const Place use = placeOf(original[QStringLiteral("Uses.java")], "c + |b;");
+    const QString signature = QStringLiteral("--signature app/Uses.java:%1:%2 --params 'a'").arg(method.line).arg(method.column);
+    int exitCode = -1;
+    QString output = run(QStringLiteral("--apply ") + signature, &exitCode);
+    EXPECT_EQ(1, exitCode) << output.toStdString();
+    const QString expected = QStringLiteral("error The removed parameter b of sum(int a, int b) is still used at Uses.java:%1:%2.").arg(use.line).arg(use.column);
+    EXPECT_TRUE(output.contains(expected)) << expected.toStdString() << "\n" << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("parameter a "))) << output.toStdString();
+    EXPECT_EQ(original, files());
+    output = run(QStringLiteral("--apply --force ") + signature, &exitCode);
+    EXPECT_EQ(0, exitCode) << output.toStdString();
+    EXPECT_TRUE(compileAndRun().startsWith("does not compile"));
+    run(QStringLiteral("--undo"), &exitCode);
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(original, files());
+}
+
+// A boxed boolean is no Number: the call x(true) reaches x(Object), so changing x(Object)
+// rewrites it and nothing is questioned; javac and java see the same program; undo gives every
+// byte back.
+TEST_F(SignatureOverloadsTest, ABooleanArgumentReachesObjectNotNumber)
+{
+    const QByteArray before = compileAndRun();
+    const Place method = placeOf(original[QStringLiteral("BoxedBoolean.java")], "String |x(Object");
+    int exitCode = -1;
+    const QString output =
+        run(QStringLiteral("--apply --signature app/BoxedBoolean.java:%1:%2 --params 'o;+int k=0'").arg(method.line).arg(method.column), &exitCode);
+    EXPECT_EQ(0, exitCode) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("\nerror "))) << output.toStdString();
+    EXPECT_TRUE(files()[QStringLiteral("BoxedBoolean.java")].contains("println(x(true, 0))")) << output.toStdString();
+    EXPECT_EQ(before, compileAndRun());
+    run(QStringLiteral("--undo"), &exitCode);
+    EXPECT_EQ(0, exitCode);
+    EXPECT_EQ(original, files());
+}
