@@ -181,6 +181,13 @@ void ExtractMethod::analyse()
         newMethod->setResultType(computeExpressionType(expressionNode));
     else
         newMethod->setResultType(JavaType(JavaType::Void));
+    // A call of a void method is a statement of its own; any other expression without a type
+    // cannot be returned.
+    if (expression && newMethod->resultType.kind == JavaType::Void) {
+        voidCall = expressionNode->getType() == JavaTokenTypes::METHOD_CALL;
+        if (!voidCall && flowRefusal.isEmpty())
+            flowRefusal = QStringLiteral("The type of the selected expression is unknown.");
+    }
     thrownTypes = CheckedExceptions(outermostBody(), range, owner).names();
     typeParameters = typeParametersUsed(owner);
 }
@@ -639,7 +646,7 @@ void ExtractMethod::computeChanges(void*)
                   std::make_unique<ReplaceChange>(range.start.line - 1, range.start.column - 1, range.end.line - 1, range.end.column - 1, bytes(call)),
                   path, codePage);
 
-    QByteArray body = expression ? QByteArrayLiteral("return ") + selected + ';' : selected;
+    QByteArray body = voidCall ? selected + ';' : expression ? QByteArrayLiteral("return ") + selected + ';' : selected;
     MethodInfo* owner = containerStatement->getOwnerMethod();
     const int firstIndent = text->lineIndentation(range.start.line - 1);
     // The locals the selection assigns before any read: declared at its start.

@@ -107,6 +107,7 @@ private:
     bool containsReturn = false;
     bool containsConstructorCall = false;
     bool expression = false;
+    bool voidCall = false; // the expression is a call of a void method
     bool staticContext = false;
     bool voidOwner = false;
     QStringList thrownTypes; // what the new method declares it throws

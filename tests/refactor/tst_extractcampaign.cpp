@@ -163,7 +163,7 @@ TEST(ExtractCampaign, RandomStatementRangesCompileAndPrintTheSame)
     }
 
     // javac writes nothing when any file fails: the failing ones are set aside and the rest
-    // compiled again.
+    // compiled again (a file that does not parse hides the others' later errors).
     QFile runner(out.filePath(QStringLiteral("Runner.java")));
     ASSERT_TRUE(runner.open(QIODevice::WriteOnly));
     runner.write(RunnerSource);
@@ -174,15 +174,16 @@ TEST(ExtractCampaign, RandomStatementRangesCompileAndPrintTheSame)
     const QString classes = out.filePath(QStringLiteral("classes"));
     std::map<QString, QString> compileFaults;
     QString messages;
-    if (!javatools::compile(sources, classes, &messages)) {
+    for (int pass = 0; !javatools::compile(sources, classes, &messages); ++pass) {
         static const QRegularExpression failed(QStringLiteral("/(c\\d+)/Ledger\\.java:\\d+: error: [^\\n]*"));
+        const size_t known = compileFaults.size();
         for (auto it = failed.globalMatch(messages); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             compileFaults.emplace(m.captured(1), m.captured(0));
         }
+        ASSERT_TRUE(compileFaults.size() > known && pass < 20) << messages.toStdString();
         for (const auto& [package, message] : compileFaults)
             sources.removeAll(out.filePath(package + QStringLiteral("/Ledger.java")));
-        ASSERT_TRUE(javatools::compile(sources, classes, &messages)) << messages.toStdString();
     }
     QStringList names{QStringLiteral("campaign.Ledger")};
     for (const auto& [package, selected] : applied)

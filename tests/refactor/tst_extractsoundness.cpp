@@ -242,6 +242,13 @@ TEST_F(ExtractMethodSoundnessTest, BodyBracesAreRefusedAndAWholeTryIsTaken)
         check(c);
 }
 
+// A call of a void method selected without its semicolon is an expression with no value: the
+// new method calls it as a statement.
+TEST_F(ExtractMethodSoundnessTest, AVoidCallWithoutItsSemicolonIsCalledAsAStatement)
+{
+    check({"a void call", mainClass({}, "        int n = args.length + 2;\n        \xC2\xAB" "System.out.println(n * 3)\xC2\xBB;\n"), nullptr});
+}
+
 class ExtractSuperclassSoundnessTest : public ExtractSoundnessTest
 {
 };
