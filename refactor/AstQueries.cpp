@@ -29,6 +29,14 @@ AstPosition nodeEnd(const RefAST& node)
     return t ? AstPosition{t->getEndLine(), t->getEndColumn(true)} : AstPosition{};
 }
 
+RefAST childOfType(const RefAST& node, int type)
+{
+    for (RefAST c = node ? node->getFirstChild() : RefAST(); c; c = c->getNextSibling())
+        if (c->getType() == type)
+            return c;
+    return RefAST();
+}
+
 AstRange getNodeRange(const RefAST& node)
 {
     return {nodeStart(node), nodeEnd(node)};

@@ -85,6 +85,30 @@ bool getImplementsInsertPosition(const antlr::RefAST& classNode, AstPosition& po
 // replacement text " " when there are none.
 bool getClassClausesRange(const antlr::RefAST& classNode, AstPosition& start, AstPosition& end, QString& text);
 
+// The first child of the node that has the type; null when none.
+antlr::RefAST childOfType(const antlr::RefAST& node, int type);
+
+// Calls visit for every node of the forest from the node on (the node, its children, then its
+// following siblings), in document order.
+template <class Visit>
+void walkTree(const antlr::RefAST& node, Visit visit)
+{
+    for (antlr::RefAST c = node; c; c = c->getNextSibling()) {
+        visit(c);
+        walkTree(c->getFirstChild(), visit);
+    }
+}
+
+// Calls visit for the node and every node below it, in document order.
+template <class Visit>
+void walkSubtree(const antlr::RefAST& node, Visit visit)
+{
+    if (!node)
+        return;
+    visit(node);
+    walkTree(node->getFirstChild(), visit);
+}
+
 // The static type of an expression: operators with Java's promotions ("a" + n is String,
 // byte + byte is int), names and calls through the expression typing.
 JavaType computeExpressionType(const antlr::RefAST& node);

@@ -8,10 +8,12 @@
 #include "refactor/RefactorPrompts.h"
 #include "refactor/RefactorStrategyDialogs.h"
 #include "refactor/ReplaceChange.h"
+#include "refactor/SelectionFlow.h"
 
 #include "analysis/JavaStatement.h"
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SymbolAtNode.h"
+#include "analysis/TreeNodeHandle.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/FieldInfo.h"
 #include "codemodel/ScopeLookup.h"
@@ -21,7 +23,10 @@
 
 #include "JavaTokenTypes.hpp"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <map>
 #include <set>
 
 using antlr::RefAST;
@@ -87,24 +92,6 @@ bool isValueNode(const RefAST& node)
     return false;
 }
 
-template <class Visit>
-void walkTree(const RefAST& node, Visit visit)
-{
-    for (RefAST c = node; c; c = c->getNextSibling()) {
-        visit(c);
-        walkTree(c->getFirstChild(), visit);
-    }
-}
-
-template <class Visit>
-void walkSubtree(const RefAST& node, Visit visit)
-{
-    if (!node)
-        return;
-    visit(node);
-    walkTree(node->getFirstChild(), visit);
-}
-
 QString qtext(const String& s)
 {
     return s.isNull() ? QString() : s.toCString();
@@ -157,6 +144,15 @@ void ExtractMethod::analyse()
     voidOwner = !owner || owner->isConstructor() || owner->isStaticInitializer() || owner->resultType.kind == JavaType::Void;
 
     visitStatements(containerStatement, false);
+    // A selection of whole statements whose last character lies in a part of the last one (the
+    // closing brace of a catch or finally block) is well nested.
+    if (startUnit != endUnit && !partial && statementCount > 0 && lastTopStatement) {
+        CodeUnit* unit = endUnit;
+        while (unit && unit != lastTopStatement && unit != containerStatement)
+            unit = unit->parent;
+        if (unit == lastTopStatement)
+            endUnit = startUnit;
+    }
     if ((statementCount == 0 || (statementCount == 1 && partial && lastStatement->kind == JavaStatement::ExpressionKind)) && lastStatement
         && lastStatement->kind != JavaStatement::BlockKind) {
         expressionNode = findSelectedExpression(lastStatement->getAstNode());
@@ -168,18 +164,118 @@ void ExtractMethod::analyse()
     // Returns: only as the selection's last statement, and never more than that one.
     if (containsReturn && !expression && (returnCount > 1 || !lastTopStatement || lastTopStatement->kind != JavaStatement::ReturnKind))
         returnRefusal = QStringLiteral("The selection can only be extracted when its return statement is its last statement.");
-    if (!expression)
-        localsRefusal = checkLocalsUsedAfter();
+    localsRefusal = checkLocalsUsedAfter();
+    // Braces, brackets and parentheses that the selection opens or closes for code outside it.
+    if (!SelectionFlow::isBalanced(text->textRange(selectionStart, selectionEnd)))
+        flowRefusal = QStringLiteral("Selected code are not properly nested in structure");
+    else if (const QString jump = SelectionFlow(outermostBody(), range).leavingJump(); !jump.isEmpty() && !expression)
+        flowRefusal = QStringLiteral("The selection holds a %1 statement whose target lies outside it.").arg(jump);
 
     newMethod = MethodInfoRef(new MethodInfo(String(methodName), JavaModifiers()));
     sourceFile->collectLocalsBefore(range.start.line, range.start.column, range.end.line, range.end.column, *newMethod);
+    if (flowRefusal.isEmpty())
+        flowRefusal = settleOuterLocals();
     if (containsReturn && owner)
         newMethod->setResultType(owner->resultType);
     else if (expression)
         newMethod->setResultType(computeExpressionType(expressionNode));
     else
         newMethod->setResultType(JavaType(JavaType::Void));
+    // A call of a void method is a statement of its own; any other expression without a type
+    // cannot be returned.
+    if (expression && newMethod->resultType.kind == JavaType::Void) {
+        voidCall = expressionNode->getType() == JavaTokenTypes::METHOD_CALL;
+        if (!voidCall && flowRefusal.isEmpty())
+            flowRefusal = QStringLiteral("The type of the selected expression is unknown.");
+    }
     thrownTypes = CheckedExceptions(outermostBody(), range, owner).names();
+    typeParameters = typeParametersUsed(owner);
+}
+
+QString ExtractMethod::settleOuterLocals()
+{
+    // Where each local that the selection uses is declared.
+    std::map<QString, AstPosition> declared;
+    walkSubtree(outermostBody(), [&](const RefAST& n) {
+        TNode* t = asTNode(n);
+        if (!t || n->getType() != JavaTokenTypes::IDENT || !containsPosition({t->getLine(), t->getColumn()}))
+            return;
+        const QString name = QString::fromStdString(n->getText());
+        if (declared.count(name))
+            return;
+        auto* variable = dynamic_cast<FieldInfo*>(findReferencedSymbol(n).get());
+        if (variable && !dynamic_cast<ClassInfo*>(variable->parent) && variable->getLine() > 0)
+            declared[name] = {variable->getLine(), variable->getColumn()};
+    });
+    const SelectionFlow flow(outermostBody(), range);
+    MethodInfoRef kept(new MethodInfo(String(methodName), JavaModifiers()));
+    for (int i = 0; i < newMethod->getParameterCount(); ++i) {
+        const QString name = qtext(newMethod->getParameterName(i));
+        const auto at = declared.find(name);
+        const SelectionFlow::Assignment assigned =
+            at == declared.end() ? SelectionFlow::Assignment::Definitely : flow.assignedBefore(name, at->second);
+        // A value it may or may not have had before is never seen when the selection assigns
+        // it first.
+        const bool inside = assigned == SelectionFlow::Assignment::Never
+                            || (assigned == SelectionFlow::Assignment::Unknown && flow.assignsBeforeReading(name));
+        if (assigned == SelectionFlow::Assignment::Unknown && !inside)
+            return QStringLiteral("The variable %1 is not definitely assigned before the selection.").arg(name);
+        if (inside)
+            declaredInside << qtext(newMethod->getParameterType(i).toString()) + QLatin1Char(' ') + name + QLatin1Char(';');
+        else
+            kept->newParameter(JavaModifiers(), newMethod->getParameterName(i), newMethod->getParameterType(i));
+    }
+    newMethod = kept;
+    return QString();
+}
+
+QString ExtractMethod::typeParametersUsed(MethodInfo* owner) const
+{
+    auto* handle = owner ? dynamic_cast<TreeNodeHandle*>(owner->getDeclarationNode().get()) : nullptr;
+    const RefAST declaration = handle ? handle->getNode() : RefAST();
+    RefAST list;
+    for (RefAST c = declaration ? declaration->getFirstChild() : RefAST(); c && !list; c = c->getNextSibling())
+        if (c->getType() == JavaTokenTypes::TYPE_PARAMETERS)
+            list = c;
+    if (!list || !text)
+        return QString();
+    // The names the new method's header or body writes.
+    std::set<std::string> used;
+    walkSubtree(outermostBody(), [&](const RefAST& n) {
+        TNode* t = asTNode(n);
+        if (t && n->getType() == JavaTokenTypes::IDENT && containsPosition({t->getLine(), t->getColumn()}))
+            used.insert(n->getText());
+    });
+    QString types = qtext(newMethod->resultType.toString()) + QLatin1Char(' ') + declaredInside.join(QLatin1Char(' '));
+    for (int i = 0; i < newMethod->getParameterCount(); ++i)
+        types += QLatin1Char(' ') + qtext(newMethod->getParameterType(i).toString());
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_$][\\w$]*"));
+    for (auto it = word.globalMatch(types); it.hasNext();)
+        used.insert(it.next().captured().toStdString());
+    bool any = false;
+    RefAST first;
+    for (RefAST p = list->getFirstChild(); p; p = p->getNextSibling()) {
+        if (p->getType() != JavaTokenTypes::TYPE_PARAMETER)
+            continue; // the commas and the closing '>'
+        first = first ? first : p;
+        const RefAST name = p->getFirstChild();
+        any = any || (name && used.count(name->getText()));
+    }
+    if (!any || !first)
+        return QString();
+    // All of them as written, from the '<' before the first to its '>': the bounds of one may
+    // name another.
+    const AstPosition from = subtreeStart(first);
+    int open = text->findColumn(from.line - 1, from.column - 1);
+    while (open > 0 && text->charAt(open) != '<')
+        --open;
+    int depth = 0;
+    for (int i = open; i < text->length(); ++i) {
+        depth += text->charAt(i) == '<' ? 1 : text->charAt(i) == '>' ? -1 : 0;
+        if (depth == 0)
+            return QString::fromUtf8(text->textRange(open, i + 1)).simplified();
+    }
+    return QString();
 }
 
 void ExtractMethod::visitStatements(JavaStatement* statement, bool inside)
@@ -263,6 +359,8 @@ QString ExtractMethod::refusal() const
         return QStringLiteral("Cannot extract this(...); or super(...); from a constructor");
     if (!returnRefusal.isEmpty())
         return returnRefusal;
+    if (!flowRefusal.isEmpty())
+        return flowRefusal;
     return localsRefusal;
 }
 
@@ -271,39 +369,46 @@ QString ExtractMethod::checkLocalsUsedAfter() const
     const RefAST body = outermostBody();
     if (!body)
         return QString();
-    // What the selection declares and what it assigns, by name.
+    // What the selection declares by name, and the locals declared before it that it assigns.
     std::set<std::string> declaredNames;
-    std::set<std::string> assignedNames;
+    std::map<std::string, AstPosition> assigned;
     walkSubtree(body, [&](const RefAST& n) {
         TNode* t = asTNode(n);
         if (!t || n->getType() != JavaTokenTypes::IDENT || !containsPosition({t->getLine(), t->getColumn()}))
             return;
-        if (t->getParent() && t->getParent()->getType() == JavaTokenTypes::VARIABLE_DEF)
+        if (t->getParent() && t->getParent()->getType() == JavaTokenTypes::VARIABLE_DEF) {
             declaredNames.insert(n->getText());
-        else if (isWritten(n))
-            assignedNames.insert(n->getText());
+        } else if (isWritten(n) && !assigned.count(n->getText())) {
+            auto* variable = dynamic_cast<FieldInfo*>(findReferencedSymbol(n).get());
+            const AstPosition at{variable ? variable->getLine() : 0, variable ? variable->getColumn() : 0};
+            if (variable && !dynamic_cast<ClassInfo*>(variable->parent) && at.line > 0 && at < range.start)
+                assigned[n->getText()] = at;
+        }
     });
-    if (declaredNames.empty() && assignedNames.empty())
-        return QString();
     QString found;
-    walkSubtree(body, [&](const RefAST& n) {
-        TNode* t = asTNode(n);
-        if (!found.isEmpty() || !t || n->getType() != JavaTokenTypes::IDENT || !(range.end <= AstPosition{t->getLine(), t->getColumn()}))
-            return;
-        const std::string name = n->getText();
-        const bool declared = declaredNames.count(name) != 0;
-        if (!declared && !assignedNames.count(name))
-            return;
-        auto* variable = dynamic_cast<FieldInfo*>(findReferencedSymbol(n).get());
-        if (!variable || dynamic_cast<ClassInfo*>(variable->parent))
-            return;
-        const AstPosition at{variable->getLine(), variable->getColumn()};
-        if (containsPosition(at))
-            found = QStringLiteral("The variable %1 is declared in the selection and used after it.").arg(QString::fromStdString(name));
-        else if (assignedNames.count(name) && at < range.start && !isWritten(n))
-            found = QStringLiteral("The variable %1 is assigned in the selection and read after it.").arg(QString::fromStdString(name));
-    });
-    return found;
+    if (!declaredNames.empty())
+        walkSubtree(body, [&](const RefAST& n) {
+            TNode* t = asTNode(n);
+            if (!found.isEmpty() || !t || n->getType() != JavaTokenTypes::IDENT || !(range.end <= AstPosition{t->getLine(), t->getColumn()}))
+                return;
+            const std::string name = n->getText();
+            if (!declaredNames.count(name))
+                return;
+            auto* variable = dynamic_cast<FieldInfo*>(findReferencedSymbol(n).get());
+            if (!variable || dynamic_cast<ClassInfo*>(variable->parent))
+                return;
+            if (containsPosition({variable->getLine(), variable->getColumn()}))
+                found = QStringLiteral("The variable %1 is declared in the selection and used after it.").arg(QString::fromStdString(name));
+        });
+    if (!found.isEmpty())
+        return found;
+    // A value the selection leaves in a local outside it and the code after it (or the next
+    // turn of a loop around it) reads.
+    const SelectionFlow flow(body, range);
+    for (const auto& [name, at] : assigned)
+        if (flow.readAfterAssignment(QString::fromStdString(name), at))
+            return QStringLiteral("The variable %1 is assigned in the selection and read after it.").arg(QString::fromStdString(name));
+    return QString();
 }
 
 RefAST ExtractMethod::outermostBody() const
@@ -419,6 +524,8 @@ QString ExtractMethod::buildSignatureText() const
     // Static code can only call a static method.
     if (staticContext)
         header += QStringLiteral("static ");
+    if (!typeParameters.isEmpty())
+        header += typeParameters + QLatin1Char(' ');
     header += qtext(newMethod->resultType.toString()) + QLatin1Char(' ') + methodName + QLatin1Char('(');
     for (int i = 0; i < newMethod->getParameterCount(); ++i) {
         if (i > 0)
@@ -539,14 +646,17 @@ void ExtractMethod::computeChanges(void*)
                   std::make_unique<ReplaceChange>(range.start.line - 1, range.start.column - 1, range.end.line - 1, range.end.column - 1, bytes(call)),
                   path, codePage);
 
-    const QByteArray body = expression ? QByteArrayLiteral("return ") + selected + ';' : selected;
+    QByteArray body = voidCall ? selected + ';' : expression ? QByteArrayLiteral("return ") + selected + ';' : selected;
     MethodInfo* owner = containerStatement->getOwnerMethod();
+    const int firstIndent = text->lineIndentation(range.start.line - 1);
+    // The locals the selection assigns before any read: declared at its start.
+    for (auto it = declaredInside.crbegin(); it != declaredInside.crend(); ++it)
+        body = bytes(*it) + eol + QByteArray(firstIndent, ' ') + body;
     IndentStyle style;
     style.indentWidth = text->effectiveIndentWidth();
     style.tabWidth = text->tabWidth() > 0 ? text->tabWidth() : style.indentWidth;
     style.tabs = true;
     style.baseLevel = owner && owner->getColumn() > 0 ? (text->lineIndentation(owner->getLine() - 1)) / style.indentWidth : 1;
-    const int firstIndent = text->lineIndentation(range.start.line - 1);
     QByteArray method = eol + eol;
     method += reindentText(bytes(buildSignatureText()), style, 0, -1, eol);
     method += eol + reindentText("{", style, 0, -1, eol) + eol;

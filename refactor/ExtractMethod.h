@@ -77,6 +77,12 @@ private:
     bool visitStatement(JavaStatement* statement);
     // The variable that the selection declares or assigns and the code after it reads.
     QString checkLocalsUsedAfter() const;
+    // The locals declared before the selection: passed when definitely assigned there,
+    // declared in the new method when never assigned before it; else the refusal.
+    QString settleOuterLocals();
+    // The type parameters of the owner method that the new method needs ("<T>"); empty when
+    // none.
+    QString typeParametersUsed(MethodInfo* owner) const;
     // The tree of the body that holds the selection.
     antlr::RefAST outermostBody() const;
     bool containsPosition(const AstPosition& p) const { return range.start <= p && p < range.end; }
@@ -101,10 +107,14 @@ private:
     bool containsReturn = false;
     bool containsConstructorCall = false;
     bool expression = false;
+    bool voidCall = false; // the expression is a call of a void method
     bool staticContext = false;
     bool voidOwner = false;
     QStringList thrownTypes; // what the new method declares it throws
     QString returnRefusal;
     QString localsRefusal;
+    QString flowRefusal;
+    QString typeParameters; // written before the result type
+    QStringList declaredInside; // "int a;": locals the new method declares itself
     antlr::RefAST expressionNode;
 };

@@ -9,25 +9,233 @@
 #include "refactor/RefactorStrategyDialogs.h"
 #include "refactor/ReplaceChange.h"
 
+#include "analysis/SymbolAtNode.h"
 #include "codemodel/ClassInfo.h"
+#include "codemodel/PackageInfo.h"
 #include "codemodel/FieldInfo.h"
 #include "codemodel/MethodInfo.h"
 #include "parsers/java/TNode.h"
 
 #include "JavaTokenTypes.hpp"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+
 namespace {
 
 antlr::RefAST clauseOf(ClassInfo* cls, int type)
 {
+    return childOfType(declarationNodeOf(cls), type);
+}
+
+QString qtext(const String& s)
+{
+    return s.isNull() ? QString() : s.toCString();
+}
+
+// The type arguments of a supertype as written ("Node<String, List<T>>": String, List<T>).
+QStringList typeArgumentsOf(const QString& written)
+{
+    const int open = int(written.indexOf(QLatin1Char('<')));
+    QStringList arguments;
+    if (open < 0 || !written.endsWith(QLatin1Char('>')))
+        return arguments;
+    int depth = 0;
+    QString part;
+    for (const QChar c : written.mid(open + 1, written.size() - open - 2)) {
+        depth += c == QLatin1Char('<') ? 1 : c == QLatin1Char('>') ? -1 : 0;
+        if (c == QLatin1Char(',') && depth == 0) {
+            arguments << part.trimmed();
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    arguments << part.trimmed();
+    return arguments;
+}
+
+// The names of a class's type parameters, in order.
+QStringList typeParameterNames(ClassInfo* cls)
+{
+    QStringList names;
     const antlr::RefAST node = declarationNodeOf(cls);
     for (antlr::RefAST c = node ? node->getFirstChild() : antlr::RefAST(); c; c = c->getNextSibling())
-        if (c->getType() == type)
-            return c;
-    return antlr::RefAST();
+        if (c->getType() == JavaTokenTypes::TYPE_PARAMETERS)
+            for (antlr::RefAST p = c->getFirstChild(); p; p = p->getNextSibling())
+                if (p->getFirstChild())
+                    names << QString::fromStdString(p->getFirstChild()->getText());
+    return names;
+}
+
+bool isVariableArity(const MethodInfo& method)
+{
+    const antlr::RefAST node = declarationNodeOf(&method);
+    if (!node)
+        return method.getModifiers().test(JavaModifiers::Transient); // a read class's ACC_VARARGS
+    const antlr::RefAST parameters = getParametersNode(node);
+    bool found = false;
+    for (antlr::RefAST c = parameters ? parameters->getFirstChild() : antlr::RefAST(); c; c = c->getNextSibling())
+        found = c->getType() == JavaTokenTypes::VARIABLE_PARAMETER_DEF;
+    return found;
+}
+
+// The checked exceptions a constructor declares, by full name.
+QStringList thrownNames(MethodInfo& method)
+{
+    QStringList names;
+    for (const std::string& slashName : method.getThrownNames())
+        names << QString::fromStdString(slashName).replace(QLatin1Char('/'), QLatin1Char('.')).replace(QLatin1Char('$'), QLatin1Char('.'));
+    const antlr::RefAST node = declarationNodeOf(&method);
+    for (antlr::RefAST c = node ? node->getFirstChild() : antlr::RefAST(); c; c = c->getNextSibling())
+        if (c->getType() == JavaTokenTypes::LITERAL_throws)
+            for (antlr::RefAST type = c->getFirstChild(); type; type = type->getNextSibling()) {
+                const QString written = dottedText(type);
+                ClassInfo* found = resolveClassByName(&method, written);
+                names << (found ? qtext(found->qualifiedName.toString()).replace(QLatin1Char('$'), QLatin1Char('.')) : written);
+            }
+    return names;
+}
+
+// Whether a constructor of the class calls its superclass's constructor with arguments.
+bool passesArgumentsUp(ClassInfo* cls)
+{
+    for (const LSymbolRef& member : cls->getMethods()) {
+        auto* method = dynamic_cast<MethodInfo*>(member.get());
+        if (!method || !method->isConstructor())
+            continue;
+        bool found = false;
+        walkSubtree(declarationNodeOf(method), [&found](const antlr::RefAST& n) {
+            if (n->getType() == JavaTokenTypes::SUPER_CTOR_CALL) {
+                const antlr::RefAST list = getCallArgumentList(n);
+                found = found || (list && list->getFirstChild());
+            }
+        });
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+// Whether the class or one of its superclasses has a field or method of the name (what the
+// new class inherits from there).
+bool inheritsName(ClassInfoRef cls, const String& name)
+{
+    for (int depth = 0; cls && depth < 100; cls = cls->getSuperclass(), ++depth)
+        if (cls->lookupIdentifierInTheSameScope(name, CodeUnit::KindField | CodeUnit::KindMethod, 0, false))
+            return true;
+    return false;
 }
 
 } // namespace
+
+QByteArray ExtractSuperclass::passThroughConstructors(ClassInfo* cls, const QString& superText, const QByteArray& eol, const QByteArray& indent)
+{
+    const ClassInfoRef superclass = cls->getSuperclass();
+    if (!superclass || superText.isEmpty())
+        return {};
+    std::vector<MethodInfo*> constructors;
+    bool plain = false; // a no-argument constructor that throws nothing
+    PackageInfo* home = cls->getPackage();
+    for (const LSymbolRef& member : superclass->getMethods()) {
+        auto* method = dynamic_cast<MethodInfo*>(member.get());
+        if (!method || !method->isConstructor() || method->getModifiers().test(JavaModifiers::Private))
+            continue;
+        const bool packageAccess = !method->getModifiers().test(JavaModifiers::Public) && !method->getModifiers().test(JavaModifiers::Protected);
+        if (packageAccess && superclass->getPackage() != home)
+            continue;
+        constructors.push_back(method);
+        plain = plain || (method->getParameterCount() == 0 && thrownNames(*method).isEmpty());
+    }
+    // The implicit constructor of the new class serves when its superclass's plain one is
+    // the only one its subclass reaches.
+    bool declaresNone = true;
+    for (const LSymbolRef& m : superclass->getMethods())
+        if (auto* method = dynamic_cast<MethodInfo*>(m.get()); method && method->isConstructor())
+            declaresNone = false;
+    if (declaresNone || (plain && !passesArgumentsUp(cls)))
+        return {};
+    // Each one passes its arguments on: the class's calls reach the same constructors.
+    const QStringList variables = typeParameterNames(superclass.get());
+    const QStringList arguments = typeArgumentsOf(superText);
+    QByteArray all;
+    for (MethodInfo* constructor : constructors) {
+        QStringList parameters, names;
+        for (int i = 0; i < constructor->getParameterCount(); ++i) {
+            QString type = qtext(constructor->getParameterType(i).toQualifiedString(constructor)).replace(QLatin1Char('$'), QLatin1Char('.'));
+            // A type variable of the superclass as the class's extends clause fills it.
+            const QString written = qtext(constructor->getParameterType(i).toString());
+            QString dimensions = written;
+            dimensions.remove(QRegularExpression(QStringLiteral("^[\\w$]+")));
+            const int k = int(variables.indexOf(QString(written).remove(QRegularExpression(QStringLiteral("(\\[\\])+$")))));
+            if (k >= 0 && (dimensions.isEmpty() || dimensions.startsWith(QLatin1Char('['))))
+                type = (k < arguments.size() ? arguments.at(k) : QStringLiteral("Object")) + dimensions;
+            if (i + 1 == constructor->getParameterCount() && type.endsWith(QLatin1String("[]")) && isVariableArity(*constructor))
+                type = type.left(type.size() - 2) + QStringLiteral("...");
+            QString name = qtext(constructor->getParameterName(i));
+            if (name.isEmpty() || names.contains(name))
+                name = QStringLiteral("arg%1").arg(i);
+            names << name;
+            parameters << type + QLatin1Char(' ') + name;
+        }
+        QString access = constructor->getModifiers().test(JavaModifiers::Public)      ? QStringLiteral("public ")
+                         : constructor->getModifiers().test(JavaModifiers::Protected) ? QStringLiteral("protected ")
+                                                                                       : QString();
+        QString header = access + superclassName + QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
+        const QStringList thrown = thrownNames(*constructor);
+        if (!thrown.isEmpty())
+            header += QStringLiteral(" throws ") + thrown.join(QStringLiteral(", "));
+        all += indent + header.toUtf8() + " {" + eol + indent + indent + "super(" + names.join(QStringLiteral(", ")).toUtf8() + ");" + eol + indent + "}"
+               + eol;
+    }
+    return all;
+}
+
+void ExtractSuperclass::checkUsesLeftBehind(ClassInfo* cls)
+{
+    // The members that move with their bodies.
+    std::set<const LSymbol*> moving;
+    for (const LSymbolRef& m : members)
+        moving.insert(m.get());
+    const ClassInfoRef superclass = cls->getSuperclass();
+    const auto enclosesClass = [cls](const CodeUnit* unit) {
+        for (CodeUnit* p = cls->parent; p; p = p->parent)
+            if (p == unit)
+                return true;
+        return false;
+    };
+    std::set<QString> reported;
+    for (const LSymbolRef& m : members) {
+        auto* method = dynamic_cast<MethodInfo*>(m.get());
+        if (method && isAbstractMethod(method))
+            continue; // only its header moves
+        const QString user = qtext(m->name);
+        walkSubtree(declarationNodeOf(dynamic_cast<CommonInfo*>(m.get())), [&](const antlr::RefAST& n) {
+            if (n->getType() != JavaTokenTypes::IDENT)
+                return;
+            // A simple name, or a member of this.
+            TNode* parent = asTNode(n) ? asTNode(n)->getParent() : nullptr;
+            if (parent && parent->getType() == JavaTokenTypes::DOT && parent->getFirstChild() != n
+                && parent->getFirstChild()->getType() != JavaTokenTypes::LITERAL_this)
+                return;
+            const LSymbolRef symbol = findReferencedSymbol(n);
+            if (!symbol || moving.count(symbol.get()) || (dynamic_cast<FieldInfo*>(symbol.get()) && !dynamic_cast<ClassInfo*>(symbol->parent)))
+                return; // moved too, or a local
+            auto* type = dynamic_cast<ClassInfo*>(symbol.get());
+            CodeUnit* owner = type ? type->parent : symbol->parent;
+            const QString used = qtext(symbol->name);
+            QString problem;
+            if (owner == cls && !(!type && inheritsName(superclass, symbol->name)))
+                problem = QStringLiteral("%1 uses %2, which stays in class %3").arg(user, used, qtext(cls->name));
+            else if (owner && owner != cls && enclosesClass(owner) && dynamic_cast<ClassInfo*>(owner))
+                problem = QStringLiteral("%1 uses %2 of the enclosing class %3").arg(user, used, qtext(static_cast<ClassInfo*>(owner)->name));
+            if (!problem.isEmpty() && reported.insert(problem).second)
+                operation->errorMessages << problem;
+        });
+    }
+}
 
 ExtractSuperclass::ExtractSuperclass(const RefactorRoles& given) : FieldsMethodsCopier(given) {}
 
@@ -125,7 +333,10 @@ void ExtractSuperclass::computeChanges(void* context)
         NewTypeFile::collectNames(type, names);
 
     // Abstract also when it takes over interfaces: their methods may stay in the class.
-    bool isAbstract = cls->getModifiers().test(JavaModifiers::Abstract) || !movedInterfaces.isEmpty();
+    // And under an abstract superclass: the abstract methods it leaves to the class.
+    const ClassInfoRef oldSuperclass = cls->getSuperclass();
+    bool isAbstract = cls->getModifiers().test(JavaModifiers::Abstract) || !movedInterfaces.isEmpty()
+                      || (oldSuperclass && oldSuperclass->getModifiers().test(JavaModifiers::Abstract));
     for (const auto& [method, flag] : abstractMethods)
         isAbstract = isAbstract || flag;
     QByteArray declaration = isAbstract ? "abstract class " : "class ";
@@ -134,11 +345,13 @@ void ExtractSuperclass::computeChanges(void* context)
         declaration += " extends " + superText.toUtf8();
     if (!movedInterfaces.isEmpty())
         declaration += " implements " + movedInterfaces.join(QStringLiteral(", ")).toUtf8();
-    declaration += " {" + eol + "}" + eol;
+    QByteArray indent(qMax(1, text->effectiveIndentWidth()), ' ');
+    declaration += " {" + eol + passThroughConstructors(cls, superText, eol, indent) + "}" + eol;
     const QByteArray content = file->text(file->importLines(names, eol), declaration, eol);
 
     CreateFileChange* created = nullptr;
     if (ClassInfo* type = createNewTypeFile(*file, content, cls, created)) {
+        checkUsesLeftBehind(cls);
         copyMembers(type, *text, true, Mode::ExtractSuperclass, false, created);
         AstPosition start, end;
         QString lead;

@@ -38,6 +38,14 @@ public:
     std::unique_ptr<RefactorOperation> createOperation(EditText& text, int tabWidth);
 
 private:
+    // The constructors the new class needs so that the class's constructors reach the old
+    // superclass's as before: none when its plain constructor serves, else one per
+    // constructor the class can reach, passing its arguments on.
+    QByteArray passThroughConstructors(ClassInfo* cls, const QString& superText, const QByteArray& eol, const QByteArray& indent);
+    // A possible error for each name a moving member uses that the new class does not see:
+    // a member that stays, a member of an enclosing class.
+    void checkUsesLeftBehind(ClassInfo* cls);
+
     QString superclassName;
     QStringList movedInterfaces;
     QStringList keptInterfaces;

@@ -11,6 +11,7 @@
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorPrompts.h"
+#include "refactor/ReplaceChange.h"
 
 #include "analysis/SourceFileInfo.h"
 #include "analysis/TreeNodeHandle.h"
@@ -66,14 +67,6 @@ AstPosition ownTokenEnd(const RefAST& node)
 {
     TNode* t = asTNode(node);
     return t ? AstPosition{t->getLine(), t->getColumn() + int(node->getText().size())} : AstPosition{};
-}
-
-RefAST childOfType(const RefAST& node, int type)
-{
-    for (RefAST c = node ? node->getFirstChild() : RefAST(); c; c = c->getNextSibling())
-        if (c->getType() == type)
-            return c;
-    return RefAST();
 }
 
 // What a declaration without body cannot carry: final, synchronized, native, strictfp and
@@ -357,7 +350,31 @@ void FieldsMethodsCopier::removeDeclarator(const EditText& text, const FieldDecl
     const size_t k = size_t(declaration.indexOf(field));
     const bool earlierLeave = std::all_of(list.begin(), list.begin() + k, leaves);
     int from = list[k].nameStart, to = list[k].end;
-    if (k > 0 && !earlierLeave)
+    // The comments between the declarator before and this one are the one before's: they stay.
+    const QByteArray gap = k > 0 ? text.textRange(list[k - 1].end, list[k].nameStart) : QByteArray();
+    const bool gapComments = gap.contains("//") || gap.contains("/*");
+    if (k > 0 && !earlierLeave && gapComments && k + 1 == list.size()) {
+        // The last one: the declaration ends before the comments, which follow its ';'.
+        int semicolon = list[k].end;
+        while (semicolon < text.length() && text.charAt(semicolon) != ';')
+            ++semicolon;
+        QByteArray kept = gap;
+        kept.remove(int(kept.indexOf(',')), 1);
+        while (!kept.isEmpty() && (kept.back() == ' ' || kept.back() == '\t' || kept.back() == '\r' || kept.back() == '\n'))
+            kept.chop(1);
+        if (semicolon < text.length()) {
+            from = list[k - 1].end;
+            auto change = std::make_unique<ReplaceChange>(text.lineFromPosition(from), text.column(from), text.lineFromPosition(semicolon + 1),
+                                                          text.column(semicolon + 1), ";" + kept);
+            captureRangeText(text, change.get());
+            addTextChange(*operation, std::move(change), field->getSourceFile());
+            return;
+        }
+    }
+    const bool nextStays = k + 1 < list.size() && !leaves(list[k + 1]);
+    if (k > 0 && !earlierLeave && gapComments && nextStays)
+        to = list[k + 1].nameStart; // with the comma after it, up to the name that stays
+    else if (k > 0 && !earlierLeave)
         from = list[k - 1].end;
     else if (k + 1 < list.size())
         to = list[k + 1].nameStart;

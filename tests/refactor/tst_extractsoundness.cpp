@@ -1,0 +1,369 @@
+// Extract method, extract superclass and the member copier never leave a program that no
+// longer compiles or that does something else: each case goes through the jrefactor tool
+// (the real editor, apply with backups, undo), javac compiles what apply wrote, java runs it
+// and prints what it printed before, and undo gives back every byte. What cannot be done
+// soundly is refused with a message, or asked about before anything is written.
+
+#include "JRefactorRun.h"
+#include "JavaFixtureFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+class ExtractSoundnessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(QFileInfo::exists(jrefactor::toolPath())); }
+
+    void project(const std::map<QString, QByteArray>& sources)
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        for (const auto& [name, text] : sources) {
+            const QString path = dir.filePath(name);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        original = files();
+    }
+
+    std::map<QString, QByteArray> files() const { return javafixture::files(dir.path()); }
+
+    QByteArray read(const QString& relative) const
+    {
+        QFile f(dir.filePath(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString run(const QString& arguments, int* exitCode)
+    {
+        QStringList sources;
+        for (const auto& [name, bytes] : files())
+            sources << name;
+        return jrefactor::run(dir.path(), arguments, sources, exitCode);
+    }
+
+    QByteArray compileAndRun() { return javafixture::compileAndRun(dir.path(), classes.path(), QStringLiteral("p.Main")); }
+
+    // Applies the refactoring: it compiles, prints what the program printed before, and undo
+    // restores every byte.
+    void expectSound(const QString& arguments)
+    {
+        const QByteArray before = compileAndRun();
+        ASSERT_FALSE(before.isEmpty());
+        int exitCode = -1;
+        const QString output = run(QStringLiteral("--apply ") + arguments, &exitCode);
+        ASSERT_EQ(0, exitCode) << output.toStdString();
+        EXPECT_NE(original, files());
+        EXPECT_EQ(before, compileAndRun()) << dump().toStdString();
+        const QString undone = run(QStringLiteral("--undo"), &exitCode);
+        EXPECT_EQ(0, exitCode) << undone.toStdString();
+        EXPECT_EQ(original, files());
+    }
+
+    // Nothing is written: the tool says why (a refusal, or the question about possible errors
+    // that is not answered).
+    void expectStopped(const QString& arguments, const QString& reason)
+    {
+        int exitCode = -1;
+        const QString output = run(QStringLiteral("--apply ") + arguments, &exitCode);
+        EXPECT_EQ(1, exitCode) << output.toStdString();
+        EXPECT_TRUE(output.contains(reason)) << output.toStdString();
+        EXPECT_EQ(original, files()) << dump().toStdString();
+    }
+
+    QString dump() const
+    {
+        QString all;
+        for (const auto& [name, bytes] : files())
+            all += name + QStringLiteral(":\n") + QString::fromUtf8(bytes);
+        return all;
+    }
+
+    QTemporaryDir dir;
+    QTemporaryDir classes;
+    std::map<QString, QByteArray> original;
+};
+
+// The selection between the marks « and » of a source: the file's text without them, and the
+// tool's place "FILE:L1:C1-L2:C2" (columns from 1, the end just after the last character).
+QString markedSelection(const QString& file, const QByteArray& marked, QByteArray& plain)
+{
+    const QByteArray open = "\xC2\xAB", close = "\xC2\xBB";
+    const int from = int(marked.indexOf(open));
+    const int to = int(marked.indexOf(close)) - open.size();
+    plain = marked;
+    plain.replace(open, "").replace(close, "");
+    const auto place = [&plain](int offset) {
+        const int lineStart = int(plain.lastIndexOf('\n', offset - 1)) + 1;
+        return QStringLiteral("%1:%2").arg(plain.left(offset).count('\n') + 1).arg(offset - lineStart + 1);
+    };
+    return file + QLatin1Char(':') + place(from) + QLatin1Char('-') + place(to);
+}
+
+QByteArray mainClass(const QByteArray& members, const QByteArray& body, const QByteArray& imports = {})
+{
+    return "package p;\n\n" + imports + "public class Main {\n" + members + "\n    public static void main(String[] args) {\n" + body + "    }\n}\n";
+}
+
+struct MethodCase
+{
+    const char* what;
+    QByteArray source; // p/Main.java with the selection between « and »
+    const char* refusal; // null: applied soundly
+};
+
+} // namespace
+
+class ExtractMethodSoundnessTest : public ExtractSoundnessTest
+{
+protected:
+    void check(const MethodCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        QByteArray plain;
+        const QString place = markedSelection(QStringLiteral("p/Main.java"), c.source, plain);
+        project({{QStringLiteral("p/Main.java"), plain}});
+        const QString arguments = QStringLiteral("--extract-method ") + place;
+        if (c.refusal)
+            expectStopped(arguments, QStringLiteral("message ") + QLatin1String(c.refusal));
+        else
+            expectSound(arguments);
+    }
+};
+
+// Jumps aimed outside the selection cannot go into another method.
+TEST_F(ExtractMethodSoundnessTest, BreakAndContinueLeavingTheSelectionAreRefused)
+{
+    const MethodCase cases[] = {
+        {"break of a loop around",
+         mainClass({}, "        for (int i = 0; i < 5; i++) {\n            \xC2\xAB" "if (i == 3) {\n                break;\n            }\xC2\xBB\n"
+                       "            System.out.println(i);\n        }\n"),
+         "The selection holds a break statement whose target lies outside it."},
+        {"continue of a loop around",
+         mainClass({}, "        int i = 0;\n        while (i < 5) {\n            i++;\n            \xC2\xAB" "if (i % 2 == 0)\n                continue;\xC2\xBB\n"
+                       "            System.out.println(i);\n        }\n"),
+         "The selection holds a continue statement whose target lies outside it."},
+        {"labelled continue of an outer loop from an inner loop selected whole",
+         mainClass({}, "        outer:\n        for (int i = 0; i < 3; i++) {\n            \xC2\xAB" "for (int j = 0; j < 3; j++) {\n"
+                       "                if (j > i)\n                    continue outer;\n                System.out.println(i + \",\" + j);\n            }\xC2\xBB\n"
+                       "        }\n"),
+         "The selection holds a continue outer statement whose target lies outside it."},
+        {"break of a switch around",
+         mainClass({}, "        for (int i = 0; i < 3; i++) {\n            switch (i) {\n            case 1:\n                \xC2\xAB" "System.out.println(\"one\");\n"
+                       "                break;\xC2\xBB\n            default:\n                System.out.println(i);\n            }\n        }\n"),
+         "The selection holds a break statement whose target lies outside it."},
+    };
+    for (const MethodCase& c : cases)
+        check(c);
+}
+
+// A local declared before the selection reaches the new method only with a value: passed
+// when it is definitely assigned there, declared in the new method when the selection gives
+// it its value first, refused otherwise; a value the selection leaves behind that is read
+// later (after it, or on the next turn of a loop around it) is refused.
+TEST_F(ExtractMethodSoundnessTest, LocalsFollowDefiniteAssignment)
+{
+    const MethodCase cases[] = {
+        {"declared without value, assigned and read in the selection",
+         mainClass({}, "        int a;\n        \xC2\xAB" "a = 5;\n        System.out.println(a);\xC2\xBB\n"), nullptr},
+        {"assigned on some paths before, assigned first in the selection",
+         mainClass({}, "        int a;\n        if (args.length > 0)\n            a = 1;\n        \xC2\xAB" "a = 2;\n        System.out.println(a * 3);\xC2\xBB\n"),
+         nullptr},
+        {"never assigned before, assigned on a path of the selection",
+         mainClass({}, "        String s;\n        \xC2\xAB" "if (args.length == 0) {\n            s = \"none\";\n            System.out.println(s);\n        }\xC2\xBB\n"),
+         nullptr},
+        {"assigned on some paths before and on some paths in the selection",
+         mainClass({}, "        int a;\n        if (args.length > 0)\n            a = 1;\n        \xC2\xAB" "if (args.length == 0) {\n            a = 2;\n"
+                       "            System.out.println(a);\n        }\xC2\xBB\n"),
+         "The variable a is not definitely assigned before the selection."},
+        {"the value left for the next turn of the loop",
+         mainClass({}, "        int last = -1;\n        for (int i = 0; i < 4; i++) {\n            \xC2\xAB" "System.out.println(last + i);\n            last = i;\xC2\xBB\n"
+                       "        }\n"),
+         "The variable last is assigned in the selection and read after it."},
+        {"the value read by a step after the selection",
+         mainClass({}, "        int n = 0;\n        \xC2\xAB" "n = 5;\xC2\xBB\n        int m = n++;\n        System.out.println(m);\n"),
+         "The variable n is assigned in the selection and read after it."},
+    };
+    for (const MethodCase& c : cases)
+        check(c);
+}
+
+// The type variables of a generic method go with the code that uses them.
+TEST_F(ExtractMethodSoundnessTest, GenericMethodsLendTheirTypeVariables)
+{
+    const MethodCase cases[] = {
+        {"a parameter of the type variable",
+         mainClass("    static <T> List<T> twice(T item) {\n        List<T> list = new ArrayList<T>();\n        \xC2\xAB" "list.add(item);\n        list.add(item);\xC2\xBB\n"
+                   "        return list;\n    }\n",
+                   "        System.out.println(twice(\"x\"));\n", "import java.util.ArrayList;\nimport java.util.List;\n\n"),
+         nullptr},
+        {"a bounded type variable closing the list, used in the body",
+         mainClass("    static <V, K extends Comparable<K>> K least(K a, K b, V unused) {\n        K found = a;\n        \xC2\xAB" "if (b.compareTo(found) < 0) {\n"
+                   "            System.out.println(\"b\");\n        }\xC2\xBB\n        return found;\n    }\n",
+                   "        System.out.println(least(\"q\", \"c\", 1));\n"),
+         nullptr},
+    };
+    for (const MethodCase& c : cases)
+        check(c);
+}
+
+// Braces of a body are not the selection's to take; a whole try statement is.
+TEST_F(ExtractMethodSoundnessTest, BodyBracesAreRefusedAndAWholeTryIsTaken)
+{
+    const MethodCase cases[] = {
+        {"from the method body's opening brace",
+         mainClass("    static void show(int a) \xC2\xAB{\n        System.out.println(a);\n        System.out.println(a + 1);\xC2\xBB\n    }\n",
+                   "        show(2);\n"),
+         "Selected code are not properly nested in structure"},
+        {"to a loop body's closing brace",
+         mainClass({}, "        for (int i = 0; i < 2; i++) {\n            \xC2\xAB" "System.out.println(i);\n            System.out.println(-i);\n        }\xC2\xBB\n"),
+         "Selected code are not properly nested in structure"},
+        {"a whole try and catch",
+         mainClass({}, "        String s = args.length > 0 ? args[0] : \"x\";\n        \xC2\xAB" "try {\n            System.out.println(Integer.parseInt(s));\n"
+                       "        } catch (NumberFormatException e) {\n            System.out.println(\"not a number\");\n        }\xC2\xBB\n"),
+         nullptr},
+        {"a whole try with finally",
+         mainClass({}, "        int n = args.length;\n        \xC2\xAB" "try {\n            System.out.println(10 / n);\n        } catch (ArithmeticException e) {\n"
+                       "            System.out.println(\"none\");\n        } finally {\n            System.out.println(\"done\");\n        }\xC2\xBB\n"),
+         nullptr},
+    };
+    for (const MethodCase& c : cases)
+        check(c);
+}
+
+// A call of a void method selected without its semicolon is an expression with no value: the
+// new method calls it as a statement.
+TEST_F(ExtractMethodSoundnessTest, AVoidCallWithoutItsSemicolonIsCalledAsAStatement)
+{
+    check({"a void call", mainClass({}, "        int n = args.length + 2;\n        \xC2\xAB" "System.out.println(n * 3)\xC2\xBB;\n"), nullptr});
+}
+
+class ExtractSuperclassSoundnessTest : public ExtractSoundnessTest
+{
+};
+
+// The new class between a class and its old superclass compiles: it passes the constructor
+// arguments on, and it is abstract under an abstract superclass.
+TEST_F(ExtractSuperclassSoundnessTest, TheNewClassTakesConstructorsAndAbstractness)
+{
+    struct Case
+    {
+        const char* what;
+        std::map<QString, QByteArray> sources;
+        const char* arguments;
+    };
+    const QByteArray main = "package p;\n\npublic class Main {\n    public static void main(String[] args) throws Exception {\n"
+                            "        System.out.println(new Leaf(4).describe());\n    }\n}\n";
+    const Case cases[] = {
+        {"a superclass without a plain constructor",
+         {{"p/Node.java", "package p;\n\nclass Node {\n    final int size;\n\n    Node(int size) {\n        this.size = size;\n    }\n}\n"},
+          {"p/Leaf.java", "package p;\n\nclass Leaf extends Node {\n    Leaf(int i) {\n        super(i);\n    }\n\n    String describe() {\n        return \"leaf \" + size;\n    }\n}\n"},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members describe"},
+        {"overloaded constructors, one that throws, one of variable arity",
+         {{"p/Node.java", "package p;\n\nimport java.io.IOException;\n\nclass Node {\n    final String text;\n\n    Node(int size) throws IOException {\n"
+                          "        text = \"int \" + size;\n    }\n\n    protected Node(String... parts) {\n        text = \"parts \" + parts.length;\n    }\n}\n"},
+          {"p/Leaf.java", "package p;\n\nimport java.io.IOException;\n\nclass Leaf extends Node {\n    Leaf(int i) throws IOException {\n        super(i);\n    }\n\n"
+                          "    Leaf(String a, String b) {\n        super(a, b);\n    }\n\n    String describe() {\n        return text + new Leaf(\"a\", \"b\").text;\n    }\n}\n"},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:5:8 Base --members describe"},
+        {"a generic superclass filled in by the extends clause",
+         {{"p/Node.java", "package p;\n\nclass Node<T> {\n    final T value;\n\n    Node(T value) {\n        this.value = value;\n    }\n}\n"},
+          {"p/Leaf.java", "package p;\n\nclass Leaf extends Node<String> {\n    Leaf(int i) {\n        super(\"v\" + i);\n    }\n\n    String describe() {\n"
+                          "        return value.toUpperCase();\n    }\n}\n"},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members describe"},
+        {"a library superclass without a plain constructor",
+         {{"p/Leaf.java", "package p;\n\nclass Leaf extends IllegalStateException {\n    Leaf(int i) {\n        super(\"code \" + i);\n    }\n\n"
+                          "    String describe() {\n        return getMessage();\n    }\n}\n"},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members describe"},
+        {"an abstract superclass whose method the class implements",
+         {{"p/Node.java", "package p;\n\nabstract class Node {\n    abstract int weight();\n}\n"},
+          {"p/Leaf.java", "package p;\n\nclass Leaf extends Node {\n    final int w;\n\n    Leaf(int w) {\n        this.w = w;\n    }\n\n    int weight() {\n        return w;\n    }\n\n"
+                          "    String describe() {\n        return \"weight \" + weight();\n    }\n}\n"},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members describe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project(c.sources);
+        expectSound(QLatin1String(c.arguments));
+    }
+}
+
+// Moving members that use names the new class does not see is asked about before anything is
+// written, naming each use.
+TEST_F(ExtractSuperclassSoundnessTest, UsesLeftBehindAreAskedAbout)
+{
+    struct Case
+    {
+        const char* what;
+        std::map<QString, QByteArray> sources;
+        const char* arguments;
+        std::vector<const char*> reasons;
+    };
+    const Case cases[] = {
+        {"a method without the field it reads",
+         {{"p/Leaf.java", "package p;\n\nclass Leaf {\n    private int count = 3;\n\n    int twice() {\n        return count * 2 + helper();\n    }\n\n"
+                          "    int helper() {\n        return 1;\n    }\n}\n"}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members twice",
+         {"twice uses count, which stays in class Leaf", "twice uses helper, which stays in class Leaf"}},
+        {"a constant without the constant it is made of",
+         {{"p/Leaf.java", "package p;\n\nclass Leaf {\n    static final String S = \"s\";\n    static final String T = S + \"t\";\n}\n"}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members T", {"T uses S, which stays in class Leaf"}},
+        {"a nested class's method using its enclosing class",
+         {{"p/Outer.java", "package p;\n\nclass Outer {\n    static int total = 7;\n\n    static class Leaf {\n        int report() {\n            return total + 1;\n        }\n    }\n}\n"}},
+         "--extract-superclass p/Outer.java:6:18 Base --members report", {"report uses total of the enclosing class Outer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project(c.sources);
+        int exitCode = -1;
+        const QString output = run(QStringLiteral("--apply ") + QLatin1String(c.arguments), &exitCode);
+        EXPECT_EQ(1, exitCode) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("question This change may cause error:"))) << output.toStdString();
+        for (const char* reason : c.reasons)
+            EXPECT_TRUE(output.contains(QStringLiteral("error ") + QLatin1String(reason))) << output.toStdString();
+        EXPECT_EQ(original, files());
+    }
+}
+
+// A declarator that stays keeps its comments when the one after it moves.
+TEST_F(ExtractSuperclassSoundnessTest, CommentsOfDeclaratorsThatStayAreKept)
+{
+    struct Case
+    {
+        const char* declaration;
+        const char* members;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"    protected int u = 1, // first\n            v = 2;\n", "v", "    protected int u = 1; // first\n"},
+        {"    protected int u = 1, /* first */ v = 2;\n", "v", "    protected int u = 1; /* first */\n"},
+        {"    protected int t = 0, u = 1, // first\n            v = 2;\n", "u,v", "    protected int t = 0; // first\n"},
+        {"    protected int u = 1, // first\n            v = 2,\n            w = 3;\n", "v", "    protected int u = 1, // first\n            w = 3;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        project({{QStringLiteral("p/Box.java"), QByteArray("package p;\n\npublic class Box {\n") + c.declaration + "\n    public int sum() {\n        return 1;\n    }\n}\n"},
+                 {QStringLiteral("p/Main.java"), "package p;\n\npublic class Main {\n    public static void main(String[] args) {\n"
+                                                 "        System.out.println(new Box().sum());\n    }\n}\n"}});
+        expectSound(QStringLiteral("--extract-superclass p/Box.java:3:15 Base --members ") + QLatin1String(c.members));
+        // Once more to look at what apply left.
+        int exitCode = -1;
+        run(QStringLiteral("--apply --extract-superclass p/Box.java:3:15 Base --members ") + QLatin1String(c.members), &exitCode);
+        EXPECT_TRUE(read(QStringLiteral("p/Box.java")).contains(c.kept)) << read(QStringLiteral("p/Box.java")).toStdString();
+    }
+}
