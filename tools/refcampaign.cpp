@@ -7,7 +7,9 @@
 // separated choice of rename-method, rename-field, rename-local, rename-class, signature-swap,
 // signature-add, signature-remove, extract. The places come from javac's own parse of the folder
 // (seeded: the same seed and folder pick the same places, however many workers, --jobs, try
-// them side by side, each in a copy of its own). Each target is applied without
+// them side by side, each in a copy of its own). Each --javac OPTION goes to every compile,
+// {src} in it standing for the copy compiled (--javac --patch-module --javac java.desktop={src}
+// for sources of a JDK module). Each target is applied without
 // --force: a refusal with a message, and a question about possible errors, leave the files alone.
 // An applied one must compile, must leave every call and field access with the target javac gave
 // it before and every method with the methods javac said it overrides (mapped through the
@@ -569,7 +571,9 @@ struct Campaign
     {
         std::lock_guard<std::mutex> lock(oracleMutex);
         bool answered = false;
-        const QStringList answer = oracle->ask(QStringList{QStringLiteral("compile"), folder, classes} + javacOptions, answered);
+        QStringList options = javacOptions;
+        options.replaceInStrings(QStringLiteral("{src}"), folder);
+        const QStringList answer = oracle->ask(QStringList{QStringLiteral("compile"), folder, classes} + options, answered);
         const QString first = answer.value(0);
         if (!answered || !first.startsWith(QLatin1String("ok\t"))) {
             message = answered ? first.section(QLatin1Char('\t'), 1) : QStringLiteral("the oracle stopped");
