@@ -59,7 +59,7 @@ TEST(Campaign, SeededRefactoringsOfTheShopCompileKeepTheirCallsAndUndo)
     EXPECT_EQ(12, m.captured(1).toInt());
     // Most places are refactored for real: a campaign that only hears refusals checks nothing.
     EXPECT_GE(m.captured(2).toInt(), 6) << run.output.toStdString();
-    const QRegularExpression fault(QStringLiteral("^fault (\\S+) (\\S+) "), QRegularExpression::MultilineOption);
+    const QRegularExpression fault(QStringLiteral("^fault (\\S+) (\\S+) .*$"), QRegularExpression::MultilineOption);
     for (auto it = fault.globalMatch(run.output); it.hasNext();) {
         const QRegularExpressionMatch f = it.next();
         const QString faultClass = f.captured(1) + QLatin1Char(' ') + f.captured(2);
