@@ -20,6 +20,7 @@
 //   S CLASS SUPER...        a class of the sources and its direct supertypes (erased)
 //   D CLASS NAME DESCRIPTOR a method the sources declare, in declaration order
 //   O CLASS.NAME:DESCRIPTOR > OWNER.NAME:DESCRIPTOR   javac's view: the first overrides the second
+//   P FILE LINE CLASS.NAME:DESCRIPTOR   where a method of the sources is declared (its name's line)
 
 namespace campaign {
 
@@ -161,7 +162,7 @@ public class CampaignOracle {
         // The model is read before the classes are written: generating ends the compiler's context.
         ByteArrayOutputStream view = new ByteArrayOutputStream();
         try (PrintStream w = new PrintStream(view, false, "UTF-8")) {
-            model(task, units, w);
+            model(folder, task, units, w);
         }
         task.generate();
         if ((error = firstError(folder, diagnostics)) != null)
@@ -211,7 +212,7 @@ public class CampaignOracle {
         return b.append(')').append(descriptor(types, elements, m.getReturnType())).toString();
     }
 
-    static void model(JavacTask task, Iterable<? extends CompilationUnitTree> units, PrintStream w) {
+    static void model(Path folder, JavacTask task, Iterable<? extends CompilationUnitTree> units, PrintStream w) {
         Trees trees = Trees.instance(task);
         Types types = task.getTypes();
         Elements elements = task.getElements();
@@ -233,6 +234,10 @@ public class CampaignOracle {
                             ExecutableElement m = (ExecutableElement) member;
                             String own = name + "." + m.getSimpleName() + ":" + descriptor(types, elements, m);
                             w.println("D " + name + " " + m.getSimpleName() + " " + descriptor(types, elements, m));
+                            Tree declared = trees.getTree(m);
+                            if (declared instanceof JCTree && unit.getSourceFile() != null)
+                                w.println("P " + folder.relativize(Paths.get(unit.getSourceFile().toUri())) + " "
+                                        + unit.getLineMap().getLineNumber(((JCTree) declared).pos) + " " + own);
                             if (m.getKind() != ElementKind.METHOD || m.getModifiers().contains(Modifier.STATIC))
                                 continue;
                             Set<TypeElement> seen = new HashSet<>();

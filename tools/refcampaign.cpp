@@ -206,6 +206,7 @@ struct ProgramView
     std::set<QString> overrides;
     std::vector<QStringList> declarations; // class, name, descriptor
     std::map<QString, QStringList> supertypes;
+    std::map<QString, QString> methodPlaces; // "FILE:LINE NAME" to CLASS.NAME:DESCRIPTOR
 };
 
 ProgramView readView(const QString& text)
@@ -231,6 +232,12 @@ ProgramView readView(const QString& text)
         case 'S': view.supertypes[rest.section(QLatin1Char(' '), 0, 0)] = rest.section(QLatin1Char(' '), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts); break;
         case 'D': view.declarations.push_back(rest.split(QLatin1Char(' '))); break;
         case 'O': view.overrides.insert(rest); break;
+        case 'P': {
+            const QStringList f = rest.split(QLatin1Char(' '));
+            if (f.size() == 3)
+                view.methodPlaces[f[0] + QLatin1Char(':') + f[1] + QLatin1Char(' ') + f[2].section(QLatin1Char(':'), 0, 0).section(QLatin1Char('.'), -1)] = f[2];
+            break;
+        }
         default: break;
         }
     }
@@ -311,6 +318,28 @@ QString compareRename(const ProgramView& before, const ProgramView& after, QStri
     for (const auto& [name, methods] : after.classes)
         if (!before.classes.count(name))
             return QStringLiteral("new class ") + name;
+    return QString();
+}
+
+// A method of the family (the methods it overrides and that override it, through javac's
+// overrides) that the sources do not declare: a library's callers keep calling it as it is.
+QString libraryMember(const ProgramView& view, const QString& method)
+{
+    std::set<QString> family{method};
+    std::vector<QString> todo{method};
+    while (!todo.empty()) {
+        const QString m = todo.back();
+        todo.pop_back();
+        for (const QString& o : view.overrides) {
+            const QString sub = o.section(QStringLiteral(" > "), 0, 0), super = o.section(QStringLiteral(" > "), 1);
+            for (const QString& next : {sub == m ? super : QString(), super == m ? sub : QString()})
+                if (!next.isEmpty() && family.insert(next).second)
+                    todo.push_back(next);
+        }
+    }
+    for (const QString& m : family)
+        if (!view.supertypes.count(m.left(m.lastIndexOf(QLatin1Char('.'), m.indexOf(QLatin1Char(':'))))))
+            return m;
     return QString();
 }
 
@@ -540,6 +569,7 @@ struct Job
     QStringList command;
     std::map<QString, QString> freshToOld;
     QString extractedName;
+    QString methodPlace; // a signature change's method: "FILE:LINE NAME"
 };
 
 // What trying it gave: the lines to print, in order, and the faults by kind.
@@ -628,6 +658,12 @@ struct Campaign
         if (verbose)
             outcome.lines << QStringLiteral("try %1 %2 %3: applied").arg(job.number).arg(job.kind, shown);
 
+        // A signature change reaches no library method: the library's calls would keep their
+        // arguments as they are (javac cannot tell when the types stay, as in a swap).
+        if (job.kind.startsWith(QLatin1String("signature-")))
+            if (auto it = before.methodPlaces.find(job.methodPlace); it != before.methodPlaces.end())
+                if (const QString library = libraryMember(before, it->second); !library.isEmpty())
+                    fault(QStringLiteral("overrides"), QStringLiteral("changed with a library method in its family: ") + library);
         QString message;
         const QString afterText = compile(src, workFolder + QStringLiteral("/after"), message);
         if (afterText.isEmpty()) {
@@ -825,6 +861,7 @@ int main(int argc, char** argv)
                 rows.insert(at, QLatin1Char('+') + QString::fromLatin1(added[pick(3)]).arg(fresh(QStringLiteral("added%1").arg(n))));
             }
             job.command << QStringLiteral("--signature") << placeOf(t) << QStringLiteral("--params") << rows.join(QLatin1Char(';'));
+            job.methodPlace = QStringLiteral("%1:%2 %3").arg(t.file).arg(t.line).arg(t.name);
         } else {
             const Block& b = blocks[size_t(pick(int(blocks.size())))];
             const int first = pick(int(b.statements.size()));
