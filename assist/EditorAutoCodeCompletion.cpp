@@ -7,6 +7,7 @@
 #include "assist/ExpressionScan.h"
 #include "assist/JavaCompletionLists.h"
 #include "assist/NavigationHost.h"
+#include "codemodel/LookupMemo.h"
 #include "codemodel/SymbolsLockState.h"
 
 #include "JavaTokenTypes.hpp"
@@ -98,6 +99,11 @@ LSymbolRef EditorAutoCodeCompletion::query(QueryMode mode, bool directCall, int 
 
     std::optional<SymbolsLockState::WriteLock> modelLock;
     modelLock.emplace(getSymbolsLockState());
+    // Nobody changes the model while the lock is held: what a lookup from a unit found stays
+    // true until it goes, and the lookups from a deep nest of classes share their walks out of
+    // it (each class's supertypes resolved once, not once per class inside it).
+    std::optional<LookupMemo> lookups;
+    lookups.emplace();
     antlr::RefAST node;
     if (mode == QueryList) {
         if (!identifierOnly) {
@@ -170,6 +176,7 @@ LSymbolRef EditorAutoCodeCompletion::query(QueryMode mode, bool directCall, int 
     if (mode == QueryGoToDefinition) {
         // The node's count is not atomic: it goes while the model lock still guards it.
         node = antlr::RefAST();
+        lookups.reset();
         modelLock.reset();
         if (navigationHost) {
             navigationHost->addNavigationPoint(line);

@@ -133,4 +133,33 @@ void BM_MarksOfOneLongLine(benchmark::State& state)
 }
 BENCHMARK(BM_MarksOfOneLongLine)->Arg(5000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A file declaring one top-level class N times over (generated code gone wrong), opened in the
+// editor until every declaration after the first is marked: the project's parse of the file,
+// the editor's parse and checks, the marks. Linear in N.
+void BM_MarksOfDuplicateClasses(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/p/A.java");
+    writeSource(path, "package p;\n" + QByteArray("class A { int f; }\n").repeated(int(state.range(0))));
+    size_t marks = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        JavaEditorRig rig(dir.path(), dir.path());
+        std::unique_ptr<CJavaEditorDoc> doc = rig.openJava(path);
+        if (!rig.settle(*JavaEditorRig::view(*doc), std::chrono::minutes(10))) {
+            state.SkipWithError("did not settle");
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        marks = doc->errorList().size();
+        rig.close(doc);
+    }
+    state.counters["classes"] = double(state.range(0));
+    state.counters["marks"] = double(marks);
+}
+BENCHMARK(BM_MarksOfDuplicateClasses)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

@@ -22,6 +22,9 @@
 #include "refactor/ui/MemberCheckList.h"
 #include "refactor/ParameterModifier.h"
 #include "refactor/Renamer.h"
+#include "refactor/RefactorEditorContext.h"
+#include "refactor/RefactorStrategyDialogs.h"
+#include "tools/JavaEditorRig.h"
 
 #include <QApplication>
 #include <QDir>
@@ -186,14 +189,40 @@ void BM_ChangeSignature(benchmark::State& state)
 }
 BENCHMARK(BM_ChangeSignature)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+QApplication& application();
+
+// What the rename command asks of the Java editor: the symbol at its caret, the project's model.
+class CaretContext : public RefactorEditorContext
+{
+public:
+    CaretContext(CJavaEditorView& view, PackageManager* scope) : view(view), scope(scope) {}
+    bool checkDocumentInProject() override { return true; }
+    PackageManager* activeScope() override { return scope; }
+    LSymbolRef symbolAtCaret() override { return view.ResolveSymbolAtCaret(); }
+    bool waitForBackgroundParsing() override { return true; }
+
+private:
+    CJavaEditorView& view;
+    PackageManager* scope;
+};
+
+// The rename dialog answered at once: the new name, the change set computed.
+class RenameAnswer : public RefactorStrategyDialogs
+{
+public:
+    void runRenameDialog(Renamer& renamer) override { operation = renamer.createOperation(QStringLiteral("Inner"), 4); }
+    std::unique_ptr<RefactorOperation> operation;
+};
+
 // Rename of the innermost class of a nest N deep (N1 in N2 ... in NN, the innermost using its
-// own name): the change set computed (target: 2,000 deep under 2 s, growing about linearly
-// with the depth).
+// own name) as the user starts it: the file open in the Java editor with the caret on the
+// innermost class's name, the rename command from the symbol at the caret to the change set
+// (target: 2,000 deep under 2 s, growing about linearly with the depth).
 void BM_RenameInnermostOfDeepNest(benchmark::State& state)
 {
+    application();
     const int depth = int(state.range(0));
     QTemporaryDir dir;
-    SourceFileSet set;
     QString error;
     if (!SourceFileSet::loadJdk(SourceFileSet::defaultJdkHome(), &error)) {
         state.SkipWithError("no JDK");
@@ -201,33 +230,62 @@ void BM_RenameInnermostOfDeepNest(benchmark::State& state)
     }
     QDir().mkpath(dir.filePath(QStringLiteral("p")));
     QByteArray text = "package p;\n\npublic class N" + QByteArray::number(depth) + " {\n";
-    QString dotted = QStringLiteral("p.N%1").arg(depth);
-    for (int i = depth - 1; i >= 1; --i) {
+    for (int i = depth - 1; i >= 1; --i)
         text += "class N" + QByteArray::number(i) + " {\n";
-        dotted += QStringLiteral(".N%1").arg(i);
-    }
+    const int innermostLine = depth + 1; // "class N1 {", lines from 0
     text += "N1 self;\n";
     for (int i = depth; i >= 1; --i)
         text += "}\n";
-    writeSource(dir, set, QStringLiteral("p/N%1.java").arg(depth), text);
-    set.parseAll();
-    PackageManager* manager = set.packageManager();
-    const LSymbolRef innermost = manager ? manager->resolveQualifiedIdentifier(dotted) : LSymbolRef();
-    if (!innermost) {
-        state.SkipWithError("the nest did not parse");
+    QFile file(dir.filePath(QStringLiteral("p/N%1.java").arg(depth)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        state.SkipWithError("cannot write the nest");
         return;
     }
+    file.close();
+    double resolveMs = 0;
+    double renameMs = 0;
     int changes = 0;
     for (auto _ : state) {
-        auto renamer = std::make_shared<Renamer>(RefactorRoles{});
-        renamer->setTarget(manager, innermost);
-        std::unique_ptr<RefactorOperation> operation = renamer->createOperation(QStringLiteral("Inner"), 4);
-        changes = countChanges(operation->changeSet).changes;
+        state.PauseTiming();
+        JavaEditorRig rig(dir.path(), dir.path());
+        std::unique_ptr<CJavaEditorDoc> document = rig.openJava(file.fileName());
+        CJavaEditorView* view = document ? JavaEditorRig::view(*document) : nullptr;
+        if (!view || !rig.settle(*view)) {
+            state.SkipWithError("the nest did not open");
+            rig.close(document);
+            return;
+        }
+        view->SendMessage(QsciScintillaBase::SCI_GOTOPOS, view->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, innermostLine, 7));
+        auto* binding = dynamic_cast<AdmPackageManagerBinding*>(rig.project->packageManager());
+        CaretContext editor(*view, binding ? &binding->codeModel() : nullptr);
+        RenameAnswer dialogs;
+        state.ResumeTiming();
+
+        auto start = std::chrono::steady_clock::now();
+        const LSymbolRef symbol = view->ResolveSymbolAtCaret();
+        resolveMs += msSince(start);
+        start = std::chrono::steady_clock::now();
+        std::make_shared<Renamer>(RefactorRoles{nullptr, &editor, &dialogs})->run();
+        renameMs += msSince(start);
+
+        state.PauseTiming();
+        if (!symbol || !dialogs.operation || symbol->name.toCString() != QLatin1String("N1")) {
+            state.SkipWithError("the caret's symbol is not the innermost class");
+            rig.close(document);
+            return;
+        }
+        changes = countChanges(dialogs.operation->changeSet).changes;
+        dialogs.operation.reset();
+        rig.close(document);
+        state.ResumeTiming();
     }
+    const double n = double(state.iterations());
     state.counters["depth"] = depth;
     state.counters["changes"] = changes;
+    state.counters["resolve_ms"] = resolveMs / n;
+    state.counters["rename_command_ms"] = renameMs / n;
 }
-BENCHMARK(BM_RenameInnermostOfDeepNest)->Arg(400)->Arg(800)->Arg(1200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenameInnermostOfDeepNest)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A 5,000-line class whose method holds a 200-line run of statements.
 struct ExtractWorkload

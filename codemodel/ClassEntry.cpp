@@ -461,13 +461,28 @@ ClassInfoRef ClassEntry::getDetailsFor(CodeUnit* unit) const
 {
     if (!unit || alternatives.isEmpty() || !details)
         return details;
-    auto fits = [unit](const ClassInfoRef& candidate) {
+    // A declaration around the unit is the one it sees, found by the unit's walk out, not by a
+    // walk of every declaration (a file declaring a class thousands of times looks it up from
+    // inside each). No other declaration can come before it: declarations of one class never
+    // lie inside one another, so none lies inside the unit or beside the unit's own class.
+    for (const CodeUnit* u = unit; u; u = u->parent) {
+        if (u == details.get())
+            return details;
+        if (!(u->getKind() & CodeUnit::KindClass))
+            continue;
+        if (const auto* cls = dynamic_cast<const ClassInfo*>(u))
+            if (const int index = alternativeIndexOf(cls); index >= 0)
+                return alternatives.get(index);
+    }
+    // Around none: the first declaration inside the unit, or beside the unit's class.
+    ClassInfo* unitClass = unit->getEnclosingClass();
+    auto fits = [unit, unitClass](const ClassInfoRef& candidate) {
         if (!candidate)
             return false;
-        if (candidate->isInside(unit) || unit->isInside(candidate.get()))
+        if (candidate->isInside(unit))
             return true;
         ClassInfo* mine = candidate->parent ? candidate->parent->getEnclosingClass() : nullptr;
-        return mine && mine == unit->getEnclosingClass();
+        return mine && mine == unitClass;
     };
     if (fits(details))
         return details;

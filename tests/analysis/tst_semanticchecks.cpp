@@ -762,6 +762,9 @@ TEST(JavaparseCheckTest, DuplicatesAreReportedAndUsesFindTheFirstDeclaration)
         {"30:25", "D.A.B.b duplicates/D.java:27:17"},  // a duplicate of an enclosing class
         {"30:33", "D.x duplicates/D.java:4:9"},        // three classes out
         {"40:17", "D.count duplicates/D.java:7:16"},   // from a static nested class
+        {"48:17", "Twice duplicates/D.java:45:7"},     // a class declared twice, from inside each
+        {"54:17", "Twice duplicates/D.java:51:7"},
+        {"54:42", "Twice.second duplicates/D.java:52:9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);

@@ -4,6 +4,7 @@
 // what they do when the real JDK compiles and runs them.
 
 #include "codemodel/JavaTools.h"
+#include "tools/JavaFolderFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -21,14 +22,7 @@ namespace javafixture {
 // The Java files below the folder by path relative to it.
 inline std::map<QString, QByteArray> files(const QString& folder)
 {
-    std::map<QString, QByteArray> all;
-    QDirIterator it(folder, {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        all[QDir(folder).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    return all;
+    return javaFilesBelow(folder);
 }
 
 // Copies the files of a flat fixture folder into a folder (made when missing), writable by

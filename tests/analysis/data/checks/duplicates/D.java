@@ -43,7 +43,13 @@ public class D {
 }
 
 class Twice {
+    int first;
+
+    int one() { Twice t = this; return t.first; }
 }
 
 class Twice {
+    int second;
+
+    int two() { Twice t = this; return t.second; }
 }

@@ -1,0 +1,85 @@
+// The refactoring campaign over a small shop of real-shaped code (generics, overloads, inner,
+// nested and anonymous classes, interfaces, library overrides): refactorings at seeded random
+// places applied through jrefactor, each compiled by javac, its calls and overrides compared with
+// javac's view before, and undone byte for byte. Any fault fails the test, except the fault
+// classes listed as known below.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+QString campaignPath()
+{
+    return QStringLiteral(QUENDRAIL_BIN_DIR "/refcampaign");
+}
+
+// Fault classes ("FAULT KIND", as the tool prints them) that the refactorings are known to
+// cause today. Each entry is a fault to mend, not a behaviour to keep: remove it when its
+// refactoring is mended, and never add one to make the test pass.
+// Both break the build today: a removed parameter that the body still uses, and a swap that
+// moves a variable-arity parameter off the end.
+const std::set<QString> KnownFaultsAllowedForNow = {
+    QStringLiteral("build signature-remove"),
+    QStringLiteral("build signature-swap"),
+};
+
+struct Campaign
+{
+    QString output;
+    int exitCode = -1;
+};
+
+Campaign runCampaign(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(campaignPath(), arguments);
+    EXPECT_TRUE(process.waitForFinished(600000));
+    return Campaign{QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError()), process.exitCode()};
+}
+
+} // namespace
+
+TEST(Campaign, SeededRefactoringsOfTheShopCompileKeepTheirCallsAndUndo)
+{
+    ASSERT_TRUE(QFileInfo::exists(campaignPath()));
+    const Campaign run = runCampaign({QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--count"), QStringLiteral("12"),
+                                      QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral(QUENDRAIL_TEST_DATA "/campaign")});
+    const QRegularExpression summary(QStringLiteral("^targets=(\\d+) applied=(\\d+) refused=(\\d+) faults=(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = summary.match(run.output);
+    ASSERT_TRUE(m.hasMatch()) << run.output.toStdString();
+    EXPECT_EQ(12, m.captured(1).toInt());
+    // Most places are refactored for real: a campaign that only hears refusals checks nothing.
+    EXPECT_GE(m.captured(2).toInt(), 6) << run.output.toStdString();
+    const QRegularExpression fault(QStringLiteral("^fault (\\S+) (\\S+) .*$"), QRegularExpression::MultilineOption);
+    for (auto it = fault.globalMatch(run.output); it.hasNext();) {
+        const QRegularExpressionMatch f = it.next();
+        const QString faultClass = f.captured(1) + QLatin1Char(' ') + f.captured(2);
+        EXPECT_TRUE(KnownFaultsAllowedForNow.count(faultClass)) << "unexpected fault: " << f.captured(0).toStdString() << "\n" << run.output.toStdString();
+    }
+    EXPECT_NE(2, run.exitCode) << run.output.toStdString();
+}
+
+// The oracle itself: a program that does not compile is no base for a campaign, and a
+// campaign that finds a fault says so in its exit code.
+TEST(Campaign, AFolderThatDoesNotCompileIsRefused)
+{
+    ASSERT_TRUE(QFileInfo::exists(campaignPath()));
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("p")));
+    QFile f(dir.filePath(QStringLiteral("p/A.java")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("package p;\n\nclass A {\n    int m() { return \"x\"; }\n}\n");
+    f.close();
+    const Campaign run = runCampaign({QStringLiteral("--count"), QStringLiteral("1"), dir.path()});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("does not compile"))) << run.output.toStdString();
+}
