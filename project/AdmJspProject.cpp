@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <functional>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QUrl>
@@ -682,7 +683,13 @@ void AdmJspProject::precompile(const QString& address, const QString& page)
     const int status = reader->getWithBody(url, kPrecompileTimeoutMs, &body);
     if (status < 500 || !isPage(page))
         return;
-    const QList<JspCompileError> errors = JspCompileError::fromAnswer(body);
+    // An error the server tells without its place is looked for in the page's text.
+    const QString webRoot = getWebRoot();
+    const auto pageText = [webRoot](const QString& name) {
+        QFile file(webRoot + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QList<JspCompileError> errors = JspCompileError::fromAnswer(body, page, pageText);
     if (errors.isEmpty())
         return;
     QString text;
