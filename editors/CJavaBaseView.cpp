@@ -1197,6 +1197,9 @@ void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
             // A tag or attribute item puts the caret inside what it inserted.
             const int extra = closedByTyped ? 0 : m_engine->suggestionExtra(index);
             SendMessage(SCI_GOTOPOS, start + int(insert.size()) + extra);
+            // What stands after the caret closes the item: typed, the caret moves over it.
+            if (extra < 0 && -extra <= insert.size())
+                PushAutoClose(insert.right(-extra));
         }
         SendMessage(SCI_ENDUNDOACTION);
     }
