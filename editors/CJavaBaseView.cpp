@@ -945,7 +945,9 @@ int CJavaBaseView::StepBackToCodeCharacter(int position, int stringStyle)
         c = charAt(p, true);
     }
     SendMessage(SCI_SETCHARSDEFAULT);
-    return c == ';' || c == '<' || c == '(' ? position : p;
+    // A page's Java block starts with its opener ("<%", "<%=", "<%!"): nothing before it counts.
+    const bool blockOpener = stringStyle == 63 && p >= 0 && lexStyleAt(p) == 15;
+    return c == ';' || c == '<' || c == '(' || blockOpener ? position : p;
 }
 
 void CJavaBaseView::TriggerMemberList(bool atCaret, bool isJavaScript)
