@@ -37,8 +37,9 @@
 namespace {
 // How often the wait looks whether the server answers.
 constexpr int kPollMs = 500;
-// The precompile request's time-out.
-constexpr int kPrecompileTimeoutMs = 6000;
+// The precompile request's time-out: the fetcher's own, since a page's first compile on a
+// loaded machine takes several seconds and a later answer loses the compiler's errors.
+constexpr int kPrecompileTimeoutMs = 10000;
 
 QString quoted(const QString& text)
 {
