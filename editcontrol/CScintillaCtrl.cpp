@@ -665,6 +665,11 @@ void CScintillaCtrl::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (PreTranslateKey(event)) {
+        event->accept();
+        m_completion->afterTyping();
+        return;
+    }
     // The layer's own key commands are bound with their modifiers, as Scintilla binds keys:
     // End and Ctrl+End are different keys.
     int modifiers = 0;

@@ -107,6 +107,12 @@ signals:
     void listSelection(int code, const char* text, int position, int ch, int listType, int* handled);
 
 protected:
+    // A key after an open list had its turn and before the control: true when the view took it.
+    virtual bool PreTranslateKey(QKeyEvent* event)
+    {
+        (void)event;
+        return false;
+    }
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -953,7 +953,9 @@ int CJavaBaseView::StepBackToCodeCharacter(int position, int stringStyle)
         c = charAt(p, true);
     }
     SendMessage(SCI_SETCHARSDEFAULT);
-    return c == ';' || c == '<' || c == '(' ? position : p;
+    // A page's Java block starts with its opener ("<%", "<%=", "<%!"): nothing before it counts.
+    const bool blockOpener = stringStyle == 63 && p >= 0 && lexStyleAt(p) == 15;
+    return c == ';' || c == '<' || c == '(' || blockOpener ? position : p;
 }
 
 void CJavaBaseView::TriggerMemberList(bool atCaret, bool isJavaScript)
@@ -1205,6 +1207,9 @@ void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
             // A tag or attribute item puts the caret inside what it inserted.
             const int extra = closedByTyped ? 0 : m_engine->suggestionExtra(index);
             SendMessage(SCI_GOTOPOS, start + int(insert.size()) + extra);
+            // What stands after the caret closes the item: typed, the caret moves over it.
+            if (extra < 0 && -extra <= insert.size())
+                PushAutoClose(insert.right(-extra));
         }
         SendMessage(SCI_ENDUNDOACTION);
     }

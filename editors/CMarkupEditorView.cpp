@@ -73,6 +73,14 @@ void CMarkupEditorView::OnModified(int position, int type, int length, int lines
     OnTyped(position, ch, lexStyleAt(position - 1), (type & SC_MOD_DELETETEXT) != 0);
 }
 
+void CMarkupEditorView::OnTypedOver(int position, int ch)
+{
+    if (!ChangeArmsTriggers(SC_MOD_INSERTTEXT | SC_PERFORMED_USER))
+        return;
+    SendMessage(SCI_SETCHARSDEFAULT);
+    OnTyped(position, ch, lexStyleAt(position - 1), false);
+}
+
 bool CMarkupEditorView::ShowScriptHover(int position, bool withJava)
 {
     int at = position;

@@ -48,6 +48,8 @@ protected:
     // A change the user made with completion on: the one character typed (0 for another
     // insertion or a deletion) and the style before the place.
     virtual void OnTyped(int position, int ch, int styleBefore, bool deleted) = 0;
+    // A closing character typed over asks for what typing it asks for (a blank: attributes).
+    void OnTypedOver(int position, int ch) override;
     // The script hover: a JavaScript (or, with the JSP view, Java) tip of the name at the
     // position; true when one was shown.
     bool ShowScriptHover(int position, bool withJava);

@@ -19,6 +19,8 @@
 #include "shell/kit/StringTable.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <cstdlib>
 #include <QPrintDialog>
@@ -70,6 +72,7 @@ bool VemtoView::LoadText(const QByteArray& bytes, const QString& path)
         return false;
     m_encoding = encoding;
     m_loading = true;
+    m_autoClose.clear();
     SendMessage(SCI_SETREADONLY, 0);
     SendMessage(SCI_CANCEL);
     SendMessage(SCI_SETUNDOCOLLECTION, 0);
@@ -290,6 +293,9 @@ int VemtoView::GetCurrentLine() const
 void VemtoView::OnModified(int position, int type, int length, int linesAdded, int line)
 {
     (void)position, (void)length, (void)line;
+    // An undone or redone step takes the closing characters with it, or brings back others.
+    if (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))
+        m_autoClose.clear();
     if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
         SendMessage(EditMsg::SCI_SETANCHORMODE, 0);
         m_matching->OnTextChanged();
@@ -300,6 +306,54 @@ void VemtoView::OnModified(int position, int type, int length, int linesAdded, i
         if (linesAdded != 0)
             UpdateLineNumberMargin();
     }
+}
+
+bool VemtoView::PreTranslateKey(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_autoClose.clear();
+        return false;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (m_autoClose.empty() || text.size() != 1 || text.at(0).unicode() >= 0x80
+        || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    if (SendMessage(SCI_GETSELECTIONSTART) != SendMessage(SCI_GETSELECTIONEND)) {
+        m_autoClose.clear();
+        return false;
+    }
+    const int caret = int(SendMessage(SCI_GETCURRENTPOS));
+    const char typed = char(text.at(0).unicode());
+    if (!m_autoClose.typeOver(typed, char(SendMessage(SCI_GETCHARAT, caret))))
+        return false;
+    SendMessage(SCI_AUTOCCANCEL);
+    OnTypedOver(caret, typed);
+    SendMessage(SCI_GOTOPOS, caret + 1);
+    return true;
+}
+
+void VemtoView::focusOutEvent(QFocusEvent* event)
+{
+    m_autoClose.clear();
+    CScintillaCtrl::focusOutEvent(event);
+}
+
+void VemtoView::mousePressEvent(QMouseEvent* event)
+{
+    m_autoClose.clear();
+    CScintillaCtrl::mousePressEvent(event);
 }
 
 void VemtoView::OnSavePointReached()

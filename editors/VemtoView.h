@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editcontrol/CScintillaCtrl.h"
+#include "editors/AutoCloseStack.h"
 #include "editors/DocumentModification.h"
 #include "editors/Reindenter.h"
 #include "foundation/TextEncoding.h"
@@ -163,12 +164,28 @@ public:
     int pendingSelectionEnd = -1;
     bool pendingSelectWord = false;
 
+    // Closing text the view just inserted after the caret (the end of what a completion
+    // inserted): typing its characters there moves over them. Line ends, caret moves, a
+    // click, undo and leaving the view forget it.
+    void PushAutoClose(const QByteArray& closing) { m_autoClose.push(closing); }
+    void ClearAutoCloseStack() { m_autoClose.clear(); }
+    const AutoCloseStack& autoCloseStack() const { return m_autoClose; }
+
     // The line under the last context-menu click (the margin menu's commands use it).
     int contextLine() const { return m_contextLine; }
     void setContextLine(int line) { m_contextLine = line; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool PreTranslateKey(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // A typed closing character the caret moved over, at its position (the caret still
+    // before it): what typing it would have asked for (a list after a blank).
+    virtual void OnTypedOver(int position, int ch)
+    {
+        (void)position, (void)ch;
+    }
     // A text change (only once initialised).
     virtual void OnModified(int position, int type, int length, int linesAdded, int line);
     virtual void OnSavePointReached();
@@ -199,4 +216,5 @@ private:
     std::vector<ADMBOOKMARK*> m_bookmarkRecords;
     std::vector<ADMBREAKPOINT*> m_breakpointRecords;
     int m_contextLine = -1;
+    AutoCloseStack m_autoClose;
 };

@@ -25,6 +25,7 @@
 #include <QDirIterator>
 #include <functional>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QUrl>
@@ -36,8 +37,9 @@
 namespace {
 // How often the wait looks whether the server answers.
 constexpr int kPollMs = 500;
-// The precompile request's time-out.
-constexpr int kPrecompileTimeoutMs = 6000;
+// The precompile request's time-out: the fetcher's own, since a page's first compile on a
+// loaded machine takes several seconds and a later answer loses the compiler's errors.
+constexpr int kPrecompileTimeoutMs = 10000;
 
 QString quoted(const QString& text)
 {
@@ -682,7 +684,13 @@ void AdmJspProject::precompile(const QString& address, const QString& page)
     const int status = reader->getWithBody(url, kPrecompileTimeoutMs, &body);
     if (status < 500 || !isPage(page))
         return;
-    const QList<JspCompileError> errors = JspCompileError::fromAnswer(body);
+    // An error the server tells without its place is looked for in the page's text.
+    const QString webRoot = getWebRoot();
+    const auto pageText = [webRoot](const QString& name) {
+        QFile file(webRoot + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QList<JspCompileError> errors = JspCompileError::fromAnswer(body, page, pageText);
     if (errors.isEmpty())
         return;
     QString text;

@@ -4,20 +4,28 @@
 #include <QList>
 #include <QString>
 
-// A page the server could not compile, as the server tells it in the answer to the page's
-// request (its error page). The page is the server's name of it, relative to
-// the application ("/sub/a.jsp"); the line is the page's.
+#include <functional>
+
+// A page the server could not compile or run, as the server tells it in the answer to the
+// page's request (its error page). The page is the server's name of it, relative to the
+// application ("/sub/a.jsp"); the line is the page's, 0 when neither the server nor the
+// page's text tells it.
 class JspCompileError {
 public:
     QString page;
     int line = 0;
     QString message;
 
-    // The errors an answer's body names (its markup taken away).
-    static QList<JspCompileError> fromAnswer(const QByteArray& body);
-    // The errors a plain text names, each once.
-    static QList<JspCompileError> fromText(const QString& text);
-    // As the compiler's errors read: "WEBROOT/sub/a.jsp:5: error: message".
+    // The text of a page by the server's name of it (empty when it cannot be read).
+    using PageText = std::function<QString(const QString& page)>;
+
+    // The errors an answer's body names, each once. An error the server tells without its
+    // place (an expression it could not parse) is the requested page's ("/a.jsp"), at the
+    // first line of its text that holds the expression.
+    static QList<JspCompileError> fromAnswer(const QByteArray& body, const QString& requestedPage = QString(),
+                                             const PageText& pageText = PageText());
+    // As the compiler's errors read: "WEBROOT/sub/a.jsp:5: error: message", without the
+    // line when there is none ("WEBROOT/a.jsp: error: message").
     QString describe(const QString& webRoot) const;
 
     bool operator==(const JspCompileError& other) const

@@ -2,6 +2,8 @@
 
 #include "foundation/NameChecks.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QLatin1String JavaColon(".java:");
@@ -187,4 +189,21 @@ std::optional<CompilerJump> FindCompilerJump(const QStringList& lines, int index
         }
     }
     return jump;
+}
+
+std::optional<CompilerJump> FindServerMessageJump(const QStringList& lines, int index)
+{
+    if (std::optional<CompilerJump> java = FindCompilerJump(lines, index, false))
+        return java;
+    if (index < 0 || index >= lines.size())
+        return std::nullopt;
+    // A report without a line opens the page at its start.
+    static const QRegularExpression page(QStringLiteral("^(/[^:\\r\\n]+)(?::(\\d+))?: (?:error|warning): "));
+    const QRegularExpressionMatch m = page.match(lines.at(index));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int line = m.captured(2).isEmpty() ? 1 : m.captured(2).toInt();
+    if (line <= 0)
+        return std::nullopt;
+    return CompilerJump{m.captured(1), line, -1};
 }

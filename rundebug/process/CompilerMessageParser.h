@@ -69,3 +69,9 @@ struct CompilerJump
     int column = -1;
 };
 std::optional<CompilerJump> FindCompilerJump(const QStringList& lines, int index, bool antPrefixed);
+
+// Where a double click on lines[index] of the server's output leads: a compiler message as
+// in the build output, or the server's report of a page that does not compile or run, as
+// the web run writes it: "PATH:LINE: error: message" (PATH absolute, LINE > 0; without
+// ":LINE" the page's first line). Column -1.
+std::optional<CompilerJump> FindServerMessageJump(const QStringList& lines, int index);

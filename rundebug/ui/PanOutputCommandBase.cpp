@@ -74,15 +74,28 @@ void PanOutputCommandBase::postProcessEnded(int which, bool flag) const
 
 void PanOutputCommandBase::jumpFromLine(int blockNumber, bool antPrefixed, qint64 textStamp)
 {
-    COutputBaseEdit* e = edit();
-    if (!e || !m_navigator)
+    if (!edit() || !m_navigator)
         return;
-    // Only the clicked line and the few after it matter for the caret line.
-    QStringList lines;
-    QTextBlock block = e->document()->findBlockByNumber(blockNumber);
-    for (int i = 0; block.isValid() && i <= 8; ++i, block = block.next())
-        lines.append(block.text());
-    const std::optional<CompilerJump> jump = FindCompilerJump(lines, 0, antPrefixed);
+    const std::optional<CompilerJump> jump = FindCompilerJump(linesFrom(blockNumber), 0, antPrefixed);
     if (jump)
         m_navigator->gotoCompilerPosition(jump->file, jump->line - 1, jump->column, textStamp);
+}
+
+void PanOutputCommandBase::jumpFromServerLine(int blockNumber)
+{
+    if (!edit() || !m_navigator)
+        return;
+    // The server's lines tell the page as it is on disk: no edits to map the line through.
+    if (const std::optional<CompilerJump> jump = FindServerMessageJump(linesFrom(blockNumber), 0))
+        m_navigator->gotoCompilerPosition(jump->file, jump->line - 1, jump->column, 0);
+}
+
+QStringList PanOutputCommandBase::linesFrom(int blockNumber) const
+{
+    // Only the clicked line and the few after it matter for the caret line.
+    QStringList lines;
+    QTextBlock block = edit()->document()->findBlockByNumber(blockNumber);
+    for (int i = 0; block.isValid() && i <= 8; ++i, block = block.next())
+        lines.append(block.text());
+    return lines;
 }

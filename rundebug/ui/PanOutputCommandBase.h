@@ -3,6 +3,7 @@
 #include "rundebug/ui/PanOutputBase.h"
 
 #include <QPointer>
+#include <QStringList>
 
 class CompilerPositionNavigator;
 class ProcessRunner;
@@ -48,8 +49,13 @@ protected:
     void postProcessEnded(int which, bool flag) const;
     // Opens the compiler message on the given line of the edit (build and Ant panes).
     void jumpFromLine(int blockNumber, bool antPrefixed, qint64 textStamp);
+    // Opens the compiler message or the server's report of a page on the given line (server pane).
+    void jumpFromServerLine(int blockNumber);
 
 private:
+    // The edit's line at the block number and the few after it.
+    QStringList linesFrom(int blockNumber) const;
+
     ProcessRunner* m_runner;
     QPointer<QObject> m_noticeTarget;
     CompilerPositionNavigator* m_navigator = nullptr;

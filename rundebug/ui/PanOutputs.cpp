@@ -79,6 +79,7 @@ void PanOutputs::setNavigator(CompilerPositionNavigator* navigator)
 {
     m_build->setNavigator(navigator);
     m_ant->setNavigator(navigator);
+    m_server->setNavigator(navigator);
 }
 
 void PanOutputs::setErrorList(PanError* errorList)

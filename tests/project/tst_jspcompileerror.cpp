@@ -2,7 +2,12 @@
 // the page, the page's line and the compiler's message.
 #include "project/JspCompileError.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 TEST(JspCompileError, ThePageLineAndMessageFromTheServersAnswer)
 {
@@ -35,4 +40,70 @@ TEST(JspCompileError, ThePageLineAndMessageFromTheServersAnswer)
     EXPECT_EQ(fromSyntax[0].describe(QStringLiteral("/p/web")), QStringLiteral("/p/web/index.jsp:3: error: Unterminated [<%] tag"));
 
     EXPECT_TRUE(JspCompileError::fromAnswer("<html><body><h1>HTTP Status 404 – Not Found</h1></body></html>").isEmpty());
+}
+
+namespace {
+
+struct RecordedAnswer
+{
+    const char* file;  // the server's answer, recorded from Tomcat 10 (data/tomcat10-answers)
+    const char* page;  // the page asked for
+    std::vector<std::string> lines;
+};
+
+QByteArray recorded(const QString& name)
+{
+    QFile f(QStringLiteral(QUENDRAIL_TEST_DATA "/tomcat10-answers/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RecordedAnswers : public ::testing::TestWithParam<RecordedAnswer>
+{
+};
+
+} // namespace
+
+// The pages Tomcat 10 really returns: one clean line per error, the page and its line, the
+// server's message read as the user wrote it.
+TEST_P(RecordedAnswers, EachErrorIsOneLineWithItsPageAndLine)
+{
+    const RecordedAnswer& a = GetParam();
+    const QByteArray body = recorded(QString::fromLatin1(a.file));
+    ASSERT_FALSE(body.isEmpty()) << a.file;
+    const auto pageText = [](const QString& page) { return QString::fromUtf8(recorded(QStringLiteral("pages") + page)); };
+    std::vector<std::string> lines;
+    for (const JspCompileError& e : JspCompileError::fromAnswer(body, QString::fromLatin1(a.page), pageText))
+        lines.push_back(e.describe(QStringLiteral("/p/web")).toStdString());
+    EXPECT_EQ(lines, a.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tomcat10, RecordedAnswers,
+    ::testing::Values(
+        RecordedAnswer{"syntax.html", "/syntax.jsp", {"/p/web/syntax.jsp:3: error: Unterminated [<%] tag"}},
+        RecordedAnswer{"el.html", "/el.jsp", {"/p/web/el.jsp:4: error: Failed to parse the expression [${1 +}]"}},
+        RecordedAnswer{"elattr.html", "/elattr.jsp",
+                       {"/p/web/elattr.jsp:3: error: [${1 +}] contains invalid expression(s): "
+                        "[jakarta.el.ELException: Failed to parse the expression [${1 +}]]"}},
+        RecordedAnswer{"java.html", "/java.jsp", {"/p/web/java.jsp:4: error: Type mismatch: cannot convert from String to int"}},
+        RecordedAnswer{"two.html", "/two.jsp",
+                       {"/p/web/two.jsp:4: error: Type mismatch: cannot convert from String to int",
+                        "/p/web/two.jsp:5: error: The operator & is undefined for the argument type(s) int, boolean"}},
+        RecordedAnswer{"incsyn.html", "/incsyn.jsp", {"/p/web/bad.jspf:2: error: Unterminated [<%] tag"}},
+        RecordedAnswer{"inc2.html", "/inc2.jsp",
+                       {"/p/web/part.jspf:2: error: The method undefinedThing() is undefined for the type inc2_jsp"}},
+        RecordedAnswer{"rt.html", "/rt.jsp",
+                       {"/p/web/rt.jsp:4: error: java.lang.NullPointerException: Cannot invoke \"String.length()\" because \"s\" is null"}}),
+    [](const ::testing::TestParamInfo<RecordedAnswer>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+// Without the page's text, an expression the server did not place is still told with its page.
+TEST(JspCompileError, AnExpressionNotFoundInThePageKeepsItsPage)
+{
+    const QByteArray body = recorded(QStringLiteral("el.html"));
+    const QList<JspCompileError> errors = JspCompileError::fromAnswer(body, QStringLiteral("el.jsp"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].describe(QStringLiteral("/p/web")), QStringLiteral("/p/web/el.jsp: error: Failed to parse the expression [${1 +}]"));
 }

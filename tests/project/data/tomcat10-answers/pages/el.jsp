@@ -1,0 +1,6 @@
+<html>
+<body>
+<p>sum</p>
+<p>${1 +}</p>
+</body>
+</html>

@@ -1,0 +1,6 @@
+<html>
+<body>
+<jsp:include page="${1 +}" />
+<p>${'a' < }</p>
+</body>
+</html>

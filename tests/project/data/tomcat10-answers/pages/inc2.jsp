@@ -1,0 +1,5 @@
+<html>
+<body>
+<%@ include file="part.jspf" %>
+</body>
+</html>

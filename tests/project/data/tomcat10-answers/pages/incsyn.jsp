@@ -1,0 +1,3 @@
+<html>
+<%@ include file="bad.jspf" %>
+</html>

@@ -1,0 +1,7 @@
+<%@ page contentType="text/html" %>
+<html>
+<body>
+<% int x = "s"; %>
+<p><%= x %></p>
+</body>
+</html>

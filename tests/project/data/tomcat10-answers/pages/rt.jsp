@@ -1,0 +1,6 @@
+<html>
+<body>
+<% String s = null; %>
+<p><%= s.length() %></p>
+</body>
+</html>

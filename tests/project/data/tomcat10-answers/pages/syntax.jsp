@@ -1,0 +1,6 @@
+<html>
+<body>
+<% int x = 1;
+<p>after</p>
+</body>
+</html>
