@@ -139,8 +139,6 @@ int run(const QStringList& args)
     const QString command = rig.launcher.lastCommand(AdmProcessLauncher::Server);
     if (!command.isEmpty())
         out(QStringLiteral("command ") + command);
-    if (rig.waits > 0)
-        err(QStringLiteral("waited %1 more start-up times for the server").arg(rig.waits));
     for (const QString& q : rig.questions)
         err(QStringLiteral("asked: ") + q);
     for (const QString& m : rig.messages)
@@ -173,6 +171,9 @@ int run(const QStringList& args)
         }
         const int status = rig.finishRequest(std::move(request), 60000);
         out(QStringLiteral("http %1 ").arg(status) + url);
+        // From the server's answer to the page's, stops and continues included.
+        if (rig.readyMs >= 0)
+            out(QStringLiteral("served ms=%1").arg(rig.sinceRun.elapsed() - rig.readyMs));
         if (status != 200) {
             result = 1;
             // The compiler's errors of a page that does not compile, as the server pane shows them.
