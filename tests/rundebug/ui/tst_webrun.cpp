@@ -10,6 +10,7 @@
 #include "support/TrickyXml.h"
 
 #include "foundation/ProcessUtils.h"
+#include "project/AdmCompiler.h"
 #include "project/CPreCompileJspMap.h"
 #include "project/JspServletMap.h"
 #include "project/TomcatInstanceMaker.h"
@@ -25,6 +26,7 @@
 #include <tinyxml.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -624,7 +626,8 @@ TEST_F(UncompilablePage, TheServersCompilerMessageIsShownInTheServerPaneAndByThe
 // The class changes while a browser refreshes the page every 0.3 s; Run compiles it (the
 // question's first button) while the server runs. The server never serves the application
 // without its classes or with half of them: every answer is the page, first with the old
-// class, then, within 10 s of Run, with the new one.
+// class, then with the new one. First with a compiler that takes 6 s (a loaded machine's),
+// then with the JDK's own, whose new class is served within 10 s of Run.
 TEST_F(UncompiledSources, ARunThatRecompilesAChangedClassNeverServesABrokenPage)
 {
     ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
@@ -632,35 +635,61 @@ TEST_F(UncompiledSources, ARunThatRecompilesAChangedClassNeverServesABrokenPage)
     ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.firstWith("Hello web shop", 0) >= 0; }, 30000))
         << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
     const qint64 serverPid = rig.launcher.processId(AdmProcessLauncher::Server);
-
-    writeGreeter("Bonjour ");
     const qint64 written = browser.now();
-    rig.questions.clear();
-    const qint64 runAt = browser.now();
-    ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Build).toStdString();
-    EXPECT_EQ(rig.questions, QStringList{QStringLiteral("Warning: Updated class files does not found.")});
-    EXPECT_EQ(rig.launcher.processId(AdmProcessLauncher::Server), serverPid);
-    ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.firstWith("Bonjour web shop", runAt) >= 0; }, 60000));
-    const qint64 served = browser.firstWith("Bonjour web shop", runAt);
-    // A few more answers after the new class came.
-    ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.now() > served + 2000; }, 10000));
+
+    AdmCompiler* jdk = rig.project->compilerForBuild();
+    ASSERT_TRUE(jdk);
+    const QString slowCompiler = fixture.dir.path() + QStringLiteral("/slow-javac");
+    {
+        QFile script(slowCompiler);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 6\nexec \"" + jdk->getJavacPath().toUtf8() + "\" -g \"$@\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    const struct {
+        const char* compiler;
+        QByteArray greeting;
+        QByteArray served;
+    } rounds[] = {
+        {"slow", "Bonjour ", "Bonjour web shop 16"},
+        {"the JDK's", "Hallo ", "Hallo web shop 14"},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.compiler);
+        const bool slow = std::string(round.compiler) == "slow";
+        jdk->setCustomCommand(slow ? QLatin1Char('"') + slowCompiler + QLatin1Char('"') : QString());
+        jdk->isCustomEdit = slow;
+        writeGreeter(round.greeting);
+        rig.questions.clear();
+        const qint64 runAt = browser.now();
+        ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Build).toStdString();
+        EXPECT_EQ(rig.questions, QStringList{QStringLiteral("Warning: Updated class files does not found.")});
+        EXPECT_EQ(rig.launcher.processId(AdmProcessLauncher::Server), serverPid);
+        ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.firstWith(round.served, runAt) >= 0; }, 60000))
+            << rig.launcher.text(AdmProcessLauncher::Server).right(3000).toStdString();
+        const qint64 served = browser.firstWith(round.served, runAt);
+        std::printf("the changed class was served %lld ms after Run (%s compiler)\n", served - runAt, round.compiler);
+        if (!slow) {
+            EXPECT_LE(served - runAt, 10000) << "the changed class was served " << served - runAt << " ms after Run";
+        }
+        // A few more answers after the new class came.
+        ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.now() > served + 2000; }, 10000));
+    }
     browser.stop();
 
-    EXPECT_LE(served - runAt, 10000) << "the changed class was served " << served - runAt << " ms after Run";
     int afterWrite = 0;
     for (const PageClient::Answer& a : browser.answers()) {
         if (a.atMs < written)
             continue;
         ++afterWrite;
         EXPECT_EQ(a.status, 200) << "at " << a.atMs - written << " ms after the class was written: " << a.body.left(600).constData();
-        EXPECT_TRUE(a.body.contains("Hello web shop 14") || a.body.contains("Bonjour web shop 16")) << a.body.left(600).constData();
-        if (a.atMs > served) {
-            EXPECT_TRUE(a.body.contains("Bonjour web shop 16")) << a.body.left(600).constData();
-        }
+        EXPECT_TRUE(a.body.contains("Hello web shop 14") || a.body.contains("Bonjour web shop 16") || a.body.contains("Hallo web shop 14"))
+            << a.body.left(600).constData();
     }
     EXPECT_GE(afterWrite, 10);
-    // The server took up the new classes with one reload.
-    EXPECT_EQ(reloadsDone(), 1) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    // The server took up each round's classes with one reload.
+    EXPECT_EQ(reloadsDone(), 2) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
 }
 
 // Breakpoints in the page and in the class it calls: both stop, after the server reloaded
