@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -145,6 +146,22 @@ QString GetSystemErrorText(int errorCode)
     if (cr >= 0)
         result.truncate(cr);
     return result;
+}
+
+bool ExchangePaths(const QString& first, const QString& second, QString* error, bool* unsupported)
+{
+    if (unsupported)
+        *unsupported = false;
+    const QByteArray a = QFile::encodeName(first);
+    const QByteArray b = QFile::encodeName(second);
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
+        return true;
+    const int code = errno;
+    if (unsupported)
+        *unsupported = code == EINVAL || code == ENOSYS || code == EXDEV || code == ENOTSUP;
+    if (error)
+        *error = GetSystemErrorText(code);
+    return false;
 }
 
 bool RenamePath(const QString& oldPath, const QString& newPath, QString* error)

@@ -73,6 +73,11 @@ QString GetSystemErrorText(int errorCode);
 // when the move failed.
 bool RenamePath(const QString& oldPath, const QString& newPath, QString* error = nullptr);
 
+// Swaps two existing paths (files or folders) in one step: each then names what the other
+// named, and nobody sees either missing. False, with the reason in error, when the file
+// system cannot (then neither moved); unsupported tells that it has no such swap at all.
+bool ExchangePaths(const QString& first, const QString& second, QString* error = nullptr, bool* unsupported = nullptr);
+
 // Moves a file or folder with its contents to the user's trash. False, with the reason
 // in error, when that failed.
 bool MoveToRecycleBin(const QString& path, QString* error = nullptr);

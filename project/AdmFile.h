@@ -93,6 +93,9 @@ public:
     // project's compiled-pages folder, unless the map is as new as the class. False (after
     // the warning) when there is no such class, or when the file is no page of a web project.
     bool loadJspLineMapping();
+    // The compiled servlet class of the page, where loadJspLineMapping reads it; empty when
+    // the file is no page of a web project or the project has no compiled-pages folder.
+    QString compiledServletClassFile() const;
     CPreCompileJspMap& jspMap() const { return *m_jspMap; }
     bool moveTo(const QString& newPath) override;
     int openLockHandle() const override;

@@ -30,18 +30,27 @@ int AdmFile::getJspLine(int servletLine) const
     return m_jspMap->GetJspLine(servletLine);
 }
 
+QString AdmFile::compiledServletClassFile() const
+{
+    auto* web = dynamic_cast<AdmJspProject*>(getProject());
+    if (!web)
+        return QString();
+    QString folder = web->getCompiledJspFolder();
+    if (folder.isEmpty())
+        return QString();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + JspServletMap::classFileRelativePath(JspServletMap::relativePagePath(web->getWebRoot(), getPath()));
+}
+
 bool AdmFile::loadJspLineMapping()
 {
     auto* web = dynamic_cast<AdmJspProject*>(getProject());
     if (!web)
         return false;
-    const QString page = JspServletMap::relativePagePath(web->getWebRoot(), getPath());
-    QString folder = web->getCompiledJspFolder();
-    if (!folder.isEmpty() && !folder.endsWith(u'/'))
-        folder += u'/';
-    const QString classFile = folder + JspServletMap::classFileRelativePath(page);
+    const QString classFile = compiledServletClassFile();
     const QFileInfo info(classFile);
-    if (folder.isEmpty() || !info.isFile()) {
+    if (classFile.isEmpty() || !info.isFile()) {
         web->roles().prompts->showMessage(
             QStringLiteral("Warning: Precompiled mapping file not exists. Debug information is not recognized.\n"),
             ProjectPrompts::WarningIcon);

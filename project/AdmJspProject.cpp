@@ -28,11 +28,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // How often the wait looks whether the server answers.
@@ -59,6 +61,10 @@ const QString kRestartedForDebug = QStringLiteral(">Restarted in debug mode: the
 const QString kTurnOffFirst = QStringLiteral(
     ">The server \"%1\" runs without the debugger: turn it off first (Tools > Server Monitor > Turn Off), then debug again.\r\n");
 const QString kContextFailed = QStringLiteral(">The server could not start the application /%1:\r\n");
+const QString kStillStarting =
+    QStringLiteral(">The server is still starting (%1 s)... Tools > Server Monitor > Turn Off stops it.\r\n");
+const QString kStartedNotAnswering =
+    QStringLiteral(">The server has started but does not answer at %1: the page is not opened.\r\n");
 const QString kReloadLate =
     QStringLiteral(">The server is still reloading /%1 after the change of its classes: the page may show them as they were.\r\n");
 // A running server takes up changed classes with a reload, looked for every second: a run
@@ -515,6 +521,8 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         const qint64 changedAt = server->isStarted() ? newestChangeBelow({getClassesDir(), getLibDir()}) : 0;
         // The server's output comes in front of the archive's, also when it runs already.
         AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
+        if (!server->isStarted())
+            m_reportedFailures.clear(); // a new log
         server->deploy(getWebRoot(), getName(), debug, CGlobalSetting::getInstance()->port, roles().launcher);
         // Said once the debugger is attached with its breakpoints in place.
         m_restartedForDebug = restarted;
@@ -544,13 +552,12 @@ void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt)
     auto state = std::make_shared<WaitState>();
     m_wait = state;
     // The thread gets copies of what it reads: the server's address and process, the
-    // settings' start-up time, the roles; the server itself only through the list.
-    const quint64 serial = server.serial();
+    // settings' start-up time, the roles; the pane and the project only through the
+    // user-interface thread.
     const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.getPort());
     const qint64 serverPid = roles().launcher ? roles().launcher->processId(AdmProcessLauncher::Server) : 0;
     const int startupMs = CGlobalSetting::getInstance()->serverStartupTime;
     WebServerProbe* probe = roles().webProbe;
-    ProjectPrompts* prompts = roles().prompts;
     AdmProcessLauncher* launcher = roles().launcher;
     const quintptr self = quintptr(this);
     const QString contextName = getName();
@@ -558,45 +565,56 @@ void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt)
     BuildRunControl* threads = roles().buildRun;
     const quint64 threadId = quint64(quintptr(state.get()));
     threads->registerProgramThread(threadId, this, [state] { state->stop = true; });
-    m_waitThread = std::thread([state, serial, url, serverPid, startupMs, probe, prompts, launcher, self, threads, threadId,
+    m_waitThread = std::thread([this, state, url, serverPid, startupMs, probe, launcher, self, threads, threadId,
                                 classesChangedAt, contextName] {
         try {
             // The server's end (which also clears its started flag) ends the wait at once.
             auto serverGone = [serverPid] { return serverPid != 0 && !IsProcessRunning(serverPid); };
+            auto ended = [&] { return state->stop.load() || AdmProject::isReleasingProject() || serverGone(); };
+            // The server is waited for as long as its log shows it starting; each start-up time
+            // that passes says so in the server pane. A server that has finished its start and
+            // still does not answer is told there once more, and the run ends.
             QElapsedTimer clock;
             clock.start();
-            while (!state->stop.load() && !AdmProject::isReleasingProject() && !serverGone()) {
-                if (clock.elapsed() < startupMs) {
-                    QThread::msleep(kPollMs);
-                    if (state->stop.load() || AdmProject::isReleasingProject() || serverGone())
+            qint64 nextNotice = startupMs;
+            qint64 startedAt = -1;
+            while (!ended()) {
+                QThread::msleep(kPollMs);
+                if (ended())
+                    break;
+                if (probe->answers(url)) {
+                    if (classesChangedAt > 0 && !waitForReload(*state, serverGone, launcher, contextName, classesChangedAt))
                         break;
-                    if (probe->answers(url)) {
-                        if (classesChangedAt > 0 && !waitForReload(*state, serverGone, launcher, contextName, classesChangedAt))
-                            break;
-                        MessageLayer::postThreadMessage(MessageIds::WebServerReady, self, 0);
-                        break;
-                    }
-                    continue;
+                    MessageLayer::postThreadMessage(MessageIds::WebServerReady, self, 0);
+                    break;
                 }
-                const qintptr wait = MessageLayer::sendCall([prompts, state]() -> qintptr {
+                if (clock.elapsed() < nextNotice)
+                    continue;
+                nextNotice = clock.elapsed() + std::max(startupMs, kPollMs);
+                // The pane and the project are read where they live; the project waits for this
+                // thread before it goes.
+                const bool givenUp = MessageLayer::sendCall([this, state, launcher, url, &clock, &startedAt]() -> qintptr {
                     if (state->stop.load())
                         return 0;
-                    return prompts->askYesNo(ServerNotAnsweringText, ServerWaitLabel,
-                                             QStringLiteral("Cancel")) == ProjectPrompts::Yes;
+                    const QString log = launcher ? launcher->text(AdmProcessLauncher::Server) : QString();
+                    const qint64 seconds = clock.elapsed() / 1000;
+                    if (!TomcatContextLog::hasServerStarted(log)) {
+                        AdmPanes::write(launcher, AdmProcessLauncher::Server, kStillStarting.arg(seconds), AdmProcessLauncher::Green);
+                        return 0;
+                    }
+                    if (startedAt < 0) {
+                        // Its connector may open a moment after the start is logged.
+                        startedAt = clock.elapsed();
+                        return 0;
+                    }
+                    AdmPanes::write(launcher, AdmProcessLauncher::Server, kStartedNotAnswering.arg(url), AdmProcessLauncher::DarkRed);
+                    m_pendingRunProfile = nullptr;
+                    m_runDebug = false;
+                    m_isRunning = false;
+                    return 1;
                 });
-                if (state->stop.load())
+                if (givenUp)
                     break;
-                if (wait) {
-                    clock.restart();
-                    continue;
-                }
-                // Given up: the server this program started is stopped.
-                MessageLayer::sendCall([serial, launcher]() -> qintptr {
-                    if (AdmServer* s = CGlobalSetting::getInstance()->serverProfiles().find(serial))
-                        s->stopServer(launcher);
-                    return 0;
-                });
-                break;
             }
         } catch (...) {
             AdmXml::log("Server", 1, QStringLiteral("The wait for the server ended with an error"));
@@ -649,7 +667,9 @@ bool AdmJspProject::openInBrowser()
     m_pageToRun.clear();
     m_pendingRunProfile = nullptr;
     const QString address = getServerUrl() + pageAddress(page);
+    // Unless the watch of a reload has just said the same, and once per run.
     reportContextFailures();
+    m_reportedFailures.clear();
     if (m_runDebug) {
         precompile(address, page);
         if (debugLocally()) {
@@ -700,6 +720,30 @@ void AdmJspProject::precompile(const QString& address, const QString& page)
     AdmPanes::write(roles().launcher, AdmProcessLauncher::Server, text, AdmProcessLauncher::DarkRed);
 }
 
+void AdmJspProject::classesCommitted()
+{
+    AdmServer* server = getServer();
+    AdmProcessLauncher* launcher = roles().launcher;
+    if (isExternalServer || !server || !server->isStarted() || !launcher)
+        return;
+    const QString context = getName();
+    const int before = TomcatContextLog::reloadsCompleted(launcher->text(AdmProcessLauncher::Server), context);
+    m_reloadWatch = std::make_unique<QObject>();
+    auto* timer = new QTimer(m_reloadWatch.get());
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(timer, &QTimer::destroyed, [clock] { delete clock; });
+    QObject::connect(timer, &QTimer::timeout, [this, timer, clock, launcher, context, before] {
+        if (TomcatContextLog::reloadsCompleted(launcher->text(AdmProcessLauncher::Server), context) > before) {
+            timer->stop();
+            reportContextFailures();
+        } else if (clock->elapsed() > kReloadWaitMs) {
+            timer->stop();
+        }
+    });
+    timer->start(kReloadPollMs);
+}
+
 void AdmJspProject::reportContextFailures()
 {
     // The server answers the pages of a context that failed to start with 404 alone; why
@@ -707,8 +751,13 @@ void AdmJspProject::reportContextFailures()
     AdmProcessLauncher* launcher = roles().launcher;
     if (isExternalServer || !launcher)
         return;
-    const QStringList failures = TomcatContextLog::failuresOf(launcher->text(AdmProcessLauncher::Server), getName());
+    const QString log = launcher->text(AdmProcessLauncher::Server);
+    const QStringList failures = TomcatContextLog::failuresOf(log, getName());
     if (failures.isEmpty())
+        return;
+    // A reload's failure that its watch has just written is not written again.
+    const QString reported = failures.join(u'\n') + QStringLiteral("#%1").arg(TomcatContextLog::reloadsCompleted(log, getName()));
+    if (reported == std::exchange(m_reportedFailures, reported))
         return;
     QString text = kContextFailed.arg(getName());
     for (const QString& failure : failures)

@@ -9,6 +9,7 @@
 #include <thread>
 
 class AdmProcessLauncher;
+class QObject;
 class AdmServer;
 
 // A web application project with JSP pages (type 2): a web folder with WEB-INF, run on a
@@ -74,10 +75,6 @@ public:
     // The address of a page relative to the web folder, percent-encoded ("./sub/my cart.jsp"
     // gives "sub/my%20cart.jsp").
     static QString pageAddress(const QString& relativePage);
-    // The question asked when the server has not answered within the start-up time, and the
-    // label of its answer that keeps waiting.
-    static inline const QString ServerNotAnsweringText = QStringLiteral("Connection to server cannot be established.");
-    static inline const QString ServerWaitLabel = QStringLiteral("Wait");
     // Opens the pending run's page (precompiling and attaching first for a debug run);
     // false when no run waits for it.
     bool openInBrowser();
@@ -90,6 +87,9 @@ public:
     // Ends the wait for the server (without posting); returns when its thread has ended.
     void stopWaiting();
     void releaseProject() override;
+    // The server that runs reloads the application for its new classes: when the reload
+    // fails, the server pane says why.
+    void classesCommitted() override;
 
 private:
     // classesChangedAt: when the server runs already, the latest change of the classes and
@@ -116,5 +116,9 @@ private:
     QString m_compiledJspFolder;
     QString m_lastOpenedUrl;
     std::shared_ptr<WaitState> m_wait;
+    // The watch of the server's reload after new classes went in place (its timer's owner).
+    std::unique_ptr<QObject> m_reloadWatch;
+    // The failures last written to the server pane, with the reload they came from.
+    QString m_reportedFailures;
     std::thread m_waitThread;
 };

@@ -4,6 +4,7 @@
 #include "project/AdmAppProject.h"
 #include "project/AdmAptProject.h"
 #include "project/AdmCompiler.h"
+#include "project/StagedClassesFolder.h"
 #include "project/AdmFile.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmLibrary.h"

@@ -26,6 +26,7 @@ class AdmRunProfile;
 class AdmWeb;
 class AdmWorkspace;
 class RestartableWorker;
+class StagedClassesFolder;
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -67,9 +68,17 @@ public:
     bool startDebugger(const QString& host, int port);
 
     // --- compile, clean, rebuild, Ant, javadoc ---
-    // Writes the source list file and starts the compiler; true when it was started.
+    // Writes the source list file and starts the compiler; true when it was started. A web
+    // application's classes are compiled beside the ones its server loads and put in their
+    // place when the compile has ended (finishCompile).
     bool compileProject();
     bool cleanProject();
+    // The build pane's compile has ended (cancelled: it was stopped): the classes it made
+    // take the place of the deployed ones when it made every one of them; otherwise the
+    // deployed ones stay as they were.
+    void finishCompile(bool cancelled);
+    // The compiled classes have just taken the place of the deployed ones.
+    virtual void classesCommitted() {}
     // Cleans the projects this one depends on and queues their compiles and its own;
     // false when the dependencies are circular.
     bool rebuild();
@@ -285,6 +294,11 @@ private:
     std::unique_ptr<ProjectPackageManager> m_packageManager;
     std::unique_ptr<AdmOutput> m_output;
     AdmWorkspace* m_workspace = nullptr;
+    bool clean(bool keepDeployedClasses);
+    bool cleanForRebuild();
+    // A web application's compile under way, and whether it starts without class files.
+    std::unique_ptr<StagedClassesFolder> m_stagedClasses;
+    bool m_compileWithoutClasses = false;
 };
 
 // (Re)starts the project's parse worker; with errorCheck the error marks are refreshed

@@ -15,6 +15,7 @@
 #include "project/AntBuildFile.h"
 #include "project/JavaSourceDeclarations.h"
 #include "project/JavaSourceFiles.h"
+#include "project/StagedClassesFolder.h"
 #include "project/CGlobalSetting.h"
 
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const char* kLog = "ProjectMaintenance";
@@ -153,8 +155,10 @@ QString AdmProject::buildCompileCommand(const AdmCompiler& jdk) const
     else
         command = quoted(jdk.getJavacPath()) + QStringLiteral(" -g ");
     command += QLatin1Char('@') + quoted(getSourceListPath());
+    // A web application's compile writes beside the classes its server loads.
+    const QString classes = m_stagedClasses ? m_stagedClasses->path() : getClassesDir();
     if (!m_outputRoot.isEmpty())
-        command += QStringLiteral(" -d ") + quoted(getClassesDir());
+        command += QStringLiteral(" -d ") + quoted(classes);
     if (!m_sources.empty()) {
         command += QStringLiteral(" -sourcepath ");
         for (const auto& src : m_sources)
@@ -162,7 +166,7 @@ QString AdmProject::buildCompileCommand(const AdmCompiler& jdk) const
     }
     command += QStringLiteral(" -classpath ");
     if (!m_outputRoot.isEmpty())
-        command += quoted(getClassesDir()) + QLatin1Char(':');
+        command += quoted(classes) + QLatin1Char(':');
     command += getClasspath(false) + jdk.getBootClasspath();
     return command;
 }
@@ -190,23 +194,75 @@ bool AdmProject::compileProject()
     }
     if (writeSourceList() < 0)
         return false;
+    m_stagedClasses.reset();
+    if (getProjectType() == 2) {
+        auto staged = std::make_unique<StagedClassesFolder>(getClassesDir());
+        QString error;
+        const bool keepClasses = !std::exchange(m_compileWithoutClasses, false);
+        if (!staged->prepare(keepClasses, &error)) {
+            AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">%1\r\n").arg(error), AdmProcessLauncher::DarkRed);
+            return false;
+        }
+        m_stagedClasses = std::move(staged);
+    }
     const QString command = buildCompileCommand(*jdk);
     AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
              AdmProcessLauncher::Green);
     const bool started = AdmPanes::run(roles().launcher, AdmProcessLauncher::Build, command);
+    if (!started)
+        m_stagedClasses.reset();
     AdmXml::log(kLog, 2, QStringLiteral("Command sent for compiling project ") + getName());
     if (started && m_packageManager)
         m_packageManager->resetLoadedClasses();
     return started;
 }
 
+void AdmProject::finishCompile(bool cancelled)
+{
+    std::unique_ptr<StagedClassesFolder> staged = std::move(m_stagedClasses);
+    if (!staged || cancelled)
+        return;
+    // A compile that failed made no class, or not every one: the server keeps what it has.
+    for (const auto& src : m_sources) {
+        if (!classFilesUpToDate(src->getPath(), staged->path())) {
+            AdmPanes::write(roles().launcher, AdmProcessLauncher::Build,
+                            QStringLiteral(">Not every class was compiled: %1 keeps the classes it had.\r\n").arg(staged->deployedPath()),
+                            AdmProcessLauncher::DarkRed);
+            return;
+        }
+    }
+    QString error;
+    if (!staged->commit(&error)) {
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Build,
+                        QStringLiteral(">Cannot put the compiled classes in place in %1: %2\r\n").arg(staged->deployedPath(), error),
+                        AdmProcessLauncher::DarkRed);
+        return;
+    }
+    classesCommitted();
+}
+
 bool AdmProject::cleanProject()
+{
+    return clean(false);
+}
+
+bool AdmProject::cleanForRebuild()
+{
+    // A web application's classes stay where its server loads them until the compile that
+    // follows has made all of them anew: the server never finds them gone.
+    return clean(getProjectType() == 2);
+}
+
+bool AdmProject::clean(bool keepDeployedClasses)
 {
     AdmXml::log(kLog, 2, QStringLiteral("Cleaning project ") + getName() + QStringLiteral("..."));
     AdmPanes::clear(roles().launcher, AdmProcessLauncher::Build);
     AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">Start cleaning project %1 ...\r\n").arg(getName()),
              AdmProcessLauncher::Green);
-    DeleteClassFiles(getClassesDir(), QStringLiteral(".class"));
+    if (keepDeployedClasses)
+        m_compileWithoutClasses = true;
+    else
+        DeleteClassFiles(getClassesDir(), QStringLiteral(".class"));
     if (getProjectType() == 2)
         QFile::remove(m_outputRoot + QLatin1Char('/') + getName() + QStringLiteral(".war"));
     AdmXml::log(kLog, 2, QStringLiteral("Cleaning project ") + getName() + QStringLiteral(" completed"));
@@ -250,7 +306,7 @@ bool AdmProject::rebuild()
         return false;
     }
     for (auto it = dependencies.rbegin(); it != dependencies.rend(); ++it)
-        (*it)->cleanProject();
+        (*it)->cleanForRebuild();
     if (!m_workspace) {
         compileProject();
         return true;
@@ -294,7 +350,7 @@ bool AdmProject::prepareToRun(bool debug, AdmRunProfile* profile, bool skipCheck
         answer = roles().prompts->askYesNo(QStringLiteral("Warning: Updated class files does not found."),
                                      QStringLiteral("Rebuild"), QStringLiteral("Skip"));
     if (answer == ProjectPrompts::Yes) {
-        cleanProject();
+        cleanForRebuild();
         if (compileProject() && m_workspace)
             m_workspace->queueBuildTask(debug ? WorkspaceTask::DebugProfile : WorkspaceTask::RunProfile, profile);
     } else if (answer == ProjectPrompts::No) {

@@ -552,10 +552,17 @@ int AdmWorkspace::peekBuildTask() const
     return m_tasks.empty() ? 0 : m_tasks.front().kind;
 }
 
+void AdmWorkspace::onCompileEnded(bool cancelled)
+{
+    for (const auto& p : m_projects)
+        p->finishCompile(cancelled);
+}
+
 void AdmWorkspace::onProcessEnded(int kind, bool errorOutput)
 {
     switch (kind) {
     case AdmProcessLauncher::Build:
+        onCompileEnded(false);
         if (errorOutput)
             cancelBuildQueue();
         else if (!m_tasks.empty())

@@ -90,6 +90,9 @@ public:
     // The queue's part of the notice that a launched program ended: kind 0 build, 1 run,
     // 3 Ant, 4 server; errorOutput: the build wrote to its error stream.
     void onProcessEnded(int kind, bool errorOutput);
+    // The build pane's program has ended (cancelled: it was stopped): the projects finish
+    // their compile (a web application's classes go in place).
+    void onCompileEnded(bool cancelled);
 
 private:
     // Loads a family file that is to be updated: true with an empty document when there is no

@@ -94,3 +94,23 @@ bool TomcatContextLog::isReloading(const QString& log, const QString& contextNam
     }
     return reloading;
 }
+
+bool TomcatContextLog::hasServerStarted(const QString& log)
+{
+    for (const Record& r : records(log)) {
+        if (r.message.startsWith(QLatin1String("Server startup in ")))
+            return true;
+    }
+    return false;
+}
+
+int TomcatContextLog::reloadsCompleted(const QString& log, const QString& contextName)
+{
+    const QString reload = QStringLiteral("Reloading Context with name [/") + contextName + QLatin1Char(']');
+    int count = 0;
+    for (const Record& r : records(log)) {
+        if (r.message.startsWith(reload) && r.message.endsWith(QLatin1String("is completed")))
+            ++count;
+    }
+    return count;
+}

@@ -13,6 +13,10 @@ public:
     // ("shop" for "/shop"): each severe record's message, followed by the first line of its
     // exception when it has one. Empty when the latest deployment logged no failure.
     static QStringList failuresOf(const QString& log, const QString& contextName);
+    // True when the server's log says that it has finished its start.
+    static bool hasServerStarted(const QString& log);
+    // How many reloads of the context the log says have completed.
+    static int reloadsCompleted(const QString& log, const QString& contextName);
     // True when the latest reload of the context has started and not yet completed.
     static bool isReloading(const QString& log, const QString& contextName);
 };

@@ -381,6 +381,7 @@ void CMainFrame::OnProcessEnded(int kind, int flag)
         return;
     switch (kind) {
     case AdmProcessLauncher::Build:
+        m_workspace->onCompileEnded(m_buildCancelled);
         if (m_buildCancelled) {
             // A cancelled compile left no build to copy and nothing for the queue.
             m_buildCancelled = false;

@@ -3,8 +3,7 @@
 // A web run outside the main window: the project's real execute with the real server
 // pane (the process launcher), the HTTP probe, the application's thread message that the
 // server answers, and, for debugging, the real debug session with its panes. Questions
-// are answered from a script: the build question "Rebuild" and the start-up wait's "Wait"
-// (yesLabels: a slow server is waited for until the run's own time is up), the others "Cancel".
+// are answered from a script: the build question "Rebuild" (yesLabels), the others "Cancel".
 // Shared by the webrun tool, the tests and the benchmark.
 #include "platform/MessageIds.h"
 #include "platform/MessageLayer.h"
@@ -206,12 +205,6 @@ public:
     Answer askYesNo(const QString& text, const QString& yesLabel, const QString& noLabel) override
     {
         (void)noLabel;
-        // Waiting longer for a slow server is counted, not listed: how often it comes
-        // depends on the machine's load, not on what the run does.
-        if (yesLabel == WaitLabel && yesLabels.contains(yesLabel)) {
-            ++waits;
-            return Yes;
-        }
         questions.append(text);
         return yesLabels.contains(yesLabel) ? Yes : No;
     }
@@ -265,9 +258,7 @@ public:
     std::unique_ptr<DebugSession> session;
     QStringList opened, questions, messages;
     // The questions answered with their first button, by its label; the others are refused.
-    static inline const QString& WaitLabel = AdmJspProject::ServerWaitLabel;
-    QStringList yesLabels{QStringLiteral("Rebuild"), WaitLabel};
-    int waits = 0;
+    QStringList yesLabels{QStringLiteral("Rebuild")};
     QList<Stop> stops;
     QElapsedTimer sinceRun;
     qint64 readyMs = -1;

@@ -3,6 +3,7 @@
 //   webrun classname WEBROOT PAGE...   PAGE<TAB>CLASS per page
 //   webrun smap CLASSFILE              the page line map of a compiled page's class
 //   webrun run PROJECT.cpj --settings FILE [--page REL] [--debug [--break PAGE:LINE]...] [--stop]
+//     (PAGE relative to the web folder; "../src/a/B.java:LINE" names a class's source)
 // Diagnostics go to stderr. Exit 0 ok, 1 failure, 2 usage.
 #include "WebRunRig.h"
 #include "tools/ToolPrompts.h"
@@ -13,6 +14,7 @@
 #include "project/TomcatContextLog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -131,7 +133,7 @@ int run(const QStringList& args)
     }
     AdmJspProject* project = rig.project;
     for (const auto& [file, line] : breaks)
-        rig.panes->breakpoints()->insertBreakpoint(project->getWebRoot() + u'/' + file, line);
+        rig.panes->breakpoints()->insertBreakpoint(QDir::cleanPath(project->getWebRoot() + u'/' + file), line);
     const bool opened = rig.run(debug, page, 120000);
     AdmServer* server = project->getServer();
     if (auto* tc = dynamic_cast<AdmServerTC*>(server))
@@ -139,8 +141,6 @@ int run(const QStringList& args)
     const QString command = rig.launcher.lastCommand(AdmProcessLauncher::Server);
     if (!command.isEmpty())
         out(QStringLiteral("command ") + command);
-    if (rig.waits > 0)
-        err(QStringLiteral("waited %1 more start-up times for the server").arg(rig.waits));
     for (const QString& q : rig.questions)
         err(QStringLiteral("asked: ") + q);
     for (const QString& m : rig.messages)
@@ -173,6 +173,9 @@ int run(const QStringList& args)
         }
         const int status = rig.finishRequest(std::move(request), 60000);
         out(QStringLiteral("http %1 ").arg(status) + url);
+        // From the server's answer to the page's, stops and continues included.
+        if (rig.readyMs >= 0)
+            out(QStringLiteral("served ms=%1").arg(rig.sinceRun.elapsed() - rig.readyMs));
         if (status != 200) {
             result = 1;
             // The compiler's errors of a page that does not compile, as the server pane shows them.

@@ -55,6 +55,15 @@ BreakpointRequest* EventRequestManager::createBreakpointRequest(Location* locati
     return breakpoints_.back().get();
 }
 
+BreakpointRequest* EventRequestManager::breakpointRequestAt(const Location* location) const
+{
+    for (const auto& r : breakpoints_) {
+        if (r->location() == location)
+            return r.get();
+    }
+    return nullptr;
+}
+
 bool EventRequestManager::deleteBreakpointRequest(Location* location)
 {
     auto it = std::find_if(breakpoints_.begin(), breakpoints_.end(),

@@ -83,6 +83,8 @@ public:
     ~EventRequestManager();
 
     BreakpointRequest* createBreakpointRequest(Location* location);
+    // The breakpoint request at that same location object, or null.
+    BreakpointRequest* breakpointRequestAt(const Location* location) const;
     // True when a request for that same location object was cleared and removed.
     bool deleteBreakpointRequest(Location* location);
     // A step of one line for the thread of the last step or breakpoint event.

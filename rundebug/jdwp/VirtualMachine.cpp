@@ -23,7 +23,7 @@ VirtualMachine::~VirtualMachine()
     *token_ = nullptr;
     requests_.clear();
     queue_.clear();
-    typeIds_.clear();
+    typesById_.clear();
     objects_.clear();
     values_.clear();
     types_.clear();
@@ -110,66 +110,53 @@ Type* VirtualMachine::typeOf(const QString& signature)
 
 void VirtualMachine::classesBySignature(QList<ReferenceType*>& list, const QString& signature)
 {
-    if (Type* cached = types_.value(signature)) {
-        if (auto* ref = dynamic_cast<ReferenceType*>(cached))
-            list.append(ref);
-        return;
-    }
     std::vector<std::pair<quint8, quint64>> found;
     transport_->vmClassesBySignature(signature, found);
     for (const auto& [tag, id] : found) {
-        std::unique_ptr<ReferenceType> type;
-        if (tag == TypeTag::Class)
-            type = std::make_unique<ClassType>(this, signature, id);
-        else if (tag == TypeTag::Interface)
-            type = std::make_unique<InterfaceType>(this, signature, id);
-        else
+        if (tag != TypeTag::Class && tag != TypeTag::Interface)
             continue;
-        ReferenceType* t = type.get();
-        // Several loaders may each have the class; the cache keeps the first.
-        if (!types_.contains(signature))
-            types_.insert(signature, t);
-        typeIds_.insert(referenceTypeKey(id), signature);
-        typeStore_.push_back(std::move(type));
-        list.append(t);
+        if (ReferenceType* type = referenceTypeOf(tag, id, signature))
+            list.append(type);
     }
+}
+
+ReferenceType* VirtualMachine::referenceTypeOf(quint8 tag, quint64 id, const QString& signature)
+{
+    const quint64 key = referenceTypeKey(id);
+    if (ReferenceType* known = typesById_.value(key))
+        return known;
+    std::unique_ptr<ReferenceType> made;
+    if (tag == TypeTag::Class)
+        made = std::make_unique<ClassType>(this, signature, id);
+    else if (tag == TypeTag::Interface)
+        made = std::make_unique<InterfaceType>(this, signature, id);
+    else if (tag == TypeTag::Array)
+        made = std::make_unique<ArrayType>(this, signature, id);
+    else
+        return nullptr;
+    ReferenceType* type = made.get();
+    typeStore_.push_back(std::move(made));
+    typesById_.insert(key, type);
+    // The signature keeps the first class met; an array type made earlier from a signature
+    // alone gives way to the one with an id.
+    Type* bySignature = types_.value(signature);
+    auto* earlier = dynamic_cast<ReferenceType*>(bySignature);
+    if (!bySignature || (earlier && earlier->id() == 0))
+        types_.insert(signature, type);
+    return type;
 }
 
 void VirtualMachine::classesByTagAndId(quint8 tag, quint64 id, QList<ReferenceType*>& list)
 {
-    const quint64 key = referenceTypeKey(id);
-    auto known = typeIds_.constFind(key);
-    if (known != typeIds_.constEnd()) {
-        Type* cached = types_.value(*known);
-        if (!cached)
-            QLOG_DEBUG(JavaDebugger) << "ERROR:101 VirtualMachine::classesByTagAndId()";
-        else if (auto* ref = dynamic_cast<ReferenceType*>(cached))
-            list.append(ref);
-        else
-            QLOG_DEBUG(JavaDebugger) << "ERROR:102 VirtualMachine::classesByTagAndId()";
+    if (ReferenceType* known = typesById_.value(referenceTypeKey(id))) {
+        list.append(known);
         return;
     }
     QString signature;
     if (transport_->referenceTypeSignature(id, signature) != 0 || signature.isEmpty())
         return;
-    ReferenceType* type = dynamic_cast<ReferenceType*>(types_.value(signature));
-    if (!type) {
-        std::unique_ptr<ReferenceType> made;
-        if (tag == TypeTag::Class)
-            made = std::make_unique<ClassType>(this, signature, id);
-        else if (tag == TypeTag::Interface)
-            made = std::make_unique<InterfaceType>(this, signature, id);
-        else if (tag == TypeTag::Array)
-            made = std::make_unique<ArrayType>(this, signature, id);
-        else
-            return;
-        type = made.get();
-        // An array type made earlier from a signature alone gives way to the one with an id.
-        types_.insert(signature, type);
-        typeStore_.push_back(std::move(made));
-    }
-    typeIds_.insert(key, signature);
-    list.append(type);
+    if (ReferenceType* type = referenceTypeOf(tag, id, signature))
+        list.append(type);
 }
 
 ReferenceType* VirtualMachine::referenceTypeByTagAndId(quint8 tag, quint64 id)

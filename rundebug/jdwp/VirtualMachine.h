@@ -50,7 +50,11 @@ public:
     int port() const { return port_; }
 
     // The cached or new type of a signature; null for a class the debuggee does not know.
+    // Of a class that several loaders hold, the first one met.
     Type* typeOf(const QString& signature);
+    // Every class of that signature the debuggee holds now, one per loader that loaded it
+    // (a reloaded application's class beside the discarded one): the debuggee is asked each
+    // time, and each class keeps its own mirror.
     void classesBySignature(QList<ReferenceType*>& list, const QString& signature);
     void classesByTagAndId(quint8 tag, quint64 id, QList<ReferenceType*>& list);
     ReferenceType* referenceTypeByTagAndId(quint8 tag, quint64 id);
@@ -78,6 +82,9 @@ public:
     std::shared_ptr<VirtualMachine*> lifeToken() const { return token_; }
 
 private:
+    // The mirror of the reference type with that id, made when it is new.
+    ReferenceType* referenceTypeOf(quint8 tag, quint64 id, const QString& signature);
+
     std::shared_ptr<VirtualMachine*> token_;
     std::unique_ptr<JdwpTransport> transport_;
     EventQueue queue_;
@@ -85,8 +92,9 @@ private:
     QString host_;
     int port_ = -1;
     std::vector<std::unique_ptr<Type>> typeStore_;
+    // The first type met of each signature, and every reference type by its id.
     QHash<QString, Type*> types_;
-    QHash<quint64, QString> typeIds_;
+    QHash<quint64, ReferenceType*> typesById_;
     QHash<quint64, ObjectReference*> objects_;
     std::vector<std::unique_ptr<Value>> values_;
 };

@@ -9,6 +9,8 @@
 #include "rundebug/jdwp/VirtualMachine.h"
 #include "rundebug/session/DebugSession.h"
 
+#include <QFileInfo>
+
 using namespace jdwp;
 
 QString BreakpointRequests::signatureOf(const QString& className)
@@ -31,7 +33,12 @@ int BreakpointRequests::setBreakpointInVM(const QString& file, int line, Mode mo
         QLOG_INFO(JavaDebugger) << "Project " << project.getName() << " found for breakpoint";
         AdmFile* node = nullptr;
         const bool page = isPage(project, file, &node);
-        if (node && page) {
+        const QString servletClass = node && page ? node->compiledServletClassFile() : QString();
+        if (!servletClass.isEmpty() && !QFileInfo(servletClass).isFile()) {
+            // A page the server has not compiled yet (a new one): its servlet takes the
+            // breakpoint when it is prepared, and there is nothing to clear.
+            result = line;
+        } else if (node && page) {
             // A page stops in its servlet, at the servlet line its line map gives (-1: none).
             node->loadJspLineMapping();
             const QString cls = node->getJspServletClassName(project.getWebRoot());
@@ -58,27 +65,33 @@ int BreakpointRequests::requestBreakpointAt(const QString& signature, int line, 
     DebugSession* s = liveSession();
     if (!s)
         return 0;
-    VirtualMachine* vm = s->virtualMachine();
+    // Every loaded class of the name takes it: a reloaded application's class beside the
+    // discarded one, a second application, a second loader.
     QList<ReferenceType*> types;
-    vm->classesBySignature(types, signature);
-    if (types.isEmpty())
-        return 0;
-    QList<Location*> locations;
-    types.first()->locationsOfLine(locations, line);
-    if (locations.isEmpty())
-        return 0;
-    Location* at = locations.first();
-    EventRequestManager& requests = vm->eventRequestManager();
-    if (mode == Set) {
-        BreakpointRequest* request = requests.createBreakpointRequest(at);
-        if (!request->isEnabled() && (request->enable() != 0 || !request->isEnabled())) {
+    s->virtualMachine()->classesBySignature(types, signature);
+    int result = 0;
+    for (ReferenceType* type : types) {
+        QList<Location*> locations;
+        type->locationsOfLine(locations, line);
+        // A request's wait may end the session (the debuggee went away).
+        if (locations.isEmpty() || !liveSession())
+            continue;
+        Location* at = locations.first();
+        EventRequestManager& requests = s->virtualMachine()->eventRequestManager();
+        if (mode == Set) {
+            if (!requests.breakpointRequestAt(at)) {
+                BreakpointRequest* request = requests.createBreakpointRequest(at);
+                if (request->enable() != 0 || !request->isEnabled()) {
+                    requests.deleteBreakpointRequest(at);
+                    continue;
+                }
+            }
+        } else {
             requests.deleteBreakpointRequest(at);
-            return 0;
         }
-    } else {
-        requests.deleteBreakpointRequest(at);
+        result = line;
     }
-    return line;
+    return result;
 }
 
 BreakpointRequests::DelayedBreakpointList* BreakpointRequests::findDelayed(const QString& signature)
@@ -125,7 +138,8 @@ bool BreakpointRequests::requestBreakpoint(ADMBREAKPOINT* record)
         return false;
     const QString signature = signatureOf(cls);
     if (DelayedBreakpointList* entry = findDelayed(signature)) {
-        entry->records.append(record);
+        if (!entry->records.contains(record))
+            entry->records.append(record);
         return false;
     }
     delayed_.push_back({signature, {record}});

@@ -13,8 +13,10 @@ class DebugSession;
 struct ADMBREAKPOINT;
 
 // The debuggee half of the breakpoint list: sets and clears breakpoints in the live session
-// of the active project, and keeps the delayed list of breakpoints whose class is not
-// loaded yet until the debuggee reports its class prepare.
+// of the active project, and keeps the delayed list: for each breakpoint's class, a
+// class-prepare request that stays for the whole session, so that the breakpoint is placed
+// on every class of that name loaded later (the class not loaded yet, a reloaded
+// application's class, a page's servlet compiled again, a second loader's copy).
 class BreakpointRequests
 {
 public:
@@ -29,11 +31,14 @@ public:
     // The line used in the debuggee, -1 for a page line without a servlet line, 0 when it
     // cannot be set (not debugging, no class, no code).
     int setBreakpointInVM(const QString& file, int line, Mode mode);
+    // Sets or clears at the line in every loaded class of the signature; the line when any
+    // took it, else 0.
     int requestBreakpointAt(const QString& signature, int line, Mode mode);
     // Asks for the record's class prepare; false when it joined an existing entry or failed.
     bool requestBreakpoint(ADMBREAKPOINT* record);
-    // A class was prepared: requests its delayed records. A record without code in the
-    // class waits for the class's nested classes, which are requested as they load.
+    // A class was prepared: requests its records (they stay listed for its next prepare).
+    // A record without code in the class waits for the class's nested classes, which are
+    // requested as they load.
     void onClassPrepared(const QString& signature);
     void clearDelayed()
     {

@@ -171,7 +171,8 @@ int PanBreakpoint::insertBreakpoint(const QString& file, int line)
         const int used = requests_.setBreakpointInVM(file, line, BreakpointRequests::Set);
         if (used <= 0)
             return 0;
-        addBreakpointRecord(file, line);
+        // Classes of its name loaded later (a reload) take it too.
+        requests_.requestBreakpoint(addBreakpointRecord(file, line));
         return used;
     }
     if (!context_.activeProject() || !context_.workspace())
@@ -269,14 +270,16 @@ int PanBreakpoint::setRemoteBreakpoints()
 {
     QLOG_INFO(JavaDebugger) << "Setting breakpoints for remote debug...";
     int result = 0;
+    // The entries of an earlier session name requests of a debuggee that is gone.
+    requests_.clearDelayed();
     if (requests_.isDebugging()) {
         for (int i = 0; i < grid_->topLevelItemCount(); ++i) {
             ADMBREAKPOINT* record = recordOf(grid_->topLevelItem(i));
             result = requests_.setBreakpointInVM(record->fileLocation, record->line, BreakpointRequests::Set);
-            // A class not loaded yet takes its breakpoints when it is prepared; so does a
-            // page whose servlet the server is still compiling, which has no line map yet.
-            if (result <= 0)
-                requests_.requestBreakpoint(record);
+            // Every class of its name prepared later takes it: a class not loaded yet, a page
+            // whose servlet the server is still compiling (no line map yet), and the classes
+            // of an application the server reloads.
+            requests_.requestBreakpoint(record);
         }
     }
     QLOG_INFO(JavaDebugger) << "Setting breakpoints for remote debug completed";

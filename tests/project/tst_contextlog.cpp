@@ -119,3 +119,34 @@ TEST(TomcatContextLog, AReloadOfTheContextIsUnderWayUntilItCompletes)
     for (const auto& row : table)
         EXPECT_EQ(TomcatContextLog::isReloading(row.log, shop), row.reloading) << row.name;
 }
+
+// The reloads of the context that completed, counted; and whether the server has finished
+// its start, which the wait for a slow server reads.
+TEST(TomcatContextLog, CompletedReloadsAndTheServersStart)
+{
+    const QString shop = QStringLiteral("web shop");
+    const QString started = line("10:00:01.000", "INFO", "org.apache.catalina.startup.Catalina.start",
+                                 QStringLiteral("Server startup in [1234] milliseconds"));
+    const struct {
+        const char* name;
+        QString log;
+        int reloads;
+        bool serverStarted;
+    } table[] = {
+        {"an empty log", QString(), 0, false},
+        {"deploying", deploying("10:00:00.000", shop), 0, false},
+        {"started", deploying("10:00:00.000", shop) + deployed("10:00:00.400", shop) + started, 0, true},
+        {"this program's line like the server's", QStringLiteral(">Server startup in [1] milliseconds\r\n"), 0, false},
+        {"a reload under way", started + reloading("10:00:05.000", shop, false), 0, true},
+        {"two reloads", started + reloading("10:00:05.000", shop, false) + reloading("10:00:05.300", shop, true)
+                            + reloading("10:00:07.000", shop, false) + reloading("10:00:07.300", shop, true),
+         2, true},
+        {"another context's reload", started + reloading("10:00:05.000", QStringLiteral("web shop2"), false)
+                                         + reloading("10:00:05.300", QStringLiteral("web shop2"), true),
+         0, true},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(TomcatContextLog::reloadsCompleted(row.log, shop), row.reloads) << row.name;
+        EXPECT_EQ(TomcatContextLog::hasServerStarted(row.log), row.serverStarted) << row.name;
+    }
+}

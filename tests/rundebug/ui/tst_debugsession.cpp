@@ -494,3 +494,27 @@ TEST(DebugSession, JdkArchiveEntryOfAClass)
                   QString::fromLatin1(c.entry))
             << c.signature;
 }
+
+// A class that a second loader loads again (as a server that reloads an application does)
+// takes the breakpoint too: the program stops in each copy of the class.
+TEST(DebugSession, ABreakpointStopsInTheClassOfEveryLoaderThatLoadsIt)
+{
+    SessionHarness h;
+    QString errors;
+    ASSERT_TRUE(JdwpDebuggee::compile({h.file(QStringLiteral("Loaders.java")), h.file(QStringLiteral("Later.java"))}, h.classes, &errors))
+        << errors.toStdString();
+    const QString later = h.file(QStringLiteral("Later.java"));
+    PanBreakpoint* bp = h.panes->breakpoints();
+    ASSERT_EQ(bp->insertBreakpoint(later, 4), 4);
+    ASSERT_TRUE(h.debuggee.start(h.classes, QStringLiteral("Loaders")));
+    ASSERT_TRUE(h.rig->attach(h.debuggee.port()));
+    for (int loader = 1; loader <= 2; ++loader) {
+        SCOPED_TRACE(loader);
+        ASSERT_TRUE(h.waitForStop());
+        ASSERT_EQ(h.project->debugState, 1);
+        EXPECT_EQ(h.panes->callStack()->rowText(0), QStringLiteral("Later.java: twice(int v) Line 4"));
+        EXPECT_EQ(h.editors.view(later)->executionLine, 3);
+        h.rig->session->showDebuggeeRunning();
+    }
+    ASSERT_TRUE(h.waitForEnd());
+}

@@ -10,19 +10,81 @@
 #include "support/TrickyXml.h"
 
 #include "foundation/ProcessUtils.h"
+#include "project/AdmCompiler.h"
 #include "project/CPreCompileJspMap.h"
 #include "project/JspServletMap.h"
 #include "project/TomcatInstanceMaker.h"
 #include "rundebug/process/HttpWebServerProbe.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTcpServer>
 
 #include <tinyxml.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 namespace {
+
+// A browser that asks for a page every 0.3 s, on a thread of its own, and keeps every answer.
+class PageClient {
+public:
+    struct Answer {
+        qint64 atMs;
+        int status;
+        QByteArray body;
+    };
+    explicit PageClient(const QString& url) : url_(url)
+    {
+        clock_.start();
+        thread_ = std::thread([this] {
+            while (!stop_.load()) {
+                const qint64 at = clock_.elapsed();
+                QByteArray body;
+                const int status = HttpWebServerProbe::fetch(url_, 30000, &body);
+                {
+                    QMutexLocker lock(&mutex_);
+                    answers_.append({at, status, body});
+                }
+                QThread::msleep(300);
+            }
+        });
+    }
+    ~PageClient() { stop(); }
+    void stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    qint64 now() const { return clock_.elapsed(); }
+    QList<Answer> answers() const
+    {
+        QMutexLocker lock(&mutex_);
+        return answers_;
+    }
+    // The first answer asked for at or after atMs whose body holds the text; -1 when none.
+    qint64 firstWith(const QByteArray& text, qint64 atMs) const
+    {
+        for (const Answer& a : answers())
+            if (a.atMs >= atMs && a.status == 200 && a.body.contains(text))
+                return a.atMs;
+        return -1;
+    }
+
+private:
+    QString url_;
+    QElapsedTimer clock_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    mutable QMutex mutex_;
+    QList<Answer> answers_;
+};
 
 class WebRunTest : public ::testing::Test {
 protected:
@@ -80,12 +142,9 @@ protected:
 
 class StartupTimeZero : public WebRunTest {
 protected:
-    void SetUp() override
-    {
-        WebRunTest::SetUp();
-        rig.yesLabels.removeAll(WebRunRig::WaitLabel);
-    }
     int startupTime() const override { return 0; }
+    QString serverText() const { return rig.launcher.text(AdmProcessLauncher::Server); }
+    static inline const QString StillStarting = QStringLiteral(">The server is still starting (");
 };
 
 // The settings name no server: the project runs on the pre-installed one, whose instance
@@ -100,6 +159,25 @@ protected:
 // scriptlet's first line (5) calls it.
 class UncompiledSources : public WebRunTest {
 protected:
+    // The line of the class's method.
+    static constexpr int GreetLine = 4;
+    QString greeterPath() const { return fixture.folder + QStringLiteral("/src/shop/Greeter.java"); }
+    // Writes the class with another greeting, newer than every class file.
+    void writeGreeter(const QByteArray& greeting)
+    {
+        QThread::msleep(1100);
+        QFile f(greeterPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("package shop;\n\npublic class Greeter {\n    public String greet(String name) { return \"" + greeting
+                + "\" + name; }\n}\n");
+    }
+    // How often the server has completed a reload of the application.
+    int reloadsDone() const
+    {
+        static const QRegularExpression done(QStringLiteral("Reloading Context with name \\[/web shop\\] is completed"));
+        return int(rig.launcher.text(AdmProcessLauncher::Server).count(done));
+    }
+
     QList<QPair<QString, QByteArray>> sources() const override
     {
         return {{QStringLiteral("shop/Greeter.java"),
@@ -241,16 +319,31 @@ TEST_F(WebRunTest, APortHeldByAnotherListenerAsksAndDeploysNothing)
     EXPECT_FALSE(rig.project->isRunning());
 }
 
-TEST_F(StartupTimeZero, TheWaitAsksAtOnceAndCancelStopsTheServer)
+// A server slower than the start-up time is waited for without a question: the server pane
+// says that it is still starting, and the page opens once it answers.
+TEST_F(StartupTimeZero, TheWaitAsksNothingSaysTheServerIsStartingAndOpensThePage)
 {
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(rig.run(false, QString(), 30000));
-    ASSERT_FALSE(rig.questions.isEmpty());
-    EXPECT_EQ(rig.questions.last(), QStringLiteral("Connection to server cannot be established."));
-    EXPECT_LT(clock.elapsed(), 20000);
+    ASSERT_TRUE(rig.run(false, QString(), 90000)) << serverText().toStdString();
+    EXPECT_TRUE(rig.questions.isEmpty()) << rig.questions.join(u'|').toStdString();
+    EXPECT_TRUE(rig.messages.isEmpty()) << rig.messages.join(u'|').toStdString();
+    EXPECT_TRUE(serverText().contains(StillStarting)) << serverText().toStdString();
+    EXPECT_EQ(rig.opened, QStringList{indexUrl()});
+    EXPECT_TRUE(fixture.server()->isStarted());
+}
+
+// Turned off while it starts (Server Monitor > Turn Off), the server ends the wait: nothing
+// opens and the run is over.
+TEST_F(StartupTimeZero, TurningTheServerOffWhileItStartsEndsTheWait)
+{
+    rig.project->execute(false, rig.project->getDefaultRunProfile(), false);
+    ASSERT_TRUE(WebRunRig::pumpUntil([&] { return serverText().contains(StillStarting); }, 30000)) << serverText().toStdString();
+    fixture.server()->stopServer(&rig.launcher);
+    EXPECT_TRUE(WebRunRig::pumpUntil([&] { return !rig.project->isRunning(); }, 30000));
+    EXPECT_TRUE(WebRunRig::pumpUntil([&] { return !rig.launcher.isRunning(AdmProcessLauncher::Server); }, 30000));
+    WebRunRig::pumpUntil([] { return false; }, 1000);
+    EXPECT_TRUE(rig.opened.isEmpty()) << rig.opened.join(u'|').toStdString();
+    EXPECT_TRUE(rig.questions.isEmpty()) << rig.questions.join(u'|').toStdString();
     EXPECT_FALSE(fixture.server()->isStarted());
-    EXPECT_TRUE(rig.opened.isEmpty());
 }
 
 TEST_F(WebRunTest, ABreakpointOnAScriptletLineStopsThereAndStepsToTheNextPageLine)
@@ -401,7 +494,7 @@ TEST_F(WebRunTest, TheToolDebugsARunStopsAtTheBreakpointAndStopsTheServer)
     const QString err = QString::fromUtf8(tool.readAllStandardError());
     EXPECT_EQ(tool.exitCode(), 0) << err.toStdString();
     QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 8) << lines.join(u'\n').toStdString() << err.toStdString();
+    ASSERT_EQ(lines.size(), 9) << lines.join(u'\n').toStdString() << err.toStdString();
     AdmServerTC* server = dynamic_cast<AdmServerTC*>(fixture.server());
     ASSERT_TRUE(server);
     EXPECT_EQ(lines[0], QStringLiteral("context ") + server->contextFilePath(QStringLiteral("web shop")));
@@ -416,7 +509,11 @@ TEST_F(WebRunTest, TheToolDebugsARunStopsAtTheBreakpointAndStopsTheServer)
     ASSERT_TRUE(m.hasMatch()) << lines[5].toStdString();
     EXPECT_GT(m.captured(1).toInt(), WebProjectFixture::FirstScriptletLine);
     EXPECT_EQ(lines[6], QStringLiteral("http 200 ") + url);
-    EXPECT_EQ(lines[7], QStringLiteral("stopped"));
+    // The stop and the continue take a few seconds from the server's answer, also on a
+    // loaded machine.
+    ASSERT_TRUE(lines[7].startsWith(QStringLiteral("served ms="))) << lines[7].toStdString();
+    EXPECT_LE(lines[7].mid(10).toInt(), 10000) << lines[7].toStdString();
+    EXPECT_EQ(lines[8], QStringLiteral("stopped"));
     // Stopped: the server's port is free again.
     EXPECT_FALSE(IsPortInUse(fixture.tomcat.httpPort(), QString()));
 }
@@ -524,4 +621,132 @@ TEST_F(UncompilablePage, TheServersCompilerMessageIsShownInTheServerPaneAndByThe
     EXPECT_EQ(tool.exitCode, 1);
     EXPECT_TRUE(out.contains(QStringLiteral("\nhttp 500 ") + indexUrl() + QStringLiteral("\n"))) << out.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("webrun: server: ") + error + QStringLiteral("\n"))) << err.toStdString();
+}
+
+// The class changes while a browser refreshes the page every 0.3 s; Run compiles it (the
+// question's first button) while the server runs. The server never serves the application
+// without its classes or with half of them: every answer is the page, first with the old
+// class, then with the new one. First with a compiler that takes 6 s (a loaded machine's),
+// then with the JDK's own, whose new class is served within 10 s of Run.
+TEST_F(UncompiledSources, ARunThatRecompilesAChangedClassNeverServesABrokenPage)
+{
+    ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    PageClient browser(indexUrl());
+    ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.firstWith("Hello web shop", 0) >= 0; }, 30000))
+        << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    const qint64 serverPid = rig.launcher.processId(AdmProcessLauncher::Server);
+    const qint64 written = browser.now();
+
+    AdmCompiler* jdk = rig.project->compilerForBuild();
+    ASSERT_TRUE(jdk);
+    const QString slowCompiler = fixture.dir.path() + QStringLiteral("/slow-javac");
+    {
+        QFile script(slowCompiler);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 6\nexec \"" + jdk->getJavacPath().toUtf8() + "\" -g \"$@\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    const struct {
+        const char* compiler;
+        QByteArray greeting;
+        QByteArray served;
+    } rounds[] = {
+        {"slow", "Bonjour ", "Bonjour web shop 16"},
+        {"the JDK's", "Hallo ", "Hallo web shop 14"},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.compiler);
+        const bool slow = std::string(round.compiler) == "slow";
+        jdk->setCustomCommand(slow ? QLatin1Char('"') + slowCompiler + QLatin1Char('"') : QString());
+        jdk->isCustomEdit = slow;
+        writeGreeter(round.greeting);
+        rig.questions.clear();
+        const qint64 runAt = browser.now();
+        ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Build).toStdString();
+        EXPECT_EQ(rig.questions, QStringList{QStringLiteral("Warning: Updated class files does not found.")});
+        EXPECT_EQ(rig.launcher.processId(AdmProcessLauncher::Server), serverPid);
+        ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.firstWith(round.served, runAt) >= 0; }, 60000))
+            << rig.launcher.text(AdmProcessLauncher::Server).right(3000).toStdString();
+        const qint64 served = browser.firstWith(round.served, runAt);
+        std::printf("the changed class was served %lld ms after Run (%s compiler)\n", served - runAt, round.compiler);
+        if (!slow) {
+            EXPECT_LE(served - runAt, 10000) << "the changed class was served " << served - runAt << " ms after Run";
+        }
+        // A few more answers after the new class came.
+        ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.now() > served + 2000; }, 10000));
+    }
+    browser.stop();
+
+    int afterWrite = 0;
+    for (const PageClient::Answer& a : browser.answers()) {
+        if (a.atMs < written)
+            continue;
+        ++afterWrite;
+        EXPECT_EQ(a.status, 200) << "at " << a.atMs - written << " ms after the class was written: " << a.body.left(600).constData();
+        EXPECT_TRUE(a.body.contains("Hello web shop 14") || a.body.contains("Bonjour web shop 16") || a.body.contains("Hallo web shop 14"))
+            << a.body.left(600).constData();
+    }
+    EXPECT_GE(afterWrite, 10);
+    // The server took up each round's classes with one reload.
+    EXPECT_EQ(reloadsDone(), 2) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+}
+
+// Breakpoints in the page and in the class it calls: both stop, after the server reloaded
+// the application for a changed class, after the page changed and was compiled again, and
+// in a second debug session on the same server.
+TEST_F(UncompiledSources, BreakpointsInThePageAndTheClassStopAfterTheServerReloadsThem)
+{
+    const QString page = rig.project->getWebRoot() + QStringLiteral("/index.jsp");
+    rig.panes->breakpoints()->insertBreakpoint(page, WebProjectFixture::FirstScriptletLine);
+    rig.panes->breakpoints()->insertBreakpoint(greeterPath(), GreetLine);
+    ASSERT_TRUE(rig.run(true, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    ASSERT_NE(rig.project->debugState, 0);
+
+    // One request: the page's line, then the class's.
+    auto stopsInPageAndClass = [&](const char* when) {
+        SCOPED_TRACE(when);
+        auto request = rig.startRequest(indexUrl());
+        ASSERT_TRUE(rig.waitForStop(60000)) << rig.launcher.text(AdmProcessLauncher::Server).right(3000).toStdString();
+        EXPECT_EQ(rig.stops.last().page, QStringLiteral("index.jsp"));
+        EXPECT_EQ(rig.stops.last().pageLine, WebProjectFixture::FirstScriptletLine);
+        rig.session->showDebuggeeRunning();
+        ASSERT_TRUE(rig.waitForStop(60000)) << "no stop in the class";
+        EXPECT_EQ(rig.stops.last().servletClass, QStringLiteral("shop.Greeter"));
+        EXPECT_EQ(rig.stops.last().servletLine, GreetLine);
+        rig.session->showDebuggeeRunning();
+        EXPECT_EQ(rig.finishRequest(std::move(request), 60000), 200);
+    };
+    stopsInPageAndClass("first request");
+
+    // The class changes and is built: the server reloads the application.
+    const int reloads = reloadsDone();
+    writeGreeter("Bonjour ");
+    ASSERT_TRUE(rig.project->compileProject());
+    ASSERT_TRUE(WebRunRig::pumpUntil([&] { return !rig.launcher.isRunning(AdmProcessLauncher::Build); }, 120000));
+    ASSERT_TRUE(WebRunRig::pumpUntil([&] { return reloadsDone() > reloads; }, 60000))
+        << rig.launcher.text(AdmProcessLauncher::Server).right(3000).toStdString();
+    stopsInPageAndClass("after the reload");
+
+    // The page changes below the breakpoint: the server compiles it again on the next
+    // request (it looks for changed pages every 4 s).
+    QThread::msleep(1100);
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace("<p><%= text %>", "<p>changed <%= text %>");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    WebRunRig::pumpUntil([] { return false; }, 5000);
+    stopsInPageAndClass("after the page changed");
+
+    // Detached, the class changed, Debug again on the running server.
+    rig.session->detachDebugger();
+    writeGreeter("Hallo ");
+    ASSERT_TRUE(rig.run(true, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    ASSERT_NE(rig.project->debugState, 0);
+    stopsInPageAndClass("in a second session");
 }

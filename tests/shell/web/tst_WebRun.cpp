@@ -304,6 +304,22 @@ TEST_F(WebRunWindow, DebugStopsOnThePageLineAndViewAsDynamicPageOpensOnePage)
     ASSERT_TRUE(frame->routeCommand(16145));
     ASSERT_TRUE(QTest::qWaitFor([&] { return otherRequest->done(); }, 60000));
     EXPECT_EQ(otherRequest->status(), 200);
+
+    // A page made while the debugger is attached, found by the folder watcher: its breakpoint,
+    // set before the server ever compiled the page, stops the page's first request.
+    const QString fresh = web->getWebRoot() + QStringLiteral("/fresh.jsp");
+    writeFile(fresh, "<p>fresh</p>\n"
+                     "<% String made = \"now\"; %>\n"
+                     "<p><%= made %></p>\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->findSourceFile(fresh) != nullptr; }, 10000));
+    prompts.asked.clear();
+    ASSERT_EQ(breakpoints->insertBreakpoint(fresh, 2), 2) << askedTexts().toStdString();
+    EXPECT_TRUE(prompts.asked.isEmpty()) << askedTexts().toStdString();
+    auto freshRequest = std::make_unique<PageRequest>(pageUrl(QStringLiteral("fresh.jsp")));
+    ASSERT_NE(waitForStopIn(fresh, 1), nullptr);
+    ASSERT_TRUE(frame->routeCommand(16145));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return freshRequest->done(); }, 60000));
+    EXPECT_EQ(freshRequest->status(), 200);
 }
 
 // The road of a user who ran the application and then wants to debug it: the project's class
