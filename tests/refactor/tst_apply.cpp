@@ -404,8 +404,8 @@ TEST_F(ApplyTest, AnUndoWhoseRecordCannotBeWrittenCanBeRepeatedOnceThereIsRoom)
     ASSERT_TRUE(QDir().mkpath(folder));
     RefactorOperation op;
     QStringList paths;
-    for (int i = 0; i < 20; ++i) {
-        // Long names make a record of more than one page.
+    for (int i = 0; i < 60; ++i) {
+        // Long names make a record of several pages.
         const QString path = folder + QStringLiteral("/AFileWithARatherLongNameSoThatTheRecordGrows%1.java").arg(i, 2, 10, QLatin1Char('0'));
         writeAll(path, "Old x;\n");
         rename(op, path, 0, 0);
@@ -441,7 +441,8 @@ TEST_F(ApplyTest, AnUndoWhoseRecordCannotBeWrittenCanBeRepeatedOnceThereIsRoom)
         EXPECT_EQ(RefactorUndoList::UndoResult::RestoreFailed, undo.undoLast(undone));
         EXPECT_TRUE(undone.failures().contains(QLatin1String("No space left on device"))) << undone.failures().toStdString();
         EXPECT_GE(undone.count(ApplyEvent::PutBack), 1);
-        EXPECT_EQ(applied, filesNow());
+        EXPECT_TRUE(undone.failures().contains(QLatin1String("the undo record cannot be written"))) << undone.failures().toStdString();
+        EXPECT_TRUE(applied == filesNow()) << "the files are not as the refactoring left them";
     }
 
     // Room again: the program started anew finds the record and undoes it whole.
@@ -452,7 +453,7 @@ TEST_F(ApplyTest, AnUndoWhoseRecordCannotBeWrittenCanBeRepeatedOnceThereIsRoom)
     ApplyReport again;
     EXPECT_EQ(RefactorUndoList::UndoResult::Undone, later.undoLast(again)) << again.failures().toStdString();
     EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(before, filesNow());
+    EXPECT_TRUE(before == filesNow()) << "the undo did not restore every file";
 }
 
 // A file renamed in a folder that can no longer be written (made immutable, which binds root
