@@ -711,13 +711,24 @@ QString CGenericEditorDoc::backupPath() const
 
 bool CGenericEditorDoc::WriteBackup(const QString& target)
 {
+    // A backup is a convenience running behind the user's typing: on a full disk it must not
+    // stop the typing with a box after each burst. The first failure is told in the output
+    // pane; the next attempts wait from five seconds up to five minutes.
+    constexpr qint64 FirstRetryMs = 5000;
+    constexpr qint64 LongestRetryMs = 300000;
+    if (m_backupFailures > 0 && TickClock::now() < m_nextBackupAttempt)
+        return false;
     CreateFolderPath(GetFolderOfPath(target));
     QString reason;
     if (!WriteTextTo(target, false, &reason)) {
-        PromptService::messageBox(QStringLiteral("Failed to save document.") + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason),
-                                  PromptService::MB_OK | PromptService::MB_ICONERROR);
+        if (m_backupFailures == 0)
+            host().reportBackupFailure(FormatText(QStringLiteral("Failed to save the backup %1 of %2: %3"), QStringList
+                                                  { target, path(), reason.isEmpty() ? QStringLiteral("cannot be written") : reason }));
+        m_nextBackupAttempt = TickClock::now() + std::min(LongestRetryMs, FirstRetryMs << std::min(m_backupFailures, 6));
+        ++m_backupFailures;
         return false;
     }
+    m_backupFailures = 0;
     return true;
 }
 

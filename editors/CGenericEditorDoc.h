@@ -35,6 +35,8 @@ public:
     // Added to a question whose answer drops the document's unsaved edits.
     static QString UnsavedChangesLostText();
     // Writes the text to another file; the save point and the save state stay as they are.
+    // A failure is told once, as a line in the output pane naming the file; later attempts
+    // wait, longer after each failure, until one works.
     bool WriteBackup(const QString& path);
     // Where the backup of this document goes; empty when it gets none.
     QString backupPath() const;
@@ -155,6 +157,8 @@ private:
     void waitForNodeUsers(AdmFile* node);
 
     QString m_lastSaveError;
+    int m_backupFailures = 0;       // failed backups in a row
+    qint64 m_nextBackupAttempt = 0; // the tick before which no backup is tried after a failure
     std::vector<AdmFile*> m_boundFiles; // changed on the UI thread under AdmFile::documentLock(); workers read it under that lock
     std::vector<AdmFile*> m_nodesInUse; // under AdmFile::documentLock()
     std::condition_variable_any m_nodeReleased;

@@ -53,6 +53,8 @@ public:
     virtual bool selectAllInFocus() { return false; }
     // Text in the main window's first status pane.
     virtual void showStatusText(const QString& text) { (void)text; }
+    // A line in the output pane telling that a background write (an automatic backup) failed.
+    virtual void reportBackupFailure(const QString& line) { (void)line; }
     // Progress of a long step in the status bar: done of total, with the string's text.
     virtual void showStatusProgress(int done, int total, int messageId) { (void)done, (void)total, (void)messageId; }
     // The keyboard shortcut of a command as the user reads it; empty when it has none.

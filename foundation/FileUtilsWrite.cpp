@@ -126,16 +126,18 @@ void keepOwnerGroupAndMode(int fd, const struct stat& old)
 }
 
 // Copies every extended attribute that the old file has and the system lets the writer set
-// (user attributes, access lists, labels) onto the new file.
-void keepExtendedAttributes(const QByteArray& oldPath, int fd)
+// (user attributes, access lists, labels) onto the new file. An attribute of the user's own
+// that cannot be set, or any that finds no room, fails the write: the old file keeps it and
+// the reason names it. A system attribute that this writer may not set is left to the system.
+bool keepExtendedAttributes(const QByteArray& oldPath, int fd, QString* lostName)
 {
     const ssize_t listSize = ::listxattr(oldPath.constData(), nullptr, 0);
     if (listSize <= 0)
-        return;
+        return true;
     QByteArray names(listSize, '\0');
     const ssize_t got = ::listxattr(oldPath.constData(), names.data(), size_t(names.size()));
     if (got <= 0)
-        return;
+        return true;
     names.truncate(got);
     for (const QByteArray& name : names.split('\0')) {
         if (name.isEmpty())
@@ -147,8 +149,17 @@ void keepExtendedAttributes(const QByteArray& oldPath, int fd)
         const ssize_t read = ::getxattr(oldPath.constData(), name.constData(), value.data(), size_t(value.size()));
         if (read < 0)
             continue;
-        ::fsetxattr(fd, name.constData(), value.constData(), size_t(read), 0);
+        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(read), 0) == 0)
+            continue;
+        const int systemError = errno;
+        const bool noRoom = systemError == ENOSPC || systemError == EDQUOT || systemError == E2BIG || systemError == ERANGE;
+        if (noRoom || name.startsWith("user.")) {
+            *lostName = QString::fromUtf8(name);
+            errno = systemError;
+            return false;
+        }
     }
+    return true;
 }
 
 // Writes a complete and synced file beside the target; the descriptor is closed again.
@@ -316,7 +327,16 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     }
     if (replacing) {
         keepOwnerGroupAndMode(fd, old);
-        keepExtendedAttributes(native, fd);
+        QString lostName;
+        if (!keepExtendedAttributes(native, fd, &lostName)) {
+            const int systemError = errno;
+            ::close(fd);
+            ::unlink(temporary.constData());
+            setReason(error, systemError);
+            if (error)
+                *error += QStringLiteral("\nThe file's extended attribute %1 could not be kept with the new text; it is left unchanged.").arg(lostName);
+            return false;
+        }
     }
     // The data reaches the disk before the rename makes it the file, so that a crash never
     // leaves an empty or partial file under the old name.

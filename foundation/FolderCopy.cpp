@@ -179,12 +179,13 @@ QString canonicalFolder(const QString& folder)
 // Copies the entries of one folder level into the target (which exists). Sub-folders go
 // to copySubfolder. The entry that is the whole copy's own target is skipped, so that a
 // tree copied into a folder below itself does not copy itself without end. With
-// stopAtError the first error ends the level and is returned.
+// stopAtError the first error ends the level; the first error is returned.
 template <typename CopySubfolder>
 int copyLevel(const QString& source, const QString& target, bool failIfExists, const QString& rootTarget,
               bool stopAtError, const FolderCopyFailure& onFailure, CopySubfolder copySubfolder)
 {
     const QFileInfoList entries = entriesOf(source);
+    int firstError = 0;
     for (const QFileInfo& entry : entries) {
         const QString to = target + QLatin1Char('/') + entry.fileName();
         int error = 0;
@@ -196,19 +197,22 @@ int copyLevel(const QString& source, const QString& target, bool failIfExists, c
             error = copyFile(entry.filePath(), to, failIfExists, onFailure);
         if (error && stopAtError)
             return error;
+        if (!firstError)
+            firstError = error;
     }
-    return 0;
+    return firstError;
 }
 
-int copyTree(const QString& source, const QString& target, bool failIfExists, const QString& rootTarget,
+int copyTree(const QString& source, const QString& target, bool failIfExists, bool keepGoing, const QString& rootTarget,
              const FolderCopyFailure& onFailure)
 {
     if (const int error = folderError(source))
         return failed(onFailure, source, error);
     if (const int error = makeFolder(target))
         return failed(onFailure, target, error);
-    return copyLevel(source, target, failIfExists, rootTarget, true, onFailure,
-                     [&](const QString& from, const QString& to) { return copyTree(from, to, failIfExists, rootTarget, onFailure); });
+    return copyLevel(source, target, failIfExists, rootTarget, !keepGoing, onFailure, [&](const QString& from, const QString& to) {
+        return copyTree(from, to, failIfExists, keepGoing, rootTarget, onFailure);
+    });
 }
 
 void startCopyThread(const QString& source, const QString& target, const QString& rootTarget, const FolderCopyFailure& onFailure);
@@ -228,6 +232,9 @@ void copyFolderThreadBody(QString source, QString target, QString rootTarget, Fo
     } catch (...) {
         // Nobody waits for this thread: nothing may escape it.
     }
+    // The receiver of failures is let go before the end is told: whoever waits for the copy
+    // finds it done with its failures.
+    onFailure = nullptr;
     threadEnded();
 }
 
@@ -259,7 +266,7 @@ int CopyFolderTree(const FolderCopyTask& task)
         return failed(task.onFailure, task.source, error);
     if (const int error = makeFolder(task.target))
         return failed(task.onFailure, task.target, error);
-    return copyTree(task.source, task.target, task.failIfExists, canonicalFolder(task.target), task.onFailure);
+    return copyTree(task.source, task.target, task.failIfExists, task.keepGoing, canonicalFolder(task.target), task.onFailure);
 }
 
 void CopyFolderTreeThread(const FolderCopyTask& task)

@@ -19,12 +19,14 @@ struct FolderCopyTask
     QString target;
     bool failIfExists = false;
     FolderCopyFailure onFailure; // may be empty
+    // The synchronous copy goes on after a failure (each one told) instead of stopping.
+    bool keepGoing = false;
 };
 
 // Copies the source tree into the target on the caller's thread, creating the target
 // and its parents. With failIfExists, the copy stops at the first file that already
-// exists. Returns 0 when everything was copied, else the errno of the first failure
-// (a missing source folder is a failure: ENOENT).
+// exists; with keepGoing it copies what it can. Returns 0 when everything was copied, else
+// the errno of the first failure (a missing source folder is a failure: ENOENT).
 int CopyFolderTree(const FolderCopyTask& task);
 
 // Starts a detached thread (below normal priority) that copies the tree, replacing

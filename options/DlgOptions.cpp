@@ -161,7 +161,9 @@ DlgOptions::SaveResult DlgOptions::SaveAllPages()
     if (refresh)
         m_effects.applyCaretSettings();
     if (!written) {
-        PromptService::messageBox(QStringLiteral("Cannot write the settings file %1.").arg(CGlobalSetting::settingsFilePath()),
+        const QString reason = settings.lastWriteError();
+        PromptService::messageBox(QStringLiteral("Cannot write the settings file %1.").arg(CGlobalSetting::settingsFilePath())
+                                      + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
                                   PromptService::MB_OK | PromptService::MB_ICONERROR);
         return m_lastSave = SaveResult::WriteFailed;
     }

@@ -62,7 +62,7 @@ AdmProject* DlgRemoteDebugProfiles::projectOrClose()
 void DlgRemoteDebugProfiles::save(AdmProject& project)
 {
     if (!project.saveFile(false))
-        profilepages::ReportWriteFailure(project.getPath());
+        profilepages::ReportWriteFailure(project.getPath(), project.lastError());
 }
 
 bool DlgRemoteDebugProfiles::runCommand(Command command)

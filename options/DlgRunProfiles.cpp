@@ -166,7 +166,7 @@ bool DlgRunProfiles::runCommand(Command command)
     }
     case Close:
         if (m_modified && !project->saveFile(false))
-            profilepages::ReportWriteFailure(project->getPath());
+            profilepages::ReportWriteFailure(project->getPath(), project->lastError());
         m_modified = false;
         finish();
         return true;

@@ -239,7 +239,7 @@ bool DlgSnippet::OnApply()
         }
     const bool saved = CGlobalSetting::getInstance()->saveSnippets();
     if (!saved)
-        profilepages::ReportWriteFailure(CGlobalSetting::snippetFilePath());
+        profilepages::ReportWriteFailure(CGlobalSetting::snippetFilePath(), CGlobalSetting::getInstance()->lastWriteError());
     return saved;
 }
 

@@ -97,16 +97,17 @@ QString CopyName(const QString& name, const std::function<bool(const QString&)>&
     }
 }
 
-void ReportWriteFailure(const QString& path)
+void ReportWriteFailure(const QString& path, const QString& reason)
 {
-    PromptService::messageBox(QStringLiteral("Cannot write %1.").arg(path), PromptService::MB_ICONERROR);
+    PromptService::messageBox(QStringLiteral("Cannot write %1.").arg(path) + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
+                              PromptService::MB_ICONERROR);
 }
 
 bool SaveSettingsSection(const TiXmlElement& section)
 {
     if (CGlobalSetting::getInstance()->saveSettings(section))
         return true;
-    ReportWriteFailure(CGlobalSetting::settingsFilePath());
+    ReportWriteFailure(CGlobalSetting::settingsFilePath(), CGlobalSetting::getInstance()->lastWriteError());
     return false;
 }
 

@@ -35,7 +35,7 @@ QString CopyName(const QString& name, const std::function<bool(const QString&)>&
 // Replaces one section of the settings file; a failed write is reported ("Cannot write %1.",
 // error icon) and false returned.
 bool SaveSettingsSection(const TiXmlElement& section);
-// Reports a file that could not be written.
-void ReportWriteFailure(const QString& path);
+// Reports a file that could not be written, with the system's reason when there is one.
+void ReportWriteFailure(const QString& path, const QString& reason);
 
 } // namespace profilepages

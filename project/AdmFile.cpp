@@ -181,7 +181,13 @@ bool AdmFile::isTextFile() const
     QFile f(getPath());
     bool text = true;
     if (f.open(QIODevice::ReadOnly)) {
+        // UTF-16 text is full of zero bytes: its mark tells it from a binary file.
         QByteArray block = f.read(3);
+        if (block.startsWith("\xFF\xFE") || block.startsWith("\xFE\xFF")) {
+            m_textState = 1;
+            m_textTestTime = modified;
+            return true;
+        }
         if (!block.startsWith("\xEF\xBB\xBF"))
             text = !block.contains('\0');
         while (text && !f.atEnd()) {

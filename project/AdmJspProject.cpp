@@ -258,7 +258,8 @@ bool AdmJspProject::readServerProfile(const TiXmlElement* section)
     named.setHomePath(AdmXml::attr(profile, "homepath"));
     // Bounded as the settings' profiles are, so that the profile the project names is found.
     if (auto port = AdmXml::attrIfPresent(profile, "port"))
-        named.setPort(AdmXml::boundedPort(*port, QStringLiteral("%1: server profile \"%2\"").arg(getPath(), named.getName())));
+        named.setPort(AdmXml::boundedPort(*port, QStringLiteral("%1: server profile \"%2\"").arg(getPath(), named.getName()),
+                                               AdmServer::DefaultPort));
     const AdmServerList& list = serverList();
     if (!list.isEmpty()) {
         AdmServer* found = list.findEqual(named);

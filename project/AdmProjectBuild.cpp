@@ -527,7 +527,9 @@ void AdmProject::writeBuildXml(const QString& text, const QString& replaceLabel)
         AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + path + QStringLiteral(" is generated sucessfully. \r\n"),
                  AdmProcessLauncher::Green);
     else
-        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + error, AdmProcessLauncher::Green);
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant,
+                        QStringLiteral(">Error: ") + path + QStringLiteral(" was not written: ") + error + QStringLiteral("\r\n"),
+                        AdmProcessLauncher::DarkRed);
 }
 
 QString AdmProject::buildXmlText() const

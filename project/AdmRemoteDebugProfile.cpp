@@ -1,6 +1,7 @@
 #include "project/AdmRemoteDebugProfile.h"
 
 #include "project/AdmXml.h"
+#include "project/CGlobalSetting.h"
 
 #include <tinyxml.h>
 
@@ -21,7 +22,8 @@ AdmRemoteDebugProfile* AdmRemoteDebugProfile::fromXml(const TiXmlElement* e)
     p->setName(AdmXml::attr(e, "name"));
     p->host = AdmXml::attr(e, "host");
     if (auto port = AdmXml::attrIfPresent(e, "port"))
-        p->port = AdmXml::boundedPort(*port, QStringLiteral("Remote debug profile \"%1\"").arg(p->getName()));
+        p->port = AdmXml::boundedPort(*port, QStringLiteral("Remote debug profile \"%1\"").arg(p->getName()),
+                                      CGlobalSetting::getInstance()->port);
     p->startupPath = AdmXml::attr(e, "startupPath");
     return p;
 }

@@ -112,7 +112,7 @@ void AdmServer::stopForRestart(AdmProcessLauncher* launcher)
 
 AdmServerTC::AdmServerTC()
 {
-    setPort(8080);
+    setPort(DefaultPort);
     setHomePath(GetProgramFolder() + QStringLiteral("/tomcat"));
 }
 
@@ -291,10 +291,10 @@ std::unique_ptr<AdmServer> serverFromXml(const TiXmlElement* element)
         server->setName(*v);
     if (auto v = AdmXml::attrIfPresent(element, "homepath"))
         server->setHomePath(*v);
-    // A port outside the ports there are is moved to the nearest one, as an option's number is:
-    // the profile stays one that its dialog accepts.
+    // A port outside the ports there are is moved to the nearest one, as an option's number is,
+    // and one that is no number takes the default: the profile stays one that its dialog accepts.
     if (auto v = AdmXml::attrIfPresent(element, "port"))
-        server->setPort(AdmXml::boundedPort(*v, QStringLiteral("Server profile \"%1\"").arg(server->getName())));
+        server->setPort(AdmXml::boundedPort(*v, QStringLiteral("Server profile \"%1\"").arg(server->getName()), AdmServer::DefaultPort));
     readClasspathContainers(server->libraryContainers(), element->FirstChildElement("libcontainers"), nullptr);
     return server;
 }

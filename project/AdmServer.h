@@ -22,6 +22,8 @@ public:
 
     QString getHomePath() const { return m_homePath; }
     void setHomePath(const QString& path) { m_homePath = path; }
+    // The port a profile gets when none is given.
+    static constexpr int DefaultPort = 8080;
     int getPort() const { return m_port.load(); }
     void setPort(int port) { m_port = port; }
     // The server kind written with the profile: 1, the only kind.

@@ -233,6 +233,7 @@ bool CGlobalSetting::saveSettings(const TiXmlElement& section)
             if (backup.isEmpty()) {
                 AdmXml::log("SaveFile", 0,
                             QStringLiteral("%1 cannot be read (%2) and cannot be kept aside; not writing it").arg(path, error));
+                m_lastWriteError = QStringLiteral("The file cannot be read (%1) and cannot be kept aside.").arg(error);
                 return false;
             }
             m_lastBackup = backup;
@@ -248,7 +249,8 @@ bool CGlobalSetting::saveSettings(const TiXmlElement& section)
     for (TiXmlElement* e = root->FirstChildElement(name); e; e = root->FirstChildElement(name))
         root->RemoveChild(e);
     root->InsertEndChild(section);
-    return AdmXml::save(path, doc, nullptr, bom);
+    m_lastWriteError.clear();
+    return AdmXml::save(path, doc, &m_lastWriteError, bom);
 }
 
 bool CGlobalSetting::saveStartupPage()
@@ -531,5 +533,6 @@ bool CGlobalSetting::saveSnippets() const
     for (const auto& list : snippetsLists)
         root.InsertEndChild(list->toXml());
     doc.InsertEndChild(root);
-    return AdmXml::save(path, doc, nullptr, bom);
+    m_lastWriteError.clear();
+    return AdmXml::save(path, doc, &m_lastWriteError, bom);
 }

@@ -113,6 +113,8 @@ public:
     bool holdsLibrary(const AdmLibrary* lib) const;
     // The backup made of an unreadable settings file (empty when none was made).
     QString lastBackupPath() const { return m_lastBackup; }
+    // Why the last write of the settings or the snippets file failed (the system's reason).
+    QString lastWriteError() const { return m_lastWriteError; }
 
     // "libraries" with one "libcontainer" per library; the built-in servlet library is skipped.
     TiXmlElement librariesToXml() const;
@@ -202,4 +204,5 @@ private:
     std::unique_ptr<AdmServerList> m_servers;
     AdmLibrary* m_servletLibrary = nullptr;
     QString m_lastBackup;
+    mutable QString m_lastWriteError;
 };

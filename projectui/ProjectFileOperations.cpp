@@ -35,6 +35,8 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -55,6 +57,12 @@ int askYesNo(const QString& text, const QString& yes, const QString& no)
 {
     return PromptService::messageBox(text, PromptService::MB_ICONQUESTION,
                                      { { PromptService::IDYES, yes }, { PromptService::IDNO, no } });
+}
+
+// The question before a paste or a drop writes over a file or into a folder of that name.
+int askOverwrite(const QString& destination)
+{
+    return askYesNo(QStringLiteral("File already existed.\n") + destination, QStringLiteral("Overwrite"), QStringLiteral("Cancel"));
 }
 
 void showError(const QString& text)
@@ -87,45 +95,91 @@ bool copyFileShowingFailure(const QString& source, const QString& target)
     return false;
 }
 
-// A folder copy on worker threads tells its first failure in an error box on the user
-// interface thread; the further ones of the same copy are not shown again.
-FolderCopyFailure showFirstFolderCopyFailure()
+// Every file of a folder copy that did not arrive, in one error box.
+void showFolderCopyFailures(const QStringList& failures)
 {
-    auto told = std::make_shared<std::atomic<bool>>(false);
-    return [told](const QString& target, const QString& reason) {
-        if (told->exchange(true))
-            return;
-        QMetaObject::invokeMethod(qApp, [target, reason] { showCopyFailure(target, reason); }, Qt::QueuedConnection);
-    };
+    if (failures.size() == 1)
+        showError(FormatText(QStringLiteral("Error: Cannot copy %1"), { failures.first().section(QLatin1Char('\n'), 0, 0) }) + QLatin1Char('\n')
+                  + failures.first().section(QLatin1Char('\n'), 1));
+    else if (!failures.isEmpty())
+        showError(FormatText(QStringLiteral("Error: Cannot copy %1 files:"), { QString::number(failures.size()) }) + QLatin1Char('\n')
+                  + QStringList(failures).replaceInStrings(QStringLiteral("\n"), QStringLiteral(": ")).join(QLatin1Char('\n')));
 }
 
-// A name beside the path that nothing uses yet, to keep an entry aside while another takes
-// its place.
-QString unusedNameBeside(const QString& path)
+// Gathers the failures of one folder copy ("target\nreason", in the order they came).
+class FolderCopyFailures
 {
-    for (int n = 1;; ++n) {
-        const QString candidate = path + QStringLiteral(".replaced") + QString::number(n);
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            return candidate;
+public:
+    void add(const QString& target, const QString& reason)
+    {
+        std::lock_guard lock(m_mutex);
+        m_failures << target + QLatin1Char('\n') + reason;
     }
+    QStringList taken()
+    {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_failures, {});
+    }
+
+private:
+    std::mutex m_mutex;
+    QStringList m_failures;
+};
+
+// A folder copy on worker threads tells every file that failed in one error box on the user
+// interface thread, once the last of its threads is done (the last holder of the receiver
+// lets it go).
+FolderCopyFailure showFolderCopyFailuresWhenDone()
+{
+    struct Reporter
+    {
+        FolderCopyFailures failures;
+        ~Reporter()
+        {
+            const QStringList list = failures.taken();
+            if (!list.isEmpty())
+                QMetaObject::invokeMethod(qApp, [list] { showFolderCopyFailures(list); }, Qt::QueuedConnection);
+        }
+    };
+    auto reporter = std::make_shared<Reporter>();
+    return [reporter](const QString& target, const QString& reason) { reporter->failures.add(target, reason); };
 }
 
-// Moves a file or folder to the destination. What was at the destination goes only once the
-// move is done: a file is renamed over (or, from another file system, copied over through the
-// one file writer); anything else is first put aside under a name of its own and comes back
-// when the move fails.
+// Moves a folder into a folder of the same name: its files are copied in (one of the same
+// name is overwritten through the one file writer, the others there stay), and the source
+// goes only once every file arrived. Else every file that did not arrive is in the reason and
+// the source stays whole.
+bool mergeFolderInto(const QString& path, const QString& destination, QString* reason)
+{
+    FolderCopyFailures failures;
+    CopyFolderTree({ path, destination, false, [&](const QString& target, const QString& why) { failures.add(target, why); }, true });
+    const QStringList failed = failures.taken();
+    if (!failed.isEmpty()) {
+        *reason = QStringList(failed).replaceInStrings(QStringLiteral("\n"), QStringLiteral(": ")).join(QLatin1Char('\n'));
+        return false;
+    }
+    QDir(path).removeRecursively(); // every file arrived; what cannot go of the original stays
+    return true;
+}
+
+// Moves a file or folder to the destination. A file goes over a file of that name through the
+// one file writer (its other names, owner and mode stay) and only then leaves its old place; a
+// folder is merged into a folder of that name. A file never replaces a folder nor a folder a
+// file. Nothing at the destination is removed.
 bool moveOver(const QString& path, const QString& destination, bool present, QString* reason)
 {
     const QFileInfo from(path);
     const QFileInfo to(destination);
-    const bool fileOverFile = !from.isDir() && (!present || (!to.isDir() || to.isSymLink()));
-    if (fileOverFile) {
-        if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0)
-            return true;
-        if (errno != EXDEV) {
-            *reason = GetSystemErrorText(errno);
+    const bool fromFolder = from.isDir() && !from.isSymLink();
+    if (present) {
+        if (fromFolder != to.isDir()) {
+            *reason = FormatText(fromFolder ? QStringLiteral("%1 is a file; a folder does not replace it.")
+                                            : QStringLiteral("%1 is a folder; a file does not replace it."),
+                                 { destination });
             return false;
         }
+        if (fromFolder)
+            return mergeFolderInto(path, destination, reason);
         if (!copyFileAtomically(path, destination, reason))
             return false;
         if (!QFile::remove(path)) {
@@ -134,33 +188,29 @@ bool moveOver(const QString& path, const QString& destination, bool present, QSt
         }
         return true;
     }
-    QString aside;
-    if (present) {
-        aside = unusedNameBeside(destination);
-        if (::rename(QFile::encodeName(destination).constData(), QFile::encodeName(aside).constData()) != 0) {
-            *reason = GetSystemErrorText(errno);
-            return false;
-        }
-    }
-    bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0;
-    int error = moved ? 0 : errno;
-    bool copied = false;
-    if (!moved && error == EXDEV && from.isDir()) {
-        error = CopyFolderTree({ path, destination, true, {} });
-        moved = copied = error == 0;
-        if (!moved)
-            removePath(destination); // the part copied so far; the original is still there
-    }
-    if (!moved) {
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0)
+        return true;
+    const int error = errno;
+    if (error != EXDEV) {
         *reason = GetSystemErrorText(error);
-        if (!aside.isEmpty())
-            ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(destination).constData());
         return false;
     }
-    if (!aside.isEmpty())
-        removePath(aside);
-    if (copied)
-        QDir(path).removeRecursively(); // the copy is whole; what cannot go of the original stays
+    // Another file system: a copy, and the original goes once the copy is whole.
+    if (!fromFolder) {
+        if (!copyFileAtomically(path, destination, reason))
+            return false;
+        if (!QFile::remove(path)) {
+            *reason = QStringLiteral("The copy is in place, but the original could not be removed.");
+            return false;
+        }
+        return true;
+    }
+    if (const int copyError = CopyFolderTree({ path, destination, true, {} })) {
+        removePath(destination); // the part copied so far: nothing was there before
+        *reason = GetSystemErrorText(copyError);
+        return false;
+    }
+    QDir(path).removeRecursively(); // the copy is whole; what cannot go of the original stays
     return true;
 }
 
@@ -570,7 +620,7 @@ void ProjectFileOperations::importFolder(AdmFolder* target)
     // watcher shows what it writes.
     QDir().mkpath(destination);
     showPathInModel(destination);
-    CopyFolderTreeThread({ chosen, destination, false, showFirstFolderCopyFailure() });
+    CopyFolderTreeThread({ chosen, destination, false, showFolderCopyFailuresWhenDone() });
 }
 
 bool ProjectFileOperations::copyInto(const QStringList& paths, AdmFolder* target)
@@ -583,13 +633,13 @@ bool ProjectFileOperations::copyInto(const QStringList& paths, AdmFolder* target
         }
         const QString destination = joinPath(targetPath, GetFileName(path));
         if (QFileInfo::exists(destination)) {
-            if (askYesNo(QStringLiteral("File already existed."), QStringLiteral("Overwrite"), QStringLiteral("Cancel")) != PromptService::IDYES)
+            if (askOverwrite(destination) != PromptService::IDYES)
                 return false;
         }
         if (QFileInfo(path).isDir()) {
             // Files already in a folder of that name are replaced one by one, each only once
             // its copy is whole.
-            CopyFolderTreeThread({ path, destination, false, showFirstFolderCopyFailure() });
+            CopyFolderTreeThread({ path, destination, false, showFolderCopyFailuresWhenDone() });
             showPathInModel(destination);
         } else if (copyFileShowingFailure(path, destination)) {
             showPathInModel(destination);
@@ -613,7 +663,7 @@ bool ProjectFileOperations::moveInto(const QStringList& paths, AdmFolder* target
         }
         const bool present = QFileInfo::exists(destination) || QFileInfo(destination).isSymLink();
         if (present) {
-            if (askYesNo(QStringLiteral("File already existed."), QStringLiteral("Overwrite"), QStringLiteral("Cancel")) != PromptService::IDYES)
+            if (askOverwrite(destination) != PromptService::IDYES)
                 return false;
             // Never replace a destination that holds what is being moved.
             if (isSameOrInside(path, destination)) {

@@ -14,10 +14,22 @@ void ApplyJournal::editorChanged(const QString& path, QByteArray textBefore, boo
     steps.push_back({Step::EditorChanged, path, QString(), std::move(textBefore), unsaved});
 }
 
-void ApplyJournal::written(const QString& path, QByteArray oldBytes)
+void ApplyJournal::written(const QString& path, QByteArray oldBytes, const QDateTime& oldTime)
 {
-    steps.push_back({Step::Written, path, QString(), std::move(oldBytes), false});
+    steps.push_back({Step::Written, path, QString(), std::move(oldBytes), false, oldTime});
 }
+
+namespace {
+
+// Gives the file the write time it had; a file whose time cannot be set keeps the new one.
+void restoreWriteTime(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    if (time.isValid() && file.open(QIODevice::ReadOnly))
+        file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+} // namespace
 
 void ApplyJournal::created(const QString& path)
 {
@@ -41,9 +53,11 @@ bool ApplyJournal::rollBack(OpenDocuments& documents, ApplyReport& report)
         switch (step.kind) {
         case Step::Written: {
             QString reason;
-            if (writeFileAtomically(step.path, step.bytes, &reason))
+            if (writeFileAtomically(step.path, step.bytes, &reason)) {
+                // Before an editor reloads it below, so that it records the time kept.
+                restoreWriteTime(step.path, step.oldTime);
                 report.add(ApplyEvent::Restored, step.path);
-            else
+            } else
                 fail(step.path, reason);
             break;
         }

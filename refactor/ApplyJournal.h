@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -16,8 +17,9 @@ class ApplyJournal
 public:
     // An open editor's text is about to change; unsaved: it had changes not yet saved.
     void editorChanged(const QString& path, QByteArray textBefore, bool unsaved);
-    // The file was written; oldBytes are what it held before.
-    void written(const QString& path, QByteArray oldBytes);
+    // The file was written; oldBytes are what it held before. With a valid oldTime the file
+    // gets that write time back with its bytes, so that a record of its times stays true.
+    void written(const QString& path, QByteArray oldBytes, const QDateTime& oldTime = QDateTime());
     void created(const QString& path);
     void renamed(const QString& from, const QString& to);
 
@@ -33,6 +35,7 @@ private:
         QString newPath;   // of a rename
         QByteArray bytes;  // old file bytes, or the editor's text before
         bool unsaved = false;
+        QDateTime oldTime; // of a written file: the write time it gets back, when valid
     };
     std::vector<Step> steps;
 };

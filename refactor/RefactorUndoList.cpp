@@ -198,6 +198,9 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
     for (const auto& c : record.copies) {
         QString reason;
         const bool existed = QFileInfo::exists(c.sourcePath); // not when the apply renamed it
+        // A roll-back gives the file this time back with its bytes: the record on disk, which
+        // may not be writable then (a full disk), stays true and the undo can be repeated.
+        const QDateTime appliedTime = existed ? QFileInfo(c.sourcePath).lastModified() : QDateTime();
         QByteArray applied;
         if (existed && !readWhole(c.sourcePath, applied, &reason)) {
             report.add(ApplyEvent::Failed, c.sourcePath, QStringLiteral("restore failed: ") + reason);
@@ -213,7 +216,7 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
             break;
         }
         if (existed)
-            journal.written(c.sourcePath, std::move(applied));
+            journal.written(c.sourcePath, std::move(applied), appliedTime);
         else
             journal.created(c.sourcePath);
         report.add(ApplyEvent::Restored, c.sourcePath);
@@ -228,6 +231,7 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
             continue;
         QString reason;
         QByteArray bytes;
+        const QDateTime createdTime = QFileInfo(path).lastModified();
         if (!readWhole(path, bytes, &reason)) {
             report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be deleted: ") + reason);
             failed = true;
@@ -241,7 +245,7 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
             break;
         }
         // Put back, it is written anew with the bytes it had.
-        journal.written(path, std::move(bytes));
+        journal.written(path, std::move(bytes), createdTime);
         report.add(ApplyEvent::Deleted, path);
         documents.fileDeleted(path);
     }

@@ -155,9 +155,18 @@ bool DlgAboutBox::OnLogExport()
         target += QStringLiteral(".log");
     // The log is read where it lives now (it may have moved to the per-user folder); a file
     // at the target is replaced only once the copy is whole.
+    // A log that cannot be read exports nothing: the chosen file is left as it was.
     QString reason;
     QFile log(LogFilePath());
-    const QByteArray bytes = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    QByteArray bytes;
+    if (log.open(QIODevice::ReadOnly))
+        bytes = log.readAll();
+    if (!log.isOpen() || log.error() != QFileDevice::NoError) {
+        PromptService::messageBox(FormatText(QStringLiteral("Error: Cannot read the log file %1\n%2\n%3 is left as it was."),
+                                             QStringList{ log.fileName(), log.errorString(), target }),
+                                  PromptService::MB_OK | PromptService::MB_ICONERROR);
+        return false;
+    }
     if (writeFileAtomically(target, bytes, &reason))
         return true;
     PromptService::messageBox(LoadResourceString(StringIds::CannotCreateLogFile) + QLatin1Char('\n') + reason,

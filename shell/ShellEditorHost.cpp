@@ -13,6 +13,7 @@
 #include "projectui/ProjectDirectoryWatcher.h"
 #include "shell/kit/PromptService.h"
 #include "project/AdmPackageManagerBinding.h"
+#include "project/AdmProcessLauncher.h"
 #include "project/AdmProject.h"
 #include "rundebug/ui/DebugPaneSet.h"
 #include "rundebug/ui/DebugValueHover.h"
@@ -59,6 +60,15 @@ void ShellEditorHost::closeDocumentOf(const QString& path)
         if (ShellDocument* open = frame->FindOpenDocument(path))
             if (auto* child = qobject_cast<CChildFrame*>(open->parent()))
                 child->closeWithoutPrompt();
+}
+
+void ShellEditorHost::reportBackupFailure(const QString& line)
+{
+    // Written without showing the pane: the editor keeps the focus the typing needs.
+    if (CMainFrame* frame = m_app.mainFrame())
+        if (AdmProcessLauncher* launcher = frame->processLauncher())
+            launcher->appendOutput(AdmProcessLauncher::Build, QStringLiteral(">") + line + QStringLiteral("\r\n"), AdmProcessLauncher::DarkRed);
+    showStatusText(line);
 }
 
 bool ShellEditorHost::selectAllInFocus()

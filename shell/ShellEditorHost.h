@@ -23,6 +23,7 @@ public:
     void closeDocumentOf(const QString& path) override;
     bool selectAllInFocus() override;
     void showStatusText(const QString& text) override;
+    void reportBackupFailure(const QString& line) override;
     void showStatusProgress(int done, int total, int messageId) override;
     QString shortcutText(int command) const override;
     bool runCommand(int id) override;

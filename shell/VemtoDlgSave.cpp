@@ -122,14 +122,26 @@ void VemtoDlgSave::OnDiscardAll()
 
 void VemtoDlgSave::accept()
 {
-    for (int i = 0; i < m_list->count(); ++i) {
+    // The checked documents are saved first; the unchecked ones are given up only when every
+    // checked one is safe. A document whose save failed stays open, modified and checked in the
+    // list: the user can try again, uncheck it to discard it, or cancel and save it elsewhere.
+    QList<ShellDocument*> unchecked;
+    bool failed = false;
+    for (int i = m_list->count() - 1; i >= 0; --i) {
         ShellDocument* d = documentAt(i);
         if (!d || d->kind() != ShellDocument::EditorDocument)
             continue;
-        const bool checked = m_list->item(i)->checkState() == Qt::Checked;
-        if (!checked || !d->SaveDocument(false))
-            d->setChangeState(ShellDocument::Declined);
+        if (m_list->item(i)->checkState() != Qt::Checked)
+            unchecked.prepend(d);
+        else if (d->SaveDocument(false))
+            delete m_list->takeItem(i);
+        else
+            failed = true;
     }
+    if (failed)
+        return;
+    for (ShellDocument* d : unchecked)
+        d->setChangeState(ShellDocument::Declined);
     QDialog::accept();
 }
 
@@ -174,8 +186,13 @@ bool PromptSaveModified(CMainFrame* frame, bool skipActiveDocument)
                                                          { { PromptService::IDYES, LoadResourceString(StringIds::SavePrefix) },
                                                            { PromptService::IDNO, LoadResourceString(StringIds::DontSave) },
                                                            { DiscardAllAnswer, LoadResourceString(StringIds::DiscardAll) } });
-            if (answer == PromptService::IDYES && d->SaveDocument(false))
-                continue;
+            if (answer == PromptService::IDYES) {
+                if (d->SaveDocument(false))
+                    continue;
+                // A save that failed or was cancelled keeps the document and stops the close:
+                // only Don't Save or Discard All give its text up.
+                return false;
+            }
             if (answer == DiscardAllAnswer)
                 discardAll = true;
         }

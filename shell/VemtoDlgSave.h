@@ -8,7 +8,8 @@ class QPushButton;
 class ShellDocument;
 
 // "Save Files": one check box per modified document; checked ones are saved, the others
-// are marked declined so that nothing asks about them again.
+// are marked declined so that nothing asks about them again. The dialog stays open, listing
+// what is still unsaved, while a checked document could not be saved.
 class VemtoDlgSave : public VemtoDialog
 {
     Q_OBJECT

@@ -115,7 +115,7 @@ public:
         if (buttons.size() <= 1)
             failed = true;
         if (r.text.startsWith(QLatin1String("Cannot write ")))
-            out(QStringLiteral("write-failed ") + r.text.mid(13).chopped(1));
+            out(QStringLiteral("write-failed ") + r.text.section(QLatin1Char('\n'), 0, 0).mid(13).chopped(1));
         for (const auto& b : buttons)
             if (!answer.isEmpty() && plain(b.text) == answer)
                 return b.result;

@@ -187,6 +187,43 @@ TEST(AtomicWriteTest, ASaveKeepsUserAttributes)
     }
 }
 
+// A file system with room for the new file but not for its attribute (a small tmpfs counts
+// attributes against its inode room): the write fails with the system's reason naming the
+// attribute, the old file keeps its bytes and its attribute, and no new file is left beside it.
+TEST(AtomicWriteTest, AnAttributeWithoutRoomFailsTheWriteAndKeepsTheFile)
+{
+    SmallFileSystem disk(QString(), QStringLiteral("size=1m,nr_inodes=16"));
+    if (!disk.mounted())
+        GTEST_SKIP() << SmallFileSystem::skipMessage();
+    const QString path = disk.path() + QStringLiteral("/notes.txt");
+    writeBytes(path, "old text");
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray note(2000, 'n');
+    if (::setxattr(native.constData(), "user.note", note.constData(), size_t(note.size()), 0) != 0)
+        GTEST_SKIP() << "no user attributes on this file system";
+    // Attributes of another file take the room that is left, less a little for one more inode.
+    const QByteArray other = QFile::encodeName(disk.path() + QStringLiteral("/other"));
+    writeBytes(QFile::decodeName(other), "");
+    const QByteArray chunk(500, 'x');
+    int taken = 0;
+    while (::setxattr(other.constData(), ("user.k" + QByteArray::number(taken)).constData(), chunk.constData(), size_t(chunk.size()), 0) == 0)
+        ++taken;
+    ASSERT_EQ(errno, ENOSPC);
+    for (int k = 0; k < 3 && k < taken; ++k)
+        ::removexattr(other.constData(), ("user.k" + QByteArray::number(k)).constData());
+    const QStringList entriesBefore = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(path, "new text", &error));
+    EXPECT_TRUE(error.contains(QLatin1String("No space left on device"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("user.note"))) << error.toStdString();
+    EXPECT_EQ(readBytes(path), QByteArray("old text"));
+    QByteArray value(4096, '\0');
+    const ssize_t n = ::getxattr(native.constData(), "user.note", value.data(), size_t(value.size()));
+    EXPECT_EQ(value.left(int(std::max<ssize_t>(n, 0))), note);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), entriesBefore);
+}
+
 // A write that fails anywhere leaves the old file whole, for every kind of file: a new one is
 // not made, a replaced one keeps its bytes, a file with two names keeps them under both.
 TEST(AtomicWriteTest, AWriteFailingAnywhereLeavesEveryKindOfFileWhole)

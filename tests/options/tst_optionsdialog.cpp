@@ -422,7 +422,8 @@ TEST_F(OptionsDialogTest, UnwritableSettingsFileIsReportedAndOkStaysOpen)
     EXPECT_EQ(d.lastSave(), DlgOptions::SaveResult::WriteFailed);
     EXPECT_TRUE(d.isVisible()) << "OK leaves the dialog open";
     ASSERT_EQ(prompts.asked.size(), 1);
-    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Cannot write the settings file %1.").arg(unwritable));
+    // With the system's reason.
+    EXPECT_EQ(prompts.asked[0].text, QStringLiteral("Cannot write the settings file %1.\nNot a directory").arg(unwritable));
     EXPECT_EQ(prompts.asked[0].style & PromptService::MB_ICONMASK, PromptService::MB_ICONERROR);
     EXPECT_EQ(s().port, 7777) << "the values stay applied";
 }

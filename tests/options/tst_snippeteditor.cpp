@@ -128,6 +128,8 @@ TEST_F(SnippetEditorTest, AFailedWriteIsReportedAndTheDialogStaysOpen)
     dialog.accept();
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(prompts.asked[0].startsWith(QStringLiteral("Cannot write "))) << prompts.asked[0].toStdString();
+    // With the system's reason.
+    EXPECT_TRUE(prompts.asked[0].endsWith(QStringLiteral(".\nIs a directory"))) << prompts.asked[0].toStdString();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }

@@ -44,7 +44,11 @@ public:
         process->start(words.first(), words.mid(1));
         return process->waitForStarted(30000);
     }
-    void appendOutput(Kind kind, const QString& text, int) override { pane(kind).text += text; }
+    void appendOutput(Kind kind, const QString& text, int colour) override
+    {
+        pane(kind).text += text;
+        pane(kind).lastColour = colour;
+    }
     void clearOutput(Kind kind) override { pane(kind).text.clear(); }
     bool isRunning(Kind kind) const override
     {
@@ -66,6 +70,8 @@ public:
 
     QString text(Kind kind) const override { return m_panes.at(size_t(kind)).text; }
     QString lastCommand(Kind kind) const { return m_panes.at(size_t(kind)).command; }
+    // The colour of the last line written to the pane (-1: none yet).
+    int lastColour(Kind kind) const { return m_panes.at(size_t(kind)).lastColour; }
 
 private:
     struct Pane {
@@ -73,6 +79,7 @@ private:
         QString text;
         QString command;
         bool errorOutput = false;
+        int lastColour = -1;
         QStringDecoder out;
         QStringDecoder err;
     };

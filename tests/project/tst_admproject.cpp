@@ -206,7 +206,7 @@ TEST_F(ProjectFileTest, UnknownValuesAreLoggedAndSkipped)
     EXPECT_EQ(p->getCompiler(), fallback) << "an unknown JDK profile gives the default";
     EXPECT_EQ(p->dependencyNames, (QStringList{"A", "A"}));
     ASSERT_EQ(p->remoteDebugProfiles().size(), 1u);
-    EXPECT_EQ(p->remoteDebugProfiles()[0]->port, 1) << "no number reads as 0, which is kept to the lowest port";
+    EXPECT_EQ(p->remoteDebugProfiles()[0]->port, CGlobalSetting::getInstance()->port) << "no number takes the debugger's port";
 }
 
 TEST_F(ProjectFileTest, SavingOverAnUnreadableFileReportsAndKeepsIt)

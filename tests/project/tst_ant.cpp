@@ -4,10 +4,12 @@
 #include "project/AdmAppRunProfile.h"
 #include "project/AdmClasspath.h"
 #include "project/AdmLibrary.h"
+#include "foundation/FileUtils.h"
 
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <gmock/gmock.h>
 
@@ -54,6 +56,27 @@ QStringList targets(const QString& path)
     for (const TiXmlElement* t = root ? root->FirstChildElement("target") : nullptr; t; t = t->NextSiblingElement("target"))
         out.append(QString::fromUtf8(t->Attribute("name")) + QLatin1Char('<') + QString::fromUtf8(t->Attribute("depends") ? t->Attribute("depends") : ""));
     return out;
+}
+
+// A build file that cannot be written is an error in the Ant pane that names the file and says
+// it was not written, with the system's reason; the file there before keeps its bytes.
+TEST_F(AntTest, ABuildFileThatCannotBeWrittenIsAnErrorNamingIt)
+{
+    auto project = makeProject(dir("Calc"), QStringLiteral("Calc"), {QStringLiteral("src")}, host.jdk(), host.roles());
+    const QString buildFile = dir("Calc/output/build.xml");
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "replacing a build file" : "a new build file");
+        if (existed)
+            writeText(buildFile, "<project name=\"the user's own\"/>\n");
+        setWriteFaultForTests([buildFile](const QString& path, qint64) { return path == buildFile ? ENOSPC : 0; });
+        host.answers = {ProjectPrompts::Yes}; // Regenerate Ant Script
+        project->generateBuildXml();
+        setWriteFaultForTests({});
+        const QString pane = host.launcher.text(AdmProcessLauncher::Ant);
+        EXPECT_EQ(pane, QStringLiteral(">Error: %1 was not written: No space left on device\r\n").arg(buildFile));
+        EXPECT_EQ(host.launcher.lastColour(AdmProcessLauncher::Ant), int(AdmProcessLauncher::DarkRed));
+        EXPECT_EQ(readAll(buildFile), existed ? QByteArray("<project name=\"the user's own\"/>\n") : QByteArray());
+    }
 }
 
 TEST_F(AntTest, TheApplicationBuildFileCompilesExecutesArchivesAndCleans)

@@ -2,6 +2,7 @@
 #include "RecordingLauncher.h"
 #include "support/TrickyXml.h"
 
+#include "foundation/Log.h"
 #include "project/AdmServer.h"
 #include "project/CGlobalSetting.h"
 #include "project/TomcatInstanceMaker.h"
@@ -90,7 +91,7 @@ TEST_F(ServerListTest, ProfilesDefaultAndPreinstalled)
     EXPECT_NE(dynamic_cast<AdmServerTC*>(list.profiles()[0].get()), nullptr);
     EXPECT_EQ(dynamic_cast<AdmServerTC*>(list.profiles()[1].get()), nullptr);
     EXPECT_EQ(list.profiles()[0]->getPort(), 8081);
-    EXPECT_EQ(list.profiles()[1]->getPort(), 1) << "no number reads as 0, which is kept to the lowest port";
+    EXPECT_EQ(list.profiles()[1]->getPort(), AdmServer::DefaultPort) << "no number takes the default";
     EXPECT_EQ(list.profiles()[1]->getHomePath(), QStringLiteral("/srv/b"));
     TomcatInstanceMaker::setProgram(QString());
 }
@@ -167,6 +168,46 @@ TEST(TomcatServer, ContextFilesReadBackWithEveryCharacter)
     server.deploy(QStringLiteral("/x"), QStringLiteral("shop"), false, 0, &launcher);
     EXPECT_FALSE(QFileInfo::exists(server.contextFilePath(QStringLiteral("shop"))));
     EXPECT_TRUE(launcher.lastCommand(AdmProcessLauncher::Server).isEmpty());
+}
+
+// The port of a server profile as read: a whole port as it is; a number outside the ports there
+// are moved to the nearest one; a text that is no number (empty too) the default. The log says
+// what was read and what is used.
+TEST(TomcatServer, APortThatIsNoNumberTakesTheDefaultAndTheLogSaysWhatWasRead)
+{
+    QTemporaryDir logFolder;
+    LogOpenIn(logFolder.path());
+    const struct
+    {
+        const char* text;
+        int port;
+        const char* logged; // empty: nothing
+    } cases[] = {
+        {"8081", 8081, ""},
+        {" 8082 ", 8082, ""},
+        {"x", AdmServer::DefaultPort, "port \"x\" is not a number; the default 8080 is used"},
+        {"", AdmServer::DefaultPort, "port \"\" is not a number; the default 8080 is used"},
+        {"0", 1, "port \"0\" lies outside 1 to 65535; 1 is used"},
+        {"70000", 65535, "port \"70000\" lies outside 1 to 65535; 65535 is used"},
+        {"12abc", 12, "port \"12abc\" is not a whole number; 12 is used"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TiXmlDocument doc;
+        doc.Parse(QByteArray("<serverprofile type=\"3\" name=\"S\" homepath=\"/srv/s\" port=\"") .append(c.text).append("\"/>").constData());
+        QFile log(LogFilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        log.seek(log.size());
+        std::unique_ptr<AdmServer> server = serverFromXml(doc.RootElement());
+        ASSERT_TRUE(server);
+        EXPECT_EQ(server->getPort(), c.port);
+        const QString added = QString::fromUtf8(log.readAll());
+        if (*c.logged)
+            EXPECT_TRUE(added.contains(QString::fromUtf8(c.logged))) << added.toStdString();
+        else
+            EXPECT_FALSE(added.contains(QLatin1String("port"))) << added.toStdString();
+    }
+    LogClose();
 }
 
 TEST(TomcatServer, ProfileWithLibrariesGivesClassPathAndPaths)

@@ -5,6 +5,7 @@
 #include "projectui/ProjectFileOperations.h"
 #include "projectui/ProjectTreeImages.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/FolderCopy.h"
 #include "project/AdmFile.h"
 #include "project/AdmSource.h"
@@ -22,6 +23,9 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cerrno>
+#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -538,6 +542,121 @@ TEST_F(FileOperationsTest, ASavedThenRenamedFileKeepsOneNodeUnderItsNewName)
         EXPECT_TRUE(QTest::qWaitFor([&] { return app->findSourceFile(acme + "/Main.java") != nullptr; }, 5000));
         QTest::qWait(200);
         EXPECT_EQ(before, listedJavaFiles(*app));
+    }
+}
+
+
+// What a cut or a copy pasted over files and folders of the same name leaves: every file the
+// paste did not overwrite is still there (other files of the folder, hard links, files of
+// another owner), a file overwritten keeps its other names and its owner, a file never
+// replaces a folder nor a folder a file, and nothing of the source goes before it arrived.
+// Each question names the file; a folder paste lists every file that failed.
+TEST_F(FileOperationsTest, PastedFilesAndFoldersMergeIntoSameNamedTargetsAndLoseNothing)
+{
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t OtherOwner = 65534;
+    const QString ext = fixture.root + "/Ext";
+    const QString test = fixture.root + "/App/test";
+    struct Case
+    {
+        const char* name;
+        bool cut;
+        const char* source;                          // below Ext, pasted into App/test
+        std::vector<std::pair<const char*, const char*>> sourceFiles; // below Ext
+        std::vector<std::pair<const char*, const char*>> targetFiles; // below App/test
+        std::vector<const char*> failing;            // below App/test: writes there fail
+        std::vector<std::pair<const char*, const char*>> expected;    // below App/test afterwards
+        bool sourceGone;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"cut folder over folder", true, "lib",
+         {{"lib/f1.txt", "new1"}, {"lib/f2.txt", "new2"}, {"lib/sub/s.txt", "news"}},
+         {{"lib/f1.txt", "old1"}, {"lib/f3.txt", "keep3"}, {"lib/sub/t.txt", "keept"}},
+         {},
+         {{"lib/f1.txt", "new1"}, {"lib/f2.txt", "new2"}, {"lib/f3.txt", "keep3"}, {"lib/sub/s.txt", "news"}, {"lib/sub/t.txt", "keept"}},
+         true, false},
+        {"copy folder over folder", false, "lib",
+         {{"lib/f1.txt", "new1"}, {"lib/f2.txt", "new2"}, {"lib/sub/s.txt", "news"}},
+         {{"lib/f1.txt", "old1"}, {"lib/f3.txt", "keep3"}, {"lib/sub/t.txt", "keept"}},
+         {},
+         {{"lib/f1.txt", "new1"}, {"lib/f2.txt", "new2"}, {"lib/f3.txt", "keep3"}, {"lib/sub/s.txt", "news"}, {"lib/sub/t.txt", "keept"}},
+         false, false},
+        {"cut file over file", true, "f1.txt", {{"f1.txt", "new1"}}, {{"f1.txt", "old1"}}, {}, {{"f1.txt", "new1"}}, true, false},
+        {"copy file over file", false, "f1.txt", {{"f1.txt", "new1"}}, {{"f1.txt", "old1"}}, {}, {{"f1.txt", "new1"}}, false, false},
+        {"cut folder over a file", true, "lib", {{"lib/f1.txt", "new1"}}, {{"lib", "a file"}}, {}, {{"lib", "a file"}}, false, true},
+        {"cut file over a folder", true, "lib", {{"lib", "a file"}}, {{"lib/f3.txt", "keep3"}}, {}, {{"lib/f3.txt", "keep3"}}, false, true},
+        {"cut folder, two files fail", true, "lib",
+         {{"lib/f1.txt", "new1"}, {"lib/f2.txt", "new2"}, {"lib/f4.txt", "new4"}},
+         {{"lib/f1.txt", "old1"}, {"lib/f2.txt", "old2"}, {"lib/f3.txt", "keep3"}},
+         {"lib/f1.txt", "lib/f2.txt"},
+         {{"lib/f1.txt", "old1"}, {"lib/f2.txt", "old2"}, {"lib/f3.txt", "keep3"}},
+         false, true},
+        {"copy folder, two files fail", false, "lib",
+         {{"lib/f1.txt", "new1"}, {"lib/f2.txt", "new2"}, {"lib/f4.txt", "new4"}},
+         {{"lib/f1.txt", "old1"}, {"lib/f2.txt", "old2"}, {"lib/f3.txt", "keep3"}},
+         {"lib/f1.txt", "lib/f2.txt"},
+         {{"lib/f1.txt", "old1"}, {"lib/f2.txt", "old2"}, {"lib/f3.txt", "keep3"}, {"lib/f4.txt", "new4"}},
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(ext + "/lib").removeRecursively();
+        QFile::remove(ext + "/lib");
+        QFile::remove(ext + "/f1.txt");
+        QDir(test + "/lib").removeRecursively();
+        QFile::remove(test + "/lib");
+        QFile::remove(test + "/f1.txt");
+        for (const auto& [name, text] : c.sourceFiles)
+            writeFixtureFile(ext + "/" + name, text);
+        for (const auto& [name, text] : c.targetFiles)
+            writeFixtureFile(test + "/" + name, text);
+        // Every target file has a second name outside the folder; one belongs to another user.
+        QStringList secondNames;
+        for (const auto& [name, text] : c.targetFiles) {
+            const QString second = fixture.root + "/Links/" + QString::fromLatin1(name).replace('/', '_');
+            QDir().mkpath(fixture.root + "/Links");
+            QFile::remove(second);
+            ASSERT_EQ(::link(QFile::encodeName(test + "/" + name).constData(), QFile::encodeName(second).constData()), 0);
+            secondNames << second;
+        }
+        const QString owned = test + "/" + c.targetFiles.front().first;
+        if (root)
+            ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), OtherOwner, OtherOwner), 0);
+        QStringList failingPaths;
+        for (const char* name : c.failing)
+            failingPaths << test + "/" + name;
+        setWriteFaultForTests([failingPaths](const QString& path, qint64) { return failingPaths.contains(path) ? ENOSPC : 0; });
+        pane->RebuildTree();
+        prompts.texts.clear();
+        prompts.answers = { PromptService::IDYES }; // Overwrite
+        pane->tree()->copyFilesToClipboard({ ext + "/" + c.source }, c.cut);
+        select({ "Source ./test" });
+        pane->OnCmdMsg(16076);
+        ASSERT_TRUE(WaitForFolderCopyThreads(30000));
+        QCoreApplication::processEvents();
+        setWriteFaultForTests({});
+
+        ASSERT_FALSE(prompts.texts.isEmpty());
+        EXPECT_TRUE(prompts.texts.first().contains(test + "/" + c.source)) << prompts.texts.first().toStdString();
+        for (const auto& [name, text] : c.expected)
+            EXPECT_EQ(readAll(test + "/" + name), QByteArray(text)) << name;
+        // The second names see what their folder's names show; the owner stays.
+        for (size_t i = 0; i < c.targetFiles.size(); ++i)
+            EXPECT_EQ(readAll(secondNames[int(i)]), readAll(test + "/" + c.targetFiles[i].first)) << c.targetFiles[i].first;
+        struct stat st {};
+        if (root && ::stat(QFile::encodeName(owned).constData(), &st) == 0)
+            EXPECT_EQ(st.st_uid, OtherOwner);
+        // The source is gone only after a cut that arrived whole; otherwise it is whole.
+        for (const auto& [name, text] : c.sourceFiles)
+            EXPECT_EQ(QFileInfo::exists(ext + "/" + name), !c.sourceGone) << name;
+        if (!c.sourceGone)
+            for (const auto& [name, text] : c.sourceFiles)
+                EXPECT_EQ(readAll(ext + "/" + name), QByteArray(text)) << name;
+        const QString told = prompts.texts.join('\n');
+        EXPECT_EQ(told.contains("Error"), c.refused) << told.toStdString();
+        for (const QString& failing : failingPaths)
+            EXPECT_TRUE(told.contains(failing)) << told.toStdString();
     }
 }
 

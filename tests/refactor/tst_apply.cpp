@@ -13,6 +13,7 @@
 #include "refactor/ReplaceChange.h"
 
 #include "foundation/FileUtils.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cerrno>
 #include <functional>
@@ -386,6 +388,72 @@ TEST_F(ApplyTest, AnUndoThatCannotWritePutsBackWhatItRestoredAndCanBeRepeated)
         }
         QDir(backups.path()).removeRecursively();
     }
+}
+
+// An undo on a nearly full disk: the small files are restored, the large one finds no room,
+// the small ones get back what the refactoring left in them, and the record (over a page
+// long) cannot be written either. The files keep the times the record holds, so that once
+// there is room the undo (also of a program started anew) restores every byte.
+TEST_F(ApplyTest, AnUndoWhoseRecordCannotBeWrittenCanBeRepeatedOnceThereIsRoom)
+{
+    SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << SmallFileSystem::skipMessage();
+    const QString folder = disk.path() + QStringLiteral("/src");
+    const QString records = disk.path() + QStringLiteral("/backups");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    RefactorOperation op;
+    QStringList paths;
+    for (int i = 0; i < 60; ++i) {
+        // Long names make a record of several pages.
+        const QString path = folder + QStringLiteral("/AFileWithARatherLongNameSoThatTheRecordGrows%1.java").arg(i, 2, 10, QLatin1Char('0'));
+        writeAll(path, "Old x;\n");
+        rename(op, path, 0, 0);
+        paths << path;
+    }
+    const QString large = folder + QStringLiteral("/Large.java");
+    writeAll(large, "Old x;\n" + QByteArray(64 * 1024, ' ') + "\n");
+    rename(op, large, 0, 0);
+    paths << large;
+    const auto filesNow = [&] {
+        std::map<QString, QByteArray> files;
+        for (const QString& path : paths)
+            files[path] = readAll(path);
+        return files;
+    };
+    const std::map<QString, QByteArray> before = filesNow();
+    {
+        RefactorUndoList undo(OpenDocuments::none(), prompts, records, RefactorUndoList::Clock());
+        ApplyReport report;
+        ASSERT_EQ(RefactorUndoList::ApplyResult::Applied, undo.apply(op, RefactorStrategy::Rename, report)) << report.failures().toStdString();
+    }
+    const std::map<QString, QByteArray> applied = filesNow();
+    QThread::msleep(20); // a write now has a later time than the apply's
+
+    // One page is left: each small file's new copy takes it and gives back the old one's.
+    writeAll(disk.path() + QStringLiteral("/spare"), QByteArray(4096, 's'));
+    ASSERT_TRUE(disk.fill());
+    ASSERT_TRUE(QFile::remove(disk.path() + QStringLiteral("/spare")));
+    {
+        RefactorUndoList undo(OpenDocuments::none(), prompts, records, RefactorUndoList::Clock());
+        ASSERT_TRUE(undo.loadFromDisk());
+        ApplyReport undone;
+        EXPECT_EQ(RefactorUndoList::UndoResult::RestoreFailed, undo.undoLast(undone));
+        EXPECT_TRUE(undone.failures().contains(QLatin1String("No space left on device"))) << undone.failures().toStdString();
+        EXPECT_GE(undone.count(ApplyEvent::PutBack), 1);
+        EXPECT_TRUE(undone.failures().contains(QLatin1String("the undo record cannot be written"))) << undone.failures().toStdString();
+        EXPECT_TRUE(applied == filesNow()) << "the files are not as the refactoring left them";
+    }
+
+    // Room again: the program started anew finds the record and undoes it whole.
+    ASSERT_TRUE(disk.empty());
+    RefactorUndoList later(OpenDocuments::none(), prompts, records, RefactorUndoList::Clock());
+    ASSERT_TRUE(later.loadFromDisk());
+    prompts.shown.clear();
+    ApplyReport again;
+    EXPECT_EQ(RefactorUndoList::UndoResult::Undone, later.undoLast(again)) << again.failures().toStdString();
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(before == filesNow()) << "the undo did not restore every file";
 }
 
 // A file renamed in a folder that can no longer be written (made immutable, which binds root

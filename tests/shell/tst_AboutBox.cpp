@@ -7,10 +7,13 @@
 
 #include "foundation/Log.h"
 #include "foundation/LogCategory.h"
+#include "support/SmallFileSystem.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 TEST(AboutBox, SystemInformationHasSevenLabelledLinesWithThePathAndProgramFolder)
 {
@@ -63,4 +66,30 @@ TEST_F(AboutBoxTest, TheCommandShowsTheBoxWhichCopiesItsTextAndExportsTheLog)
     ASSERT_EQ(prompts.asked.size(), 1);
     EXPECT_TRUE(prompts.asked[0].text.startsWith(QStringLiteral("Error: Cannot create log file\n"))) << prompts.asked[0].text.toStdString();
     LogClose();
+}
+
+// Log Export when the log cannot be read (its file went away): the chosen file, on a full
+// disk here, keeps its bytes, and the box says why nothing was exported.
+TEST_F(AboutBoxTest, ALogThatCannotBeReadLeavesTheChosenFileAndSaysWhy)
+{
+    SmallFileSystem disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << SmallFileSystem::skipMessage();
+    const QString target = disk.path() + QStringLiteral("/kept.log");
+    writeFile(target, "the user's earlier export\n");
+    ASSERT_TRUE(disk.fill());
+    LogOpenIn(work.path());
+    LogLine(LogCategories::Unspecified, LogLevel::Info) << "a line of the log";
+    ASSERT_TRUE(QFile::remove(LogFilePath()));
+    DlgAboutBox about{ QString(), QString() };
+    prompts.files = { target };
+    prompts.asked.clear();
+    auto* button = about.findChild<QPushButton*>(QStringLiteral("301"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    LogClose();
+    EXPECT_EQ(readFile(target), QByteArray("the user's earlier export\n"));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked[0].text.contains(QStringLiteral("Cannot read the log file"))) << prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(prompts.asked[0].text.contains(target)) << prompts.asked[0].text.toStdString();
 }

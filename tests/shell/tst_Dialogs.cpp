@@ -224,7 +224,21 @@ TEST_F(SavePromptTest, SaveFilesDialogListsAndSavesTheCheckedDocuments)
     dialog.accept();
     EXPECT_EQ(modified->saves, 1);
     EXPECT_EQ(modified->changeState(), 0);
-    EXPECT_EQ(failing->changeState(), 2);  // failed save: declined
+    // A failed save keeps the dialog open: the document stays modified and listed, checked;
+    // nothing is given up yet.
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(failing->changeState(), 1);
+    EXPECT_EQ(neverSaved->changeState(), 0);
+    ASSERT_EQ(dialog.list()->count(), 2);
+    const int failingRow = dialog.documentAt(0) == failing ? 0 : 1;
+    EXPECT_EQ(dialog.documentAt(failingRow), failing);
+    EXPECT_EQ(dialog.list()->item(failingRow)->checkState(), Qt::Checked);
+    // Unchecked, it is given up explicitly.
+    dialog.list()->item(failingRow)->setCheckState(Qt::Unchecked);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(failing->saves, 1);
+    EXPECT_EQ(failing->changeState(), 2);
     EXPECT_EQ(neverSaved->changeState(), 2);
     EXPECT_EQ(neverSaved->saves, 0);
 }
@@ -306,12 +320,19 @@ TEST_F(SavePromptTest, UntitledDocumentsAreAskedOneByOne)
     EXPECT_EQ(frame.documentList(), QList<ShellDocument*>{ titled });
 }
 
-TEST_F(SavePromptTest, SaveThenCancelledNameClosesTheUntitledDocument)
+// Save, then the file-name dialog cancelled (or the save failed): the untitled document stays
+// open and modified, and the close stops; only Don't Save or Discard All give its text up.
+TEST_F(SavePromptTest, SaveThenCancelledNameKeepsTheUntitledDocumentAndStopsTheClose)
 {
     auto* doc = new FakeDocument(QString(), true);
     doc->saveSucceeds = false; // the file-name dialog was cancelled
     frame.addDocumentFrame(doc);
     prompts.answers = { PromptService::IDYES };
+    EXPECT_FALSE(PromptSaveModified(&frame, false));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.documentList(), QList<ShellDocument*>{ doc });
+    EXPECT_EQ(doc->changeState(), 1);
+    prompts.answers = { PromptService::IDNO }; // Don't Save
     EXPECT_TRUE(PromptSaveModified(&frame, false));
     QApplication::processEvents();
     EXPECT_TRUE(frame.documentList().isEmpty());

@@ -16,14 +16,15 @@ class SmallFileSystem
 {
 public:
     SmallFileSystem() : SmallFileSystem(QString()) {}
-    // Mounted on the given folder (made when missing) instead of one of its own.
-    explicit SmallFileSystem(const QString& mountPoint)
+    // Mounted on the given folder (made when missing) instead of one of its own, with other
+    // mount options where given (the room for inodes and attributes: "nr_inodes=").
+    explicit SmallFileSystem(const QString& mountPoint, const QString& options = QStringLiteral("size=1m"))
     {
         path_ = mountPoint.isEmpty() ? dir_.path() + QStringLiteral("/small") : mountPoint;
         if (!dir_.isValid() || ::geteuid() != 0 || !QDir().mkpath(path_))
             return;
         mounted_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                               QStringLiteral("size=1m"), QStringLiteral("tmpfs"), path_}) == 0;
+                                                               options, QStringLiteral("tmpfs"), path_}) == 0;
     }
     ~SmallFileSystem()
     {

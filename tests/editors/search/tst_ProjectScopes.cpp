@@ -146,3 +146,49 @@ TEST_F(ProjectScopesTest, WithoutAWorkspaceTheProjectScopesAreEmpty)
     EXPECT_EQ((QStringList{"No available document found", "No available document found"}), messages());
 }
 
+
+// A file with a UTF-16 mark is full of zero bytes and still text: the project, the workspace
+// and the folder scopes all search it, and Replace All writes it back in its own encoding.
+TEST_F(ProjectScopesTest, UnicodeFilesWithAMarkAreSearchedAndReplacedInEveryScope)
+{
+    const auto utf16be = [](const QString& text) {
+        QByteArray bytes("\xFE\xFF", 2);
+        for (const QChar c : text) {
+            bytes.append(char(c.unicode() >> 8));
+            bytes.append(char(c.unicode() & 0xFF));
+        }
+        return bytes;
+    };
+    const QString folder = root + QStringLiteral("/Lib/src/main/lib");
+    const QString le = folder + QStringLiteral("/wide-le.txt");
+    const QString be = folder + QStringLiteral("/wide-be.txt");
+    const QString before = QString::fromUtf8("int total; // K\u00f6ln\r\n");
+    QString after = before;
+    after.replace(QStringLiteral("total"), QStringLiteral("sum"));
+    const struct
+    {
+        const char* name;
+        int scope;
+    } scopes[] = {{"project", ScopeProject}, {"workspace", ScopeWorkspace}, {"folder", ScopePath}};
+    for (const auto& s : scopes) {
+        SCOPED_TRACE(s.name);
+        add(QStringLiteral("Lib/src/main/lib/wide-le.txt"), utf16le(before));
+        add(QStringLiteral("Lib/src/main/lib/wide-be.txt"), utf16be(before));
+        SearchOptions o = options(QStringLiteral("total"), QStringLiteral("sum"));
+        o.scope = s.scope;
+        engine.clearSet();
+        engine.setOptions(o);
+        if (s.scope == ScopePath)
+            engine.addFolder(folder, false);
+        else
+            SearchSetCollector(editors, owner).CollectSearchSet(engine);
+        QStringList set;
+        for (int i = 0; i < engine.openCount() + engine.closedCount(); ++i)
+            set.append(engine.getFileName(i));
+        EXPECT_TRUE(set.contains(le) && set.contains(be)) << set.join(QLatin1Char(' ')).toStdString();
+        prompts.asked.clear();
+        engine.replaceAll(QString(), false);
+        EXPECT_EQ(readFile(le), utf16le(after));
+        EXPECT_EQ(readFile(be), utf16be(after));
+    }
+}
