@@ -24,6 +24,7 @@
 #include "shell/kit/PromptService.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -71,7 +72,7 @@ void typeIntoFocus(const QString& text)
 
 class TypingTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         writeFile(work.path() + "/Shop/src/shop/Main.java", "package shop;\npublic class Main {\n}\n");
@@ -79,6 +80,8 @@ protected:
         writeFile(work.path() + "/Shop/src/Main.java", "public class Main {\n}\n");
         const QString workspace = writeOneProjectWorkspace(work.path(), "Shop");
         ASSERT_FALSE(workspace.isEmpty());
+        // The project templates the New Project wizard lists.
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUENDRAIL_SOURCE_DIR "/pTemplates"), programDir.filePath(QStringLiteral("pTemplates"))));
         frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
         frame->resize(1200, 800);
@@ -197,7 +200,7 @@ TEST_F(TypingTest, EveryRoadThatBringsADocumentForwardTypesIntoItsText)
         EXPECT_EQ(editorText(main).left(7), "package");
         // The typing undone for the next road.
         if (QsciScintillaBase* editor = FrameNavigation::editorOf(stock))
-            editor->SendScintilla(Sci::SCI_SETTEXT, 0, before.constData());
+            editor->SendScintilla(Sci::SCI_SETTEXT, static_cast<unsigned long>(0), before.constData());
     }
 }
 
