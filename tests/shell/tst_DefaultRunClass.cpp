@@ -10,6 +10,7 @@
 #include "project/AdmRunProfile.h"
 #include "project/AdmWorkspace.h"
 #include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputBuild.h"
 #include "rundebug/ui/PanOutputs.h"
 #include "rundebug/ui/PanRun.h"
 #include "shell/CTarnGuiApp.h"
@@ -47,6 +48,7 @@ protected:
                                              { "shop/Stock.java", kStock } }));
         project = frame->activeProject();
         ASSERT_NE(project, nullptr);
+        project->setOutputRoot(work.path() + "/output"); // where the build puts the classes
         if (!project->getDefaultRunProfile())
             project->createDefaultRunProfile();
         ASSERT_NE(project->getDefaultRunProfile(), nullptr);
@@ -77,6 +79,13 @@ protected:
         if (!frame->routeCommand(16092))
             return QString();
         (void)QTest::qWaitFor([&] { return runPaneText().contains("Run Process Completed"); }, 120000);
+        if (!runPaneText().contains("Run Process Completed")) {
+            QStringList asked;
+            for (const auto& r : prompts.asked)
+                asked << r.text;
+            ADD_FAILURE() << "build: " << frame->outputsPane()->buildPane()->edit()->toPlainText().toStdString()
+                          << " asked: " << asked.join('|').toStdString();
+        }
         return runPaneText();
     }
 
