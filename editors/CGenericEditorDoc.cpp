@@ -601,9 +601,26 @@ void CGenericEditorDoc::OnCloseDocument()
         keeper->RemoveBookmarksOfView(GetView());
     }
     // The frame goes later (a deferred delete); the records may go before it (the workspace
-    // closes with its documents), so the view lets go of them now.
-    if (VemtoView* view = GetView())
+    // closes with its documents), so the view lets go of them now. Edits discarded: the
+    // records go back to the lines of the file, and their rows follow.
+    if (VemtoView* view = GetView()) {
+        const std::vector<ADMBOOKMARK*> bookmarks = view->bookmarks();
+        const std::vector<ADMBREAKPOINT*> breakpoints = view->breakpoints();
+        std::vector<int> linesBefore;
+        for (ADMBOOKMARK* b : bookmarks)
+            linesBefore.push_back(b->line);
+        for (ADMBREAKPOINT* b : breakpoints)
+            linesBefore.push_back(b->line);
         view->DetachMarkerRecords();
+        size_t i = 0;
+        BookmarkKeeper* keeper = host().bookmarkKeeper();
+        for (ADMBOOKMARK* b : bookmarks)
+            if (b->line != linesBefore[i++] && keeper)
+                keeper->RefreshRow(b);
+        for (ADMBREAKPOINT* b : breakpoints)
+            if (b->line != linesBefore[i++])
+                host().refreshBreakpointRow(b);
+    }
     const std::vector<AdmProject*> projects = projectsToReparse();
     pauseWorkersReadingThisDocument(); // before the binding goes
     // Edits discarded: the model goes back to the text on disk.

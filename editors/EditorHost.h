@@ -9,6 +9,7 @@ class AdmProject;
 class BuildOutputTarget;
 class AdmWorkspace;
 class BookmarkKeeper;
+struct ADMBREAKPOINT;
 class CIdleView;
 class CGenericEditorView;
 class ClassViewSelection;
@@ -78,6 +79,8 @@ public:
     virtual BookmarkKeeper* bookmarkKeeper() const { return nullptr; }
     // Inserts or deletes the breakpoint of a line (from 1) through the breakpoint pane.
     virtual void toggleBreakpoint(const QString& path, int line) { (void)path, (void)line; }
+    // A breakpoint's line changed without an edit of its view (discarded edits): its row follows.
+    virtual void refreshBreakpointRow(ADMBREAKPOINT* record) { (void)record; }
     // The outline's class view that follows the caret; null: none.
     virtual ClassViewSelection* classViewSelection() const { return nullptr; }
     // Where go to definition opens declarations and records the place it leaves; null: none.

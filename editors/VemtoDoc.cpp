@@ -115,8 +115,10 @@ bool VemtoDoc::WriteTextTo(const QString& path, bool setSavePoint, QString* erro
     const QByteArray bytes = v->SaveText();
     if (!writeFileAtomically(path, bytes, error))
         return false;
-    if (setSavePoint)
+    if (setSavePoint) {
         v->SendMessage(QsciScintillaBase::SCI_SETSAVEPOINT);
+        v->KeepMarkerLines();
+    }
     return true;
 }
 

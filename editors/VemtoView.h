@@ -142,8 +142,11 @@ public:
     const std::vector<ADMBREAKPOINT*>& breakpoints() const { return m_breakpointRecords; }
     void ShowExecutionLine(int line);
     void DefineMarker(int marker, int symbol, int foreground, int background);
-    // The records outlive the view: they forget it when it goes.
+    // The records outlive the view: they forget it when it goes, and the lines that unsaved
+    // edits gave them go back to those of the file on disk (a save keeps them first).
     void DetachMarkerRecords();
+    // The text was saved: the records' present lines are the file's.
+    void KeepMarkerLines();
     // The path bookmarks and breakpoints are filed under: the path, else the title.
     QString markerPath() const;
 

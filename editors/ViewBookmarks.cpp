@@ -158,14 +158,24 @@ void VemtoView::DetachMarkerRecords()
         if (record->editor == this) {
             record->editor = nullptr;
             record->editorIndex = -1;
+            revertMarkedLine(*record);
         }
     }
     for (ADMBREAKPOINT* record : m_breakpointRecords) {
         if (record->editor == this) {
             record->editor = nullptr;
             record->editorIndex = -1;
+            revertMarkedLine(*record);
         }
     }
     m_bookmarkRecords.clear();
     m_breakpointRecords.clear();
+}
+
+void VemtoView::KeepMarkerLines()
+{
+    for (ADMBOOKMARK* record : m_bookmarkRecords)
+        keepMarkedLine(*record);
+    for (ADMBREAKPOINT* record : m_breakpointRecords)
+        keepMarkedLine(*record);
 }

@@ -134,7 +134,7 @@ void CGenericEditorView::FollowBookmarks()
         const long line = SendMessage(SCI_MARKERLINEFROMHANDLE, record->editorIndex);
         if (line >= 0) {
             if (record->line != line + 1) {
-                record->line = int(line + 1);
+                moveMarkedLine(*record, int(line + 1));
                 if (keeper)
                     keeper->RefreshRow(record);
             }

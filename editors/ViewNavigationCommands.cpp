@@ -39,7 +39,10 @@ void CGenericEditorView::OnGotoLine()
     dialog.m_nLineNumber = GetCurrentLine() + 1;
     dialog.m_nMaxLine = lines;
     dialog.m_strPrompt = QStringLiteral("Please enter line number:(1 - %1)").arg(lines);
-    if (PromptService::execDialog(&dialog) != QDialog::Accepted || dialog.m_nLineNumber < 1)
+    const bool accepted = PromptService::execDialog(&dialog) == QDialog::Accepted && dialog.m_nLineNumber >= 1;
+    // The keys after the dialog move in the text (Home, Shift+Down), wherever the focus was.
+    setFocus(Qt::OtherFocusReason);
+    if (!accepted)
         return;
     SendMessage(SCI_ENSUREVISIBLEENFORCEPOLICY, dialog.m_nLineNumber - 1);
     SendMessage(SCI_GOTOLINE, dialog.m_nLineNumber - 1);

@@ -11,9 +11,17 @@ public:
     QString getCommandLine(bool& debug, bool useBackupBuild) override;
     TiXmlElement toXml() const override;
     void readXml(const TiXmlElement* e) override;
+    // Without a main class of its own and with several in the project: the class the
+    // active editor declares, else the one the user chooses, which the profile keeps.
+    bool chooseRunTarget() override;
+    QString runTargetName() const override;
     // A main class of the project: the last one the code model lists for its sources,
     // else the project's name.
     QString findMainClass() const;
+    // The question that lists the classes to run.
+    static inline const QString ChooseClassTitle = QStringLiteral("Run");
+    static inline const QString ChooseClassText =
+        QStringLiteral("Several classes of the project declare main. Choose the class to run:");
 
     QString getMainClass() const override { return m_mainClass; }
     void setMainClass(QString text) override { m_mainClass = std::move(text); }
@@ -24,6 +32,8 @@ public:
 
 private:
     QString m_mainClass;
+    // The class a run settled on when the profile names none (not stored).
+    QString m_runClass;
     QString m_mainClassParameter;
     QString m_javaExe = QStringLiteral("\"[$JAVAHOME]/bin/java\"");
 };

@@ -9,8 +9,12 @@
 #include "project/AdmProject.h"
 #include "project/AdmRef.h"
 
+#include "foundation/PathUtils.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
+
+#include <algorithm>
 
 AdmPackageManagerBinding::AdmPackageManagerBinding(AdmProject& project) : m_project(project)
 {
@@ -20,9 +24,9 @@ AdmPackageManagerBinding::AdmPackageManagerBinding(AdmProject& project) : m_proj
 
 AdmPackageManagerBinding::~AdmPackageManagerBinding() = default;
 
-QStringList AdmPackageManagerBinding::mainClasses() const
+std::vector<AdmPackageManagerBinding::MainClass> AdmPackageManagerBinding::mainClassEntries() const
 {
-    QStringList names;
+    std::vector<MainClass> entries;
     const RefVector<MethodInfo> mains = getGlobalSymbolsDatabase().findMainClasses();
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     for (const MethodInfoRef& main : mains) {
@@ -34,13 +38,30 @@ QStringList AdmPackageManagerBinding::mainClasses() const
         // A nested class is run by its binary name (Outer$Inner), as the launcher finds it.
         const QString className = cls->getFlatName(&package->classes).toCString();
         const QString name = packageName.isEmpty() ? className : packageName + QLatin1Char('.') + className;
-        if (!names.contains(name))
-            names.append(name);
+        const String source = cls->getSourcePath();
+        if (std::none_of(entries.begin(), entries.end(), [&](const MainClass& e) { return e.name == name; }))
+            entries.push_back({ name, source.isNull() ? QString() : QString(source.toCString()) });
     }
     // The member index keeps equal names in the order of their classes' addresses, which
-    // changes from one session to the next: sorted, the list (and the class a run without a
-    // main class of its own takes, the last) is the same every time.
-    names.sort();
+    // changes from one session to the next: sorted, the list is the same every time.
+    std::sort(entries.begin(), entries.end(), [](const MainClass& a, const MainClass& b) { return a.name < b.name; });
+    return entries;
+}
+
+QStringList AdmPackageManagerBinding::mainClasses() const
+{
+    QStringList names;
+    for (const MainClass& entry : mainClassEntries())
+        names.append(entry.name);
+    return names;
+}
+
+QStringList AdmPackageManagerBinding::mainClassesOfFile(const QString& path) const
+{
+    QStringList names;
+    for (const MainClass& entry : mainClassEntries())
+        if (!entry.sourcePath.isEmpty() && pathsEqual(entry.sourcePath, path))
+            names.append(entry.name);
     return names;
 }
 

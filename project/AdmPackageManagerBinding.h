@@ -44,12 +44,20 @@ public:
     // the code model's order: package name, "." and class name (the bare class name in
     // the default package).
     QStringList mainClasses() const;
+    // Of those, the ones declared in the source file of that path.
+    QStringList mainClassesOfFile(const QString& path) const;
     ParseNotificationSink* parseNotificationSink() const { return m_parseNotices; }
     void setParseNotificationSink(ParseNotificationSink* sink) { m_parseNotices = sink; }
     // Runs the background parse of the project's sources (set by whoever owns the parse workers).
     std::function<void()> onParseRequest;
 
 private:
+    struct MainClass {
+        QString name;
+        QString sourcePath;
+    };
+    std::vector<MainClass> mainClassEntries() const;
+
     AdmProject& m_project;
     std::unique_ptr<PackageManager> m_manager;
     ParseNotificationSink* m_parseNotices = nullptr;

@@ -244,8 +244,9 @@ protected:
     void replaceContainers(const TiXmlElement* javac);
     TiXmlElement libcontainersElement() const;
     void readOutputRoot(const TiXmlElement* javac);
-    // Shows the run output and starts the command there; true when it was started.
-    bool startRunCommand(const QString& command);
+    // Shows the run output and starts the command there; true when it was started. The
+    // first line names target (what the command runs) when it is known.
+    bool startRunCommand(const QString& command, const QString& target = QString());
     // Writes the build file text after the regenerate question; shared by the kinds.
     void writeBuildXml(const QString& text, const QString& replaceLabel);
     QString m_lastError;

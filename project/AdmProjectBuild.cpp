@@ -361,23 +361,25 @@ bool AdmProject::prepareToRun(bool debug, AdmRunProfile* profile, bool skipCheck
 
 bool AdmProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
 {
-    if (!profile || !prepareToRun(debug, profile, skipChecks))
+    if (!profile || !prepareToRun(debug, profile, skipChecks) || !profile->chooseRunTarget())
         return false;
     const QString command = profile->getCommandLine(debug, skipChecks);
     if (command.isEmpty())
         return false;
     setLastRunProfile(profile);
-    const bool started = startRunCommand(command);
+    const bool started = startRunCommand(command, profile->runTargetName());
     if (started && debug)
         debugLocally();
     return started;
 }
 
-bool AdmProject::startRunCommand(const QString& command)
+bool AdmProject::startRunCommand(const QString& command, const QString& target)
 {
     roles().buildRun->switchLayout(1);
     AdmPanes::show(roles().launcher, AdmProcessLauncher::Run);
-    AdmPanes::write(roles().launcher, AdmProcessLauncher::Run, QStringLiteral(">Start Running ") + getName() + QStringLiteral("\r\n"),
+    // The first line names the class run when the profile tells it.
+    const QString what = target.isEmpty() ? getName() : getName() + QStringLiteral(" (") + target + QLatin1Char(')');
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Run, QStringLiteral(">Start Running ") + what + QStringLiteral("\r\n"),
              AdmProcessLauncher::Green);
     AdmPanes::write(roles().launcher, AdmProcessLauncher::Run, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
              AdmProcessLauncher::Green);

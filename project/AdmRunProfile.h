@@ -24,6 +24,11 @@ public:
     // The command line that launches the profile; debug may be cleared by a kind that
     // cannot be debugged. useBackupBuild runs the copy of the last successful build.
     virtual QString getCommandLine(bool& debug, bool useBackupBuild);
+    // Settles, before a run, what the run starts when the profile leaves it open (asking
+    // the user when only the user can tell); false when the user cancelled.
+    virtual bool chooseRunTarget() { return true; }
+    // What the run starts, for the run pane's first line; empty when the command says it.
+    virtual QString runTargetName() const { return QString(); }
 
     // The "runprofile" element of the project file and its reading (missing attributes
     // keep their values).

@@ -372,7 +372,8 @@ TiXmlElement AdmWorkspace::buildBookmarksSection() const
         TiXmlElement e("bookmark");
         AdmXml::setAttr(&e, "name", b->name);
         AdmXml::setAttr(&e, "filelocation", b->fileLocation);
-        AdmXml::setAttr(&e, "line", b->line);
+        // The state describes the files on disk: unsaved edits do not move what it keeps.
+        AdmXml::setAttr(&e, "line", markedLineOnDisk(*b));
         AdmXml::setAttr(&e, "col", b->col);
         section.InsertEndChild(e);
     }
@@ -385,7 +386,7 @@ TiXmlElement AdmWorkspace::buildBreakpointsSection() const
     for (const auto& b : m_breakpoints) {
         TiXmlElement e("breakpoint");
         AdmXml::setAttr(&e, "filelocation", b->fileLocation);
-        AdmXml::setAttr(&e, "line", b->line);
+        AdmXml::setAttr(&e, "line", markedLineOnDisk(*b));
         section.InsertEndChild(e);
     }
     return section;

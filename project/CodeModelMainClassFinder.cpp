@@ -13,3 +13,11 @@ QStringList CodeModelMainClassFinder::findMainClasses(AdmProject& project)
         return {};
     return binding->mainClasses();
 }
+
+QStringList CodeModelMainClassFinder::findMainClassesOfFile(AdmProject& project, const QString& path)
+{
+    auto* binding = dynamic_cast<AdmPackageManagerBinding*>(project.packageManager());
+    if (!binding || !project.waitForBackgroundParsing())
+        return {};
+    return binding->mainClassesOfFile(path);
+}

@@ -8,4 +8,5 @@
 class CodeModelMainClassFinder : public MainClassFinder {
 public:
     QStringList findMainClasses(AdmProject& project) override;
+    QStringList findMainClassesOfFile(AdmProject& project, const QString& path) override;
 };

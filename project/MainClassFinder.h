@@ -13,4 +13,11 @@ public:
     // Fully qualified names of the classes with a public static "main" method, in the
     // code model's order, of those declared in this project's sources.
     virtual QStringList findMainClasses(AdmProject& project) { (void)project; return {}; }
+    // Of those, the ones declared in the source file of that path (nested ones after their
+    // outer class).
+    virtual QStringList findMainClassesOfFile(AdmProject& project, const QString& path)
+    {
+        (void)project; (void)path;
+        return {};
+    }
 };

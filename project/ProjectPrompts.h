@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The questions and messages the project model puts to the user. The shell answers them
 // through its prompt service, so that nothing blocks in a modal loop in tests; without a
@@ -37,6 +38,12 @@ public:
     virtual QString askSaveFileName(const QString& initialPath, const QString& defaultExtension, const QString& filter)
     {
         (void)initialPath; (void)defaultExtension; (void)filter;
+        return QString();
+    }
+    // One of the items, chosen in a list under the text; empty when cancelled.
+    virtual QString chooseItem(const QString& title, const QString& text, const QStringList& items)
+    {
+        (void)title; (void)text; (void)items;
         return QString();
     }
     // The question shown for a settings file of a newer version.

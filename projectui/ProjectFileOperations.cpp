@@ -481,6 +481,7 @@ void ProjectFileOperations::OnDelete()
         if (auto* source = dynamic_cast<AdmSource*>(node)) {
             if (QFileInfo(source->getPath()).isDir() && !source->deleteToRecycleBin())
                 continue;
+            m_pane.host().closeDeletedDocuments(source->getPath());
             AdmProject* project = source->getProject();
             m_pane.removeNodeItem(source);
             source->removeTreeItem(true);
@@ -498,6 +499,9 @@ void ProjectFileOperations::OnDelete()
         auto* file = dynamic_cast<AdmFile*>(node);
         if (!node->deleteToRecycleBin())
             continue;
+        // Before the model lets go of the file: an editor left open would turn untitled and
+        // offer to write the deleted file again.
+        m_pane.host().closeDeletedDocuments(path);
         if (file && file->getKind() == AdmFile::InGroup && workspace) {
             workspace->otherFiles().removeFile(file);
             groupChanged = true;

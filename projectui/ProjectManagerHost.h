@@ -46,6 +46,9 @@ public:
     // (the recent files) follow.
     virtual void pathRenamed(const QString& oldPath, const QString& newPath) { (void)oldPath; (void)newPath; }
     virtual void pathRemoved(const QString& path) { (void)path; }
+    // A file or folder was deleted: the open documents of it and below close without a
+    // question (their edits went with the file).
+    virtual void closeDeletedDocuments(const QString& path) { (void)path; }
     // Shows a file as a static page in the browser view; disabled without one.
     virtual bool canViewInBrowser() const { return false; }
     virtual void viewFileInBrowser(const QString& path) { (void)path; }

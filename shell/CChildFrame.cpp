@@ -14,6 +14,7 @@
 #include "resources/ResourceIds.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -61,7 +62,21 @@ CChildFrame::CChildFrame(ShellDocument* document, QWidget* parent)
         setWidget(document->createView(this));
     connect(document, &ShellDocument::titleChanged, this, &CChildFrame::updateTitle);
     connect(document, &ShellDocument::modifiedChanged, this, &CChildFrame::updateTitle);
+    // A frame brought forward (its tab, the Window menu, Ctrl+Tab, a jump into it) takes the
+    // typing into its view, not into the first control of its toolbar; a click into one of
+    // its own controls keeps the focus there.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !isAncestorOf(focus))
+            focusView();
+    });
     updateTitle();
+}
+
+void CChildFrame::focusView()
+{
+    if (QWidget* view = GetActiveSplitterPane())
+        view->setFocus(Qt::OtherFocusReason);
 }
 
 CChildFrame::~CChildFrame()
@@ -270,8 +285,18 @@ void CChildFrame::updateTitle()
     if (!m_document)
         return;
     CGlobalSetting* s = settings();
-    const QString name = s && s->showFullPath && !m_document->path().isEmpty() ? m_document->path() : m_document->title();
+    QString name = m_displayName.isEmpty() ? m_document->title() : m_displayName;
+    if (s && s->showFullPath && !m_document->path().isEmpty())
+        name = m_document->path();
     setWindowTitle(name + (m_document->isModified() ? QStringLiteral(" *") : QString()));
+}
+
+void CChildFrame::setDisplayName(const QString& name)
+{
+    if (name == m_displayName)
+        return;
+    m_displayName = name;
+    updateTitle();
 }
 
 bool CChildFrame::eventFilter(QObject* watched, QEvent* event)

@@ -43,6 +43,9 @@ public:
     // The view of the split pane that has (or last had) the focus; the document's view
     // in other frames.
     QWidget* GetActiveSplitterPane() const;
+    // Gives the keyboard focus to the active split pane's view (the document's view in other
+    // frames); the typing of a document brought forward goes into its text.
+    void focusView();
     CMyMainSplitterWnd* mainSplitter() const { return m_mainSplitter; }
     CMyDynSplitterWnd* dynamicSplitter() const { return m_dynSplitter; }
     // The overview ruler beside the editing area (the frame owns it from now on).
@@ -68,6 +71,9 @@ public:
     QColor GetTabColor() const override;
     // The tab's tooltip: an editor's full path, else empty.
     QString tabToolTip() const;
+    // The name the tab shows instead of the document's title (a file name with the folders
+    // that tell it from another open file of that name); empty: the title.
+    void setDisplayName(const QString& name);
 
 signals:
     void documentClosing(ShellDocument* document);
@@ -95,4 +101,5 @@ private:
     ChildFrameSearch* m_search = nullptr;
     NavigationHistory* m_history = nullptr;
     bool m_rulerShown = true;
+    QString m_displayName;
 };

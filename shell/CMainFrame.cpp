@@ -35,6 +35,7 @@
 #include "resources/ResourceIds.h"
 
 #include "shell/CChildFrame.h"
+#include "shell/DocumentTitleHints.h"
 #include "shell/DocumentTabBar.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/CommandTable.h"
@@ -925,6 +926,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
     connect(frame, &CChildFrame::documentClosing, this, &CMainFrame::onDocumentClosing);
     connect(frame, &CChildFrame::commandStateChanged, this, [this] { updateCommandUI(); });
     connect(document, &ShellDocument::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
+    connect(document, &ShellDocument::titleChanged, this, &CMainFrame::refreshTabNames);
     // The properties pane showing the document follows its name and path (Save As) and its
     // modified state (a save also changes the size shown).
     const auto showProperties = [this, document] {
@@ -947,6 +949,7 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
                     FrameProjectWizards::showInProjectTree(*this, editorDocument);
                     followDocumentInOutline(editorDocument);
                 });
+    refreshTabNames();
     if (visible) {
         frame->show();
         m_mdi->setActiveSubWindow(frame);
@@ -958,6 +961,21 @@ void CMainFrame::onDocumentClosing(ShellDocument* document)
 {
     m_documents.removeAll(document);
     disconnect(document, nullptr, this, nullptr);
+    refreshTabNames();
+}
+
+void CMainFrame::refreshTabNames()
+{
+    QList<CChildFrame*> frames;
+    QStringList paths;
+    for (ShellDocument* d : std::as_const(m_documents))
+        if (auto* frame = qobject_cast<CChildFrame*>(d->parent())) {
+            frames.append(frame);
+            paths.append(d->kind() == ShellDocument::EditorDocument ? d->path() : QString());
+        }
+    const QStringList names = DocumentTitleHints::distinctNames(paths);
+    for (int i = 0; i < frames.size(); ++i)
+        frames.at(i)->setDisplayName(names.at(i).contains(QLatin1Char('/')) ? names.at(i) : QString());
 }
 
 CChildFrame* CMainFrame::activeChildFrame() const
@@ -984,6 +1002,8 @@ void CMainFrame::activateDocument(ShellDocument* document)
         if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && frame->document() == document) {
             m_mdi->setActiveSubWindow(frame);
             frame->show();
+            // Also when it was in front already: a jump from a pane types into the text.
+            frame->focusView();
             return;
         }
 }

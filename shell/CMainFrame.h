@@ -153,6 +153,11 @@ public:
     ShellDocument* FindOpenDocument(const QString& path) const;
     bool HasModifiedDocuments() const;
     void activateDocument(ShellDocument* document);
+    // The file (or folder) of that path went from the disk: its documents, and those below
+    // it, close without a question; nothing is left that could write it again.
+    void CloseDocumentsOfDeletedPath(const QString& path);
+    // Tells the tabs of open files of the same name apart by their folders.
+    void refreshTabNames();
 
     // --- workspace ---
     AdmWorkspace* workspace() const { return m_workspace; }

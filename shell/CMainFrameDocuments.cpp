@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -217,11 +218,25 @@ void CMainFrame::OnDeleteFile()
     if (!d || !DeleteFilesCommand(d->path()))
         return;
     const QString path = d->path();
-    d->SetSaveState(0);
-    if (auto* frame = qobject_cast<CChildFrame*>(d->parent()))
-        frame->closeWithoutPrompt();
+    CloseDocumentsOfDeletedPath(path);
     if (CTarnGuiApp* app = CTarnGuiApp::instance())
         app->RemoveRecentFileEntries(path);
+}
+
+void CMainFrame::CloseDocumentsOfDeletedPath(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(path) + QLatin1Char('/');
+    for (ShellDocument* document : documentList()) {
+        const QString own = document->path();
+        if (own.isEmpty() || !(pathsEqual(own, path) || QDir::cleanPath(own).startsWith(folder)))
+            continue;
+        if (auto* editor = qobject_cast<VemtoDoc*>(document))
+            editor->SetSaveState(0);
+        if (auto* frame = qobject_cast<CChildFrame*>(document->parent()))
+            frame->closeWithoutPrompt();
+    }
 }
 
 void CMainFrame::OnOpenContainingFolder()

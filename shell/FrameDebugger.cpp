@@ -221,7 +221,7 @@ void FrameDebugger::attachEditor(ScintillaDebugEditor* editor)
         });
     });
     connect(editor, &ScintillaDebugEditor::breakpointMoved, this, [this](ADMBREAKPOINT* record, int newLine) {
-        record->line = newLine + 1;
+        moveMarkedLine(*record, newLine + 1);
         panes_->breakpoints()->updateBreakpointRow(record);
     });
     connect(editor, &ScintillaDebugEditor::breakpointGone, this,

@@ -42,8 +42,18 @@ void FrameDocuments::closeAllDocuments()
 
 QList<AdmOpenDocument> FrameDocuments::openDocuments() const
 {
+    // In the order of the tabs, which the documents take again when they are opened in it.
+    QList<ShellDocument*> documents;
+    const QList<ShellDocument*> open = m_frame.documentList();
+    if (QMdiArea* mdi = m_frame.mdiArea())
+        for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::CreationOrder))
+            if (auto* frame = qobject_cast<CChildFrame*>(sub); frame && open.contains(frame->document()))
+                documents.append(frame->document());
+    for (ShellDocument* d : open)
+        if (!documents.contains(d))
+            documents.append(d);
     QList<AdmOpenDocument> out;
-    for (ShellDocument* d : m_frame.documentList()) {
+    for (ShellDocument* d : std::as_const(documents)) {
         AdmOpenDocument o;
         o.path = d->path();
         o.editorDocument = d->kind() == ShellDocument::EditorDocument;

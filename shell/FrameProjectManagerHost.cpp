@@ -116,6 +116,11 @@ bool FrameProjectManagerHost::hasOpenDocument(const QString& path) const
     return m_frame.FindOpenDocument(path) != nullptr;
 }
 
+void FrameProjectManagerHost::closeDeletedDocuments(const QString& path)
+{
+    m_frame.CloseDocumentsOfDeletedPath(path);
+}
+
 void FrameProjectManagerHost::pathRenamed(const QString& oldPath, const QString& newPath)
 {
     if (CTarnGuiApp* app = CTarnGuiApp::instance())

@@ -17,6 +17,7 @@
 #include "project/AdmProject.h"
 #include "rundebug/ui/DebugPaneSet.h"
 #include "rundebug/ui/DebugValueHover.h"
+#include "rundebug/ui/PanBreakpoint.h"
 #include "rundebug/ui/PanWatch.h"
 #include "shell/CTarnGuiApp.h"
 #include "shell/EditorDocumentFunctions.h"
@@ -152,6 +153,12 @@ void ShellEditorHost::toggleBreakpoint(const QString& path, int line)
 {
     if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger())
         frame->debugger()->toggleBreakpoint(path, line - 1);
+}
+
+void ShellEditorHost::refreshBreakpointRow(ADMBREAKPOINT* record)
+{
+    if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger() && record)
+        frame->debugger()->panes().breakpoints()->updateBreakpointRow(record);
 }
 
 bool ShellEditorHost::runToCursor(AdmProject* project, const QString& path, int line)

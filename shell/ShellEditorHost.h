@@ -32,6 +32,7 @@ public:
     bool pushDownMember(CGenericEditorView* view) override;
     BookmarkKeeper* bookmarkKeeper() const override;
     void toggleBreakpoint(const QString& path, int line) override;
+    void refreshBreakpointRow(ADMBREAKPOINT* record) override;
     ClassViewSelection* classViewSelection() const override;
     NavigationHost* navigationHost() const override;
     bool runToCursor(AdmProject* project, const QString& path, int line) override;

@@ -12,6 +12,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QUrl>
 
 namespace {
@@ -72,6 +73,22 @@ QString ShellPrompts::askSaveFileName(const QString& initialPath, const QString&
     if (!name.isEmpty() && !defaultExtension.isEmpty() && QFileInfo(name).suffix().isEmpty())
         name += defaultExtension.startsWith(QLatin1Char('.')) ? defaultExtension : QLatin1Char('.') + defaultExtension;
     return name;
+}
+
+QString ShellPrompts::chooseItem(const QString& title, const QString& text, const QStringList& items)
+{
+    if (items.isEmpty())
+        return QString();
+    QInputDialog dialog(m_owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(text);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.first());
+    if (PromptService::execDialog(&dialog) != QDialog::Accepted)
+        return QString();
+    const QString chosen = dialog.textValue();
+    return items.contains(chosen) ? chosen : QString();
 }
 
 ProjectPrompts::VersionAnswer ShellPrompts::askNewerSettingsVersion(const QString& text)

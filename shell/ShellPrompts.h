@@ -16,6 +16,7 @@ public:
     Answer askYesNoCancel(const QString& text, const QString& yesLabel, const QString& noLabel) override;
     Answer askYesNoWithCheckBox(const QString& text, const QString& checkLabel, bool& checked) override;
     QString askSaveFileName(const QString& initialPath, const QString& defaultExtension, const QString& filter) override;
+    QString chooseItem(const QString& title, const QString& text, const QStringList& items) override;
     VersionAnswer askNewerSettingsVersion(const QString& text) override;
     void openUrl(const QString& url) override;
     // Said in the Server pane the first time no browser shows a page.

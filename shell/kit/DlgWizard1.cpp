@@ -112,7 +112,7 @@ void DlgWizard1::ShowCurrentPage()
     button(ControlIds::Wizard1BackButton)->setVisible(steps);
     button(ControlIds::Wizard1NextButton)->setVisible(steps);
     if (m_current >= 0 && m_current < m_pages.size())
-        m_pages.at(m_current)->setFocus();
+        focusFirstField(m_pages.at(m_current));
 }
 
 void DlgWizard1::OnNext()

@@ -46,6 +46,6 @@ void DlgWizard3::ShowTab(int index)
         m_tabs->setCurrentIndex(index); // comes back here through the selection change
     if (QWidget* page = m_tabs->widget(index)) {
         page->show();
-        page->setFocus();
+        focusFirstField(page);
     }
 }

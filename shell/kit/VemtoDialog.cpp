@@ -239,8 +239,21 @@ bool VemtoDialog::event(QEvent* event)
                 layOutPlaced(d);
         layOutPlaced(this);
     }
-    if (event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show) {
         giveLabelsTheirControls();
+        // A dialog opens with the typing in its first field: a page (or nothing) holding the
+        // focus would pass it to the default button.
+        if (isWindow()) {
+            QWidget* focus = focusWidget();
+            if (!focus || focus->focusPolicy() == Qt::NoFocus) {
+                QWidget* field = focus ? firstField(focus) : nullptr;
+                if (!field)
+                    field = firstField(this);
+                if (field)
+                    field->setFocus(Qt::TabFocusReason);
+            }
+        }
+    }
     // F1 pressed in any control reaches the dialog as a shortcut override first.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -250,6 +263,24 @@ bool VemtoDialog::event(QEvent* event)
         }
     }
     return QDialog::event(event);
+}
+
+QWidget* VemtoDialog::firstField(QWidget* area)
+{
+    if (!area)
+        return nullptr;
+    for (QWidget* w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain())
+        if (area->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(area) && (w->focusPolicy() & Qt::TabFocus))
+            return w->focusProxy() ? w->focusProxy() : w;
+    return nullptr;
+}
+
+void VemtoDialog::focusFirstField(QWidget* area)
+{
+    if (QWidget* field = firstField(area))
+        field->setFocus(Qt::TabFocusReason);
+    else if (area)
+        area->setFocus(Qt::TabFocusReason);
 }
 
 void VemtoDialog::SetDefaultButton(QDialog* dialog, QPushButton* button)

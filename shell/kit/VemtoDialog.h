@@ -50,6 +50,12 @@ public:
     // Shows the help topic; true.
     virtual bool Help();
 
+    // The first control of an area, in the focus chain, that Tab would reach (enabled and
+    // shown within the area); null when there is none.
+    static QWidget* firstField(QWidget* area);
+    // Gives the keyboard focus to the area's first control (the area itself without one).
+    static void focusFirstField(QWidget* area);
+
     // Makes the button the dialog's default button among its push buttons.
     static void SetDefaultButton(QDialog* dialog, QPushButton* button);
 

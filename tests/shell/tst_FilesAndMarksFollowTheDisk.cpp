@@ -1,0 +1,223 @@
+// What the program keeps of a file agrees with the file on disk: breakpoints and bookmarks of
+// a document whose edits are discarded stay on the lines of the saved text (in the workspace
+// state too), a file deleted from the project tree leaves no tab that could write it again,
+// and the tabs come back in their order when the workspace opens again.
+
+#include "OffscreenProgramTest.h"
+
+#include "editors/CGenericEditorDoc.h"
+#include "editors/VemtoView.h"
+#include "project/ADMBOOKMARK.h"
+#include "project/AdmWorkspace.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeDump.h"
+#include "resources/ResourceIds.h"
+#include "shell/CChildFrame.h"
+#include "shell/CMainFrame.h"
+#include "shell/ShellIds.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <Qsci/qsciscintillabase.h>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Twenty lines; line 14 (from 1) holds a statement of its own.
+QByteArray mainSource()
+{
+    QByteArray text = "package shop;\n\npublic class Main {\n    public static void main(String[] args) {\n";
+    for (int line = 5; line <= 19; ++line)
+        text += "        System.out.println(" + QByteArray::number(line) + ");\n";
+    return text + "}\n";
+}
+
+class FilesAndMarksTest : public OffscreenProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenProgramTest::SetUp();
+        writeFile(work.path() + "/Shop/src/shop/Main.java", mainSource());
+        writeFile(work.path() + "/Shop/src/shop/U.java", "package shop;\nclass U {\n}\n");
+        writeFile(work.path() + "/Shop/src/shop/V.java", "package shop;\nclass V {\n}\n");
+        wsPath = writeOneProjectWorkspace(work.path(), "Shop");
+        ASSERT_FALSE(wsPath.isEmpty());
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
+        mainPath = work.path() + "/Shop/src/shop/Main.java";
+    }
+    CGenericEditorDoc* open(const QString& path) { return dynamic_cast<CGenericEditorDoc*>(app.OpenDocumentFile(path)); }
+    static bool hasMarker(VemtoView* view, int line, int marker)
+    {
+        return (view->SendMessage(Sci::SCI_MARKERGET, line - 1) & (1 << marker)) != 0;
+    }
+    // The caret on a line (from 1), then the command, as from the keyboard.
+    void toggleAt(VemtoView* view, int line, int command)
+    {
+        view->SendMessage(Sci::SCI_GOTOLINE, line - 1);
+        ASSERT_TRUE(frame->routeCommand(command));
+    }
+    // Two lines typed at the top of the text.
+    void typeTwoLinesAtTheTop(VemtoView* view)
+    {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(view, "//a");
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, "//b");
+        QTest::keyClick(view, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    ADMBREAKPOINT* breakpointOf(const QString& path)
+    {
+        for (const auto& b : frame->workspace()->breakpoints())
+            if (b->fileLocation == path)
+                return b.get();
+        return nullptr;
+    }
+    ADMBOOKMARK* bookmarkOf(const QString& path)
+    {
+        for (const auto& b : frame->workspace()->bookmarks())
+            if (b->fileLocation == path)
+                return b.get();
+        return nullptr;
+    }
+
+    QString wsPath;
+    QString mainPath;
+};
+
+} // namespace
+
+TEST_F(FilesAndMarksTest, MarksOfDiscardedEditsStayOnTheLinesOfTheSavedTextAfterTheWorkspaceOpensAgain)
+{
+    CGenericEditorDoc* document = open(mainPath);
+    ASSERT_NE(document, nullptr);
+    VemtoView* view = document->GetView();
+    toggleAt(view, 14, ShellIds::ID_TOGGLE_BREAKPOINT);
+    toggleAt(view, 10, EditorIds::ID_TOGGLE_BOOKMARK);
+    ASSERT_NE(breakpointOf(mainPath), nullptr);
+    ASSERT_NE(bookmarkOf(mainPath), nullptr);
+    ASSERT_EQ(breakpointOf(mainPath)->line, 14);
+
+    typeTwoLinesAtTheTop(view);
+    // While the edits are there, the marks follow their statements.
+    EXPECT_EQ(breakpointOf(mainPath)->line, 16);
+    EXPECT_TRUE(hasMarker(view, 16, VemtoView::BreakpointMarker));
+
+    // Close the workspace as File > Exit does, "Discard All" in the Save Files list.
+    prompts.onDialog = [](QDialog* dialog) {
+        auto* discard = dialog->findChild<QPushButton*>(QString::number(ControlIds::SaveFilesDiscardAll));
+        if (!discard)
+            return int(QDialog::Rejected);
+        discard->click();
+        return dialog->result();
+    };
+    const QString statePath = frame->workspace()->getStatePath();
+    ASSERT_TRUE(frame->CloseWorkspace());
+    EXPECT_EQ(readFile(mainPath), mainSource()) << "the file on disk is unchanged";
+    const QByteArray state = readFile(statePath);
+    EXPECT_TRUE(state.contains("line=\"14\"")) << state.toStdString();
+    EXPECT_TRUE(state.contains("line=\"10\"")) << state.toStdString();
+    EXPECT_FALSE(state.contains("line=\"16\"")) << state.toStdString();
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
+    auto* again = dynamic_cast<CGenericEditorDoc*>(frame->FindOpenDocument(mainPath));
+    if (!again)
+        again = open(mainPath);
+    ASSERT_NE(again, nullptr);
+    VemtoView* againView = again->GetView();
+    for (int line = 1; line <= 20; ++line) {
+        EXPECT_EQ(hasMarker(againView, line, VemtoView::BreakpointMarker), line == 14) << line;
+        EXPECT_EQ(hasMarker(againView, line, VemtoView::BookmarkMarker), line == 10) << line;
+    }
+}
+
+TEST_F(FilesAndMarksTest, ClosingATabWithoutSavingPutsItsMarksBackAndASaveKeepsThem)
+{
+    CGenericEditorDoc* document = open(mainPath);
+    ASSERT_NE(document, nullptr);
+    VemtoView* view = document->GetView();
+    toggleAt(view, 14, ShellIds::ID_TOGGLE_BREAKPOINT);
+    typeTwoLinesAtTheTop(view);
+    ASSERT_EQ(breakpointOf(mainPath)->line, 16);
+    prompts.answers = { PromptService::IDNO }; // "Save ...?": No
+    ASSERT_TRUE(qobject_cast<CChildFrame*>(document->parent())->close());
+    EXPECT_EQ(breakpointOf(mainPath)->line, 14);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Typed again and saved: the save moves the breakpoint for good.
+    document = open(mainPath);
+    ASSERT_NE(document, nullptr);
+    view = document->GetView();
+    EXPECT_TRUE(hasMarker(view, 14, VemtoView::BreakpointMarker));
+    typeTwoLinesAtTheTop(view);
+    ASSERT_TRUE(document->SaveDocument(false));
+    prompts.answers = { PromptService::IDNO };
+    ASSERT_TRUE(qobject_cast<CChildFrame*>(document->parent())->close());
+    EXPECT_EQ(breakpointOf(mainPath)->line, 16);
+}
+
+TEST_F(FilesAndMarksTest, AFileDeletedFromTheProjectTreeLeavesNoTabThatCouldWriteItAgain)
+{
+    const QString path = work.path() + "/Shop/src/shop/U.java";
+    CGenericEditorDoc* document = open(path);
+    ASSERT_NE(document, nullptr);
+    VemtoView* view = document->GetView();
+    view->setFocus();
+    QTest::keyClicks(view, "x");
+    ASSERT_TRUE(document->isModified());
+
+    ProjectManagerTreeCtrl* tree = frame->projectManager()->tree();
+    ExpandWholeProjectTree(*tree);
+    const QList<QTreeWidgetItem*> hits = tree->findItems("U.java", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    tree->setFocus();
+    tree->selectOnly(hits.first());
+    prompts.answers.clear(); // "Delete selected objects?": its first button, Delete
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(frame->FindOpenDocument(path), nullptr);
+    for (ShellDocument* d : frame->documentList())
+        EXPECT_FALSE(d->title().startsWith("U.java")) << d->title().toStdString();
+    // Whatever is asked from now on, nothing writes the file again.
+    prompts.answers = { PromptService::IDYES, PromptService::IDYES, PromptService::IDYES };
+    frame->SaveAllModified(true);
+    ASSERT_TRUE(frame->CloseWorkspace());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(FilesAndMarksTest, TheTabsComeBackInTheirOrderWhenTheWorkspaceOpensAgain)
+{
+    for (const char* name : { "U.java", "Main.java", "V.java" })
+        ASSERT_NE(open(work.path() + "/Shop/src/shop/" + name), nullptr);
+    const auto tabTexts = [&] {
+        QStringList texts;
+        QTabBar* tabs = frame->mdiArea()->findChild<QTabBar*>();
+        for (int i = 0; tabs && i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+        return texts;
+    };
+    const QStringList order{ "U.java", "Main.java", "V.java" };
+    ASSERT_EQ(tabTexts(), order);
+    ASSERT_TRUE(frame->CloseWorkspace());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
+    EXPECT_EQ(tabTexts(), order);
+}

@@ -1,0 +1,313 @@
+// The keys a user types go where the user looks: a document brought forward by any road
+// takes the typing into its text, and every wizard and dialog with a text field opens with
+// the typing in its first field. The program runs shown and active; the keys go to the
+// widget that has the keyboard focus, as the window system sends them.
+
+#include "OffscreenApp.h"
+#include "ShellTestSupport.h"
+
+#include "editors/VemtoView.h"
+#include "projectui/DlgNewProject.h"
+#include "projectui/DlgProjectTemplate.h"
+#include "projectui/PanProjectManager.h"
+#include "projectui/ProjectManagerTreeCtrl.h"
+#include "projectui/ProjectTreeDump.h"
+#include "resources/ResourceIds.h"
+#include "shell/CChildFrame.h"
+#include "shell/CMainFrame.h"
+#include "shell/DocumentNavigator.h"
+#include "shell/EditorDocumentFunctions.h"
+#include "shell/FrameNavigation.h"
+#include "shell/ShellIds.h"
+#include "shell/kit/DlgGotoLine.h"
+#include "shell/kit/DlgRename.h"
+#include "shell/kit/PromptService.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The text of a document's editor.
+QByteArray editorText(ShellDocument* document)
+{
+    QsciScintillaBase* editor = FrameNavigation::editorOf(document);
+    if (!editor)
+        return {};
+    const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
+    QByteArray text(length + 1, '\0');
+    editor->SendScintilla(Sci::SCI_GETTEXT, length + 1, text.data());
+    text.truncate(length);
+    return text;
+}
+
+// Keys typed as the keyboard sends them: to the widget with the focus, one at a time.
+void typeIntoFocus(const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        QTest::keyClick(focus, c.toLatin1());
+    }
+    QApplication::processEvents();
+}
+
+class TypingTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        writeFile(work.path() + "/Shop/src/shop/Main.java", "package shop;\npublic class Main {\n}\n");
+        writeFile(work.path() + "/Shop/src/shop/Stock.java", "package shop;\nclass Stock {\n}\n");
+        writeFile(work.path() + "/Shop/src/Main.java", "public class Main {\n}\n");
+        const QString workspace = writeOneProjectWorkspace(work.path(), "Shop");
+        ASSERT_FALSE(workspace.isEmpty());
+        // The project templates the New Project wizard lists.
+        ASSERT_TRUE(QFile::link(QStringLiteral(QUENDRAIL_SOURCE_DIR "/pTemplates"), programDir.filePath(QStringLiteral("pTemplates"))));
+        frame = startOffscreen(app, programDir.path());
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+    }
+    void TearDown() override { endOffscreen(app); }
+
+    ShellDocument* open(const QString& relative)
+    {
+        return app.OpenDocumentFile(work.path() + "/Shop/src/" + relative);
+    }
+    CChildFrame* frameOf(ShellDocument* document)
+    {
+        return qobject_cast<CChildFrame*>(document->parent());
+    }
+    QTabBar* tabs() const { return frame->mdiArea()->findChild<QTabBar*>(); }
+    int tabOf(ShellDocument* document)
+    {
+        const QList<QMdiSubWindow*> windows = frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+        return int(windows.indexOf(frameOf(document)));
+    }
+    // Where the user worked last: the document in front, the caret in its text.
+    void workIn(ShellDocument* document)
+    {
+        frame->mdiArea()->setActiveSubWindow(frameOf(document));
+        frameOf(document)->GetActiveSplitterPane()->setFocus();
+        QApplication::processEvents();
+    }
+    QTreeWidgetItem* treeItem(const QString& text, const QString& folderText)
+    {
+        ProjectManagerTreeCtrl* tree = frame->projectManager()->tree();
+        ExpandWholeProjectTree(*tree);
+        for (QTreeWidgetItem* item : tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive))
+            if (item->parent() && item->parent()->text(0) == folderText)
+                return item;
+        return nullptr;
+    }
+
+    ScratchHome home;
+    ScriptedPrompts prompts;
+    QTemporaryDir programDir;
+    QTemporaryDir work;
+    CTarnGuiApp app;
+    CMainFrame* frame = nullptr;
+};
+
+// One road that brings the document "target" forward while "other" is in front.
+struct Road {
+    const char* name;
+    std::function<void(TypingTest&, ShellDocument* target, ShellDocument* other)> take;
+};
+
+} // namespace
+
+TEST_F(TypingTest, EveryRoadThatBringsADocumentForwardTypesIntoItsText)
+{
+    ShellDocument* stock = open("shop/Stock.java");
+    ShellDocument* main = open("shop/Main.java");
+    ASSERT_NE(stock, nullptr);
+    ASSERT_NE(main, nullptr);
+    const Road roads[] = {
+        { "a click on its tab",
+          [](TypingTest& t, ShellDocument* target, ShellDocument*) {
+              QTabBar* bar = t.tabs();
+              ASSERT_NE(bar, nullptr);
+              QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(t.tabOf(target)).center());
+          } },
+        { "the Window menu's entry",
+          [](TypingTest& t, ShellDocument* target, ShellDocument*) {
+              const int n = int(t.frame->documentList().indexOf(target));
+              ASSERT_GE(n, 0);
+              ASSERT_TRUE(t.frame->routeCommand(ShellIds::ID_OPENED_DOC_FIRST + n));
+          } },
+        { "Ctrl+Tab",
+          [](TypingTest&, ShellDocument*, ShellDocument*) {
+              QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+          } },
+        { "a double click in the project tree",
+          [](TypingTest& t, ShellDocument*, ShellDocument*) {
+              QTreeWidgetItem* item = t.treeItem("Stock.java", "shop");
+              ASSERT_NE(item, nullptr);
+              ProjectManagerTreeCtrl* tree = t.frame->projectManager()->tree();
+              tree->scrollToItem(item);
+              const QPoint at = tree->visualItemRect(item).center();
+              QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+              QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+          } },
+        { "an error-list jump (the navigator the error list calls)",
+          [](TypingTest& t, ShellDocument* target, ShellDocument*) {
+              t.frame->projectManager()->tree()->setFocus();
+              QApplication::processEvents();
+              DocumentNavigator().gotoCompilerPosition(target->path(), 2, 1, 0);
+          } },
+        { "a jump from a pane (bookmarks, search hits)",
+          [](TypingTest& t, ShellDocument* target, ShellDocument*) {
+              t.frame->projectManager()->tree()->setFocus();
+              QApplication::processEvents();
+              ActivateOrOpenDocument(*t.frame, target->path(), true, false);
+          } },
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        // Stock is the target of every road; Main is where the user worked before.
+        workIn(main);
+        road.take(*this, stock, main);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeDocument() == stock; }, 10000));
+        QApplication::processEvents();
+        const QByteArray before = editorText(stock);
+        typeIntoFocus("qz");
+        const QByteArray after = editorText(stock);
+        EXPECT_TRUE(after.contains("qz") && QByteArray(after).replace("qz", "") == before) << after.toStdString() << " focus: "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        EXPECT_EQ(editorText(main).left(7), "package");
+        // The typing undone for the next road.
+        if (QsciScintillaBase* editor = FrameNavigation::editorOf(stock))
+            editor->SendScintilla(Sci::SCI_SETTEXT, static_cast<unsigned long>(0), before.constData());
+    }
+}
+
+TEST_F(TypingTest, AfterGoToLineTheKeysMoveInTheText)
+{
+    ShellDocument* main = open("shop/Main.java");
+    ASSERT_NE(main, nullptr);
+    // The focus in the project tree when the command runs (from the menu).
+    frame->projectManager()->tree()->setFocus();
+    QApplication::processEvents();
+    prompts.onDialog = [](QDialog* dialog) {
+        auto* line = qobject_cast<DlgGotoLine*>(dialog);
+        if (!line)
+            return int(QDialog::Rejected);
+        line->numberEdit()->setText("2");
+        line->accept();
+        return line->result();
+    };
+    ASSERT_TRUE(frame->routeCommand(EditorIds::ID_GOTO_LINE));
+    QApplication::processEvents();
+    // Home, then Shift+Down selects line 2 whole.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ShiftModifier);
+    QsciScintillaBase* editor = FrameNavigation::editorOf(main);
+    ASSERT_NE(editor, nullptr);
+    const long start = editor->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const long end = editor->SendScintilla(Sci::SCI_GETSELECTIONEND);
+    EXPECT_EQ(editorText(main).mid(start, end - start), "public class Main {\n");
+}
+
+TEST_F(TypingTest, TabsOfFilesOfOneNameShowTheirFolders)
+{
+    ShellDocument* shopMain = open("shop/Main.java");
+    ShellDocument* stock = open("shop/Stock.java");
+    ASSERT_NE(shopMain, nullptr);
+    EXPECT_EQ(frameOf(shopMain)->windowTitle(), "Main.java");
+    ShellDocument* plainMain = open("Main.java");
+    ASSERT_NE(plainMain, nullptr);
+    EXPECT_EQ(tabs()->tabText(tabOf(shopMain)), "shop/Main.java");
+    EXPECT_EQ(tabs()->tabText(tabOf(plainMain)), "src/Main.java");
+    EXPECT_EQ(tabs()->tabText(tabOf(stock)), "Stock.java");
+    // One of them closed: the other is its file name again.
+    frameOf(plainMain)->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs()->count() == 2; }, 5000));
+    EXPECT_EQ(tabs()->tabText(tabOf(shopMain)), "Main.java");
+}
+
+namespace {
+
+// A wizard or dialog with a text field: the command that opens it, what to do before the
+// typing (a page to go to) and the field the typing must land in.
+struct DialogRow {
+    const char* name;
+    int command;
+    int field; // the control id, which names the field
+    std::function<void(QDialog*)> prepare;
+};
+
+} // namespace
+
+TEST_F(TypingTest, EveryWizardAndDialogOpensWithTheTypingInItsFirstField)
+{
+    ShellDocument* main = open("shop/Main.java");
+    ASSERT_NE(main, nullptr);
+    const auto toGeneralPage = [](QDialog* dialog) {
+        auto* wizard = qobject_cast<DlgNewProject*>(dialog);
+        ASSERT_NE(wizard, nullptr);
+        QTreeWidget* list = wizard->templatePage()->list();
+        ASSERT_GT(list->topLevelItemCount(), 0);
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::mouseClick(wizard->button(ControlIds::Wizard1NextButton), Qt::LeftButton);
+    };
+    const DialogRow rows[] = {
+        { "New Project, General page", ShellIds::ID_NEW_PROJECT, ControlIds::ProjectName, toGeneralPage },
+        { "New Class", ShellIds::ID_NEW_CLASS, ControlIds::ClassName, {} },
+        { "New Interface", ShellIds::ID_NEW_INTERFACE, ControlIds::ClassName, {} },
+        { "New Package", ShellIds::ID_NEW_PACKAGE, ControlIds::PackageName, {} },
+        { "Rename file", ShellIds::ID_RENAME_FILE, DlgRename::IDC_NEW_NAME, {} },
+        { "Go To Line", EditorIds::ID_GOTO_LINE, DlgGotoLine::IDC_NUMBER, {} },
+    };
+    for (const DialogRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        workIn(main);
+        QString typed;
+        bool shown = false;
+        prompts.onDialog = [&](QDialog* dialog) {
+            if (qobject_cast<QMessageBox*>(dialog))
+                return int(QDialog::Rejected);
+            dialog->show();
+            shown = QTest::qWaitForWindowActive(dialog);
+            if (row.prepare)
+                row.prepare(dialog);
+            QApplication::processEvents();
+            auto* field = dialog->findChild<QLineEdit*>(QString::number(row.field));
+            const QString before = field ? field->text() : QString();
+            typeIntoFocus("Zq");
+            typed = field ? field->text() : QStringLiteral("<no field>");
+            // Typed into the field: "Zq" where its text was (a selected text is replaced).
+            if (field && typed.contains("Zq"))
+                typed = QStringLiteral("Zq");
+            else if (field)
+                typed = QStringLiteral("<%1>, was <%2>").arg(typed, before);
+            dialog->reject();
+            return int(QDialog::Rejected);
+        };
+        ASSERT_TRUE(frame->routeCommand(row.command));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(typed, "Zq");
+    }
+}
