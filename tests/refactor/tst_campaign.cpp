@@ -23,14 +23,9 @@ QString campaignPath()
 }
 
 // Fault classes ("FAULT KIND", as the tool prints them) that the refactorings are known to
-// cause today. Each entry is a fault to mend, not a behaviour to keep: remove it when its
-// refactoring is mended, and never add one to make the test pass.
-// Both break the build today: a removed parameter that the body still uses, and a swap that
-// moves a variable-arity parameter off the end.
-const std::set<QString> KnownFaultsAllowedForNow = {
-    QStringLiteral("build signature-remove"),
-    QStringLiteral("build signature-swap"),
-};
+// cause today: none. An entry would be a fault to mend, not a behaviour to keep: never add
+// one to make the test pass.
+const std::set<QString> KnownFaultsAllowedForNow = {};
 
 struct Campaign
 {
