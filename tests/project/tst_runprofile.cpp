@@ -334,7 +334,8 @@ TEST_F(RunTest, ARunWaitsForItsCompileAndReceivesConsoleInput)
     ASSERT_TRUE(waitUntil([&] { return host.finished.size() == 2; }));
     EXPECT_EQ(host.finished, (QStringList{"0:0", "1:0"}));
     const QString run = host.launcher.text(AdmProcessLauncher::Run);
-    EXPECT_TRUE(run.startsWith(QStringLiteral(">Start Running P\r\n>Command: ") + java())) << run.toStdString();
+    // The first line names the class run.
+    EXPECT_TRUE(run.startsWith(QStringLiteral(">Start Running P (app.Echo)\r\n>Command: ") + java())) << run.toStdString();
     EXPECT_THAT(run.toUtf8().toStdString(), HasSubstr("got [h\xc3\xa9llo]"));
     EXPECT_EQ(host.layouts, QList<int>{1});
 }
