@@ -275,12 +275,15 @@ TEST_F(ViewMarkersTest, BookmarksFollowTheirLinesAndComeBackWhenTheFileOpens)
     v->SendMessage(Sci::SCI_INSERTTEXT, 0, "one\ntwo\n");
     EXPECT_EQ(record->line, 7);
     EXPECT_EQ(env.pane.grid()->item(0, CBookmarkGridCtrl::LineColumn)->text(), QStringLiteral("7"));
-    // The view goes; the record stays in the workspace and a new view of the file marks it.
+    // The view goes with its edits unsaved; the record stays in the workspace on the line it
+    // has in the file on disk, and a new view of the file marks it there.
     env.docs.clear();
     EXPECT_EQ(record->editor, nullptr);
+    EXPECT_EQ(record->line, 5);
     CGenericEditorView* again = MarkerWorkspace::viewOf(env.open(notes));
     EXPECT_EQ(record->editor, again);
-    EXPECT_TRUE(again->HasBookmark(7));
+    EXPECT_TRUE(again->HasBookmark(5));
+    EXPECT_FALSE(again->HasBookmark(7));
 }
 
 } // namespace
