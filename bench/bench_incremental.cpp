@@ -1,13 +1,23 @@
 // Time per keystroke-sized edit on a 10,000-line Java file: the window re-lex alone, and re-lex
-// plus incremental re-parse (the editor's parse after a pause), beside a full parse of the same
-// text. Each edit types one character into a method body or deletes it again, at positions
-// spread over the file; the snapshot is taken outside the timing (the user-interface thread
-// takes it).
+// plus incremental re-parse of the document's token list, beside a full parse of the same text.
+// Each edit types one character into a method body or deletes it again, at positions spread
+// over the file; the snapshot is taken outside the timing (the user-interface thread takes it).
+// The re-parse alone is not all the editor's parse after a pause: that one goes through the
+// file's model (its parse ticket and claim, the model's locks, the walk of the new tree into
+// the model), timed apart below, with the ticket's own cost beside it.
 
 #include "tools/JavaRelexWorkload.h"
 
 #include "analysis/IncTokenStreamImpl.h"
+#include "analysis/SourceFileInfo.h"
+#include "analysis/SourceFileSet.h"
+#include "analysis/SourceParseInput.h"
+#include "analysis/SourceParseState.h"
 #include "analysis/TextSnapshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +86,64 @@ void BM_KeystrokeRelexOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KeystrokeRelexOnly)->Unit(benchmark::kMillisecond);
+
+// The editor's road: the document's incremental parse into the file's model, as an editor's
+// parse after a pause runs it (ticket, claim, locks, re-parse, walk of the tree into the model).
+void BM_KeystrokeParseIntoTheModel(benchmark::State& state)
+{
+    IncTokenStreamImpl::setTraceSink({});
+    QString error;
+    if (!SourceFileSet::loadJdk(SourceFileSet::defaultJdkHome(), &error)) {
+        state.SkipWithError("no JDK");
+        return;
+    }
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("gen")));
+    std::string text = source();
+    const QString path = dir.filePath(QStringLiteral("gen/Big.java"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    SourceFileSet set;
+    set.addFile(path);
+    set.parseAll();
+    SourceFileInfo* model = set.fileCount() ? set.file(0) : nullptr;
+    if (!model) {
+        state.SkipWithError("the file did not parse");
+        return;
+    }
+    IncTokenStreamImpl tokens;
+    uint32_t tick = 1;
+    model->parse(SourceParseInput::incremental(path, TextSnapshot(text, 4, tick), tokens, IncEdit{}));
+    std::vector<int> typedAt;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const IncEdit edit = keystroke(text, n++, typedAt);
+        TextSnapshot snapshot(text, 4, ++tick);
+        state.ResumeTiming();
+        model->parse(SourceParseInput::incremental(path, std::move(snapshot), tokens, edit));
+    }
+    state.counters["reused_blocks"] = double(tokens.getReuseCount());
+}
+BENCHMARK(BM_KeystrokeParseIntoTheModel)->Unit(benchmark::kMillisecond);
+
+// The parse ticket of one parse: begin, claim the model, finish.
+void BM_ParseTicketBookkeeping(benchmark::State& state)
+{
+    SourceParseState parseState;
+    uint32_t tick = 0;
+    for (auto _ : state) {
+        SourceParseState::Ticket ticket;
+        if (parseState.tryBegin(true, ++tick, ticket))
+            benchmark::DoNotOptimize(parseState.claimModel(ticket));
+        parseState.finish(ticket);
+    }
+}
+BENCHMARK(BM_ParseTicketBookkeeping);
 
 void BM_FullParseOf10000Lines(benchmark::State& state)
 {
