@@ -285,7 +285,7 @@ void BM_RenameInnermostOfDeepNest(benchmark::State& state)
     state.counters["resolve_ms"] = resolveMs / n;
     state.counters["rename_command_ms"] = renameMs / n;
 }
-BENCHMARK(BM_RenameInnermostOfDeepNest)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenameInnermostOfDeepNest)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A 5,000-line class whose method holds a 200-line run of statements.
 struct ExtractWorkload
