@@ -203,9 +203,9 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     // The window opens on the screen whole, title bar included, also where the screen is
     // smaller than the one it was last placed on (or a large scale makes it so).
     if (p.right > p.left && p.bottom > p.top)
-        FrameOnScreen::place(m_mainFrame, QRect(p.left, p.top, p.right - p.left, p.bottom - p.top));
+        FrameOnScreen::place(m_mainFrame, QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), m_showMainWindow);
     else
-        FrameOnScreen::place(m_mainFrame, QRect(m_mainFrame->pos(), QSize(1024, 768)));
+        FrameOnScreen::place(m_mainFrame, QRect(m_mainFrame->pos(), QSize(1024, 768)), m_showMainWindow);
     if (m_showMainWindow) {
         if (p.showCmd == 3)
             m_mainFrame->showMaximized();

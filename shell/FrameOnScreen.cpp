@@ -28,11 +28,12 @@ QMargins knownFrame(const QWidget* window)
 
 } // namespace
 
-void FrameOnScreen::place(QWidget* window, const QRect& wanted)
+void FrameOnScreen::place(QWidget* window, const QRect& wanted, bool watch)
 {
     const QMargins frame = knownFrame(window);
     window->setGeometry(OnScreen::fitFramed(wanted, frame, roomFor(wanted.marginsAdded(frame), window)));
-    new FrameOnScreen(window);
+    if (watch)
+        new FrameOnScreen(window);
 }
 
 FrameOnScreen::FrameOnScreen(QWidget* window) : QObject(window), m_window(window)

@@ -16,8 +16,9 @@ class QWidget;
 class FrameOnScreen : public QObject
 {
 public:
-    // Gives the window the client area `wanted`, fitted to the screen it lies on most.
-    static void place(QWidget* window, const QRect& wanted);
+    // Gives the window the client area `wanted`, fitted to the screen it lies on most; with
+    // `watch` (the caller shows the window next) its first showing is watched as above.
+    static void place(QWidget* window, const QRect& wanted, bool watch);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
