@@ -13,6 +13,7 @@
 #include "editcontrol/OnScreen.h"
 #include "editcontrol/TagFolder.h"
 #include "editcontrol/TagHighlight.h"
+#include "editcontrol/TipWindows.h"
 #include "platform/MessageLayer.h"
 
 #include <QAccessible>
@@ -129,6 +130,8 @@ long CScintillaCtrl::sendOnUiThread(unsigned int message, unsigned long wParam, 
     const long result = answerAdded(message, wParam, lParam, handled);
     if (handled)
         return result;
+    if (message == SCI_CALLTIPSHOW && TipWindows::menuIsUp())
+        return 0;
     const long answer = send(message, wParam, lParam);
     if (message == SCI_CALLTIPSHOW)
         keepTipsOnScreen(*this);

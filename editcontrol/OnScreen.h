@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -11,4 +12,9 @@ class OnScreen
 {
 public:
     static QRect fit(const QRect& wanted, const QWidget* near);
+    // The same inside a given room.
+    static QRect fitInto(const QRect& wanted, const QRect& room);
+    // A window's client area whose frame (title bar and borders, `frame` wide on each side)
+    // must lie inside the room: the frame is fitted, the client area is what it holds.
+    static QRect fitFramed(const QRect& client, const QMargins& frame, const QRect& room);
 };

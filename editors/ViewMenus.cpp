@@ -2,6 +2,7 @@
 // list, expansion of an abbreviation) and the line-comment helpers of the language views.
 #include "editors/CGenericEditorView.h"
 
+#include "editcontrol/TipWindows.h"
 #include "editors/EditorHost.h"
 #include "project/AdmSnippet.h"
 #include "project/AdmSnippetsList.h"
@@ -101,6 +102,8 @@ void CGenericEditorView::contextMenuEvent(QContextMenuEvent* event)
     std::unique_ptr<QMenu> menu = BuildContextMenu(point);
     if (menu->isEmpty())
         return;
+    // A tip showing stays under or over the menu otherwise.
+    TipWindows::hide(*this);
     // The view may be closed while its menu is open (the debug session ends and takes its
     // source along): the menu then went with it.
     QPointer<CGenericEditorView> self(this);

@@ -81,17 +81,19 @@ DlgOptionsEditorSyntax::DlgOptionsEditorSyntax(QDialog* owner, OptionsEffects& e
         AddAnchoredControlDlu(lab, l, t, w, h, 3);
         return lab;
     };
-    label("&Language", "1354", 4, 6, 40, 12);
+    // A label beside its field takes the field's rows, so that its text (drawn centred, not at
+    // the top as the template's statics) stands level with the field's.
+    label("&Language", "1354", 4, 4, 40, 12);
     m_language = new QComboBox(this);
     m_language->setObjectName(QStringLiteral("1353"));
     AddAnchoredControlDlu(m_language, 45, 4, 165, 12, 3);
-    label("&Font", "1255", 4, 22, 40, 12);
+    label("&Font", "1255", 4, 20, 40, 12);
     m_font = new QComboBox(this);
     m_font->setObjectName(QStringLiteral("1256"));
     m_font->setEditable(true);
     m_font->setInsertPolicy(QComboBox::NoInsert);
     AddAnchoredControlDlu(m_font, 45, 20, 165, 12, 3);
-    label("&Size", "1259", 214, 22, 22, 12);
+    label("&Size", "1259", 214, 20, 22, 12);
     m_size = new QSpinBox(this);
     m_size->setObjectName(QStringLiteral("1257"));
     m_size->setRange(1, 48);

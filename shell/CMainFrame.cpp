@@ -1106,10 +1106,12 @@ bool CMainFrame::event(QEvent* event)
     }
     if (event->type() == QEvent::ChildPolished) {
         // The tabs of panes put together show their titles whole ("Outline - Item.java", not
-        // "Outline - Item...."); when they do not fit, the bar scrolls.
+        // "Outline - Item...."), every one of them: a bar that scrolled to show the last tab
+        // cut the first one at its left ("utputs"), so the bar does not scroll and its pane
+        // area is at least as wide as all its tabs.
         if (auto* tabs = qobject_cast<QTabBar*>(static_cast<QChildEvent*>(event)->child())) {
             tabs->setElideMode(Qt::ElideNone);
-            tabs->setUsesScrollButtons(true);
+            tabs->setUsesScrollButtons(false);
         }
     }
     return QMainWindow::event(event);

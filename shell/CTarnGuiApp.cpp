@@ -6,7 +6,7 @@
 #include "shell/AppProfile.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
-#include "editcontrol/OnScreen.h"
+#include "shell/FrameOnScreen.h"
 #include "editors/CGenericEditorDoc.h"
 #include "editors/CJavaEditorDoc.h"
 #include "editors/CSharedDocTemplate.h"
@@ -200,12 +200,12 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
     m_mainFrame->pane(ShellIds::PaneOutline)->setWindowTitle(LoadResourceString(StringIds::PaneTitleOutline));
 
     const auto& p = settings->startupWindowPlacement;
-    // The window opens on the screen whole, also where the screen is smaller than the one it
-    // was last placed on (or a large scale makes it so).
+    // The window opens on the screen whole, title bar included, also where the screen is
+    // smaller than the one it was last placed on (or a large scale makes it so).
     if (p.right > p.left && p.bottom > p.top)
-        m_mainFrame->setGeometry(OnScreen::fit(QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), m_mainFrame));
+        FrameOnScreen::place(m_mainFrame, QRect(p.left, p.top, p.right - p.left, p.bottom - p.top), m_showMainWindow);
     else
-        m_mainFrame->setGeometry(OnScreen::fit(QRect(m_mainFrame->pos(), QSize(1024, 768)), m_mainFrame));
+        FrameOnScreen::place(m_mainFrame, QRect(m_mainFrame->pos(), QSize(1024, 768)), m_showMainWindow);
     if (m_showMainWindow) {
         if (p.showCmd == 3)
             m_mainFrame->showMaximized();

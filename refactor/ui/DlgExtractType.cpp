@@ -20,7 +20,7 @@ DlgExtractType::DlgExtractType(bool superclass, Receiver to, QWidget* parent) : 
     name->setObjectName(QString::number(IDC_NAME));
     auto* membersLabel = new QLabel(QStringLiteral("Members to extract:"), this);
     membersLabel->setObjectName(QString::number(IDC_MEMBERS_LABEL));
-    members = new MemberCheckList(superclass, QStringLiteral("make abstract"), this);
+    members = new MemberCheckList(superclass, QStringLiteral("make abstract"), QStringLiteral("member"), this);
     members->setObjectName(QString::number(superclass ? IDC_SUPERCLASS_LIST : IDC_INTERFACE_LIST));
     hiddenList = new QTreeWidget(this);
     hiddenList->setObjectName(QString::number(superclass ? IDC_INTERFACE_LIST : IDC_SUPERCLASS_LIST));

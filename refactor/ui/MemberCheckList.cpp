@@ -27,14 +27,15 @@ bool SecondBoxDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-MemberCheckList::MemberCheckList(bool withSecondBox, const QString& secondHeader, QWidget* parent) : QTreeWidget(parent), secondBox(withSecondBox)
+MemberCheckList::MemberCheckList(bool withSecondBox, const QString& secondHeader, const QString& memberHeader, QWidget* parent)
+    : QTreeWidget(parent), secondBox(withSecondBox)
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
     setColumnCount(withSecondBox ? 2 : 1);
-    setHeaderLabels(withSecondBox ? QStringList{secondHeader, QString()} : QStringList{QString()});
+    setHeaderLabels(withSecondBox ? QStringList{secondHeader, memberHeader} : QStringList{QString()});
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(true);
     if (withSecondBox) {

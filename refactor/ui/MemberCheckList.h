@@ -13,7 +13,8 @@ class MemberCheckList : public QTreeWidget
 {
     Q_OBJECT
 public:
-    MemberCheckList(bool withSecondBox, const QString& secondHeader, QWidget* parent = nullptr);
+    // With a second box, both columns have their headers ("make abstract", "member").
+    MemberCheckList(bool withSecondBox, const QString& secondHeader, const QString& memberHeader, QWidget* parent = nullptr);
 
     int addRow(const QString& text, bool ticked, MemberRow::Box box);
     int rowCount() const { return topLevelItemCount(); }

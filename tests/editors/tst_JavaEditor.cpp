@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,12 @@ protected:
         return int(at);
     }
     bool markedAt(CJavaEditorView* v, int position) { return v->SendMessage(QsciScintillaBase::SCI_INDICATORVALUEAT, 9, position) != 0; }
+    // Where the mouse rests over a place of the text.
+    static QPoint pointAt(CJavaEditorView* v, int position)
+    {
+        return QPoint(int(v->SendMessage(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position)) + 1,
+                      int(v->SendMessage(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position)) + 4);
+    }
     int markCount(CJavaEditorView* v)
     {
         int runs = 0;
@@ -705,9 +713,7 @@ TEST_F(JavaEditorTest, RestingOnAMarkedIdentifierShowsTheMarksMessage)
     for (const int at : {y, y + 1}) { // on the name, and just after it
         SCOPED_TRACE(at - y);
         // A real rest of the mouse over the place: the control's dwell timer reports it.
-        const QPoint point(int(v->SendMessage(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, at)) + 1,
-                           int(v->SendMessage(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, at)) + 4);
-        QTest::mouseMove(v->viewport(), point);
+        QTest::mouseMove(v->viewport(), pointAt(v, at));
         QTRY_VERIFY_WITH_TIMEOUT(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE), 5000);
         EXPECT_EQ(v->shownTipText().toStdString(), "undeclared identifier: y");
         v->OnDwellEnd();
@@ -717,6 +723,68 @@ TEST_F(JavaEditorTest, RestingOnAMarkedIdentifierShowsTheMarksMessage)
     ASSERT_TRUE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
     EXPECT_NE(v->shownTipText().toStdString(), "undeclared identifier: y");
     EXPECT_NE(v->shownTipText().indexOf("x"), -1) << v->shownTipText().toStdString();
+    v->OnDestroy();
+    v->setParent(nullptr);
+}
+
+namespace {
+// The tip windows of the view on the screen (its menus are windows of the view too).
+int tipWindowsShown(const CJavaEditorView* v)
+{
+    int shown = 0;
+    for (const QWidget* w : v->findChildren<QWidget*>())
+        if (w->isWindow() && w->isVisible() && !qobject_cast<const QMenu*>(w))
+            ++shown;
+    return shown;
+}
+} // namespace
+
+// A context menu opened by a right click over the text takes a showing tip away (the tip
+// stood over the menu), and no tip shows while the menu is up: neither the rest of the mouse
+// reported then nor any other tip.
+TEST_F(JavaEditorTest, AContextMenuTakesTheTipAwayAndNoTipShowsWhileItIsUp)
+{
+    CJavaEditorView* v = openWithOneMarkedError();
+    ASSERT_TRUE(v);
+    QWidget window;
+    if (!focusView(window, v)) {
+        v->setParent(nullptr);
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    }
+    const int y = positionOf("y;");
+    ASSERT_TRUE(markedAt(v, y));
+    const QPoint point = pointAt(v, y);
+    QTest::mouseMove(v->viewport(), point);
+    QTRY_VERIFY_WITH_TIMEOUT(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE), 5000);
+    ASSERT_EQ(1, tipWindowsShown(v));
+
+    bool looked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll.stop();
+        EXPECT_FALSE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE)) << "the tip stayed with the menu";
+        EXPECT_EQ(0, tipWindowsShown(v)) << "the tip stayed with the menu";
+        // The rest of the mouse on the marked name, reported while the menu is up, and a tip
+        // of the view's own.
+        v->OnDwellStart(y);
+        v->ShowCallTip(y, "int y");
+        EXPECT_FALSE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE)) << "a tip showed over the menu";
+        EXPECT_EQ(0, tipWindowsShown(v)) << "a tip showed over the menu";
+        looked = true;
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    poll.start();
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, v->viewport()->mapTo(&window, point));
+    QTRY_VERIFY_WITH_TIMEOUT(looked, 5000);
+    poll.stop();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // With the menu gone, tips show again.
+    v->ShowCallTip(y, "int y");
+    EXPECT_TRUE(v->SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
     v->OnDestroy();
     v->setParent(nullptr);
 }

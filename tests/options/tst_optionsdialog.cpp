@@ -307,6 +307,60 @@ TEST_F(OptionsDialogTest, TypedNumbersOutsideTheLimitsAreRefusedWithTheFieldsMes
     }
 }
 
+// The labels of the template pages stand beside their fields, level with them, or above them;
+// the Syntax page's "Font" sat lower than its box, over the "Syntax" group's title. A label's
+// key takes the focus to its field.
+TEST_F(OptionsDialogTest, LabelsStandBesideOrAboveTheirFieldsAndTheirKeysReachThem)
+{
+    DlgOptions d(nullptr, &effects);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    enum Place { Beside, Above };
+    struct Case {
+        const char* path;
+        const char* label;
+        const char* field;
+        Place place;
+        Qt::Key key; // the label's mnemonic, or 0
+    } cases[] = {
+        {"Editor/Syntax", "1354", "1353", Beside, Qt::Key_L}, {"Editor/Syntax", "1255", "1256", Beside, Qt::Key_F},
+        {"Editor/Syntax", "1259", "1257", Beside, Qt::Key_S}, {"Editor/Syntax", "1135", "1137", Above, Qt::Key(0)},
+        {"Editor/Syntax", "1136", "1138", Above, Qt::Key(0)}, {"Editor/Keyword", "1144", "1146", Above, Qt::Key(0)},
+        {"Editor/Keyword", "1145", "1147", Above, Qt::Key(0)},
+    };
+    for (const QSize size : {d.size(), d.size() + QSize(200, 150)}) {
+        d.resize(size);
+        for (const Case& c : cases) {
+            DlgOptionsBase* p = page(d, c.path);
+            ASSERT_TRUE(p);
+            d.selectPage(p);
+            QCoreApplication::processEvents();
+            auto* label = p->findChild<QLabel*>(QString::fromLatin1(c.label));
+            auto* field = p->findChild<QWidget*>(QString::fromLatin1(c.field));
+            ASSERT_TRUE(label && field) << c.path << " " << c.label;
+            const QRect l = label->geometry();
+            const QRect f = field->geometry();
+            const std::string context = std::string(c.path) + " \"" + label->text().toStdString() + "\" at " + std::to_string(size.width()) + "x"
+                + std::to_string(size.height()) + ": label " + std::to_string(l.top()) + ".." + std::to_string(l.bottom()) + ", field "
+                + std::to_string(f.top()) + ".." + std::to_string(f.bottom());
+            if (c.place == Beside) {
+                EXPECT_LE(l.right(), f.left()) << context;
+                EXPECT_LE(std::abs(l.center().y() - f.center().y()), 1) << context;
+            } else {
+                EXPECT_LE(l.bottom(), f.top()) << context;
+                EXPECT_LT(std::max(l.left(), f.left()), std::min(l.right(), f.right())) << context;
+            }
+            if (c.key) {
+                d.findChild<QTreeWidget*>()->setFocus(); // the pages' tree, away from the field
+                ASSERT_FALSE(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget())) << context;
+                QTest::keyClick(&d, c.key, Qt::AltModifier);
+                EXPECT_TRUE(field->hasFocus() || field->isAncestorOf(QApplication::focusWidget())) << context << ": Alt+" << char(c.key);
+            }
+        }
+    }
+}
+
 // Enter in an item's text field takes the typed value and ends the edit; the dialog stays
 // open (the key does not press OK) and the next keys stay in the dialog. The same for the
 // font box of the Syntax page.

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 
 namespace {
@@ -251,6 +252,39 @@ TEST_F(MainFrameTest, PaneTabsShowTheirTitlesWhole)
             }
         }
         EXPECT_GT(tabs, 0) << "layout " << layout;
+    });
+}
+
+// Whichever pane tab the user clicks, every tab of its bar stays whole in sight, in the normal
+// and in the run layout: a bar that scrolled to the clicked tab cut the first one at its left
+// ("utputs" for "Outputs").
+TEST_F(MainFrameTest, EveryPaneTabStaysWholeInSightWhicheverTabIsClicked)
+{
+    inEachLayout([](CMainFrame& frame, int layout) {
+        int bars = 0;
+        for (QTabBar* bar : frame.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+            // The bars in the window (the layout parks the bars it does not use outside it).
+            if (!bar->isVisible() || !frame.rect().intersects(bar->geometry()))
+                continue;
+            ++bars;
+            EXPECT_TRUE(frame.rect().contains(bar->geometry())) << "layout " << layout;
+            for (int clicked = bar->count() - 1; clicked >= 0; --clicked) {
+                const QRect target = bar->tabRect(clicked);
+                // Into the tab's start, which shows even where the bar cuts the tab's end.
+                QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(target.left() + 6, target.center().y()));
+                QApplication::processEvents();
+                const std::string context = "layout " + std::to_string(layout) + ", clicked \"" + bar->tabText(clicked).toStdString() + "\"";
+                EXPECT_EQ(clicked, bar->currentIndex()) << context;
+                for (int i = 0; i < bar->count(); ++i) {
+                    const QRect tab = bar->tabRect(i);
+                    const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(i));
+                    EXPECT_TRUE(bar->rect().contains(tab)) << context << ": \"" << bar->tabText(i).toStdString() << "\" at " << tab.x() << ".." << tab.right()
+                                                           << " of 0.." << bar->width() - 1;
+                    EXPECT_LE(text, tab.width()) << context << ": \"" << bar->tabText(i).toStdString() << "\"";
+                }
+            }
+        }
+        EXPECT_GT(bars, 0) << "layout " << layout;
     });
 }
 

@@ -23,11 +23,15 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -218,6 +222,90 @@ TEST_F(ExtractTypeFrameTest, ExtractSuperclassMovesMembersAndAnInterfaceDeclares
     EXPECT_TRUE(dog.contains(QLatin1String("  public zoology.Tag tag();"))) << dog.toStdString();
 }
 
+namespace {
+
+// The box of a row's cell as the list draws it.
+QRect boxRect(const MemberCheckList* list, int row, int column)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(list->model()->index(row, column));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+}
+
+// Whether the box is drawn: its outline is darker than the cell around it.
+bool boxDrawn(const QImage& shot, const QRect& box, const QPoint& background)
+{
+    const int ground = qGray(shot.pixel(background));
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (shot.rect().contains(x, y) && qGray(shot.pixel(x, y)) < ground - 60)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The member column has its header beside "make abstract", and every row shows its box,
+// ticked or not: after Select All, Deselect All and clicks on the boxes themselves.
+TEST_F(ExtractTypeFrameTest, TheMemberColumnHasItsHeaderAndEveryRowShowsItsBox)
+{
+    ASSERT_TRUE(openAt(QStringLiteral("zoo/Dog.java"), 21, 22));
+    bool checked = false;
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        auto* d = qobject_cast<DlgExtractSuperclass*>(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        MemberCheckList* list = d->memberList();
+        list->setFixedHeight(list->sizeHintForRow(0) * (list->rowCount() + 1) + list->header()->height()); // every row in sight
+        QApplication::processEvents();
+        QHeaderView* header = list->header();
+        EXPECT_FALSE(header->isHidden());
+        EXPECT_EQ(QStringLiteral("make abstract"), list->headerItem()->text(0));
+        EXPECT_EQ(QStringLiteral("member"), list->headerItem()->text(list->textColumn()));
+        EXPECT_GE(header->sectionSize(list->textColumn()), header->fontMetrics().horizontalAdvance(list->headerItem()->text(list->textColumn())));
+
+        const auto everyRowShowsItsBoxes = [&](const char* after, std::optional<bool> ticked) {
+            const QImage shot = list->viewport()->grab().toImage();
+            for (int row = 0; row < list->rowCount(); ++row) {
+                QTreeWidgetItem* item = list->topLevelItem(row);
+                const std::string context = std::string(after) + ", row \"" + item->text(list->textColumn()).toStdString() + "\"";
+                const QVariant state = item->data(list->textColumn(), Qt::CheckStateRole);
+                EXPECT_TRUE(state.isValid()) << context;
+                if (ticked)
+                    EXPECT_EQ(*ticked ? Qt::Checked : Qt::Unchecked, item->checkState(list->textColumn())) << context;
+                const QRect cell = list->visualRect(list->model()->index(row, list->textColumn()));
+                EXPECT_TRUE(boxDrawn(shot, boxRect(list, row, list->textColumn()), QPoint(cell.right() - 2, cell.center().y()))) << context;
+                if (list->boxOf(row) != MemberRow::NoBox) {
+                    EXPECT_TRUE(item->data(0, Qt::CheckStateRole).isValid()) << context << ", make abstract";
+                    const QRect first = list->visualRect(list->model()->index(row, 0));
+                    EXPECT_TRUE(boxDrawn(shot, boxRect(list, row, 0), QPoint(first.right() - 2, first.center().y()))) << context << ", make abstract";
+                }
+            }
+        };
+        everyRowShowsItsBoxes("at the start", std::nullopt);
+        QTest::mouseClick(d->findChild<QPushButton*>(QString::number(DlgExtractType::IDC_SELECT_ALL)), Qt::LeftButton);
+        everyRowShowsItsBoxes("after Select All", true);
+        QTest::mouseClick(d->findChild<QPushButton*>(QString::number(DlgExtractType::IDC_DESELECT_ALL)), Qt::LeftButton);
+        everyRowShowsItsBoxes("after Deselect All", false);
+        for (int row = 0; row < list->rowCount(); ++row)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, boxRect(list, row, list->textColumn()).center());
+        everyRowShowsItsBoxes("after a click on every box", true);
+        for (int row = 0; row < list->rowCount(); ++row)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, boxRect(list, row, list->textColumn()).center());
+        everyRowShowsItsBoxes("after a second click on every box", false);
+        checked = true;
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_EXTRACT_SUPERCLASS));
+    EXPECT_TRUE(checked);
+}
+
 TEST_F(ExtractTypeFrameTest, ADroppedPreviewLeavesNoClassOfTheNameInThePackage)
 {
     CJavaEditorView* view = openAt(QStringLiteral("zoo/Dog.java"), 21, 22);
@@ -296,13 +384,7 @@ protected:
     // A click on the "make abstract" box of a row, where the list shows it.
     static void clickSecondBox(MemberCheckList* list, int row)
     {
-        const QModelIndex index = list->model()->index(row, 0);
-        QStyleOptionViewItem option;
-        option.initFrom(list->viewport());
-        option.rect = list->visualRect(index);
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, boxRect(list, row, 0).center());
     }
 };
 
