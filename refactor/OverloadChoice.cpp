@@ -11,6 +11,7 @@
 #include "codemodel/SymbolsTable.h"
 #include "parsers/java/TNode.h"
 #include "refactor/AstQueries.h"
+#include "refactor/OverrideCollector.h"
 
 #include "JavaTokenTypes.hpp"
 
@@ -249,7 +250,7 @@ OverloadChoice::Result OverloadChoice::choose(const std::vector<MethodInfoRef>& 
             }
             ClassInfo* below = m->getEnclosingClass();
             ClassInfo* chosen = result.method->getEnclosingClass();
-            if (below && chosen && below != chosen && isSubtypeOf(*chosen, *below))
+            if (below && chosen && below != chosen && OverrideCollector::inheritsFrom(below, chosen))
                 result.method = m;
         }
         result.outcome = result.method ? Outcome::Chosen : Outcome::Ambiguous;

@@ -338,6 +338,27 @@ QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, cons
             }
         }
     }
+    // A subclass's method of the new signature would override the changed one (or clash with
+    // it): the calls of the changed method would reach it.
+    std::vector<ClassInfoRef> pending;
+    std::set<const ClassInfo*> walked;
+    for (ClassInfo* cls : classes)
+        for (const ClassInfoRef& sub : OverrideCollector::directSubtypes(scope, cls))
+            pending.push_back(sub);
+    while (!pending.empty()) {
+        const ClassInfoRef sub = pending.back();
+        pending.pop_back();
+        if (!sub || !walked.insert(sub.get()).second)
+            continue;
+        const auto range = sub->getMethodScope().equalRange(String(newName));
+        for (auto it = range.first; it != range.second; ++it) {
+            auto* other = dynamic_cast<MethodInfo*>(it->second.get());
+            if (other && !family.count(other) && other->matches(*prototype))
+                return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(*sub));
+        }
+        for (const ClassInfoRef& below : OverrideCollector::directSubtypes(scope, sub.get()))
+            pending.push_back(below);
+    }
     return QString();
 }
 
@@ -635,12 +656,12 @@ QStringList ParameterModifier::callsReachingTheChange(const std::set<const antlr
                     ClassInfo* memberClass = m->getEnclosingClass();
                     ClassInfo* lookedIn = e.context ? e.context->getEnclosingClass() : nullptr;
                     const bool visible =
-                        (renamed && memberClass && lookedIn && isSubtypeOf(*memberClass, *lookedIn)) ||
+                        (renamed && memberClass && OverrideCollector::inheritsFrom(lookedIn, memberClass)) ||
                         std::any_of(seenHere.begin(), seenHere.end(), [&](const MethodInfoRef& c) {
                             if (c.get() == m)
                                 return true;
                             ClassInfo* candidateClass = c->getEnclosingClass();
-                            return renamed && memberClass && candidateClass && isSubtypeOf(*memberClass, *candidateClass);
+                            return renamed && memberClass && OverrideCollector::inheritsFrom(candidateClass, memberClass);
                         });
                     if (!visible)
                         continue;

@@ -428,8 +428,13 @@ TEST(SignatureCampaignTest, AChangeWithoutPossibleErrorsKeepsWhatTheProgramPrint
         if (!outcome.errors.isEmpty()) {
             ++flagged;
             kept ? ++falseAlarms : ++flaggedAndChanged;
-            if (kept && qEnvironmentVariableIsSet("QUENDRAIL_SIGNATURE_VERBOSE"))
-                std::printf("false alarm %s: %s\n", qPrintable(package), qPrintable(outcome.errors.join(QStringLiteral(" | "))));
+            if (kept && qEnvironmentVariableIsSet("QUENDRAIL_SIGNATURE_VERBOSE")) {
+                const Case& c = *std::find_if(cases.begin(), cases.end(), [&](const Case& x) { return x.package == package; });
+                std::printf("false alarm %s: %s.%s %s: %s\nB:\n%sC:\n%s\n", qPrintable(package), qPrintable(c.methods[size_t(outcome.change.method)].owner),
+                            qPrintable(c.methods[size_t(outcome.change.method)].signatureText()), qPrintable(outcome.change.text),
+                            qPrintable(outcome.errors.join(QStringLiteral(" | "))), qPrintable(c.source(QStringLiteral("B"))),
+                            qPrintable(c.source(QStringLiteral("C"))));
+            }
             continue;
         }
         if (kept) {

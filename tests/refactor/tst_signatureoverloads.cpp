@@ -243,3 +243,29 @@ TEST_F(SignatureOverloadsTest, ABooleanArgumentReachesObjectNotNumber)
     EXPECT_EQ(0, exitCode);
     EXPECT_EQ(original, files());
 }
+
+// A class of another package with the same simple name is no supertype: renaming one.B.g to f
+// leaves the calls of f in two.C (a subclass of two.B) as they are, and nothing is questioned;
+// javac and java see the same program; undo gives every byte back.
+TEST(SignatureSameNamesTest, AClassOfTheSameNameInAnotherPackageDoesNotJoinTheCheck)
+{
+    ASSERT_TRUE(QFileInfo::exists(jrefactor::toolPath()));
+    QTemporaryDir dir;
+    QStringList sources;
+    for (const QString& package : {QStringLiteral("one"), QStringLiteral("two")})
+        sources += javafixture::copyFlatFolder(QStringLiteral(QUENDRAIL_TEST_DATA "/samenames/") + package, dir.filePath(package), package + QLatin1Char('/'));
+    const std::map<QString, QByteArray> original = javafixture::files(dir.path());
+    const QString classes = dir.filePath(QStringLiteral("classes"));
+    const QByteArray before = javafixture::compileAndRun(dir.path(), classes, QStringLiteral("one.B"));
+    ASSERT_TRUE(before.contains("two.B.f(Object)")) << before.toStdString();
+    const Place method = placeOf(original.at(QStringLiteral("one/B.java")), "static String |g(double");
+    int exitCode = -1;
+    QString output = jrefactor::run(dir.path(), QStringLiteral("--apply --signature one/B.java:%1:%2 --name f").arg(method.line).arg(method.column), sources, &exitCode);
+    EXPECT_EQ(0, exitCode) << output.toStdString();
+    EXPECT_FALSE(output.contains(QLatin1String("error "))) << output.toStdString();
+    EXPECT_TRUE(javafixture::files(dir.path())[QStringLiteral("one/B.java")].contains("println(f(2))")) << output.toStdString();
+    EXPECT_EQ(before, javafixture::compileAndRun(dir.path(), classes, QStringLiteral("one.B")));
+    output = jrefactor::run(dir.path(), QStringLiteral("--undo"), sources, &exitCode);
+    EXPECT_EQ(0, exitCode) << output.toStdString();
+    EXPECT_EQ(original, javafixture::files(dir.path()));
+}
