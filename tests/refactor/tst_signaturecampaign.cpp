@@ -277,7 +277,10 @@ std::map<QString, QByteArray> runCases(const QString& classes)
     javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), classes, QStringLiteral("run.Run")}, &output);
     std::map<QString, QByteArray> byCase;
     QString current;
-    for (const QByteArray& line : output.split('\n')) {
+    QList<QByteArray> lines = output.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the end of the last line, not a line of the last case
+    for (const QByteArray& line : lines) {
         if (line.startsWith("== ")) {
             current = QString::fromUtf8(line.mid(3));
             byCase[current];
