@@ -2,6 +2,7 @@
 
 #include "analysis/ArgumentChecks.h"
 #include "analysis/ExpressionTyping.h"
+#include "analysis/QuietErrors.h"
 #include "analysis/SourceFileInfo.h"
 #include "codemodel/JavaTypeAst.h"
 #include "codemodel/MethodInfo.h"
@@ -35,29 +36,6 @@ bool isConstructorName(const RefAST& node)
         p = parentOf(p);
     return p && p->getType() == JavaTokenTypes::LITERAL_new;
 }
-
-// Typing at a node must not leave records in the file's lists: navigation and completion
-// ask the same questions as the checks, outside a check run.
-class QuietErrors
-{
-public:
-    explicit QuietErrors(SourceFileInfo* file)
-        : file(file), semantic(file ? file->getErrorLists().semantic().size() : 0), type(file ? file->getErrorLists().type().size() : 0)
-    {
-    }
-    ~QuietErrors()
-    {
-        if (!file)
-            return;
-        file->getErrorLists().semantic().resize(semantic);
-        file->getErrorLists().type().resize(type);
-    }
-
-private:
-    SourceFileInfo* file;
-    size_t semantic;
-    size_t type;
-};
 
 SourceFileInfo* fileOf(const ExpressionType& e)
 {

@@ -1,12 +1,23 @@
 #include "refactor/OverloadChoice.h"
 
 #include "analysis/ArgumentChecks.h"
+#include "analysis/ExpressionTyping.h"
+#include "analysis/QuietErrors.h"
 #include "analysis/SourceFileInfo.h"
+#include "analysis/SymbolAtNode.h"
+#include "analysis/TreeNodeHandle.h"
+#include "codemodel/ClassInfo.h"
 #include "codemodel/QualifiedName.h"
+#include "codemodel/SymbolsTable.h"
+#include "parsers/java/TNode.h"
+#include "refactor/AstQueries.h"
+#include "refactor/OverrideCollector.h"
 
 #include "JavaTokenTypes.hpp"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using antlr::RefAST;
 
@@ -45,7 +56,66 @@ bool sameParameterTypes(const MethodInfo& a, const MethodInfo& b)
     return true;
 }
 
+// The node that names what a call calls: the method's name (after its qualifier), the class's
+// name after new, the node of this(...) or super(...) itself; null for new T[n].
+RefAST calledName(const RefAST& root)
+{
+    switch (root->getType()) {
+    case JavaTokenTypes::CTOR_CALL:
+    case JavaTokenTypes::SUPER_CTOR_CALL:
+        return root;
+    case JavaTokenTypes::METHOD_CALL:
+    case JavaTokenTypes::LITERAL_new:
+        break;
+    default:
+        return RefAST();
+    }
+    RefAST name = root->getFirstChild();
+    bool arguments = false;
+    for (RefAST c = name; c; c = c->getNextSibling())
+        arguments = arguments || c->getType() == JavaTokenTypes::ELIST;
+    if (!arguments)
+        return RefAST();
+    if (name && name->getType() == JavaTokenTypes::DOT) {
+        RefAST last = name->getFirstChild();
+        while (last && last->getNextSibling())
+            last = last->getNextSibling();
+        name = last;
+    }
+    return name;
+}
+
 } // namespace
+
+bool OverloadChoice::callAt(const RefAST& node, const MethodInfoRef& reached, Call& call)
+{
+    TNode* t = asTNode(node);
+    SourceFileInfo* file = sourceFileOfNode(t);
+    const RefAST root = getQualifiedNameRoot(node);
+    if (!t || !file || !root)
+        return false;
+    const RefAST name = calledName(root);
+    if (!name || name.get() != node.get())
+        return false;
+    call = Call();
+    call.root = root;
+    call.file = file;
+    call.site = TreeNodeHandle::enclosingCodeUnitOf(t);
+    QuietErrors quiet(file);
+    evaluateExpressionType(node, call.lookup);
+    SymbolsTable table;
+    const LSymbolRef first = resolveReferencedSymbol(call.lookup, node, &table, nullptr, nullptr);
+    call.candidates = methodCandidates(table);
+    if (reached && std::find(call.candidates.begin(), call.candidates.end(), reached) == call.candidates.end())
+        call.candidates.push_back(reached);
+    if (!first || call.candidates.empty())
+        return false;
+    if (root->getType() == JavaTokenTypes::METHOD_CALL && !(first->getKind() & CodeUnit::KindMethod))
+        return false;
+    call.arguments = argumentsOf(*file, root);
+    call.choice = OverloadChoice(*file, call.site).choose(call.candidates, call.arguments);
+    return true;
+}
 
 OverloadChoice::OverloadChoice(SourceFileInfo& f, CodeUnit* s) : file(f), site(s) {}
 
@@ -170,10 +240,19 @@ OverloadChoice::Result OverloadChoice::choose(const std::vector<MethodInfoRef>& 
             if (!beaten)
                 maximal.push_back(m);
         }
+        // Of methods with the same parameter types the one of the class below the others: an
+        // override or a hiding static method.
         result.method = maximal.empty() ? MethodInfoRef() : maximal.front();
-        for (const MethodInfoRef& m : maximal)
-            if (!sameParameterTypes(*m, *maximal.front()))
+        for (const MethodInfoRef& m : maximal) {
+            if (!sameParameterTypes(*m, *maximal.front())) {
                 result.method = MethodInfoRef();
+                break;
+            }
+            ClassInfo* below = m->getEnclosingClass();
+            ClassInfo* chosen = result.method->getEnclosingClass();
+            if (below && chosen && below != chosen && OverrideCollector::inheritsFrom(below, chosen))
+                result.method = m;
+        }
         result.outcome = result.method ? Outcome::Chosen : Outcome::Ambiguous;
         return result;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codemodel/ExpressionType.h"
 #include "codemodel/MethodInfo.h"
 #include "foundation/String.h"
 
@@ -32,6 +33,22 @@ public:
         Outcome outcome = Outcome::NoneApplicable;
         MethodInfoRef method;
     };
+
+    // A call (of a method, or of a constructor by new, this(...) or super(...)) as the name at
+    // a node sees it: the methods the name can reach there, the arguments, and Java's choice.
+    struct Call
+    {
+        antlr::RefAST root;
+        SourceFileInfo* file = nullptr;
+        CodeUnit* site = nullptr;
+        ExpressionType lookup; // where the name was looked up
+        std::vector<MethodInfoRef> candidates;
+        std::vector<CallArgument> arguments;
+        Result choice;
+    };
+    // False when the node is not the name of such a call. reached: what the node resolves to
+    // otherwise; it joins the candidates when the lookup left it out.
+    static bool callAt(const antlr::RefAST& node, const MethodInfoRef& reached, Call& call);
 
     // site: where the arguments' class names resolve.
     OverloadChoice(SourceFileInfo& file, CodeUnit* site);

@@ -31,6 +31,26 @@ void addSubtypesOf(ClassInfo* cls, ClassInfo* parent, std::vector<ClassInfoRef>&
 
 OverrideCollector::OverrideCollector(const ReferenceSearchOptions& options, PackageManager* scope) : options(options), scope(scope) {}
 
+bool OverrideCollector::inheritsFrom(ClassInfo* cls, const ClassInfo* ancestor)
+{
+    std::vector<ClassInfoRef> pending;
+    std::unordered_set<const ClassInfo*> seen;
+    if (cls)
+        pending.emplace_back(cls);
+    while (!pending.empty()) {
+        const ClassInfoRef c = pending.back();
+        pending.pop_back();
+        if (!c || !seen.insert(c.get()).second)
+            continue;
+        if (c.get() == ancestor)
+            return true;
+        pending.push_back(c->getSuperclass());
+        for (const QualifiedName& name : c->interfaces)
+            pending.push_back(c->resolveInterface(name));
+    }
+    return false;
+}
+
 ClassInfoRef OverrideCollector::javaLangObject()
 {
     PackageInfoRef javaLang = getGlobalSymbolsDatabase().getJavaLangPackage();

@@ -29,6 +29,9 @@ public:
     // The classes of the scope whose superclass or an interface is the class.
     static std::vector<ClassInfoRef> directSubtypes(PackageManager* scope, ClassInfo* cls);
     static ClassInfoRef javaLangObject();
+    // Whether cls is ancestor or inherits from it, through the declared supertypes as they
+    // resolve (two classes of one simple name in other packages are not related).
+    static bool inheritsFrom(ClassInfo* cls, const ClassInfo* ancestor);
 
 private:
     struct Flags

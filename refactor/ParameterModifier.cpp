@@ -112,6 +112,27 @@ QString declaredText(const MethodInfo& method)
     return name + QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+// The name node of a declaration (a constructor's, a class's): where a message points.
+TNode* nameOfDeclaration(const RefAST& declaration)
+{
+    for (RefAST c = declaration ? declaration->getFirstChild() : RefAST(); c; c = c->getNextSibling())
+        if (c->getType() == JavaTokenTypes::IDENT)
+            return asTNode(c);
+    return asTNode(declaration);
+}
+
+// The error line of a call whose method changes: where it is, what it reaches now, and what
+// it would reach (another method, an ambiguity, nothing).
+QString movedCallText(const QString& where, const OverloadChoice::Result& was, const OverloadChoice::Result& will)
+{
+    const QString reachedNow = declaredText(*was.method);
+    if (will.outcome == OverloadChoice::Outcome::Chosen)
+        return RefactorMessages::callTargetChanges().arg(where, reachedNow, declaredText(*will.method));
+    if (will.outcome == OverloadChoice::Outcome::Ambiguous)
+        return RefactorMessages::callWouldBeAmbiguous().arg(where, reachedNow);
+    return RefactorMessages::callWouldReachNothing().arg(where, reachedNow);
+}
+
 struct Hit
 {
     QString path;
@@ -316,6 +337,27 @@ QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, cons
                 return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(holder ? *holder : *cls));
             }
         }
+    }
+    // A subclass's method of the new signature would override the changed one (or clash with
+    // it): the calls of the changed method would reach it.
+    std::vector<ClassInfoRef> pending;
+    std::set<const ClassInfo*> walked;
+    for (ClassInfo* cls : classes)
+        for (const ClassInfoRef& sub : OverrideCollector::directSubtypes(scope, cls))
+            pending.push_back(sub);
+    while (!pending.empty()) {
+        const ClassInfoRef sub = pending.back();
+        pending.pop_back();
+        if (!sub || !walked.insert(sub.get()).second)
+            continue;
+        const auto range = sub->getMethodScope().equalRange(String(newName));
+        for (auto it = range.first; it != range.second; ++it) {
+            auto* other = dynamic_cast<MethodInfo*>(it->second.get());
+            if (other && !family.count(other) && other->matches(*prototype))
+                return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(*sub));
+        }
+        for (const ClassInfoRef& below : OverrideCollector::directSubtypes(scope, sub.get()))
+            pending.push_back(below);
     }
     return QString();
 }
@@ -551,9 +593,11 @@ std::vector<CallArgument> ParameterModifier::rewrittenArguments(const std::vecto
 QStringList ParameterModifier::callsReachingTheChange(const std::set<const antlr::AST*>& changed) const
 {
     QStringList found;
-    const QString newName = texts.newName.isEmpty() ? texts.oldName : texts.newName;
-    if (!scope || !method || newName.isEmpty() || method->isConstructor())
+    if (!scope || !method || texts.oldName.isEmpty())
         return found;
+    // A constructor keeps its class's name.
+    const bool constructor = method->isConstructor();
+    const QString newName = texts.newName.isEmpty() || constructor ? texts.oldName : texts.newName;
     const bool renamed = newName != texts.oldName;
     OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
     collector.collect(LSymbolRef(method.get()));
@@ -563,34 +607,29 @@ QStringList ParameterModifier::callsReachingTheChange(const std::set<const antlr
     const auto key = [&family](const MethodInfoRef& m, const std::set<const MethodInfo*>& copies) -> const void* {
         return family.count(m.get()) || copies.count(m.get()) ? static_cast<const void*>(&family) : m.get();
     };
-    // Every call of either name, resolved before and after the change with Java's choice among
+    // Every call of either name (of a constructor: every new, this(...) and super(...) that may
+    // reach the class), resolved before and after the change with Java's choice among
     // overloads: the changed calls with their new arguments and name, the others as they are.
     std::set<const void*> seen;
     QStringList names{texts.oldName};
     if (renamed)
         names << newName;
     for (const QString& name : names) {
-        for (const void* candidate : scope->getReferences(name)) {
+        std::vector<const void*> nodes = scope->getReferences(name);
+        if (constructor) {
+            const std::vector<const void*> more = constructorCallNodes(scope, method->getEnclosingClass());
+            nodes.insert(nodes.end(), more.begin(), more.end());
+        }
+        for (const void* candidate : nodes) {
             if (!seen.insert(candidate).second)
                 continue;
             const antlr::RefAST node(static_cast<antlr::AST*>(const_cast<void*>(candidate)));
-            TNode* t = asTNode(node);
-            SourceFileInfo* file = sourceFileOfNode(t);
-            if (!t || !file)
+            const MethodInfoRef reached(dynamic_cast<MethodInfo*>(findReferencedSymbol(node).get()));
+            OverloadChoice::Call call;
+            if (!OverloadChoice::callAt(node, reached, call))
                 continue;
-            const antlr::RefAST call = getQualifiedNameRoot(node);
-            if (!call || call->getType() != JavaTokenTypes::METHOD_CALL)
-                continue;
-            ExpressionType e;
-            evaluateExpressionType(node, e);
-            SymbolsTable table;
-            const LSymbolRef first = resolveReferencedSymbol(e, node, &table, nullptr, nullptr);
-            if (!first || !(first->getKind() & CodeUnit::KindMethod))
-                continue;
-            std::vector<MethodInfoRef> before = methodCandidates(table);
-            if (auto* reached = dynamic_cast<MethodInfo*>(findReferencedSymbol(node).get());
-                reached && std::find(before.begin(), before.end(), MethodInfoRef(reached)) == before.end())
-                before.push_back(MethodInfoRef(reached));
+            const ExpressionType& e = call.lookup;
+            const std::vector<MethodInfoRef>& before = call.candidates;
             const bool rewritten = changed.count(node.get()) > 0;
             const QString afterName = rewritten ? newName : name;
             // The methods of the name the call has after the change, the family as changed.
@@ -617,12 +656,12 @@ QStringList ParameterModifier::callsReachingTheChange(const std::set<const antlr
                     ClassInfo* memberClass = m->getEnclosingClass();
                     ClassInfo* lookedIn = e.context ? e.context->getEnclosingClass() : nullptr;
                     const bool visible =
-                        (renamed && memberClass && lookedIn && isSubtypeOf(*memberClass, *lookedIn)) ||
+                        (renamed && memberClass && OverrideCollector::inheritsFrom(lookedIn, memberClass)) ||
                         std::any_of(seenHere.begin(), seenHere.end(), [&](const MethodInfoRef& c) {
                             if (c.get() == m)
                                 return true;
                             ClassInfo* candidateClass = c->getEnclosingClass();
-                            return renamed && memberClass && candidateClass && isSubtypeOf(*memberClass, *candidateClass);
+                            return renamed && memberClass && OverrideCollector::inheritsFrom(candidateClass, memberClass);
                         });
                     if (!visible)
                         continue;
@@ -636,25 +675,85 @@ QStringList ParameterModifier::callsReachingTheChange(const std::set<const antlr
             }
             if (copies.empty() && !rewritten && before.size() == after.size())
                 continue; // nothing of the change can reach this call
-            CodeUnit* site = TreeNodeHandle::enclosingCodeUnitOf(t);
-            const OverloadChoice choice(*file, site);
-            const std::vector<CallArgument> arguments = OverloadChoice::argumentsOf(*file, call);
-            const OverloadChoice::Result was = choice.choose(before, arguments);
+            const OverloadChoice::Result& was = call.choice;
             if (was.outcome != OverloadChoice::Outcome::Chosen)
                 continue; // the call does not compile now: nothing to keep
-            const OverloadChoice::Result will = choice.choose(after, rewritten ? rewrittenArguments(arguments) : arguments);
+            const OverloadChoice choice(*call.file, call.site);
+            const OverloadChoice::Result will = choice.choose(after, rewritten ? rewrittenArguments(call.arguments) : call.arguments);
             if (will.outcome == OverloadChoice::Outcome::Chosen && key(was.method, copies) == key(will.method, copies))
                 continue;
+            TNode* t = asTNode(node);
             int codePage = 0;
-            const QString path = sourcePathOf(file, codePage);
+            const QString path = sourcePathOf(call.file, codePage);
             const QString where = QStringLiteral("%1:%2:%3").arg(QFileInfo(path).fileName()).arg(t->getLine()).arg(t->getColumn());
-            const QString reachedNow = declaredText(*was.method);
-            if (will.outcome == OverloadChoice::Outcome::Chosen)
-                found << RefactorMessages::callTargetChanges().arg(where, reachedNow, declaredText(*will.method));
-            else if (will.outcome == OverloadChoice::Outcome::Ambiguous)
-                found << RefactorMessages::callWouldBeAmbiguous().arg(where, reachedNow);
-            else
-                found << RefactorMessages::callWouldReachNothing().arg(where, reachedNow);
+            found << movedCallText(where, was, will);
+        }
+    }
+    if (constructor)
+        found << impliedSuperCallsReachingTheChange();
+    return found;
+}
+
+QStringList ParameterModifier::impliedSuperCallsReachingTheChange() const
+{
+    // A constructor of a subclass that starts with neither this(...) nor super(...), or a
+    // subclass that declares none, calls super() without arguments.
+    QStringList found;
+    ClassInfo* cls = method->getEnclosingClass();
+    if (!cls)
+        return found;
+    std::vector<MethodInfoRef> before;
+    std::vector<MethodInfoRef> after;
+    const MethodInfoRef changedOne = changedCopy(*method);
+    const auto range = cls->getMethodScope().equalRange(String("<init>"));
+    for (auto it = range.first; it != range.second; ++it)
+        if (auto* m = dynamic_cast<MethodInfo*>(it->second.get())) {
+            before.push_back(MethodInfoRef(m));
+            after.push_back(m == method.get() ? changedOne : MethodInfoRef(m));
+        }
+    const auto startsWithConstructorCall = [](const antlr::RefAST& declaration) {
+        for (antlr::RefAST c = declaration ? declaration->getFirstChild() : antlr::RefAST(); c; c = c->getNextSibling())
+            if (c->getType() == JavaTokenTypes::SLIST) {
+                const antlr::RefAST first = c->getFirstChild();
+                return first && (first->getType() == JavaTokenTypes::CTOR_CALL || first->getType() == JavaTokenTypes::SUPER_CTOR_CALL);
+            }
+        return false;
+    };
+    for (const ClassInfoRef& sub : OverrideCollector::directSubtypes(scope, cls)) {
+        SourceFileInfo* file = sub ? sub->getSourceFile() : nullptr;
+        if (!file || isAnonymousName(*sub))
+            continue; // an anonymous class passes its creation's arguments on
+        std::vector<TNode*> places;
+        bool declares = false;
+        const auto constructors = sub->getMethodScope().equalRange(String("<init>"));
+        for (auto it = constructors.first; it != constructors.second; ++it) {
+            auto* constructorOfSub = dynamic_cast<MethodInfo*>(it->second.get());
+            auto* handle = constructorOfSub ? dynamic_cast<TreeNodeHandle*>(constructorOfSub->getDeclarationNode().get()) : nullptr;
+            if (!handle || !handle->getNode())
+                continue;
+            declares = true;
+            if (!startsWithConstructorCall(handle->getNode()))
+                places.push_back(nameOfDeclaration(handle->getNode()));
+        }
+        if (!declares)
+            if (auto* handle = dynamic_cast<TreeNodeHandle*>(sub->getDeclarationNode().get()))
+                places.push_back(nameOfDeclaration(handle->getNode()));
+        const OverloadChoice choice(*file, sub.get());
+        const OverloadChoice::Result was = choice.choose(before, {});
+        if (was.outcome != OverloadChoice::Outcome::Chosen)
+            continue; // the subclass does not compile now
+        const OverloadChoice::Result will = choice.choose(after, {});
+        const bool same = will.outcome == OverloadChoice::Outcome::Chosen &&
+                          (will.method == was.method || (was.method == method && will.method == changedOne));
+        if (same)
+            continue;
+        int codePage = 0;
+        const QString fileName = QFileInfo(sourcePathOf(file, codePage)).fileName();
+        for (TNode* t : places) {
+            if (!t)
+                continue;
+            const QString where = RefactorMessages::impliedSuperCall().arg(fileName).arg(t->getLine()).arg(t->getColumn());
+            found << movedCallText(where, was, will);
         }
     }
     return found;

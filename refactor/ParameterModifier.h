@@ -107,6 +107,9 @@ private:
     // a call that would be ambiguous), as texts for the operation's possible errors; changed:
     // the nodes whose calls the change rewrites.
     QStringList callsReachingTheChange(const std::set<const antlr::AST*>& changed) const;
+    // The super() that subclasses' constructors (or their default constructors) call without
+    // writing it, when it would reach another constructor or none.
+    QStringList impliedSuperCallsReachingTheChange() const;
     // The uses of removed parameters in the bodies of the family, as possible errors.
     QStringList removedParametersInUse() const;
     // A call's arguments as the change rewrites them.

@@ -35,6 +35,13 @@ inline QString callWouldReachNothing()
     return QStringLiteral("The call %1 reaches %2 now but no method would take its arguments.");
 }
 
+// Change method signature: the place of a super() that a constructor calls without writing it
+// (file name, line, column), for the call texts above.
+inline QString impliedSuperCall()
+{
+    return QStringLiteral("super() implied at %1:%2:%3");
+}
+
 // Change method signature: a removed parameter that the body still uses. %1: the parameter,
 // %2: the method, %3: where the use is (file:line:column).
 inline QString removedParameterInUse()

@@ -10,6 +10,7 @@
 #include "codemodel/PackageManager.h"
 #include "parsers/java/TNode.h"
 #include "refactor/AstQueries.h"
+#include "refactor/OverloadChoice.h"
 #include "refactor/OverrideCollector.h"
 #include "refactor/RefactorMessages.h"
 
@@ -97,6 +98,7 @@ void ReferenceSearch::start(PackageManager* scope, const LSymbolRef& symbol, con
     occurrences.clear();
     constructorClass = nullptr;
     subtypes.clear();
+    methodTargets = false;
     mode = Finished;
     currentNode = nullptr;
     examined = 0;
@@ -112,6 +114,7 @@ void ReferenceSearch::start(PackageManager* scope, const LSymbolRef& symbol, con
     }
     for (const LSymbolRef& target : targetList)
         targetSymbols.insert(target.get());
+    methodTargets = dynamic_cast<MethodInfo*>(symbol.get()) != nullptr;
 
     QString name = textOf(symbol->name);
     if (isConstructor(symbol)) {
@@ -194,6 +197,13 @@ bool ReferenceSearch::isTarget(const antlr::RefAST& node) const
     if (!node)
         return false;
     LSymbolRef symbol = findReferencedSymbol(node);
+    if (auto* reached = dynamic_cast<MethodInfo*>(symbol.get()); reached && methodTargets) {
+        // A call reaches the overload Java chooses (the most specific), not the first that
+        // takes the arguments.
+        OverloadChoice::Call call;
+        if (OverloadChoice::callAt(node, MethodInfoRef(reached), call) && call.choice.outcome == OverloadChoice::Outcome::Chosen)
+            symbol = call.choice.method;
+    }
     return (symbol && targetSymbols.count(symbol.get()) > 0) || isImportedTarget(node);
 }
 
@@ -229,6 +239,16 @@ bool ReferenceSearch::isImportedTarget(const antlr::RefAST& node) const
             return true;
         return staticMember && textOf(target->name) == text && qualifiedNameOf(target->getEnclosingClass()) == owner;
     });
+}
+
+std::vector<const void*> constructorCallNodes(PackageManager* scope, ClassInfo* cls)
+{
+    std::vector<const void*> nodes = nodesOf(ClassInfoRef(cls));
+    for (const ClassInfoRef& sub : OverrideCollector::directSubtypes(scope, cls)) {
+        const std::vector<const void*> more = nodesOf(sub);
+        nodes.insert(nodes.end(), more.begin(), more.end());
+    }
+    return nodes;
 }
 
 bool isMethodAlsoInObject(PackageManager* scope, const LSymbolRef& symbol, const ReferenceSearchOptions& options)

@@ -49,6 +49,7 @@ private:
 
     std::vector<LSymbolRef> targetList;
     std::unordered_set<const LSymbol*> targetSymbols;
+    bool methodTargets = false; // the symbol is a method or constructor
     std::vector<const void*> occurrences;
     ClassInfoRef constructorClass;
     std::vector<ClassInfoRef> subtypes;
@@ -60,6 +61,10 @@ private:
     int examined = 0;
     int total = 0;
 };
+
+// The nodes besides the occurrences of a class's name where its constructors may be called:
+// the node sets of the class (this(...)) and of its direct subtypes in the scope (super(...)).
+std::vector<const void*> constructorCallNodes(PackageManager* scope, ClassInfo* cls);
 
 // Whether find all references on the method should ask about java.lang.Object: a method (not a
 // constructor) of a class other than Object whose name Object also declares.

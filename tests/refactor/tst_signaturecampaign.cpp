@@ -277,7 +277,10 @@ std::map<QString, QByteArray> runCases(const QString& classes)
     javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), classes, QStringLiteral("run.Run")}, &output);
     std::map<QString, QByteArray> byCase;
     QString current;
-    for (const QByteArray& line : output.split('\n')) {
+    QList<QByteArray> lines = output.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the end of the last line, not a line of the last case
+    for (const QByteArray& line : lines) {
         if (line.startsWith("== ")) {
             current = QString::fromUtf8(line.mid(3));
             byCase[current];
@@ -428,8 +431,13 @@ TEST(SignatureCampaignTest, AChangeWithoutPossibleErrorsKeepsWhatTheProgramPrint
         if (!outcome.errors.isEmpty()) {
             ++flagged;
             kept ? ++falseAlarms : ++flaggedAndChanged;
-            if (kept && qEnvironmentVariableIsSet("QUENDRAIL_SIGNATURE_VERBOSE"))
-                std::printf("false alarm %s: %s\n", qPrintable(package), qPrintable(outcome.errors.join(QStringLiteral(" | "))));
+            if (kept && qEnvironmentVariableIsSet("QUENDRAIL_SIGNATURE_VERBOSE")) {
+                const Case& c = *std::find_if(cases.begin(), cases.end(), [&](const Case& x) { return x.package == package; });
+                std::printf("false alarm %s: %s.%s %s: %s\nB:\n%sC:\n%s\n", qPrintable(package), qPrintable(c.methods[size_t(outcome.change.method)].owner),
+                            qPrintable(c.methods[size_t(outcome.change.method)].signatureText()), qPrintable(outcome.change.text),
+                            qPrintable(outcome.errors.join(QStringLiteral(" | "))), qPrintable(c.source(QStringLiteral("B"))),
+                            qPrintable(c.source(QStringLiteral("C"))));
+            }
             continue;
         }
         if (kept) {

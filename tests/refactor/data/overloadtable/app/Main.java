@@ -13,5 +13,7 @@ public class Main {
         Swapped.run();
         Uses.run();
         BoxedBoolean.run();
+        Reach.run();
+        Built.run();
     }
 }
