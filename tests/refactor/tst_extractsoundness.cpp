@@ -398,6 +398,24 @@ public class Main {
 }
 )",
          "The exception type E that check throws cannot be resolved."},
+        {"a library method that throws its type variable", R"(package p;
+
+import java.util.Optional;
+import java.util.function.Supplier;
+
+public class Main {
+    public static void main(String[] args) {
+        Optional<String> o = Optional.of("v");
+        «String v = o.orElseThrow(new Supplier<IllegalStateException>() {
+            public IllegalStateException get() {
+                return new IllegalStateException("none");
+            }
+        });
+        System.out.println(v);»
+    }
+}
+)",
+         "The exception type X that orElseThrow throws cannot be resolved."},
     };
     for (const MethodCase& c : cases)
         check(c);
