@@ -342,9 +342,29 @@ JavaType computeExpressionType(const RefAST& node)
     }
     case JavaTokenTypes::LITERAL_null:
         return JavaType::fromString(String("Object"));
+    case JavaTokenTypes::METHOD_CALL:
+        if (const JavaType array = arrayCloneType(node); array.kind != JavaType::NoType)
+            return array;
+        return typeOfText(expressionTypeText(node));
     default:
         return typeOfText(expressionTypeText(node));
     }
+}
+
+JavaType arrayCloneType(const RefAST& call)
+{
+    if (!call || call->getType() != JavaTokenTypes::METHOD_CALL)
+        return JavaType(JavaType::NoType);
+    const RefAST callee = call->getFirstChild();
+    const RefAST receiver = callee && callee->getType() == JavaTokenTypes::DOT ? callee->getFirstChild() : RefAST();
+    const RefAST name = receiver ? receiver->getNextSibling() : RefAST();
+    const RefAST arguments = getCallArgumentList(call);
+    if (!name || name->getText() != "clone" || (arguments && arguments->getFirstChild()))
+        return JavaType(JavaType::NoType);
+    // Typed from text, an array type may keep its brackets in its name.
+    const JavaType type = computeExpressionType(receiver);
+    const bool array = type.dimensions > 0 || (type.kind == JavaType::ClassType && QString(type.toString().toCString()).endsWith(QLatin1Char(']')));
+    return array ? type : JavaType(JavaType::NoType);
 }
 
 void collectArgumentTypes(ArgumentPositions& record, const RefAST& call)

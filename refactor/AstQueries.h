@@ -112,6 +112,9 @@ void walkSubtree(const antlr::RefAST& node, Visit visit)
 // The static type of an expression: operators with Java's promotions ("a" + n is String,
 // byte + byte is int), names and calls through the expression typing.
 JavaType computeExpressionType(const antlr::RefAST& node);
+// The array type of the receiver when the node is a call of an array's clone() (which returns
+// that type and throws nothing); NoType otherwise.
+JavaType arrayCloneType(const antlr::RefAST& call);
 void collectArgumentTypes(ArgumentPositions& record, const antlr::RefAST& call);
 // The parsed file that a found node lies in: its enclosing code unit's, or, for a node of the
 // file's header (an import), the file of the first type declared after it; null when none.

@@ -188,7 +188,10 @@ void ExtractMethod::analyse()
         if (!voidCall && flowRefusal.isEmpty())
             flowRefusal = QStringLiteral("The type of the selected expression is unknown.");
     }
-    thrownTypes = CheckedExceptions(outermostBody(), range, owner).names();
+    const CheckedExceptions exceptions(outermostBody(), range, owner);
+    thrownTypes = exceptions.names();
+    if (flowRefusal.isEmpty())
+        flowRefusal = exceptions.refusal();
     typeParameters = typeParametersUsed(owner);
 }
 

@@ -158,10 +158,20 @@ bool OverrideCollector::walk(ClassInfo* cls, bool down)
     if (!cls)
         return false;
     Flags& flags = classes[cls];
+    if (flags.done) {
+        // Met before while it was unrelated (on the way up, its supertype's walk not yet
+        // finished): reached now from a related supertype, its subtypes are walked now.
+        if (down && !flags.related) {
+            flags.related = true;
+            std::vector<ClassInfoRef> subtypes = directSubtypes(scope, cls);
+            for (auto it = subtypes.rbegin(); it != subtypes.rend(); ++it)
+                walk(it->get(), true);
+            return true;
+        }
+        return flags.related;
+    }
     if (down)
         flags.related = true;
-    if (flags.done)
-        return flags.related;
     flags.done = true;
     keep.emplace_back(cls);
     walked.push_back(cls);

@@ -480,6 +480,13 @@ QString compareExtract(const ProgramView& before, const ProgramView& after, cons
             for (const QString& t : m.targets)
                 if (!t.contains(own))
                     t2[normal(name)] << normal(t);
+    // javac copies a finally block into every way out of its try: code moved from one into a
+    // new method is called from each copy, its targets then appear once. Each target counts
+    // once.
+    for (auto& [name, targets] : t1)
+        targets.removeDuplicates();
+    for (auto& [name, targets] : t2)
+        targets.removeDuplicates();
     for (const auto& [name, targets] : t1) {
         const QString d = multisetDifference(targets, t2[name], false);
         if (!d.isEmpty())

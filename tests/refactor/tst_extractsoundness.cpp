@@ -249,6 +249,216 @@ TEST_F(ExtractMethodSoundnessTest, AVoidCallWithoutItsSemicolonIsCalledAsAStatem
     check({"a void call", mainClass({}, "        int n = args.length + 2;\n        \xC2\xAB" "System.out.println(n * 3)\xC2\xBB;\n"), nullptr});
 }
 
+// The new method declares exactly the checked exceptions that its code lets out, so that its
+// call throws what the selection threw: an array's clone() throws nothing, classes declared in
+// the selection throw from their own methods, a catch parameter thrown again throws what its
+// try block threw. What cannot be known is refused, naming it.
+TEST_F(ExtractMethodSoundnessTest, TheNewMethodThrowsWhatTheSelectionThrew)
+{
+    const MethodCase cases[] = {
+        {"an array's clone() as an expression", R"(package p;
+
+public class Main {
+    public static void main(String[] args) {
+        String[] names = {"b", "a"};
+        String[] copy = «names.clone()»;
+        System.out.println(copy.length + copy[0]);
+    }
+}
+)",
+         nullptr},
+        {"arrays' clone() in statements", R"(package p;
+
+public class Main {
+    public static void main(String[] args) {
+        int[][] grid = {{1}, {2, 3}};
+        «int[][] copy = grid.clone();
+        copy[0] = grid[1].clone();
+        System.out.println(copy[0].length + grid[0].length);»
+    }
+}
+)",
+         nullptr},
+        {"an anonymous class whose method throws", R"(package p;
+
+import java.io.IOException;
+
+public class Main {
+    interface Source {
+        String read() throws IOException;
+    }
+
+    public static void main(String[] args) {
+        «Source src = new Source() {
+            public String read() throws IOException {
+                throw new IOException("no");
+            }
+        };
+        try {
+            System.out.println(src.read());
+        } catch (IOException e) {
+            System.out.println(e.getMessage());
+        }»
+    }
+}
+)",
+         nullptr},
+        {"a local class whose method throws", R"(package p;
+
+public class Main {
+    static class Fault extends Exception {
+        Fault(String m) {
+            super(m);
+        }
+    }
+
+    public static void main(String[] args) {
+        «class Checker {
+            void check(int n) throws Fault {
+                if (n < 0)
+                    throw new Fault("negative");
+            }
+        }
+        Checker checker = new Checker();
+        try {
+            checker.check(-1);
+        } catch (Fault f) {
+            System.out.println(f.getMessage());
+        }»
+    }
+}
+)",
+         nullptr},
+        {"a catch parameter thrown again throws what its try threw", R"(package p;
+
+import java.io.IOException;
+
+public class Main {
+    static String read(int n) throws IOException {
+        if (n > 5)
+            throw new IOException("big");
+        return "n" + n;
+    }
+
+    static void show(int n) throws IOException {
+        «try {
+            System.out.println(read(n));
+        } catch (Exception e) {
+            System.out.println("failed");
+            throw e;
+        }»
+    }
+
+    public static void main(String[] args) throws IOException {
+        show(args.length);
+    }
+}
+)",
+         nullptr},
+        {"a catch parameter of a catch around the selection thrown again", R"(package p;
+
+import java.io.IOException;
+
+public class Main {
+    static String read(int n) throws IOException {
+        if (n > 5)
+            throw new IOException("big");
+        return "n" + n;
+    }
+
+    static void show(int n) throws IOException {
+        try {
+            System.out.println(read(n));
+        } catch (Exception e) {
+            «System.out.println("failed");
+            throw e;»
+        }
+    }
+
+    public static void main(String[] args) throws IOException {
+        show(args.length);
+    }
+}
+)",
+         "The selection throws the exception e again, which its catch outside the selection narrows."},
+        {"a generic method that throws its type variable", R"(package p;
+
+import java.io.IOException;
+
+public class Main {
+    static <E extends Exception> void check(boolean bad, E e) throws E {
+        if (bad)
+            throw e;
+    }
+
+    public static void main(String[] args) throws IOException {
+        «check(args.length > 3, new IOException("x"));
+        System.out.println("checked");»
+    }
+}
+)",
+         "The exception type E that check throws cannot be resolved."},
+        {"a library method that throws its type variable", R"(package p;
+
+import java.util.Optional;
+import java.util.function.Supplier;
+
+public class Main {
+    public static void main(String[] args) {
+        Optional<String> o = Optional.of("v");
+        «String v = o.orElseThrow(new Supplier<IllegalStateException>() {
+            public IllegalStateException get() {
+                return new IllegalStateException("none");
+            }
+        });
+        System.out.println(v);»
+    }
+}
+)",
+         "The exception type X that orElseThrow throws cannot be resolved."},
+    };
+    for (const MethodCase& c : cases)
+        check(c);
+}
+
+// A call whose method the code model cannot find may throw anything: the selection is refused,
+// or, where the call is found, extracted soundly.
+TEST_F(ExtractMethodSoundnessTest, ACallOfUnknownExceptionsIsNeverExtractedWithoutThem)
+{
+    QByteArray plain;
+    const QString place = markedSelection(QStringLiteral("p/Main.java"), R"(package p;
+
+import java.io.IOException;
+import java.io.Reader;
+import java.io.StringReader;
+import java.util.HashMap;
+import java.util.Map;
+
+public class Main {
+    public static void main(String[] args) throws IOException {
+        Map<String, Reader> m = new HashMap<String, Reader>();
+        m.put("a", new StringReader("q"));
+        «int c = m.values().iterator().next().read();
+        System.out.println(c);»
+    }
+}
+)",
+                                              plain);
+    project({{QStringLiteral("p/Main.java"), plain}});
+    const QByteArray before = compileAndRun();
+    int exitCode = -1;
+    const QString output = run(QStringLiteral("--apply --extract-method ") + place, &exitCode);
+    if (exitCode == 1) {
+        EXPECT_TRUE(output.contains(QStringLiteral("message The exceptions of the call of read at 13:50 cannot be resolved."))) << output.toStdString();
+        EXPECT_EQ(original, files());
+        return;
+    }
+    ASSERT_EQ(0, exitCode) << output.toStdString();
+    EXPECT_EQ(before, compileAndRun()) << dump().toStdString();
+    run(QStringLiteral("--undo"), &exitCode);
+    EXPECT_EQ(original, files());
+}
+
 class ExtractSuperclassSoundnessTest : public ExtractSoundnessTest
 {
 };

@@ -1,0 +1,5 @@
+package app;
+
+public interface Mutable extends Attr {
+    void set(String k);
+}

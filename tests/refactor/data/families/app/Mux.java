@@ -1,0 +1,7 @@
+package app;
+
+public class Mux implements Attr {
+    public Attr parent() {
+        return null;
+    }
+}

@@ -1,0 +1,5 @@
+package app;
+
+public interface Style extends Mutable {
+    String name();
+}
