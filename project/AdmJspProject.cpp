@@ -61,8 +61,9 @@ const QString kRestartedForDebug = QStringLiteral(">Restarted in debug mode: the
 const QString kTurnOffFirst = QStringLiteral(
     ">The server \"%1\" runs without the debugger: turn it off first (Tools > Server Monitor > Turn Off), then debug again.\r\n");
 const QString kContextFailed = QStringLiteral(">The server could not start the application /%1:\r\n");
-const QString kStillStarting =
-    QStringLiteral(">The server is still starting (%1 s)... Tools > Server Monitor > Turn Off stops it.\r\n");
+const QString kStillStarting = QStringLiteral(
+    ">The server is still starting (%1 s)... Cancel Server Start in this pane's menu or Tools > Server Monitor > Turn Off stops it.\r\n");
+const QString kStartCancelled = QStringLiteral(">The start of the server \"%1\" was cancelled: the server is stopped.\r\n");
 const QString kStartedNotAnswering =
     QStringLiteral(">The server has started but does not answer at %1: the page is not opened.\r\n");
 const QString kReloadLate =
@@ -99,6 +100,7 @@ bool isPage(const QString& page)
 struct AdmJspProject::WaitState {
     std::atomic<bool> stop{false};
     std::atomic<bool> done{false};
+    bool forStart = false;
 };
 
 AdmJspProject::AdmJspProject(const ProjectRoles& roles) : AdmProject(roles), m_web(std::make_unique<AdmWeb>(this)) {}
@@ -519,7 +521,8 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
     if (server->getType() == 1) {
         // A server that runs already takes up changed classes by reloading the application:
         // the page opens once it has.
-        const qint64 changedAt = server->isStarted() ? newestChangeBelow({getClassesDir(), getLibDir()}) : 0;
+        const bool starting = !server->isStarted();
+        const qint64 changedAt = starting ? 0 : newestChangeBelow({getClassesDir(), getLibDir()});
         // The server's output comes in front of the archive's, also when it runs already.
         AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
         if (!server->isStarted())
@@ -527,7 +530,7 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         server->deploy(getWebRoot(), getName(), debug, CGlobalSetting::getInstance()->port, roles().launcher);
         // Said once the debugger is attached with its breakpoints in place.
         m_restartedForDebug = restarted;
-        startWaitThread(*server, changedAt);
+        startWaitThread(*server, changedAt, starting);
     }
     return result;
 }
@@ -547,10 +550,34 @@ void AdmJspProject::stopWaiting()
     m_wait.reset();
 }
 
-void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt)
+bool AdmJspProject::isAwaitingServerStart() const
+{
+    return m_wait && m_wait->forStart && !m_wait->done.load() && !m_wait->stop.load();
+}
+
+void AdmJspProject::cancelServerStart()
+{
+    if (!isAwaitingServerStart())
+        return;
+    stopWaiting();
+    m_pendingRunProfile = nullptr;
+    m_runDebug = false;
+    m_restartedForDebug = false;
+    m_pageToRun.clear();
+    AdmServer* server = getServer();
+    AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Server,
+                    kStartCancelled.arg(server ? server->getName() : QString()), AdmProcessLauncher::DarkRed);
+    if (server)
+        server->stopServer(roles().launcher);
+    m_isRunning = false;
+}
+
+void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt, bool starting)
 {
     stopWaiting();
     auto state = std::make_shared<WaitState>();
+    state->forStart = starting;
     m_wait = state;
     // The thread gets copies of what it reads: the server's address and process, the
     // settings' start-up time, the roles; the pane and the project only through the
@@ -743,6 +770,12 @@ void AdmJspProject::classesCommitted()
         }
     });
     timer->start(kReloadPollMs);
+}
+
+bool AdmJspProject::deployedClassesInUse() const
+{
+    const AdmServer* server = getServer();
+    return !isExternalServer && server && server->isStarted();
 }
 
 void AdmJspProject::reportContextFailures()

@@ -86,15 +86,24 @@ public:
     QString lastOpenedUrl() const { return m_lastOpenedUrl; }
     // Ends the wait for the server (without posting); returns when its thread has ended.
     void stopWaiting();
+    // True while a run waits for the server it started (not for one that ran already).
+    bool isAwaitingServerStart() const;
+    // The user's cancel of that wait: the run ends, the server stops and the server pane
+    // says so.
+    void cancelServerStart();
     void releaseProject() override;
     // The server that runs reloads the application for its new classes: when the reload
     // fails, the server pane says why.
     void classesCommitted() override;
+    // The project's server profile runs (this program started it): it serves the application
+    // from the web folder.
+    bool deployedClassesInUse() const override;
 
 private:
     // classesChangedAt: when the server runs already, the latest change of the classes and
     // libraries that it is to take up before the page opens (0: none).
-    void startWaitThread(AdmServer& server, qint64 classesChangedAt);
+    // starting: the server was started for this run.
+    void startWaitThread(AdmServer& server, qint64 classesChangedAt, bool starting);
     struct WaitState;
     // Waits on the wait thread until the server has taken up classes changed at changedAt;
     // false when the wait was ended.

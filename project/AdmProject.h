@@ -72,7 +72,20 @@ public:
     // application's classes are compiled beside the ones its server loads and put in their
     // place when the compile has ended (finishCompile).
     bool compileProject();
+    // Prepares the compile of chosen sources (the project manager's and the editor's Compile):
+    // a web application's classes are compiled beside the deployed ones, with a copy of
+    // them, and take their place when every chosen source has its classes (finishCompile).
+    // False, with the reason, when that folder cannot be made.
+    bool prepareFileCompile(const QStringList& sources, QString* error);
+    // A compile that was prepared and not started leaves nothing behind.
+    void discardStagedCompile();
+    // Deletes the class files; where a running server loads them, they stay until the next
+    // compile, which then starts without them, makes all of them anew and puts them in place
+    // whole (the server would otherwise run the application without its classes and not
+    // notice their return).
     bool cleanProject();
+    // True while a server runs the application from the project's classes folder.
+    virtual bool deployedClassesInUse() const { return false; }
     // The build pane's compile has ended (cancelled: it was stopped): the classes it made
     // take the place of the deployed ones when it made every one of them; otherwise the
     // deployed ones stay as they were.
@@ -297,8 +310,14 @@ private:
     AdmWorkspace* m_workspace = nullptr;
     bool clean(bool keepDeployedClasses);
     bool cleanForRebuild();
+    // A web application's compile writes into a folder beside its deployed classes (with
+    // them when keepClasses); other projects' compiles write in place. False, with the
+    // reason, when that folder cannot be made.
+    bool stageClasses(const QStringList& sources, bool keepClasses, QString* error);
     // A web application's compile under way, and whether it starts without class files.
     std::unique_ptr<StagedClassesFolder> m_stagedClasses;
+    // The sources whose classes that compile is to make; empty: every source of the project.
+    QStringList m_stagedSources;
     bool m_compileWithoutClasses = false;
 };
 

@@ -28,6 +28,9 @@
 namespace {
 const char* kLog = "ProjectMaintenance";
 const QString kNoCompiler = QStringLiteral("Error: No compiler is found in the specific location\r\n");
+const QString kCleanedWhileServed = QStringLiteral(
+    ">%1 was cleaned while the server runs it: the classes it loads stay in %2 until the next build, which makes all of them anew "
+    "and puts them in place at once.\r\n");
 
 QString quoted(const QString& text)
 {
@@ -61,25 +64,31 @@ bool AdmPanes::run(AdmProcessLauncher* launcher, int kind, const QString& comman
 
 namespace {
 
-// True when every top-level class of every ".java" file below the source folder's directory
-// has its class file in the folder of the package the file declares, below classes, not
-// older than the source (a source may hold classes of other names than its own, and
-// package-info.java gives none). The disk is read, not the folder's nodes: a folder that the
-// tree has not read yet holds sources all the same.
+// True when every top-level class of the ".java" file has its class file in the folder of
+// the package the file declares, below classes, not older than the source (a source may
+// hold classes of other names than its own, and package-info.java gives none).
+bool classFilesOfSourceUpToDate(const QString& path, const QString& classes)
+{
+    const QFileInfo source(path);
+    const JavaSourceDeclarations declared = JavaSourceDeclarations::read(path);
+    QString folder = declared.package().replace(QLatin1Char('.'), QLatin1Char('/'));
+    if (!folder.isEmpty())
+        folder += QLatin1Char('/');
+    for (const QString& type : declared.topLevelTypes()) {
+        const QFileInfo cls(classes + QLatin1Char('/') + folder + type + QStringLiteral(".class"));
+        if (!cls.exists() || cls.lastModified() < source.lastModified())
+            return false;
+    }
+    return true;
+}
+
+// The same for every ".java" file below the source folder's directory. The disk is read,
+// not the folder's nodes: a folder that the tree has not read yet holds sources all the same.
 bool classFilesUpToDate(const QString& sourceRoot, const QString& classes)
 {
-    for (const QString& path : JavaSourceFiles::below(sourceRoot)) {
-        const QFileInfo source(path);
-        const JavaSourceDeclarations declared = JavaSourceDeclarations::read(path);
-        QString folder = declared.package().replace(QLatin1Char('.'), QLatin1Char('/'));
-        if (!folder.isEmpty())
-            folder += QLatin1Char('/');
-        for (const QString& type : declared.topLevelTypes()) {
-            const QFileInfo cls(classes + QLatin1Char('/') + folder + type + QStringLiteral(".class"));
-            if (!cls.exists() || cls.lastModified() < source.lastModified())
-                return false;
-        }
-    }
+    for (const QString& path : JavaSourceFiles::below(sourceRoot))
+        if (!classFilesOfSourceUpToDate(path, classes))
+            return false;
     return true;
 }
 } // namespace
@@ -194,42 +203,67 @@ bool AdmProject::compileProject()
     }
     if (writeSourceList() < 0)
         return false;
-    m_stagedClasses.reset();
-    if (getProjectType() == 2) {
-        auto staged = std::make_unique<StagedClassesFolder>(getClassesDir());
-        QString error;
-        const bool keepClasses = !std::exchange(m_compileWithoutClasses, false);
-        if (!staged->prepare(keepClasses, &error)) {
-            AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">%1\r\n").arg(error), AdmProcessLauncher::DarkRed);
-            return false;
-        }
-        m_stagedClasses = std::move(staged);
+    QString error;
+    if (!stageClasses({}, !std::exchange(m_compileWithoutClasses, false), &error)) {
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">%1\r\n").arg(error), AdmProcessLauncher::DarkRed);
+        return false;
     }
     const QString command = buildCompileCommand(*jdk);
     AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"),
              AdmProcessLauncher::Green);
     const bool started = AdmPanes::run(roles().launcher, AdmProcessLauncher::Build, command);
     if (!started)
-        m_stagedClasses.reset();
+        discardStagedCompile();
     AdmXml::log(kLog, 2, QStringLiteral("Command sent for compiling project ") + getName());
     if (started && m_packageManager)
         m_packageManager->resetLoadedClasses();
     return started;
 }
 
+bool AdmProject::stageClasses(const QStringList& sources, bool keepClasses, QString* error)
+{
+    discardStagedCompile();
+    if (getProjectType() != 2)
+        return true;
+    auto staged = std::make_unique<StagedClassesFolder>(getClassesDir());
+    if (!staged->prepare(keepClasses, error))
+        return false;
+    m_stagedClasses = std::move(staged);
+    m_stagedSources = sources;
+    return true;
+}
+
+bool AdmProject::prepareFileCompile(const QStringList& sources, QString* error)
+{
+    // The other classes stay as they are: the chosen sources are compiled against them.
+    return stageClasses(sources, true, error);
+}
+
+void AdmProject::discardStagedCompile()
+{
+    m_stagedClasses.reset();
+    m_stagedSources.clear();
+}
+
 void AdmProject::finishCompile(bool cancelled)
 {
     std::unique_ptr<StagedClassesFolder> staged = std::move(m_stagedClasses);
+    const QStringList chosen = std::exchange(m_stagedSources, {});
     if (!staged || cancelled)
         return;
     // A compile that failed made no class, or not every one: the server keeps what it has.
-    for (const auto& src : m_sources) {
-        if (!classFilesUpToDate(src->getPath(), staged->path())) {
-            AdmPanes::write(roles().launcher, AdmProcessLauncher::Build,
-                            QStringLiteral(">Not every class was compiled: %1 keeps the classes it had.\r\n").arg(staged->deployedPath()),
-                            AdmProcessLauncher::DarkRed);
-            return;
-        }
+    // A compile of chosen sources made theirs; a project's compile every source's.
+    bool complete = true;
+    for (const QString& source : chosen)
+        complete = complete && classFilesOfSourceUpToDate(source, staged->path());
+    if (chosen.isEmpty())
+        for (const auto& src : m_sources)
+            complete = complete && classFilesUpToDate(src->getPath(), staged->path());
+    if (!complete) {
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Build,
+                        QStringLiteral(">Not every class was compiled: %1 keeps the classes it had.\r\n").arg(staged->deployedPath()),
+                        AdmProcessLauncher::DarkRed);
+        return;
     }
     QString error;
     if (!staged->commit(&error)) {
@@ -243,7 +277,15 @@ void AdmProject::finishCompile(bool cancelled)
 
 bool AdmProject::cleanProject()
 {
-    return clean(false);
+    const bool inUse = deployedClassesInUse();
+    if (!clean(inUse))
+        return false;
+    if (inUse) {
+        const QString said = kCleanedWhileServed.arg(getName(), getClassesDir());
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Build, said, AdmProcessLauncher::Default);
+        AdmPanes::write(roles().launcher, AdmProcessLauncher::Server, said, AdmProcessLauncher::Green);
+    }
+    return true;
 }
 
 bool AdmProject::cleanForRebuild()

@@ -77,7 +77,16 @@ bool ProjectFileCompiler::compile(AdmProject& project, const QStringList& files,
                           AdmProcessLauncher::Green);
     project.roles().documents->saveAllModified();
     CreateFolderPath(project.getClassesDir());
+    // A web application's server never loads a class file the compiler is still writing.
+    QString error;
+    if (!project.prepareFileCompile(files, &error)) {
+        launcher.appendOutput(AdmProcessLauncher::Build, QStringLiteral(">%1\r\n").arg(error), AdmProcessLauncher::DarkRed);
+        return false;
+    }
     const QString command = commandLine(project, *jdk, files);
     launcher.appendOutput(AdmProcessLauncher::Build, QStringLiteral(">Command: ") + command + QStringLiteral("\r\n"), AdmProcessLauncher::Green);
-    return launcher.runCommand(AdmProcessLauncher::Build, command, project.getProjectFolder());
+    const bool started = launcher.runCommand(AdmProcessLauncher::Build, command, project.getProjectFolder());
+    if (!started)
+        project.discardStagedCompile();
+    return started;
 }

@@ -74,6 +74,21 @@ void CMainFrame::createOutputPanes()
         showOutputPage(kind);
     });
     m_roles.launcher = m_launcher.get();
+    // A run waiting for its server's start can be cancelled from the server pane. The
+    // project is looked up each time the menu asks.
+    const auto awaitingStart = [this]() -> AdmJspProject* {
+        if (!m_workspace)
+            return nullptr;
+        for (const auto& p : m_workspace->projects())
+            if (auto* web = dynamic_cast<AdmJspProject*>(p.get()); web && web->isAwaitingServerStart())
+                return web;
+        return nullptr;
+    };
+    m_outputs->serverPane()->setStartCancel([awaitingStart] { return awaitingStart() != nullptr; },
+                                            [awaitingStart] {
+                                                if (AdmJspProject* web = awaitingStart())
+                                                    web->cancelServerStart();
+                                            });
 }
 
 AdmProcessLauncher* CMainFrame::processLauncher() const

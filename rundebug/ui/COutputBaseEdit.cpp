@@ -231,6 +231,8 @@ QMenu* COutputBaseEdit::createOutputMenu(QWidget* parent)
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
+    if (m_extendMenu)
+        m_extendMenu(menu);
     return menu;
 }
 

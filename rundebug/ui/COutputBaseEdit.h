@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTextCharFormat>
 
+#include <functional>
+
 // The edit of an output pane: text up to the input start is the program's output and stays
 // protected; what is typed after it is the user's answer to the running program. Always
 // created read-only; the pane makes it writable while a program may read from it.
@@ -45,8 +47,10 @@ public:
     bool canCopy() const;
     bool canPaste() const;
 
-    // The context menu "OutputBase" with the edit commands.
+    // The context menu "OutputBase" with the edit commands, and the pane's own after them.
     QMenu* createOutputMenu(QWidget* parent);
+    // Adds the pane's own commands to the context menu each time it is made.
+    void setMenuExtension(std::function<void(QMenu*)> extend) { m_extendMenu = std::move(extend); }
 
 signals:
     // Enter was typed at or after the input start (Ant and Run edits); the line break is in.
@@ -68,4 +72,5 @@ private:
 
     Typing m_typing;
     int m_inputStart = 0;
+    std::function<void(QMenu*)> m_extendMenu;
 };

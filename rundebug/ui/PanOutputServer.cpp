@@ -3,6 +3,8 @@
 #include "rundebug/process/ProcessRunner.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 
+#include <QMenu>
+
 PanOutputServer::PanOutputServer(QWidget* parent) : PanOutputCommandBase(parent)
 {
     auto* e = new COutputBaseEdit(COutputBaseEdit::Typing::Plain, this);
@@ -10,6 +12,21 @@ PanOutputServer::PanOutputServer(QWidget* parent) : PanOutputCommandBase(parent)
     setCommandEdit(e);
     // A page the server could not compile or run opens at its line.
     connect(e, &COutputBaseEdit::lineDoubleClicked, this, [this](int block) { jumpFromServerLine(block); });
+    e->setMenuExtension([this](QMenu* menu) {
+        menu->addSeparator();
+        QAction* cancel = menu->addAction(CancelStartText);
+        cancel->setEnabled(m_startAwaited && m_cancelStart && m_startAwaited());
+        connect(cancel, &QAction::triggered, this, [this] {
+            if (m_startAwaited && m_cancelStart && m_startAwaited())
+                m_cancelStart();
+        });
+    });
+}
+
+void PanOutputServer::setStartCancel(std::function<bool()> awaited, std::function<void()> cancel)
+{
+    m_startAwaited = std::move(awaited);
+    m_cancelStart = std::move(cancel);
 }
 
 void PanOutputServer::onCommandFinished()

@@ -2,6 +2,8 @@
 
 #include "rundebug/ui/PanOutputCommandBase.h"
 
+#include <functional>
+
 // The application server's output.
 class PanOutputServer : public PanOutputCommandBase
 {
@@ -10,4 +12,13 @@ public:
     explicit PanOutputServer(QWidget* parent = nullptr);
     // Posts the notice (4; lParam: standard error was written).
     void onCommandFinished() override;
+
+    // The menu's "Cancel Server Start": enabled while awaited() says that a run waits for its
+    // server to start; cancel() ends that wait and the server.
+    static inline const QString CancelStartText = QStringLiteral("Cancel Server Start");
+    void setStartCancel(std::function<bool()> awaited, std::function<void()> cancel);
+
+private:
+    std::function<bool()> m_startAwaited;
+    std::function<void()> m_cancelStart;
 };

@@ -12,6 +12,8 @@
 #include "shell/kit/PromptService.h"
 
 #include "foundation/ProcessUtils.h"
+#include "project/AdmCompiler.h"
+#include "project/AdmFolder.h"
 #include "project/AdmJspProject.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmServer.h"
@@ -30,6 +32,7 @@
 #include "rundebug/ui/DebugPaneSet.h"
 #include "rundebug/ui/PanBreakpoint.h"
 #include "rundebug/ui/PanCallStack.h"
+#include "rundebug/ui/PanOutputBuild.h"
 #include "rundebug/ui/PanOutputServer.h"
 #include "rundebug/ui/PanRun.h"
 #include "rundebug/ui/PanOutputs.h"
@@ -37,9 +40,12 @@
 #include "shell/ScintillaDebugEditor.h"
 #include "shell/kit/ShellDocument.h"
 #include "tools/TomcatInstance.h"
+#include "support/PageClient.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -49,6 +55,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <thread>
@@ -100,7 +107,8 @@ protected:
         ASSERT_TRUE(frame->routeCommand(16061));
         ASSERT_TRUE(frame->workspace()) << askedTexts().toStdString() << prompts.dialogs.join(u'|').toStdString();
         web = dynamic_cast<AdmJspProject*>(frame->activeProject());
-        ASSERT_TRUE(web);
+        ASSERT_TRUE(web) << "active project type " << (frame->activeProject() ? frame->activeProject()->getProjectType() : -1) << " "
+                         << askedTexts().toStdString() << " " << prompts.dialogs.join(u'|').toStdString();
         ASSERT_EQ(web->getServer(), server);
     }
 
@@ -146,6 +154,50 @@ protected:
     QString pageUrl(const QString& page) const
     {
         return QStringLiteral("http://127.0.0.1:%1/Shop/").arg(tomcat.httpPort()) + page;
+    }
+    QString greeterPath() const { return web->getProjectFolder() + QStringLiteral("src/shop/Greeter.java"); }
+    // The class the index page calls, with its greeting; newer than every class file.
+    void writeGreeter(const QByteArray& greeting)
+    {
+        QTest::qWait(1100);
+        writeFile(greeterPath(), "package shop;\n\npublic class Greeter {\n    public String greet(String name) { return \"" + greeting
+                                     + "\" + name; }\n}\n");
+    }
+    // Greeter "Hello ", and an index page that prints its greeting of "Shop"; Run compiles
+    // the class (the question's first button) and starts the server. False when the page
+    // did not open.
+    bool runGreeterPage()
+    {
+        writeGreeter("Hello ");
+        writeFile(web->getWebRoot() + QStringLiteral("/index.jsp"),
+                  "<%@ page contentType=\"text/html; charset=UTF-8\" import=\"shop.Greeter\" %>\n"
+                  "<p><%= new Greeter().greet(\"Shop\") %></p>\n");
+        CGlobalSetting::getInstance()->serverStartupTime = 120000;
+        if (!frame->routeCommand(16126))
+            return false;
+        return QTest::qWaitFor([&] { return !opened.isEmpty(); }, 120000);
+    }
+    // How often the server has completed a reload of the application.
+    int reloadsDone() const
+    {
+        static const QRegularExpression done(QStringLiteral("Reloading Context with name \\[/Shop\\] is completed"));
+        return int(serverText().count(done));
+    }
+    // Every answer the browser got from atMs on is the page with one of the greetings.
+    void expectEveryAnswerServed(const PageClient& browser, qint64 atMs, const QList<QByteArray>& greetings)
+    {
+        int answers = 0;
+        for (const PageClient::Answer& a : browser.answers()) {
+            if (a.atMs < atMs)
+                continue;
+            ++answers;
+            bool greeted = false;
+            for (const QByteArray& g : greetings)
+                greeted = greeted || a.body.contains(g);
+            EXPECT_TRUE(a.status == 200 && greeted)
+                << "answer " << a.status << " at " << a.atMs - atMs << " ms: " << a.body.left(600).constData();
+        }
+        EXPECT_GE(answers, 5);
     }
 
     ScratchHome home;
@@ -463,4 +515,192 @@ TEST_F(WebRunWindow, RunOnTheRunningServerServesTheChangedClassAndSaysOnceThatNo
     // No browser: said once in the Server pane, never in a message box.
     EXPECT_EQ(serverText().count(noBrowser), 1) << serverText().toStdString();
     EXPECT_FALSE(askedTexts().contains(QStringLiteral("could not be opened"))) << askedTexts().toStdString();
+}
+
+// Compile of the open class while a browser refreshes the page every 0.3 s: the server never
+// loads a class file that the compiler is still writing. First with a compiler that writes
+// each class file in two parts 5 s apart (as a loaded machine may), then with the JDK's own.
+// Every answer is the page with the old or the new class; each compile is one reload.
+TEST_F(WebRunWindow, CompileFileWhileTheServerRunsNeverServesAHalfWrittenClass)
+{
+    ASSERT_TRUE(runGreeterPage()) << serverText().toStdString() << askedTexts().toStdString();
+    const QString url = pageUrl(QStringLiteral("index.jsp"));
+    PageClient browser(url);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.firstWith("Hello Shop", 0) >= 0; }, 30000)) << serverText().toStdString();
+    const qint64 serverPid = frame->processLauncher()->processId(AdmProcessLauncher::Server);
+    const int reloadsBefore = reloadsDone();
+    const qint64 firstWrite = browser.now();
+
+    AdmCompiler* jdk = web->compilerForBuild();
+    ASSERT_TRUE(jdk);
+    const QString slowWriter = projects.path() + QStringLiteral("/slow-writer");
+    writeFile(slowWriter, "#!/bin/bash\n"
+                          "out=.\nargs=()\ntmp=$(mktemp -d)\n"
+                          "while [ $# -gt 0 ]; do\n"
+                          "  if [ \"$1\" = -d ]; then out=$2; args+=(-d \"$tmp\"); shift 2; else args+=(\"$1\"); shift; fi\n"
+                          "done\n\""
+                              + jdk->getJavacPath().toUtf8()
+                              + "\" -g \"${args[@]}\" || { rm -rf \"$tmp\"; exit 1; }\n"
+                                "cd \"$tmp\" && find . -name '*.class' | while read -r f; do\n"
+                                "  mkdir -p \"$out/$(dirname \"$f\")\"\n"
+                                "  head -c 64 \"$f\" > \"$out/$f\"\n"
+                                "  sleep 5\n"
+                                "  tail -c +65 \"$f\" >> \"$out/$f\"\n"
+                                "done\n"
+                                "rm -rf \"$tmp\"\n");
+    QFile::setPermissions(slowWriter, QFile::permissions(slowWriter) | QFileDevice::ExeOwner);
+
+    // The class's node, as New File makes it; the editor opens it.
+    ASSERT_NE(AddProjectNodeForFile(web->sourceFolders().front().get(), greeterPath()), nullptr);
+    const struct {
+        const char* compiler;
+        QByteArray greeting;
+        QByteArray served;
+    } rounds[] = {
+        {"slow writer", "Bonjour ", "Bonjour Shop"},
+        {"the JDK's", "Hallo ", "Hallo Shop"},
+    };
+    int round = 0;
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.compiler);
+        const bool slow = std::string(r.compiler) == "slow writer";
+        jdk->setCustomCommand(slow ? QLatin1Char('"') + slowWriter + QLatin1Char('"') : QString());
+        jdk->isCustomEdit = slow;
+        writeGreeter(r.greeting);
+        ShellDocument* doc = app.OpenDocumentFile(greeterPath());
+        ASSERT_NE(doc, nullptr);
+        // The editor shows the file as it is on disk now.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeDocument() == doc; }, 5000));
+        const qint64 compiledAt = browser.now();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->queryCommand(16022).enabled; }, 30000));
+        ASSERT_TRUE(frame->routeCommand(16022)); // Build > Compile File
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser.firstWith(r.served, compiledAt) >= 0; }, 90000))
+            << frame->outputsPane()->buildPane()->edit()->toPlainText().toStdString() << serverText().right(3000).toStdString();
+        ++round;
+        // The server took the class up with one reload.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->processLauncher()->isRunning(AdmProcessLauncher::Build); }, 30000));
+        const qint64 served = browser.firstWith(r.served, compiledAt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser.now() > served + 3000; }, 10000));
+        EXPECT_EQ(reloadsDone() - reloadsBefore, round) << serverText().right(3000).toStdString();
+    }
+    browser.stop();
+    expectEveryAnswerServed(browser, firstWrite, {"Hello Shop", "Bonjour Shop", "Hallo Shop"});
+    EXPECT_EQ(frame->processLauncher()->processId(AdmProcessLauncher::Server), serverPid);
+    EXPECT_FALSE(QFileInfo::exists(web->getWebRoot() + QStringLiteral("/WEB-INF/.classes-build")));
+}
+
+// Clean while the server runs the application, then Build, while a browser refreshes the page
+// every 0.3 s: the application never runs without its classes, the server pane says what
+// Clean did, and the build after it starts from no class file (the class whose source went
+// is gone) and is taken up by the server.
+TEST_F(WebRunWindow, CleanWhileTheServerRunsKeepsTheApplicationServedUntilTheNextBuildReplacesItsClasses)
+{
+    const QString retired = web->getProjectFolder() + QStringLiteral("src/shop/Retired.java");
+    writeFile(retired, "package shop;\n\nclass Retired {\n}\n");
+    ASSERT_TRUE(runGreeterPage()) << serverText().toStdString() << askedTexts().toStdString();
+    const QString classes = web->getWebRoot() + QStringLiteral("/WEB-INF/classes/shop/");
+    ASSERT_TRUE(QFileInfo::exists(classes + QStringLiteral("Retired.class")));
+    PageClient browser(pageUrl(QStringLiteral("index.jsp")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.firstWith("Hello Shop", 0) >= 0; }, 30000)) << serverText().toStdString();
+    const qint64 serverPid = frame->processLauncher()->processId(AdmProcessLauncher::Server);
+    const int reloadsBefore = reloadsDone();
+
+    // Project > Clean (its question's first button, "Delete"); the server looks for changed
+    // classes every second.
+    ASSERT_TRUE(QFile::remove(retired));
+    prompts.asked.clear();
+    const qint64 cleanedAt = browser.now();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->queryCommand(16185).enabled; }, 30000));
+    ASSERT_TRUE(frame->routeCommand(16185));
+    EXPECT_EQ(prompts.asked.size(), 1) << askedTexts().toStdString();
+    const QString said = QStringLiteral(">Shop was cleaned while the server runs it: the classes it loads stay in %1 until the next "
+                                        "build, which makes all of them anew and puts them in place at once.")
+                             .arg(web->getClassesDir());
+    EXPECT_TRUE(serverText().contains(said)) << serverText().right(2000).toStdString();
+    QTest::qWait(4000);
+
+    // The class changes; Build Project.
+    writeGreeter("Bonjour ");
+    const qint64 builtAt = browser.now();
+    ASSERT_TRUE(frame->routeCommand(16021));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.firstWith("Bonjour Shop", builtAt) >= 0; }, 90000))
+        << frame->outputsPane()->buildPane()->edit()->toPlainText().toStdString() << serverText().right(3000).toStdString();
+    const qint64 served = browser.firstWith("Bonjour Shop", builtAt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser.now() > served + 2000; }, 10000));
+    browser.stop();
+    expectEveryAnswerServed(browser, cleanedAt, {"Hello Shop", "Bonjour Shop"});
+    EXPECT_TRUE(QFileInfo::exists(classes + QStringLiteral("Greeter.class")));
+    EXPECT_FALSE(QFileInfo::exists(classes + QStringLiteral("Retired.class")));
+    EXPECT_EQ(reloadsDone() - reloadsBefore, 1) << serverText().right(3000).toStdString();
+    EXPECT_EQ(frame->processLauncher()->processId(AdmProcessLauncher::Server), serverPid);
+}
+
+// A page whose servlet takes long to start holds the server's start: the server pane's menu
+// offers Cancel Server Start while Run waits for it, and a click ends the wait and the server;
+// Run is offered again, no page opens, and the item is disabled afterwards.
+TEST_F(WebRunWindow, CancelServerStartInTheServerPanesMenuEndsTheWaitAndTheServer)
+{
+    writeFile(web->getWebRoot() + QStringLiteral("/slow.jsp"),
+              "<%! public void jspInit() { try { Thread.sleep(120000); } catch (InterruptedException e) { } } %>\n"
+              "<p>started</p>\n");
+    writeFile(web->getWebRoot() + QStringLiteral("/WEB-INF/web.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<web-app xmlns=\"https://jakarta.ee/xml/ns/jakartaee\" version=\"5.0\">\n"
+              "  <servlet>\n"
+              "    <servlet-name>slow</servlet-name>\n"
+              "    <jsp-file>/slow.jsp</jsp-file>\n"
+              "    <load-on-startup>1</load-on-startup>\n"
+              "  </servlet>\n"
+              "</web-app>\n");
+    CGlobalSetting::getInstance()->serverStartupTime = 2000;
+    COutputBaseEdit* pane = frame->outputsPane()->serverPane()->edit();
+
+    // A right click in the server pane (the context-menu event the platform sends for it); the
+    // menu that pops up.
+    auto openMenu = [&]() -> QMenu* {
+        const QPoint at(20, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(pane->viewport(), &event);
+        QMenu* menu = nullptr;
+        QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000);
+        return menu;
+    };
+    auto cancelItem = [](QMenu* menu) -> QAction* {
+        for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+            if (a->text() == QStringLiteral("Cancel Server Start"))
+                return a;
+        return nullptr;
+    };
+
+    ASSERT_TRUE(frame->routeCommand(16126));
+    // The server is starting: its process runs and the page is not served.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serverText().contains(QStringLiteral(">The server is still starting (")); }, 60000))
+        << serverText().toStdString();
+    const qint64 serverPid = frame->processLauncher()->processId(AdmProcessLauncher::Server);
+    ASSERT_GT(serverPid, 0);
+    EXPECT_FALSE(frame->queryCommand(16126).enabled);
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* cancel = cancelItem(menu);
+    ASSERT_NE(cancel, nullptr) << "no Cancel Server Start in the server pane's menu";
+    ASSERT_TRUE(cancel->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(cancel).center());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsProcessRunning(serverPid); }, 15000)) << serverText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !IsPortInUse(tomcat.httpPort(), QString()); }, 10000));
+    EXPECT_FALSE(server->isStarted());
+    EXPECT_FALSE(web->isRunning());
+    EXPECT_TRUE(serverText().contains(QStringLiteral(">The start of the server \"Private\" was cancelled: the server is stopped.")))
+        << serverText().right(2000).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->queryCommand(16126).enabled; }, 10000));
+    EXPECT_EQ(frame->roles().buildRun->countProgramThreads(web), 0);
+    QTest::qWait(1500);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u'|').toStdString();
+    // Nothing is awaited now: the item is there, disabled.
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    cancel = cancelItem(menu);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isEnabled());
+    menu->close();
 }
