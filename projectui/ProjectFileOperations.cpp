@@ -172,12 +172,17 @@ public:
         }
         for (auto it = m_folders.crbegin(); it != m_folders.crend(); ++it)
             ::rmdir(QFile::encodeName(*it).constData()); // a folder that still holds something stays
-        // Files that came after the listing are in folders that stayed.
-        for (const QString& folder : m_folders)
-            if (QFileInfo(folder).isDir())
-                for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-                    if (!kept.contains(info.filePath().mid(root.size() + 1)))
-                        kept << info.filePath().mid(root.size() + 1);
+        // What came after the listing is in folders that stayed (a new folder is named once,
+        // with what it holds).
+        for (const QString& folder : m_folders) {
+            if (!QFileInfo(folder).isDir())
+                continue;
+            for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                const QString relative = info.filePath().mid(root.size() + 1);
+                if (!m_folders.contains(info.filePath()) && !kept.contains(relative))
+                    kept << relative;
+            }
+        }
         kept.sort();
         return kept;
     }
