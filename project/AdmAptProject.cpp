@@ -108,11 +108,11 @@ QString AdmAptProject::createAppletPage(AdmProject* project, const QString& appl
     return page;
 }
 
-void AdmAptProject::generateBuildXml()
+bool AdmAptProject::generateBuildXml()
 {
     AdmPanes::show(roles().launcher, AdmProcessLauncher::Ant);
     AdmPanes::clear(roles().launcher, AdmProcessLauncher::Ant);
-    writeBuildXml(buildXmlText(), QStringLiteral("Overwrite"));
+    return writeBuildXml(buildXmlText(), QStringLiteral("Overwrite"));
 }
 
 QString AdmAptProject::buildXmlText() const

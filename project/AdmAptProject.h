@@ -12,7 +12,7 @@ public:
     std::unique_ptr<AdmRunProfile> createRunProfile() override;
     bool ownsProfileKind(const AdmRunProfile& profile) const override;
     bool execute(bool debug, AdmRunProfile* profile, bool skipChecks) override;
-    void generateBuildXml() override;
+    bool generateBuildXml() override;
     QString buildXmlText() const override;
 
     // Writes an HTML page that shows the applet class and gives its path, empty on

@@ -378,16 +378,10 @@ QString AdmJspProject::buildXmlText() const
     return f.finish();
 }
 
-void AdmJspProject::generateBuildXml()
+bool AdmJspProject::generateBuildXml()
 {
-    const QString path = getBuildXmlPath();
     QDir().mkpath(getOutputRoot());
-    QString error;
-    if (writeFileAtomically(path, buildXmlText().toUtf8(), &error))
-        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + path + QStringLiteral(" is generated sucessfully. \r\n"),
-                        AdmProcessLauncher::Green);
-    else
-        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + error + QStringLiteral("\r\n"), AdmProcessLauncher::Green);
+    return writeBuildXmlReporting(buildXmlText());
 }
 
 QString AdmJspProject::getWarPath() const

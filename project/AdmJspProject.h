@@ -56,7 +56,7 @@ public:
 
     // --- build file and archive ---
     QString buildXmlText() const override;
-    void generateBuildXml() override;
+    bool generateBuildXml() override;
     // The archiver's command line for the archive (update when it exists, else create).
     QString buildWarCommand(const QString& jarTool) const;
     QString getWarPath() const;

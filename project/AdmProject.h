@@ -108,8 +108,9 @@ public:
     // or -1 when the file could not be written.
     int writeSourceList() const;
     QString buildCompileCommand(const AdmCompiler& jdk) const;
-    // Writes "build.xml" into the output root.
-    virtual void generateBuildXml();
+    // Writes "build.xml" into the output root; false when it was not written (refused, or
+    // the write failed: the error is in the Ant pane).
+    virtual bool generateBuildXml();
     // The Ant build file's text as the kind generates it.
     virtual QString buildXmlText() const;
     QString getBuildXmlPath() const;
@@ -260,8 +261,12 @@ protected:
     // Shows the run output and starts the command there; true when it was started. The
     // first line names target (what the command runs) when it is known.
     bool startRunCommand(const QString& command, const QString& target = QString());
-    // Writes the build file text after the regenerate question; shared by the kinds.
-    void writeBuildXml(const QString& text, const QString& replaceLabel);
+    // Writes the build file text after the regenerate question; shared by the kinds. False
+    // when it was not written.
+    bool writeBuildXml(const QString& text, const QString& replaceLabel);
+    // Writes the build file text and tells the Ant pane how it went: a success line, or an
+    // error that names the file and gives the system's reason. True when written.
+    bool writeBuildXmlReporting(const QString& text);
     QString m_lastError;
 
 private:

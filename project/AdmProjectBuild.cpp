@@ -537,21 +537,23 @@ bool AdmProject::runAnt(const QString& targetNames)
         const ProjectPrompts::Answer answer = roles().prompts->askYesNo(
             QStringLiteral("Warning: build.xml does not exist."), QStringLiteral("Generate Ant Script"), QStringLiteral("Cancel"));
         if (answer == ProjectPrompts::Yes) {
-            generateBuildXml();
+            // Ant is not started on a build file that is not there: the write error ends it.
+            if (!generateBuildXml())
+                return false;
             targets.clear();
         }
     }
     return AdmPanes::run(roles().launcher, AdmProcessLauncher::Ant, buildAntCommand(buildFile, targets));
 }
 
-void AdmProject::generateBuildXml()
+bool AdmProject::generateBuildXml()
 {
     AdmPanes::show(roles().launcher, AdmProcessLauncher::Ant);
     AdmPanes::clear(roles().launcher, AdmProcessLauncher::Ant);
-    writeBuildXml(buildXmlText(), QStringLiteral("Regenerate Ant Script"));
+    return writeBuildXml(buildXmlText(), QStringLiteral("Regenerate Ant Script"));
 }
 
-void AdmProject::writeBuildXml(const QString& text, const QString& replaceLabel)
+bool AdmProject::writeBuildXml(const QString& text, const QString& replaceLabel)
 {
     const QString path = getBuildXmlPath();
     if (!QFileInfo::exists(m_outputRoot)) {
@@ -562,18 +564,26 @@ void AdmProject::writeBuildXml(const QString& text, const QString& replaceLabel)
         const ProjectPrompts::Answer answer = roles().prompts->askYesNo(
             QStringLiteral("Warning: build.xml already existed."), replaceLabel, QStringLiteral("Cancel"));
         if (answer != ProjectPrompts::Yes)
-            return;
+            return false;
         // The old file stays until the new text is written whole in its place.
         roles().documents->closeDocument(path);
     }
+    return writeBuildXmlReporting(text);
+}
+
+bool AdmProject::writeBuildXmlReporting(const QString& text)
+{
+    const QString path = getBuildXmlPath();
     QString error;
-    if (writeFileAtomically(path, text.toUtf8(), &error))
+    if (writeFileAtomically(path, text.toUtf8(), &error)) {
         AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant, QStringLiteral(">") + path + QStringLiteral(" is generated sucessfully. \r\n"),
-                 AdmProcessLauncher::Green);
-    else
-        AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant,
-                        QStringLiteral(">Error: ") + path + QStringLiteral(" was not written: ") + error + QStringLiteral("\r\n"),
-                        AdmProcessLauncher::DarkRed);
+                        AdmProcessLauncher::Green);
+        return true;
+    }
+    AdmPanes::write(roles().launcher, AdmProcessLauncher::Ant,
+                    QStringLiteral(">Error: ") + path + QStringLiteral(" was not written: ") + error + QStringLiteral("\r\n"),
+                    AdmProcessLauncher::DarkRed);
+    return false;
 }
 
 QString AdmProject::buildXmlText() const

@@ -32,14 +32,17 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ProjectUiIds;
@@ -145,28 +148,145 @@ FolderCopyFailure showFolderCopyFailuresWhenDone()
     return [reporter](const QString& target, const QString& reason) { reporter->failures.add(target, reason); };
 }
 
+// What a folder held when its move began: its files and links (with what identifies each
+// version of them) and its folders, parents before their children. The move takes away only
+// these, and each only while it is still the version that was copied; whatever came or
+// changed meanwhile stays.
+class MovedTree
+{
+public:
+    explicit MovedTree(const QString& root) { list(root); }
+
+    // Removes what was listed and is unchanged, then the folders left empty. The paths that
+    // stay (came or changed during the move), relative to the root.
+    QStringList removeUnchanged(const QString& root) const
+    {
+        QStringList kept;
+        for (const Entry& entry : m_entries) {
+            const QByteArray native = QFile::encodeName(entry.path);
+            struct stat now {};
+            if (::lstat(native.constData(), &now) != 0)
+                continue; // gone already
+            if (!sameVersion(entry.st, now) || ::unlink(native.constData()) != 0)
+                kept << entry.path.mid(root.size() + 1);
+        }
+        for (auto it = m_folders.crbegin(); it != m_folders.crend(); ++it)
+            ::rmdir(QFile::encodeName(*it).constData()); // a folder that still holds something stays
+        // What came after the listing is in folders that stayed (a new folder is named once,
+        // with what it holds).
+        for (const QString& folder : m_folders) {
+            if (!QFileInfo(folder).isDir())
+                continue;
+            for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                const QString relative = info.filePath().mid(root.size() + 1);
+                if (!m_folders.contains(info.filePath()) && !kept.contains(relative))
+                    kept << relative;
+            }
+        }
+        kept.sort();
+        return kept;
+    }
+
+    // Removes what was copied; the note for the user when something stayed, else empty.
+    QString removeFromSource(const QString& root) const
+    {
+        const QStringList kept = removeUnchanged(root);
+        if (kept.isEmpty())
+            return {};
+        return FormatText(QStringLiteral("%1 changed while it was moved; these stay in it:"), { root }) + QLatin1Char('\n')
+               + kept.join(QLatin1Char('\n'));
+    }
+
+    // The files and links listed whose copy is not among the failed targets (nor below one).
+    int countArrived(const QString& root, const QString& destination, const QStringList& failedTargets) const
+    {
+        int arrived = 0;
+        for (const Entry& entry : m_entries) {
+            const QString target = destination + entry.path.mid(root.size());
+            const QString source = entry.path;
+            const bool failed = std::any_of(failedTargets.cbegin(), failedTargets.cend(), [&](const QString& f) {
+                return ProjectFileOperations::isSameOrInside(target, f) || ProjectFileOperations::isSameOrInside(source, f);
+            });
+            if (!failed)
+                ++arrived;
+        }
+        return arrived;
+    }
+
+private:
+    struct Entry
+    {
+        QString path;
+        struct stat st;
+    };
+    static bool sameVersion(const struct stat& a, const struct stat& b)
+    {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+               && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    }
+    void list(const QString& folder)
+    {
+        m_folders << folder;
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString path = info.filePath();
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode))
+                list(path);
+            else
+                m_entries.push_back({ path, st });
+        }
+    }
+
+    std::vector<Entry> m_entries;
+    QStringList m_folders;
+};
+
+// "n file(s)" for the move's messages.
+QString fileCount(int count)
+{
+    return count == 1 ? QStringLiteral("1 file") : FormatText(QStringLiteral("%1 files"), { QString::number(count) });
+}
+
 // Moves a folder into a folder of the same name: its files are copied in (one of the same
 // name is overwritten through the one file writer, the others there stay), and the source
-// goes only once every file arrived. Else every file that did not arrive is in the reason and
-// the source stays whole.
-bool mergeFolderInto(const QString& path, const QString& destination, QString* reason)
+// goes only once every file arrived; then only what was copied goes (what came or changed
+// in the source meanwhile stays, and the note names it). Else nothing of the source is
+// removed: the reason names every file that did not arrive and says that the files that did
+// stay in the destination as copies.
+bool mergeFolderInto(const QString& path, const QString& destination, QString* reason, QString* note)
 {
+    const MovedTree moved(path);
     FolderCopyFailures failures;
     CopyFolderTree({ path, destination, false, [&](const QString& target, const QString& why) { failures.add(target, why); }, true });
     const QStringList failed = failures.taken();
     if (!failed.isEmpty()) {
-        *reason = QStringList(failed).replaceInStrings(QStringLiteral("\n"), QStringLiteral(": ")).join(QLatin1Char('\n'));
+        QStringList targets;
+        for (const QString& failure : failed)
+            targets << failure.section(QLatin1Char('\n'), 0, 0);
+        const int arrived = moved.countArrived(path, destination, targets);
+        QString left = FormatText(QStringLiteral("Nothing was removed from %1."), { path });
+        if (arrived == 1)
+            left = FormatText(QStringLiteral("Nothing was removed from %1; the file that arrived stays in %2 as a copy."), { path, destination });
+        else if (arrived > 1)
+            left = FormatText(QStringLiteral("Nothing was removed from %1; the %2 files that arrived stay in %3 as copies."),
+                              { path, QString::number(arrived), destination });
+        *reason = FormatText(QStringLiteral("%1 did not arrive in %2:"), { fileCount(failed.size()), destination }) + QLatin1Char('\n')
+                  + QStringList(failed).replaceInStrings(QStringLiteral("\n"), QStringLiteral(": ")).join(QLatin1Char('\n'))
+                  + QLatin1Char('\n') + left;
         return false;
     }
-    QDir(path).removeRecursively(); // every file arrived; what cannot go of the original stays
+    *note = moved.removeFromSource(path);
     return true;
 }
 
 // Moves a file or folder to the destination. A file goes over a file of that name through the
 // one file writer (its other names, owner and mode stay) and only then leaves its old place; a
 // folder is merged into a folder of that name. A file never replaces a folder nor a folder a
-// file. Nothing at the destination is removed.
-bool moveOver(const QString& path, const QString& destination, bool present, QString* reason)
+// file. Nothing at the destination is removed. A move that went through may leave a note: what
+// stayed at the old place.
+bool moveOver(const QString& path, const QString& destination, bool present, QString* reason, QString* note)
 {
     const QFileInfo from(path);
     const QFileInfo to(destination);
@@ -179,7 +299,7 @@ bool moveOver(const QString& path, const QString& destination, bool present, QSt
             return false;
         }
         if (fromFolder)
-            return mergeFolderInto(path, destination, reason);
+            return mergeFolderInto(path, destination, reason, note);
         if (!copyFileAtomically(path, destination, reason))
             return false;
         if (!QFile::remove(path)) {
@@ -205,12 +325,13 @@ bool moveOver(const QString& path, const QString& destination, bool present, QSt
         }
         return true;
     }
+    const MovedTree moved(path);
     if (const int copyError = CopyFolderTree({ path, destination, true, {} })) {
         removePath(destination); // the part copied so far: nothing was there before
         *reason = GetSystemErrorText(copyError);
         return false;
     }
-    QDir(path).removeRecursively(); // the copy is whole; what cannot go of the original stays
+    *note = moved.removeFromSource(path);
     return true;
 }
 
@@ -675,15 +796,25 @@ bool ProjectFileOperations::moveInto(const QStringList& paths, AdmFolder* target
                 return false;
             }
         }
+        const bool folderMerge = present && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink();
         QString reason;
-        if (!moveOver(path, destination, present, &reason)) {
-            showError((present ? QStringLiteral("Error: Unable to overwrite the file.") : FormatText(QStringLiteral("Error: Cannot move %1"), { path }))
+        QString note;
+        if (!moveOver(path, destination, present, &reason, &note)) {
+            showError((present && !folderMerge ? QStringLiteral("Error: Unable to overwrite the file.")
+                                               : FormatText(QStringLiteral("Error: Cannot move %1"), { path }))
                       + QLatin1Char('\n') + reason);
+            if (folderMerge) { // the files that arrived are shown
+                forgetPathInModel(destination);
+                showPathInModel(destination);
+            }
             return false;
         }
+        if (!note.isEmpty())
+            PromptService::messageBox(note, PromptService::MB_OK | PromptService::MB_ICONWARNING);
         if (present)
             forgetPathInModel(destination);
-        forgetPathInModel(path);
+        if (!QFileInfo::exists(path))
+            forgetPathInModel(path);
         showPathInModel(destination);
     }
     return true;

@@ -79,6 +79,45 @@ TEST_F(AntTest, ABuildFileThatCannotBeWrittenIsAnErrorNamingIt)
     }
 }
 
+// Execute Ant on a project without a build file, answered "Generate Ant Script", on a disk
+// where the build file cannot be written: the build stops with the write error as the Ant
+// pane's last line; Ant is never started on a build file that is not there. Every kind of
+// project, each with its own generator.
+TEST_F(AntTest, AntIsNotStartedWhenItsGeneratedBuildFileCannotBeWritten)
+{
+    struct Kind
+    {
+        const char* name;
+        int type; // as the project file names it
+    };
+    const Kind kinds[] = { { "application", 0 }, { "applet", 1 }, { "web", 2 } };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QString folder = dir(QString::fromLatin1(kind.name));
+        QDir().mkpath(folder + QStringLiteral("/src"));
+        std::unique_ptr<AdmProject> project = createProjectOfType(kind.type, host.roles());
+        project->setName(QStringLiteral("P"));
+        project->setPath(folder + QStringLiteral("/P.cpj"));
+        project->setOutputRoot(folder + QStringLiteral("/output"));
+        project->addSourceFolder(folder + QStringLiteral("/src"));
+        project->setCompiler(host.jdk());
+        const QString buildFile = project->getBuildXmlPath();
+        ASSERT_FALSE(QFileInfo::exists(buildFile));
+        host.launcher.clearOutput(AdmProcessLauncher::Ant);
+        setWriteFaultForTests([buildFile](const QString& path, qint64) { return path == buildFile ? ENOSPC : 0; });
+        host.answers = { ProjectPrompts::Yes }; // Generate Ant Script
+        const bool started = project->runAnt(QStringLiteral("compile"));
+        setWriteFaultForTests({});
+        EXPECT_FALSE(started);
+        EXPECT_EQ(host.launcher.lastCommand(AdmProcessLauncher::Ant), QString());
+        EXPECT_FALSE(host.launcher.isRunning(AdmProcessLauncher::Ant));
+        const QString pane = host.launcher.text(AdmProcessLauncher::Ant);
+        EXPECT_TRUE(pane.endsWith(QStringLiteral(">Error: %1 was not written: No space left on device\r\n").arg(buildFile))) << pane.toStdString();
+        EXPECT_EQ(host.launcher.lastColour(AdmProcessLauncher::Ant), int(AdmProcessLauncher::DarkRed));
+        EXPECT_FALSE(QFileInfo::exists(buildFile));
+    }
+}
+
 TEST_F(AntTest, TheApplicationBuildFileCompilesExecutesArchivesAndCleans)
 {
     auto project = makeProject(dir("Calc"), QStringLiteral("Calc"), {QStringLiteral("src"), QStringLiteral("src2")}, host.jdk(), host.roles());

@@ -661,3 +661,104 @@ TEST_F(FileOperationsTest, PastedFilesAndFoldersMergeIntoSameNamedTargetsAndLose
 }
 
 } // namespace
+
+namespace {
+
+// A cut folder pasted over a folder of the same name leaves no doubt and loses nothing when
+// it does not go through whole: after a failed file the whole source stays, the user is told
+// every file that did not arrive and that the ones that did stay in the target as copies
+// (shown in the tree); a file that comes into the source or changes there while the move
+// runs is not taken away with it, and the user is told what stayed.
+TEST_F(FileOperationsTest, ACutFolderThatDoesNotArriveWholeLeavesItsSourceAndSaysWhatHappened)
+{
+    const QString ext = fixture.root + "/Ext/lib";
+    const QString test = fixture.root + "/App/test/lib";
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> failing;                             // below App/test/lib
+        const char* trigger;                                          // a write below App/test/lib that ...
+        std::function<void()> meanwhile;                              // ... does this to the source first
+        std::vector<std::pair<const char*, const char*>> sourceAfter; // below Ext/lib; the others are gone
+        std::vector<std::pair<const char*, const char*>> targetAfter; // below App/test/lib
+        std::vector<QString> told;                                    // in the box after the question
+    };
+    const Case cases[] = {
+        { "two files fail", { "f1.txt", "sub/s.txt" }, nullptr, {},
+          { { "f1.txt", "new1" }, { "f2.txt", "new2" }, { "f4.txt", "new4" }, { "sub/s.txt", "news" } },
+          { { "f1.txt", "old1" }, { "f2.txt", "new2" }, { "f3.txt", "keep3" }, { "f4.txt", "new4" } },
+          { "Error: Cannot move " + ext, "2 files did not arrive in " + test, test + "/f1.txt: No space left on device",
+            test + "/sub/s.txt: No space left on device",
+            "Nothing was removed from " + ext + "; the 2 files that arrived stay in " + test + " as copies." } },
+        { "the only new file fails", { "f4.txt" }, nullptr, {},
+          { { "f1.txt", "new1" }, { "f2.txt", "new2" }, { "f4.txt", "new4" }, { "sub/s.txt", "news" } },
+          { { "f1.txt", "new1" }, { "f2.txt", "new2" }, { "f3.txt", "keep3" }, { "sub/s.txt", "news" } },
+          { "1 file did not arrive in " + test, test + "/f4.txt: No space left on device",
+            "the 3 files that arrived stay in " + test + " as copies." } },
+        { "a file comes into the source", {}, "f2.txt", [&] { writeFixtureFile(ext + "/sub/late.txt", "late"); },
+          { { "sub/late.txt", "late" } },
+          { { "f1.txt", "new1" }, { "f2.txt", "new2" }, { "f3.txt", "keep3" }, { "f4.txt", "new4" }, { "sub/s.txt", "news" } },
+          { ext + " changed while it was moved; these stay in it:\nsub/late.txt" } },
+        { "a folder comes into the source", {}, "f1.txt", [&] { writeFixtureFile(ext + "/sub2/deep/x.txt", "x"); },
+          { { "sub2/deep/x.txt", "x" } },
+          { { "f1.txt", "new1" }, { "f2.txt", "new2" }, { "f3.txt", "keep3" }, { "f4.txt", "new4" }, { "sub/s.txt", "news" } },
+          { ext + " changed while it was moved; these stay in it:\nsub2" } },
+        { "a copied file changes in the source", {}, "f4.txt", [&] { writeFixtureFile(ext + "/f1.txt", "newer than its copy"); },
+          { { "f1.txt", "newer than its copy" } },
+          { { "f1.txt", "new1" }, { "f2.txt", "new2" }, { "f3.txt", "keep3" }, { "f4.txt", "new4" }, { "sub/s.txt", "news" } },
+          { ext + " changed while it was moved; these stay in it:\nf1.txt" } },
+    };
+    const std::vector<std::pair<const char*, const char*>> sourceFiles = {
+        { "f1.txt", "new1" }, { "f2.txt", "new2" }, { "f4.txt", "new4" }, { "sub/s.txt", "news" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(ext).removeRecursively();
+        QDir(test).removeRecursively();
+        for (const auto& [name, text] : sourceFiles)
+            writeFixtureFile(ext + "/" + name, text);
+        writeFixtureFile(test + "/f1.txt", "old1");
+        writeFixtureFile(test + "/f3.txt", "keep3");
+        QStringList failing;
+        for (const char* name : c.failing)
+            failing << test + "/" + name;
+        const QString trigger = c.trigger ? test + "/" + c.trigger : QString();
+        const std::function<void()> meanwhile = c.meanwhile;
+        setWriteFaultForTests([failing, trigger, meanwhile](const QString& path, qint64 offset) {
+            if (path == trigger && offset == 0 && meanwhile)
+                meanwhile();
+            return failing.contains(path) ? ENOSPC : 0;
+        });
+        pane->RebuildTree();
+        prompts.texts.clear();
+        prompts.answers = { PromptService::IDYES }; // Overwrite
+        pane->tree()->copyFilesToClipboard({ ext }, true);
+        select({ "Source ./test" });
+        pane->OnCmdMsg(16076);
+        setWriteFaultForTests({});
+        QCoreApplication::processEvents();
+
+        // The Overwrite question, then one box that says how it went.
+        EXPECT_EQ(prompts.texts.size(), 2) << prompts.texts.join("\n---\n").toStdString();
+        const QString box = prompts.texts.value(1);
+        for (const QString& line : c.told)
+            EXPECT_TRUE(box.contains(line)) << line.toStdString() << "\nin\n" << box.toStdString();
+        for (const auto& [name, text] : c.targetAfter)
+            EXPECT_EQ(readAll(test + "/" + name), QByteArray(text)) << "target " << name;
+        QStringList stayed;
+        for (const auto& [name, text] : c.sourceAfter) {
+            EXPECT_EQ(readAll(ext + "/" + name), QByteArray(text)) << "source " << name;
+            stayed << name;
+        }
+        for (const auto& [name, text] : sourceFiles) {
+            if (!stayed.contains(name)) {
+                EXPECT_FALSE(QFileInfo::exists(ext + "/" + name)) << "source " << name;
+            }
+        }
+        // The tree shows what is in the target now.
+        ExpandWholeProjectTree(*pane->tree());
+        for (const auto& [name, text] : c.targetAfter)
+            EXPECT_NE(item(QFileInfo(name).fileName()), nullptr) << "tree " << name;
+    }
+}
+
+} // namespace
