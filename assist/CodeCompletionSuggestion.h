@@ -8,4 +8,7 @@ struct CodeCompletionSuggestion
     QString displayText; // left empty: the text shown is in the list text
     QString insertText;
     int extra = 0; // caret adjustment of tag items
+    // A markup name that the page may write in any case (an HTML tag or attribute): chosen, it
+    // keeps the case the user typed.
+    bool anyCase = false;
 };

@@ -344,6 +344,12 @@ int EditorAutoCodeCompletion::suggestionExtra(int index) const
     return index >= 0 && size_t(index) < suggestions.size() ? suggestions[size_t(index)].extra : 0;
 }
 
+bool EditorAutoCodeCompletion::suggestionKeepsTypedCase(int index) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return index >= 0 && size_t(index) < suggestions.size() && suggestions[size_t(index)].anyCase;
+}
+
 void EditorAutoCodeCompletion::setListPlace(int line, int column, bool javaScript)
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -84,6 +84,8 @@ public:
     ListKind listKind() const { return publishedKind; }
     // The caret adjustment of an item (characters back from the end of its insert text).
     int suggestionExtra(int index) const;
+    // Whether an item is a markup name that keeps the case the user typed.
+    bool suggestionKeepsTypedCase(int index) const;
     // The next JavaScript look-up uses the scope of event-handler attributes; cleared by it.
     void setJsAttributeScope(bool on) { jsAttributeScope = on; }
     bool jsAttributeScopeSet() const { return jsAttributeScope; }

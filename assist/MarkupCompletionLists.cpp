@@ -41,6 +41,7 @@ struct TagEntry
 {
     QString text;
     int extra = -1;
+    bool anyCase = false; // an HTML name, not a JSP element or a tag-library tag
 };
 
 std::string lowered(std::string text)
@@ -143,6 +144,16 @@ bool tagNameLess(const QString& a, const QString& b)
     return a.toLower() < b.toLower();
 }
 
+QString withTypedCase(const QString& typed, const QString& item)
+{
+    const bool hasLetter = std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isLetter(); });
+    const bool upper = hasLetter && std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isLower(); });
+    const QString listed = upper ? item.toUpper() : item;
+    if (!listed.startsWith(typed, Qt::CaseInsensitive))
+        return listed;
+    return typed + listed.mid(typed.size());
+}
+
 } // namespace MarkupCompletionLists
 
 PageElementsRef EditorAutoCodeCompletion::currentPageForList(bool directCall, SourceFileInfo*& file, bool asLastParsed)
@@ -173,14 +184,14 @@ void EditorAutoCodeCompletion::showTagList(int caret, int parsedLine, int parsed
 
     std::vector<TagEntry> entries;
     for (const char* tag : BuiltinHtmlTags)
-        entries.push_back({QString::fromLatin1(tag), MarkupCompletionLists::tagExtra(QString::fromLatin1(tag))});
+        entries.push_back({QString::fromLatin1(tag), MarkupCompletionLists::tagExtra(QString::fromLatin1(tag)), true});
     if (jsp)
         for (const std::string& tag : jspSnippets())
             entries.push_back({QString::fromStdString(tag), MarkupCompletionLists::tagExtra(QString::fromStdString(tag))});
     const std::string closing =
         asParsed ? index->findOpenTagClosingText(parsedLine + 1, parsedColumn + 1) : index->findOpenTagClosingText(line + 1, column + 1);
     if (!closing.empty())
-        entries.push_back({QString::fromStdString(closing), 0});
+        entries.push_back({QString::fromStdString(closing), 0, closing.find(':') == std::string::npos});
     if (jsp) {
         std::vector<std::string> names;
         jsp->getTagLibraryTags(names);
@@ -192,8 +203,10 @@ void EditorAutoCodeCompletion::showTagList(int caret, int parsedLine, int parsed
 
     std::string text;
     std::vector<CodeCompletionSuggestion> made;
-    for (const TagEntry& entry : entries)
+    for (const TagEntry& entry : entries) {
         addSuggestion(entry.text, codePage, text, made, entry.extra, QString(), QString());
+        made.back().anyCase = entry.anyCase;
+    }
     if (host->isStopping())
         return;
     typeSeparator = TagTypeSeparator;
@@ -269,6 +282,9 @@ bool EditorAutoCodeCompletion::showAttributeList(bool directCall, int caret)
             addSuggestion(QString::fromStdString(name), codePage, text, made, 0, QString(), QString());
         else
             addSuggestion(QString::fromStdString(name), codePage, text, made, -1, QStringLiteral("=\"\""), QString());
+        // The attributes of an HTML tag are names of any case; a directive's and a
+        // tag-library tag's are not.
+        made.back().anyCase = !directive && key.find(':') == std::string::npos;
     }
     if (text.empty() || host->isStopping())
         return false;

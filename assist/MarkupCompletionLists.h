@@ -13,5 +13,10 @@ int builtinTagCount();
 int tagExtra(const QString& text);
 // The order of the tag list: texts compared lower-cased.
 bool tagNameLess(const QString& a, const QString& b);
+// The text a chosen item of any case puts in place of what the user typed since the list's
+// word start: the typed characters stay as they are, and the rest of the item follows in upper
+// case when the typed letters are all upper case (as they are in a page written in upper case),
+// else as listed.
+QString withTypedCase(const QString& typed, const QString& item);
 
 } // namespace MarkupCompletionLists

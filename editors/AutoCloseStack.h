@@ -17,6 +17,8 @@ public:
     bool empty() const { return m_pending.empty(); }
     // The characters still to type, the next one first.
     std::string pending() const { return std::string(m_pending.rbegin(), m_pending.rend()); }
+    // The next one to type; 0 when none is left.
+    char next() const { return m_pending.empty() ? '\0' : m_pending.back(); }
     // A typed character: true (and the character is taken off) when it is the next closing
     // one and stands at the caret, so that the caret moves over it.
     bool typeOver(char typed, char atCaret);

@@ -19,6 +19,7 @@
 #include "platform/TickClock.h"
 #include "project/AdmFile.h"
 #include "project/AdmJavaSource.h"
+#include "assist/MarkupCompletionLists.h"
 #include "assist/NavigationHost.h"
 #include "resources/ResourceIds.h"
 
@@ -1168,15 +1169,19 @@ void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
     SendMessage(SCI_AUTOCCANCEL);
     if (index < 0 || index >= m_engine->suggestionCount())
         return;
-    const QByteArray insert = m_engine->suggestionInsertText(index).toUtf8();
+    QByteArray insert = m_engine->suggestionInsertText(index).toUtf8();
     const int caret = int(SendMessage(SCI_GETCURRENTPOS));
     const int typedLength = caret - start;
-    bool same = false;
-    if (typedLength == insert.size() && typedLength <= 100) {
-        QByteArray typed(typedLength + 1, '\0');
+    QByteArray typed;
+    if (typedLength > 0 && typedLength <= 100) {
+        typed = QByteArray(typedLength + 1, '\0');
         SendScintilla(SCI_GETTEXTRANGE, start, caret, typed.data());
-        same = typed.left(typedLength) == insert;
+        typed.truncate(typedLength);
     }
+    // An HTML name completes what was typed and never changes its case.
+    if (!typed.isEmpty() && m_engine->suggestionKeepsTypedCase(index))
+        insert = MarkupCompletionLists::withTypedCase(QString::fromUtf8(typed), QString::fromUtf8(insert)).toUtf8();
+    const bool same = typedLength == insert.size() && typedLength <= 100 && typed == insert;
     if (!same) {
         SendMessage(SCI_BEGINUNDOACTION);
         if (typedLength > 0) {

@@ -111,6 +111,16 @@ bool CJspEditorView::IsCommentAt(int position)
     return IsJspCommentStyle(lexStyleAt(position));
 }
 
+bool CJspEditorView::dotAfterJavaString(int position, int styleBefore)
+{
+    // Typed after a Java block's string: the dot is code when the string was closed before it
+    // ("abc".), text when it is inside the string.
+    if (styleBefore != ServerString && styleBefore != ServerSingleString)
+        return false;
+    SendMessage(SCI_COLOURISE, 0, position + 1);
+    return IsCodeStyle(lexStyleAt(position));
+}
+
 void CJspEditorView::OnTyped(int position, int ch, int styleBefore, bool deleted)
 {
     const bool client = IsClientScript(styleBefore);
@@ -124,7 +134,7 @@ void CJspEditorView::OnTyped(int position, int ch, int styleBefore, bool deleted
     case '.':
         if (InsideAttributeValue(m_markup, position - 1, position + 1))
             TriggerEventScriptList(false, m_markup);
-        else if (IsCodeStyle(styleBefore))
+        else if (IsCodeStyle(styleBefore) || dotAfterJavaString(position, styleBefore))
             TriggerMemberList(false, client);
         break;
     case '<': TriggerTagList(m_markup, false); break;

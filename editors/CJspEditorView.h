@@ -29,6 +29,9 @@ public:
 
 protected:
     void OnTyped(int position, int ch, int styleBefore, bool deleted) override;
+    // Whether a '.' typed at position (the style before it given) follows a closed string of
+    // a Java block, so that it asks for the string's members.
+    bool dotAfterJavaString(int position, int styleBefore);
     const BlockCommentSyntax& markupComments() const override;
     bool isDefinitionStyle(int style) const override;
     void OnHotSpotClick(int position, int modifiers) override;

@@ -41,6 +41,7 @@ constexpr int ServerScriptFirst = 55;
 constexpr int ServerScriptLast = 67;
 constexpr int ServerIdentifier = 61;
 constexpr int ServerString = 63;
+constexpr int ServerSingleString = 64;
 
 bool IsClientScript(int style);
 bool IsServerScript(int style);

@@ -319,9 +319,16 @@ bool VemtoView::PreTranslateKey(QKeyEvent* event)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
+        m_autoClose.clear();
+        return false;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        m_autoClose.clear();
+        // A line end typed in front of the closing characters takes them along to the new
+        // line (a tag's attributes go on there): they stay to be typed over. Anywhere else the
+        // line end ends them.
+        if (m_autoClose.empty() || SendMessage(SCI_GETSELECTIONSTART) != SendMessage(SCI_GETSELECTIONEND)
+            || char(SendMessage(SCI_GETCHARAT, SendMessage(SCI_GETCURRENTPOS))) != m_autoClose.next())
+            m_autoClose.clear();
         return false;
     default:
         break;

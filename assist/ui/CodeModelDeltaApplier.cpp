@@ -14,7 +14,9 @@
 
 QString CodeModelDeltaApplier::outlinedPath() const
 {
-    AdmFile* file = m_outlines ? m_outlines->GetOutlinedFile() : nullptr;
+    // Not the file of the shown view: a page's classes never join the Java file's tree that
+    // the hidden class view keeps for its next showing.
+    AdmFile* file = m_outlines ? m_outlines->classView()->shownFile() : nullptr;
     if (!file)
         return QString();
     if (AdmJavaSource* java = file->getJavaSource()) {

@@ -9,7 +9,8 @@ class PanPackageView;
 
 // Brings the outline pane's class view and the package view up to date with one change set
 // of the code model: removed, then added, then changed classes, methods and fields of the
-// outlined file go to the class view; removed and added packages to the package view. The
+// file the class view holds go to the class view, also while another view of the pane shows
+// (it is shown again as it was left); removed and added packages to the package view. The
 // caller holds the code-model lock.
 class CodeModelDeltaApplier
 {
@@ -17,9 +18,10 @@ public:
     CodeModelDeltaApplier(PanOutlines* outlines, PanPackageView* packages) : m_outlines(outlines), m_packages(packages) {}
 
     void apply(const Delta& delta) { applyTo(delta, outlinedPath()); }
-    // The same with the outlined file's model path given.
+    // The same with the class view's file's model path given.
     void applyTo(const Delta& delta, const QString& path);
-    // The model path of the outlined file (empty when the outline shows no file).
+    // The model path of the file the class view holds (empty when it holds none: a package, a
+    // class file or a document without a file node), whichever view of the pane is shown.
     QString outlinedPath() const;
 
 private:

@@ -128,7 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
         // An attribute chosen with Tab: the caret between its quotes, the typed quote goes over
         // the closing one.
         TypedRow{ "attributeQuote", "t.html", "<img alt\tx\" >", "<img alt=\"x\" >" },
-        TypedRow{ "xmlComment", "t.xml", "<a href=\"x\"><!-- note --></a>\n", nullptr }),
+        TypedRow{ "xmlComment", "t.xml", "<a href=\"x\"><!-- note --></a>\n", nullptr },
+        // A page written in upper case: the tag a typed blank or '>' chooses keeps the case
+        // typed, the end tag too.
+        TypedRow{ "upperCasePage", "t.html",
+                  "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<HTML>\n<BODY BGCOLOR=\"white\">\n"
+                  "<SELECT NAME=\"s\">\n<OPTION>one</OPTION>\n</SELECT>\n</BODY>\n</HTML>\n",
+                  nullptr },
+        TypedRow{ "upperCaseInJsp", "t.jsp", "<%@ page session=\"false\" %>\n<TABLE BORDER=\"1\"><TR><TD>x</TD></TR></TABLE>\n",
+                  nullptr },
+        // A tag whose attributes go on over the next line: the line end takes the '>' along.
+        TypedRow{ "tagOverTwoLines", "t.html", "<table border=\"1\"\nwidth=\"5\"><tr><td>x</td></tr></table>\n", nullptr },
+        TypedRow{ "jspTagOverTwoLines", "t.jsp", "<jsp:useBean id=\"b\"\nclass=\"x.B\" />\n<p>b</p>\n", nullptr },
+        // Chosen with Tab: the rest of the name in the case the user began with.
+        TypedRow{ "upperTagByTab", "t.html", "<SEL\t>", "<SELECT>" },
+        TypedRow{ "mixedTagByTab", "t.html", "<Tex\t>", "<Textarea>" },
+        TypedRow{ "upperAttributeByTab", "t.html", "<TD VAL\ttop\">", "<TD VALIGN=\"top\">" }),
     [](const ::testing::TestParamInfo<TypedRow>& info) { return std::string(info.param.name); });
 
 namespace {

@@ -287,6 +287,55 @@ TEST_F(OutlineRoadsTest, AnUntitledDocumentSavedIntoTheProjectShowsItsOutline)
     }
 }
 
+// The outline of the Java file, shown again after a page was made or edited in its editor
+// (the outline then shows the page's tags), holds the file's own class only: none of the
+// page's servlet class and its implicit objects.
+TEST_F(OutlineRoadsTest, AJavaFileShownAgainAfterAPageShowsOnlyItsOwnClass)
+{
+    const QString java = folder + QStringLiteral("/src/demo/Main.java");
+    const auto showsOnlyMain = [&] {
+        const QString shown = classText();
+        return showsClass({ QStringLiteral("Main"), QStringLiteral("total()"), QStringLiteral("count") })
+            && !shown.contains(QStringLiteral("JspServlet")) && !shown.contains(QStringLiteral("pageContext"))
+            && !shown.contains(QStringLiteral("session"));
+    };
+    ASSERT_NE(open(java), nullptr);
+    ASSERT_TRUE(runUntil(showsOnlyMain)) << state().toStdString();
+
+    struct PageRoad {
+        const char* name;
+        std::function<void()> edit;
+        const char* tag; // shown in the page's outline once its parse is in
+    };
+    const PageRoad roads[] = {
+        { "new page", [&] {
+              newOfTemplate(*frame, prompts, QStringLiteral("Web"), QStringLiteral("JSP Page"));
+              auto* view = dynamic_cast<VemtoView*>(FrameNavigation::editorOf(frame->activeDocument()));
+              ASSERT_NE(view, nullptr);
+              focus(view);
+              ASSERT_NO_FATAL_FAILURE(pasteOver(view, kTypedJsp));
+              const QString target = folder + QStringLiteral("/web/typed.jsp");
+              prompts.files = { target };
+              ASSERT_TRUE(frame->routeCommand(ShellIds::ID_SAVE));
+              ASSERT_EQ(readFile(target), QByteArray(kTypedJsp));
+          }, "<dt>" },
+        { "page edited", [&] {
+              VemtoView* view = open(folder + QStringLiteral("/web/index.jsp"));
+              ASSERT_NE(view, nullptr);
+              ASSERT_NO_FATAL_FAILURE(pasteOver(view, QByteArray(kNewPage) + "<% String shown = request.getParameter(\"q\"); %>\n"));
+          }, "<td>" },
+    };
+    for (const PageRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_NO_FATAL_FAILURE(road.edit());
+        ASSERT_TRUE(runUntil([&] { return showsTags(road.tag); }, 20)) << state().toStdString();
+        // The page's model changes reach the panes (the frame's model step) while its tags show.
+        runUntil([] { return false; }, 2);
+        ASSERT_NE(open(java), nullptr);
+        EXPECT_TRUE(runUntil(showsOnlyMain, 20)) << state().toStdString();
+    }
+}
+
 // A Java project of two classes in package shop, Main using Product, open in the frame with
 // both files in editors and Main.java active.
 const char kShopMain[] = "package shop;\n"

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -131,6 +133,48 @@ TEST_F(WebEditorsInFrameTest, TypedMarkupOffersTagsAttributesAndScriptMembers)
     typeAt(7, 0, "document.");
     const QStringList members = shownList();
     EXPECT_TRUE(members.contains(QStringLiteral("getElementById(elementId)\tElement"))) << members.join('\n').toStdString();
+}
+
+// Keys typed into the page's editor at 100 ms a key: "<%= \"abc\"." lists the members of String
+// that the page may call (not its private ones); Return chooses one, and the text is what was
+// typed with the chosen name in it.
+TEST_F(WebEditorsInFrameTest, AnExpressionInAPageListsTheMembersThePageMayCall)
+{
+    const QString path = folder + QStringLiteral("/src/web/page.jsp");
+    ActivateOrOpenDocument(*frame, path, false, false);
+    auto* page = dynamic_cast<CJavaBaseView*>(FindOpenDocumentView(*frame, path));
+    ASSERT_NE(page, nullptr);
+    page->setFocus();
+    page->SendMessage(Sci::SCI_GOTOPOS, page->SendMessage(Sci::SCI_POSITIONFROMLINE, 7));
+    const auto press = [&](const QString& keys) {
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('\n'))
+                QTest::keyClick(page, Qt::Key_Return);
+            else
+                QTest::keyClicks(page, QString(key));
+            QTest::qWait(100);
+            app.OnIdle();
+        }
+    };
+    press(QStringLiteral("<%= \"abc\"."));
+    const QStringList members = waitForShownList(*page);
+    // An item's name: its text up to the parameters or the type.
+    const auto listed = [&](const char* name) {
+        return std::any_of(members.begin(), members.end(), [&](const QString& item) {
+            return item.section(QLatin1Char('\t'), 0, 0).section(QLatin1Char('('), 0, 0) == QLatin1String(name);
+        });
+    };
+    EXPECT_TRUE(listed("length")) << members.join('\n').toStdString();
+    EXPECT_TRUE(listed("substring")) << members.join('\n').toStdString();
+    EXPECT_FALSE(listed("checkBoundsBeginEnd")) << members.join('\n').toStdString();
+    EXPECT_FALSE(listed("value")) << "a private field";
+
+    // The item puts in its name; the user types the call's parentheses and the blank.
+    press(QStringLiteral("len\n() %>"));
+    const int length = int(page->SendMessage(Sci::SCI_LINELENGTH, 7));
+    QByteArray line(length + 1, '\0');
+    page->SendMessage(Sci::SCI_GETLINE, 7, line.data());
+    EXPECT_EQ(line.left(length).toStdString(), "<%= \"abc\".length() %></body>\n");
 }
 
 TEST_F(WebEditorsInFrameTest, AltSlashInsideATagOffersItsAttributes)
