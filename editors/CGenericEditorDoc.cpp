@@ -567,14 +567,9 @@ bool CGenericEditorDoc::saveAs()
             }
     }
     // The text typed before the save makes the new node's model, as for a file opened from
-    // the project; the views parse it at once (a page has no token stream whose edits would
-    // ask for it), so that what follows the model (tag match, outline, marks) follows now.
-    if (!m_external && !m_boundFiles.empty()) {
+    // the project.
+    if (!m_external && !m_boundFiles.empty())
         takeOverBoundModel();
-        setLastEditTick(nextEditTick());
-        if (auto* view = qobject_cast<CGenericEditorView*>(GetView()))
-            view->OnTextReloaded();
-    }
     emit boundFilesChanged();
     return true;
 }

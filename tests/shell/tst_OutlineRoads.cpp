@@ -16,7 +16,6 @@
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanTagView.h"
 #include "editors/VemtoView.h"
-#include "editcontrol/EditControlIds.h"
 #include "JavaProjectInFrame.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "editors/search/VemtoDlgFindBase.h"
@@ -46,7 +45,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTest>
 #include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
@@ -287,48 +285,6 @@ TEST_F(OutlineRoadsTest, AnUntitledDocumentSavedIntoTheProjectShowsItsOutline)
         EXPECT_FALSE(tagText().contains(QStringLiteral("No valid document selected")) && outlines->mode() == PanOutlines::ModeTagView)
             << state().toStdString();
     }
-}
-
-// A new HTML page saved into the project's web folder lights the tag at the caret at once, as
-// a page opened from the project does: the caret moved there with the keys, before and after
-// a typed edit.
-TEST_F(OutlineRoadsTest, AnHtmlPageSavedIntoTheProjectLightsTheTagAtTheCaret)
-{
-    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_NEW_HTML));
-    ShellDocument* document = frame->activeDocument();
-    ASSERT_NE(document, nullptr);
-    ASSERT_TRUE(document->path().isEmpty());
-    auto* view = dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document));
-    ASSERT_NE(view, nullptr);
-    focus(view);
-    ASSERT_NO_FATAL_FAILURE(pasteOver(view, kTypedPage));
-    const QString target = folder + QStringLiteral("/web/typed.html");
-    prompts.files = { target };
-    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_SAVE));
-    ASSERT_EQ(document->path(), target);
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    focus(view);
-    ASSERT_TRUE(view->hasFocus());
-
-    const auto lit = [&] { return int(view->SendMessage(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE)); };
-    // Ctrl+Home, two lines down, two right: inside "<form>" (line 3, "  <form>").
-    const auto caretIntoForm = [&] {
-        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(view, Qt::Key_Down);
-        QTest::keyClick(view, Qt::Key_Down);
-        QTest::keyClick(view, Qt::Key_Right);
-        QTest::keyClick(view, Qt::Key_Right);
-        QTest::keyClick(view, Qt::Key_Right);
-    };
-    caretIntoForm();
-    EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 20)) << "after the save, lit " << lit();
-    // A typed edit elsewhere (a blank after "<body>"), then back into the tag.
-    QTest::keyClick(view, Qt::Key_Up);
-    QTest::keyClick(view, Qt::Key_End);
-    QTest::keyClick(view, Qt::Key_Space);
-    caretIntoForm();
-    EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 20)) << "after an edit, lit " << lit();
 }
 
 // A Java project of two classes in package shop, Main using Product, open in the frame with
