@@ -385,7 +385,10 @@ bool CGenericEditorDoc::OnOpenDocument(const QString& filePath)
         // text out (its removal would gather every marker on the first line).
         const bool reload = GetView()->isInitialised();
         if (VemtoView* view = GetView(); reload) {
-            view->DetachMarkerRecords();
+            std::vector<ADMBOOKMARK*> goneBookmarks;
+            std::vector<ADMBREAKPOINT*> goneBreakpoints;
+            view->DetachMarkerRecords(&goneBookmarks, &goneBreakpoints);
+            dropMarksOfDiscardedLines(goneBookmarks, goneBreakpoints);
             for (int marker : { VemtoView::BookmarkMarker, VemtoView::BreakpointMarker })
                 view->SendMessage(QsciScintillaBase::SCI_MARKERDELETEALL, marker);
         }
@@ -588,6 +591,15 @@ bool CGenericEditorDoc::CanCloseFrame()
     return true;
 }
 
+void CGenericEditorDoc::dropMarksOfDiscardedLines(const std::vector<ADMBOOKMARK*>& bookmarks, const std::vector<ADMBREAKPOINT*>& breakpoints)
+{
+    if (BookmarkKeeper* keeper = host().bookmarkKeeper())
+        for (ADMBOOKMARK* b : bookmarks)
+            keeper->DropBookmark(b);
+    for (ADMBREAKPOINT* b : breakpoints)
+        host().dropBreakpoint(b);
+}
+
 void CGenericEditorDoc::OnCloseDocument()
 {
     DetachProjectFiles();
@@ -611,15 +623,18 @@ void CGenericEditorDoc::OnCloseDocument()
             linesBefore.push_back(b->line);
         for (ADMBREAKPOINT* b : breakpoints)
             linesBefore.push_back(b->line);
-        view->DetachMarkerRecords();
+        std::vector<ADMBOOKMARK*> goneBookmarks;
+        std::vector<ADMBREAKPOINT*> goneBreakpoints;
+        view->DetachMarkerRecords(&goneBookmarks, &goneBreakpoints);
         size_t i = 0;
         BookmarkKeeper* keeper = host().bookmarkKeeper();
         for (ADMBOOKMARK* b : bookmarks)
-            if (b->line != linesBefore[i++] && keeper)
+            if (b->line != linesBefore[i++] && keeper && std::find(goneBookmarks.begin(), goneBookmarks.end(), b) == goneBookmarks.end())
                 keeper->RefreshRow(b);
         for (ADMBREAKPOINT* b : breakpoints)
-            if (b->line != linesBefore[i++])
+            if (b->line != linesBefore[i++] && std::find(goneBreakpoints.begin(), goneBreakpoints.end(), b) == goneBreakpoints.end())
                 host().refreshBreakpointRow(b);
+        dropMarksOfDiscardedLines(goneBookmarks, goneBreakpoints);
     }
     const std::vector<AdmProject*> projects = projectsToReparse();
     pauseWorkersReadingThisDocument(); // before the binding goes

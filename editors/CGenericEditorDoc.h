@@ -10,6 +10,8 @@
 #include <vector>
 
 class AdmProject;
+struct ADMBOOKMARK;
+struct ADMBREAKPOINT;
 class IncTokenStreamImpl;
 class SourceFileInfo;
 
@@ -141,6 +143,8 @@ protected:
     void pauseWorkersReadingThisDocument();
 
 private:
+    // Bookmarks and breakpoints placed on lines that the discarded edits had typed in go.
+    void dropMarksOfDiscardedLines(const std::vector<ADMBOOKMARK*>& bookmarks, const std::vector<ADMBREAKPOINT*>& breakpoints);
     bool bindNode(AdmFile* node);
     // The editor's text makes the model of the bound project node from now on (its
     // encoding, ownership and a whole-text re-parse), as when the file is opened.

@@ -527,7 +527,7 @@ void CJavaBaseView::RebuildErrorList()
             SymbolsLockState::WriteLock lock(getSymbolsLockState());
             const int caretLine = GetCurrentLine();
             const int textLength = int(SendMessage(SCI_GETLENGTH));
-            const bool modified = d->isModified();
+            const bool typing = isTypingOn(caretLine);
             const SourceErrorList errors = info->getErrorLists().combined();
             bool whole = true;
             ColumnCursor cursor(*this);
@@ -539,7 +539,7 @@ void CJavaBaseView::RebuildErrorList()
                 if (!error.token || isDroppedToken(error.token))
                     continue;
                 const Placement p = placeError(error.token, textLength, true, &cursor);
-                if (int(SendMessage(SCI_LINEFROMPOSITION, p.position)) == caretLine && modified) {
+                if (typing && int(SendMessage(SCI_LINEFROMPOSITION, p.position)) == caretLine) {
                     m_deferredLine = caretLine;
                     m_deferredErrors.push_back(error);
                 }
@@ -552,7 +552,7 @@ void CJavaBaseView::RebuildErrorList()
             // rebuild asks for that check itself, since nothing newer need come to start one.
             if (boundToProjectFile() && !m_monThreads.isStopping()) {
                 if (whole && !parseIsStale() && info->getErrorLists().isSettled())
-                    handOverErrorMarks(*d, errors, caretLine);
+                    handOverErrorMarks(*d, errors, typing ? caretLine : -1);
                 else
                     m_refresh.requestFollowUp();
             }
@@ -590,10 +590,19 @@ void CJavaBaseView::markErrorNow(const SourceError& error)
         FillErrorIndicator(p.position, p.length);
 }
 
+bool CJavaBaseView::isTypingOn(int line) const
+{
+    const CGenericEditorDoc* d = document();
+    return line >= 0 && line == m_typingLine && d && d->isModified();
+}
+
 void CJavaBaseView::MarkDeferredErrors()
 {
+    // The caret left the line, or the text was saved: the user no longer types there.
+    if (m_typingLine >= 0 && !isTypingOn(GetCurrentLine()))
+        m_typingLine = -1;
     if (m_requests.refreshState != EditorAutoCodeCompletion::RequestNone || isLooseFile() || m_deferredLine == -1
-        || GetCurrentLine() == m_deferredLine)
+        || isTypingOn(m_deferredLine))
         return;
     ParserLockOwner parserLock;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
@@ -615,6 +624,8 @@ void CJavaBaseView::OnModified(int position, int type, int length, int linesAdde
         m_deferredLine = -1;
         releaseUnderModelLock(m_deferredErrors);
     }
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+        m_typingLine = int(SendMessage(SCI_LINEFROMPOSITION, position));
     CGenericEditorView::OnModified(position, type, length, linesAdded, line);
 }
 

@@ -231,6 +231,10 @@ private:
     std::optional<uint32_t> m_seenClassesGeneration;
     int m_deferredLine = -1;
     SourceErrorList m_deferredErrors;
+    // The line the user is typing on (0-based): the last edit's line, until the caret leaves
+    // it or the text is saved; -1 when none. Only its error marks are held back.
+    int m_typingLine = -1;
+    bool isTypingOn(int line) const;
     std::unique_ptr<EditorAutoCodeCompletion> m_engine;
     // The refresh requests and their hand-over; mirrored in m_requests.refreshState.
     RefreshRequests m_refresh{ m_requests.refreshState };

@@ -81,6 +81,8 @@ public:
     virtual void toggleBreakpoint(const QString& path, int line) { (void)path, (void)line; }
     // A breakpoint's line changed without an edit of its view (discarded edits): its row follows.
     virtual void refreshBreakpointRow(ADMBREAKPOINT* record) { (void)record; }
+    // A breakpoint placed on a line that discarded edits had typed in goes, row and all.
+    virtual void dropBreakpoint(ADMBREAKPOINT* record) { (void)record; }
     // The outline's class view that follows the caret; null: none.
     virtual ClassViewSelection* classViewSelection() const { return nullptr; }
     // Where go to definition opens declarations and records the place it leaves; null: none.

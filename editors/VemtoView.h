@@ -144,9 +144,22 @@ public:
     void DefineMarker(int marker, int symbol, int foreground, int background);
     // The records outlive the view: they forget it when it goes, and the lines that unsaved
     // edits gave them go back to those of the file on disk (a save keeps them first).
-    void DetachMarkerRecords();
+    // The records placed on lines the discarded edits typed in are handed back to the
+    // caller (not reverted), who drops them.
+    void DetachMarkerRecords(std::vector<ADMBOOKMARK*>* goneBookmarks = nullptr,
+                             std::vector<ADMBREAKPOINT*>* goneBreakpoints = nullptr);
     // The text was saved: the records' present lines are the file's.
     void KeepMarkerLines();
+    // A record placed while the text has unsaved edits learns its line in the file on disk.
+    template <typename Record>
+    void LearnSavedLine(Record& record)
+    {
+        if (record.savedLine == -1)
+            record.savedLine = SavedLineOfEditedLine(record.line);
+    }
+    // The line (from 1) of the file on disk that an edited line stands for: -1 without
+    // unsaved edits (or without a file to compare), NotInSavedText for a typed-in line.
+    int SavedLineOfEditedLine(int line) const;
     // The path bookmarks and breakpoints are filed under: the path, else the title.
     QString markerPath() const;
 

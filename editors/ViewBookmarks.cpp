@@ -3,10 +3,12 @@
 // it shows and writes their marker handles.
 #include "editors/VemtoView.h"
 
+#include "editors/SavedLineMap.h"
 #include "editors/VemtoDoc.h"
 #include "project/ADMBOOKMARK.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <algorithm>
 
@@ -44,8 +46,10 @@ bool VemtoView::ToggleBookmarkAt(int line, ADMBOOKMARK* record)
     }
     int handle = -1;
     const bool added = ToggleMarkerAt(line, BookmarkMarker, &handle);
-    if (added && record)
+    if (added && record) {
         record->editorIndex = handle;
+        LearnSavedLine(*record);
+    }
     return added;
 }
 
@@ -59,6 +63,7 @@ void VemtoView::AttachBookmark(int line, ADMBOOKMARK* record)
     record->editorIndex = int(SendMessage(SCI_MARKERADD, line - 1, BookmarkMarker));
     record->editor = this;
     AddBookmark(record);
+    LearnSavedLine(*record);
 }
 
 void VemtoView::AddBookmark(ADMBOOKMARK* record)
@@ -121,8 +126,10 @@ void VemtoView::AddBreakpointMarker(ADMBREAKPOINT* record, int line)
     if (handle >= 0)
         record->editorIndex = handle;
     record->editor = this;
-    if (std::find(m_breakpointRecords.begin(), m_breakpointRecords.end(), record) == m_breakpointRecords.end())
+    if (std::find(m_breakpointRecords.begin(), m_breakpointRecords.end(), record) == m_breakpointRecords.end()) {
         m_breakpointRecords.push_back(record);
+        LearnSavedLine(*record);
+    }
 }
 
 void VemtoView::RemoveBreakpointMarker(int line, ADMBREAKPOINT* record)
@@ -152,22 +159,24 @@ void VemtoView::DefineMarker(int marker, int symbol, int foreground, int backgro
     SendMessage(SCI_MARKERSETBACK, marker, background);
 }
 
-void VemtoView::DetachMarkerRecords()
+void VemtoView::DetachMarkerRecords(std::vector<ADMBOOKMARK*>* goneBookmarks, std::vector<ADMBREAKPOINT*>* goneBreakpoints)
 {
-    for (ADMBOOKMARK* record : m_bookmarkRecords) {
-        if (record->editor == this) {
-            record->editor = nullptr;
-            record->editorIndex = -1;
+    const auto detach = [this](auto* record, auto* gone) {
+        if (record->editor != this)
+            return;
+        record->editor = nullptr;
+        record->editorIndex = -1;
+        if (markedLineGoesWithTheEdits(*record)) {
+            if (gone)
+                gone->push_back(record);
+        } else {
             revertMarkedLine(*record);
         }
-    }
-    for (ADMBREAKPOINT* record : m_breakpointRecords) {
-        if (record->editor == this) {
-            record->editor = nullptr;
-            record->editorIndex = -1;
-            revertMarkedLine(*record);
-        }
-    }
+    };
+    for (ADMBOOKMARK* record : m_bookmarkRecords)
+        detach(record, goneBookmarks);
+    for (ADMBREAKPOINT* record : m_breakpointRecords)
+        detach(record, goneBreakpoints);
     m_bookmarkRecords.clear();
     m_breakpointRecords.clear();
 }
@@ -178,4 +187,15 @@ void VemtoView::KeepMarkerLines()
         keepMarkedLine(*record);
     for (ADMBREAKPOINT* record : m_breakpointRecords)
         keepMarkedLine(*record);
+}
+
+int VemtoView::SavedLineOfEditedLine(int line) const
+{
+    if (!m_document || !m_document->isModified() || m_document->path().isEmpty())
+        return -1;
+    QFile file(m_document->path());
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const int saved = SavedLineMap(SaveText(), file.readAll()).savedLineOf(line);
+    return saved > 0 ? saved : NotInSavedText;
 }

@@ -27,10 +27,14 @@ struct ADMBREAKPOINT {
 
 // The line of a bookmark or breakpoint follows the edits of its open document; the line in
 // the file on disk changes only with a save, and comes back when the edits are discarded.
+// A mark placed on a line the unsaved edits typed in has no line on disk: savedLine holds
+// NotInSavedText, and the mark goes with the edits.
+inline constexpr int NotInSavedText = -2;
+
 template <typename Record>
 void moveMarkedLine(Record& record, int line)
 {
-    if (record.savedLine < 0 && line != record.line)
+    if (record.savedLine == -1 && line != record.line)
         record.savedLine = record.line;
     record.line = line;
 }
@@ -46,12 +50,18 @@ void keepMarkedLine(Record& record)
 template <typename Record>
 bool revertMarkedLine(Record& record)
 {
-    if (record.savedLine < 0)
+    if (record.savedLine < 0) // NotInSavedText: the caller drops the mark
         return false;
     const bool moved = record.line != record.savedLine;
     record.line = record.savedLine;
     record.savedLine = -1;
     return moved;
+}
+
+template <typename Record>
+bool markedLineGoesWithTheEdits(const Record& record)
+{
+    return record.savedLine == NotInSavedText;
 }
 
 template <typename Record>

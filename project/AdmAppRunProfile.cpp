@@ -49,12 +49,42 @@ bool AdmAppRunProfile::chooseRunTarget()
     const QString chosen = roles().prompts->chooseItem(ChooseClassTitle, ChooseClassText, classes);
     if (chosen.isEmpty())
         return false;
-    // Kept as the profile's own main class, as the run profile dialog would keep it; a
-    // project file that cannot be written keeps the choice for this session.
-    m_mainClass = chosen;
+    m_runClass = chosen;
+    keepChosenClass(chosen);
+    return true;
+}
+
+void AdmAppRunProfile::keepChosenClass(const QString& chosen)
+{
+    if (isAutoCreated()) {
+        // The built-in profile is never written to the project file: the choice goes into a
+        // profile of its own, named after the class, which becomes the one Run starts (and
+        // which the run profile dialog can change or delete like any other).
+        auto copy = clone();
+        copy->setAutoCreated(false);
+        copy->setName(unusedProfileName(chosen));
+        copy->setMainClass(chosen);
+        m_project->setDefaultRunProfile(m_project->appendRunProfile(std::move(copy)));
+    } else {
+        m_mainClass = chosen;
+    }
+    // A project file that cannot be written keeps the choice for this session.
     m_project->setModified(true);
     m_project->saveFile(false);
-    return true;
+}
+
+QString AdmAppRunProfile::unusedProfileName(const QString& wanted) const
+{
+    const auto taken = [this](const QString& name) {
+        for (const auto& other : m_project->runProfiles())
+            if (other->getName().compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    QString name = wanted;
+    for (int n = 2; taken(name); ++n)
+        name = wanted + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    return name;
 }
 
 QString AdmAppRunProfile::runTargetName() const

@@ -12,7 +12,7 @@ public:
     TiXmlElement toXml() const override;
     void readXml(const TiXmlElement* e) override;
     // Without a main class of its own and with several in the project: the class the
-    // active editor declares, else the one the user chooses, which the profile keeps.
+    // active editor declares, else the one the user chooses, which the project keeps.
     bool chooseRunTarget() override;
     QString runTargetName() const override;
     // A main class of the project: the last one the code model lists for its sources,
@@ -31,6 +31,11 @@ public:
     void setJavaExe(QString text) override { m_javaExe = std::move(text); }
 
 private:
+    // Keeps the class the user chose: the profile's own main class, or, for the built-in
+    // profile, a new default profile that names it.
+    void keepChosenClass(const QString& chosen);
+    QString unusedProfileName(const QString& wanted) const;
+
     QString m_mainClass;
     // The class a run settled on when the profile names none (not stored).
     QString m_runClass;

@@ -590,10 +590,17 @@ void ProjectFileOperations::OnDelete()
         return;
     if (askYesNo(QStringLiteral("Confirmation: Delete selected objects?"), QStringLiteral("Delete"), QStringLiteral("Cancel")) != PromptService::IDYES)
         return;
+    // Taken before any question: closing an editor brings another forward, which may move
+    // the tree's selection to its file.
+    const QList<ProjectTreeItem*> selected = m_pane.tree()->selectedInOrder();
+    // Unsaved edits of what goes are asked about first (save, discard or cancel the delete).
+    for (ProjectTreeItem* item : selected)
+        if (auto* node = dynamic_cast<AdmCustomFile*>(item->object()); node && !m_pane.host().closeEditedDocuments(node->getPath()))
+            return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     AdmWorkspace* workspace = m_pane.host().workspace();
     bool groupChanged = false;
-    for (ProjectTreeItem* item : m_pane.tree()->selectedInOrder()) {
+    for (ProjectTreeItem* item : selected) {
         if (!m_pane.tree()->itemFromHandle(item->handle()))
             continue; // went with an earlier one
         auto* node = dynamic_cast<AdmCustomFile*>(item->object());

@@ -49,6 +49,9 @@ public:
     // A file or folder was deleted: the open documents of it and below close without a
     // question (their edits went with the file).
     virtual void closeDeletedDocuments(const QString& path) { (void)path; }
+    // A file or folder is about to be deleted: the open documents of it and below that hold
+    // unsaved edits close after the usual question about them; false when the user cancelled.
+    virtual bool closeEditedDocuments(const QString& path) { (void)path; return true; }
     // Shows a file as a static page in the browser view; disabled without one.
     virtual bool canViewInBrowser() const { return false; }
     virtual void viewFileInBrowser(const QString& path) { (void)path; }

@@ -156,6 +156,10 @@ public:
     // The file (or folder) of that path went from the disk: its documents, and those below
     // it, close without a question; nothing is left that could write it again.
     void CloseDocumentsOfDeletedPath(const QString& path);
+    // The file (or folder) of that path is about to go: its documents, and those below it,
+    // that hold unsaved edits are brought forward and closed with the usual question; false
+    // when the user cancelled one (it stays open).
+    bool CloseEditedDocumentsOfPath(const QString& path);
     // Tells the tabs of open files of the same name apart by their folders.
     void refreshTabNames();
 

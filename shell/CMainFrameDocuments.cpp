@@ -223,14 +223,40 @@ void CMainFrame::OnDeleteFile()
         app->RemoveRecentFileEntries(path);
 }
 
+namespace {
+
+// A document of that file, or of a file below that folder.
+bool isDocumentOfPath(const ShellDocument* document, const QString& path)
+{
+    const QString own = document->path();
+    return !own.isEmpty() && (pathsEqual(own, path) || QDir::cleanPath(own).startsWith(QDir::cleanPath(path) + QLatin1Char('/')));
+}
+
+} // namespace
+
+bool CMainFrame::CloseEditedDocumentsOfPath(const QString& path)
+{
+    if (path.isEmpty())
+        return true;
+    for (ShellDocument* document : documentList()) {
+        if (!isDocumentOfPath(document, path) || !document->isModified())
+            continue;
+        auto* frame = qobject_cast<CChildFrame*>(document->parent());
+        if (!frame)
+            continue;
+        activateDocument(document); // the user sees the text the question is about
+        if (!frame->close())
+            return false;
+    }
+    return true;
+}
+
 void CMainFrame::CloseDocumentsOfDeletedPath(const QString& path)
 {
     if (path.isEmpty())
         return;
-    const QString folder = QDir::cleanPath(path) + QLatin1Char('/');
     for (ShellDocument* document : documentList()) {
-        const QString own = document->path();
-        if (own.isEmpty() || !(pathsEqual(own, path) || QDir::cleanPath(own).startsWith(folder)))
+        if (!isDocumentOfPath(document, path))
             continue;
         if (auto* editor = qobject_cast<VemtoDoc*>(document))
             editor->SetSaveState(0);

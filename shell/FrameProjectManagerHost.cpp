@@ -121,6 +121,11 @@ void FrameProjectManagerHost::closeDeletedDocuments(const QString& path)
     m_frame.CloseDocumentsOfDeletedPath(path);
 }
 
+bool FrameProjectManagerHost::closeEditedDocuments(const QString& path)
+{
+    return m_frame.CloseEditedDocumentsOfPath(path);
+}
+
 void FrameProjectManagerHost::pathRenamed(const QString& oldPath, const QString& newPath)
 {
     if (CTarnGuiApp* app = CTarnGuiApp::instance())

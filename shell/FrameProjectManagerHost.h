@@ -25,6 +25,7 @@ public:
     void openDocument(const QString& path) override;
     bool hasOpenDocument(const QString& path) const override;
     void closeDeletedDocuments(const QString& path) override;
+    bool closeEditedDocuments(const QString& path) override;
     void pathRenamed(const QString& oldPath, const QString& newPath) override;
     void pathRemoved(const QString& path) override;
     bool canViewInBrowser() const override { return true; }

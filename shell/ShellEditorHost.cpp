@@ -161,6 +161,12 @@ void ShellEditorHost::refreshBreakpointRow(ADMBREAKPOINT* record)
         frame->debugger()->panes().breakpoints()->updateBreakpointRow(record);
 }
 
+void ShellEditorHost::dropBreakpoint(ADMBREAKPOINT* record)
+{
+    if (CMainFrame* frame = m_app.mainFrame(); frame && frame->debugger() && record)
+        frame->debugger()->panes().breakpoints()->removeBreakpointRecord(record);
+}
+
 bool ShellEditorHost::runToCursor(AdmProject* project, const QString& path, int line)
 {
     CMainFrame* frame = m_app.mainFrame();

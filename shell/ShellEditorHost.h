@@ -33,6 +33,7 @@ public:
     BookmarkKeeper* bookmarkKeeper() const override;
     void toggleBreakpoint(const QString& path, int line) override;
     void refreshBreakpointRow(ADMBREAKPOINT* record) override;
+    void dropBreakpoint(ADMBREAKPOINT* record) override;
     ClassViewSelection* classViewSelection() const override;
     NavigationHost* navigationHost() const override;
     bool runToCursor(AdmProject* project, const QString& path, int line) override;

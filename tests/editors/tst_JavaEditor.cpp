@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QMenu>
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 #include <cstring>
 #include <thread>
@@ -1130,4 +1133,72 @@ TEST_F(JavaEditorTest, LinesACheckGaveBackAreCheckedWithoutAnotherEdit)
     ASSERT_EQ(doc->errorList().size(), 2u) << ::testing::PrintToString(messages());
     EXPECT_TRUE(markedAt(v, positionOf("w;"))) << "the edit's error is not marked";
     EXPECT_EQ(markCount(v), 2);
+}
+
+// The squiggle is held back only on the line the user is typing on: a line the caret merely
+// rests on shows it (an unmodified text, a line the caret came back to, the text just saved).
+TEST_F(JavaEditorTest, OnlyTheLineBeingTypedHoldsItsSquiggleBack)
+{
+    struct Row {
+        const char* name;
+        bool save;         // the text is saved once the typed error is held back
+        bool leaveAndBack; // Up, a blank typed there, Down: back on the error's line
+        bool marked;
+    };
+    const Row rows[] = {
+        { "typing on the line", false, false, false },
+        { "the caret came back to the line", false, true, true },
+        { "the text was saved", true, false, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (doc)
+            rig->close(doc); // the last row's document, its view out of the window already
+        writeFile(aPath, AJava);
+        CJavaEditorView* v = openA();
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(rig->settle(*v));
+        QWidget window;
+        // The view leaves the window before the window goes, whatever ends the row.
+        const std::unique_ptr<QWidget, std::function<void(QWidget*)>> release(v, [](QWidget* w) { w->setParent(nullptr); });
+        if (!focusView(window, v))
+            GTEST_SKIP() << "no keyboard focus on this platform";
+        // The caret before "2" of "count = 2;", by keys: line 12, column 16.
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 1; i < 12; ++i)
+            QTest::keyClick(v, Qt::Key_Down);
+        QTest::keyClick(v, Qt::Key_Home);
+        QTest::keyClick(v, Qt::Key_End);
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(v, Qt::Key_Left);
+        QTest::keyClicks(v, "zz + ");
+        if (row.leaveAndBack) {
+            QTest::keyClick(v, Qt::Key_Up);
+            QTest::keyClick(v, Qt::Key_End);
+            QTest::keyClicks(v, " ");
+            QTest::keyClick(v, Qt::Key_Down);
+        }
+        const int zz = positionOf("zz + ");
+        ASSERT_GT(zz, 0);
+        ASSERT_EQ(int(v->SendMessage(QsciScintillaBase::SCI_LINEFROMPOSITION, zz)), v->GetCurrentLine());
+        ASSERT_TRUE(rig->settle(*v));
+        ASSERT_EQ(messages(), std::vector<std::string>{ "undeclared identifier: zz" });
+        if (row.save) {
+            EXPECT_FALSE(markedAt(v, zz));
+            EXPECT_TRUE(doc->SaveDocument(false));
+            for (int i = 0; i < 100 && !markedAt(v, zz); ++i) {
+                rig->advance(4000);
+                v->OnIdle();
+                QCoreApplication::processEvents();
+                QThread::msleep(10);
+            }
+        }
+        EXPECT_EQ(markedAt(v, zz), row.marked);
+        EXPECT_EQ(v->GetCurrentLine(), int(v->SendMessage(QsciScintillaBase::SCI_LINEFROMPOSITION, zz))) << "the caret stayed";
+        // Whatever held back is drawn once the caret leaves.
+        QTest::keyClick(v, Qt::Key_Down);
+        v->OnIdle();
+        EXPECT_TRUE(markedAt(v, zz));
+        v->OnDestroy();
+    }
 }

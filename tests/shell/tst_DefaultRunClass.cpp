@@ -151,3 +151,34 @@ TEST_F(DefaultRunClassTest, WithNoDocumentOpenRunAsks)
     EXPECT_EQ(offered, QStringList{ "shop.Main,shop.tools.Report" });
     EXPECT_TRUE(text.contains("ran shop.Main\n")) << text.toStdString();
 }
+
+TEST_F(DefaultRunClassTest, TheChosenClassIsInTheProjectFileAndStillRunsAfterTheWorkspaceOpensAgain)
+{
+    ASSERT_NE(app.OpenDocumentFile(work.path() + "/src/shop/Stock.java"), nullptr);
+    chosenClass = "shop.tools.Report";
+    QString text = run();
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_TRUE(text.contains("ran shop.tools.Report\n")) << text.toStdString();
+    const QByteArray projectFile = readFile(work.path() + "/P.cpj");
+    EXPECT_TRUE(projectFile.contains("mainclass=\"shop.tools.Report\"")) << projectFile.toStdString();
+
+    // The workspace closed and opened again: the project is read back from its file.
+    prompts.answers = { PromptService::IDNO }; // the untitled workspace is not kept
+    ASSERT_TRUE(frame->CloseWorkspace());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame->openWorkspaceOrProject(work.path() + "/P.cpj"));
+    project = frame->activeProject();
+    ASSERT_NE(project, nullptr);
+    ASSERT_NE(project->getDefaultRunProfile(), nullptr);
+    EXPECT_EQ(project->getDefaultRunProfile()->getMainClass(), "shop.tools.Report");
+
+    // Run with the class without main in front again: the kept class runs, nothing asked.
+    if (!frame->FindOpenDocument(work.path() + "/src/shop/Stock.java"))
+        ASSERT_NE(app.OpenDocumentFile(work.path() + "/src/shop/Stock.java"), nullptr);
+    offered.clear();
+    chosenClass.clear();
+    text = run();
+    EXPECT_TRUE(offered.isEmpty()) << offered.join('|').toStdString();
+    EXPECT_TRUE(text.startsWith(">Start Running P (shop.tools.Report)")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ran shop.tools.Report\n")) << text.toStdString();
+}

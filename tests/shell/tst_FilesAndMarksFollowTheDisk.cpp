@@ -18,10 +18,12 @@
 #include "shell/ShellIds.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 
@@ -220,4 +222,150 @@ TEST_F(FilesAndMarksTest, TheTabsComeBackInTheirOrderWhenTheWorkspaceOpensAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
     EXPECT_EQ(tabTexts(), order);
+}
+
+TEST_F(FilesAndMarksTest, DeletingAFileWithUnsavedEditsFromTheTreeAsksAboutTheEditsFirst)
+{
+    // The answer to the usual question about the unsaved edits, and what follows from it.
+    struct Row {
+        const char* name;
+        int answer;
+        bool deleted;        // the file went to the trash
+        QByteArray trashed;  // its text there
+    };
+    const QByteArray saved = "package shop;\nclass U {\n}\n";
+    const Row rows[] = {
+        { "Yes: the edits are saved, then the file goes", PromptService::IDYES, true, "x" + saved },
+        { "No: the edits are dropped, the file goes as it was", PromptService::IDNO, true, saved },
+        { "Cancel: nothing goes, the edits stay in their tab", PromptService::IDCANCEL, false, {} },
+    };
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // A file of its own per row, which the project tree shows once the folder's watch saw it.
+        const QString name = QStringLiteral("R%1.java").arg(++n);
+        const QString path = work.path() + "/Shop/src/shop/" + name;
+        const QString trashed = trash + "/files/" + name;
+        writeFile(path, saved);
+        ProjectManagerTreeCtrl* tree = frame->projectManager()->tree();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            ExpandWholeProjectTree(*tree);
+            return tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).size() == 1;
+        }, 10000));
+        CGenericEditorDoc* document = open(path);
+        ASSERT_NE(document, nullptr);
+        VemtoView* view = document->GetView();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(view, "x");
+        ASSERT_TRUE(document->isModified());
+
+        const QList<QTreeWidgetItem*> hits = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(hits.size(), 1);
+        tree->setFocus();
+        tree->selectOnly(hits.first());
+        prompts.asked.clear();
+        prompts.answers = { PromptService::IDYES, row.answer }; // "Delete selected objects?": Delete
+        QTest::keyClick(tree, Qt::Key_Delete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+
+        QStringList asked;
+        for (const auto& r : prompts.asked)
+            asked << r.text;
+        ASSERT_EQ(asked.size(), 2) << asked.join('|').toStdString();
+        EXPECT_TRUE(asked.at(1).contains(name)) << asked.join('|').toStdString();
+        EXPECT_EQ(QFileInfo::exists(path), !row.deleted);
+        if (row.deleted) {
+            EXPECT_EQ(frame->FindOpenDocument(path), nullptr);
+            EXPECT_EQ(readFile(trashed), row.trashed);
+        } else {
+            ShellDocument* kept = frame->FindOpenDocument(path);
+            ASSERT_NE(kept, nullptr);
+            EXPECT_TRUE(kept->isModified());
+            EXPECT_EQ(readFile(path), saved) << "the file on disk is as it was";
+            prompts.answers = { PromptService::IDNO };
+            ASSERT_TRUE(qobject_cast<CChildFrame*>(kept->parent())->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+TEST_F(FilesAndMarksTest, MarksPlacedWhileEditsAreUnsavedGoToTheirSavedLinesOrWithTheEdits)
+{
+    // Edits: two lines typed at the top, line 8 of the file changed in place, one line typed
+    // after line 16 of the file. A mark is then placed on a line of the edited text (from 1);
+    // once the edits are discarded it stands on its line of the file, or is gone (0).
+    struct Row {
+        const char* name;
+        int editedLine;
+        int savedLine;
+    };
+    const Row rows[] = {
+        { "a line typed at the top", 1, 0 },
+        { "a line the edits left alone, below the typed ones", 16, 14 },
+        { "a line changed in place", 10, 8 },
+        { "a line typed further down", 19, 0 },
+        { "the line below it", 20, 17 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CGenericEditorDoc* document = open(mainPath);
+        ASSERT_NE(document, nullptr);
+        VemtoView* view = document->GetView();
+        typeTwoLinesAtTheTop(view);
+        view->SendMessage(Sci::SCI_GOTOLINE, 10 - 1); // file line 8: println(8)
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClick(view, Qt::Key_Backspace);
+        QTest::keyClicks(view, " // eight");
+        view->SendMessage(Sci::SCI_GOTOLINE, 18 - 1); // file line 16
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, "System.out.println(0);");
+        QApplication::processEvents();
+        ASSERT_TRUE(document->isModified());
+
+        toggleAt(view, row.editedLine, ShellIds::ID_TOGGLE_BREAKPOINT);
+        toggleAt(view, row.editedLine, EditorIds::ID_TOGGLE_BOOKMARK);
+        ASSERT_NE(breakpointOf(mainPath), nullptr);
+        ASSERT_NE(bookmarkOf(mainPath), nullptr);
+        // A line typed after the first one once the mark was placed: marks below follow.
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_End);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, "//c");
+        QApplication::processEvents();
+        EXPECT_EQ(breakpointOf(mainPath)->line, row.editedLine == 1 ? 1 : row.editedLine + 1);
+
+        prompts.answers = { PromptService::IDNO }; // "Save ...?": No
+        ASSERT_TRUE(qobject_cast<CChildFrame*>(document->parent())->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(readFile(mainPath), mainSource());
+        if (row.savedLine == 0) {
+            EXPECT_EQ(breakpointOf(mainPath), nullptr);
+            EXPECT_EQ(bookmarkOf(mainPath), nullptr);
+        } else {
+            ASSERT_NE(breakpointOf(mainPath), nullptr);
+            ASSERT_NE(bookmarkOf(mainPath), nullptr);
+            EXPECT_EQ(breakpointOf(mainPath)->line, row.savedLine);
+            EXPECT_EQ(bookmarkOf(mainPath)->line, row.savedLine);
+        }
+        // Opened again: the markers stand where the records say.
+        document = open(mainPath);
+        ASSERT_NE(document, nullptr);
+        for (int line = 1; line <= 20; ++line) {
+            EXPECT_EQ(hasMarker(document->GetView(), line, VemtoView::BreakpointMarker), line == row.savedLine) << line;
+            EXPECT_EQ(hasMarker(document->GetView(), line, VemtoView::BookmarkMarker), line == row.savedLine) << line;
+        }
+        // The next row starts without marks.
+        if (row.savedLine != 0) {
+            toggleAt(document->GetView(), row.savedLine, ShellIds::ID_TOGGLE_BREAKPOINT);
+            toggleAt(document->GetView(), row.savedLine, EditorIds::ID_TOGGLE_BOOKMARK);
+        }
+        ASSERT_EQ(breakpointOf(mainPath), nullptr);
+        ASSERT_EQ(bookmarkOf(mainPath), nullptr);
+        ASSERT_TRUE(qobject_cast<CChildFrame*>(document->parent())->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
