@@ -92,8 +92,8 @@ TEST_F(SignatureOverloadsTest, ACallWhoseMethodWouldChangeIsNamedAndNothingIsWri
     const Row rows[] = {
         // The most specific method, not the first that applies: a call of another overload
         // that the changed method takes by a more specific parameter.
-        {"MostSpecific", "String |m(CharSequence", "--params 's;+int x=0'", "MostSpecific", "println(|m(\"a\", 1))", " reaches m(Object o, int a) now but would reach m(CharSequence s, int x)."},
-        {"MostSpecific", "String |h(CharSequence", "--params 's;+boolean b=false'", "MostSpecific", "println(|h(\"x\", true))", " reaches h(Object o, boolean b) now but would reach h(CharSequence s, boolean b)."},
+        {"NarrowestOverload", "String |m(CharSequence", "--params 's;+int x=0'", "NarrowestOverload", "println(|m(\"a\", 1))", " reaches m(Object o, int a) now but would reach m(CharSequence s, int x)."},
+        {"NarrowestOverload", "String |h(CharSequence", "--params 's;+boolean b=false'", "NarrowestOverload", "println(|h(\"x\", true))", " reaches h(Object o, boolean b) now but would reach h(CharSequence s, boolean b)."},
         // Primitive widening: int goes to long before double, and int before long.
         {"Widening", "String |k(long", "--params 'l;+boolean exact=false'", "Widening", "println(|k(i, true))", " reaches k(double d, boolean b) now but would reach k(long l, boolean exact)."},
         {"Widening", "String |n(long", "--params 'l;+int j=0'", "Widening", "println(|n(5, 1))", " reaches n(double d, int i) now but would reach n(long l, int j)."},

@@ -52,7 +52,7 @@ std::unique_ptr<RefactorOperation> widenM(jdkproject::JdkProject& project)
     {
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
         modifier = std::make_shared<ParameterModifier>(RefactorRoles{});
-        const LSymbolRef symbol = findReferencedSymbol(project.node(QStringLiteral("app/MostSpecific.java"), "String |m(CharSequence"));
+        const LSymbolRef symbol = findReferencedSymbol(project.node(QStringLiteral("app/NarrowestOverload.java"), "String |m(CharSequence"));
         modifier->setTarget(&project.packageManager(), MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get())));
     }
     if (!modifier->getMethod())
@@ -80,10 +80,10 @@ TEST(PreviewErrorsTest, PossibleErrorsAreListedWithTheChangesAndApplyAsksAboutTh
     jdkproject::JdkProject project;
     project.copyTree(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/refactor/data/overloadtable"));
     project.parseAll();
-    const QString file = project.srcRoot() + QStringLiteral("/app/MostSpecific.java");
+    const QString file = project.srcRoot() + QStringLiteral("/app/NarrowestOverload.java");
     const QByteArray original = readFile(file);
-    const std::pair<int, int> call = project.position(QStringLiteral("app/MostSpecific.java"), "println(|m(\"a\", 1))");
-    const QString expected = QStringLiteral("The call MostSpecific.java:%1:%2 reaches m(Object o, int a) now but would reach m(CharSequence s, int x).")
+    const std::pair<int, int> call = project.position(QStringLiteral("app/NarrowestOverload.java"), "println(|m(\"a\", 1))");
+    const QString expected = QStringLiteral("The call NarrowestOverload.java:%1:%2 reaches m(Object o, int a) now but would reach m(CharSequence s, int x).")
                                  .arg(call.first)
                                  .arg(call.second);
 

@@ -2,7 +2,7 @@ package app;
 
 public class Main {
     public static void main(String[] args) {
-        MostSpecific.run();
+        NarrowestOverload.run();
         Widening.run();
         Rewritten.run();
         Boxing.run();

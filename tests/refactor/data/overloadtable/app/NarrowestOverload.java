@@ -1,6 +1,6 @@
 package app;
 
-public class MostSpecific {
+public class NarrowestOverload {
     static String m(Object o, int a) {
         return "m(Object, int)";
     }
