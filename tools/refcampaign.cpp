@@ -26,6 +26,7 @@
 #include "tools/CampaignOracle.h"
 #include "tools/JavaFolderFiles.h"
 
+#include "foundation/FileUtils.h"
 #include "foundation/JdkDetection.h"
 
 #include <QCoreApplication>
@@ -105,10 +106,8 @@ public:
     bool start(const QString& java, const QString& folder)
     {
         const QString source = folder + QStringLiteral("/CampaignOracle.java");
-        QFile f(source);
-        if (!f.open(QIODevice::WriteOnly) || f.write(campaign::oracleSource()) < 0)
+        if (!writeFileAtomically(source, campaign::oracleSource()))
             return false;
-        f.close();
         int toChild[2], fromChild[2];
         if (::pipe(toChild) != 0)
             return false;
@@ -501,8 +500,7 @@ QString compareExtract(const ProgramView& before, const ProgramView& after, cons
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    return writeFileAtomically(path, bytes);
 }
 
 // Puts the folder's Java files back as they were: the first file that differed, or empty.
