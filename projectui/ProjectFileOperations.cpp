@@ -113,20 +113,30 @@ QString subfolderRefusal()
     return errorText(SubfolderRefusal);
 }
 
-// The lines of a box that names paths: the paths of what the user cancelled before it was tried.
+// What the user's Cancel of an Overwrite question left untried: that item and the ones after it.
 QString notTriedLines(const QStringList& paths)
 {
-    if (paths.isEmpty())
-        return {};
-    return QStringLiteral("\n\nNot tried, after Cancel:\n") + paths.join(QLatin1Char('\n'));
+    return QStringLiteral("Not tried, after Cancel:\n") + paths.join(QLatin1Char('\n'));
+}
+
+// A paste or drop that only stopped at a Cancel names the items after the cancelled one too,
+// which were never asked about. True when it was told.
+bool showNotTriedAlone(const QStringList& notTried, const QString& more = QString())
+{
+    if (notTried.size() < 2)
+        return false; // the one cancelled: the user knows
+    PromptService::messageBox(notTriedLines(notTried) + more, PromptService::MB_OK | PromptService::MB_ICONINFORMATION);
+    return true;
 }
 
 // Every copy of one command that did not arrive ("target\nreason"; an item refused as its own
 // subfolder has the refusal as its reason), in one error box, with what the user cancelled.
 void showCopyFailures(const QStringList& failures, const QStringList& notTried)
 {
-    if (failures.isEmpty())
-        return; // a Cancel alone: the user knows
+    if (failures.isEmpty()) {
+        showNotTriedAlone(notTried);
+        return;
+    }
     QString text;
     if (failures.size() == 1) {
         const QString target = failures.first().section(QLatin1Char('\n'), 0, 0);
@@ -139,7 +149,9 @@ void showCopyFailures(const QStringList& failures, const QStringList& notTried)
                + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')
                + QStringLiteral("What failed is as it was at the target; the sources are unchanged.");
     }
-    showError(text + notTriedLines(notTried));
+    if (!notTried.isEmpty())
+        text += QStringLiteral("\n\n") + notTriedLines(notTried);
+    showError(text);
 }
 
 // Gathers the failures of one copy command, from the caller and from its folder-copy threads
@@ -159,7 +171,7 @@ public:
         QStringList notTried = std::move(m_notTried);
         if (QThread::currentThread() == qApp->thread())
             showCopyFailures(failures, notTried);
-        else if (!failures.isEmpty())
+        else if (!failures.isEmpty() || !notTried.isEmpty())
             QMetaObject::invokeMethod(
                 qApp, [failures, notTried] { showCopyFailures(failures, notTried); }, Qt::QueuedConnection);
     }
@@ -435,8 +447,11 @@ public:
     // With staysCut the box says that what was not moved may be pasted again.
     void show(int items, const QString& folder, bool staysCut) const
     {
-        if (m_items.empty())
-            return; // a Cancel alone: the user knows
+        const QString retry = staysCut ? QStringLiteral("\n\nWhat was not moved stays cut: Paste again to retry it.") : QString();
+        if (m_items.empty()) {
+            showNotTriedAlone(m_notTried, retry);
+            return;
+        }
         const bool error = std::any_of(m_items.cbegin(), m_items.cend(), [](const Item& item) { return item.error; });
         QString text;
         if (m_items.size() == 1) {
@@ -448,9 +463,9 @@ public:
             for (const Item& item : m_items)
                 text += QStringLiteral("\n\n") + item.inList;
         }
-        text += notTriedLines(m_notTried);
-        if (staysCut)
-            text += QStringLiteral("\n\nWhat was not moved stays cut: Paste again to retry it.");
+        if (!m_notTried.isEmpty())
+            text += QStringLiteral("\n\n") + notTriedLines(m_notTried);
+        text += retry;
         PromptService::messageBox(text, PromptService::MB_OK | (error ? PromptService::MB_ICONERROR : PromptService::MB_ICONWARNING));
     }
 
