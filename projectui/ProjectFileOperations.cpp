@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -98,54 +99,110 @@ bool copyFileShowingFailure(const QString& source, const QString& target)
     return false;
 }
 
-// Every file of a folder copy that did not arrive, in one error box.
-void showFolderCopyFailures(const QStringList& failures)
+// The refusals of a paste or a drop; in a box of their own after "Error: ", in a list without.
+constexpr char SubfolderRefusal[] = "Cannot copy folder to subfolder.";
+constexpr char OverwriteRefusal[] = "Unable to overwrite the file.";
+
+QString errorText(const char* text)
 {
-    if (failures.size() == 1)
-        showError(FormatText(QStringLiteral("Error: Cannot copy %1"), { failures.first().section(QLatin1Char('\n'), 0, 0) }) + QLatin1Char('\n')
-                  + failures.first().section(QLatin1Char('\n'), 1));
-    else if (!failures.isEmpty())
-        showError(FormatText(QStringLiteral("Error: Cannot copy %1 files:"), { QString::number(failures.size()) }) + QLatin1Char('\n')
-                  + QStringList(failures).replaceInStrings(QStringLiteral("\n"), QStringLiteral(": ")).join(QLatin1Char('\n')));
+    return QStringLiteral("Error: ") + QLatin1String(text);
 }
 
-// Gathers the failures of one folder copy ("target\nreason", in the order they came).
-class FolderCopyFailures
+QString subfolderRefusal()
+{
+    return errorText(SubfolderRefusal);
+}
+
+// What the user's Cancel of an Overwrite question left untried: that item and the ones after it.
+QString notTriedLines(const QStringList& paths)
+{
+    return QStringLiteral("Not tried, after Cancel:\n") + paths.join(QLatin1Char('\n'));
+}
+
+// A paste or drop that only stopped at a Cancel names the items after the cancelled one too,
+// which were never asked about. True when it was told.
+bool showNotTriedAlone(const QStringList& notTried, const QString& more = QString())
+{
+    if (notTried.size() < 2)
+        return false; // the one cancelled: the user knows
+    PromptService::messageBox(notTriedLines(notTried) + more, PromptService::MB_OK | PromptService::MB_ICONINFORMATION);
+    return true;
+}
+
+// Every copy of one command that did not arrive ("target\nreason"; an item refused as its own
+// subfolder has the refusal as its reason), in one error box, with what the user cancelled.
+void showCopyFailures(const QStringList& failures, const QStringList& notTried)
+{
+    if (failures.isEmpty()) {
+        showNotTriedAlone(notTried);
+        return;
+    }
+    QString text;
+    if (failures.size() == 1) {
+        const QString target = failures.first().section(QLatin1Char('\n'), 0, 0);
+        const QString reason = failures.first().section(QLatin1Char('\n'), 1);
+        text = reason == subfolderRefusal() ? reason : FormatText(QStringLiteral("Error: Cannot copy %1"), { target }) + QLatin1Char('\n') + reason;
+    } else {
+        QStringList lines = failures;
+        lines.replaceInStrings(QStringLiteral("\nError: "), QStringLiteral(": ")).replaceInStrings(QStringLiteral("\n"), QStringLiteral(": "));
+        text = FormatText(QStringLiteral("Error: %1 copies failed:"), { QString::number(failures.size()) }) + QLatin1Char('\n')
+               + lines.join(QLatin1Char('\n')) + QLatin1Char('\n')
+               + QStringLiteral("What failed is as it was at the target; the sources are unchanged.");
+    }
+    if (!notTried.isEmpty())
+        text += QStringLiteral("\n\n") + notTriedLines(notTried);
+    showError(text);
+}
+
+// Gathers the failures of one copy command, from the caller and from its folder-copy threads
+// ("target\nreason", in the order they came), and shows them in one error box once the last
+// of them lets it go: at once when that is the user interface thread, else queued to it.
+class CopyReport
 {
 public:
+    CopyReport() = default;
+    CopyReport(const CopyReport&) = delete;
+    CopyReport& operator=(const CopyReport&) = delete;
+    ~CopyReport()
+    {
+        if (!qApp)
+            return;
+        QStringList failures = std::move(m_failures);
+        QStringList notTried = std::move(m_notTried);
+        if (QThread::currentThread() == qApp->thread())
+            showCopyFailures(failures, notTried);
+        else if (!failures.isEmpty() || !notTried.isEmpty())
+            QMetaObject::invokeMethod(
+                qApp, [failures, notTried] { showCopyFailures(failures, notTried); }, Qt::QueuedConnection);
+    }
     void add(const QString& target, const QString& reason)
     {
         std::lock_guard lock(m_mutex);
         m_failures << target + QLatin1Char('\n') + reason;
     }
-    QStringList taken()
+    void setNotTried(const QStringList& paths)
     {
         std::lock_guard lock(m_mutex);
-        return std::exchange(m_failures, {});
+        m_notTried = paths;
+    }
+    // The receiver a folder copy tells its failures to; it holds the report.
+    static FolderCopyFailure receiver(const std::shared_ptr<CopyReport>& report)
+    {
+        return [report](const QString& target, const QString& reason) { report->add(target, reason); };
     }
 
 private:
     std::mutex m_mutex;
     QStringList m_failures;
+    QStringList m_notTried;
 };
 
-// A folder copy on worker threads tells every file that failed in one error box on the user
-// interface thread, once the last of its threads is done (the last holder of the receiver
-// lets it go).
-FolderCopyFailure showFolderCopyFailuresWhenDone()
+// True when both name the same version of a file: the same file, of the same size, written
+// and changed at the same times.
+bool sameVersion(const struct stat& a, const struct stat& b)
 {
-    struct Reporter
-    {
-        FolderCopyFailures failures;
-        ~Reporter()
-        {
-            const QStringList list = failures.taken();
-            if (!list.isEmpty())
-                QMetaObject::invokeMethod(qApp, [list] { showFolderCopyFailures(list); }, Qt::QueuedConnection);
-        }
-    };
-    auto reporter = std::make_shared<Reporter>();
-    return [reporter](const QString& target, const QString& reason) { reporter->failures.add(target, reason); };
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+           && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 // What a folder held when its move began: its files and links (with what identifies each
@@ -213,17 +270,20 @@ public:
         return arrived;
     }
 
+    // How many files and links were listed, in all or below a folder of the tree.
+    int count() const { return int(m_entries.size()); }
+    int countBelow(const QString& folder) const
+    {
+        return int(std::count_if(m_entries.cbegin(), m_entries.cend(),
+                                 [&](const Entry& entry) { return ProjectFileOperations::isSameOrInside(entry.path, folder); }));
+    }
+
 private:
     struct Entry
     {
         QString path;
         struct stat st;
     };
-    static bool sameVersion(const struct stat& a, const struct stat& b)
-    {
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
-               && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-    }
     void list(const QString& folder)
     {
         m_folders << folder;
@@ -258,26 +318,70 @@ QString fileCount(int count)
 bool mergeFolderInto(const QString& path, const QString& destination, QString* reason, QString* note)
 {
     const MovedTree moved(path);
-    FolderCopyFailures failures;
-    CopyFolderTree({ path, destination, false, [&](const QString& target, const QString& why) { failures.add(target, why); }, true });
-    const QStringList failed = failures.taken();
+    QStringList failed;
+    CopyFolderTree({ path, destination, false,
+                     [&](const QString& target, const QString& why) { failed << target + QLatin1Char('\n') + why; }, true });
     if (!failed.isEmpty()) {
         QStringList targets;
-        for (const QString& failure : failed)
-            targets << failure.section(QLatin1Char('\n'), 0, 0);
+        QStringList lines;
+        for (const QString& failure : failed) {
+            const QString target = failure.section(QLatin1Char('\n'), 0, 0);
+            targets << target;
+            QString line = target + QStringLiteral(": ") + failure.section(QLatin1Char('\n'), 1);
+            // A folder that could not be made takes what it would have held.
+            const QFileInfo source(path + target.mid(destination.size()));
+            if (target.startsWith(destination + QLatin1Char('/')) && source.isDir() && !source.isSymLink())
+                line += FormatText(QStringLiteral("; the folder could not be made, so the %1 in it did not arrive"),
+                                   { fileCount(moved.countBelow(source.filePath())) });
+            lines << line;
+        }
         const int arrived = moved.countArrived(path, destination, targets);
+        const int missing = moved.count() - arrived;
         QString left = FormatText(QStringLiteral("Nothing was removed from %1."), { path });
         if (arrived == 1)
             left = FormatText(QStringLiteral("Nothing was removed from %1; the file that arrived stays in %2 as a copy."), { path, destination });
         else if (arrived > 1)
             left = FormatText(QStringLiteral("Nothing was removed from %1; the %2 files that arrived stay in %3 as copies."),
                               { path, QString::number(arrived), destination });
-        *reason = FormatText(QStringLiteral("%1 did not arrive in %2:"), { fileCount(failed.size()), destination }) + QLatin1Char('\n')
-                  + QStringList(failed).replaceInStrings(QStringLiteral("\n"), QStringLiteral(": ")).join(QLatin1Char('\n'))
-                  + QLatin1Char('\n') + left;
+        *reason = (missing > 0 ? FormatText(QStringLiteral("%1 did not arrive in %2:"), { fileCount(missing), destination })
+                               : FormatText(QStringLiteral("Not everything arrived in %1:"), { destination }))
+                  + QLatin1Char('\n') + lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + left;
         return false;
     }
     *note = moved.removeFromSource(path);
+    return true;
+}
+
+// Moves a file by a copy through the one file writer over whatever is at the destination;
+// the original goes only once the copy is in place, and only while it is still the version
+// that was copied: a file that changed meanwhile stays, and the note says so. The reason of a
+// failure says what became of both.
+bool moveFileByCopy(const QString& path, const QString& destination, bool present, QString* reason, QString* note)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before {};
+    if (::lstat(native.constData(), &before) != 0) {
+        *reason = GetSystemErrorText(errno);
+        return false;
+    }
+    if (!copyFileAtomically(path, destination, reason)) {
+        *reason += QLatin1Char('\n')
+                   + (present ? FormatText(QStringLiteral("%1 stays where it was, and %2 was not changed."), { path, destination })
+                              : FormatText(QStringLiteral("%1 stays where it was."), { path }));
+        return false;
+    }
+    struct stat after {};
+    if (::lstat(native.constData(), &after) != 0)
+        return true; // gone already
+    if (!sameVersion(before, after)) {
+        *note = FormatText(QStringLiteral("%1 changed while it was moved; it stays, and %2 holds the copy made before the change."),
+                           { path, destination });
+        return true;
+    }
+    if (::unlink(native.constData()) != 0) {
+        *reason = FormatText(QStringLiteral("The copy is in place, but the original could not be removed: %1"), { GetSystemErrorText(errno) });
+        return false;
+    }
     return true;
 }
 
@@ -300,40 +404,81 @@ bool moveOver(const QString& path, const QString& destination, bool present, QSt
         }
         if (fromFolder)
             return mergeFolderInto(path, destination, reason, note);
-        if (!copyFileAtomically(path, destination, reason))
-            return false;
-        if (!QFile::remove(path)) {
-            *reason = QStringLiteral("The copy is in place, but the original could not be removed.");
-            return false;
-        }
-        return true;
+        return moveFileByCopy(path, destination, true, reason, note);
     }
     if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(destination).constData()) == 0)
         return true;
     const int error = errno;
     if (error != EXDEV) {
-        *reason = GetSystemErrorText(error);
+        *reason = GetSystemErrorText(error) + QLatin1Char('\n') + FormatText(QStringLiteral("%1 stays where it was."), { path });
         return false;
     }
     // Another file system: a copy, and the original goes once the copy is whole.
-    if (!fromFolder) {
-        if (!copyFileAtomically(path, destination, reason))
-            return false;
-        if (!QFile::remove(path)) {
-            *reason = QStringLiteral("The copy is in place, but the original could not be removed.");
-            return false;
-        }
-        return true;
-    }
+    if (!fromFolder)
+        return moveFileByCopy(path, destination, false, reason, note);
     const MovedTree moved(path);
-    if (const int copyError = CopyFolderTree({ path, destination, true, {} })) {
+    QString firstFailure;
+    if (const int copyError = CopyFolderTree({ path, destination, true, [&](const QString& target, const QString& why) {
+                                                  if (firstFailure.isEmpty())
+                                                      firstFailure = target + QStringLiteral(": ") + why;
+                                              } })) {
         removePath(destination); // the part copied so far: nothing was there before
-        *reason = GetSystemErrorText(copyError);
+        *reason = (firstFailure.isEmpty() ? GetSystemErrorText(copyError) : firstFailure) + QLatin1Char('\n')
+                  + FormatText(QStringLiteral("Nothing was removed from %1; the part copied to %2 was removed again."), { path, destination });
         return false;
     }
     *note = moved.removeFromSource(path);
     return true;
 }
+
+// What a move of several items tells once every item was tried, in one box: each item that
+// did not go through whole, with why and what became of it, and what the user's Cancel left
+// untried. An item alone is told as its own box would tell it.
+class MoveReport
+{
+public:
+    // Not moved: the text of its own box, and the block that names it in a list.
+    void failed(const QString& alone, const QString& inList) { m_items.push_back({ alone, inList, true }); }
+    // Moved, but something stayed at the old place: the note names it.
+    void warned(const QString& note) { m_items.push_back({ note, note, false }); }
+    void setNotTried(const QStringList& paths) { m_notTried = paths; }
+
+    // The box, when there is anything to tell; items is how many were moved, folder where to.
+    // With staysCut the box says that what was not moved may be pasted again.
+    void show(int items, const QString& folder, bool staysCut) const
+    {
+        const QString retry = staysCut ? QStringLiteral("\n\nWhat was not moved stays cut: Paste again to retry it.") : QString();
+        if (m_items.empty()) {
+            showNotTriedAlone(m_notTried, retry);
+            return;
+        }
+        const bool error = std::any_of(m_items.cbegin(), m_items.cend(), [](const Item& item) { return item.error; });
+        QString text;
+        if (m_items.size() == 1) {
+            text = m_items.front().alone;
+        } else {
+            text = FormatText(error ? QStringLiteral("Error: %1 of %2 items were not moved whole into %3:")
+                                    : QStringLiteral("%1 of %2 items were not moved whole into %3:"),
+                              { QString::number(m_items.size()), QString::number(items), folder });
+            for (const Item& item : m_items)
+                text += QStringLiteral("\n\n") + item.inList;
+        }
+        if (!m_notTried.isEmpty())
+            text += QStringLiteral("\n\n") + notTriedLines(m_notTried);
+        text += retry;
+        PromptService::messageBox(text, PromptService::MB_OK | (error ? PromptService::MB_ICONERROR : PromptService::MB_ICONWARNING));
+    }
+
+private:
+    struct Item
+    {
+        QString alone;
+        QString inList;
+        bool error;
+    };
+    std::vector<Item> m_items;
+    QStringList m_notTried;
+};
 
 } // namespace
 
@@ -721,11 +866,17 @@ void ProjectFileOperations::OnPaste()
     const QStringList paths = ProjectManagerTreeCtrl::clipboardFiles();
     if (!target || paths.isEmpty())
         return;
-    // A move only while the clipboard still holds the list this tree cut.
+    // A move only while the clipboard still holds the list this tree cut. What was not moved
+    // whole stays cut, so that Paste again retries it.
     if (m_pane.tree()->clipboardHoldsCutList()) {
-        moveInto(paths, target);
-        m_pane.tree()->clearCutState();
-        QApplication::clipboard()->clear();
+        QStringList notMoved;
+        moveInto(paths, target, &notMoved);
+        if (notMoved.isEmpty()) {
+            m_pane.tree()->clearCutState();
+            QApplication::clipboard()->clear();
+        } else {
+            m_pane.tree()->copyFilesToClipboard(notMoved, true);
+        }
     } else {
         copyInto(paths, target);
     }
@@ -742,7 +893,7 @@ void ProjectFileOperations::importFolder(AdmFolder* target)
     if (!QFileInfo(chosen).isDir())
         return;
     if (isSameOrInside(target->getPath(), chosen)) {
-        showError(QStringLiteral("Error: Cannot copy folder to subfolder."));
+        showError(subfolderRefusal());
         return;
     }
     if (settings)
@@ -752,79 +903,114 @@ void ProjectFileOperations::importFolder(AdmFolder* target)
     // watcher shows what it writes.
     QDir().mkpath(destination);
     showPathInModel(destination);
-    CopyFolderTreeThread({ chosen, destination, false, showFolderCopyFailuresWhenDone() });
+    CopyFolderTreeThread({ chosen, destination, false, CopyReport::receiver(std::make_shared<CopyReport>()) });
 }
 
 bool ProjectFileOperations::copyInto(const QStringList& paths, AdmFolder* target)
 {
     const QString targetPath = target->getPath();
-    for (const QString& path : paths) {
+    // Every item is tried; what failed, here and on the folder copies' threads, is told in
+    // one box once the last copy is done.
+    auto report = std::make_shared<CopyReport>();
+    bool whole = true;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
         if (isSameOrInside(targetPath, path)) {
-            showError(QStringLiteral("Error: Cannot copy folder to subfolder."));
-            return false;
+            report->add(path, subfolderRefusal());
+            whole = false;
+            continue;
         }
         const QString destination = joinPath(targetPath, GetFileName(path));
         if (QFileInfo::exists(destination)) {
-            if (askOverwrite(destination) != PromptService::IDYES)
+            if (askOverwrite(destination) != PromptService::IDYES) {
+                report->setNotTried(paths.mid(i));
                 return false;
+            }
         }
         if (QFileInfo(path).isDir()) {
             // Files already in a folder of that name are replaced one by one, each only once
             // its copy is whole.
-            CopyFolderTreeThread({ path, destination, false, showFolderCopyFailuresWhenDone() });
+            CopyFolderTreeThread({ path, destination, false, CopyReport::receiver(report) });
             showPathInModel(destination);
-        } else if (copyFileShowingFailure(path, destination)) {
+            continue;
+        }
+        QString reason;
+        if (copyFileAtomically(path, destination, &reason)) {
             showPathInModel(destination);
         } else {
-            return false;
+            report->add(destination, reason);
+            whole = false;
         }
     }
-    return true;
+    return whole;
 }
 
-bool ProjectFileOperations::moveInto(const QStringList& paths, AdmFolder* target)
+bool ProjectFileOperations::moveInto(const QStringList& paths, AdmFolder* target, QStringList* notMoved)
 {
     const QString targetPath = target->getPath();
-    for (const QString& path : paths) {
+    MoveReport report;
+    QStringList left;
+    bool whole = true;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
         const QString destination = joinPath(targetPath, GetFileName(path));
-        if (QDir::cleanPath(destination) == QDir::cleanPath(path))
-            return false;
+        if (QDir::cleanPath(destination) == QDir::cleanPath(path)) {
+            whole = false; // there already
+            continue;
+        }
+        const QString stays = FormatText(QStringLiteral("%1 stays where it was."), { path });
         if (isSameOrInside(targetPath, path)) {
-            showError(QStringLiteral("Error: Cannot copy folder to subfolder."));
-            return false;
+            report.failed(subfolderRefusal(), path + QLatin1Char('\n') + QLatin1String(SubfolderRefusal) + QLatin1Char(' ') + stays);
+            left << path;
+            continue;
         }
         const bool present = QFileInfo::exists(destination) || QFileInfo(destination).isSymLink();
         if (present) {
-            if (askOverwrite(destination) != PromptService::IDYES)
-                return false;
+            if (askOverwrite(destination) != PromptService::IDYES) {
+                left << paths.mid(i);
+                report.setNotTried(paths.mid(i));
+                whole = false;
+                break;
+            }
             // Never replace a destination that holds what is being moved.
             if (isSameOrInside(path, destination)) {
-                showError(QStringLiteral("Error: Unable to overwrite the file."));
-                return false;
+                report.failed(errorText(OverwriteRefusal), path + QLatin1Char('\n') + QLatin1String(OverwriteRefusal) + QLatin1Char(' ')
+                                                               + FormatText(QStringLiteral("%1 holds it."), { destination }) + QLatin1Char(' ') + stays);
+                left << path;
+                continue;
             }
         }
         const bool folderMerge = present && QFileInfo(path).isDir() && !QFileInfo(path).isSymLink();
         QString reason;
         QString note;
         if (!moveOver(path, destination, present, &reason, &note)) {
-            showError((present && !folderMerge ? QStringLiteral("Error: Unable to overwrite the file.")
-                                               : FormatText(QStringLiteral("Error: Cannot move %1"), { path }))
-                      + QLatin1Char('\n') + reason);
+            if (present && !folderMerge)
+                report.failed(errorText(OverwriteRefusal) + QLatin1Char('\n') + reason,
+                              path + QLatin1Char('\n') + QLatin1String(OverwriteRefusal) + QLatin1Char('\n') + reason);
+            else
+                report.failed(FormatText(QStringLiteral("Error: Cannot move %1"), { path }) + QLatin1Char('\n') + reason,
+                              path + QLatin1Char('\n') + reason);
             if (folderMerge) { // the files that arrived are shown
                 forgetPathInModel(destination);
                 showPathInModel(destination);
             }
-            return false;
+            left << path;
+            continue;
         }
         if (!note.isEmpty())
-            PromptService::messageBox(note, PromptService::MB_OK | PromptService::MB_ICONWARNING);
+            report.warned(note);
         if (present)
             forgetPathInModel(destination);
-        if (!QFileInfo::exists(path))
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            left << path; // something stayed: the note says what
+        else
             forgetPathInModel(path);
         showPathInModel(destination);
     }
-    return true;
+    report.show(int(paths.size()), targetPath, notMoved && !left.isEmpty());
+    if (notMoved)
+        *notMoved = left;
+    return whole && left.isEmpty();
 }
 
 void ProjectFileOperations::onFilesDropped(const QStringList& paths, ProjectTreeItem* target, bool copy, bool fromThisTree)

@@ -29,11 +29,14 @@ public:
     bool OnBeginLabelEdit(ProjectTreeItem* item) const;
     void OnEndLabelEdit(ProjectTreeItem* item, const QString& editedText, bool cancelled);
     bool CreateNewNodeOnDisk(ProjectTreeItem* item, const QString& path);
-    // Copies or moves files into a folder; false when stopped (refused or cancelled).
     // Copies a chosen folder into the target on worker threads.
     void importFolder(AdmFolder* target);
+    // Copy or move files and folders into a folder. Every item is tried until the user
+    // cancels an Overwrite question; what failed is told in one box, with what became of
+    // it. True when every item went through whole (a folder copy's threads may still run).
+    // A move gives the items it did not move whole (failed, changed meanwhile, not tried).
     bool copyInto(const QStringList& paths, AdmFolder* target);
-    bool moveInto(const QStringList& paths, AdmFolder* target);
+    bool moveInto(const QStringList& paths, AdmFolder* target, QStringList* notMoved = nullptr);
     void onFilesDropped(const QStringList& paths, ProjectTreeItem* target, bool copy, bool fromThisTree);
     // A name "NewFolder", "NewFolder2", ... (files: "NewFile.txt", "NewFile2.txt") not taken in the folder.
     static QString proposeName(const QString& folderPath, bool folder);

@@ -7,8 +7,10 @@
 
 #include "foundation/FileUtils.h"
 #include "foundation/FolderCopy.h"
+#include "project/AdmCustomFile.h"
 #include "project/AdmFile.h"
 #include "project/AdmSource.h"
+#include "support/SmallFileSystem.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
 #include <cstdio>
@@ -758,6 +761,299 @@ TEST_F(FileOperationsTest, ACutFolderThatDoesNotArriveWholeLeavesItsSourceAndSay
         ExpandWholeProjectTree(*pane->tree());
         for (const auto& [name, text] : c.targetAfter)
             EXPECT_NE(item(QFileInfo(name).fileName()), nullptr) << "tree " << name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Several files and folders cut or copied together and pasted (or dropped) into a folder: every
+// item is tried, one box names every item that did not go through with why and what became of
+// it, nothing of a source goes before its copy arrived, a source that changed during its move
+// stays, and what was not moved stays cut, so that Paste again retries it.
+class SeveralItemsTest : public FileOperationsTest
+{
+protected:
+    enum class Road
+    {
+        Menu,      // selected with clicks, Cut or Copy, Paste from the context menu
+        Drop,      // dropped on the folder
+        Clipboard, // put on the clipboard by another road, Paste from the context menu
+    };
+    using Files = std::vector<std::pair<QString, QByteArray>>;
+
+    // The middle of the item scrolled into view (once the tree's layout shows it there).
+    QPoint shown(ProjectTreeItem* at)
+    {
+        QPoint pos;
+        const bool there = QTest::qWaitFor([&] {
+            pane->tree()->scrollToItem(at);
+            pos = pane->tree()->visualItemRect(at).center();
+            return pane->tree()->itemAt(pos) == at;
+        }, 2000);
+        EXPECT_TRUE(there) << at->text(0).toStdString();
+        return pos;
+    }
+    // Chooses an entry of the tree's context menu at the item with the mouse and the keys.
+    void chooseFromMenu(ProjectTreeItem* at, const QString& entry)
+    {
+        ASSERT_NE(at, nullptr);
+        const QPoint pos = shown(at);
+        QWidget* viewport = pane->tree()->viewport();
+        bool chosen = false;
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (int i = 0; i < menu->actions().size() && !chosen; ++i) {
+                QTest::keyClick(menu, Qt::Key_Down);
+                seen << (menu->activeAction() ? menu->activeAction()->text() : QString("-"));
+                chosen = menu->activeAction() && menu->activeAction()->text() == entry;
+            }
+            if (chosen)
+                QTest::keyClick(menu, Qt::Key_Return);
+            else
+                menu->close();
+        });
+        QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, pos);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+        QCoreApplication::sendEvent(viewport, &request);
+        QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, pos);
+        ASSERT_TRUE(chosen) << entry.toStdString() << " among " << seen.join('|').toStdString();
+    }
+    // The item of the file or folder at the path, or the item of that text.
+    ProjectTreeItem* itemAt(const QString& pathOrText)
+    {
+        for (QTreeWidgetItemIterator it(pane->tree()); *it; ++it) {
+            ProjectTreeItem* each = ProjectManagerTreeCtrl::asItem(*it);
+            if (auto* node = dynamic_cast<AdmCustomFile*>(each->object()); node && node->getPath() == pathOrText)
+                return each;
+        }
+        return item(pathOrText);
+    }
+    // Selects the items with a click on the first and Ctrl+clicks on the others.
+    void clickSelect(const QStringList& texts)
+    {
+        for (int i = 0; i < texts.size(); ++i) {
+            ProjectTreeItem* it = itemAt(texts[i]);
+            ASSERT_NE(it, nullptr) << texts[i].toStdString();
+            QTest::mouseClick(pane->tree()->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier, shown(it));
+        }
+        ASSERT_EQ(pane->tree()->selectedCount(), texts.size());
+    }
+    static void writeFiles(const QString& root, const Files& files)
+    {
+        for (const auto& [name, text] : files)
+            writeFixtureFile(root + "/" + name, text);
+    }
+};
+
+TEST_F(SeveralItemsTest, EveryItemIsTriedAndTheBoxNamesEveryOneThatDidNotGoThrough)
+{
+    SmallFileSystem other; // another file system: moves from it copy
+    const QString src = fixture.root + "/App/src";
+    const QString test = fixture.root + "/App/test";
+    const QString far = other.path();
+    struct Case
+    {
+        const char* name;
+        Road road;
+        bool cut;
+        bool fromOtherFileSystem;
+        QStringList items;   // below the source folder, in the order selected
+        Files targetBefore;  // below App/test
+        QStringList failing; // below App/test: writes there fail
+        QStringList blocked; // below App/test: a file stands where a folder is to be made
+        const char* trigger; // below App/test: its first write first changes ...
+        const char* changed; // ... this file below the source folder
+        Files targetAfter;
+        Files sourceAfter;    // below the source folder; the other source files are gone
+        QStringList told;     // in the one box after the questions ("@" is the source folder, "#" App/test)
+        QStringList cutAfter; // still cut, below the source folder
+        QList<int> answers = {}; // to the Overwrite questions; then Overwrite
+    };
+    const Files sourceFiles = { { "alpha.txt", "A" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "f2" },
+                                { "tools/sub/s.txt", "s" }, { "tools/sub/t.txt", "t" }, { "beta.txt", "B" } };
+    const QStringList three = { "tools", "alpha.txt", "beta.txt" }; // in the tree's order
+    const Case cases[] = {
+        { "cut three, a file fails", Road::Menu, true, false, three, { { "alpha.txt", "oldA" } }, { "alpha.txt" }, {}, nullptr,
+          nullptr,
+          { { "alpha.txt", "oldA" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "f2" }, { "tools/sub/s.txt", "s" }, { "beta.txt", "B" } },
+          { { "alpha.txt", "A" } },
+          { "Error: Unable to overwrite the file.", "No space left on device", "@/alpha.txt stays where it was, and #/alpha.txt was not changed.",
+            "Paste again" },
+          { "alpha.txt" } },
+        { "cut three, the folder's merge fails half way", Road::Menu, true, false, three,
+          { { "tools/f1.txt", "old1" }, { "tools/keep.txt", "keep" } }, { "tools/f2.txt" }, {}, nullptr, nullptr,
+          { { "alpha.txt", "A" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "<missing>" }, { "tools/keep.txt", "keep" },
+            { "tools/sub/s.txt", "s" }, { "beta.txt", "B" } },
+          { { "tools/f1.txt", "f1" }, { "tools/f2.txt", "f2" }, { "tools/sub/s.txt", "s" }, { "tools/sub/t.txt", "t" } },
+          { "Error: Cannot move @/tools", "1 file did not arrive in #/tools:", "#/tools/f2.txt: No space left on device",
+            "Nothing was removed from @/tools; the 3 files that arrived stay in #/tools as copies.", "Paste again" },
+          { "tools" } },
+        { "cut three, a subfolder cannot be made", Road::Menu, true, false, three, { { "tools/keep.txt", "keep" }, { "tools/sub", "a file" } },
+          {}, { "tools/sub" }, nullptr, nullptr,
+          { { "alpha.txt", "A" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "f2" }, { "tools/sub", "a file" }, { "beta.txt", "B" } },
+          { { "tools/f1.txt", "f1" }, { "tools/f2.txt", "f2" }, { "tools/sub/s.txt", "s" }, { "tools/sub/t.txt", "t" } },
+          { "2 files did not arrive in #/tools:", "#/tools/sub: Not a directory; the folder could not be made, so the 2 files in it did not arrive",
+            "Nothing was removed from @/tools; the 2 files that arrived stay in #/tools as copies." },
+          { "tools" } },
+        { "cut three, a file and the folder's merge fail", Road::Menu, true, false, three,
+          { { "alpha.txt", "oldA" }, { "tools/keep.txt", "keep" } }, { "alpha.txt", "tools/f2.txt" }, {}, nullptr, nullptr,
+          { { "alpha.txt", "oldA" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "<missing>" }, { "tools/keep.txt", "keep" }, { "beta.txt", "B" } },
+          { { "alpha.txt", "A" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "f2" }, { "tools/sub/s.txt", "s" }, { "tools/sub/t.txt", "t" } },
+          { "Error: 2 of 3 items were not moved whole into #:", "\n\n@/tools\n1 file did not arrive in #/tools:",
+            "#/tools/f2.txt: No space left on device", "\n\n@/alpha.txt\nUnable to overwrite the file.\nNo space left on device\n",
+            "@/alpha.txt stays where it was, and #/alpha.txt was not changed.", "Paste again" },
+          { "tools", "alpha.txt" } },
+        { "cut three, Cancel after a failure", Road::Menu, true, false, three, { { "alpha.txt", "oldA" }, { "tools/keep.txt", "keep" } },
+          { "tools/f2.txt" }, {}, nullptr, nullptr,
+          { { "alpha.txt", "oldA" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "<missing>" }, { "beta.txt", "<missing>" } },
+          { { "alpha.txt", "A" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "f2" }, { "tools/sub/s.txt", "s" }, { "tools/sub/t.txt", "t" },
+            { "beta.txt", "B" } },
+          { "Error: Cannot move @/tools", "#/tools/f2.txt: No space left on device", "Not tried, after Cancel:\n@/alpha.txt\n@/beta.txt" },
+          { "tools", "alpha.txt", "beta.txt" }, { PromptService::IDYES, PromptService::IDNO } },
+        { "copy three, Cancel at the first question", Road::Menu, false, false, three, { { "tools/keep.txt", "keep" } }, {}, {}, nullptr,
+          nullptr, { { "alpha.txt", "<missing>" }, { "tools/f1.txt", "<missing>" }, { "tools/keep.txt", "keep" }, { "beta.txt", "<missing>" } },
+          sourceFiles, { "Not tried, after Cancel:\n@/tools\n@/alpha.txt\n@/beta.txt" }, {}, { PromptService::IDNO } },
+        { "copy three, two fail", Road::Menu, false, false, three, { { "alpha.txt", "oldA" }, { "tools/f2.txt", "old2" } },
+          { "alpha.txt", "tools/f2.txt" }, {}, nullptr, nullptr,
+          { { "alpha.txt", "oldA" }, { "tools/f1.txt", "f1" }, { "tools/f2.txt", "old2" }, { "tools/sub/s.txt", "s" }, { "beta.txt", "B" } },
+          sourceFiles, { "Error: 2 copies failed:", "#/alpha.txt: No space left on device", "#/tools/f2.txt: No space left on device" }, {} },
+        { "drop three, a file fails", Road::Drop, true, false, three, { { "alpha.txt", "oldA" } }, { "alpha.txt" }, {}, nullptr,
+          nullptr,
+          { { "alpha.txt", "oldA" }, { "tools/f1.txt", "f1" }, { "tools/sub/s.txt", "s" }, { "beta.txt", "B" } }, { { "alpha.txt", "A" } },
+          { "Error: Unable to overwrite the file.", "@/alpha.txt stays where it was" }, {} },
+        { "cut a file that changes while it is moved", Road::Menu, true, false, { "alpha.txt" }, { { "alpha.txt", "oldA" } }, {}, {},
+          "alpha.txt", "alpha.txt", { { "alpha.txt", "A" } }, { { "alpha.txt", "changed meanwhile" } },
+          { "@/alpha.txt changed while it was moved; it stays, and #/alpha.txt holds the copy made before the change." },
+          { "alpha.txt" } },
+        { "cut from another file system, a file changes while it is moved", Road::Clipboard, true, true, { "alpha.txt", "beta.txt" }, {},
+          {}, {}, "alpha.txt", "alpha.txt", { { "alpha.txt", "A" }, { "beta.txt", "B" } }, { { "alpha.txt", "changed meanwhile" } },
+          { "@/alpha.txt changed while it was moved; it stays, and #/alpha.txt holds the copy made before the change." },
+          { "alpha.txt" } },
+        { "cut three from another file system, a file fails", Road::Clipboard, true, true, three, {}, { "alpha.txt" }, {}, nullptr,
+          nullptr, { { "alpha.txt", "<missing>" }, { "tools/f1.txt", "f1" }, { "tools/sub/s.txt", "s" }, { "beta.txt", "B" } },
+          { { "alpha.txt", "A" } }, { "@/alpha.txt", "No space left on device", "@/alpha.txt stays where it was." }, { "alpha.txt" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromOtherFileSystem && !other.mounted()) {
+            std::fprintf(stderr, "%s: %s\n", c.name, SmallFileSystem::skipMessage());
+            continue;
+        }
+        const QString from = c.fromOtherFileSystem ? far : src;
+        for (const QString& root : { src, test, far })
+            for (const char* name : { "alpha.txt", "beta.txt", "tools" }) {
+                QDir(root + "/" + name).removeRecursively();
+                QFile::remove(root + "/" + name);
+                pane->changes().On_FileRemoved(root + "/" + name);
+            }
+        writeFiles(from, sourceFiles);
+        writeFiles(test, c.targetBefore);
+        for (const QString& root : { from, test })
+            for (const char* name : { "alpha.txt", "beta.txt", "tools" })
+                if (QFileInfo::exists(root + "/" + name))
+                    pane->changes().On_FileAdded(root + "/" + name);
+        QStringList failing;
+        for (const QString& name : c.failing)
+            failing << test + "/" + name;
+        const QString trigger = c.trigger ? test + "/" + c.trigger : QString();
+        const QString changed = c.changed ? from + "/" + c.changed : QString();
+        setWriteFaultForTests([failing, trigger, changed](const QString& path, qint64 offset) {
+            if (path == trigger && offset == 0) {
+                QFile f(changed);
+                if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    f.write("changed meanwhile");
+            }
+            return failing.contains(path) ? ENOSPC : 0;
+        });
+        pane->RebuildTree();
+        ExpandWholeProjectTree(*pane->tree());
+        QApplication::clipboard()->clear();
+        prompts.texts.clear();
+        prompts.answers = c.answers;
+        QStringList items;
+        for (const QString& name : c.items)
+            items << from + "/" + name;
+        if (c.road == Road::Menu) {
+            clickSelect(items);
+            // Files and folders together have no context menu: the Edit menu's Cut and Copy
+            // reach the tree's commands.
+            pane->OnCmdMsg(c.cut ? 16081 : 16075);
+            ASSERT_EQ(ProjectManagerTreeCtrl::clipboardFiles().join('\n').toStdString(), items.join('\n').toStdString());
+        } else if (c.road == Road::Clipboard) {
+            pane->tree()->copyFilesToClipboard(items, c.cut);
+        }
+        ProjectTreeItem* target = item("Source ./test");
+        if (c.road == Road::Drop) {
+            QMimeData data;
+            data.setUrls([&] {
+                QList<QUrl> urls;
+                for (const QString& path : items)
+                    urls << QUrl::fromLocalFile(path);
+                return urls;
+            }());
+            pane->tree()->dropAt(&data, shown(target), Qt::NoModifier);
+        } else {
+            clickSelect({ "Source ./test" });
+            chooseFromMenu(target, "Paste");
+        }
+        ASSERT_TRUE(WaitForFolderCopyThreads(30000));
+        QCoreApplication::processEvents();
+        setWriteFaultForTests({});
+
+        // The Overwrite questions, then one box.
+        int questions = 0;
+        while (questions < prompts.texts.size() && prompts.texts[questions].startsWith("File already existed."))
+            ++questions;
+        EXPECT_EQ(prompts.texts.size(), questions + 1) << prompts.texts.join("\n---\n").toStdString();
+        const QString box = prompts.texts.value(questions);
+        for (QString line : c.told) {
+            line.replace('@', from).replace('#', test);
+            EXPECT_TRUE(box.contains(line)) << line.toStdString() << "\nin\n" << box.toStdString();
+        }
+        for (const QString& name : c.failing)
+            EXPECT_TRUE(box.contains(name)) << name.toStdString() << "\nin\n" << box.toStdString();
+        for (const auto& [name, text] : c.targetAfter)
+            EXPECT_EQ(readAll(test + "/" + name), text) << "target " << name.toStdString();
+        QStringList stayed;
+        for (const auto& [name, text] : c.sourceAfter) {
+            EXPECT_EQ(readAll(from + "/" + name), text) << "source " << name.toStdString();
+            stayed << name;
+        }
+        for (const auto& [name, text] : sourceFiles) {
+            if (!stayed.contains(name) && c.items.contains(name.section('/', 0, 0))) {
+                EXPECT_FALSE(QFileInfo::exists(from + "/" + name)) << "source " << name.toStdString();
+            }
+        }
+
+        // What was not moved stays cut; Paste again moves it once nothing is in the way.
+        QStringList cutAfter;
+        for (const QString& name : c.cutAfter)
+            cutAfter << from + "/" + name;
+        if (c.road == Road::Drop || !c.cut)
+            continue;
+        EXPECT_EQ(ProjectManagerTreeCtrl::clipboardFiles().join('\n').toStdString(), cutAfter.join('\n').toStdString());
+        if (cutAfter.isEmpty())
+            continue;
+        EXPECT_TRUE(pane->tree()->clipboardHoldsCutList());
+        for (const QString& name : c.blocked)
+            QFile::remove(test + "/" + name);
+        prompts.texts.clear();
+        clickSelect({ "Source ./test" });
+        chooseFromMenu(item("Source ./test"), "Paste");
+        ASSERT_TRUE(WaitForFolderCopyThreads(30000));
+        QCoreApplication::processEvents();
+        for (const auto& [name, text] : sourceFiles) {
+            if (c.items.contains(name.section('/', 0, 0))) {
+                EXPECT_FALSE(QFileInfo::exists(from + "/" + name)) << "retried source " << name.toStdString();
+                EXPECT_EQ(readAll(test + "/" + name), name == c.changed ? QByteArray("changed meanwhile") : text) << "retried " << name.toStdString();
+            }
+        }
+        EXPECT_TRUE(ProjectManagerTreeCtrl::clipboardFiles().isEmpty());
     }
 }
 
