@@ -1,0 +1,9 @@
+package app;
+
+public class Holder {
+    final Outer<String> outer = new Outer<String>("held");
+
+    Outer<String> outer() {
+        return outer;
+    }
+}
