@@ -1,7 +1,8 @@
 // Qualified class instance creation (expr.new Inner(...)): the created class is a member class of
 // the qualifier's type, whatever the qualifier (a local, a field chain, a call, a new object,
 // this, Outer.this, a subclass that inherits the member class), with type arguments and with an
-// anonymous body. Rename of the class, from its declaration or from a creation site, reaches
+// anonymous body, and the qualified superclass constructor call outer.super(...) of a subclass
+// of a member class. Rename of the class, from its declaration or from a creation site, reaches
 // every such site and leaves a same-named member class of another class alone; a signature
 // change of its constructor rewrites every such call; find references and go to definition
 // reach them too. Each change compiles, prints what it printed, and undo restores every byte.
@@ -54,12 +55,13 @@ TEST_F(QualifiedCreationTest, EveryQualifiedCreationReachesTheMemberClassOfItsQu
         {"Main.java", "= o.new Renamed(4) {"},       {"Main.java", "= new Sub().new Renamed(7);"},
         {"Main.java", "= h.outer.new Renamed(8);"},  {"Main.java", "= h.outer().new Renamed(9);"},
         {"Outer.java", "Outer.this.new Renamed(3)"}, {"Outer.java", "this.new Renamed();"},
-        {"Other.java", "o.new Renamed(1).get() + new Inner().get()"}};
+        {"Other.java", "o.new Renamed(1).get() + new Inner().get()"}, {"Ext.java", "extends Outer<String>.Renamed {"}};
     const Expected addedToInner{
         {"Main.java", "= outer().new Inner(2, 0);"}, {"Main.java", "= o.new Inner(4, 0) {"},
         {"Main.java", "= new Sub().new Inner(7, 0);"}, {"Main.java", "= h.outer.new Inner(8, 0);"},
         {"Main.java", "= h.outer().new Inner(9, 0);"}, {"Outer.java", "Outer.this.new Inner(3, 0)"},
-        {"Other.java", "o.new Inner(1, 0).get() + new Inner().get()"}, {"Main.java", "= o.new Inner();"}};
+        {"Other.java", "o.new Inner(1, 0).get() + new Inner().get()"}, {"Main.java", "= o.new Inner();"},
+        {"Ext.java", "o.super(11, 0);"}};
     const Row rows[] = {
         {"--rename app/Outer.java:10:18 Renamed", renamedInner},
         // From a creation site: the constructor there stands for its class.
@@ -96,7 +98,7 @@ TEST_F(QualifiedCreationTest, FindReferencesAndGoToDefinitionReachTheQualifiedCr
     QStringList references = javaparse(QStringLiteral("--references"), QStringLiteral("app/Outer.java:17:16"));
     ASSERT_FALSE(references.isEmpty());
     references.removeLast();
-    EXPECT_EQ("app/Main.java:12:37|app/Main.java:14:31|app/Main.java:20:39|app/Main.java:21:37|app/Main.java:22:39|"
+    EXPECT_EQ("app/Ext.java:7:16|app/Main.java:12:37|app/Main.java:14:31|app/Main.java:20:39|app/Main.java:21:37|app/Main.java:22:39|"
               "app/Other.java:12:22|app/Outer.java:14:17|app/Outer.java:17:16|app/Outer.java:40:35",
               references.join(QLatin1Char('|')).toStdString());
     // Other's own Inner: its declaration and its one unqualified creation, not Outer's.

@@ -21,6 +21,6 @@ public class Main {
         Outer.Inner e = h.outer.new Inner(8);
         Outer.Inner f = h.outer().new Inner(9);
         System.out.println(a.get() + " " + b.get() + " " + n.show() + " " + c.get() + " " + d.get() + " " + e.get() + " " + f.get());
-        System.out.println(o.own().get() + " " + o.new Helper().make().get() + " " + new Other().both(o));
+        System.out.println(o.own().get() + " " + o.new Helper().make().get() + " " + new Other().both(o) + " " + new Ext(o).get());
     }
 }
