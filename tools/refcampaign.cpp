@@ -246,11 +246,12 @@ ProgramView readView(const QString& text)
     return view;
 }
 
-// The text with every whole-word occurrence of a fresh name put back to the old one.
+// The text with every whole-word occurrence of a fresh name put back to the old one, also after
+// the number of a local class's binary name (Outer$1Local).
 QString mapNames(QString text, const std::map<QString, QString>& freshToOld)
 {
     for (const auto& [fresh, old] : freshToOld)
-        text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(fresh))), old);
+        text.replace(QRegularExpression(QStringLiteral("(\\$\\d+|\\b)%1\\b").arg(QRegularExpression::escape(fresh))), QStringLiteral("\\1") + old);
     return text;
 }
 
