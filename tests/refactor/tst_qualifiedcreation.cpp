@@ -1,6 +1,7 @@
 // Qualified class instance creation (expr.new Inner(...)): the created class is a member class of
 // the qualifier's type, whatever the qualifier (a local, a field chain, a call, a new object,
-// this, Outer.this, a subclass that inherits the member class), with type arguments and with an
+// this, Outer.this, a subclass that inherits the member class, a type variable, a cast, an array
+// element, a conditional), with type arguments and with an
 // anonymous body, and the qualified superclass constructor call outer.super(...) of a subclass
 // of a member class. Rename of the class, from its declaration or from a creation site, reaches
 // every such site and leaves a same-named member class of another class alone; a signature
@@ -55,13 +56,16 @@ TEST_F(QualifiedCreationTest, EveryQualifiedCreationReachesTheMemberClassOfItsQu
         {"Main.java", "= o.new Renamed(4) {"},       {"Main.java", "= new Sub().new Renamed(7);"},
         {"Main.java", "= h.outer.new Renamed(8);"},  {"Main.java", "= h.outer().new Renamed(9);"},
         {"Outer.java", "Outer.this.new Renamed(3)"}, {"Outer.java", "this.new Renamed();"},
-        {"Other.java", "o.new Renamed(1).get() + new Inner().get()"}, {"Ext.java", "extends Outer<String>.Renamed {"}};
+        {"Other.java", "o.new Renamed(1).get() + new Inner().get()"}, {"Ext.java", "extends Outer<String>.Renamed {"},
+        {"Gen.java", "o.new Renamed(5)"},           {"Gen.java", "x).new Renamed(6)"},
+        {"Gen.java", "xs[0].new Renamed(7)"},       {"Gen.java", "(b ? x : y).new Renamed(8)"}};
     const Expected addedToInner{
         {"Main.java", "= outer().new Inner(2, 0);"}, {"Main.java", "= o.new Inner(4, 0) {"},
         {"Main.java", "= new Sub().new Inner(7, 0);"}, {"Main.java", "= h.outer.new Inner(8, 0);"},
         {"Main.java", "= h.outer().new Inner(9, 0);"}, {"Outer.java", "Outer.this.new Inner(3, 0)"},
         {"Other.java", "o.new Inner(1, 0).get() + new Inner().get()"}, {"Main.java", "= o.new Inner();"},
-        {"Ext.java", "o.super(11, 0);"}};
+        {"Ext.java", "o.super(11, 0);"}, {"Gen.java", "o.new Inner(5, 0)"}, {"Gen.java", "x).new Inner(6, 0)"},
+        {"Gen.java", "xs[0].new Inner(7, 0)"}, {"Gen.java", "(b ? x : y).new Inner(8, 0)"}};
     const Row rows[] = {
         {"--rename app/Outer.java:10:18 Renamed", renamedInner},
         // From a creation site: the constructor there stands for its class.
@@ -89,6 +93,7 @@ TEST_F(QualifiedCreationTest, FindReferencesAndGoToDefinitionReachTheQualifiedCr
         {"app/Main.java:13:44", "app/Outer.java:29:16"}, {"app/Main.java:14:31", "app/Outer.java:17:16"},
         {"app/Main.java:20:39", "app/Outer.java:17:16"}, {"app/Main.java:22:39", "app/Outer.java:17:16"},
         {"app/Other.java:12:22", "app/Outer.java:17:16"}, {"app/Other.java:12:43", "app/Other.java:5:18"},
+        {"app/Gen.java:6:22", "app/Outer.java:17:16"},    {"app/Gen.java:18:32", "app/Outer.java:17:16"},
     };
     for (const auto& [place, target] : definitions) {
         SCOPED_TRACE(place);
@@ -98,7 +103,8 @@ TEST_F(QualifiedCreationTest, FindReferencesAndGoToDefinitionReachTheQualifiedCr
     QStringList references = javaparse(QStringLiteral("--references"), QStringLiteral("app/Outer.java:17:16"));
     ASSERT_FALSE(references.isEmpty());
     references.removeLast();
-    EXPECT_EQ("app/Ext.java:7:16|app/Main.java:12:37|app/Main.java:14:31|app/Main.java:20:39|app/Main.java:21:37|app/Main.java:22:39|"
+    EXPECT_EQ("app/Ext.java:7:16|app/Gen.java:6:22|app/Gen.java:10:35|app/Gen.java:14:26|app/Gen.java:18:32|"
+              "app/Main.java:12:37|app/Main.java:14:31|app/Main.java:20:39|app/Main.java:21:37|app/Main.java:22:39|"
               "app/Other.java:12:22|app/Outer.java:14:17|app/Outer.java:17:16|app/Outer.java:40:35",
               references.join(QLatin1Char('|')).toStdString());
     // Other's own Inner: its declaration and its one unqualified creation, not Outer's.
