@@ -82,6 +82,33 @@ bool isInNewExpression(const RefAST& node)
     return true;
 }
 
+// The name of the class that a new expression creates: its first part after the constructor's
+// type arguments (new <T>C<U>(...)).
+bool isCreatedTypeName(const RefAST& node)
+{
+    RefAST creation = parentOf(node);
+    if (typeOf(creation) != JavaTokenTypes::LITERAL_new || typeOf(node) != JavaTokenTypes::IDENT)
+        return false;
+    RefAST first = creation->getFirstChild();
+    while (first && first->getType() == JavaTokenTypes::TYPE_ARGUMENTS)
+        first = first->getNextSibling();
+    return first == node;
+}
+
+// The qualifier of a qualified class instance creation (expr.new Inner(...), this.new Inner(),
+// Outer.this.new Inner(), a.b().new Inner() { }) when the node names the class it creates: that
+// class is a member class of the qualifier's type, not a name looked up where the expression is.
+RefAST creationQualifier(const RefAST& node)
+{
+    if (!isCreatedTypeName(node))
+        return RefAST();
+    RefAST creation = parentOf(node);
+    RefAST dot = parentOf(creation);
+    if (typeOf(dot) != JavaTokenTypes::DOT || isFirstChildOf(creation, dot))
+        return RefAST();
+    return dot->getFirstChild();
+}
+
 // The name of the constructor that an explicit this(...) or super(...) call stands in.
 String enclosingConstructorName(const RefAST& call)
 {
@@ -241,6 +268,8 @@ int lookupKindOfName(const RefAST& start)
     RefAST parent = parentOf(node);
     if (!parent)
         return NameValueOrClass;
+    if (isCreatedTypeName(node))
+        return NameClass;
     if (parent->getType() == JavaTokenTypes::METHOD_DEF || parent->getType() == JavaTokenTypes::CTOR_DEF ||
         parent->getType() == JavaTokenTypes::ANNOTATION_FIELD_DEF)
         return NameMethod;
@@ -318,8 +347,15 @@ bool evaluateQualifier(ExpressionType& e, const RefAST& node, ResolutionCache* c
         container = parentOf(container);
     e.nodeType = typeOf(container);
     e.wantedKinds = qualifierMask(e.nodeType);
-    if (root == node)
-        return true;
+    if (root == node) {
+        const RefAST qualifier = creationQualifier(node);
+        if (!qualifier)
+            return true;
+        // The class is looked up among the members of the qualifier's type (and its
+        // supertypes'), as a selector after it would be.
+        evaluateNode(e, qualifier, NameValueOrClass, cache);
+        return e.getResolvedClass() != nullptr;
+    }
     bool evaluated = false;
     bool failed = false;
     RefAST current = root;

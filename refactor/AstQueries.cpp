@@ -86,7 +86,10 @@ RefAST getCallArgumentList(const RefAST& call)
     }
     case JavaTokenTypes::SUPER_CTOR_CALL:
     case JavaTokenTypes::CTOR_CALL: {
+        // A qualified superclass constructor call (outer.super(...)) has its qualifier first.
         RefAST first = call->getFirstChild();
+        if (first && first->getType() == JavaTokenTypes::DOT)
+            first = first->getNextSibling();
         return first && first->getType() == JavaTokenTypes::ELIST ? first : RefAST();
     }
     default:

@@ -7,6 +7,9 @@
 //                    next multiple of 4, as jrefactor reads them):
 //                    class|method|field|local FILE LINE COLUMN NAME [PARAMETERS] (the name's place;
 //                    PARAMETERS of a method: its parameter names joined with ",", "-" for none);
+//                    constructor FILE LINE COLUMN CLASS (a constructor's name);
+//                    creation FILE LINE COLUMN CLASS (the class's simple name in new C(...),
+//                    new a.C<T>(...), x.new C(...), an anonymous class's new C() { });
 //                    block FILE N L1 C1 L2 C2 ... (the N statements of a block, each from its
 //                    first character to after its last)
 //   compile FOLDER OUT [OPTION...]   compiles every Java file below FOLDER with -g into OUT
@@ -98,6 +101,7 @@ public class CampaignOracle {
             JavacTask task = (JavacTask) jc.getTask(null, fm, d -> {}, List.of("-proc:none"), null, fm.getJavaFileObjects(file));
             for (CompilationUnitTree unit : task.parse()) {
                 new TreeScanner<Void, Integer>() {
+                    final Deque<String> classes = new ArrayDeque<>();
                     void named(String kind, Tree t, String name, int from, String extra) {
                         int at = wordAt(text, name, from);
                         if (at >= 0)
@@ -107,11 +111,28 @@ public class CampaignOracle {
                         String name = t.getSimpleName().toString();
                         if (!name.isEmpty())
                             named("class", t, name, ((JCTree) t).pos, null);
-                        return super.visitClass(t, 0);
+                        classes.push(name);
+                        try {
+                            return super.visitClass(t, 0);
+                        } finally {
+                            classes.pop();
+                        }
+                    }
+                    @Override public Void visitNewClass(NewClassTree t, Integer depth) {
+                        Tree type = t.getIdentifier();
+                        if (type instanceof ParameterizedTypeTree)
+                            type = ((ParameterizedTypeTree) type).getType();
+                        String name = type instanceof IdentifierTree ? ((IdentifierTree) type).getName().toString()
+                                : type instanceof MemberSelectTree ? ((MemberSelectTree) type).getIdentifier().toString() : null;
+                        if (name != null)
+                            named("creation", t, name, ((JCTree) type).pos, null);
+                        return super.visitNewClass(t, depth);
                     }
                     @Override public Void visitMethod(MethodTree t, Integer depth) {
                         String name = t.getName().toString();
-                        if (!name.equals("<init>")) {
+                        if (name.equals("<init>") && !classes.isEmpty() && !classes.peek().isEmpty()) {
+                            named("constructor", t, classes.peek(), ((JCTree) t).pos, null);
+                        } else if (!name.equals("<init>")) {
                             String params = t.getParameters().stream().map(p -> p.getName().toString()).collect(Collectors.joining(","));
                             named("method", t, name, ((JCTree) t).pos, params.isEmpty() ? "-" : params);
                         }

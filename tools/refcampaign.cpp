@@ -4,7 +4,9 @@
 //   refcampaign [--jdk HOME] [--seed N] [--count N] [--jobs N] [--kinds LIST] [--javac OPTION]...
 //               [--timeout SECONDS] [--verbose] FOLDER
 // FOLDER is a package root; it is copied and never changed. LIST (default all) is a comma-
-// separated choice of rename-method, rename-field, rename-local, rename-class, signature-swap,
+// separated choice of rename-method, rename-field, rename-local, rename-class, rename-constructor
+// (rename started on a constructor's name: its class gets the new name), rename-creation (rename
+// started on the class name of a new expression of a class of the sources), signature-swap,
 // signature-add, signature-remove, extract. The places come from javac's own parse of the folder
 // (seeded: the same seed and folder pick the same places, however many workers, --jobs, try
 // them side by side, each in a copy of its own). Each --javac OPTION goes to every compile,
@@ -72,14 +74,15 @@ int usage()
     return 2;
 }
 
-const QStringList AllKinds{QStringLiteral("rename-method"),  QStringLiteral("rename-field"),     QStringLiteral("rename-local"),
-                           QStringLiteral("rename-class"),   QStringLiteral("signature-swap"),   QStringLiteral("signature-add"),
-                           QStringLiteral("signature-remove"), QStringLiteral("extract")};
+const QStringList AllKinds{QStringLiteral("rename-method"),      QStringLiteral("rename-field"),     QStringLiteral("rename-local"),
+                           QStringLiteral("rename-class"),       QStringLiteral("rename-constructor"), QStringLiteral("rename-creation"),
+                           QStringLiteral("signature-swap"),     QStringLiteral("signature-add"),    QStringLiteral("signature-remove"),
+                           QStringLiteral("extract")};
 
 // A place javac's parse offers.
 struct Target
 {
-    QString kind; // class, method, field, local
+    QString kind; // class, method, field, local, constructor, creation
     QString file;
     int line = 0;
     int column = 0;
@@ -243,11 +246,12 @@ ProgramView readView(const QString& text)
     return view;
 }
 
-// The text with every whole-word occurrence of a fresh name put back to the old one.
+// The text with every whole-word occurrence of a fresh name put back to the old one, also after
+// the number of a local class's binary name (Outer$1Local).
 QString mapNames(QString text, const std::map<QString, QString>& freshToOld)
 {
     for (const auto& [fresh, old] : freshToOld)
-        text.replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(fresh))), old);
+        text.replace(QRegularExpression(QStringLiteral("(\\$\\d+|\\b)%1\\b").arg(QRegularExpression::escape(fresh))), QStringLiteral("\\1") + old);
     return text;
 }
 
@@ -798,6 +802,13 @@ int main(int argc, char** argv)
             places[t.kind].push_back(t);
         }
     }
+    // Creations of the sources' own classes: a library class's is refused before anything.
+    std::set<QString> ownClasses;
+    for (const Target& t : places[QStringLiteral("class")])
+        ownClasses.insert(t.name);
+    std::vector<Target>& creations = places[QStringLiteral("creation")];
+    creations.erase(std::remove_if(creations.begin(), creations.end(), [&ownClasses](const Target& t) { return !ownClasses.count(t.name); }),
+                    creations.end());
     std::vector<Target> withTwo, withOne;
     for (const Target& t : places[QStringLiteral("method")]) {
         if (t.parameters.size() >= 2)
@@ -811,6 +822,8 @@ int main(int argc, char** argv)
                           || (k == QLatin1String("rename-field") && places[QStringLiteral("field")].empty())
                           || (k == QLatin1String("rename-local") && places[QStringLiteral("local")].empty())
                           || (k == QLatin1String("rename-class") && places[QStringLiteral("class")].empty())
+                          || (k == QLatin1String("rename-constructor") && places[QStringLiteral("constructor")].empty())
+                          || (k == QLatin1String("rename-creation") && creations.empty())
                           || (k == QLatin1String("signature-swap") && withTwo.empty())
                           || (k == QLatin1String("signature-add") && places[QStringLiteral("method")].empty())
                           || (k == QLatin1String("signature-remove") && withOne.empty()) || (k == QLatin1String("extract") && blocks.empty());
@@ -843,7 +856,9 @@ int main(int argc, char** argv)
         if (job.kind.startsWith(QLatin1String("rename-"))) {
             const std::vector<Target>& list = places[job.kind.mid(7)];
             const Target& t = list[size_t(pick(int(list.size())))];
-            const QString name = fresh(QStringLiteral("%1%2").arg(job.kind == QLatin1String("rename-class") ? QStringLiteral("Renamed") : QStringLiteral("renamed")).arg(n));
+            const bool ofClass = job.kind == QLatin1String("rename-class") || job.kind == QLatin1String("rename-constructor")
+                                 || job.kind == QLatin1String("rename-creation");
+            const QString name = fresh(QStringLiteral("%1%2").arg(ofClass ? QStringLiteral("Renamed") : QStringLiteral("renamed")).arg(n));
             job.freshToOld[name] = t.name;
             job.command << QStringLiteral("--rename") << placeOf(t) << name;
         } else if (job.kind.startsWith(QLatin1String("signature-"))) {

@@ -3,7 +3,10 @@
 // Runs the jrefactor tool in a folder for the tool tests: its output with the times and the
 // backup records' stamps made stable, and the golden files' place.
 
+#include "JavaFixtureFolder.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -15,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace jrefactor {
 
@@ -68,5 +73,48 @@ inline std::string goldenPath(const char* name)
 {
     return std::string(QUENDRAIL_TEST_DATA "/jrefactor/") + name + ".out";
 }
+
+// A test over a copy of a flat fixture folder of the package app: the tool run there, the
+// files, the program's output, and the check of an applied refactoring.
+class AppFolderTest : public ::testing::Test
+{
+protected:
+    // Texts that must be in a file afterwards, once each: {"File.java", text}.
+    using Expected = std::vector<std::pair<const char*, const char*>>;
+
+    void copyApp(const QString& from)
+    {
+        ASSERT_TRUE(QFileInfo::exists(toolPath()));
+        sources = javafixture::copyFlatFolder(from, dir.filePath(QStringLiteral("app")), QStringLiteral("app/"));
+        original = files();
+    }
+    QString run(const QString& arguments, int* exitCode) { return jrefactor::run(dir.path(), arguments, sources, exitCode); }
+    std::map<QString, QByteArray> files() const { return javafixture::files(dir.filePath(QStringLiteral("app"))); }
+    QByteArray compileAndRun()
+    {
+        return javafixture::compileAndRun(dir.filePath(QStringLiteral("app")), dir.filePath(QStringLiteral("classes")), QStringLiteral("app.Main"));
+    }
+    // The refactoring applied (exit 0), each expected text once in its file, the program's
+    // output what it was, and the undo giving back every byte.
+    void expectAppliedAndUndone(int exitCode, const QString& output, const Expected& expected, const QByteArray& before)
+    {
+        EXPECT_EQ(0, exitCode) << output.toStdString();
+        if (exitCode != 0)
+            return;
+        std::map<QString, QByteArray> after = files();
+        for (const auto& [file, text] : expected)
+            EXPECT_EQ(1, after[QString::fromLatin1(file)].count(text)) << file << " lacks " << text << ":\n"
+                                                                     << after[QString::fromLatin1(file)].toStdString();
+        EXPECT_EQ(before, compileAndRun());
+        int undone = -1;
+        run(QStringLiteral("--undo"), &undone);
+        EXPECT_EQ(0, undone);
+        EXPECT_EQ(original, files());
+    }
+
+    QTemporaryDir dir;
+    QStringList sources;
+    std::map<QString, QByteArray> original;
+};
 
 } // namespace jrefactor

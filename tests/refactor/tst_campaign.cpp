@@ -41,19 +41,16 @@ Campaign runCampaign(const QStringList& arguments)
     return Campaign{QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError()), process.exitCode()};
 }
 
-} // namespace
-
-TEST(Campaign, SeededRefactoringsOfTheShopCompileKeepTheirCallsAndUndo)
+// The run's summary: as many targets as asked, at least minApplied applied, and no fault but
+// the known ones.
+void expectSoundRun(const Campaign& run, int targets, int minApplied)
 {
-    ASSERT_TRUE(QFileInfo::exists(campaignPath()));
-    const Campaign run = runCampaign({QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--count"), QStringLiteral("12"),
-                                      QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral(QUENDRAIL_TEST_DATA "/campaign")});
     const QRegularExpression summary(QStringLiteral("^targets=(\\d+) applied=(\\d+) refused=(\\d+) faults=(\\d+)"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch m = summary.match(run.output);
     ASSERT_TRUE(m.hasMatch()) << run.output.toStdString();
-    EXPECT_EQ(12, m.captured(1).toInt());
+    EXPECT_EQ(targets, m.captured(1).toInt());
     // Most places are refactored for real: a campaign that only hears refusals checks nothing.
-    EXPECT_GE(m.captured(2).toInt(), 6) << run.output.toStdString();
+    EXPECT_GE(m.captured(2).toInt(), minApplied) << run.output.toStdString();
     const QRegularExpression fault(QStringLiteral("^fault (\\S+) (\\S+) .*$"), QRegularExpression::MultilineOption);
     for (auto it = fault.globalMatch(run.output); it.hasNext();) {
         const QRegularExpressionMatch f = it.next();
@@ -61,6 +58,33 @@ TEST(Campaign, SeededRefactoringsOfTheShopCompileKeepTheirCallsAndUndo)
         EXPECT_TRUE(KnownFaultsAllowedForNow.count(faultClass)) << "unexpected fault: " << f.captured(0).toStdString() << "\n" << run.output.toStdString();
     }
     EXPECT_NE(2, run.exitCode) << run.output.toStdString();
+}
+
+} // namespace
+
+TEST(Campaign, SeededRefactoringsOfTheShopCompileKeepTheirCallsAndUndo)
+{
+    ASSERT_TRUE(QFileInfo::exists(campaignPath()));
+    const Campaign run = runCampaign({QStringLiteral("--seed"), QStringLiteral("7"), QStringLiteral("--count"), QStringLiteral("12"),
+                                      QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral(QUENDRAIL_TEST_DATA "/campaign")});
+    expectSoundRun(run, 12, 6);
+}
+
+// Renames started on a class, on a constructor and on the class name of a new expression, over
+// member classes created as expr.new Inner(...) in other files: each judged as the others are.
+TEST(Campaign, RenamesFromConstructorsAndCreationsOfMemberClassesAreJudged)
+{
+    ASSERT_TRUE(QFileInfo::exists(campaignPath()));
+    const Campaign run = runCampaign({QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--count"), QStringLiteral("12"),
+                                      QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral("--kinds"),
+                                      QStringLiteral("rename-class,rename-constructor,rename-creation"), QStringLiteral(QUENDRAIL_TEST_DATA "/qualifiednew")});
+    expectSoundRun(run, 12, 10);
+    for (const char* kind : {"rename-constructor", "rename-creation"})
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^kind %1 tried=\\d+ applied=[1-9]").arg(QLatin1String(kind)), QRegularExpression::MultilineOption)
+                        .match(run.output)
+                        .hasMatch())
+            << kind << "\n"
+            << run.output.toStdString();
 }
 
 // The oracle itself: a program that does not compile is no base for a campaign, and a

@@ -19,33 +19,13 @@
 
 namespace {
 
-class GenericOverridesTest : public ::testing::Test
+class GenericOverridesTest : public jrefactor::AppFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFileInfo::exists(jrefactor::toolPath()));
-        const QString from = QStringLiteral(QUENDRAIL_TEST_DATA "/generics/app");
-        QDir().mkpath(dir.filePath(QStringLiteral("app")));
-        for (const QString& file : QDir(from).entryList(QDir::Files)) {
-            const QString to = dir.filePath(QStringLiteral("app/") + file);
-            QFile::copy(from + QLatin1Char('/') + file, to);
-            QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            sources << QStringLiteral("app/") + file;
-        }
-        original = files();
+        copyApp(QStringLiteral(QUENDRAIL_TEST_DATA "/generics/app"));
     }
-
-    QString run(const QString& arguments, int* exitCode) { return jrefactor::run(dir.path(), arguments, sources, exitCode); }
-    std::map<QString, QByteArray> files() const { return javafixture::files(dir.filePath(QStringLiteral("app"))); }
-    QByteArray compileAndRun()
-    {
-        return javafixture::compileAndRun(dir.filePath(QStringLiteral("app")), dir.filePath(QStringLiteral("classes")), QStringLiteral("app.Main"));
-    }
-
-    QTemporaryDir dir;
-    QStringList sources;
-    std::map<QString, QByteArray> original;
 };
 
 } // namespace
@@ -107,14 +87,6 @@ TEST_F(GenericOverridesTest, FamiliesThroughTypeArgumentsChangeTogetherOrAreRefu
             EXPECT_EQ(original, files());
             continue;
         }
-        ASSERT_EQ(0, exitCode) << output.toStdString();
-        std::map<QString, QByteArray> after = files();
-        for (const auto& [file, text] : row.expected)
-            EXPECT_EQ(1, after[QString::fromLatin1(file)].count(text)) << file << " lacks " << text << ":\n"
-                                                                     << after[QString::fromLatin1(file)].toStdString();
-        EXPECT_EQ(before, compileAndRun());
-        run(QStringLiteral("--undo"), &exitCode);
-        EXPECT_EQ(0, exitCode);
-        EXPECT_EQ(original, files());
+        expectAppliedAndUndone(exitCode, output, row.expected, before);
     }
 }

@@ -1,0 +1,7 @@
+package app;
+
+public class Sub extends Outer<Integer> {
+    public Sub() {
+        super("sub");
+    }
+}
