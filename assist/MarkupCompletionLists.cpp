@@ -144,14 +144,58 @@ bool tagNameLess(const QString& a, const QString& b)
     return a.toLower() < b.toLower();
 }
 
-QString withTypedCase(const QString& typed, const QString& item)
+QString withTypedCase(const QString& typed, const QString& item, bool pageUpper)
 {
     const bool hasLetter = std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isLetter(); });
-    const bool upper = hasLetter && std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isLower(); });
+    const bool upper = hasLetter ? std::none_of(typed.begin(), typed.end(), [](QChar c) { return c.isLower(); }) : pageUpper;
     const QString listed = upper ? item.toUpper() : item;
     if (!listed.startsWith(typed, Qt::CaseInsensitive))
         return listed;
     return typed + listed.mid(typed.size());
+}
+
+namespace {
+
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isNameByte(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
+}
+
+// The tag name that begins at `at` ("<name" or "</name"): 1 when all its letters are upper
+// case, 0 when one is lower case, -1 when none stands there or it has a prefix.
+int tagNameCaseAt(const QByteArray& text, qsizetype at)
+{
+    qsizetype i = at + 1;
+    if (i < text.size() && text[i] == '/')
+        ++i;
+    if (i >= text.size() || !isNameStart(text[i]))
+        return -1;
+    bool lower = false;
+    for (; i < text.size() && isNameByte(text[i]); ++i) {
+        if (text[i] == ':')
+            return -1;
+        lower = lower || (text[i] >= 'a' && text[i] <= 'z');
+    }
+    return lower ? 0 : 1;
+}
+
+} // namespace
+
+bool tagsNearAreUpperCase(const QByteArray& text, qsizetype position)
+{
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    for (qsizetype at = text.lastIndexOf('<', position - 1); at >= 0; at = at > 0 ? text.lastIndexOf('<', at - 1) : -1)
+        if (const int upper = tagNameCaseAt(text, at); upper >= 0)
+            return upper == 1;
+    for (qsizetype at = text.indexOf('<', position); at >= 0; at = text.indexOf('<', at + 1))
+        if (const int upper = tagNameCaseAt(text, at); upper >= 0)
+            return upper == 1;
+    return false;
 }
 
 } // namespace MarkupCompletionLists

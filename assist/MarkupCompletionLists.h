@@ -16,7 +16,12 @@ bool tagNameLess(const QString& a, const QString& b);
 // The text a chosen item of any case puts in place of what the user typed since the list's
 // word start: the typed characters stay as they are, and the rest of the item follows in upper
 // case when the typed letters are all upper case (as they are in a page written in upper case),
-// else as listed.
-QString withTypedCase(const QString& typed, const QString& item);
+// else as listed. With no letter typed (only "<", or a blank before an attribute) the rest is
+// upper case when `pageUpper` says the page's tags are.
+QString withTypedCase(const QString& typed, const QString& item, bool pageUpper);
+// Whether the page writes its tags in upper case: the name of the HTML tag nearest before
+// `position` (else the nearest after it) has letters and all of them are upper case. Names
+// with a prefix (tag-library tags, JSP elements), declarations and JSP blocks are passed over.
+bool tagsNearAreUpperCase(const QByteArray& text, qsizetype position);
 
 } // namespace MarkupCompletionLists

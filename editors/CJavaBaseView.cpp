@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -1172,6 +1173,19 @@ void CJavaBaseView::keyPressEvent(QKeyEvent* event)
     CGenericEditorView::keyPressEvent(event);
 }
 
+bool CJavaBaseView::tagsNearCaretAreUpperCase(int position)
+{
+    // The page around the place, as far as the tags that tell are found in most pages.
+    constexpr int Reach = 16384;
+    const int length = int(SendMessage(SCI_GETLENGTH));
+    const int from = std::max(0, position - Reach);
+    const int to = std::min(length, position + Reach);
+    QByteArray text(to - from + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, from, to, text.data());
+    text.truncate(to - from);
+    return MarkupCompletionLists::tagsNearAreUpperCase(text, position - from);
+}
+
 void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
 {
     if (SendMessage(SCI_AUTOCGETSEPARATOR) == 11)
@@ -1189,9 +1203,13 @@ void CJavaBaseView::OnAutoCSelection(int start, int ch, int* handled)
         SendScintilla(SCI_GETTEXTRANGE, start, caret, typed.data());
         typed.truncate(typedLength);
     }
-    // An HTML name completes what was typed and never changes its case.
-    if (!typed.isEmpty() && m_engine->suggestionKeepsTypedCase(index))
-        insert = MarkupCompletionLists::withTypedCase(QString::fromUtf8(typed), QString::fromUtf8(insert)).toUtf8();
+    // An HTML name completes what was typed and never changes its case; with no letter typed
+    // it takes the case of the page's tags around it.
+    if (m_engine->suggestionKeepsTypedCase(index)) {
+        const bool letterTyped = std::any_of(typed.begin(), typed.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        const bool pageUpper = !letterTyped && tagsNearCaretAreUpperCase(start);
+        insert = MarkupCompletionLists::withTypedCase(QString::fromUtf8(typed), QString::fromUtf8(insert), pageUpper).toUtf8();
+    }
     const bool same = typedLength == insert.size() && typedLength <= 100 && typed == insert;
     if (!same) {
         SendMessage(SCI_BEGINUNDOACTION);

@@ -149,6 +149,8 @@ public:
     // An item of the shown list was chosen with the character ch (0 double click, 9 Tab,
     // 10 Enter); handled keeps a typed fill-up character out.
     void OnAutoCSelection(int start, int ch, int* handled);
+    // Whether the tags of the page around `position` are written in upper case.
+    bool tagsNearCaretAreUpperCase(int position);
     // The caret or the selection changed (the edit component's notification).
     void OnUpdateUI();
 

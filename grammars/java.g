@@ -804,14 +804,14 @@ blockStatement
 { NestingGuard nesting(this); antlr::RefAST mods; }
 	:	{isLocalDeclarationStart() && isDeclarationAhead()}?
 		m:modifiers! { mods = #m; }
-		(	declaration[mods] s1:SEMI! { lastStatementEnd = s1; }
+		(	declaration[mods] s1:SEMI! { statementEnded(s1); }
 		|	classDefinition[mods]
 		)
 	|	{isKeywordStatementStart(LA(1))}? keywordStatement
 	|	{LA(1) == IDENT && LA(2) == COLON}? li:IDENT c:COLON^
 		{ #li->setType(LABEL_IDENT); #c->setType(LABELED_STAT); }
 		statement
-	|	{isExpressionStart(LA(1))}? expression s2:SEMI! { lastStatementEnd = s2; }
+	|	{isExpressionStart(LA(1))}? expression s2:SEMI! { statementEnded(s2); }
 	;
 
 localClassOrStatement
@@ -878,21 +878,21 @@ keywordStatement
 	|	doStatement
 	|	( LITERAL_break^ | LITERAL_continue^ )
 		( l:IDENT { #l->setType(LABEL_IDENT); } | {LA(1) == SEMI || noViableAlt()}? )
-		s1:SEMI! { lastStatementEnd = s1; }
+		s1:SEMI! { statementEnded(s1); }
 	|	LITERAL_return^
 		( expression | {LA(1) == SEMI || noViableAlt()}? )
-		s2:SEMI! { lastStatementEnd = s2; }
+		s2:SEMI! { statementEnded(s2); }
 	|	sw:LITERAL_switch^ { checkKillThread(); }
 		LPAREN! expression RPAREN! LCURLY!
 		( options{generateAmbigWarnings=false;}: {LA(1) == LITERAL_case || LA(1) == LITERAL_default}? casesGroup )*
 		endTok=rcurly! { lastClosingBrace = endTok; setNodeSection(#sw, startTok, lastClosingBrace); }
 	|	tryStatement
-	|	LITERAL_throw^ expression s3:SEMI! { lastStatementEnd = s3; }
+	|	LITERAL_throw^ expression s3:SEMI! { statementEnded(s3); }
 	|	sy:LITERAL_synchronized^ LPAREN! expression RPAREN! compoundStatement
 		{ setNodeSection(#sy, startTok, lastStatementEnd); }
 	|	LITERAL_assert^ expression
 		( COLON! expression | {LA(1) == SEMI || noViableAlt()}? )
-		s4:SEMI! { lastStatementEnd = s4; }
+		s4:SEMI! { statementEnded(s4); }
 	|	e:SEMI { #e->setType(EMPTY_STAT); lastStatementEnd = e; }
 	;
 
@@ -903,7 +903,7 @@ doStatement
 		{ handle.reset(new RecoveryHandle(&currentAST, "do-while condition", this, nullptr, false)); handle->clearPendingNodes(); }
 		expression { handle->progress++; }
 		RPAREN! s:SEMI!
-		{ setNodeSection(#d, startTok, s); lastStatementEnd = s; }
+		{ setNodeSection(#d, startTok, s); statementEnded(s); }
 	;
 	exception catch [antlr::RecognitionException& ex] {
 		if (isGuessing()) throw;

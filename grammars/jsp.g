@@ -83,7 +83,7 @@ jspDeclarationBlock
 { pushSavedFields();
   RecoveryHandle handle(&currentAST, "classFields", this, [this]() { return classFieldsResync(); }, true); }
 	:	( options{generateAmbigWarnings=false;}: {isLoopToken(LA(1)) && !handle.stop}? classBlockItem[handle] )*
-		jspBlockEnd!
+		( VIRTUAL_JSP_CODE_END! )? jspBlockEnd!
 		{ #jspDeclarationBlock = makeTree(OBJBLOCK, "OBJBLOCK", {#jspDeclarationBlock}); popSavedFields(); }
 	;
 	exception catch [antlr::RecognitionException& ex] {

@@ -562,8 +562,10 @@ void AdmJspProject::cancelServerStart()
     AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
     AdmPanes::write(roles().launcher, AdmProcessLauncher::Server,
                     kStartCancelled.arg(server ? server->getName() : QString()), AdmProcessLauncher::DarkRed);
+    // Sent now, the stop command would find no one listening and the window would wait out
+    // the stop's grace.
     if (server)
-        server->stopServer(roles().launcher);
+        server->stopStartingServer(roles().launcher);
     m_isRunning = false;
 }
 

@@ -101,6 +101,15 @@ void AdmServer::stopServer(AdmProcessLauncher* launcher)
         launcher->stop(AdmProcessLauncher::Server);
 }
 
+void AdmServer::stopStartingServer(AdmProcessLauncher* launcher)
+{
+    if (!isStarted())
+        return;
+    setStarted(false);
+    if (launcher)
+        launcher->stop(AdmProcessLauncher::Server);
+}
+
 void AdmServer::stopForRestart(AdmProcessLauncher* launcher)
 {
     setStarted(false);

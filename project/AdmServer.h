@@ -82,6 +82,9 @@ public:
     // Stops the server this program runs at once, its whole process tree, without the end
     // notice of the server pane (a start follows); its port is free on return.
     void stopForRestart(AdmProcessLauncher* launcher);
+    // Stops a server whose start was given up: it takes no stop command before its start is
+    // over (its shutdown port opens last), so its whole process tree is stopped at once.
+    void stopStartingServer(AdmProcessLauncher* launcher);
 
 private:
     QString m_homePath;

@@ -176,6 +176,9 @@ public:
 
     // The JSP parser recognises the tokens that end an embedded Java section.
     virtual bool isJspEndDelimiter(int type) const;
+    // The ';' that ended a statement (a declaration, an expression, a jump, a do loop). The JSP
+    // parser checks that it is one of the page's own.
+    virtual void statementEnded(const antlr::RefToken& end) { lastStatementEnd = end; }
 
     // The tree of the rule that returned last (declared by the generated class).
     virtual antlr::RefAST& returnASTRef() = 0;

@@ -28,6 +28,31 @@ bool JspParserFrame::isJspEndDelimiter(int type) const
     return type == JSPTokenTypes::VIRTUAL_JSP_CODE_END || type == JSPTokenTypes::JSP_CODE_END;
 }
 
+void JspParserFrame::statementEnded(const antlr::RefToken& end)
+{
+    JavaParserBase::statementEnded(end);
+    if (placeholderEnds.empty() || !end)
+        return;
+    const auto found = placeholderEnds.find(end.get());
+    if (found == placeholderEnds.end())
+        return;
+    const antlr::RefToken at = found->second.scriptletEnd;
+    placeholderEnds.erase(found);
+    if (errorList)
+        errorList->push_back(
+            {at, antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), at, SEMI, false, getFilename()).getMessage()});
+}
+
+void JspParserFrame::appendPlaceholder(const antlr::RefToken& placeholder)
+{
+    if (scriptletEnd) {
+        placeholderEnds[placeholder.get()] = {placeholder, scriptletEnd};
+        scriptletEnd = antlr::nullToken;
+    }
+    appendToken(placeholder);
+    placeholdersMade = true;
+}
+
 void JspParserFrame::useBlockInput()
 {
     swapTokenQueue(otherQueue);
@@ -71,8 +96,7 @@ void JspParserFrame::nextJspBlock()
         if (sawText) {
             // Page text is a statement of the servlet method: a braceless if or loop before it
             // takes it as its body.
-            appendToken(lexer->makeStatementPlaceholder(textLine, textColumn, TextPlaceholder));
-            placeholdersMade = true;
+            appendPlaceholder(lexer->makeStatementPlaceholder(textLine, textColumn, TextPlaceholder));
         }
         if (!blockOpener || blockOpener->getType() != JSPTokenTypes::JSP_CODE_BEGIN)
             return;
@@ -82,6 +106,8 @@ void JspParserFrame::nextJspBlock()
         checkKillThread(); // each block is a cancellation point, a long page of small blocks too
         const std::string text = blockOpener->getText();
         if (text.size() < 3) {
+            // Scriptlets that follow one another make one code: nothing stands between them.
+            scriptletEnd = antlr::nullToken;
             scriptletOpen = true;
             codeSeen = true;
             return;
@@ -92,7 +118,9 @@ void JspParserFrame::nextJspBlock()
             returnASTRef() = antlr::nullAST;
             switch (text[2]) {
             case '!':
+                inDeclarationBlock = true;
                 jspDeclarationBlock();
+                inDeclarationBlock = false;
                 declarationTrees.push_back(returnASTRef());
                 break;
             case '=':
@@ -108,6 +136,7 @@ void JspParserFrame::nextJspBlock()
                 break;
             }
         } catch (...) {
+            inDeclarationBlock = false;
             usePageInput();
             throw;
         }
@@ -128,8 +157,7 @@ void JspParserFrame::placeExpression(const antlr::RefAST& expression, const antl
     astFactory->addASTChild(*unitAST, expression);
     const std::pair<int, int> at{opener->getLine(), opener->getColumn()};
     placedExpressions.push_back({expression, at});
-    appendToken(lexer->makeStatementPlaceholder(at.first, at.second, ExpressionPlaceholder));
-    placeholdersMade = true;
+    appendPlaceholder(lexer->makeStatementPlaceholder(at.first, at.second, ExpressionPlaceholder));
 }
 
 namespace {
@@ -404,10 +432,15 @@ void JspParserFrame::placeExpressionsInBlocks(const antlr::RefAST& tree)
 bool JspParserFrame::handleJspCodeEnd()
 {
     if (scriptletOpen) {
+        // The page text or expression that follows stands for a statement of its own: the
+        // scriptlet's last statement must have ended before it.
+        scriptletEnd = lexer->makeVirtualCodeEnd();
         nextJspBlock();
         return true;
     }
-    if (inExpressionBlock) {
+    // The end of an expression or a declaration comes first as a token of the block (an
+    // expression, an initializer, may stand before it), then as the block's end.
+    if (inExpressionBlock || inDeclarationBlock) {
         antlr::RefToken end = lexer->makeVirtualCodeEnd();
         if (tokenRecord)
             tokenRecord->push_back(end);

@@ -3,6 +3,7 @@
 #include "parsers/java/JavaParserBase.h"
 #include "parsers/jsp/JspTokenTypes.h"
 
+#include <unordered_map>
 #include <vector>
 
 class JspLexerFrame;
@@ -22,6 +23,10 @@ public:
     void initJspParserInput(JspLexerFrame* lexer, JspTokenGate* gate, JspElementIndex* index);
 
     bool isJspEndDelimiter(int type) const override;
+    // A statement ended by the ';' that stands for the page text or expression after its
+    // scriptlet ran up to the scriptlet's end without its own ';': reported at that "%>", as
+    // the servlet's compiler sees it.
+    void statementEnded(const antlr::RefToken& end) override;
 
     // The block loop: skips template text and parses declaration, expression and directive
     // blocks until a scriptlet opens or the page ends.
@@ -68,10 +73,14 @@ protected:
     antlr::ASTPair* unitAST = nullptr;
     bool scriptletOpen = false;
     bool inExpressionBlock = false;
+    bool inDeclarationBlock = false;
 
 private:
     void useBlockInput();
     void usePageInput();
+    // Appends a ';' that stands for a page element; the first one after a scriptlet's end
+    // remembers that "%>".
+    void appendPlaceholder(const antlr::RefToken& placeholder);
 
     JspLexerFrame* lexer = nullptr;
     JspTokenGate* gate = nullptr;
@@ -92,4 +101,11 @@ private:
     bool placeholdersMade = false;
     std::vector<antlr::RefToken> directiveTokens;
     std::vector<antlr::RefToken>* tokenRecord = nullptr;
+    antlr::RefToken scriptletEnd; // the "%>" of the scriptlet that ended last, until a placeholder follows it
+    struct EndAfterScriptlet
+    {
+        antlr::RefToken placeholder; // held: its address is the key
+        antlr::RefToken scriptletEnd;
+    };
+    std::unordered_map<const antlr::Token*, EndAfterScriptlet> placeholderEnds;
 };

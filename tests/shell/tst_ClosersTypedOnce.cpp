@@ -27,7 +27,7 @@ namespace {
 using Sci = QsciScintillaBase;
 
 // Keys of a row: each character as typed; '\n' is Return, '\t' is Tab (chooses the shown
-// list's item), '\x1b' is Escape.
+// list's item), '\x1b' is Escape, '\v' is the Down arrow (the next item of the shown list).
 struct TypedRow
 {
     const char* name;
@@ -42,6 +42,7 @@ void pressKey(QWidget* view, char c)
     case '\n': QTest::keyClick(view, Qt::Key_Return); break;
     case '\t': QTest::keyClick(view, Qt::Key_Tab); break;
     case '\x1b': QTest::keyClick(view, Qt::Key_Escape); break;
+    case '\v': QTest::keyClick(view, Qt::Key_Down); break;
     default: QTest::keyClick(view, c); break;
     }
 }
@@ -143,7 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Chosen with Tab: the rest of the name in the case the user began with.
         TypedRow{ "upperTagByTab", "t.html", "<SEL\t>", "<SELECT>" },
         TypedRow{ "mixedTagByTab", "t.html", "<Tex\t>", "<Textarea>" },
-        TypedRow{ "upperAttributeByTab", "t.html", "<TD VAL\ttop\">", "<TD VALIGN=\"top\">" }),
+        TypedRow{ "upperAttributeByTab", "t.html", "<TD VAL\ttop\">", "<TD VALIGN=\"top\">" },
+        // Only "<" typed, an item chosen from the list: no typed letter tells the case, the
+        // page's tags do (the nearest one before the place, else the nearest after it).
+        TypedRow{ "upperPageOnlyLessThan", "t.html", "<HTML>\n<BODY>\n<\v\v\v\v\v\t>", "<HTML>\n<BODY>\n<A>" },
+        TypedRow{ "lowerPageOnlyLessThan", "t.html", "<html>\n<body>\n<\v\v\v\v\v\t>", "<html>\n<body>\n<a>" },
+        TypedRow{ "nearestTagTells", "t.html", "<html>\n<BODY>\n<\v\v\v\v\v\t>", "<html>\n<BODY>\n<A>" },
+        TypedRow{ "upperPageInJsp", "t.jsp", "<%@ page session=\"false\" %>\n<TABLE>\n<\v\v\v\v\v\v\v\v\v\v\t>", "<%@ page session=\"false\" %>\n<TABLE>\n<A>" },
+        TypedRow{ "upperAttributeNoLetter", "t.html", "<TD \ttop\">", "<TD ABBR=\"top\">" }),
     [](const ::testing::TestParamInfo<TypedRow>& info) { return std::string(info.param.name); });
 
 namespace {

@@ -45,6 +45,7 @@ TEST(JspTokens, EveryBlockKindInPageOrder)
         "LITERAL_int int 2:13\n"
         "IDENT b 2:17\n"
         "SEMI ; 2:18\n"
+        "VIRTUAL_JSP_CODE_END %> 2:20\n"
         "JSP_CODE_END %> 2:20\n"
         "BLOCK <%@ 2:22\n"
         "ReadJspDirective  page  2:25\n"
