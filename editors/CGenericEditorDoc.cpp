@@ -571,6 +571,7 @@ bool CGenericEditorDoc::saveAs()
     if (!m_external && !m_boundFiles.empty())
         takeOverBoundModel();
     emit boundFilesChanged();
+    emit savedUnderNewName();
     return true;
 }
 

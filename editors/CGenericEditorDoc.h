@@ -132,6 +132,9 @@ public:
 signals:
     // A save under a new name replaced the file that another editor showed.
     void boundFilesChanged();
+    // The text was saved under a new name (Save As): the file may be of another kind than
+    // the editor's.
+    void savedUnderNewName();
 
 protected:
     VemtoView* makeView() override;

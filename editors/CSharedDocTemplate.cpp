@@ -23,6 +23,11 @@ CSharedDocTemplate::Confidence CSharedDocTemplate::MatchDocType(const QString& p
                 *openDocument = d;
             return yesAlreadyOpen;
         }
+    return MatchFileType(path);
+}
+
+CSharedDocTemplate::Confidence CSharedDocTemplate::MatchFileType(const QString& path) const
+{
     const QString filter = docString(FilterExt);
     if (filter.isEmpty())
         return yesAttemptForeign;

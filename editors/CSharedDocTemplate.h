@@ -21,6 +21,9 @@ public:
     const QList<ShellDocument*>& documents() const { return m_documents; }
 
     Confidence MatchDocType(const QString& path, ShellDocument** openDocument) const;
+    // How well a file of that path suits the template by its extension alone (what an open
+    // document of the path is not asked).
+    Confidence MatchFileType(const QString& path) const;
 
 private:
     QList<ShellDocument*> m_documents;

@@ -943,12 +943,16 @@ CChildFrame* CMainFrame::addDocumentFrame(ShellDocument* document, bool visible)
         showProperties();
     });
     // A project node bound while the file is open (a save into a project folder) shows in the tree.
-    if (auto* editorDocument = qobject_cast<CGenericEditorDoc*>(document))
+    if (auto* editorDocument = qobject_cast<CGenericEditorDoc*>(document)) {
         connect(editorDocument, &CGenericEditorDoc::boundFilesChanged, this,
                 [this, editorDocument] {
                     FrameProjectWizards::showInProjectTree(*this, editorDocument);
                     followDocumentInOutline(editorDocument);
                 });
+        // After the save has returned: the save's caller still holds the document.
+        connect(editorDocument, &CGenericEditorDoc::savedUnderNewName, this,
+                [this, editorDocument] { ReopenInTheKindOfItsFile(editorDocument); }, Qt::QueuedConnection);
+    }
     refreshTabNames();
     if (visible) {
         frame->show();

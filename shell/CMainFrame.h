@@ -153,6 +153,10 @@ public:
     ShellDocument* FindOpenDocument(const QString& path) const;
     bool HasModifiedDocuments() const;
     void activateDocument(ShellDocument* document);
+    // A document saved under a name of another kind (a text saved as "page.html") goes on in
+    // that kind's editor, as the file opens: its model, outline and tag match at once. The new
+    // editor takes the tab's place, the caret and the scroll; the saved text is unchanged.
+    void ReopenInTheKindOfItsFile(ShellDocument* document);
     // The file (or folder) of that path went from the disk: its documents, and those below
     // it, close without a question; nothing is left that could write it again.
     void CloseDocumentsOfDeletedPath(const QString& path);

@@ -6,6 +6,7 @@
 #include "shell/CTarnGuiApp.h"
 #include "shell/DlgAboutBox.h"
 #include "shell/DocumentTabBar.h"
+#include "shell/FrameNavigation.h"
 #include "shell/VemtoDlgSave.h"
 #include "shell/kit/CVemtoPageSetupDialog.h"
 #include "shell/kit/DesktopOpener.h"
@@ -32,6 +33,9 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
+
+#include <Qsci/qsciscintillabase.h>
 #include <QUrl>
 
 using namespace ShellIds;
@@ -233,6 +237,40 @@ bool isDocumentOfPath(const ShellDocument* document, const QString& path)
 }
 
 } // namespace
+
+void CMainFrame::ReopenInTheKindOfItsFile(ShellDocument* document)
+{
+    CTarnGuiApp* app = CTarnGuiApp::instance();
+    // Closed, or edited again since the save (the text on disk is not the editor's): it stays.
+    if (!app || !m_documents.contains(document) || document->isModified() || document->path().isEmpty())
+        return;
+    DocTemplate* kind = app->templateForFile(document->path());
+    auto* frame = qobject_cast<CChildFrame*>(document->parent());
+    if (!kind || kind == document->docTemplate() || !frame || !m_mdi)
+        return;
+    const QString path = document->path();
+    long caret = 0;
+    long anchor = 0;
+    long firstLine = 0;
+    if (QsciScintillaBase* editor = FrameNavigation::editorOf(document)) {
+        caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        anchor = editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+        firstLine = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    }
+    const int tab = int(m_mdi->subWindowList(QMdiArea::CreationOrder).indexOf(frame));
+    frame->closeWithoutPrompt();
+    ShellDocument* again = app->openWithTemplate(kind, path);
+    if (!again)
+        return;
+    if (QsciScintillaBase* editor = FrameNavigation::editorOf(again)) {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, firstLine);
+    }
+    const int last = int(m_mdi->subWindowList(QMdiArea::CreationOrder).size()) - 1;
+    if (auto* tabs = m_mdi->findChild<QTabBar*>(); tabs && tab >= 0 && tab < last && last < tabs->count())
+        tabs->moveTab(last, tab);
+    activateDocument(again);
+}
 
 bool CMainFrame::CloseEditedDocumentsOfPath(const QString& path)
 {

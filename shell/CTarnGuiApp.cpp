@@ -548,33 +548,51 @@ ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
     } else if (ext == QLatin1String(".jsp")) {
         document = openWithTemplate(docTemplate(305), fileName);
     } else {
-        // Every template in its order: an exact path already open wins, else the best match
-        // (a later template only when strictly better).
-        DocTemplate* chosen = nullptr;
-        int best = -1;
+        // An exact path already open in any template wins, else the template the file suits.
         for (const auto& t : m_templates) {
             auto* shared = dynamic_cast<CSharedDocTemplate*>(t.get());
             if (!shared || !t->canCreate())
                 continue;
             ShellDocument* open = nullptr;
-            const int confidence = shared->MatchDocType(info.absoluteFilePath(), &open);
-            if (confidence == CSharedDocTemplate::yesAlreadyOpen) {
+            if (shared->MatchDocType(info.absoluteFilePath(), &open) == CSharedDocTemplate::yesAlreadyOpen) {
                 if (m_mainFrame)
                     m_mainFrame->activateDocument(open);
                 return open;
             }
-            if (confidence > best) {
-                best = confidence;
-                chosen = t.get();
-            }
         }
-        document = openWithTemplate(chosen, fileName);
+        document = openWithTemplate(templateForFile(fileName), fileName);
     }
     if (document) {
         document->setChangeState(ShellDocument::Unchanged);
         addRecentFile(recentFileEntry(info.absoluteFilePath()));
     }
     return document;
+}
+
+DocTemplate* CTarnGuiApp::templateForFile(const QString& path) const
+{
+    const QString ext = GetFileExtension(path).toLower();
+    if (ext == QLatin1String(".html") || ext == QLatin1String(".htm"))
+        return docTemplate(304);
+    if (ext == QLatin1String(".jsp"))
+        return docTemplate(305);
+    if (ext == QLatin1String(".class"))
+        return nullptr;
+    // Every template in its order, the best match (a later template only when strictly better).
+    DocTemplate* chosen = nullptr;
+    int best = -1;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const auto& t : m_templates) {
+        auto* shared = dynamic_cast<CSharedDocTemplate*>(t.get());
+        if (!shared || !t->canCreate())
+            continue;
+        const int confidence = shared->MatchFileType(absolute);
+        if (confidence > best) {
+            best = confidence;
+            chosen = t.get();
+        }
+    }
+    return chosen;
 }
 
 QString CTarnGuiApp::recentFileEntry(const QString& path) const

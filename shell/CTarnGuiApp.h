@@ -74,6 +74,9 @@ public:
     const std::vector<std::unique_ptr<DocTemplate>>& docTemplates() const { return m_templates; }
     // Opens a path through a template; activates the document when it is open already.
     ShellDocument* openWithTemplate(DocTemplate* docTemplate, const QString& path, bool visible = true);
+    // The template a file of that path opens with (by its extension; an open document of the
+    // path is not asked); null for a file no editor opens.
+    DocTemplate* templateForFile(const QString& path) const;
     AdmFile* AddExternalFile(const QString& path);
     // Takes a node of the list of external files out of it and deletes it.
     void RemoveExternalFile(AdmFile* node);

@@ -198,11 +198,31 @@ TEST_F(FilesAndMarksTest, AFileDeletedFromTheProjectTreeLeavesNoTabThatCouldWrit
     EXPECT_EQ(frame->FindOpenDocument(path), nullptr);
     for (ShellDocument* d : frame->documentList())
         EXPECT_FALSE(d->title().startsWith("U.java")) << d->title().toStdString();
+
+    // An open file without edits, deleted the same way: nothing to ask, and its tab goes too.
+    const QString unedited = work.path() + "/Shop/src/shop/V.java";
+    ASSERT_NE(open(unedited), nullptr);
+    ExpandWholeProjectTree(*tree);
+    const QList<QTreeWidgetItem*> others = tree->findItems("V.java", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(others.size(), 1);
+    tree->setFocus();
+    tree->selectOnly(others.first());
+    prompts.asked.clear();
+    prompts.answers.clear(); // "Delete selected objects?": Delete
+    QTest::keyClick(tree, Qt::Key_Delete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.asked.size(), 1) << "only the delete question";
+    EXPECT_FALSE(QFileInfo::exists(unedited));
+    EXPECT_EQ(frame->FindOpenDocument(unedited), nullptr);
+    for (ShellDocument* d : frame->documentList())
+        EXPECT_FALSE(d->title().startsWith("V.java")) << d->title().toStdString();
     // Whatever is asked from now on, nothing writes the file again.
     prompts.answers = { PromptService::IDYES, PromptService::IDYES, PromptService::IDYES };
     frame->SaveAllModified(true);
     ASSERT_TRUE(frame->CloseWorkspace());
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(unedited));
 }
 
 TEST_F(FilesAndMarksTest, TheTabsComeBackInTheirOrderWhenTheWorkspaceOpensAgain)

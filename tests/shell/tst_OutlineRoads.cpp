@@ -15,6 +15,7 @@
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
 #include "assist/ui/PanTagView.h"
+#include "editcontrol/EditControlIds.h"
 #include "editors/VemtoView.h"
 #include "JavaProjectInFrame.h"
 #include "codemodel/GlobalSymbolsDatabase.h"
@@ -44,12 +45,16 @@
 
 #include <gtest/gtest.h>
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -284,6 +289,94 @@ TEST_F(OutlineRoadsTest, AnUntitledDocumentSavedIntoTheProjectShowsItsOutline)
                 << state().toStdString();
         EXPECT_FALSE(tagText().contains(QStringLiteral("No valid document selected")) && outlines->mode() == PanOutlines::ModeTagView)
             << state().toStdString();
+    }
+}
+
+// A text started in an editor of another kind (File > New > Text Document, Java Source Code)
+// and saved into the project as a page goes on in the page's editor at once: the tag at the
+// caret lights without reopening the file, before and after a typed edit, and the keys still
+// go into the text, which is the one saved.
+TEST_F(OutlineRoadsTest, ATextOfAnotherKindSavedAsAPageLightsTheTagAtTheCaret)
+{
+    struct Row {
+        const char* name;
+        int command;
+        const char* target;
+    };
+    const Row rows[] = {
+        { "text document saved as .html", ShellIds::ID_NEW_TEXT, "/web/text.html" },
+        { "java source saved as .html", ShellIds::ID_NEW_JAVA, "/web/java.html" },
+        { "text document saved as .jsp", ShellIds::ID_NEW_TEXT, "/web/text.jsp" },
+    };
+    // Typed without indentation or quotes: no editor kind adds or closes anything.
+    const QByteArray typed = "<html>\n<body>\n<form>\n<input name=q>\n</form>\n</body>\n</html>\n";
+    const auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(frame->routeCommand(row.command));
+        ShellDocument* untitled = frame->activeDocument();
+        ASSERT_NE(untitled, nullptr);
+        ASSERT_TRUE(untitled->path().isEmpty());
+        auto* view = dynamic_cast<VemtoView*>(FrameNavigation::editorOf(untitled));
+        ASSERT_NE(view, nullptr);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        focus(view);
+        ASSERT_TRUE(view->hasFocus());
+        // Each key with its text, as the keyboard sends "<", "=" and "/" too.
+        for (char c : typed) {
+            const QChar ch = QLatin1Char(c);
+            if (c == '\n')
+                QTest::keyClick(view, Qt::Key_Return);
+            else
+                for (QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+                    QKeyEvent key(type, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(view, &key);
+                }
+        }
+        ASSERT_EQ(view->GetText(), typed);
+
+        // Ctrl+S on an untitled text asks for the name.
+        const QString target = folder + QLatin1String(row.target);
+        prompts.files = { target };
+        keys(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(readFile(target), typed);
+        const auto pageView = [&]() -> VemtoView* {
+            ShellDocument* active = frame->activeDocument();
+            if (!active || active->path() != target)
+                return nullptr;
+            return dynamic_cast<VemtoView*>(FrameNavigation::editorOf(active));
+        };
+        const auto lit = [&] {
+            VemtoView* page = pageView();
+            return page ? int(page->SendMessage(EditMsg::SCI_GETBRACEHIGHLIGHTSTYLE)) : -1;
+        };
+        // Ctrl+Home, two lines down, three right: inside "<form>".
+        const auto caretIntoForm = [&] {
+            keys(Qt::Key_Home, Qt::ControlModifier);
+            keys(Qt::Key_Down);
+            keys(Qt::Key_Down);
+            keys(Qt::Key_Right);
+            keys(Qt::Key_Right);
+            keys(Qt::Key_Right);
+        };
+        ASSERT_TRUE(runUntil([&] { return pageView() && pageView()->hasFocus(); }, 10));
+        EXPECT_EQ(pageView()->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS), typed.size()) << "the caret stays where it was";
+        caretIntoForm();
+        EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 20)) << "after the save, lit " << lit();
+        // A typed edit elsewhere (a blank after "<body>"), then back into the tag.
+        keys(Qt::Key_Up);
+        keys(Qt::Key_End);
+        keys(Qt::Key_Space);
+        caretIntoForm();
+        EXPECT_TRUE(runUntil([&] { return lit() == EditMsg::STYLE_TAGLIGHT; }, 20)) << "after an edit, lit " << lit();
+        ASSERT_NE(pageView(), nullptr);
+        EXPECT_EQ(pageView()->GetText(), QByteArray(typed).replace("<body>\n", "<body> \n"));
+        EXPECT_EQ(readFile(target), typed) << "only the save wrote the file";
     }
 }
 
