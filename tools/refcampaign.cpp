@@ -385,8 +385,8 @@ QString withoutNames(const QString& instruction)
 // the family (CLASS.NAME:DESCRIPTOR) renamed, is the view after: every class and method, every
 // instruction, every call and field access by the method it reaches, and what each method
 // overrides.
-QString compareRenameToTaken(const ProgramView& before, const ProgramView& after, const std::set<QString>& family, const QString& newName,
-                             QString& fault)
+QString compareRenameToTaken(const ProgramView& before, const ProgramView& after, const std::set<QString>& family, const QString& oldName,
+                             const QString& newName, QString& fault)
 {
     const std::map<QString, std::set<QString>> declaredBefore = declaredMethods(before), declaredAfter = declaredMethods(after);
     const auto renamed = [&](const QString& ref) {
@@ -418,7 +418,7 @@ QString compareRenameToTaken(const ProgramView& before, const ProgramView& after
             const Method& a = it->second[i];
             const QString self = name + QLatin1Char('.') + b.name + QLatin1Char(':') + b.descriptor;
             // A bridge the compiler made for a method of the family goes with it.
-            const bool bridge = !own.count(b.name + QLatin1Char(':') + b.descriptor)
+            const bool bridge = b.name == oldName && !own.count(b.name + QLatin1Char(':') + b.descriptor)
                                 && std::any_of(b.targets.begin(), b.targets.end(), [&](const QString& t) {
                                        return family.count(declaringTarget(before, declaredBefore, t.section(QLatin1Char(' '), 1))) > 0;
                                    });
@@ -771,7 +771,8 @@ struct Campaign
                 what = QStringLiteral("tool");
                 return QStringLiteral("javac names no method at ") + job.methodPlace;
             }
-            return compareRenameToTaken(before, after, overrideFamily(before, it->second), job.takenName, what);
+            const QString oldName = it->second.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('.'), -1);
+            return compareRenameToTaken(before, after, overrideFamily(before, it->second), oldName, job.takenName, what);
         }
         return job.kind.startsWith(QLatin1String("rename-")) ? compareRename(before, after, what)
                : job.kind.startsWith(QLatin1String("signature-"))
