@@ -33,7 +33,7 @@ public:
     enum StatementKind
     {
         ExpressionKind = 1, LabeledKind = 2, IfKind = 3, ForKind = 4, ForEachKind = 5, WhileKind = 6, DoKind = 7,
-        BreakKind = 8, ContinueKind = 9, ReturnKind = 10, ThrowKind = 11, SynchronizedKind = 13, CatchKind = 15, BlockKind = 16,
+        BreakKind = 8, ContinueKind = 9, ReturnKind = 10, SynchronizedKind = 13, CatchKind = 15, BlockKind = 16,
         EmptyKind = 18, VariableKind = 19
     };
 

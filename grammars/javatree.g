@@ -855,7 +855,7 @@ options { defaultErrorHandler = false; }
 		|	#("break" { result = newStatement(JavaStatement::BreakKind, node, parent); } ( LABEL_IDENT )? )
 		|	#("continue" { result = newStatement(JavaStatement::ContinueKind, node, parent); } ( LABEL_IDENT )? )
 		|	#("return" { result = newStatement(JavaStatement::ReturnKind, node, parent); } ( walkExpression )? )
-		|	#("throw" { result = newStatement(JavaStatement::ThrowKind, node, parent); } walkExpression)
+		|	#("throw" walkExpression)
 		|	#("assert" walkExpression ( walkExpression )? )
 		|	#("switch" walkExpression
 				{	block = JavaStatementBlock::create(node, -1);

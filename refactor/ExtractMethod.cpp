@@ -175,20 +175,8 @@ void ExtractMethod::analyse()
     sourceFile->collectLocalsBefore(range.start.line, range.start.column, range.end.line, range.end.column, *newMethod);
     if (flowRefusal.isEmpty())
         flowRefusal = settleOuterLocals();
-    // The selected statement that ends the selection: the last one visited, or what holds it
-    // when that is selected too.
-    JavaStatement* closing = expression ? nullptr : lastStatement;
-    while (closing) {
-        auto* up = dynamic_cast<JavaStatement*>(closing->parent);
-        if (!up || !up->getAstNode() || nodeStart(up->getAstNode()) < range.start)
-            break;
-        closing = up;
-    }
-    endsInThrow = closing && closing->kind == JavaStatement::ThrowKind;
     if (containsReturn && owner)
         newMethod->setResultType(owner->resultType);
-    else if (endsInThrow)
-        newMethod->setResultType(computeExpressionType(closing->getAstNode()->getFirstChild()));
     else if (expression)
         newMethod->setResultType(computeExpressionType(expressionNode));
     else
@@ -200,8 +188,6 @@ void ExtractMethod::analyse()
         if (!voidCall && flowRefusal.isEmpty())
             flowRefusal = QStringLiteral("The type of the selected expression is unknown.");
     }
-    if (endsInThrow && newMethod->resultType.kind != JavaType::ClassType && flowRefusal.isEmpty())
-        flowRefusal = QStringLiteral("The type of the exception that the selection throws is unknown.");
     const CheckedExceptions exceptions(outermostBody(), range, owner);
     thrownTypes = exceptions.names();
     if (flowRefusal.isEmpty())
@@ -657,8 +643,6 @@ void ExtractMethod::computeChanges(void*)
     QString call = methodName + QLatin1Char('(') + arguments + QLatin1Char(')');
     if (containsReturn && !expression)
         call = voidOwner ? call + QStringLiteral("; return;") : QStringLiteral("return ") + call + QLatin1Char(';');
-    else if (endsInThrow)
-        call = QStringLiteral("throw ") + call + QLatin1Char(';');
     else if (!expression)
         call += QLatin1Char(';');
     addTextChange(*operation,

@@ -108,10 +108,6 @@ private:
     bool containsConstructorCall = false;
     bool expression = false;
     bool voidCall = false; // the expression is a call of a void method
-    // The selection's last statement is a throw: the new method returns the type it throws
-    // (its body never completes) and its call is thrown, so that the code around the call
-    // sees a statement that never completes, as before.
-    bool endsInThrow = false;
     bool staticContext = false;
     bool voidOwner = false;
     QStringList thrownTypes; // what the new method declares it throws

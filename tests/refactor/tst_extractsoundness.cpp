@@ -242,43 +242,6 @@ TEST_F(ExtractMethodSoundnessTest, BodyBracesAreRefusedAndAWholeTryIsTaken)
         check(c);
 }
 
-// A throw statement is a whole statement: the new method throws what it threw and returns the
-// type it throws (its body never completes), and its call is thrown, so that the code around it
-// still sees a statement that never completes (no missing return, a local assigned on every
-// other path stays definitely assigned).
-TEST_F(ExtractMethodSoundnessTest, AThrowStatementIsExtractedAndItsCallIsThrown)
-{
-    const MethodCase cases[] = {
-        {"a lone throw closing a method with a value",
-         mainClass("    static int pick(int a) {\n        if (a > 0)\n            return a;\n        \xC2\xAB"
-                   "throw new IllegalArgumentException(\"negative \" + a);\xC2\xBB\n    }\n",
-                   "        try {\n            System.out.println(pick(2));\n            System.out.println(pick(-1));\n"
-                   "        } catch (IllegalArgumentException e) {\n            System.out.println(e.getMessage());\n        }\n"),
-         nullptr},
-        {"a throw on the path that leaves a local unassigned",
-         mainClass("    static void show(String[] args) {\n        int x;\n        if (args.length == 0)\n            x = 4;\n        else\n"
-                   "            \xC2\xAB" "throw new IllegalStateException(\"args\");\xC2\xBB\n        System.out.println(x);\n    }\n",
-                   "        show(args);\n"),
-         nullptr},
-        {"a checked exception thrown again from its catch",
-         mainClass("    static void read(String s) throws java.io.IOException {\n        try {\n            if (s.isEmpty())\n"
-                   "                throw new java.io.IOException(\"empty\");\n            System.out.println(s);\n"
-                   "        } catch (java.io.IOException e) {\n            System.out.println(\"caught\");\n            \xC2\xAB" "throw e;\xC2\xBB\n"
-                   "        }\n    }\n",
-                   "        try {\n            read(\"a\");\n            read(\"\");\n        } catch (java.io.IOException e) {\n"
-                   "            System.out.println(e.getMessage());\n        }\n"),
-         nullptr},
-        {"statements ending in a throw closing a method with a value",
-         mainClass("    static int twice(int a) {\n        if (a >= 0)\n            return a * 2;\n        \xC2\xAB"
-                   "System.out.println(\"negative \" + a);\n        throw new IllegalArgumentException(\"negative\");\xC2\xBB\n    }\n",
-                   "        try {\n            System.out.println(twice(3));\n            twice(-3);\n"
-                   "        } catch (IllegalArgumentException e) {\n            System.out.println(e.getMessage());\n        }\n"),
-         nullptr},
-    };
-    for (const MethodCase& c : cases)
-        check(c);
-}
-
 // A call of a void method selected without its semicolon is an expression with no value: the
 // new method calls it as a statement.
 TEST_F(ExtractMethodSoundnessTest, AVoidCallWithoutItsSemicolonIsCalledAsAStatement)
