@@ -3,7 +3,6 @@
 #include "refactor/AstQueries.h"
 #include "refactor/DeleteChange.h"
 #include "refactor/InsertChange.h"
-#include "refactor/OverloadChoice.h"
 #include "refactor/OverrideCollector.h"
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorMessages.h"
@@ -59,30 +58,6 @@ QString symbolName(const LSymbol& symbol)
 
 const QString VariableArityMark = QStringLiteral("...");
 
-// A parameter's type as written: "String... parts" for a variable arity.
-QString parameterTypeText(const MethodInfo& method, int index, bool variableArity)
-{
-    JavaType type = method.getParameterType(index);
-    if (variableArity && type.dimensions > 0) {
-        type.dimensions -= 1;
-        return QString(type.toString().toCString()) + VariableArityMark;
-    }
-    return type.toString().toCString();
-}
-
-// The type of a row's text; "T..." is an array of T.
-JavaType rowType(const QString& text)
-{
-    QString written = text.trimmed();
-    const bool variable = written.endsWith(VariableArityMark);
-    if (variable)
-        written.chop(VariableArityMark.size());
-    JavaType type = JavaType::fromString(String(written.trimmed()));
-    if (variable)
-        type.dimensions += 1;
-    return type;
-}
-
 // The argument places of a call of a variable-arity method of n parameters, one per
 // parameter: the trailing arguments that fill the array count as one. False when the call
 // passes nothing for the variable arity (its places are left as they are).
@@ -96,41 +71,6 @@ bool joinVariableArguments(ArgumentPositions& at, int n)
         at.ends.erase(at.ends.begin() + (n - 1), at.ends.begin() + (m - 1));
     }
     return true;
-}
-
-// A method as the possible errors name it: its name and parameters as declared ("T... name"
-// for a variable arity).
-QString declaredText(const MethodInfo& method)
-{
-    const bool variable = isVariableArity(method);
-    const int n = method.getParameterCount();
-    QStringList parameters;
-    for (int i = 0; i < n; ++i)
-        parameters << parameterTypeText(method, i, variable && i == n - 1) + QLatin1Char(' ') + QString(method.getParameterName(i).toCString());
-    ClassInfo* owner = method.getEnclosingClass();
-    const QString name = method.isConstructor() && owner ? symbolName(*owner) : symbolName(method);
-    return name + QLatin1Char('(') + parameters.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
-// The name node of a declaration (a constructor's, a class's): where a message points.
-TNode* nameOfDeclaration(const RefAST& declaration)
-{
-    for (RefAST c = declaration ? declaration->getFirstChild() : RefAST(); c; c = c->getNextSibling())
-        if (c->getType() == JavaTokenTypes::IDENT)
-            return asTNode(c);
-    return asTNode(declaration);
-}
-
-// The error line of a call whose method changes: where it is, what it reaches now, and what
-// it would reach (another method, an ambiguity, nothing).
-QString movedCallText(const QString& where, const OverloadChoice::Result& was, const OverloadChoice::Result& will)
-{
-    const QString reachedNow = declaredText(*was.method);
-    if (will.outcome == OverloadChoice::Outcome::Chosen)
-        return RefactorMessages::callTargetChanges().arg(where, reachedNow, declaredText(*will.method));
-    if (will.outcome == OverloadChoice::Outcome::Ambiguous)
-        return RefactorMessages::callWouldBeAmbiguous().arg(where, reachedNow);
-    return RefactorMessages::callWouldReachNothing().arg(where, reachedNow);
 }
 
 struct Hit
@@ -228,11 +168,12 @@ SignatureTexts ParameterModifier::currentTexts() const
 
 std::vector<SignatureRow> ParameterModifier::currentRows() const
 {
-    std::vector<SignatureRow> rows;
-    const int n = method ? method->getParameterCount() : 0;
-    for (int i = 0; i < n; ++i)
-        rows.push_back({i, parameterTypeText(*method, i, variableArity && i == n - 1), method->getParameterName(i).toCString(), QString()});
-    return rows;
+    return method ? SignatureCheck::currentRows(*method) : std::vector<SignatureRow>();
+}
+
+SignatureCheck ParameterModifier::check() const
+{
+    return SignatureCheck(scope, method, texts.newName, newRows);
 }
 
 ParameterModifier::Plan ParameterModifier::makePlan(const std::vector<SignatureRow>& rows, int n)
@@ -305,63 +246,6 @@ std::vector<SignatureRow> ParameterModifier::keepVariableArityLast(std::vector<S
     return rows;
 }
 
-QString ParameterModifier::clashText(const std::vector<SignatureRow>& rows, const QString& newName) const
-{
-    ClassInfo* owner = method ? method->getEnclosingClass() : nullptr;
-    if (!owner || newName.isEmpty())
-        return QString();
-    MethodInfoRef prototype(new MethodInfo(String(newName), JavaModifiers()));
-    for (const SignatureRow& row : rows)
-        prototype->newParameter(JavaModifiers(), String(row.name), rowType(row.type));
-    if (method->matches(*prototype))
-        return QString();
-    // Every class of the family changes: a method of another family that one of them declares
-    // or inherits with the new signature clashes.
-    OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
-    collector.collect(LSymbolRef(method.get()));
-    std::set<const LSymbol*> family{method.get()};
-    std::vector<ClassInfo*> classes{owner};
-    for (const LSymbolRef& member : collector.result()) {
-        family.insert(member.get());
-        ClassInfo* cls = member->getEnclosingClass();
-        if (cls && member->getSourceFile() && std::find(classes.begin(), classes.end(), cls) == classes.end())
-            classes.push_back(cls);
-    }
-    for (ClassInfo* cls : classes) {
-        SymbolsTable declared;
-        isIdentifierDeclared(String(newName), &declared, cls, 12);
-        for (auto it = declared.begin(); it != declared.end(); ++it) {
-            auto* other = dynamic_cast<MethodInfo*>(it->second.get());
-            if (other && !family.count(other) && other->matches(*prototype)) {
-                ClassInfo* holder = other->getEnclosingClass();
-                return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(holder ? *holder : *cls));
-            }
-        }
-    }
-    // A subclass's method of the new signature would override the changed one (or clash with
-    // it): the calls of the changed method would reach it.
-    std::vector<ClassInfoRef> pending;
-    std::set<const ClassInfo*> walked;
-    for (ClassInfo* cls : classes)
-        for (const ClassInfoRef& sub : OverrideCollector::directSubtypes(scope, cls))
-            pending.push_back(sub);
-    while (!pending.empty()) {
-        const ClassInfoRef sub = pending.back();
-        pending.pop_back();
-        if (!sub || !walked.insert(sub.get()).second)
-            continue;
-        const auto range = sub->getMethodScope().equalRange(String(newName));
-        for (auto it = range.first; it != range.second; ++it) {
-            auto* other = dynamic_cast<MethodInfo*>(it->second.get());
-            if (other && !family.count(other) && other->matches(*prototype))
-                return QStringLiteral("%1 already exists in class %2").arg(prototype->toString().toCString(), symbolName(*sub));
-        }
-        for (const ClassInfoRef& below : OverrideCollector::directSubtypes(scope, sub.get()))
-            pending.push_back(below);
-    }
-    return QString();
-}
-
 std::unique_ptr<RefactorOperation> ParameterModifier::createOperation(const std::vector<SignatureRow>& given, const SignatureTexts& givenTexts,
                                                                       int tabWidth)
 {
@@ -377,7 +261,7 @@ std::unique_ptr<RefactorOperation> ParameterModifier::createOperation(const std:
     holdCodeModel();
     newRows = rows;
     setPlan(rows);
-    const QString clash = clashText(rows, texts.newName);
+    const QString clash = check().clashText();
     clashes = !clash.isEmpty();
     if (clashes)
         result->errorMessages.append(clash);
@@ -541,222 +425,9 @@ void ParameterModifier::computeChanges(void*)
         operation->errorMessages.append(text);
     // Beside a method of the same signature no call can be judged: the clash says it all.
     if (!clashes)
-        for (const QString& text : callsReachingTheChange(changed))
+        for (const QString& text : check().callsReachingTheChange(changed))
             operation->errorMessages.append(text);
     sortFileChanges(*operation);
-}
-
-MethodInfoRef ParameterModifier::changedCopy(const MethodInfo& member) const
-{
-    // The member as the change leaves it: new name, the rows' parameters (an old one keeps its
-    // exact type), a variable arity when the last row is one.
-    MethodInfoRef copy(new MethodInfo(String(texts.newName.isEmpty() ? texts.oldName : texts.newName), member.getModifiers()));
-    copy->parent = member.parent;
-    copy->resultType = member.resultType;
-    bool variable = false;
-    for (const SignatureRow& row : newRows) {
-        const bool old = row.oldIndex >= 0 && row.oldIndex < member.getParameterCount();
-        copy->newParameter(JavaModifiers(), String(row.name), old ? member.getParameterType(row.oldIndex) : rowType(row.type));
-        variable = old ? variableArity && row.oldIndex == member.getParameterCount() - 1 : row.type.trimmed().endsWith(VariableArityMark);
-    }
-    // A method without a declaration marks its variable arity as a class file does.
-    JavaModifiers modifiers = copy->getModifiers();
-    if (variable)
-        modifiers.set(JavaModifiers::Transient);
-    else
-        modifiers.clear(JavaModifiers::Transient);
-    copy->modifiers = modifiers;
-    return copy;
-}
-
-std::vector<CallArgument> ParameterModifier::rewrittenArguments(const std::vector<CallArgument>& old) const
-{
-    // The arguments as the call passes them after the change: the old ones in their new
-    // places (the trailing ones of a variable arity together), the added values.
-    const int n = method ? method->getParameterCount() : 0;
-    std::vector<CallArgument> now;
-    for (const SignatureRow& row : newRows) {
-        if (row.oldIndex >= 0 && row.oldIndex < n) {
-            if (variableArity && row.oldIndex == n - 1) {
-                for (size_t i = size_t(n - 1); i < old.size(); ++i)
-                    now.push_back(old[i]);
-            } else if (size_t(row.oldIndex) < old.size()) {
-                now.push_back(old[size_t(row.oldIndex)]);
-            }
-        } else {
-            now.push_back(OverloadChoice::argumentOfValue(row.value, row.type));
-        }
-    }
-    return now;
-}
-
-QStringList ParameterModifier::callsReachingTheChange(const std::set<const antlr::AST*>& changed) const
-{
-    QStringList found;
-    if (!scope || !method || texts.oldName.isEmpty())
-        return found;
-    // A constructor keeps its class's name.
-    const bool constructor = method->isConstructor();
-    const QString newName = texts.newName.isEmpty() || constructor ? texts.oldName : texts.newName;
-    const bool renamed = newName != texts.oldName;
-    OverrideCollector collector(ReferenceSearchOptions::wholeFamily(), scope);
-    collector.collect(LSymbolRef(method.get()));
-    std::set<const LSymbol*> family;
-    for (const LSymbolRef& member : collector.result())
-        family.insert(member.get());
-    const auto key = [&family](const MethodInfoRef& m, const std::set<const MethodInfo*>& copies) -> const void* {
-        return family.count(m.get()) || copies.count(m.get()) ? static_cast<const void*>(&family) : m.get();
-    };
-    // Every call of either name (of a constructor: every new, this(...) and super(...) that may
-    // reach the class), resolved before and after the change with Java's choice among
-    // overloads: the changed calls with their new arguments and name, the others as they are.
-    std::set<const void*> seen;
-    QStringList names{texts.oldName};
-    if (renamed)
-        names << newName;
-    for (const QString& name : names) {
-        std::vector<const void*> nodes = scope->getReferences(name);
-        if (constructor) {
-            const std::vector<const void*> more = constructorCallNodes(scope, method->getEnclosingClass());
-            nodes.insert(nodes.end(), more.begin(), more.end());
-        }
-        for (const void* candidate : nodes) {
-            if (!seen.insert(candidate).second)
-                continue;
-            const antlr::RefAST node(static_cast<antlr::AST*>(const_cast<void*>(candidate)));
-            const MethodInfoRef reached(dynamic_cast<MethodInfo*>(findReferencedSymbol(node).get()));
-            OverloadChoice::Call call;
-            if (!OverloadChoice::callAt(node, reached, call))
-                continue;
-            const ExpressionType& e = call.lookup;
-            const std::vector<MethodInfoRef>& before = call.candidates;
-            const bool rewritten = changed.count(node.get()) > 0;
-            const QString afterName = rewritten ? newName : name;
-            // The methods of the name the call has after the change, the family as changed.
-            std::vector<MethodInfoRef> others = before;
-            if (afterName != name) {
-                SymbolsTable renamedTable;
-                collectMembersFrom(e.context.get(), renamedTable, e.lookupFirst, e.lookupSecond, e.lookupOptions, String(afterName), NameMethod);
-                others = methodCandidates(renamedTable);
-            }
-            std::vector<MethodInfoRef> after;
-            for (const MethodInfoRef& m : others)
-                if (!family.count(m.get()))
-                    after.push_back(m);
-            std::set<const MethodInfo*> copies;
-            if (afterName == newName) {
-                std::vector<MethodInfoRef> seenHere = before;
-                seenHere.insert(seenHere.end(), others.begin(), others.end());
-                for (const LSymbolRef& member : collector.result()) {
-                    auto* m = dynamic_cast<MethodInfo*>(member.get());
-                    if (!m || !m->getSourceFile())
-                        continue;
-                    // A member is seen under the new name where the class the call looks in (or
-                    // the class of one of its candidates) is its class or below it.
-                    ClassInfo* memberClass = m->getEnclosingClass();
-                    ClassInfo* lookedIn = e.context ? e.context->getEnclosingClass() : nullptr;
-                    const bool visible =
-                        (renamed && memberClass && OverrideCollector::inheritsFrom(lookedIn, memberClass)) ||
-                        std::any_of(seenHere.begin(), seenHere.end(), [&](const MethodInfoRef& c) {
-                            if (c.get() == m)
-                                return true;
-                            ClassInfo* candidateClass = c->getEnclosingClass();
-                            return renamed && memberClass && OverrideCollector::inheritsFrom(candidateClass, memberClass);
-                        });
-                    if (!visible)
-                        continue;
-                    MethodInfoRef copy = changedCopy(*m);
-                    const bool twin = std::any_of(copies.begin(), copies.end(), [&copy](const MethodInfo* c) { return c->matches(*copy); });
-                    if (twin)
-                        continue;
-                    after.push_back(copy);
-                    copies.insert(copy.get());
-                }
-            }
-            if (copies.empty() && !rewritten && before.size() == after.size())
-                continue; // nothing of the change can reach this call
-            const OverloadChoice::Result& was = call.choice;
-            if (was.outcome != OverloadChoice::Outcome::Chosen)
-                continue; // the call does not compile now: nothing to keep
-            const OverloadChoice choice(*call.file, call.site);
-            const OverloadChoice::Result will = choice.choose(after, rewritten ? rewrittenArguments(call.arguments) : call.arguments);
-            if (will.outcome == OverloadChoice::Outcome::Chosen && key(was.method, copies) == key(will.method, copies))
-                continue;
-            TNode* t = asTNode(node);
-            int codePage = 0;
-            const QString path = sourcePathOf(call.file, codePage);
-            const QString where = QStringLiteral("%1:%2:%3").arg(QFileInfo(path).fileName()).arg(t->getLine()).arg(t->getColumn());
-            found << movedCallText(where, was, will);
-        }
-    }
-    if (constructor)
-        found << impliedSuperCallsReachingTheChange();
-    return found;
-}
-
-QStringList ParameterModifier::impliedSuperCallsReachingTheChange() const
-{
-    // A constructor of a subclass that starts with neither this(...) nor super(...), or a
-    // subclass that declares none, calls super() without arguments.
-    QStringList found;
-    ClassInfo* cls = method->getEnclosingClass();
-    if (!cls)
-        return found;
-    std::vector<MethodInfoRef> before;
-    std::vector<MethodInfoRef> after;
-    const MethodInfoRef changedOne = changedCopy(*method);
-    const auto range = cls->getMethodScope().equalRange(String("<init>"));
-    for (auto it = range.first; it != range.second; ++it)
-        if (auto* m = dynamic_cast<MethodInfo*>(it->second.get())) {
-            before.push_back(MethodInfoRef(m));
-            after.push_back(m == method.get() ? changedOne : MethodInfoRef(m));
-        }
-    const auto startsWithConstructorCall = [](const antlr::RefAST& declaration) {
-        for (antlr::RefAST c = declaration ? declaration->getFirstChild() : antlr::RefAST(); c; c = c->getNextSibling())
-            if (c->getType() == JavaTokenTypes::SLIST) {
-                const antlr::RefAST first = c->getFirstChild();
-                return first && (first->getType() == JavaTokenTypes::CTOR_CALL || first->getType() == JavaTokenTypes::SUPER_CTOR_CALL);
-            }
-        return false;
-    };
-    for (const ClassInfoRef& sub : OverrideCollector::directSubtypes(scope, cls)) {
-        SourceFileInfo* file = sub ? sub->getSourceFile() : nullptr;
-        if (!file || isAnonymousName(*sub))
-            continue; // an anonymous class passes its creation's arguments on
-        std::vector<TNode*> places;
-        bool declares = false;
-        const auto constructors = sub->getMethodScope().equalRange(String("<init>"));
-        for (auto it = constructors.first; it != constructors.second; ++it) {
-            auto* constructorOfSub = dynamic_cast<MethodInfo*>(it->second.get());
-            auto* handle = constructorOfSub ? dynamic_cast<TreeNodeHandle*>(constructorOfSub->getDeclarationNode().get()) : nullptr;
-            if (!handle || !handle->getNode())
-                continue;
-            declares = true;
-            if (!startsWithConstructorCall(handle->getNode()))
-                places.push_back(nameOfDeclaration(handle->getNode()));
-        }
-        if (!declares)
-            if (auto* handle = dynamic_cast<TreeNodeHandle*>(sub->getDeclarationNode().get()))
-                places.push_back(nameOfDeclaration(handle->getNode()));
-        const OverloadChoice choice(*file, sub.get());
-        const OverloadChoice::Result was = choice.choose(before, {});
-        if (was.outcome != OverloadChoice::Outcome::Chosen)
-            continue; // the subclass does not compile now
-        const OverloadChoice::Result will = choice.choose(after, {});
-        const bool same = will.outcome == OverloadChoice::Outcome::Chosen &&
-                          (will.method == was.method || (was.method == method && will.method == changedOne));
-        if (same)
-            continue;
-        int codePage = 0;
-        const QString fileName = QFileInfo(sourcePathOf(file, codePage)).fileName();
-        for (TNode* t : places) {
-            if (!t)
-                continue;
-            const QString where = RefactorMessages::impliedSuperCall().arg(fileName).arg(t->getLine()).arg(t->getColumn());
-            found << movedCallText(where, was, will);
-        }
-    }
-    return found;
 }
 
 QStringList ParameterModifier::removedParametersInUse() const
@@ -796,7 +467,7 @@ QStringList ParameterModifier::removedParametersInUse() const
                 if (findReferencedSymbol(n).get() != parameter.get())
                     continue;
                 const QString where = QStringLiteral("%1:%2:%3").arg(fileName).arg(t->getLine()).arg(t->getColumn());
-                found << RefactorMessages::removedParameterInUse().arg(QString::fromStdString(name), declaredText(*m), where);
+                found << RefactorMessages::removedParameterInUse().arg(QString::fromStdString(name), SignatureCheck::declaredText(*m), where);
             }
         }
     }

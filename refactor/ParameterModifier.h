@@ -1,7 +1,7 @@
 #pragma once
 
-#include "refactor/OverloadChoice.h"
 #include "refactor/RefactorStrategy.h"
+#include "refactor/SignatureCheck.h"
 
 #include "codemodel/MethodInfo.h"
 
@@ -16,16 +16,6 @@ class PackageManager;
 namespace antlr {
 class AST;
 }
-
-// One row of the new signature: an old parameter (its index) or an added one (-1 with its
-// type, name and the default value the calls pass).
-struct SignatureRow
-{
-    int oldIndex = -1;
-    QString type;
-    QString name;
-    QString value;
-};
 
 // The texts of the signature before and after the edit; the access texts carry their
 // trailing blank ("public "), the default access is empty.
@@ -102,21 +92,10 @@ public:
     Plan planWithoutVariableArity;
 
 private:
-    // The calls of either name whose method changes with the signature (a call of another
-    // method that the changed one would take, a changed call that another method would take,
-    // a call that would be ambiguous), as texts for the operation's possible errors; changed:
-    // the nodes whose calls the change rewrites.
-    QStringList callsReachingTheChange(const std::set<const antlr::AST*>& changed) const;
-    // The super() that subclasses' constructors (or their default constructors) call without
-    // writing it, when it would reach another constructor or none.
-    QStringList impliedSuperCallsReachingTheChange() const;
     // The uses of removed parameters in the bodies of the family, as possible errors.
     QStringList removedParametersInUse() const;
-    // A call's arguments as the change rewrites them.
-    std::vector<CallArgument> rewrittenArguments(const std::vector<CallArgument>& old) const;
-    // A member of the family as the change leaves it (not entered in the model).
-    MethodInfoRef changedCopy(const MethodInfo& member) const;
-    QString clashText(const std::vector<SignatureRow>& rows, const QString& newName) const;
+    // The check of the new signature.
+    SignatureCheck check() const;
 
     MethodInfoRef method;
     PackageManager* scope = nullptr;

@@ -8,6 +8,7 @@
 #include "refactor/RenameFileChange.h"
 #include "refactor/ReplaceChange.h"
 #include "refactor/ReferenceSearch.h"
+#include "refactor/SignatureCheck.h"
 
 #include "analysis/SourceFileInfo.h"
 #include "analysis/TreeNodeHandle.h"
@@ -189,6 +190,7 @@ bool Renamer::renameReferences(const LSymbolRef& target)
                                                           QByteArray::fromStdString(CStringToStdString(newName, codePage)));
             if (!addTextChange(*operation, std::move(change), path, codePage))
                 return false;
+            renamedNodes.insert(node);
         }
         search.advance();
         search.nextMatch();
@@ -204,7 +206,20 @@ void Renamer::computeChanges(void*)
     // the references in a nest of classes share the walks out of it.
     LookupMemo lookups;
     filed.clear();
+    renamedNodes.clear();
     renameReferences(symbol);
+    // A method keeps its calls and takes no other: beside a method of the new name, each call
+    // of either name is resolved before and after as Java chooses among overloads. Beside one
+    // of the same parameters ("already declared") no call can be judged.
+    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    if (method && !method->isConstructor() && operation->errorMessages.isEmpty()) {
+        const SignatureCheck check(scope, MethodInfoRef(method), newName, SignatureCheck::currentRows(*method));
+        const QString clash = check.clashText();
+        if (!clash.isEmpty())
+            operation->errorMessages.append(clash);
+        else
+            operation->errorMessages.append(check.callsReachingTheChange(renamedNodes));
+    }
     if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get())) {
         if (SourceFileInfo* file = cls->getSourceFile()) {
             int codePage = 0;

@@ -12,6 +12,9 @@
 
 class PackageManager;
 class RefactorOperation;
+namespace antlr {
+class AST;
+}
 
 // Rename of the class, interface, method or field under the caret: its declaration, every
 // reference the reference search finds (for a method, its whole family), every constructor
@@ -60,4 +63,5 @@ private:
     QString oldName;
     QString newName;
     std::set<std::tuple<QString, int, int>> filed; // one replacement per place
+    std::set<const antlr::AST*> renamedNodes;      // the nodes of those places
 };

@@ -7,7 +7,9 @@
 // separated choice of rename-method, rename-field, rename-local, rename-class, rename-constructor
 // (rename started on a constructor's name: its class gets the new name), rename-creation (rename
 // started on the class name of a new expression of a class of the sources), signature-swap,
-// signature-add, signature-remove, extract. The places come from javac's own parse of the folder
+// signature-add, signature-remove, extract; and, asked by name only, rename-method-taken: a method
+// renamed to a name that methods of its class, its supertypes, subtypes or enclosing classes
+// already have. The places come from javac's own parse of the folder
 // (seeded: the same seed and folder pick the same places, however many workers, --jobs, try
 // them side by side, each in a copy of its own). Each --javac OPTION goes to every compile,
 // {src} in it standing for the copy compiled (--javac --patch-module --javac java.desktop={src}
@@ -22,6 +24,11 @@
 //                                          wrote: a refusal that changed files)
 //   kind KIND tried=N applied=N refused=N faults=N   per kind tried
 //   targets=N applied=N refused=N faults=N [FAULT=N...]
+// A rename to a taken name is judged by javac both ways: a question about possible errors
+// (flagged) is applied once more with --force, and it really changes the program (build, calls,
+// overrides) or it is a false alarm; an applied one that changes it is missed (a fault):
+//   false-alarm KIND ARGUMENTS: QUESTION
+//   taken flagged=N changed=N false-alarms=N applied=N missed=N
 // Exit 0 without a fault, 1 with one, 2 when the folder cannot be used (it does not compile, no
 // JDK, no jrefactor).
 
@@ -42,6 +49,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -78,6 +86,8 @@ const QStringList AllKinds{QStringLiteral("rename-method"),      QStringLiteral(
                            QStringLiteral("rename-class"),       QStringLiteral("rename-constructor"), QStringLiteral("rename-creation"),
                            QStringLiteral("signature-swap"),     QStringLiteral("signature-add"),    QStringLiteral("signature-remove"),
                            QStringLiteral("extract")};
+// Kinds tried only when asked for.
+const QString RenameToTakenName = QStringLiteral("rename-method-taken");
 
 // A place javac's parse offers.
 struct Target
@@ -324,9 +334,126 @@ QString compareRename(const ProgramView& before, const ProgramView& after, QStri
     return QString();
 }
 
-// A method of the family (the methods it overrides and that override it, through javac's
-// overrides) that the sources do not declare: a library's callers keep calling it as it is.
-QString libraryMember(const ProgramView& view, const QString& method)
+// The methods each class of the sources declares, as NAME:DESCRIPTOR.
+std::map<QString, std::set<QString>> declaredMethods(const ProgramView& view)
+{
+    std::map<QString, std::set<QString>> declared;
+    for (const QStringList& d : view.declarations)
+        if (d.size() == 3)
+            declared[d[0]].insert(d[1] + QLatin1Char(':') + d[2]);
+    return declared;
+}
+
+// The method a target OWNER.NAME:DESCRIPTOR stands for: the first class from the owner up
+// (superclass before interfaces) that declares it; the target itself when no class of the
+// sources does (a library method, a field).
+QString declaringTarget(const ProgramView& view, const std::map<QString, std::set<QString>>& declared, const QString& ref)
+{
+    const int colon = int(ref.indexOf(QLatin1Char(':')));
+    const int dot = colon < 0 ? -1 : int(ref.lastIndexOf(QLatin1Char('.'), colon));
+    if (dot < 0)
+        return ref;
+    const QString member = ref.mid(dot + 1);
+    std::set<QString> seen;
+    std::deque<QString> todo{ref.left(dot)};
+    while (!todo.empty()) {
+        const QString c = todo.front();
+        todo.pop_front();
+        if (!seen.insert(c).second)
+            continue;
+        if (auto it = declared.find(c); it != declared.end() && it->second.count(member))
+            return c + QLatin1Char('.') + member;
+        if (auto it = view.supertypes.find(c); it != view.supertypes.end())
+            todo.insert(todo.end(), it->second.begin(), it->second.end());
+    }
+    return ref;
+}
+
+// A lambda's method is named after the method it stands in: the name is left out.
+QString withoutLambdaNames(QString text)
+{
+    static const QRegularExpression lambda(QStringLiteral("lambda\\$[^$ ]*\\$"));
+    return text.replace(lambda, QStringLiteral("lambda$$"));
+}
+
+// An instruction without the names its comment gives (the targets are compared resolved).
+QString withoutNames(const QString& instruction)
+{
+    for (const char* kind : {"// Method ", "// InterfaceMethod ", "// Field ", "// InvokeDynamic "})
+        if (instruction.contains(QLatin1String(kind)))
+            return instruction.section(QStringLiteral(" // "), 0, 0);
+    return instruction;
+}
+
+// A rename to a name that other methods have keeps the program when javac's view before, with
+// the family (CLASS.NAME:DESCRIPTOR) renamed, is the view after: every class and method, every
+// instruction, every call and field access by the method it reaches, and what each method
+// overrides.
+QString compareRenameToTaken(const ProgramView& before, const ProgramView& after, const std::set<QString>& family, const QString& oldName,
+                             const QString& newName, QString& fault)
+{
+    const std::map<QString, std::set<QString>> declaredBefore = declaredMethods(before), declaredAfter = declaredMethods(after);
+    const auto renamed = [&](const QString& ref) {
+        if (!family.count(ref))
+            return ref;
+        const int colon = int(ref.indexOf(QLatin1Char(':')));
+        return ref.left(ref.lastIndexOf(QLatin1Char('.'), colon) + 1) + newName + ref.mid(colon);
+    };
+    const auto reached = [](const ProgramView& view, const std::map<QString, std::set<QString>>& declared, const QString& target) {
+        const QString opcode = target.section(QLatin1Char(' '), 0, 0);
+        return opcode + QLatin1Char(' ') + declaringTarget(view, declared, target.section(QLatin1Char(' '), 1));
+    };
+    fault = QStringLiteral("overrides");
+    std::set<QString> mapped;
+    for (const QString& o : before.overrides)
+        mapped.insert(renamed(o.section(QStringLiteral(" > "), 0, 0)) + QStringLiteral(" > ") + renamed(o.section(QStringLiteral(" > "), 1)));
+    if (const QString d = overrideDifference(mapped, after.overrides); !d.isEmpty())
+        return d;
+    fault = QStringLiteral("calls");
+    for (const auto& [name, methods] : before.classes) {
+        auto it = after.classes.find(name);
+        if (it == after.classes.end())
+            return QStringLiteral("class %1 is gone").arg(name);
+        if (methods.size() != it->second.size())
+            return QStringLiteral("class %1 has %2 methods, had %3").arg(name).arg(it->second.size()).arg(methods.size());
+        const std::set<QString>& own = declaredBefore.count(name) ? declaredBefore.at(name) : std::set<QString>();
+        for (size_t i = 0; i < methods.size(); ++i) {
+            const Method& b = methods[i];
+            const Method& a = it->second[i];
+            const QString self = name + QLatin1Char('.') + b.name + QLatin1Char(':') + b.descriptor;
+            // A bridge the compiler made for a method of the family goes with it.
+            const bool bridge = b.name == oldName && !own.count(b.name + QLatin1Char(':') + b.descriptor)
+                                && std::any_of(b.targets.begin(), b.targets.end(), [&](const QString& t) {
+                                       return family.count(declaringTarget(before, declaredBefore, t.section(QLatin1Char(' '), 1))) > 0;
+                                   });
+            const QString expectedName = family.count(self) || bridge ? newName : b.name;
+            if (withoutLambdaNames(a.name) != withoutLambdaNames(expectedName) || a.descriptor != b.descriptor)
+                return QStringLiteral("%1: method %2%3 is now %4%5").arg(name, b.name, b.descriptor, a.name, a.descriptor);
+            QStringList codeBefore, codeAfter;
+            for (const QString& line : b.code)
+                codeBefore << withoutNames(line);
+            for (const QString& line : a.code)
+                codeAfter << withoutNames(line);
+            if (const QString d = firstDifference(codeBefore, codeAfter); !d.isEmpty())
+                return QStringLiteral("%1.%2%3: %4").arg(name, b.name, b.descriptor, d);
+            QStringList targetsBefore, targetsAfter;
+            for (const QString& t : b.targets)
+                targetsBefore << withoutLambdaNames(renamed(reached(before, declaredBefore, t).section(QLatin1Char(' '), 1)).prepend(t.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')));
+            for (const QString& t : a.targets)
+                targetsAfter << withoutLambdaNames(reached(after, declaredAfter, t));
+            if (const QString d = firstDifference(targetsBefore, targetsAfter); !d.isEmpty())
+                return QStringLiteral("%1.%2%3: %4").arg(name, b.name, b.descriptor, d);
+        }
+    }
+    for (const auto& [name, methods] : after.classes)
+        if (!before.classes.count(name))
+            return QStringLiteral("new class ") + name;
+    return QString();
+}
+
+// A method and the methods it overrides and that override it, through javac's overrides, as
+// CLASS.NAME:DESCRIPTOR.
+std::set<QString> overrideFamily(const ProgramView& view, const QString& method)
 {
     std::set<QString> family{method};
     std::vector<QString> todo{method};
@@ -340,7 +467,14 @@ QString libraryMember(const ProgramView& view, const QString& method)
                     todo.push_back(next);
         }
     }
-    for (const QString& m : family)
+    return family;
+}
+
+// A method of the family that the sources do not declare: a library's callers keep calling it
+// as it is.
+QString libraryMember(const ProgramView& view, const QString& method)
+{
+    for (const QString& m : overrideFamily(view, method))
         if (!view.supertypes.count(m.left(m.lastIndexOf(QLatin1Char('.'), m.indexOf(QLatin1Char(':'))))))
             return m;
     return QString();
@@ -579,6 +713,7 @@ struct Job
     std::map<QString, QString> freshToOld;
     QString extractedName;
     QString methodPlace; // a signature change's method: "FILE:LINE NAME"
+    QString takenName;   // a rename to a taken name: that name
 };
 
 // What trying it gave: the lines to print, in order, and the faults by kind.
@@ -588,6 +723,7 @@ struct Outcome
     bool refused = false;
     QStringList lines;
     QStringList faults;
+    QString judged; // a rename to a taken name: changed, false-alarm, kept, missed
 };
 
 // The shared parts of a campaign: the compiler's view before, the oracle (one request at a
@@ -620,6 +756,53 @@ struct Campaign
         }
         QFile f(first.section(QLatin1Char('\t'), 1));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // What the change in the worker's copy did to javac's view, or empty when it kept the
+    // program; what: the kind of fault.
+    QString differenceAfter(const Job& job, const QString& workFolder, QString& what)
+    {
+        QString message;
+        const QString afterText = compile(workFolder + QStringLiteral("/src"), workFolder + QStringLiteral("/after"), message);
+        if (afterText.isEmpty()) {
+            what = QStringLiteral("build");
+            return message;
+        }
+        const ProgramView after = readView(job.freshToOld.empty() ? afterText : mapNames(afterText, job.freshToOld));
+        if (job.kind == RenameToTakenName) {
+            auto it = before.methodPlaces.find(job.methodPlace);
+            if (it == before.methodPlaces.end()) {
+                what = QStringLiteral("tool");
+                return QStringLiteral("javac names no method at ") + job.methodPlace;
+            }
+            const QString oldName = it->second.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('.'), -1);
+            return compareRenameToTaken(before, after, overrideFamily(before, it->second), oldName, job.takenName, what);
+        }
+        return job.kind.startsWith(QLatin1String("rename-")) ? compareRename(before, after, what)
+               : job.kind.startsWith(QLatin1String("signature-"))
+                   ? compareSignature(before, after, job.kind == QLatin1String("signature-remove"), what)
+                   : compareExtract(before, after, job.extractedName, what);
+    }
+
+    // A rename to a taken name that the tool questioned: applied with --force, javac tells
+    // whether it changes the program (the question was right) or not (a false alarm); undone.
+    void judgeForced(const Job& job, const QString& workFolder, const QString& question, Outcome& outcome)
+    {
+        const QString src = workFolder + QStringLiteral("/src");
+        const QString backups = workFolder + QStringLiteral("/backups");
+        const ToolRun forced = runTool(jrefactor, QStringList{QStringLiteral("--jdk"), jdk, QStringLiteral("--backup-root"), backups,
+                                                              QStringLiteral("--apply"), QStringLiteral("--force")} + job.command + sources,
+                                       src, timeout);
+        QString what;
+        const QString difference = forced.lineStarting(QStringLiteral("applied record=")).isEmpty() ? QStringLiteral("not applied when forced")
+                                                                                                   : differenceAfter(job, workFolder, what);
+        outcome.judged = difference.isEmpty() ? QStringLiteral("false-alarm") : QStringLiteral("changed");
+        if (difference.isEmpty())
+            outcome.lines << QStringLiteral("false-alarm %1 %2: %3").arg(job.kind, job.command.join(QLatin1Char(' ')), question);
+        else if (verbose)
+            outcome.lines << QStringLiteral("changed %1 %2: %3 %4").arg(job.kind, job.command.join(QLatin1Char(' ')), what, difference);
+        runTool(jrefactor, {QStringLiteral("--backup-root"), backups, QStringLiteral("--undo")}, src, timeout);
+        restore(src, original);
     }
 
     // Applies, checks and undoes one job in a worker's folder (src: its copy of the sources,
@@ -658,6 +841,8 @@ struct Campaign
                 fault(QStringLiteral("silent"), QStringLiteral("not applied and nothing said: ") + apply.lines.value(apply.lines.size() - 1));
             } else {
                 outcome.refused = true;
+                if (job.kind == RenameToTakenName && reason.startsWith(QLatin1String("question ")))
+                    judgeForced(job, workFolder, reason, outcome);
                 if (verbose)
                     outcome.lines << QStringLiteral("try %1 %2 %3: refused %4").arg(job.number).arg(job.kind, shown, reason);
             }
@@ -673,20 +858,12 @@ struct Campaign
             if (auto it = before.methodPlaces.find(job.methodPlace); it != before.methodPlaces.end())
                 if (const QString library = libraryMember(before, it->second); !library.isEmpty())
                     fault(QStringLiteral("overrides"), QStringLiteral("changed with a library method in its family: ") + library);
-        QString message;
-        const QString afterText = compile(src, workFolder + QStringLiteral("/after"), message);
-        if (afterText.isEmpty()) {
-            fault(QStringLiteral("build"), message);
-        } else {
-            const ProgramView after = readView(job.freshToOld.empty() ? afterText : mapNames(afterText, job.freshToOld));
-            QString what;
-            const QString difference = job.kind.startsWith(QLatin1String("rename-")) ? compareRename(before, after, what)
-                                       : job.kind.startsWith(QLatin1String("signature-"))
-                                           ? compareSignature(before, after, job.kind == QLatin1String("signature-remove"), what)
-                                           : compareExtract(before, after, job.extractedName, what);
-            if (!difference.isEmpty())
-                fault(what, difference);
-        }
+        QString what;
+        const QString difference = differenceAfter(job, workFolder, what);
+        if (!difference.isEmpty())
+            fault(what, difference);
+        if (job.kind == RenameToTakenName)
+            outcome.judged = difference.isEmpty() ? QStringLiteral("kept") : QStringLiteral("missed");
 
         const ToolRun undo = runTool(jrefactor, {QStringLiteral("--backup-root"), backups, QStringLiteral("--undo")}, src, timeout);
         const QString left = restore(src, original);
@@ -736,7 +913,7 @@ int main(int argc, char** argv)
     if (args.size() != 1 || count < 0 || campaign.timeout <= 0 || jobs < 1)
         return usage();
     for (const QString& k : kinds)
-        if (!AllKinds.contains(k))
+        if (!AllKinds.contains(k) && k != RenameToTakenName)
             return usage();
     const QString folder = QFileInfo(args.first()).absoluteFilePath();
     if (jdk.isEmpty()) {
@@ -818,7 +995,7 @@ int main(int argc, char** argv)
     }
     QStringList usable;
     for (const QString& k : kinds) {
-        const bool none = (k == QLatin1String("rename-method") && places[QStringLiteral("method")].empty())
+        const bool none = ((k == QLatin1String("rename-method") || k == RenameToTakenName) && places[QStringLiteral("method")].empty())
                           || (k == QLatin1String("rename-field") && places[QStringLiteral("field")].empty())
                           || (k == QLatin1String("rename-local") && places[QStringLiteral("local")].empty())
                           || (k == QLatin1String("rename-class") && places[QStringLiteral("class")].empty())
@@ -845,6 +1022,41 @@ int main(int argc, char** argv)
         return name;
     };
 
+    // The names of methods a method's class sees or is seen from: its own, its supertypes' and
+    // subtypes' (of the sources, at any depth), its enclosing classes'.
+    const std::map<QString, std::set<QString>> declared = declaredMethods(campaign.before);
+    std::map<QString, QStringList> subtypes;
+    for (const auto& [cls, supers] : campaign.before.supertypes)
+        for (const QString& super : supers)
+            subtypes[super] << cls;
+    const auto takenNames = [&](const QString& cls) {
+        std::set<QString> classes;
+        for (const std::map<QString, QStringList>* links : {&campaign.before.supertypes, &subtypes}) {
+            std::vector<QString> todo{cls};
+            for (QString outer = cls; outer.contains(QLatin1Char('$'));) {
+                outer = outer.left(outer.lastIndexOf(QLatin1Char('$')));
+                todo.push_back(outer);
+            }
+            while (!todo.empty()) {
+                const QString c = todo.back();
+                todo.pop_back();
+                if (!classes.insert(c).second)
+                    continue;
+                if (auto it = links->find(c); it != links->end())
+                    todo.insert(todo.end(), it->second.begin(), it->second.end());
+            }
+        }
+        std::set<QString> names;
+        for (const QString& c : classes)
+            if (auto it = declared.find(c); it != declared.end())
+                for (const QString& m : it->second) {
+                    const QString name = m.section(QLatin1Char(':'), 0, 0);
+                    if (!name.startsWith(QLatin1Char('<')) && !name.contains(QLatin1Char('$')))
+                        names.insert(name);
+                }
+        return names;
+    };
+
     std::mt19937 random(seed);
     const auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
     const auto placeOf = [](const Target& t) { return QStringLiteral("%1:%2:%3").arg(t.file).arg(t.line).arg(t.column); };
@@ -853,7 +1065,23 @@ int main(int argc, char** argv)
         Job job;
         job.number = n;
         job.kind = usable.at(pick(int(usable.size())));
-        if (job.kind.startsWith(QLatin1String("rename-"))) {
+        if (job.kind == RenameToTakenName) {
+            const std::vector<Target>& list = places[QStringLiteral("method")];
+            const Target& t = list[size_t(pick(int(list.size())))];
+            job.methodPlace = QStringLiteral("%1:%2 %3").arg(t.file).arg(t.line).arg(t.name);
+            std::set<QString> names;
+            if (auto it = campaign.before.methodPlaces.find(job.methodPlace); it != campaign.before.methodPlaces.end()) {
+                const QString& method = it->second;
+                names = takenNames(method.left(method.lastIndexOf(QLatin1Char('.'), method.indexOf(QLatin1Char(':')))));
+            }
+            names.erase(t.name);
+            if (names.empty())
+                for (const Target& other : list)
+                    if (other.file == t.file && other.name != t.name)
+                        names.insert(other.name);
+            job.takenName = names.empty() ? fresh(QStringLiteral("renamed%1").arg(n)) : *std::next(names.begin(), pick(int(names.size())));
+            job.command << QStringLiteral("--rename") << placeOf(t) << job.takenName;
+        } else if (job.kind.startsWith(QLatin1String("rename-"))) {
             const std::vector<Target>& list = places[job.kind.mid(7)];
             const Target& t = list[size_t(pick(int(list.size())))];
             const bool ofClass = job.kind == QLatin1String("rename-class") || job.kind == QLatin1String("rename-constructor")
@@ -905,6 +1133,7 @@ int main(int argc, char** argv)
     size_t printed = 0;
     std::map<QString, Tally> tallies;
     std::map<QString, int> faultCounts;
+    std::map<QString, int> judgedCounts;
     Tally total;
     const auto report = [&](size_t i) {
         const Outcome& o = outcomes[i];
@@ -919,6 +1148,8 @@ int main(int argc, char** argv)
         }
         for (const QString& what : o.faults)
             ++faultCounts[what];
+        if (!o.judged.isEmpty())
+            ++judgedCounts[o.judged];
     };
     std::vector<std::thread> workers;
     for (int w = 0; w < jobs; ++w)
@@ -937,6 +1168,13 @@ int main(int argc, char** argv)
         t.join();
     for (const auto& [kind, t] : tallies)
         out(QStringLiteral("kind %1 tried=%2 applied=%3 refused=%4 faults=%5").arg(kind).arg(t.tried).arg(t.applied).arg(t.refused).arg(t.faults));
+    if (!judgedCounts.empty())
+        out(QStringLiteral("taken flagged=%1 changed=%2 false-alarms=%3 applied=%4 missed=%5")
+                .arg(judgedCounts[QStringLiteral("changed")] + judgedCounts[QStringLiteral("false-alarm")])
+                .arg(judgedCounts[QStringLiteral("changed")])
+                .arg(judgedCounts[QStringLiteral("false-alarm")])
+                .arg(judgedCounts[QStringLiteral("kept")] + judgedCounts[QStringLiteral("missed")])
+                .arg(judgedCounts[QStringLiteral("missed")]));
     QString summary = QStringLiteral("targets=%1 applied=%2 refused=%3 faults=%4").arg(total.tried).arg(total.applied).arg(total.refused).arg(total.faults);
     for (const auto& [what, n] : faultCounts)
         summary += QStringLiteral(" %1=%2").arg(what).arg(n);

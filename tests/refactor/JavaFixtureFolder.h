@@ -39,18 +39,28 @@ inline QStringList copyFlatFolder(const QString& from, const QString& to, const 
     return copied;
 }
 
-// Compiles every Java file below the folder into classes (emptied first) and runs the main
-// class: its output.
-inline QByteArray compileAndRun(const QString& folder, const QString& classes, const QString& mainClass)
+// What the program prints when every Java file below the folder compiles into classes
+// (emptied first) and the main class runs, or "does not compile: " and the compiler's messages.
+inline QByteArray outcomeOf(const QString& folder, const QString& classes, const QString& mainClass)
 {
     QDir(classes).removeRecursively();
     QStringList javaFiles;
     for (const auto& [name, bytes] : files(folder))
         javaFiles << QDir(folder).filePath(name);
     QString messages;
-    EXPECT_TRUE(javatools::compile(javaFiles, classes, &messages)) << messages.toStdString();
+    if (!javatools::compile(javaFiles, classes, &messages))
+        return "does not compile: " + messages.toUtf8();
     QByteArray output;
     javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), classes, mainClass}, &output);
+    return output;
+}
+
+// Compiles every Java file below the folder into classes (emptied first) and runs the main
+// class: its output; the compile must succeed.
+inline QByteArray compileAndRun(const QString& folder, const QString& classes, const QString& mainClass)
+{
+    const QByteArray output = outcomeOf(folder, classes, mainClass);
+    EXPECT_FALSE(output.startsWith("does not compile: ")) << output.toStdString();
     return output;
 }
 

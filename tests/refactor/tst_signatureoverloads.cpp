@@ -6,6 +6,7 @@
 
 #include "JRefactorRun.h"
 #include "JavaFixtureFolder.h"
+#include "MarkedPlace.h"
 
 #include "codemodel/JavaTools.h"
 
@@ -19,26 +20,8 @@
 
 namespace {
 
-// Where a marked text ("String |k(long") stands in a file: line and column from 1 of the
-// character after the bar.
-struct Place
-{
-    int line = 0;
-    int column = 0;
-};
-
-Place placeOf(const QByteArray& text, const char* marked)
-{
-    QByteArray pattern(marked);
-    const int bar = int(pattern.indexOf('|'));
-    pattern.remove(bar, 1);
-    const int at = int(text.indexOf(pattern));
-    if (at < 0)
-        return {};
-    const int offset = at + bar;
-    const int lineStart = int(text.lastIndexOf('\n', offset - 1)) + 1;
-    return {int(text.left(offset).count('\n')) + 1, offset - lineStart + 1};
-}
+using marked::Place;
+using marked::placeOf;
 
 class SignatureOverloadsTest : public ::testing::Test
 {
@@ -57,17 +40,7 @@ protected:
     // What the program prints, or the compiler's messages when it does not compile.
     QByteArray compileAndRun()
     {
-        const QString classes = dir.filePath(QStringLiteral("classes"));
-        QDir(classes).removeRecursively();
-        QStringList javaFiles;
-        for (const auto& [name, bytes] : files())
-            javaFiles << dir.filePath(QStringLiteral("app/") + name);
-        QString messages;
-        if (!javatools::compile(javaFiles, classes, &messages))
-            return "does not compile: " + messages.toUtf8();
-        QByteArray output;
-        javatools::runTool(javatools::jdkTool(QStringLiteral("java")), {QStringLiteral("-cp"), classes, QStringLiteral("app.Main")}, &output);
-        return output;
+        return javafixture::outcomeOf(dir.filePath(QStringLiteral("app")), dir.filePath(QStringLiteral("classes")), QStringLiteral("app.Main"));
     }
 
     QTemporaryDir dir;
