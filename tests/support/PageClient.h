@@ -44,10 +44,16 @@ public:
             thread_.join();
     }
     qint64 now() const { return clock_.elapsed(); }
+    // A copy of its own, made under the lock: a list shared with the one the asking thread
+    // appends to would be copied or moved by either side outside the lock.
     QList<Answer> answers() const
     {
         QMutexLocker lock(&mutex_);
-        return answers_;
+        QList<Answer> copy;
+        copy.reserve(answers_.size());
+        for (const Answer& a : answers_)
+            copy.append(a);
+        return copy;
     }
     // The first answer asked for at or after atMs whose body holds the text; -1 when none.
     qint64 firstWith(const QByteArray& text, qint64 atMs) const

@@ -68,6 +68,16 @@ struct JspPage
         return cls && cls->fields.get(String(name));
     }
 
+    // Checks the page as its editor does: the editor owns the page's model while it checks, so
+    // a check that outlasts its first time slice goes on instead of stopping half way.
+    void check()
+    {
+        SourceFileInfo::StopFlags flags;
+        file->getParseState().setOwnedByEditor(true);
+        file->checkPage(flags, true);
+        file->getParseState().setOwnedByEditor(false);
+    }
+
     std::string errors(const SourceErrorList& list)
     {
         std::string out;
@@ -145,8 +155,7 @@ TEST(JspSource, ExpressionsAreNoMarkupForTheCheckOrTheTagTree)
     JspPage page;
     page.parse("<html>\n<p>${1 < 2} #{a <= b} ${m[\"<x>\"]}</p>\n<c:if test=\"${n > 0 && m[\"k\"] != '}'}\">\n<div>${\n a < b }</div>\n"
                "</c:if>\n<p title=\"#{m[\"k\"]}\">x</p>\n</html>\n");
-    SourceFileInfo::StopFlags flags;
-    page.file->checkPage(flags, true);
+    page.check();
     std::string syntax;
     std::string semantic;
     {
@@ -171,8 +180,7 @@ TEST(JspSource, TagCheckAndDirectiveAttributes)
 {
     JspPage page;
     page.parse("<%@ page buffer=\"8kb\" colour=\"red\" %>\n<div foo=\"1\">\n<%= 1 %>\n");
-    SourceFileInfo::StopFlags flags;
-    page.file->checkPage(flags, true);
+    page.check();
     std::string first;
     {
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
@@ -182,7 +190,7 @@ TEST(JspSource, TagCheckAndDirectiveAttributes)
     EXPECT_EQ(first.find("invalid attribute: buffer"), std::string::npos) << first;
     EXPECT_NE(first.find("2:1 unclosed tag"), std::string::npos) << first;
     EXPECT_NE(first.find("2:1 invalid attribute: foo"), std::string::npos) << first;
-    page.file->checkPage(flags, true);
+    page.check();
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     EXPECT_EQ(page.errors(page.file->getErrorLists().semantic()), first);
 }
@@ -255,8 +263,7 @@ TEST(JspSource, ScriptletBlocksSpanTheBlocksBetween)
     for (const Case& c : cases) {
         JspPage page;
         page.parse(c.page);
-        SourceFileInfo::StopFlags flags;
-        page.file->checkPage(flags, true);
+        page.check();
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
         std::string undeclared;
         std::istringstream lines(page.errors(page.file->getErrorLists().combined()));
@@ -352,8 +359,7 @@ TEST(JspSource, ExpressionsResolveWhereTheServletMethodHasThem)
         const Case& c = cases[i];
         JspPage page;
         page.parse(c.page);
-        SourceFileInfo::StopFlags flags;
-        page.file->checkPage(flags, true);
+        page.check();
         SymbolsLockState::WriteLock lock(getSymbolsLockState());
         const std::string all = page.errors(page.file->getErrorLists().combined());
         std::string undeclared;
