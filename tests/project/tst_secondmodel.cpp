@@ -116,8 +116,10 @@ TEST_F(SecondModelTest, DroppingIt_LeavesTheProjectsNestedClassesInTheProjectsCl
 
 TEST_F(SecondModelTest, DroppedWhileTheWorkerParses_ThenAnotherProjectOfTheSameSourcesParses)
 {
+    // Map.java has its project model; the editor's copies of it come and go while the worker
+    // parses the rest of the tree, whose files resolve Map.Entry.
+    ASSERT_TRUE(mapFile->parse(true, false, true, {}));
     ASSERT_TRUE(parseChildFilesInSeparateThread(project.get(), false));
-    // The editor's copies come and go while the worker parses the whole tree.
     for (int i = 0; i < 5 && !project->parseDoneEvent().isSet(); ++i)
         parseAndDropASecondModel(*mapFile);
     ASSERT_TRUE(WaitWithMessagePump(project->parseDoneEvent(), 600000));
