@@ -331,19 +331,20 @@ ClassInfoRef ClassEntry::setSourceDetails(const ClassInfoRef& cls)
 void ClassEntry::detachSourceClass(const ClassInfoRef& cls)
 {
     if (details.get() == cls.get()) {
+        // The stub and the lookups follow the class that takes the place: the one going may
+        // be freed with its file's model, its enclosing class with it.
         if (const int next = firstHeldAlternative(); next >= 0) {
             // The next declaration of the name becomes the class: it was set up as the
             // package's class when it came, and no class file comes before a source.
             setDetails(details, nullptr);
             details = takeAlternative(next);
-            return;
-        }
-        if (details->classFileAvailable && !fileName.isNull()) {
+        } else if (details->classFileAvailable && !fileName.isNull()) {
             setDetails(details, nullptr);
             loadClassDetails(true);
         } else {
             setDetails(details, nullptr);
         }
+        placeStubWithDetails();
         return;
     }
     if (const int index = alternativeIndexOf(cls.get()); index >= 0) {
@@ -490,6 +491,23 @@ ClassInfoRef ClassEntry::getDetailsFor(CodeUnit* unit) const
         if (fits(a))
             return a;
     return details;
+}
+
+void ClassEntry::placeStubWithDetails()
+{
+    CodeUnit* place = details ? details->parent : nullptr;
+    if (!place) {
+        bool nested = false;
+        stubNameOf(name, &nested);
+        place = nested ? static_cast<CodeUnit*>(this) : static_cast<CodeUnit*>(getPackage());
+    }
+    if (stub->parent == place)
+        return;
+    const bool indexed = stub->indexed;
+    removeStubFromClassIndex(*this);
+    stub->parent = place;
+    if (indexed)
+        enterStubInClassIndex(*this);
 }
 
 void ClassEntry::setEnclosing(CodeUnit* unit)

@@ -95,6 +95,10 @@ public:
     NameChainRef flatChain;
 
 private:
+    // Puts the stub where the entry's class is declared (its enclosing class or block, else
+    // the package); an entry without a class keeps the stub where it was made for the name.
+    void placeStubWithDetails();
+
     // The alternatives: where each stands, the first that may take a new declaration, the
     // first still held. A class declared thousands of times is entered and removed without
     // a walk of all its other declarations.

@@ -168,8 +168,13 @@ ClassInfoRef PackageInfo::registerSourceClass(const ClassInfoRef& cls)
         classes.replaceInChain(*slot);
         enterStubInClassIndex(*entry);
     }
-    entry->setEnclosing(cls->parent ? cls->parent : this);
-    return entry->setSourceDetails(cls);
+    // Only the entry's own class places the stub and is enclosed: another declaration of the
+    // name (the editor's copy of the file, a duplicate) must not move the first one's class
+    // and stub into its enclosing class, which goes with that declaration's model.
+    ClassInfoRef declared = entry->setSourceDetails(cls);
+    if (declared && declared.get() == entry->details.get())
+        entry->setEnclosing(declared->parent ? declared->parent : this);
+    return declared;
 }
 
 void PackageInfo::unregisterSourceClass(const ClassInfoRef& cls)
