@@ -120,17 +120,25 @@ public:
 
     // Idle steps with the clock moved past every wait, until the view has no request, no
     // task and no held-back parse left; false when it did not settle within the time given
-    // (real time: a loaded machine takes longer, not more rounds).
+    // (real time: a loaded machine takes longer, not more rounds). Each step's re-check asks
+    // for a refresh of whatever is newer than the last check, so two quiet steps in a row
+    // with the parse as new as the text mean everything was checked and shown, also when
+    // the caller's own idle step already showed the last check before this began.
     bool settle(CJavaEditorView& v, std::chrono::milliseconds limit = std::chrono::minutes(2))
     {
         bool refreshed = false;
+        int quietSteps = 0;
         QElapsedTimer elapsed;
         elapsed.start();
         while (elapsed.elapsed() < limit.count()) {
             advance(4000);
             v.OnIdle();
-            if (v.requests().refreshState != 0)
+            if (v.requests().refreshState != 0) {
                 refreshed = true;
+                quietSteps = 0;
+            } else {
+                ++quietSteps;
+            }
             for (int k = 0; k < 5; ++k) {
                 MessageLayer::serveSendQueue();
                 QCoreApplication::processEvents();
@@ -138,12 +146,14 @@ public:
                     break;
                 QThread::msleep(2);
             }
-            if (refreshed && v.requests().refreshState == 0 && v.threadsMonitor().liveCount() == 0 && !v.initialStylingPending()) {
+            if ((refreshed || quietSteps >= 2) && v.requests().refreshState == 0 && v.threadsMonitor().liveCount() == 0
+                && !v.initialStylingPending()) {
                 CGenericEditorDoc* d = v.document();
                 SourceFileInfo* info = d ? d->GetSourceFileInfo() : nullptr;
                 if (!info || info->getParseState().lastParsedTextTick() >= d->lastEditTick())
                     return true;
                 refreshed = false; // an edit came after the last refresh
+                quietSteps = 0;
             }
         }
         return false;
