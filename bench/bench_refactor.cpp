@@ -284,6 +284,8 @@ void BM_RenameInnermostOfDeepNest(benchmark::State& state)
     state.counters["changes"] = changes;
     state.counters["resolve_ms"] = resolveMs / n;
     state.counters["rename_command_ms"] = renameMs / n;
+    // Both steps per level of the nest: the same at every depth while the growth is linear.
+    state.counters["us_per_level"] = (resolveMs + renameMs) / n * 1000 / depth;
 }
 BENCHMARK(BM_RenameInnermostOfDeepNest)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

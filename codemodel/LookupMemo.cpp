@@ -15,6 +15,16 @@ LookupMemo::~LookupMemo()
     activeMemo = previous;
 }
 
+void LookupMemo::clear()
+{
+    // The units go first (they hold counts of model objects); the parts in the arena need no
+    // destruction: all they hold is arena memory.
+    Units(&arena).swap(units);
+    arena.release();
+    commonNames.clear();
+    keptScopeEntries = 0;
+}
+
 LookupMemo* LookupMemo::active()
 {
     return activeMemo;
@@ -72,14 +82,15 @@ const LookupMemo::Scopes* LookupMemo::findScopes(const CodeUnit* unit, int kind)
         return nullptr;
     for (const auto& entry : it->second.scopes)
         if (entry.first == kind)
-            return entry.second.get();
+            return entry.second;
     return nullptr;
 }
 
-const LookupMemo::Scopes& LookupMemo::storeScopes(CodeUnit* unit, int kind, std::unique_ptr<Scopes> scopes)
+LookupMemo::Scopes& LookupMemo::storeScopes(CodeUnit* unit, int kind, const CodeUnit::LookupScopeList& collected)
 {
     auto& list = slotFor(unit).scopes;
-    keptScopeEntries += scopes->list.size();
-    list.emplace_back(kind, std::move(scopes));
-    return *list.back().second;
+    Scopes* scopes = Allocator(&arena).new_object<Scopes>(collected);
+    keptScopeEntries += collected.size();
+    list.emplace_back(kind, scopes);
+    return *scopes;
 }

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,8 +32,16 @@ public:
     // java.lang).
     struct Scopes
     {
-        CodeUnit::LookupScopeList list;
-        std::map<const CodeUnit*, std::vector<const CodeUnit::LookupScope*>> groups;
+        using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+        explicit Scopes(const CodeUnit::LookupScopeList& collected, const allocator_type& alloc = {})
+            : list(collected.begin(), collected.end(), alloc), groups(alloc), visitedKeys(alloc)
+        {
+        }
+        Scopes(const Scopes&) = delete;
+        Scopes& operator=(const Scopes&) = delete;
+
+        std::pmr::vector<CodeUnit::LookupScope> list;
+        std::pmr::map<const CodeUnit*, std::pmr::vector<const CodeUnit::LookupScope*>> groups;
         // The part that follows, and the last part (this one when none follows).
         const Scopes* next = nullptr;
         const Scopes* last = this;
@@ -43,7 +52,7 @@ public:
         // its scopes is passed over when a class part before it lists it.
         bool lastPartDiffers = false;
         // Last parts: what its collection marked as visited (a class part may list one of them).
-        std::set<const CodeUnit*> visitedKeys;
+        std::pmr::set<const CodeUnit*> visitedKeys;
     };
 
     LookupMemo();
@@ -51,12 +60,7 @@ public:
     LookupMemo(const LookupMemo&) = delete;
     LookupMemo& operator=(const LookupMemo&) = delete;
 
-    void clear()
-    {
-        units.clear();
-        commonNames.clear();
-        keptScopeEntries = 0;
-    }
+    void clear();
 
     // Call just before giving the lock back, and noteRetake() just after taking it again: when
     // another hold came between (a writer may have changed any class), all is forgotten. What
@@ -91,7 +95,8 @@ public:
 
     // The scopes a lookup of the given kind collected from the unit, or null.
     const Scopes* findScopes(const CodeUnit* unit, int kind) const;
-    const Scopes& storeScopes(CodeUnit* unit, int kind, std::unique_ptr<Scopes> scopes);
+    // Keeps a copy of what was collected, to be grouped by the caller before it is used.
+    Scopes& storeScopes(CodeUnit* unit, int kind, const CodeUnit::LookupScopeList& collected);
     // Whether a list of that many scopes may still be kept. The lists of units nested in one
     // another grow with their depth, so what all of them hold grows with its square: past a
     // bound they are collected afresh for each lookup instead of kept.
@@ -105,7 +110,9 @@ public:
 private:
     static constexpr size_t KeptUnits = 4096;
     static constexpr size_t KeptScopeEntries = size_t(1) << 17;
+    static constexpr size_t ArenaFirstBlock = size_t(16) << 10;
 
+    using Allocator = std::pmr::polymorphic_allocator<std::byte>;
     struct Entry
     {
         QualifiedName name;
@@ -114,14 +121,25 @@ private:
     };
     struct Unit
     {
+        using allocator_type = Allocator;
+        explicit Unit(const allocator_type& alloc)
+            : entries(alloc), enclosingNames(alloc), scopes(alloc)
+        {
+        }
         CodeUnitRef keep; // the key's address stays this unit's while it is remembered
-        std::vector<Entry> entries;
-        std::vector<std::pair<String, LSymbolRef>> enclosingNames;
-        std::vector<std::pair<int, std::unique_ptr<Scopes>>> scopes;
+        std::pmr::vector<Entry> entries;
+        std::pmr::vector<std::pair<String, LSymbolRef>> enclosingNames;
+        // In the arena, never destroyed one by one: a part holds nothing but arena memory.
+        std::pmr::vector<std::pair<int, Scopes*>> scopes;
     };
+    using Units = std::pmr::unordered_map<const CodeUnit*, Unit>;
     Unit& slotFor(CodeUnit* unit);
 
-    std::unordered_map<const CodeUnit*, Unit> units;
+    // Everything remembered lives here and goes in one step: a deep nest leaves tens of
+    // thousands of small nodes, which freed one by one cost more than finding them did.
+    // Declared first, so that it outlives what is made in it.
+    std::pmr::monotonic_buffer_resource arena{ArenaFirstBlock};
+    Units units{&arena};
     std::unordered_set<QString> commonNames;
     size_t keptScopeEntries = 0;
     LookupMemo* previous = nullptr;

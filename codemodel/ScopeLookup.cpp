@@ -102,11 +102,8 @@ using Scopes = LookupMemo::Scopes;
 // Groups a part's entries by unit and counts what it and the parts after it hold.
 void groupScopes(Scopes& scopes, const Scopes* next = nullptr)
 {
-    for (const CodeUnit::LookupScope& scope : scopes.list) {
-        if (!scope.unit)
-            throw NullAccess;
+    for (const CodeUnit::LookupScope& scope : scopes.list)
         scopes.groups[scope.unit].push_back(&scope);
-    }
     scopes.next = next;
     scopes.last = next ? next->last : &scopes;
     scopes.entriesFrom = scopes.list.size() + (next ? next->entriesFrom : 0);
@@ -240,14 +237,28 @@ void appendJavaLang(CodeUnit::LookupScopeList& list, int& counter)
         list.push_back(CodeUnit::LookupScope{javaLang.get(), counter++, false, true});
 }
 
-// Keeps a collected list in the memo under unit and kind, or in owned without a memo.
-const Scopes* keepScopes(std::unique_ptr<Scopes> scopes, CodeUnit* unit, int kind, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
+// A collected list as a part, not yet grouped: kept in the memo under unit and kind when it has
+// room for it, else in owned; null when it has no room and no owned is given. A list with a
+// scope of no unit is never kept.
+Scopes* storeScopes(const CodeUnit::LookupScopeList& collected, CodeUnit* unit, int kind, LookupMemo* memo, std::unique_ptr<Scopes>* owned)
 {
+    for (const CodeUnit::LookupScope& scope : collected)
+        if (!scope.unit)
+            throw NullAccess;
+    if (memo && memo->hasRoomForScopes(collected.size()))
+        return &memo->storeScopes(unit, kind, collected);
+    if (!owned)
+        return nullptr;
+    *owned = std::make_unique<Scopes>(collected);
+    return owned->get();
+}
+
+// Keeps a collected list in the memo under unit and kind, or in owned without a memo.
+const Scopes* keepScopes(const CodeUnit::LookupScopeList& collected, CodeUnit* unit, int kind, LookupMemo* memo, std::unique_ptr<Scopes>& owned)
+{
+    Scopes* scopes = storeScopes(collected, unit, kind, memo, &owned);
     groupScopes(*scopes);
-    if (memo && memo->hasRoomForScopes(scopes->list.size()))
-        return &memo->storeScopes(unit, kind, std::move(scopes));
-    owned = std::move(scopes);
-    return owned.get();
+    return scopes;
 }
 
 // The memo's kinds of the lists below (those of whole lists are never negative): a class's
@@ -261,13 +272,13 @@ int listKind(ListKind list, bool staticFlag)
 
 // What a lookup walking out passes from unit on, ungrouped: what unit adds and what encloses
 // it, then java.lang; visited holds what the collection marked.
-std::unique_ptr<Scopes> collectWalkingOut(CodeUnit* unit, bool staticFlag, CodeUnit::VisitedMap& visited)
+CodeUnit::LookupScopeList collectWalkingOut(CodeUnit* unit, bool staticFlag, CodeUnit::VisitedMap& visited)
 {
-    auto scopes = std::make_unique<Scopes>();
+    CodeUnit::LookupScopeList list;
     int counter = 0;
-    unit->collectLookupScopes(scopes->list, counter, visited, staticFlag);
-    appendJavaLang(scopes->list, counter);
-    return scopes;
+    unit->collectLookupScopes(list, counter, visited, staticFlag);
+    appendJavaLang(list, counter);
+    return list;
 }
 
 // The last part from unit on, as collected on its own; null when the memo has no room for it.
@@ -277,13 +288,13 @@ const Scopes* lastPart(CodeUnit* unit, bool staticFlag, LookupMemo& memo)
     if (const Scopes* found = memo.findScopes(unit, kind))
         return found;
     CodeUnit::VisitedMap visited;
-    std::unique_ptr<Scopes> part = collectWalkingOut(unit, staticFlag, visited);
-    if (!memo.hasRoomForScopes(part->list.size()))
+    Scopes* part = storeScopes(collectWalkingOut(unit, staticFlag, visited), unit, kind, &memo, nullptr);
+    if (!part)
         return nullptr;
     groupScopes(*part);
     for (const auto& key : visited)
         part->visitedKeys.insert(key.first);
-    return &memo.storeScopes(unit, kind, std::move(part));
+    return part;
 }
 
 // The list of a class as a chain of parts that the classes nested in one another share: the
@@ -309,17 +320,18 @@ const Scopes* classChain(ClassInfo* cls, bool staticFlag, LookupMemo& memo)
         }
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        auto part = std::make_unique<Scopes>();
+        CodeUnit::LookupScopeList list;
         int counter = 0;
         CodeUnit::VisitedMap visited;
-        it->first->addClassLookupScopes(part->list, counter, visited, it->second);
-        if (!memo.hasRoomForScopes(part->list.size()))
+        it->first->addClassLookupScopes(list, counter, visited, it->second);
+        Scopes* part = storeScopes(list, it->first, listKind(ClassPartKind, it->second), &memo, nullptr);
+        if (!part)
             return nullptr;
         groupScopes(*part, next);
         part->lastPartDiffers = next->lastPartDiffers;
         for (auto key = visited.begin(); key != visited.end() && !part->lastPartDiffers; ++key)
             part->lastPartDiffers = part->last->visitedKeys.count(key->first) != 0;
-        next = &memo.storeScopes(it->first, listKind(ClassPartKind, it->second), std::move(part));
+        next = part;
     }
     return next;
 }
@@ -366,10 +378,9 @@ void collectScopes(int mode, CodeUnit* unit, bool walkOut, ScopeChain& chain, Lo
     if (memo)
         if ((chain.listed = memo->findScopes(unit, memoKind)))
             return;
-    auto whole = std::make_unique<Scopes>();
+    CodeUnit::LookupScopeList list;
     int counter = 0;
     CodeUnit::VisitedMap visited;
-    CodeUnit::LookupScopeList& list = whole->list;
     if (!(mode & LookupMembers)) {
         unit->collectLookupScopes(list, counter, visited, false);
         if (walkOut) {
@@ -388,7 +399,7 @@ void collectScopes(int mode, CodeUnit* unit, bool walkOut, ScopeChain& chain, Lo
         if (cls && !(mode == 5 && cls != unit) && !(!walkOut && cls != unit))
             cls->addClassLookupScopes(list, counter, visited, false);
     }
-    chain.listed = keepScopes(std::move(whole), unit, memoKind, memo, owned);
+    chain.listed = keepScopes(list, unit, memoKind, memo, owned);
 }
 
 // Walking a name's entries costs a step each, looking up one scope's entries a descent of
