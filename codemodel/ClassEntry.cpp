@@ -250,6 +250,27 @@ bool ClassEntry::attachBinary(const ClassInfoRef& cls, JarReader*)
 
 void ClassEntry::setDetails(ClassInfoRef& slot, const ClassInfoRef& cls)
 {
+    // The entry's class going (dropped, or another taking its place) takes nothing of its
+    // nested classes with it: it may be freed right after.
+    const ClassInfoRef going = &slot == &details ? slot : ClassInfoRef();
+    storeDetails(slot, cls);
+    if (going && details.get() != going.get())
+        releaseNestedEntries(*going);
+}
+
+void ClassEntry::releaseNestedEntries(const ClassInfo& going)
+{
+    for (const ClassEntryRef& e : nestedEntriesByName()) {
+        // A class read from a class file is read again below the enclosing class that comes.
+        if (e->details && e->details->fromClassFile && e->details->parent == &going)
+            e->dropBinaryDetails();
+        if (e->stub->parent == &going)
+            e->placeStubWithDetails();
+    }
+}
+
+void ClassEntry::storeDetails(ClassInfoRef& slot, const ClassInfoRef& cls)
+{
     PackageInfo* package = getPackage();
     PackageOwner* owner = package ? package->owner : nullptr;
     if (slot) {
@@ -529,9 +550,16 @@ void ClassEntry::setEnclosing(CodeUnit* unit)
 
 std::vector<ClassEntryRef> ClassEntry::directNestedEntries() const
 {
+    if (!details || !details->fromClassFile)
+        return {};
+    return nestedEntriesByName();
+}
+
+std::vector<ClassEntryRef> ClassEntry::nestedEntriesByName() const
+{
     std::vector<ClassEntryRef> nested;
     PackageInfo* package = getPackage();
-    if (!package || !details || !details->fromClassFile)
+    if (!package)
         return nested;
     QString prefix = getFlatName().toCString() + QLatin1Char('$');
     auto range = package->classes.prefixRange(String(prefix));

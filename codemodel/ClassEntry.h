@@ -95,6 +95,15 @@ public:
     NameChainRef flatChain;
 
 private:
+    void storeDetails(antlr_improved::RefCount<ClassInfo>& slot, const antlr_improved::RefCount<ClassInfo>& cls);
+    // The entries named as declared directly in this one's class (Outer$Inner), whatever
+    // their classes are.
+    std::vector<antlr_improved::RefCount<ClassEntry>> nestedEntriesByName() const;
+    // The entry's class going: the nested classes read from class files that hang in it are
+    // dropped, and the nested entries' stubs that stand in it go where their classes are
+    // declared now (or wait in their entries until the enclosing class is had again).
+    void releaseNestedEntries(const ClassInfo& going);
+
     // Puts the stub where the entry's class is declared (its enclosing class or block, else
     // the package); an entry without a class keeps the stub where it was made for the name.
     void placeStubWithDetails();

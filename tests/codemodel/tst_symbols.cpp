@@ -1,6 +1,7 @@
 // Symbols, tables, members, classes, packages with lazily loaded entries, and deltas.
 
 #include "ClassFileBuilder.h"
+#include "MisplacedNestedClasses.h"
 
 #include "codemodel/ClassEntry.h"
 #include "codemodel/ClassInfo.h"
@@ -768,6 +769,76 @@ TEST_F(ClassEntries, SourceClassTakesPrecedenceOverTheClassFile)
     ASSERT_TRUE(binary) << "without the source class the class file is read again";
     EXPECT_TRUE(binary->fromClassFile);
     EXPECT_TRUE(binary->methods.get(String("run")));
+}
+
+// A nested class read from a class file hangs in its enclosing class's class and its stub
+// stands there for the lookups. Whatever road lets the enclosing class go, nothing of the
+// nested class stays in it (the class let go is freed), and the lookups find the nested class
+// again in the enclosing class that comes.
+TEST_F(ClassEntries, TheEnclosingClassLetGoTakesNothingOfItsNestedClassWithIt)
+{
+    QTemporaryDir earlier;
+    ASSERT_TRUE(QDir(earlier.path()).mkpath(QStringLiteral("p")));
+    ASSERT_TRUE(QFile::copy(dir.path() + QStringLiteral("/p/Outer.class"), earlier.path() + QStringLiteral("/p/Outer.class")));
+    struct Road
+    {
+        const char* name;
+        std::function<void()> letGo;
+        bool foundAfter;
+    };
+    const Road roads[] = {
+        {"the package's classes are read anew", [&] { package->resetLoadedClasses(); }, true},
+        {"the enclosing class alone is dropped", [&] { package->findEntry(String("Outer"))->dropBinaryDetails(); }, true},
+        {"the enclosing class's file is found earlier on the class path",
+         [&] {
+             owner.classPath = {String(earlier.path()), String(dir.path())};
+             package->addLocation(String(earlier.path()));
+             package->registerClassFile(String(earlier.path()), String(earlier.path() + QStringLiteral("/p/Outer.class")));
+         },
+         true},
+        {"a source of the enclosing class comes and goes",
+         [&] {
+             ClassInfoRef source(new ClassInfo());
+             source->fromClassFile = 0;
+             source->setQualifiedName(QualifiedName(String("p.Outer")));
+             source->parent = package;
+             package->unregisterSourceClass(package->registerSourceClass(source));
+         },
+         true},
+        {"the enclosing class's files go with their roots while the nested class is in use",
+         [&] {
+             ClassEntryRef inner = package->findEntry(String("Outer$Inner"));
+             inner->addUse();
+             ASSERT_TRUE(QFile::remove(earlier.path() + QStringLiteral("/p/Outer.class")));
+             ASSERT_TRUE(QFile::remove(dir.path() + QStringLiteral("/p/Outer.class")));
+             package->removeClassesOf(String(earlier.path()));
+             package->removeClassesOf(String(dir.path()));
+             EXPECT_FALSE(package->findEntry(String("Outer")));
+             inner->dropUse();
+         },
+         false},
+    };
+    ClassEntryRef innerEntry = package->findEntry(String("Outer$Inner"));
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(resolveClassName(package, QualifiedName(String("Outer.Inner")), nullptr));
+        ASSERT_EQ(misplacedNestedClasses(*package), std::vector<std::string>{});
+        road.letGo();
+        EXPECT_EQ(misplacedNestedClasses(*package), std::vector<std::string>{});
+        const ClassInfoRef inner = resolveClassName(package, QualifiedName(String("Outer.Inner")), nullptr);
+        if (!road.foundAfter) {
+            EXPECT_FALSE(inner);
+            EXPECT_FALSE(innerEntry->getClassInfo()) << "an entry kept for its user answers no class without its enclosing class";
+            continue;
+        }
+        const ClassInfoRef outer = package->findClass(String("Outer"));
+        ASSERT_TRUE(inner && outer);
+        EXPECT_EQ(inner->parent, outer.get());
+        EXPECT_EQ(innerEntry->stub->parent, outer.get());
+        EXPECT_EQ(outer->findMemberClass(String("Inner")).get(), static_cast<LSymbol*>(inner.get()));
+        EXPECT_TRUE(inner->fields.get(String("value")));
+        EXPECT_EQ(misplacedNestedClasses(*package), std::vector<std::string>{});
+    }
 }
 
 // A class declared many times over in one package: whichever declarations go, in whatever
