@@ -2,6 +2,8 @@
 
 #include "shell/kit/ShellDocument.h"
 
+#include "foundation/PathUtils.h"
+
 void CSharedDocTemplate::addDocument(ShellDocument* document)
 {
     if (!m_documents.contains(document))
@@ -18,7 +20,7 @@ CSharedDocTemplate::Confidence CSharedDocTemplate::MatchDocType(const QString& p
     if (openDocument)
         *openDocument = nullptr;
     for (ShellDocument* d : m_documents)
-        if (d->path() == path) { // exact, case-sensitive
+        if (sameFile(d->path(), path)) { // case-sensitive; a symbolic link on the way is the same file
             if (openDocument)
                 *openDocument = d;
             return yesAlreadyOpen;

@@ -6,8 +6,9 @@
 
 class ShellDocument;
 
-// The document template of the editors: an open document is recognised by its exact path,
-// and the file extension (up to two, "a;b") is compared without case.
+// The document template of the editors: an open document is recognised by its file (its
+// path, or another name of the same file), and the file extension (up to two, "a;b") is
+// compared without case.
 class CSharedDocTemplate : public DocTemplate
 {
 public:

@@ -68,6 +68,16 @@ bool pathsEqual(const QString& a, const QString& b)
     return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseSensitive) == 0;
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    if (pathsEqual(a, b))
+        return true;
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString real = QFileInfo(a).canonicalFilePath();
+    return !real.isEmpty() && real == QFileInfo(b).canonicalFilePath();
+}
+
 bool IsAbsolutePath(const QString& path)
 {
     return path.startsWith(QLatin1Char('/'));

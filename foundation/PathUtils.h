@@ -13,6 +13,11 @@
 // duplicate separators, "." steps and a trailing separator.
 bool pathsEqual(const QString& a, const QString& b);
 
+// True when both name the same existing file, also through a symbolic link or another
+// spelling of a folder on the way; else pathsEqual (a file that is gone is known by its
+// path only).
+bool sameFile(const QString& a, const QString& b);
+
 // True for "/..." (the Linux form of a path with a drive).
 bool IsAbsolutePath(const QString& path);
 

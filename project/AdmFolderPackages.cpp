@@ -27,6 +27,10 @@ PackageInfoRef findOrCreate(PackageManager& manager, const QString& dottedName)
 
 PackageInfoRef AdmFolder::getPackage() const
 {
+    // Only a folder of a source tree is a package: the web pages' folders, the output's and
+    // a group's are none.
+    if (!getSourceFolder())
+        return PackageInfoRef();
     PackageManager* manager = codeModelOf(getProject());
     return manager ? findOrCreate(*manager, getRelativePath()) : PackageInfoRef();
 }

@@ -1017,6 +1017,11 @@ ShellDocument* CMainFrame::FindOpenDocument(const QString& path) const
     for (ShellDocument* d : m_documents)
         if (!d->path().isEmpty() && pathsEqual(d->path(), path))
             return d;
+    // The same file reached by another name (a symbolic link on the way) is the same
+    // document: a second editor of it would save over the first one's edits.
+    for (ShellDocument* d : m_documents)
+        if (!d->path().isEmpty() && sameFile(d->path(), path))
+            return d;
     return nullptr;
 }
 

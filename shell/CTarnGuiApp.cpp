@@ -479,7 +479,7 @@ CChildFrame* CTarnGuiApp::FindDocumentFrame(const QString& path, int kind) const
         return nullptr;
     for (QMdiSubWindow* sub : m_mainFrame->mdiArea()->subWindowList())
         if (auto* frame = qobject_cast<CChildFrame*>(sub))
-            if (ShellDocument* d = frame->document(); d && d->kind() == kind && pathsEqual(d->path(), path))
+            if (ShellDocument* d = frame->document(); d && d->kind() == kind && sameFile(d->path(), path))
                 return frame;
     return nullptr;
 }
@@ -536,32 +536,32 @@ ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
             return nullptr;
         }
     }
-    const QString ext = GetFileExtension(fileName).toLower();
-    ShellDocument* document = nullptr;
-    if (ext == QLatin1String(".html") || ext == QLatin1String(".htm")) {
-        if (FindDocumentFrame(info.absoluteFilePath(), ShellDocument::EditorDocument))
-            return nullptr;
-        document = openWithTemplate(docTemplate(304), fileName);
-    } else if (ext == QLatin1String(".class")) {
-        // Class files open through the code model's source lookup, which is not here yet.
+    const QString absolute = info.absoluteFilePath();
+    DocTemplate* chosen = templateForFile(fileName);
+    if (!chosen) // a class file: it opens through the code model's source lookup, not here
         return nullptr;
-    } else if (ext == QLatin1String(".jsp")) {
-        document = openWithTemplate(docTemplate(305), fileName);
+    if (chosen == docTemplate(304)) {
+        // An HTML file open in an editor is not opened again (a browser page of it does not
+        // count): its editor comes forward, and no document is given.
+        if (CChildFrame* frame = FindDocumentFrame(absolute, ShellDocument::EditorDocument)) {
+            m_mainFrame->activateDocument(frame->document());
+            return nullptr;
+        }
     } else {
-        // An exact path already open in any template wins, else the template the file suits.
+        // A file open in any editor comes forward, whatever name reached it.
         for (const auto& t : m_templates) {
             auto* shared = dynamic_cast<CSharedDocTemplate*>(t.get());
             if (!shared || !t->canCreate())
                 continue;
             ShellDocument* open = nullptr;
-            if (shared->MatchDocType(info.absoluteFilePath(), &open) == CSharedDocTemplate::yesAlreadyOpen) {
+            if (shared->MatchDocType(absolute, &open) == CSharedDocTemplate::yesAlreadyOpen) {
                 if (m_mainFrame)
                     m_mainFrame->activateDocument(open);
                 return open;
             }
         }
-        document = openWithTemplate(templateForFile(fileName), fileName);
     }
+    ShellDocument* document = openWithTemplate(chosen, fileName);
     if (document) {
         document->setChangeState(ShellDocument::Unchanged);
         addRecentFile(recentFileEntry(info.absoluteFilePath()));

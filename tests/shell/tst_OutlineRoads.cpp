@@ -14,6 +14,7 @@
 #include "assist/ui/OutlineTreeText.h"
 #include "assist/ui/PanClassView.h"
 #include "assist/ui/PanOutlines.h"
+#include "assist/ui/PanPackageView.h"
 #include "assist/ui/PanTagView.h"
 #include "editcontrol/EditControlIds.h"
 #include "editors/VemtoView.h"
@@ -586,3 +587,53 @@ TEST_F(JavaOutlineRoadsTest, AReopenedWorkspaceShowsTheOutlineOfItsActiveFile)
 }
 
 } // namespace
+
+namespace {
+
+// A web project whose pages lie in folders of the web root, beside its Java sources.
+class WebPagesPackagesTest : public OutlineRoadsTest
+{
+protected:
+    void SetUp() override
+    {
+        const QString web = work.path() + QStringLiteral("/W/web");
+        writeFile(web + QStringLiteral("/pages/deep/d.jsp"),
+                  "<%@ page import=\"java.util.*\" %>\n<html><body><%= new Date() %></body></html>\n");
+        writeFile(web + QStringLiteral("/pages/a.html"), "<p>a</p>\n");
+        writeFile(web + QStringLiteral("/css/site.css"), "body {}\n");
+        writeFile(web + QStringLiteral("/scripts/s.js"), "var a = 1;\n");
+        writeFile(web + QStringLiteral("/WEB-INF/tags/t.jsp"), "<p><%= 2 %></p>\n");
+        OutlineRoadsTest::SetUp();
+    }
+    // The packages the Package View lists under the project, after the model's changes so far.
+    QStringList listedPackages()
+    {
+        frame->ProcessCodeModelDeltas();
+        QStringList texts;
+        QTreeWidgetItem* node = frame->packageView()->projectNode();
+        for (int i = 0; node && i < node->childCount(); ++i)
+            texts << node->child(i)->text(0);
+        return texts;
+    }
+};
+
+} // namespace
+
+// The folders of the web pages are no Java packages: the Package View lists the packages of
+// the source folders and libraries, also once the pages are parsed, and when the project
+// opens with its pages open (its tree then binds the open pages).
+TEST_F(WebPagesPackagesTest, ThePackageViewListsNoFolderOfTheWebPages)
+{
+    ASSERT_TRUE(frame->CloseWorkspace());
+    ASSERT_NE(open(folder + QStringLiteral("/web/pages/deep/d.jsp")), nullptr);
+    ASSERT_NE(open(folder + QStringLiteral("/web/WEB-INF/tags/t.jsp")), nullptr);
+    openWorkspace();
+    ASSERT_NE(frame->FindOpenDocument(folder + QStringLiteral("/web/pages/deep/d.jsp")), nullptr);
+    ASSERT_TRUE(runUntil([&] { return listedPackages().contains(QStringLiteral("demo")); })) << listedPackages().join(u',').toStdString();
+    // What the parses and checks of the pages add to the model arrives meanwhile.
+    runUntil([] { return false; }, 4);
+    const QStringList listed = listedPackages();
+    for (const char* name : { "web", "pages", "pages.deep", "css", "scripts", "WEB-INF", "WEB-INF.tags" })
+        EXPECT_FALSE(listed.contains(QLatin1String(name))) << name << " in " << listed.join(u',').toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("(Default Package)")));
+}
