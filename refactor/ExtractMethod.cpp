@@ -97,6 +97,27 @@ QString qtext(const String& s)
     return s.isNull() ? QString() : s.toCString();
 }
 
+// The statements that the statement tree leaves out (it keeps what scopes and lookups need):
+// each lies in the statement list of the tree's statement that holds it.
+bool isTreelessStatement(int type)
+{
+    return type == JavaTokenTypes::LITERAL_throw || type == JavaTokenTypes::LITERAL_assert;
+}
+
+// The innermost throw or assert statement of the statement's tree that holds the place (one
+// of the statement's own list: a deeper one would have a deeper statement around it); null
+// when none.
+RefAST treelessStatementAt(JavaStatement& statement, const AstPosition& at)
+{
+    RefAST found;
+    walkSubtree(statement.getAstNode(), [&](const RefAST& n) {
+        TNode* t = asTNode(n);
+        if (t && t->hasTokenRange() && isTreelessStatement(n->getType()) && nodeStart(n) <= at && at < nodeEnd(n))
+            found = n;
+    });
+    return found;
+}
+
 } // namespace
 
 ExtractMethod::ExtractMethod(const RefactorRoles& given, EditText* givenText, SourceFileInfo* file) : RefactorStrategy(given)
@@ -125,6 +146,10 @@ void ExtractMethod::analyse()
     const auto listOwner = [this](int line, int column) -> CodeUnit* {
         CodeUnit* unit = sourceFile->findCodeUnitAt(line, column);
         auto* statement = dynamic_cast<JavaStatement*>(unit);
+        // A throw or assert of the statement's own list (a catch's, a branch's), the selection
+        // starting inside the statement.
+        if (statement && nodeStart(statement->getAstNode()) < range.start && treelessStatementAt(*statement, {line, column}))
+            return unit;
         if (statement && statement->kind != JavaStatement::BlockKind)
             if (auto* parent = dynamic_cast<JavaStatement*>(statement->parent))
                 return parent;
@@ -144,6 +169,7 @@ void ExtractMethod::analyse()
     voidOwner = !owner || owner->isConstructor() || owner->isStaticInitializer() || owner->resultType.kind == JavaType::Void;
 
     visitStatements(containerStatement, false);
+    const RefAST holder = visitTreelessStatements();
     // A selection of whole statements whose last character lies in a part of the last one (the
     // closing brace of a catch or finally block) is well nested.
     if (startUnit != endUnit && !partial && statementCount > 0 && lastTopStatement) {
@@ -157,6 +183,9 @@ void ExtractMethod::analyse()
         && lastStatement->kind != JavaStatement::BlockKind) {
         expressionNode = findSelectedExpression(lastStatement->getAstNode());
         expression = expressionNode != nullptr;
+    } else if (statementCount == 0 && holder) {
+        expressionNode = findSelectedExpression(holder);
+        expression = expressionNode != nullptr;
     }
     if (!canExtract())
         return;
@@ -166,7 +195,7 @@ void ExtractMethod::analyse()
         returnRefusal = QStringLiteral("The selection can only be extracted when its return statement is its last statement.");
     localsRefusal = checkLocalsUsedAfter();
     // Braces, brackets and parentheses that the selection opens or closes for code outside it.
-    if (!SelectionFlow::isBalanced(text->textRange(selectionStart, selectionEnd)))
+    if (!SelectionFlow::isBalanced(text->textRange(selectionStart, selectionEnd)) || holdsCaseLabel())
         flowRefusal = QStringLiteral("Selected code are not properly nested in structure");
     else if (const QString jump = SelectionFlow(outermostBody(), range).leavingJump(); !jump.isEmpty() && !expression)
         flowRefusal = QStringLiteral("The selection holds a %1 statement whose target lies outside it.").arg(jump);
@@ -175,10 +204,23 @@ void ExtractMethod::analyse()
     sourceFile->collectLocalsBefore(range.start.line, range.start.column, range.end.line, range.end.column, *newMethod);
     if (flowRefusal.isEmpty())
         flowRefusal = settleOuterLocals();
+    // Statements that never complete normally (they end in a throw, or loop for ever): the code
+    // after them is unreachable, and must stay so for the compiler (a method that returns a
+    // value needs no return after them, a local they leave unassigned stays definitely
+    // assigned). The new method returns an exception that its call throws; it never does.
+    if (!containsReturn && !expression) {
+        const RefAST lastNode = closingTreeless ? closingTreeless : lastTopStatement ? lastTopStatement->getAstNode() : RefAST();
+        const SelectionFlow::Completion completion = SelectionFlow::completion(lastNode);
+        neverCompletes = completion == SelectionFlow::Completion::Never;
+        if (completion == SelectionFlow::Completion::Unknown && flowRefusal.isEmpty())
+            flowRefusal = QStringLiteral("Whether the selection can complete normally is unknown: a loop condition in it may be a constant.");
+    }
     if (containsReturn && owner)
         newMethod->setResultType(owner->resultType);
     else if (expression)
         newMethod->setResultType(computeExpressionType(expressionNode));
+    else if (neverCompletes)
+        newMethod->setResultType(thrownResultType(owner));
     else
         newMethod->setResultType(JavaType(JavaType::Void));
     // A call of a void method is a statement of its own; any other expression without a type
@@ -279,6 +321,72 @@ QString ExtractMethod::typeParametersUsed(MethodInfo* owner) const
             return QString::fromUtf8(text->textRange(open, i + 1)).simplified();
     }
     return QString();
+}
+
+RefAST ExtractMethod::visitTreelessStatements()
+{
+    // The throw and assert statements of the container's own list: whole ones are selected
+    // statements, one cut by the selection makes it partial, one around the whole selection may
+    // hold a selected expression (returned).
+    RefAST holder;
+    RefAST last;
+    walkSubtree(containerStatement->getAstNode(), [&](const RefAST& n) {
+        TNode* t = asTNode(n);
+        if (!t || !t->hasTokenRange() || !isTreelessStatement(n->getType()))
+            return;
+        const AstRange extent = getNodeRange(n);
+        if (!(range.start < extent.end) || !(extent.start < range.end))
+            return;
+        if (sourceFile->findCodeUnitAt(extent.start.line, extent.start.column) != containerStatement)
+            return; // in a statement of the list: that one is selected whole or not
+        if (extent.start <= range.start && range.end <= extent.end && !(extent.start == range.start && extent.end == range.end)) {
+            holder = n;
+            return;
+        }
+        if (range.start <= extent.start && extent.end <= range.end) {
+            ++statementCount;
+            last = n;
+        } else {
+            partial = true;
+        }
+    });
+    // The last of the selected statements when no statement of the tree follows it.
+    if (last && (!lastTopStatement || !(nodeStart(last) < nodeEnd(lastTopStatement->getAstNode()))))
+        closingTreeless = last;
+    return holder;
+}
+
+bool ExtractMethod::holdsCaseLabel() const
+{
+    // The statements of a switch block are selected from one group of cases.
+    const RefAST node = containerStatement->getAstNode();
+    if (!node || node->getType() != JavaTokenTypes::LITERAL_switch)
+        return false;
+    for (RefAST group = node->getFirstChild(); group; group = group->getNextSibling())
+        for (RefAST label = group->getType() == JavaTokenTypes::CASE_GROUP ? group->getFirstChild() : RefAST(); label; label = label->getNextSibling()) {
+            TNode* t = asTNode(label);
+            if (label->getType() != JavaTokenTypes::SLIST && t && t->getLine() > 0 && containsPosition({t->getLine(), t->getColumn()}))
+                return true;
+        }
+    return false;
+}
+
+JavaType ExtractMethod::thrownResultType(MethodInfo* owner) const
+{
+    // The type of the exception that the closing throw throws when the new method's header can
+    // name it; else an unchecked exception type (the method never returns: its call throws
+    // only what the method itself throws).
+    if (closingTreeless && closingTreeless->getType() == JavaTokenTypes::LITERAL_throw) {
+        RefAST value = closingTreeless->getFirstChild();
+        const JavaType type = computeExpressionType(value && value->getType() == JavaTokenTypes::EXPR ? value->getFirstChild() : value);
+        ClassInfo* cls = type.kind == JavaType::ClassType && type.dimensions == 0 ? resolveClassByName(owner, qtext(type.toString())) : nullptr;
+        if (cls && !dynamic_cast<JavaStatement*>(cls->parent) && !dynamic_cast<MethodInfo*>(cls->parent))
+            return type;
+    }
+    const QString unchecked = QStringLiteral("RuntimeException");
+    ClassInfo* cls = resolveClassByName(owner, unchecked);
+    const bool ofJavaLang = cls && qtext(cls->qualifiedName.toString()) == QLatin1String("java.lang.RuntimeException");
+    return JavaType::fromString(String(ofJavaLang ? unchecked : QStringLiteral("java.lang.") + unchecked));
 }
 
 void ExtractMethod::visitStatements(JavaStatement* statement, bool inside)
@@ -643,6 +751,8 @@ void ExtractMethod::computeChanges(void*)
     QString call = methodName + QLatin1Char('(') + arguments + QLatin1Char(')');
     if (containsReturn && !expression)
         call = voidOwner ? call + QStringLiteral("; return;") : QStringLiteral("return ") + call + QLatin1Char(';');
+    else if (neverCompletes)
+        call = QStringLiteral("throw ") + call + QLatin1Char(';');
     else if (!expression)
         call += QLatin1Char(';');
     addTextChange(*operation,
@@ -693,6 +803,7 @@ void ExtractMethod::cleanup()
 {
     startUnit = endUnit = nullptr;
     containerStatement = nullptr;
+    closingTreeless = RefAST();
     lastStatement = lastTopStatement = nullptr;
     enclosingClass = nullptr;
     expressionNode = RefAST();

@@ -74,6 +74,13 @@ public:
 private:
     void analyse();
     void visitStatements(JavaStatement* statement, bool inside);
+    // The throw and assert statements of the container's list, which the statement tree has no
+    // statements for; the one that holds the whole selection, if any.
+    antlr::RefAST visitTreelessStatements();
+    // Whether the selection holds a case label of the switch block it lies in.
+    bool holdsCaseLabel() const;
+    // What the new method of statements that never complete normally returns.
+    JavaType thrownResultType(MethodInfo* owner) const;
     bool visitStatement(JavaStatement* statement);
     // The variable that the selection declares or assigns and the code after it reads.
     QString checkLocalsUsedAfter() const;
@@ -110,6 +117,10 @@ private:
     bool voidCall = false; // the expression is a call of a void method
     bool staticContext = false;
     bool voidOwner = false;
+    // The selection never completes normally: the new method returns an exception type and its
+    // call is thrown, so that the code after the call stays unreachable.
+    bool neverCompletes = false;
+    antlr::RefAST closingTreeless; // a throw or assert that is the selection's last statement
     QStringList thrownTypes; // what the new method declares it throws
     QString returnRefusal;
     QString localsRefusal;

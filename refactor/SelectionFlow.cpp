@@ -1,5 +1,7 @@
 #include "refactor/SelectionFlow.h"
 
+#include "analysis/SymbolAtNode.h"
+#include "codemodel/FieldInfo.h"
 #include "parsers/java/TNode.h"
 
 #include "JavaTokenTypes.hpp"
@@ -97,6 +99,23 @@ bool expressionAssigns(const RefAST& node, const std::string& name)
     return false;
 }
 
+// What a break or continue aims at: the labelled statement of its label, else the innermost
+// loop (or switch, for a break) around it; null when none lies in its method.
+RefAST jumpTarget(const RefAST& jump)
+{
+    const RefAST label = childOfType(jump, T::LABEL_IDENT);
+    for (TNode* p = asTNode(jump)->getParent(); p && !isJumpBoundary(p->getType()); p = p->getParent()) {
+        const int kind = p->getType();
+        if (label) {
+            if (kind == T::LABELED_STAT && p->getFirstChild() && p->getFirstChild()->getText() == label->getText())
+                return RefAST(p);
+        } else if (isLoop(kind) || (jump->getType() == T::LITERAL_break && kind == T::LITERAL_switch)) {
+            return RefAST(p);
+        }
+    }
+    return RefAST();
+}
+
 bool containsJump(const RefAST& node)
 {
     bool found = false;
@@ -181,16 +200,9 @@ QString SelectionFlow::leavingJump() const
         if (!found.isEmpty() || (type != T::LITERAL_break && type != T::LITERAL_continue) || !inside(n))
             return;
         const RefAST label = childOfType(n, T::LABEL_IDENT);
-        RefAST target;
-        for (TNode* p = asTNode(n)->getParent(); p && !isJumpBoundary(p->getType()) && !target; p = p->getParent()) {
-            const int kind = p->getType();
-            if (label) {
-                if (kind == T::LABELED_STAT && p->getFirstChild() && p->getFirstChild()->getText() == label->getText())
-                    target = p->getFirstChild();
-            } else if (isLoop(kind) || (type == T::LITERAL_break && kind == T::LITERAL_switch)) {
-                target = RefAST(p);
-            }
-        }
+        RefAST target = jumpTarget(n);
+        if (target && label)
+            target = target->getFirstChild(); // the label: where the selection may start
         if (!target || !inside(target))
             found = QString::fromStdString(n->getText() + (label ? " " + label->getText() : std::string()));
     });
@@ -395,6 +407,178 @@ bool SelectionFlow::assignsBeforeReading(const QString& name) const
             return true;
     }
     return false;
+}
+
+namespace {
+
+using Completion = SelectionFlow::Completion;
+
+// a || b, and a && b, over yes (Normal), no (Never) and unknown.
+Completion anyOf(Completion a, Completion b)
+{
+    if (a == Completion::Normal || b == Completion::Normal)
+        return Completion::Normal;
+    return a == Completion::Unknown || b == Completion::Unknown ? Completion::Unknown : Completion::Never;
+}
+
+Completion allOf(Completion a, Completion b)
+{
+    if (a == Completion::Never || b == Completion::Never)
+        return Completion::Never;
+    return a == Completion::Unknown || b == Completion::Unknown ? Completion::Unknown : Completion::Normal;
+}
+
+enum class Condition { True, NotTrue, Unknown };
+
+// A loop's condition as a constant: true only for the literal (absent: true); not true when
+// it holds a call, a creation, a write, an index, instanceof, this or a variable that is not
+// final (no constant expression has those); unknown otherwise.
+Condition loopCondition(const RefAST& condition)
+{
+    RefAST value = condition;
+    while (value && value->getType() == T::EXPR)
+        value = value->getFirstChild();
+    if (!value)
+        return Condition::True;
+    if (value->getType() == T::LITERAL_true)
+        return Condition::True;
+    if (value->getType() == T::LITERAL_false)
+        return Condition::NotTrue;
+    bool variable = false;
+    walkSubtree(value, [&](const RefAST& n) {
+        const int type = n->getType();
+        if (variable)
+            return;
+        if (type == T::METHOD_CALL || type == T::LITERAL_new || isAssignment(type) || isStep(type) || type == T::INDEX_OP
+            || type == T::LITERAL_instanceof || type == T::LITERAL_this || type == T::LITERAL_super) {
+            variable = true;
+        } else if (type == T::IDENT) {
+            auto* field = dynamic_cast<FieldInfo*>(findReferencedSymbol(n).get());
+            variable = field && !field->getModifiers().test(JavaModifiers::Final);
+        }
+    });
+    return variable ? Condition::NotTrue : Condition::Unknown;
+}
+
+Completion completes(const RefAST& statement);
+
+// Whether a break (or continue) of the kind given that aims at the statement reaches it: every
+// finally block it passes on its way can complete normally.
+Completion jumpReaches(const RefAST& statement, int jumpType)
+{
+    Completion result = Completion::Never;
+    walkSubtree(statement, [&](const RefAST& n) {
+        if (n->getType() != jumpType || result == Completion::Normal)
+            return;
+        RefAST target = jumpTarget(n);
+        // A continue aims at the loop that its label labels.
+        if (target && jumpType == T::LITERAL_continue && target->getType() == T::LABELED_STAT)
+            target = target->getFirstChild() ? target->getFirstChild()->getNextSibling() : RefAST();
+        if (target != statement)
+            return;
+        Completion passes = Completion::Normal;
+        TNode* from = asTNode(n);
+        for (TNode* p = from->getParent(); p && p != asTNode(statement); from = p, p = p->getParent())
+            if (p->getType() == T::LITERAL_try && from->getType() != T::LITERAL_finally)
+                if (const RefAST last = childOfType(RefAST(p), T::LITERAL_finally))
+                    passes = allOf(passes, completes(childOfType(last, T::SLIST)));
+        result = anyOf(result, passes);
+    });
+    return result;
+}
+
+// Whether a loop can stop through its condition.
+Completion endsByCondition(Condition condition)
+{
+    return condition == Condition::NotTrue ? Completion::Normal : condition == Condition::True ? Completion::Never : Completion::Unknown;
+}
+
+// A loop with the condition given: it ends normally when the condition is not a constant true,
+// or through a break.
+Completion loopEnds(const RefAST& loop, Condition condition)
+{
+    return anyOf(endsByCondition(condition), jumpReaches(loop, T::LITERAL_break));
+}
+
+Completion completes(const RefAST& s)
+{
+    if (!s)
+        return Completion::Unknown;
+    switch (s->getType()) {
+    case T::SLIST: {
+        RefAST last;
+        for (RefAST c = s->getFirstChild(); c; c = c->getNextSibling())
+            last = c;
+        return last ? completes(last) : Completion::Normal;
+    }
+    case T::EXPR:
+    case T::VARIABLE_DEF:
+    case T::EMPTY_STAT:
+    case T::LITERAL_assert:
+    case T::CLASS_DEF:
+    case T::INTERFACE_DEF:
+    case T::ENUM_DEF:
+        return Completion::Normal;
+    case T::LITERAL_break:
+    case T::LITERAL_continue:
+    case T::LITERAL_return:
+    case T::LITERAL_throw:
+        return Completion::Never;
+    case T::LABELED_STAT: {
+        const RefAST label = s->getFirstChild();
+        return anyOf(completes(label ? label->getNextSibling() : RefAST()), jumpReaches(s, T::LITERAL_break));
+    }
+    case T::LITERAL_if: {
+        const RefAST condition = s->getFirstChild();
+        const RefAST then = condition ? condition->getNextSibling() : RefAST();
+        const RefAST otherwise = then ? then->getNextSibling() : RefAST();
+        return otherwise ? anyOf(completes(then), completes(otherwise)) : Completion::Normal;
+    }
+    case T::LITERAL_while:
+        return loopEnds(s, loopCondition(s->getFirstChild()));
+    case T::LITERAL_for:
+        if (childOfType(s, T::FOR_EACH_CLAUSE))
+            return Completion::Normal;
+        return loopEnds(s, loopCondition(childOfType(s, T::FOR_CONDITION) ? childOfType(s, T::FOR_CONDITION)->getFirstChild() : RefAST()));
+    case T::LITERAL_do: {
+        const RefAST loopBody = s->getFirstChild();
+        const Completion turnEnds = anyOf(completes(loopBody), jumpReaches(s, T::LITERAL_continue));
+        const Completion byCondition = endsByCondition(loopCondition(loopBody ? loopBody->getNextSibling() : RefAST()));
+        return anyOf(allOf(turnEnds, byCondition), jumpReaches(s, T::LITERAL_break));
+    }
+    case T::LITERAL_switch: {
+        RefAST lastGroup;
+        bool withDefault = false;
+        for (RefAST c = s->getFirstChild(); c; c = c->getNextSibling())
+            if (c->getType() == T::CASE_GROUP) {
+                lastGroup = c;
+                withDefault = withDefault || childOfType(c, T::LITERAL_default);
+            }
+        if (!lastGroup || !withDefault)
+            return Completion::Normal;
+        return anyOf(completes(childOfType(lastGroup, T::SLIST)), jumpReaches(s, T::LITERAL_break));
+    }
+    case T::LITERAL_try: {
+        Completion result = completes(s->getFirstChild());
+        for (RefAST c = s->getFirstChild(); c; c = c->getNextSibling())
+            if (c->getType() == T::LITERAL_catch)
+                result = anyOf(result, completes(childOfType(c, T::SLIST)));
+        if (const RefAST last = childOfType(s, T::LITERAL_finally))
+            result = allOf(result, completes(childOfType(last, T::SLIST)));
+        return result;
+    }
+    case T::LITERAL_synchronized:
+        return completes(childOfType(s, T::SLIST));
+    default:
+        return Completion::Unknown;
+    }
+}
+
+} // namespace
+
+SelectionFlow::Completion SelectionFlow::completion(const RefAST& statement)
+{
+    return completes(statement);
 }
 
 bool SelectionFlow::isBalanced(const QByteArray& text)

@@ -43,6 +43,15 @@ public:
     // itself (strings, characters and comments left aside).
     static bool isBalanced(const QByteArray& text);
 
+    enum class Completion { Normal, Never, Unknown };
+    // Whether a statement can complete normally by the rules of the Java language (the code
+    // after it is reachable): never for a jump, a return, a throw, a loop that only a constant
+    // true condition ends without a break that leaves it, and the statements made of those;
+    // unknown where a loop's condition may be a constant expression that the text alone does
+    // not settle (the names in it are all final). Names are resolved: the caller holds the
+    // code-model lock.
+    static Completion completion(const antlr::RefAST& statement);
+
 private:
     bool inside(const antlr::RefAST& node) const;
     antlr::RefAST declarationOf(const QString& name, const AstPosition& declaredAt) const;

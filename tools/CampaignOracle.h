@@ -11,7 +11,8 @@
 //                    creation FILE LINE COLUMN CLASS (the class's simple name in new C(...),
 //                    new a.C<T>(...), x.new C(...), an anonymous class's new C() { });
 //                    block FILE N L1 C1 L2 C2 ... (the N statements of a block, each from its
-//                    first character to after its last)
+//                    first character to after its last); throwing FILE N L1 C1 ... the same
+//                    again for a block whose last statement throws or holds a throw
 //   compile FOLDER OUT [OPTION...]   compiles every Java file below FOLDER with -g into OUT
 //                    (emptied first); "ok DUMP" with DUMP the file holding javac's view of the
 //                    program, else "fail TEXT" with the first error.
@@ -152,6 +153,15 @@ public class CampaignOracle {
                                 b.append('\t').append(place(text, j.getStartPosition())).append('\t').append(place(text, end));
                             }
                             out.println(b);
+                            // A block whose last statement throws, or holds a throw of its own code.
+                            boolean[] throwing = {false};
+                            new TreeScanner<Void, Void>() {
+                                @Override public Void visitThrow(ThrowTree x, Void v) { throwing[0] = true; return null; }
+                                @Override public Void visitClass(ClassTree x, Void v) { return null; }
+                                @Override public Void visitLambdaExpression(LambdaExpressionTree x, Void v) { return null; }
+                            }.scan(t.getStatements().get(t.getStatements().size() - 1), null);
+                            if (throwing[0])
+                                out.println("throwing" + b.substring("block".length()));
                         }
                         // An initializer block of a class holds statements as a method does.
                         return super.visitBlock(t, 1);

@@ -9,7 +9,8 @@
 // started on the class name of a new expression of a class of the sources), signature-swap,
 // signature-add, signature-remove, extract; and, asked by name only, rename-method-taken: a method
 // renamed to a name that methods of its class, its supertypes, subtypes or enclosing classes
-// already have. The places come from javac's own parse of the folder
+// already have, and extract-throw: an extract whose selection ends with a block's last
+// statement that throws or holds a throw. The places come from javac's own parse of the folder
 // (seeded: the same seed and folder pick the same places, however many workers, --jobs, try
 // them side by side, each in a copy of its own). Each --javac OPTION goes to every compile,
 // {src} in it standing for the copy compiled (--javac --patch-module --javac java.desktop={src}
@@ -88,6 +89,7 @@ const QStringList AllKinds{QStringLiteral("rename-method"),      QStringLiteral(
                            QStringLiteral("extract")};
 // Kinds tried only when asked for.
 const QString RenameToTakenName = QStringLiteral("rename-method-taken");
+const QString ExtractThrowing = QStringLiteral("extract-throw");
 
 // A place javac's parse offers.
 struct Target
@@ -913,7 +915,7 @@ int main(int argc, char** argv)
     if (args.size() != 1 || count < 0 || campaign.timeout <= 0 || jobs < 1)
         return usage();
     for (const QString& k : kinds)
-        if (!AllKinds.contains(k) && k != RenameToTakenName)
+        if (!AllKinds.contains(k) && k != RenameToTakenName && k != ExtractThrowing)
             return usage();
     const QString folder = QFileInfo(args.first()).absoluteFilePath();
     if (jdk.isEmpty()) {
@@ -965,13 +967,14 @@ int main(int argc, char** argv)
 
     std::map<QString, std::vector<Target>> places;
     std::vector<Block> blocks;
+    std::vector<Block> throwingBlocks;
     for (const QString& line : listed) {
         const QStringList f = line.split(QLatin1Char('\t'));
-        if (f.value(0) == QLatin1String("block") && f.size() >= 3) {
+        if ((f.value(0) == QLatin1String("block") || f.value(0) == QLatin1String("throwing")) && f.size() >= 3) {
             Block b{f[1], {}};
             for (int i = 3; i + 3 < f.size(); i += 4)
                 b.statements.push_back({f[i].toInt(), f[i + 1].toInt(), f[i + 2].toInt(), f[i + 3].toInt()});
-            blocks.push_back(b);
+            (f[0] == QLatin1String("block") ? blocks : throwingBlocks).push_back(b);
         } else if (f.size() >= 5) {
             Target t{f[0], f[1], f[2].toInt(), f[3].toInt(), f[4], {}};
             if (f.size() > 5 && f[5] != QLatin1String("-"))
@@ -1003,7 +1006,8 @@ int main(int argc, char** argv)
                           || (k == QLatin1String("rename-creation") && creations.empty())
                           || (k == QLatin1String("signature-swap") && withTwo.empty())
                           || (k == QLatin1String("signature-add") && places[QStringLiteral("method")].empty())
-                          || (k == QLatin1String("signature-remove") && withOne.empty()) || (k == QLatin1String("extract") && blocks.empty());
+                          || (k == QLatin1String("signature-remove") && withOne.empty()) || (k == QLatin1String("extract") && blocks.empty())
+                          || (k == ExtractThrowing && throwingBlocks.empty());
         if (!none)
             usable << k;
     }
@@ -1111,9 +1115,11 @@ int main(int argc, char** argv)
             job.command << QStringLiteral("--signature") << placeOf(t) << QStringLiteral("--params") << rows.join(QLatin1Char(';'));
             job.methodPlace = QStringLiteral("%1:%2 %3").arg(t.file).arg(t.line).arg(t.name);
         } else {
-            const Block& b = blocks[size_t(pick(int(blocks.size())))];
-            const int first = pick(int(b.statements.size()));
-            const int last = first + pick(std::min(4, int(b.statements.size()) - first));
+            const bool throwing = job.kind == ExtractThrowing;
+            const Block& b = throwing ? throwingBlocks[size_t(pick(int(throwingBlocks.size())))] : blocks[size_t(pick(int(blocks.size())))];
+            const int size = int(b.statements.size());
+            const int first = throwing ? size - 1 - pick(std::min(4, size)) : pick(size);
+            const int last = throwing ? size - 1 : first + pick(std::min(4, size - first));
             const Statement& s = b.statements[size_t(first)];
             const Statement& e = b.statements[size_t(last)];
             job.extractedName = fresh(QStringLiteral("extracted%1").arg(n));

@@ -87,6 +87,18 @@ TEST(Campaign, RenamesFromConstructorsAndCreationsOfMemberClassesAreJudged)
             << run.output.toStdString();
 }
 
+// Extracts whose selection ends with a block's last statement that throws or holds a throw (a
+// reader whose every failed read throws: checked and unchecked exceptions, a local thrown, a
+// catch thrown again, both branches throwing, loops left by a throw, a switch's default).
+TEST(Campaign, ExtractsEndingInAThrowCompileKeepTheirCallsAndUndo)
+{
+    ASSERT_TRUE(QFileInfo::exists(campaignPath()));
+    const Campaign run = runCampaign({QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--count"), QStringLiteral("12"),
+                                      QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral("--kinds"), QStringLiteral("extract-throw"),
+                                      QStringLiteral(QUENDRAIL_TEST_DATA "/throwing")});
+    expectSoundRun(run, 12, 6);
+}
+
 // The oracle itself: a program that does not compile is no base for a campaign, and a
 // campaign that finds a fault says so in its exit code.
 TEST(Campaign, AFolderThatDoesNotCompileIsRefused)

@@ -242,6 +242,135 @@ TEST_F(ExtractMethodSoundnessTest, BodyBracesAreRefusedAndAWholeTryIsTaken)
         check(c);
 }
 
+// A throw (or assert) statement is a whole statement of its list. Statements that end in a
+// throw never complete normally: the new method returns the type of what it throws (its body
+// never completes, it never returns) and its call is thrown, so that the code after the call
+// stays unreachable for the compiler (no missing return, a local assigned on every other path
+// stays definitely assigned).
+TEST_F(ExtractMethodSoundnessTest, AThrowStatementIsExtractedAndItsCallIsThrown)
+{
+    const MethodCase cases[] = {
+        {"a lone throw in a void method, code after it",
+         mainClass("    static void check(int a) {\n        if (a < 0) {\n            \xC2\xAB" "throw new IllegalArgumentException(\"negative \" + a);\xC2\xBB\n"
+                   "        }\n        System.out.println(a);\n    }\n",
+                   "        check(3);\n        try {\n            check(-3);\n        } catch (IllegalArgumentException e) {\n"
+                   "            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"a lone throw closing a method with a value",
+         mainClass("    static int pick(int a) {\n        if (a > 0)\n            return a;\n        \xC2\xAB"
+                   "throw new IllegalArgumentException(\"negative \" + a);\xC2\xBB\n    }\n",
+                   "        try {\n            System.out.println(pick(2));\n            System.out.println(pick(-1));\n"
+                   "        } catch (IllegalArgumentException e) {\n            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"a throw that is an if branch without braces",
+         mainClass("    static int half(int a) {\n        if (a % 2 != 0)\n            \xC2\xAB" "throw new IllegalArgumentException(\"odd \" + a);\xC2\xBB\n"
+                   "        return a / 2;\n    }\n",
+                   "        System.out.println(half(8));\n        try {\n            half(7);\n        } catch (IllegalArgumentException e) {\n"
+                   "            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"a checked exception",
+         mainClass("    static void read(String s) throws IOException {\n        if (s.isEmpty())\n            \xC2\xAB" "throw new IOException(\"empty\");\xC2\xBB\n"
+                   "        System.out.println(s);\n    }\n",
+                   "        try {\n            read(\"a\");\n            read(\"\");\n        } catch (IOException e) {\n"
+                   "            System.out.println(e.getMessage());\n        }\n",
+                   "import java.io.IOException;\n\n"),
+         nullptr},
+        {"a local variable thrown, of a checked class of the file",
+         "package p;\n\npublic class Main {\n    static class Bad extends Exception {\n        Bad(String m) {\n            super(m);\n        }\n    }\n\n"
+         "    static int parse(String s) throws Bad {\n        try {\n            return Integer.parseInt(s);\n        } catch (NumberFormatException e) {\n"
+         "            Bad bad = new Bad(\"not a number: \" + s);\n            \xC2\xAB" "throw bad;\xC2\xBB\n        }\n    }\n\n"
+         "    public static void main(String[] args) {\n        try {\n            System.out.println(parse(\"4\"));\n            parse(\"x\");\n"
+         "        } catch (Bad e) {\n            System.out.println(e.getMessage());\n        }\n    }\n}\n",
+         nullptr},
+        {"statements ending in a throw closing a method with a value",
+         mainClass("    static int twice(int a) {\n        if (a >= 0)\n            return a * 2;\n        \xC2\xAB"
+                   "System.out.println(\"negative \" + a);\n        int b = -a;\n        throw new IllegalArgumentException(\"negative \" + b);\xC2\xBB\n    }\n",
+                   "        try {\n            System.out.println(twice(3));\n            twice(-3);\n"
+                   "        } catch (IllegalArgumentException e) {\n            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"a throw in a catch block, the caught exception its cause",
+         mainClass("    static int parse(String s) {\n        try {\n            return Integer.parseInt(s);\n        } catch (NumberFormatException e) {\n"
+                   "            \xC2\xAB" "throw new IllegalArgumentException(\"not a number: \" + s, e);\xC2\xBB\n        }\n    }\n",
+                   "        System.out.println(parse(\"7\"));\n        try {\n            parse(\"x\");\n        } catch (IllegalArgumentException e) {\n"
+                   "            System.out.println(e.getMessage() + \" \" + e.getCause().getClass().getSimpleName());\n        }\n"),
+         nullptr},
+        {"a checked exception thrown again from its catch",
+         mainClass("    static void read(String s) throws java.io.IOException {\n        try {\n            if (s.isEmpty())\n"
+                   "                throw new java.io.IOException(\"empty\");\n            System.out.println(s);\n"
+                   "        } catch (java.io.IOException e) {\n            System.out.println(\"caught\");\n            \xC2\xAB" "throw e;\xC2\xBB\n"
+                   "        }\n    }\n",
+                   "        try {\n            read(\"a\");\n            read(\"\");\n        } catch (java.io.IOException e) {\n"
+                   "            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"a throw on the path that leaves a local unassigned",
+         mainClass("    static void show(String[] args) {\n        int x;\n        if (args.length == 0)\n            x = 4;\n        else {\n"
+                   "            \xC2\xAB" "System.out.println(\"args\");\n            throw new IllegalStateException(\"args\");\xC2\xBB\n        }\n"
+                   "        System.out.println(x);\n    }\n",
+                   "        show(args);\n        try {\n            show(new String[] {\"a\"});\n        } catch (IllegalStateException e) {\n"
+                   "            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"the exception that a throw creates, as an expression",
+         mainClass("    static int pick(int a) {\n        if (a > 0)\n            return a;\n        throw \xC2\xAB"
+                   "new IllegalArgumentException(\"negative \" + a)\xC2\xBB;\n    }\n",
+                   "        try {\n            System.out.println(pick(2));\n            System.out.println(pick(-1));\n"
+                   "        } catch (IllegalArgumentException e) {\n            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"a lone assert",
+         mainClass("    static void check(int a) {\n        System.out.println(a);\n        \xC2\xAB" "assert a >= 0 : \"negative\";\xC2\xBB\n    }\n",
+                   "        check(3);\n"),
+         nullptr},
+    };
+    for (const MethodCase& c : cases)
+        check(c);
+}
+
+// A statement that holds throws and never completes normally (both branches throw, a loop
+// that only a throw leaves) is called by a throw as well; a selection that cuts a throw is
+// refused, and so is one that ends in a loop whose condition may be a constant, and one that
+// runs from one group of a switch's cases into the next.
+TEST_F(ExtractMethodSoundnessTest, StatementsThatNeverCompleteAreCalledByAThrow)
+{
+    const MethodCase cases[] = {
+        {"an if whose branches both throw, closing a method with a value",
+         mainClass("    static int sign(int a) {\n        if (a >= 0)\n            return 1;\n        \xC2\xAB" "if (a < -10)\n"
+                   "            throw new IllegalArgumentException(\"far\");\n        else\n            throw new IllegalStateException(\"near\");\xC2\xBB\n    }\n",
+                   "        System.out.println(sign(2));\n        for (int a : new int[] {-1, -20}) {\n            try {\n                sign(a);\n"
+                   "            } catch (RuntimeException e) {\n                System.out.println(e.getMessage());\n            }\n        }\n"),
+         nullptr},
+        {"a try and catch that both throw",
+         mainClass("    static int parse(String s) {\n        if (s.isEmpty())\n            return 0;\n        \xC2\xAB" "try {\n"
+                   "            System.out.println(Integer.parseInt(s));\n            throw new IllegalStateException(\"parsed \" + s);\n"
+                   "        } catch (NumberFormatException e) {\n            throw new IllegalArgumentException(\"not a number: \" + s);\n        }\xC2\xBB\n    }\n",
+                   "        System.out.println(parse(\"\"));\n        for (String s : new String[] {\"12\", \"x\"}) {\n            try {\n"
+                   "                parse(s);\n            } catch (RuntimeException e) {\n                System.out.println(e.getMessage());\n            }\n        }\n"),
+         nullptr},
+        {"a loop for ever that a throw leaves",
+         mainClass("    static int first(int[] a) {\n        int i = 0;\n        \xC2\xAB" "while (true) {\n            if (a[i] < 0)\n"
+                   "                throw new IllegalStateException(\"at \" + i);\n            i++;\n        }\xC2\xBB\n    }\n",
+                   "        try {\n            first(new int[] {1, 2, -1});\n        } catch (IllegalStateException e) {\n"
+                   "            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"statements and the start of a throw",
+         mainClass("    static int twice(int a) {\n        if (a >= 0)\n            return a * 2;\n        \xC2\xAB"
+                   "System.out.println(\"negative \" + a);\n        throw new IllegalArg\xC2\xBBumentException(\"negative\");\n    }\n",
+                   "        System.out.println(twice(3));\n"),
+         "Not a complete statement nor valid expression"},
+        {"a loop whose condition is a final local",
+         mainClass("    static int first(int[] a) {\n        final boolean searching = true;\n        int i = 0;\n        \xC2\xAB"
+                   "while (searching) {\n            if (a[i] < 0)\n                throw new IllegalStateException(\"at \" + i);\n            i++;\n        }\xC2\xBB\n    }\n",
+                   "        try {\n            first(new int[] {1, -1});\n        } catch (IllegalStateException e) {\n"
+                   "            System.out.println(e.getMessage());\n        }\n"),
+         "Whether the selection can complete normally is unknown: a loop condition in it may be a constant."},
+        {"a throw closing a group of cases and the next group",
+         mainClass("    static int f(int a) {\n        switch (a) {\n        case 1:\n            \xC2\xAB" "throw new IllegalArgumentException(\"one\");\n"
+                   "        default:\n            System.out.println(\"other\");\xC2\xBB\n        }\n        return a;\n    }\n",
+                   "        System.out.println(f(2));\n"),
+         "Selected code are not properly nested in structure"},
+    };
+    for (const MethodCase& c : cases)
+        check(c);
+}
+
 // A call of a void method selected without its semicolon is an expression with no value: the
 // new method calls it as a statement.
 TEST_F(ExtractMethodSoundnessTest, AVoidCallWithoutItsSemicolonIsCalledAsAStatement)
