@@ -11,6 +11,7 @@
 #include "refactor/SignatureCheck.h"
 #include "refactor/UnreadCodeCheck.h"
 
+#include "analysis/ArgumentChecks.h"
 #include "analysis/SourceFileInfo.h"
 #include "analysis/SymbolAtNode.h"
 #include "analysis/TreeNodeHandle.h"
@@ -24,6 +25,8 @@
 #include "foundation/NameChecks.h"
 #include "foundation/TextConversions.h"
 #include "parsers/java/TNode.h"
+
+#include "JavaTokenTypes.hpp"
 
 #include <QFileInfo>
 
@@ -61,6 +64,26 @@ bool sameParameterTypes(const MethodInfo& a, const MethodInfo& b)
         if (!a.getParameterType(i).equals(b.getParameterType(i)) && a.getParameterType(i).toString() != b.getParameterType(i).toString())
             return false;
     return true;
+}
+
+// Whether an occurrence of a method's name that no symbol answers for may still be a use of the
+// method: not the receiver of a call, and a call with as many arguments as the method takes.
+bool mayUseMethod(const MethodInfo& method, TNode* node)
+{
+    TNode* call = node->getParent();
+    if (call && call->getType() == JavaTokenTypes::DOT) {
+        if (asTNode(call->getFirstChild()) == node)
+            return false; // a variable, a field or a class in front of the dot
+        call = call->getParent();
+    }
+    if (!call || call->getType() != JavaTokenTypes::METHOD_CALL)
+        return true;
+    const antlr::RefAST arguments = getCallArgumentList(antlr::RefAST(call));
+    int count = 0;
+    for (antlr::RefAST a = arguments ? arguments->getFirstChild() : antlr::RefAST(); a; a = a->getNextSibling())
+        ++count;
+    const int parameters = method.getParameterCount();
+    return isVariableArity(method) ? count >= parameters - 1 : count == parameters;
 }
 
 } // namespace
@@ -108,6 +131,9 @@ QString Renamer::unreadCodeRefusal() const
     }
     const QString name = nameOf(symbol);
     UnreadCodeCheck check(files, name);
+    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    if (method && method->isConstructor())
+        method = nullptr;
     // What the index holds of a file that has syntax errors may still stand where no symbol
     // answers for it (a member the recovery left outside its class): the search cannot tell
     // where such an occurrence goes.
@@ -122,7 +148,7 @@ QString Renamer::unreadCodeRefusal() const
         const UnreadCodeCheck::Position place{node->getLine(), node->getColumn()};
         check.noteIndexed(path, place);
         const SourceErrorList& syntax = file->getErrorLists().syntax();
-        if (syntax.empty() || findReferencedSymbol(antlr::RefAST(node)))
+        if (syntax.empty() || (method && !mayUseMethod(*method, node)) || findReferencedSymbol(antlr::RefAST(node)))
             continue;
         std::vector<UnreadCodeCheck::Position> errors;
         for (const SourceError& e : syntax)

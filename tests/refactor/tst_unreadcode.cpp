@@ -65,6 +65,20 @@ const Row Rows[] = {
                     "            return c.count();\n        }\n    }\n\n    public static void main(String[] args) {\n"
                     "        System.out.println(Shape.measure(new Counter()));\n    }\n}\n"}},
      "Counter.java", "int |count()", "Main.java", 5},
+    // The diamond drops the field's declaration: the call through it is read but answers to
+    // no symbol, and it takes as many arguments as the renamed method.
+    {"ThroughALostField",
+     {{"Main.java", "package app;\n\nimport java.util.ArrayList;\nimport java.util.List;\n\npublic class Main {\n"
+                    "    static List<Counter> all = new ArrayList<>();\n\n    static int first() {\n        return all.get(0).count();\n    }\n\n"
+                    "    public static void main(String[] args) {\n        all.add(new Counter());\n        System.out.println(first());\n    }\n}\n"}},
+     "Counter.java", "int |count()", "Main.java", 7},
+    // The same with a call of another class's count(int): one argument cannot reach count().
+    {"ThroughALostFieldWithOtherArguments",
+     {{"Main.java", "package app;\n\nimport java.util.ArrayList;\nimport java.util.List;\n\npublic class Main {\n"
+                    "    static class Tally {\n        int count(int k) {\n            return k + 1;\n        }\n    }\n\n"
+                    "    static List<Tally> all = new ArrayList<>();\n\n    static int first() {\n        return all.get(0).count(2);\n    }\n\n"
+                    "    public static void main(String[] args) {\n        all.add(new Tally());\n        System.out.println(first() + new Counter().count());\n    }\n}\n"}},
+     "Counter.java", "int |count()", nullptr, 0},
     // Only in a comment and a string of a file with a lambda: no occurrence there.
     {"CommentAndString",
      {{"Main.java", "package app;\n\npublic class Main {\n    // count() is called by Other\n    public static void main(String[] args) {\n"
