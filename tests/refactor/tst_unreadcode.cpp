@@ -13,8 +13,8 @@
 
 #include "refactor/UnreadCodeCheck.h"
 
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,8 @@ const Row Rows[] = {
      "Counter.java", "int |count()", nullptr, 0},
 };
 
-class UnreadCodeTest : public ::testing::TestWithParam<Row>
+// The rows' files in a folder of the package app.
+class UnreadCodeTest : public jrefactor::AppFolderTest, public ::testing::WithParamInterface<Row>
 {
 protected:
     void SetUp() override
@@ -124,17 +125,6 @@ protected:
         }
         original = files();
     }
-
-    QString run(const QString& arguments, int* exitCode) { return jrefactor::run(dir.path(), arguments, sources, exitCode); }
-    std::map<QString, QByteArray> files() const { return javafixture::files(dir.filePath(QStringLiteral("app"))); }
-    QByteArray compileAndRun() const
-    {
-        return javafixture::outcomeOf(dir.filePath(QStringLiteral("app")), dir.filePath(QStringLiteral("classes")), QStringLiteral("app.Main"));
-    }
-
-    QTemporaryDir dir;
-    QStringList sources;
-    std::map<QString, QByteArray> original;
 };
 
 } // namespace
@@ -143,7 +133,6 @@ TEST_P(UnreadCodeTest, ARenameWhoseNameLiesInUnreadCodeIsRefusedAndAnyOtherAppli
 {
     const Row& row = GetParam();
     const QByteArray before = compileAndRun();
-    ASSERT_FALSE(before.startsWith("does not compile")) << before.toStdString();
     const QString file = QString::fromLatin1(row.renamedFile);
     const Place at = placeOf(original[file], row.renamed);
     ASSERT_GT(at.line, 0);
@@ -160,13 +149,9 @@ TEST_P(UnreadCodeTest, ARenameWhoseNameLiesInUnreadCodeIsRefusedAndAnyOtherAppli
         EXPECT_TRUE(original == files()) << "a refused rename wrote";
         return;
     }
-    EXPECT_EQ(0, exitCode) << output.toStdString();
     EXPECT_FALSE(output.contains(QLatin1String("message "))) << output.toStdString();
     EXPECT_TRUE(original != files());
-    EXPECT_EQ(before, compileAndRun());
-    run(QStringLiteral("--undo"), &exitCode);
-    EXPECT_EQ(0, exitCode);
-    EXPECT_TRUE(original == files()) << "undo left the files changed";
+    expectAppliedAndUndone(exitCode, output, {}, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnreadCodeTest, ::testing::ValuesIn(Rows),
