@@ -13,6 +13,14 @@ inline QString libraryOverride()
     return QStringLiteral("This method overrides or implements %1 of a library, which cannot change with it.");
 }
 
+// Rename: a file that holds the old name as an identifier does not parse whole, so the
+// reference search cannot see every occurrence in it. %1: the file, %2: the line of its first
+// syntax error, %3: the old name.
+inline QString occurrencesInUnreadCode()
+{
+    return QStringLiteral("Cannot rename: %1 line %2 has code that cannot be read, so occurrences of '%3' in it cannot be found.");
+}
+
 // Change method signature: a call that reaches another method now would reach the changed
 // one. %1: where the call is (file:line:column), %2: the method it reaches now, %3: the
 // changed method it would reach.

@@ -56,6 +56,10 @@ public:
     }
     // Resolves a constructor to its class after asking; false when the rename ends.
     bool takeClassOfConstructor();
+    // Why the symbol cannot be renamed because a file that can hold its name holds it in code
+    // the parser cannot read (the reference search would miss occurrences there); empty when
+    // every such file parses whole. A private member's name can be used in its own file only.
+    QString unreadCodeRefusal() const;
 
 private:
     PackageManager* scope = nullptr;
@@ -64,4 +68,5 @@ private:
     QString newName;
     std::set<std::tuple<QString, int, int>> filed; // one replacement per place
     std::set<const antlr::AST*> renamedNodes;      // the nodes of those places
+    const LSymbol* checkedForUnreadCode = nullptr; // the symbol run() checked, and passed
 };

@@ -335,15 +335,19 @@ QStringList SignatureCheck::callsReachingTheChange(const std::set<const antlr::A
             }
             // The changed members of the family override one another: of those the call sees,
             // only the lowest is a member where it looks (the others are overridden there).
-            after.erase(std::remove_if(after.begin(), after.end(),
-                                       [&](const MethodInfoRef& m) {
-                                           ClassInfo* mine = copies.count(m.get()) ? m->getEnclosingClass() : nullptr;
-                                           return mine && std::any_of(copies.begin(), copies.end(), [&](const MethodInfo* other) {
-                                                      ClassInfo* below = other->getEnclosingClass();
-                                                      return other != m.get() && below && below != mine && OverrideCollector::inheritsFrom(below, mine);
-                                                  });
-                                       }),
-                        after.end());
+            // Judged over the whole list before any goes: `copies` names them by address, so
+            // the list keeps every copy alive until this call is done.
+            std::vector<MethodInfoRef> seen;
+            seen.swap(after);
+            for (const MethodInfoRef& m : seen) {
+                ClassInfo* mine = copies.count(m.get()) ? m->getEnclosingClass() : nullptr;
+                const bool overridden = mine && std::any_of(copies.begin(), copies.end(), [&](const MethodInfo* other) {
+                                            ClassInfo* below = other->getEnclosingClass();
+                                            return other != m.get() && below && below != mine && OverrideCollector::inheritsFrom(below, mine);
+                                        });
+                if (!overridden)
+                    after.push_back(m);
+            }
             if (copies.empty() && !rewritten && before.size() == after.size())
                 continue; // nothing of the change can reach this call
             const OverloadChoice choice(*call.file, call.site);

@@ -669,3 +669,57 @@ TEST_F(RefactorFrameTest, AnApplyThatFailsChangesNoFileAndSaysWhy)
         EXPECT_FALSE(frame->queryCommand(RefactorCommandIds::ID_REFACTOR_UNDO).enabled);
     }
 }
+
+namespace {
+
+// Main calls area() inside a lambda, which the parser does not read.
+const std::map<QString, QByteArray> kUnreadSources = {
+    {QStringLiteral("app/Shape.java"), "package app;\n\npublic interface Shape {\n    double area();\n}\n"},
+    {QStringLiteral("app/Circle.java"),
+     "package app;\n\npublic class Circle implements Shape {\n    public double area() {\n        return 3.0 * 2 * 2;\n    }\n}\n"},
+    {QStringLiteral("app/Main.java"),
+     "package app;\n\npublic class Main {\n    public static void main(String[] args) {\n        Shape s = new Circle();\n"
+     "        Runnable r = () -> System.out.println(s.area());\n        r.run();\n    }\n}\n"},
+};
+
+class UnreadCodeFrameTest : public RefactorFrameTest
+{
+protected:
+    const std::map<QString, QByteArray>& sources() const override { return kUnreadSources; }
+};
+
+} // namespace
+
+// The refusal is told as the other refusals of Rename are: a message, no dialog, no preview,
+// no file changed.
+TEST_F(UnreadCodeFrameTest, RenameOfANameInCodeTheParserCannotReadTellsWhyAndChangesNothing)
+{
+    const auto original = files();
+    CJavaEditorView* circle = openJava(QStringLiteral("app/Circle.java"));
+    ASSERT_TRUE(circle);
+    const long name = circle->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20); // area
+    const int x = int(circle->SendMessage(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, name));
+    const int y = int(circle->SendMessage(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, name));
+    const int height = int(circle->SendMessage(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    QTest::mouseClick(circle->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x + 1, y + height / 2));
+    ASSERT_EQ(name, circle->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS));
+    ASSERT_TRUE(waitForSymbol(circle));
+    prompts.asked.clear();
+    bool dialogShown = false;
+    prompts.onDialog = [&dialogShown](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        dialogShown = dialogShown || qobject_cast<DlgRefactorRename*>(dialog);
+        return int(QDialog::Rejected);
+    };
+    frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME);
+    EXPECT_FALSE(dialogShown);
+    QStringList asked;
+    for (const auto& r : prompts.asked)
+        asked << r.text;
+    const QString says = QStringLiteral("Cannot rename: ") + QDir::toNativeSeparators(source(QStringLiteral("app/Main.java")))
+                         + QStringLiteral(" line 6 has code that cannot be read, so occurrences of 'area' in it cannot be found.");
+    EXPECT_TRUE(asked.contains(says)) << says.toStdString() << "\n" << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(frame->refactorPreview() && frame->refactorPreview()->operation());
+    EXPECT_EQ(original, files());
+}
