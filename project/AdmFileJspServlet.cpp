@@ -57,10 +57,14 @@ bool AdmFile::loadJspLineMapping()
         return false;
     }
     const qint64 time = info.lastModified().toMSecsSinceEpoch();
-    if (m_jspMap->classTime >= time)
+    // The server writes a page's class twice, the second time with the line map; both
+    // writes may fall within one tick of the file system's clock, so the size tells them apart.
+    const qint64 size = info.size();
+    if (m_jspMap->classTime >= time && m_jspMap->classSize == size)
         return true;
     m_jspMap->Clear();
     m_jspMap->classTime = time;
+    m_jspMap->classSize = size;
     m_jspMap->servletSourcePath = classFile.left(classFile.size() - 6) + QStringLiteral(".java");
     QString error;
     const std::optional<QByteArray> smap = JspServletMap::readSourceDebugExtension(classFile, &error);

@@ -578,7 +578,8 @@ void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt, 
     // The thread gets copies of what it reads: the server's address and process, the
     // settings' start-up time, the roles; the pane and the project only through the
     // user-interface thread.
-    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.getPort());
+    const int port = server.getPort();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     const qint64 serverPid = roles().launcher ? roles().launcher->processId(AdmProcessLauncher::Server) : 0;
     const int startupMs = CGlobalSetting::getInstance()->serverStartupTime;
     WebServerProbe* probe = roles().webProbe;
@@ -589,7 +590,7 @@ void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt, 
     BuildRunControl* threads = roles().buildRun;
     const quint64 threadId = quint64(quintptr(state.get()));
     threads->registerProgramThread(threadId, this, [state] { state->stop = true; });
-    m_waitThread = std::thread([this, state, url, serverPid, startupMs, probe, launcher, self, threads, threadId,
+    m_waitThread = std::thread([this, state, port, url, serverPid, startupMs, probe, launcher, self, threads, threadId,
                                 classesChangedAt, contextName] {
         try {
             // The server's end (which also clears its started flag) ends the wait at once.
@@ -615,9 +616,12 @@ void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt, 
                 if (clock.elapsed() < nextNotice)
                     continue;
                 nextNotice = clock.elapsed() + std::max(startupMs, kPollMs);
+                // A server that takes connections answers, only slower than the probe waits (a
+                // loaded machine, a reload under way): it is waited for, never given up.
+                const bool listening = IsPortInUse(port, QString());
                 // The pane and the project are read where they live; the project waits for this
                 // thread before it goes.
-                const bool givenUp = MessageLayer::sendCall([this, state, launcher, url, &clock, &startedAt]() -> qintptr {
+                const bool givenUp = MessageLayer::sendCall([this, state, launcher, url, listening, &clock, &startedAt]() -> qintptr {
                     if (state->stop.load())
                         return 0;
                     const QString log = launcher ? launcher->text(AdmProcessLauncher::Server) : QString();
@@ -626,7 +630,7 @@ void AdmJspProject::startWaitThread(AdmServer& server, qint64 classesChangedAt, 
                         AdmPanes::write(launcher, AdmProcessLauncher::Server, kStillStarting.arg(seconds), AdmProcessLauncher::Green);
                         return 0;
                     }
-                    if (startedAt < 0) {
+                    if (startedAt < 0 || listening) {
                         // Its connector may open a moment after the start is logged.
                         startedAt = clock.elapsed();
                         return 0;

@@ -39,6 +39,8 @@ public:
     const std::vector<FileMappingInfo>& fileInfos() const { return m_fileInfos; }
     // The modification time (ms since the epoch) of the class file last read; 0 at first.
     qint64 classTime = 0;
+    // Its size in bytes; -1 at first.
+    qint64 classSize = -1;
     QString servletSourcePath;
 
     // Every mapped line pair, page line ascending, then servlet line ascending.

@@ -17,6 +17,8 @@
 #include "project/TomcatInstanceMaker.h"
 #include "rundebug/process/HttpWebServerProbe.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QProcess>
@@ -167,6 +169,37 @@ protected:
     }
 };
 
+// The server's root answers slower than the readiness probe waits for its first 20 s (as a
+// loaded machine's server does): the server listens all that time.
+class SlowRoot : public WebRunTest {
+protected:
+    static constexpr int SlowForMs = 20000;
+    int startupTime() const override { return 4000; }
+    void SetUp() override
+    {
+        WebRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString root = fixture.dir.path() + QStringLiteral("/slow root");
+        ASSERT_TRUE(QDir().mkpath(root));
+        writeFile(root + QStringLiteral("/index.jsp"),
+                  "<%! private static final long born = System.currentTimeMillis(); %>\n"
+                  "<% if (System.currentTimeMillis() - born < " + QByteArray::number(SlowForMs)
+                      + ") { try { Thread.sleep(3000); } catch (InterruptedException e) { } } %>slow root\n");
+        auto* server = dynamic_cast<AdmServerTC*>(fixture.server());
+        ASSERT_TRUE(server);
+        const QString contexts = QFileInfo(server->contextFilePath(QStringLiteral("web shop"))).path();
+        ASSERT_TRUE(QDir().mkpath(contexts));
+        writeFile(contexts + QStringLiteral("/ROOT.xml"), "<Context docBase=\"" + root.toUtf8() + "\"/>\n");
+    }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        f.write(bytes);
+    }
+};
+
 } // namespace
 
 TEST_F(WebRunTest, RunDeploysStartsOpensAndTheSecondRunSkipsDeployment)
@@ -252,6 +285,53 @@ TEST_F(WebRunTest, CompiledPagesAreWhereTheirNamesSayAndCarryTheirLineMaps)
     EXPECT_EQ(smap->jspMap().GetJspLine(999), smap->getServletLine(1) == 999 ? 1 : -1);
 }
 
+// Started, but answering slower than the probe waits: the server listens, so the run waits
+// for its answer and opens the page; it is not told as a server that does not answer.
+TEST_F(SlowRoot, AServerThatListensButAnswersSlowlyIsWaitedForAndThePageOpens)
+{
+    ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    EXPECT_EQ(rig.opened, QStringList{indexUrl()});
+    const QString pane = rig.launcher.text(AdmProcessLauncher::Server);
+    EXPECT_FALSE(pane.contains(QStringLiteral(">The server has started but does not answer"))) << pane.toStdString();
+    EXPECT_FALSE(rig.project->isRunning());
+    QByteArray body;
+    EXPECT_EQ(HttpWebServerProbe::fetch(indexUrl(), 30000, &body), 200);
+    EXPECT_TRUE(body.contains("web shop 8")) << body.constData();
+}
+
+// The server writes a page's class twice, the second time with its line map, and both
+// writes may fall within one tick of the file system's clock: a map read between them is
+// read again once the class has its map, the time alike.
+TEST_F(WebRunTest, APageClassRewrittenWithinTheSameTickIsReadAgainForItsLineMap)
+{
+    ASSERT_TRUE(rig.run(false, QString(), 90000)) << rig.launcher.text(AdmProcessLauncher::Server).toStdString();
+    ASSERT_EQ(HttpWebServerProbe::fetch(indexUrl(), 60000), 200);
+    AdmFile* node = rig.project->findSourceFile(rig.project->getWebRoot() + QStringLiteral("/index.jsp"));
+    ASSERT_TRUE(node);
+    const QString classFile = node->compiledServletClassFile();
+    QFile f(classFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << classFile.toStdString();
+    const QByteArray whole = f.readAll();
+    f.close();
+    const QDateTime tick = QFileInfo(classFile).lastModified();
+    const auto rewrite = [&](const QByteArray& bytes) {
+        QFile out(classFile);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+        ASSERT_TRUE(out.flush());
+        ASSERT_TRUE(out.setFileTime(tick, QFileDevice::FileModificationTime));
+    };
+    // The first write: the class cut short of its map.
+    rewrite(whole.left(whole.size() / 2));
+    EXPECT_TRUE(node->loadJspLineMapping());
+    EXPECT_LT(node->getServletLine(WebProjectFixture::FirstScriptletLine), 1);
+    // The second write, with the map, at the same time.
+    rewrite(whole);
+    ASSERT_EQ(QFileInfo(classFile).lastModified(), tick);
+    EXPECT_TRUE(node->loadJspLineMapping());
+    EXPECT_GT(node->getServletLine(WebProjectFixture::FirstScriptletLine), 0);
+}
+
 TEST_F(WebRunTest, APortHeldByAnotherListenerAsksAndDeploysNothing)
 {
     QTcpServer other;
@@ -301,8 +381,14 @@ TEST_F(WebRunTest, ABreakpointOnAScriptletLineStopsThereAndStepsToTheNextPageLin
     EXPECT_NE(rig.project->debugState, 0);
     AdmFile* node = rig.project->findSourceFile(index);
     ASSERT_TRUE(node);
-    ASSERT_TRUE(node->loadJspLineMapping()) << rig.project->getCompiledJspFolder().toStdString();
-    ASSERT_GT(node->getServletLine(WebProjectFixture::FirstScriptletLine), 0);
+    // The run's precompile waits a bounded time, so on a loaded machine the server may still
+    // be compiling the page when the browser opens: its class is waited for (the server goes
+    // on compiling after that wait has given up).
+    ASSERT_TRUE(WebRunRig::pumpUntil([&] { return QFileInfo(node->compiledServletClassFile()).size() > 0; }, 120000))
+        << rig.project->getCompiledJspFolder().toStdString();
+    ASSERT_TRUE(WebRunRig::pumpUntil(
+        [&] { return node->loadJspLineMapping() && node->getServletLine(WebProjectFixture::FirstScriptletLine) > 0; }, 30000))
+        << rig.project->getCompiledJspFolder().toStdString();
     auto request = rig.startRequest(indexUrl());
     ASSERT_TRUE(rig.waitForStop(60000)) << rig.messages.join(u'|').toStdString() << rig.questions.join(u'|').toStdString()
                                         << rig.project->debugState;
@@ -609,7 +695,9 @@ TEST_F(UncompiledSources, ARunThatRecompilesAChangedClassNeverServesABrokenPage)
         writeGreeter(round.greeting);
         rig.questions.clear();
         const qint64 runAt = browser.now();
-        ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Build).toStdString();
+        ASSERT_TRUE(rig.run(false, QString(), 120000)) << rig.launcher.text(AdmProcessLauncher::Build).toStdString()
+                                                      << rig.launcher.text(AdmProcessLauncher::Server).right(3000).toStdString()
+                                                      << " after " << browser.now() - runAt << " ms";
         EXPECT_EQ(rig.questions, QStringList{QStringLiteral("Warning: Updated class files does not found.")});
         EXPECT_EQ(rig.launcher.processId(AdmProcessLauncher::Server), serverPid);
         ASSERT_TRUE(WebRunRig::pumpUntil([&] { return browser.firstWith(round.served, runAt) >= 0; }, 60000))
