@@ -289,7 +289,7 @@ class XmlBackgroundTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        TickClock::setSource([this] { return m_now; });
+        TickClock::setSource([this] { return m_now.load(); });
         const QString root = m_dir.path() + QStringLiteral("/Demo");
         QDir().mkpath(root + QStringLiteral("/src"));
         m_path = root + QStringLiteral("/src/build.xml");
@@ -323,7 +323,7 @@ protected:
         return view->refreshTasks() == 0;
     }
 
-    qint64 m_now = 100000;
+    std::atomic<qint64> m_now{100000}; // read by worker threads too
     QTemporaryDir m_dir;
     QString m_path;
     std::unique_ptr<AdmProject> m_project;

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include <atomic>
+
 namespace {
 using Sci = QsciScintillaBase;
 using namespace EditorIds;
@@ -222,8 +226,11 @@ TEST_F(ViewFoldingTest, AnchorModeExtendsFromTheAnchorUntilTheTextChanges)
 
 TEST_F(ViewFoldingTest, OccurrencesAreMarkedWithinOneAndAHalfSecondsOnlyWhenSeenTwice)
 {
-    qint64 now = 100000;
-    TickClock::setSource([&now] { return now; });
+    // Worker threads read the clock while the test moves it; the real clock is back
+    // before the count goes away.
+    std::atomic<qint64> now{100000};
+    TickClock::setSource([&now] { return now.load(); });
+    const auto realClockBack = qScopeGuard([] { TickClock::resetSource(); });
     settings->showOccurrenceMarker = true;
     VemtoView* view = open("words.txt");
     ASSERT_TRUE(view);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
+#include <atomic>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -114,8 +118,11 @@ TEST_F(ViewMarkersTest, ReportedLinesFollowTheEditsMadeSinceTheirStamp)
     CGenericEditorDoc* d = env.open(env.addSource(QStringLiteral("Edit.java"), TenLines));
     VemtoView* v = d->GetView();
     MarkerWorkspace::layOut(v);
-    qint64 now = 1000;
-    TickClock::setSource([&now] { return now; });
+    // Worker threads read the clock while the test moves it; the real clock is back
+    // before the count goes away.
+    std::atomic<qint64> now{1000};
+    TickClock::setSource([&now] { return now.load(); });
+    const auto realClockBack = qScopeGuard([] { TickClock::resetSource(); });
     v->SendMessage(Sci::SCI_INSERTTEXT, 0, "added\nadded\n"); // before the stamp
     now = 2000;
     const qint64 stamp = 1500;
@@ -136,8 +143,11 @@ TEST_F(ViewMarkersTest, ReportedPositionsShiftOrVanishWithTheText)
 {
     CGenericEditorDoc* d = env.open(env.addSource(QStringLiteral("Pos.java"), "0123456789abcdef\n"));
     VemtoView* v = d->GetView();
-    qint64 now = 100;
-    TickClock::setSource([&now] { return now; });
+    // Worker threads read the clock while the test moves it; the real clock is back
+    // before the count goes away.
+    std::atomic<qint64> now{100};
+    TickClock::setSource([&now] { return now.load(); });
+    const auto realClockBack = qScopeGuard([] { TickClock::resetSource(); });
     const qint64 stamp = 50;
     v->SendMessage(Sci::SCI_INSERTTEXT, 2, "xyz");  // before position 10: +3
     now = 200;

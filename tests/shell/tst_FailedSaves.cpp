@@ -19,6 +19,7 @@
 #include "shell/VemtoDlgSave.h"
 #include "support/SmallFileSystem.h"
 
+#include <QScopeGuard>
 #include <Qsci/qsciscintillabase.h>
 
 #include <QListWidget>
@@ -30,6 +31,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -234,8 +237,11 @@ TEST_F(FailedSaveTest, AFailedSaveOnTheWayOutKeepsTheDocumentOpenModifiedAndWhol
 // written.
 TEST_F(FailedSaveTest, TypingOnAFullDiskIsNeverStoppedByTheBackupsFailure)
 {
-    qint64 now = 1000000;
-    TickClock::setSource([&now] { return now; });
+    // Worker threads read the clock while the test moves it; the real clock is back
+    // before the count goes away.
+    std::atomic<qint64> now{1000000};
+    TickClock::setSource([&now] { return now.load(); });
+    const auto realClockBack = qScopeGuard([] { TickClock::resetSource(); });
     const QString file = disk.path() + QStringLiteral("/Demo/src/demo/notes.txt");
     writeFile(file, "first line\n");
     const QString workspace = writeOneProjectWorkspace(disk.path(), QStringLiteral("Demo"));

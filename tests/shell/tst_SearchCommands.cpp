@@ -17,6 +17,7 @@
 #include "shell/FrameTextSearch.h"
 #include "shell/ShellIds.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -187,8 +190,11 @@ TEST_F(SearchCommandsTest, TheFocusedEditorTakesTheClipboardCommands)
 
 TEST_F(SearchCommandsTest, ASearchResultFollowsEditsMadeAfterTheSearch)
 {
-    qint64 now = 1000;
-    TickClock::setSource([&now] { return now; });
+    // Worker threads read the clock while the test moves it; the real clock is back
+    // before the count goes away.
+    std::atomic<qint64> now{1000};
+    TickClock::setSource([&now] { return now.load(); });
+    const auto realClockBack = qScopeGuard([] { TickClock::resetSource(); });
     const QString path = work.filePath(QStringLiteral("moved.txt"));
     VemtoView* view = open(QStringLiteral("moved.txt"), "alpha beta\ngamma target\n");
     ASSERT_NE(nullptr, view);
