@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QMetaObject>
+#include <QPointer>
 
 FrameParseProgress::~FrameParseProgress()
 {
@@ -22,12 +24,14 @@ FrameParseProgress::~FrameParseProgress()
 void FrameParseProgress::sendOutlineRefresh(bool javaScriptView)
 {
     // The outline pane hands the notice to its class view, or to its JavaScript view (wParam 1).
-    CMainFrame* frame = &m_frame;
-    MessageLayer::sendCall([frame, javaScriptView]() -> qintptr {
-        QDockWidget* outline = frame->pane(ShellIds::PaneOutline);
-        QWidget* view = outline ? outline->widget() : nullptr;
-        return view ? MessageLayer::send(view, MessageIds::OutlineFileParsed, javaScriptView ? 1 : 0) : 0;
-    });
+    // Posted, not sent: the view takes the model's lock to fill itself, and a send would be
+    // served wherever the window's thread waits for that lock, halfway into taking it.
+    QPointer<CMainFrame> frame(&m_frame);
+    QMetaObject::invokeMethod(&m_frame, [frame, javaScriptView] {
+        QDockWidget* outline = frame ? frame->pane(ShellIds::PaneOutline) : nullptr;
+        if (QWidget* view = outline ? outline->widget() : nullptr)
+            MessageLayer::send(view, MessageIds::OutlineFileParsed, javaScriptView ? 1 : 0);
+    }, Qt::QueuedConnection);
 }
 
 void FrameParseProgress::showWaitCursor(bool on)
