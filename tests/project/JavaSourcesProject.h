@@ -11,6 +11,9 @@
 #include "project/AdmPackageManagerBinding.h"
 #include "project/AdmProject.h"
 #include "project/AdmSource.h"
+#include "platform/WaitWithMessagePump.h"
+
+#include "ProjectTestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -155,5 +158,22 @@ inline bool waitIdle(RestartableWorker* worker, qint64 timeoutMs = 600000)
 {
     return worker && worker->waitDone(timeoutMs);
 }
+
+// Parses the whole project in its background worker and waits for the end of the job.
+inline void parseCompletely(AdmProject& project, bool errorCheck = false)
+{
+    ASSERT_TRUE(parseChildFilesInSeparateThread(&project, errorCheck));
+    ASSERT_TRUE(WaitWithMessagePump(project.parseDoneEvent(), 600000));
+    ASSERT_TRUE(waitIdle(project.parseWorker()));
+}
+
+// Recording roles whose projects get real package managers.
+class ModelHost : public RecordingRoles {
+public:
+    std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
+    {
+        return createCodeModelPackageManager(project);
+    }
+};
 
 } // namespace javasources

@@ -26,12 +26,8 @@ using namespace javasources;
 namespace {
 
 // A host that gives projects real package managers and records what the workers report.
-class ModelHost : public RecordingRoles {
+class WorkerHost : public ModelHost {
 public:
-    std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
-    {
-        return createCodeModelPackageManager(project);
-    }
     void postFileErrorState(AdmTreeItem item, bool) override
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -88,12 +84,7 @@ protected:
     void TearDown() override { project.reset(); }
 
     // Parses the whole project and waits for the end of the job.
-    void parseCompletely(bool errorCheck = false)
-    {
-        ASSERT_TRUE(parseChildFilesInSeparateThread(project.get(), errorCheck));
-        ASSERT_TRUE(WaitWithMessagePump(project->parseDoneEvent(), 600000));
-        ASSERT_TRUE(waitIdle(project->parseWorker()));
-    }
+    void parseCompletely(bool errorCheck = false) { javasources::parseCompletely(*project, errorCheck); }
 
     int filesWithoutModel()
     {
@@ -104,7 +95,7 @@ protected:
         return missing;
     }
 
-    ModelHost host;
+    WorkerHost host;
 };
 
 TEST_F(BackgroundParseThreadTest, ParsesEveryFileAndSignalsTheEnd)

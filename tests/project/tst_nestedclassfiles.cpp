@@ -78,14 +78,6 @@ public class User {
 }
 )";
 
-class ModelHost : public RecordingRoles {
-public:
-    std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
-    {
-        return createCodeModelPackageManager(project);
-    }
-};
-
 bool writeText(const QString& path, const char* text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

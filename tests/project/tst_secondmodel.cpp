@@ -21,14 +21,6 @@ using namespace javasources;
 
 namespace {
 
-class ModelHost : public RecordingRoles {
-public:
-    std::unique_ptr<ProjectPackageManager> createPackageManager(AdmProject& project) override
-    {
-        return createCodeModelPackageManager(project);
-    }
-};
-
 // Where a nested class of the project stands: its class's enclosing class and its stub's
 // place in the lookups, both of which must be the project's own enclosing class.
 struct NestedPlace {
@@ -51,13 +43,6 @@ protected:
     void TearDown() override { project.reset(); }
 
     PackageManager& manager() { return dynamic_cast<AdmPackageManagerBinding&>(*project->packageManager()).codeModel(); }
-
-    void parseCompletely(AdmProject& p)
-    {
-        ASSERT_TRUE(parseChildFilesInSeparateThread(&p, false));
-        ASSERT_TRUE(WaitWithMessagePump(p.parseDoneEvent(), 600000));
-        ASSERT_TRUE(waitIdle(p.parseWorker()));
-    }
 
     // The editor's copy of a file: another model of it in the project's package manager,
     // parsed and dropped.
