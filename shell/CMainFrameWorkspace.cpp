@@ -238,9 +238,13 @@ void CMainFrame::buildWorkspaceCommands()
         CTarnGuiApp* app = CTarnGuiApp::instance();
         const int n = id - ID_RECENT_FILE_FIRST;
         if (app && n < app->recentFiles().size()) {
+            // A file that opens goes to the top of the list; one already open keeps its
+            // entry; one that is gone leaves the list (after the open said so).
             const QString entry = app->recentFiles().at(n);
-            app->RemoveRecentFileEntry(entry.section(QLatin1Char(';'), 0, 0));
-            app->OpenDocumentFile(entry); // puts it back at the top when it opens
+            const QString file = entry.section(QLatin1Char(';'), 0, 0);
+            app->OpenDocumentFile(entry);
+            if (!QFileInfo::exists(file))
+                app->RemoveRecentFileEntry(file);
         }
     });
 }

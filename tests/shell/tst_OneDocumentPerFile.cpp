@@ -107,6 +107,7 @@ TEST_F(OneDocumentTest, EveryRoadBringsTheOpenEditorOfTheFileForwardWhateverName
               const int n = int(t.app.recentFiles().indexOf(target + QLatin1Char(';')));
               ASSERT_GE(n, 0);
               ASSERT_TRUE(t.frame->routeCommand(ShellIds::ID_RECENT_FILE_FIRST + n));
+              EXPECT_TRUE(t.app.recentFiles().contains(target + QLatin1Char(';'))) << "the picked entry stays in the list";
           } },
         { "a double click in the project tree",
           [](OneDocumentTest& t, const QString&) {
@@ -160,6 +161,22 @@ TEST_F(OneDocumentTest, EveryRoadBringsTheOpenEditorOfTheFileForwardWhateverName
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
         }
     }
+}
+
+// A Recent Files entry whose file is gone: the open says so, and the entry leaves the list.
+TEST_F(OneDocumentTest, ARecentFileThatIsGoneIsToldAndLeavesTheList)
+{
+    start({});
+    const QString gone = real("/Shop/src/shop/Gone.java");
+    app.addRecentFile(gone + QLatin1Char(';'));
+    app.addRecentFile(real("/Shop/src/shop/Stock.java") + QLatin1Char(';'));
+    const int n = int(app.recentFiles().indexOf(gone + QLatin1Char(';')));
+    ASSERT_GE(n, 0);
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_RECENT_FILE_FIRST + n));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_TRUE(prompts.asked.first().text.contains(gone)) << prompts.asked.first().text.toStdString();
+    EXPECT_FALSE(app.recentFiles().contains(gone + QLatin1Char(';')));
+    EXPECT_TRUE(app.recentFiles().contains(real("/Shop/src/shop/Stock.java") + QLatin1Char(';')));
 }
 
 // An HTML page open in its editor and opened again: no second editor, and its editor comes
