@@ -176,7 +176,7 @@ bool CGenericEditorDoc::AttachProjectFiles()
     bool found = false;
     const auto bindIn = [this, &found](AdmFolder* folder) {
         if (folder)
-            if (auto* node = dynamic_cast<AdmFile*>(folder->findByPath(path())))
+            if (auto* node = dynamic_cast<AdmFile*>(folder->findSameFile(path())))
                 if (bindNode(node)) {
                     m_external = false;
                     found = true;

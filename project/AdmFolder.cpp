@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,6 +73,17 @@ AdmCustomFile* AdmFolder::findByPath(const QString& path) const
                 return hit;
     }
     return nullptr;
+}
+
+AdmCustomFile* AdmFolder::findSameFile(const QString& path) const
+{
+    if (AdmCustomFile* hit = findByPath(path))
+        return hit;
+    const QString realFile = QFileInfo(path).canonicalFilePath();
+    const QString realFolder = QFileInfo(getPath()).canonicalFilePath();
+    if (realFile.isEmpty() || realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
+        return nullptr;
+    return findByPath(getPath() + realFile.mid(realFolder.size()));
 }
 
 int AdmFolder::findSortedPosition(const QString& fileName, bool isFile) const

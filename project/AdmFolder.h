@@ -30,6 +30,9 @@ public:
     virtual AdmProject* getProject() const;
     // The node of that path in this subtree (this folder included), or none.
     AdmCustomFile* findByPath(const QString& path) const;
+    // The node of that file when the path names it another way (a symbolic link on the way,
+    // on either side); findByPath first.
+    AdmCustomFile* findSameFile(const QString& path) const;
     // Index at which a new node goes: folders first, each group by name without case.
     int findSortedPosition(const QString& fileName, bool isFile) const;
     bool hasEntriesOnDisk() const;

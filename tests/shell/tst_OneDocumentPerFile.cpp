@@ -10,6 +10,8 @@
 #include "projectui/PanProjectManager.h"
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectTreeDump.h"
+#include "editors/CGenericEditorDoc.h"
+#include "project/AdmFile.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "resources/ResourceIds.h"
@@ -214,4 +216,26 @@ TEST_F(OneDocumentTest, AFileOfTheStartingCommandThatTheWorkspaceReopensHasOneEd
     EXPECT_EQ(editorsOf(real("/Shop/src/shop/Stock.java")), 1);
     ASSERT_EQ(frame->documentList().size(), 1);
     EXPECT_EQ(frame->documentList().first()->path(), real("/Shop/src/shop/Stock.java")) << "the workspace opened it first";
+}
+
+// A project's file opened first by another name (through the link) is the project's file:
+// its editor is bound to the project's node, not listed among the external files.
+TEST_F(OneDocumentTest, AProjectFileOpenedThroughALinkIsTheProjectsFile)
+{
+    start({});
+    ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+    for (const QString& path : { link("/Shop/src/shop/Stock.java"), link("/Shop/src/shop/page.html") }) {
+        SCOPED_TRACE(path.toStdString());
+        auto* doc = dynamic_cast<CGenericEditorDoc*>(app.OpenDocumentFile(path));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_FALSE(doc->isExternal());
+        AdmFile* node = doc->GetAdmFile();
+        ASSERT_NE(node, nullptr) << "the editor has no project file";
+        EXPECT_EQ(node->getPath(), real(path.mid(link("").size())));
+    }
+    ProjectManagerTreeCtrl* tree = frame->projectManager()->tree();
+    ExpandWholeProjectTree(*tree);
+    EXPECT_TRUE(tree->findItems(QStringLiteral("External Files"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty()
+                || tree->findItems(QStringLiteral("Stock.java"), Qt::MatchExactly | Qt::MatchRecursive).size() == 1)
+        << "the file is listed once, in its project";
 }
