@@ -139,10 +139,12 @@ public:
     CMainFrame* frame = nullptr;
 };
 
-// One road that brings the document "target" forward while "other" is in front.
+// One road that brings the document "target" forward while "other" is in front; also taken
+// (inFrontToo) while the target is in front already and the keys go to the project tree.
 struct Road {
     const char* name;
     std::function<void(TypingTest&, ShellDocument* target, ShellDocument* other)> take;
+    bool inFrontToo = true;
 };
 
 } // namespace
@@ -169,7 +171,8 @@ TEST_F(TypingTest, EveryRoadThatBringsADocumentForwardTypesIntoItsText)
         { "Ctrl+Tab",
           [](TypingTest&, ShellDocument*, ShellDocument*) {
               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-          } },
+          },
+          false },
         { "a double click in the project tree",
           [](TypingTest& t, ShellDocument*, ShellDocument*) {
               QTreeWidgetItem* item = t.treeItem("Stock.java", "shop");
@@ -194,21 +197,32 @@ TEST_F(TypingTest, EveryRoadThatBringsADocumentForwardTypesIntoItsText)
           } },
     };
     for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        // Stock is the target of every road; Main is where the user worked before.
-        workIn(main);
-        road.take(*this, stock, main);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeDocument() == stock; }, 10000));
-        QApplication::processEvents();
-        const QByteArray before = editorText(stock);
-        typeIntoFocus("qz");
-        const QByteArray after = editorText(stock);
-        EXPECT_TRUE(after.contains("qz") && QByteArray(after).replace("qz", "") == before) << after.toStdString() << " focus: "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-        EXPECT_EQ(editorText(main).left(7), "package");
-        // The typing undone for the next road.
-        if (QsciScintillaBase* editor = FrameNavigation::editorOf(stock))
-            editor->SendScintilla(Sci::SCI_SETTEXT, static_cast<unsigned long>(0), before.constData());
+        for (bool inFront : { false, true }) {
+            if (inFront && !road.inFrontToo)
+                continue;
+            SCOPED_TRACE(std::string(road.name) + (inFront ? ", the document in front already" : ""));
+            // Stock is the target of every road; Main is where the user worked before, or the
+            // user worked in Stock and went to the project tree.
+            if (inFront) {
+                workIn(stock);
+                frame->projectManager()->tree()->setFocus();
+                QApplication::processEvents();
+            } else {
+                workIn(main);
+            }
+            road.take(*this, stock, main);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeDocument() == stock; }, 10000));
+            QApplication::processEvents();
+            const QByteArray before = editorText(stock);
+            typeIntoFocus("qz");
+            const QByteArray after = editorText(stock);
+            EXPECT_TRUE(after.contains("qz") && QByteArray(after).replace("qz", "") == before) << after.toStdString() << " focus: "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+            EXPECT_EQ(editorText(main).left(7), "package");
+            // The typing undone for the next road.
+            if (QsciScintillaBase* editor = FrameNavigation::editorOf(stock))
+                editor->SendScintilla(Sci::SCI_SETTEXT, static_cast<unsigned long>(0), before.constData());
+        }
     }
 }
 
@@ -335,7 +349,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         folder = work.filePath(QStringLiteral("P"));
         ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, folder,
-                                           { { QStringLiteral("shop/Main.java"), "package shop;\npublic class Main {\n    Stock stock = new Stock();\n}\n" },
+                                           { { QStringLiteral("shop/Main.java"), "package shop;\npublic class Main {\n    void make() {\n        Object s = new Stock();\n    }\n}\n" },
                                              { QStringLiteral("shop/Stock.java"), "package shop;\nclass Stock {\n    int count;\n}\n" } }));
     }
 
@@ -412,10 +426,13 @@ protected:
 // into its text.
 TEST_F(TypingInJavaTest, GoToDefinitionTypesIntoTheDeclaringFile)
 {
-    CJavaEditorView* stock = open(QStringLiteral("shop/Stock.java"));
     CJavaEditorView* main = open(QStringLiteral("shop/Main.java"));
+    CJavaEditorView* stock = open(QStringLiteral("shop/Stock.java"));
     ASSERT_TRUE(stock && main);
-    ASSERT_NO_FATAL_FAILURE(caretOnAName(main, 2, 6)); // "Stock" of "    Stock stock"
+    // Stock's editor has parsed its text (the model of Stock is the editor's) before Main's
+    // name of it is looked up.
+    ASSERT_NO_FATAL_FAILURE(caretOnAName(stock, 2, 9));
+    ASSERT_NO_FATAL_FAILURE(caretOnAName(main, 3, 25)); // "Stock" of "new Stock()"
     const long name = main->SendMessage(Sci::SCI_GETCURRENTPOS);
     const QPoint at(int(main->SendMessage(Sci::SCI_POINTXFROMPOSITION, 0, name)) + 1,
                     int(main->SendMessage(Sci::SCI_POINTYFROMPOSITION, 0, name) + main->SendMessage(Sci::SCI_TEXTHEIGHT, 0) / 2));
