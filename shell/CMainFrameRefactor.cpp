@@ -59,6 +59,11 @@ void CMainFrame::createRefactorPane()
     setPaneWidget(PaneRefactorPreview, m_refactorPreview);
     connect(m_refactorPreview, &PanRefactorPreview::showRequested, this, [this] { showRefactorPreview(); });
     connect(m_refactorPreview, &PanRefactorPreview::stateChanged, this, [this] { updateCommandUI(); });
+    // Apply or Cancel clicked in the pane: the keys go to the editor in front again.
+    connect(m_refactorPreview, &PanRefactorPreview::previewClosed, this, [this] {
+        if (CChildFrame* frame = activeChildFrame())
+            frame->focusView();
+    });
     m_refactorPreview->openInEditor = [this](const QString& path, int line, int column) {
         ActivateOrOpenDocument(*this, path, true, false);
         if (CGenericEditorView* view = FindOpenDocumentView(*this, path)) {

@@ -161,6 +161,12 @@ bool DocumentTabBar::eventFilter(QObject* watched, QEvent* event)
                     frame->close(); // the frame's own close, which asks about unsaved changes
                 return true;
             }
+        } else if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            // A click on a tab sends the keys into its text, also on the tab in front (the
+            // keys may be in a pane).
+            const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (auto* frame = qobject_cast<CChildFrame*>(frameAt(m_tabs->tabAt(point))); frame && frame == m_frame.mdiArea()->activeSubWindow())
+                frame->focusView();
         } else if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             if (auto* frame = qobject_cast<CChildFrame*>(frameAt(m_tabs->tabAt(help->pos()))))

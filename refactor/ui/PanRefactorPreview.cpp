@@ -375,6 +375,7 @@ void PanRefactorPreview::OnApplyRefactoring()
         prompts.message(NotAppliedText + report.failures());
     else if (report.count(ApplyEvent::Failed) > 0)
         prompts.message(QStringLiteral("Some files could not be changed:\n\n") + report.failures());
+    emit previewClosed();
 }
 
 RefactorUndoList::UndoResult PanRefactorPreview::UndoLastRefactoring()
@@ -399,6 +400,7 @@ bool PanRefactorPreview::OnCmdMsg(int id)
         return true;
     case ID_CANCEL:
         ClearPreview();
+        emit previewClosed();
         return true;
     case ID_RESTORE_ZOOM:
         text->SendMessage(Sci::SCI_SETZOOM, -2);

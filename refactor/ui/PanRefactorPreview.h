@@ -95,6 +95,8 @@ signals:
     void showRequested();
     // The undo state or the apply state changed (menus follow).
     void stateChanged();
+    // The user closed the preview with Apply or Cancel: the typing goes back to the text.
+    void previewClosed();
 
 private:
     void setZoom(int sliderPosition);

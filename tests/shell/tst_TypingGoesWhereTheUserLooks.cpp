@@ -3,7 +3,9 @@
 // the typing in its first field. The program runs shown and active; the keys go to the
 // widget that has the keyboard focus, as the window system sends them.
 
+#include "JavaProjectInFrame.h"
 #include "OffscreenApp.h"
+#include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
 
 #include "editors/VemtoView.h"
@@ -12,9 +14,14 @@
 #include "projectui/PanProjectManager.h"
 #include "projectui/ProjectManagerTreeCtrl.h"
 #include "projectui/ProjectTreeDump.h"
+#include "refactor/RefactorCommandIds.h"
+#include "refactor/ui/DlgRefactorRename.h"
+#include "refactor/ui/PanRefactorChange.h"
+#include "refactor/ui/PanRefactorPreview.h"
 #include "resources/ResourceIds.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
+#include "shell/DlgBGParsingProgress.h"
 #include "shell/DocumentNavigator.h"
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/FrameNavigation.h"
@@ -33,6 +40,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <Qsci/qsciscintillabase.h>
@@ -131,10 +139,12 @@ public:
     CMainFrame* frame = nullptr;
 };
 
-// One road that brings the document "target" forward while "other" is in front.
+// One road that brings the document "target" forward while "other" is in front; also taken
+// (inFrontToo) while the target is in front already and the keys go to the project tree.
 struct Road {
     const char* name;
     std::function<void(TypingTest&, ShellDocument* target, ShellDocument* other)> take;
+    bool inFrontToo = true;
 };
 
 } // namespace
@@ -161,7 +171,8 @@ TEST_F(TypingTest, EveryRoadThatBringsADocumentForwardTypesIntoItsText)
         { "Ctrl+Tab",
           [](TypingTest&, ShellDocument*, ShellDocument*) {
               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-          } },
+          },
+          false },
         { "a double click in the project tree",
           [](TypingTest& t, ShellDocument*, ShellDocument*) {
               QTreeWidgetItem* item = t.treeItem("Stock.java", "shop");
@@ -186,21 +197,32 @@ TEST_F(TypingTest, EveryRoadThatBringsADocumentForwardTypesIntoItsText)
           } },
     };
     for (const Road& road : roads) {
-        SCOPED_TRACE(road.name);
-        // Stock is the target of every road; Main is where the user worked before.
-        workIn(main);
-        road.take(*this, stock, main);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeDocument() == stock; }, 10000));
-        QApplication::processEvents();
-        const QByteArray before = editorText(stock);
-        typeIntoFocus("qz");
-        const QByteArray after = editorText(stock);
-        EXPECT_TRUE(after.contains("qz") && QByteArray(after).replace("qz", "") == before) << after.toStdString() << " focus: "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-        EXPECT_EQ(editorText(main).left(7), "package");
-        // The typing undone for the next road.
-        if (QsciScintillaBase* editor = FrameNavigation::editorOf(stock))
-            editor->SendScintilla(Sci::SCI_SETTEXT, static_cast<unsigned long>(0), before.constData());
+        for (bool inFront : { false, true }) {
+            if (inFront && !road.inFrontToo)
+                continue;
+            SCOPED_TRACE(std::string(road.name) + (inFront ? ", the document in front already" : ""));
+            // Stock is the target of every road; Main is where the user worked before, or the
+            // user worked in Stock and went to the project tree.
+            if (inFront) {
+                workIn(stock);
+                frame->projectManager()->tree()->setFocus();
+                QApplication::processEvents();
+            } else {
+                workIn(main);
+            }
+            road.take(*this, stock, main);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeDocument() == stock; }, 10000));
+            QApplication::processEvents();
+            const QByteArray before = editorText(stock);
+            typeIntoFocus("qz");
+            const QByteArray after = editorText(stock);
+            EXPECT_TRUE(after.contains("qz") && QByteArray(after).replace("qz", "") == before) << after.toStdString() << " focus: "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+            EXPECT_EQ(editorText(main).left(7), "package");
+            // The typing undone for the next road.
+            if (QsciScintillaBase* editor = FrameNavigation::editorOf(stock))
+                editor->SendScintilla(Sci::SCI_SETTEXT, static_cast<unsigned long>(0), before.constData());
+        }
     }
 }
 
@@ -310,4 +332,132 @@ TEST_F(TypingTest, EveryWizardAndDialogOpensWithTheTypingInItsFirstField)
         EXPECT_TRUE(shown);
         EXPECT_EQ(typed, "Zq");
     }
+}
+
+namespace {
+
+// A project whose names resolve (the JDK's classes booted): Main uses Stock.
+class TypingInJavaTest : public OffscreenProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenProgramTest::SetUp();
+        frame->resize(1200, 800);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        folder = work.filePath(QStringLiteral("P"));
+        ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, folder,
+                                           { { QStringLiteral("shop/Main.java"), "package shop;\npublic class Main {\n    void make() {\n        Object s = new Stock();\n    }\n}\n" },
+                                             { QStringLiteral("shop/Stock.java"), "package shop;\nclass Stock {\n    int count;\n}\n" } }));
+    }
+
+    CJavaEditorView* open(const QString& name)
+    {
+        ShellDocument* document = app.OpenDocumentFile(folder + QStringLiteral("/src/") + name);
+        return document ? dynamic_cast<CJavaEditorView*>(FrameNavigation::editorOf(document)) : nullptr;
+    }
+    // The editor in front with the caret at a place of its text (line and column from 0),
+    // once the name there resolves; the keyboard focus in the project tree.
+    void caretOnAName(CJavaEditorView* view, int line, int column)
+    {
+        frame->mdiArea()->setActiveSubWindow(qobject_cast<CChildFrame*>(view->GetDocument()->parent()));
+        view->SendMessage(Sci::SCI_GOTOPOS, view->SendMessage(Sci::SCI_FINDCOLUMN, line, column));
+        ASSERT_TRUE(waitForSymbolAtCaret(view));
+        view->SendMessage(Sci::SCI_COLOURISE, 0, -1);
+        frame->projectManager()->tree()->setFocus();
+        QApplication::processEvents();
+    }
+    // Rename of the name at the caret answered with newName; the preview pane then shows it.
+    void renameTo(const QString& newName)
+    {
+        prompts.onDialog = [newName](QDialog* dialog) {
+            if (qobject_cast<DlgBGParsingProgress*>(dialog))
+                return dialog->exec();
+            auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
+            if (!rename)
+                return int(QDialog::Rejected);
+            rename->nameEdit()->setText(newName);
+            rename->accept();
+            return rename->result();
+        };
+        ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
+        prompts.onDialog = nullptr;
+        PanRefactorPreview* preview = frame->refactorPreview();
+        ASSERT_TRUE(preview && preview->operation());
+        // The user looks through the changes: the focus goes into the pane.
+        PanRefactorChange* changes = preview->changeList();
+        ASSERT_GT(changes->topLevelItemCount(), 0);
+        QTest::mouseClick(changes->viewport(), Qt::LeftButton, {}, changes->visualItemRect(changes->topLevelItem(0)).center());
+        QApplication::processEvents();
+    }
+    // A click on a button of the preview pane's toolbar.
+    void clickPreviewButton(int id)
+    {
+        PanRefactorPreview* preview = frame->refactorPreview();
+        QToolButton* button = nullptr;
+        for (QToolButton* b : preview->findChildren<QToolButton*>())
+            if (b->defaultAction() && b->defaultAction()->objectName() == QString::number(id))
+                button = b;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Types at the focus; true when the text went into the view at its caret.
+    static ::testing::AssertionResult typedInto(CJavaEditorView* view)
+    {
+        const QByteArray before = view->GetText();
+        typeIntoFocus("qz");
+        const QByteArray after = view->GetText();
+        if (after.contains("qz") && QByteArray(after).replace("qz", "") == before)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "text: " << after.toStdString() << " focus: "
+                                             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+
+    QString folder;
+};
+
+} // namespace
+
+// Go To Definition (a Ctrl+click on the name) brings the declaring file forward: the keys go
+// into its text.
+TEST_F(TypingInJavaTest, GoToDefinitionTypesIntoTheDeclaringFile)
+{
+    CJavaEditorView* main = open(QStringLiteral("shop/Main.java"));
+    CJavaEditorView* stock = open(QStringLiteral("shop/Stock.java"));
+    ASSERT_TRUE(stock && main);
+    // Stock's editor has parsed its text (the model of Stock is the editor's) before Main's
+    // name of it is looked up.
+    ASSERT_NO_FATAL_FAILURE(caretOnAName(stock, 2, 9));
+    ASSERT_NO_FATAL_FAILURE(caretOnAName(main, 3, 25)); // "Stock" of "new Stock()"
+    const long name = main->SendMessage(Sci::SCI_GETCURRENTPOS);
+    const QPoint at(int(main->SendMessage(Sci::SCI_POINTXFROMPOSITION, 0, name)) + 1,
+                    int(main->SendMessage(Sci::SCI_POINTYFROMPOSITION, 0, name) + main->SendMessage(Sci::SCI_TEXTHEIGHT, 0) / 2));
+    QTest::mouseClick(main->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->activeDocument() == stock->GetDocument(); }, 10000));
+    EXPECT_TRUE(typedInto(stock));
+}
+
+// The preview of a refactoring closes with Apply or Cancel, clicked in its pane: the keys go
+// into the editor the refactoring started from, not into the pane.
+TEST_F(TypingInJavaTest, AfterARefactoringsPreviewTheKeysGoIntoTheEditor)
+{
+    CJavaEditorView* main = open(QStringLiteral("shop/Main.java"));
+    CJavaEditorView* stock = open(QStringLiteral("shop/Stock.java"));
+    ASSERT_TRUE(stock && main);
+    for (int button : { int(PanRefactorPreview::ID_CANCEL), int(PanRefactorPreview::ID_APPLY) }) {
+        SCOPED_TRACE(button == PanRefactorPreview::ID_APPLY ? "Apply" : "Cancel");
+        ASSERT_NO_FATAL_FAILURE(caretOnAName(stock, 2, 9)); // "count"
+        ASSERT_NO_FATAL_FAILURE(renameTo(QStringLiteral("amount")));
+        ASSERT_FALSE(stock->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(clickPreviewButton(button));
+        ASSERT_FALSE(frame->refactorPreview()->operation());
+        EXPECT_EQ(frame->activeDocument(), stock->GetDocument());
+        EXPECT_TRUE(typedInto(stock));
+        stock->SendMessage(Sci::SCI_UNDO);
+    }
+    EXPECT_TRUE(stock->GetText().contains("int amount;")) << stock->GetText().toStdString();
 }
