@@ -3,6 +3,7 @@
 // two seconds later every open editor's error marks are those of its text opened fresh (by
 // the errmarks tool, which opens each file in a Java editor of its own), and they stay so.
 
+#include "DialogAnswers.h"
 #include "JavaProjectInFrame.h"
 #include "OffscreenProgramTest.h"
 #include "ShellTestSupport.h"
@@ -360,16 +361,7 @@ protected:
     // the preview.
     bool renameAndApply(const QString& newName)
     {
-        prompts.onDialog = [newName](QDialog* dialog) {
-            if (qobject_cast<DlgBGParsingProgress*>(dialog))
-                return dialog->exec();
-            auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
-            if (!rename)
-                return int(QDialog::Rejected);
-            typeInto(rename->nameEdit(), newName);
-            rename->accept();
-            return rename->result();
-        };
+        prompts.onDialog = renameAnswer(newName);
         return frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME) && frame->refactorPreview()->operation()
                && frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY);
     }

@@ -2,6 +2,7 @@
 // checks, the preview with a change left unchecked, apply to open and closed files (compiled
 // and run), undo byte for byte and the menu's texts.
 
+#include "DialogAnswers.h"
 #include "JavaProjectInFrame.h"
 #include "OffscreenProgramTest.h"
 
@@ -86,16 +87,7 @@ protected:
     // Starts Rename on the symbol at the caret and answers its dialog with newName.
     bool renameTo(const QString& newName)
     {
-        prompts.onDialog = [newName](QDialog* dialog) {
-            if (qobject_cast<DlgBGParsingProgress*>(dialog))
-                return dialog->exec();
-            auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
-            if (!rename)
-                return int(QDialog::Rejected);
-            rename->nameEdit()->setText(newName);
-            rename->accept();
-            return rename->result();
-        };
+        prompts.onDialog = renameAnswer(newName);
         return frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME);
     }
 

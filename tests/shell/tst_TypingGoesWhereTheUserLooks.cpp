@@ -3,6 +3,7 @@
 // the typing in its first field. The program runs shown and active; the keys go to the
 // widget that has the keyboard focus, as the window system sends them.
 
+#include "DialogAnswers.h"
 #include "JavaProjectInFrame.h"
 #include "OffscreenApp.h"
 #include "OffscreenProgramTest.h"
@@ -372,16 +373,7 @@ protected:
     // Rename of the name at the caret answered with newName; the preview pane then shows it.
     void renameTo(const QString& newName)
     {
-        prompts.onDialog = [newName](QDialog* dialog) {
-            if (qobject_cast<DlgBGParsingProgress*>(dialog))
-                return dialog->exec();
-            auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
-            if (!rename)
-                return int(QDialog::Rejected);
-            rename->nameEdit()->setText(newName);
-            rename->accept();
-            return rename->result();
-        };
+        prompts.onDialog = renameAnswer(newName);
         ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME));
         prompts.onDialog = nullptr;
         PanRefactorPreview* preview = frame->refactorPreview();
