@@ -38,9 +38,88 @@ void JspParserFrame::statementEnded(const antlr::RefToken& end)
         return;
     const antlr::RefToken at = found->second.scriptletEnd;
     placeholderEnds.erase(found);
+    reportMissingSemicolonAt(at);
+}
+
+namespace {
+
+using Position = std::pair<int, int>;
+
+Position placeOf(const antlr::RefToken& token)
+{
+    return {token->getLine(), token->getColumn()};
+}
+
+// A token that can end an operand: a statement that stops on it lacks only its ';' when the
+// next token cannot go on with it.
+bool endsOperand(int type)
+{
+    switch (type) {
+    case JSPTokenTypes::IDENT:
+    case JSPTokenTypes::NUM_INT:
+    case JSPTokenTypes::NUM_LONG:
+    case JSPTokenTypes::NUM_FLOAT:
+    case JSPTokenTypes::NUM_DOUBLE:
+    case JSPTokenTypes::CHAR_LITERAL:
+    case JSPTokenTypes::STRING_LITERAL:
+    case JSPTokenTypes::LITERAL_true:
+    case JSPTokenTypes::LITERAL_false:
+    case JSPTokenTypes::LITERAL_null:
+    case JSPTokenTypes::LITERAL_this:
+    case JSPTokenTypes::LITERAL_super:
+    case JSPTokenTypes::LITERAL_class:
+    case JSPTokenTypes::RPAREN:
+    case JSPTokenTypes::RBRACK:
+    case JSPTokenTypes::INC:
+    case JSPTokenTypes::DEC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void JspParserFrame::reportMissingSemicolonAt(const antlr::RefToken& scriptletEnd)
+{
     if (errorList)
-        errorList->push_back(
-            {at, antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), at, SEMI, false, getFilename()).getMessage()});
+        errorList->push_back({scriptletEnd,
+            antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), scriptletEnd, SEMI, false, getFilename()).getMessage()});
+}
+
+void JspParserFrame::reportError(const antlr::RecognitionException& ex)
+{
+    const antlr::RefToken at = cutOffStatementEnd(ex);
+    if (at)
+        reportMissingSemicolonAt(at);
+    else
+        JavaParserBase::reportError(ex);
+}
+
+antlr::RefToken JspParserFrame::cutOffStatementEnd(const antlr::RecognitionException& ex)
+{
+    if (joinedEnds.empty() || onBlockInput)
+        return antlr::nullToken;
+    const antlr::RefToken previous = previousToken();
+    const antlr::RefToken next = LT(1);
+    if (!previous || !next)
+        return antlr::nullToken;
+    // The parse must have stopped on the first token behind a scriptlet's end.
+    const Position after = placeOf(previous);
+    auto end = std::upper_bound(joinedEnds.begin(), joinedEnds.end(), after,
+        [](const Position& p, const antlr::RefToken& e) { return p < placeOf(e); });
+    if (end == joinedEnds.end() || placeOf(next) < placeOf(*end))
+        return antlr::nullToken;
+    bool semicolonMissing = false;
+    if (const auto* mismatch = dynamic_cast<const antlr::MismatchedTokenException*>(&ex))
+        semicolonMissing = mismatch->expecting == SEMI && mismatch->mismatchType == antlr::MismatchedTokenException::TOKEN;
+    else if (dynamic_cast<const antlr::NoViableAltException*>(&ex))
+        semicolonMissing = endsOperand(previous->getType());
+    if (!semicolonMissing)
+        return antlr::nullToken;
+    const antlr::RefToken found = *end;
+    joinedEnds.erase(end);
+    return found;
 }
 
 void JspParserFrame::appendPlaceholder(const antlr::RefToken& placeholder)
@@ -93,6 +172,12 @@ void JspParserFrame::nextJspBlock()
         const int textColumn = lexer->getColumn();
         bool sawText = false;
         lexer->skipTemplateText(codeSeen ? &sawText : nullptr);
+        // No page text stands behind the scriptlet that ended last: the next scriptlet or the
+        // page's end goes on with its code, which must have ended its last statement there.
+        if (scriptletEnd && !sawText && (!blockOpener || blockOpener->getText().size() < 3)) {
+            joinedEnds.push_back(scriptletEnd);
+            scriptletEnd = antlr::nullToken;
+        }
         if (sawText) {
             // Page text is a statement of the servlet method: a braceless if or loop before it
             // takes it as its body.
@@ -161,8 +246,6 @@ void JspParserFrame::placeExpression(const antlr::RefAST& expression, const antl
 }
 
 namespace {
-
-using Position = std::pair<int, int>;
 
 Position startOf(const TNode* node)
 {
