@@ -50,11 +50,14 @@ Position placeOf(const antlr::RefToken& token)
     return {token->getLine(), token->getColumn()};
 }
 
-// A token that can end an operand: a statement that stops on it lacks only its ';' when the
-// next token cannot go on with it.
-bool endsOperand(int type)
+// A token that can end an operand, or a jump without its label or value: a statement that stops
+// on it lacks only its ';' when the next token cannot go on with it.
+bool endsStatementButItsSemicolon(int type)
 {
     switch (type) {
+    case JSPTokenTypes::LITERAL_break:
+    case JSPTokenTypes::LITERAL_continue:
+    case JSPTokenTypes::LITERAL_return:
     case JSPTokenTypes::IDENT:
     case JSPTokenTypes::NUM_INT:
     case JSPTokenTypes::NUM_LONG:
@@ -102,20 +105,31 @@ antlr::RefToken JspParserFrame::cutOffStatementEnd(const antlr::RecognitionExcep
         return antlr::nullToken;
     const antlr::RefToken previous = previousToken();
     const antlr::RefToken next = LT(1);
-    if (!previous || !next)
+    if (!next)
         return antlr::nullToken;
-    // The parse must have stopped on the first token behind a scriptlet's end.
-    const Position after = placeOf(previous);
-    auto end = std::upper_bound(joinedEnds.begin(), joinedEnds.end(), after,
-        [](const Position& p, const antlr::RefToken& e) { return p < placeOf(e); });
-    if (end == joinedEnds.end() || placeOf(next) < placeOf(*end))
-        return antlr::nullToken;
-    bool semicolonMissing = false;
-    if (const auto* mismatch = dynamic_cast<const antlr::MismatchedTokenException*>(&ex))
-        semicolonMissing = mismatch->expecting == SEMI && mismatch->mismatchType == antlr::MismatchedTokenException::TOKEN;
-    else if (dynamic_cast<const antlr::NoViableAltException*>(&ex))
-        semicolonMissing = endsOperand(previous->getType());
-    if (!semicolonMissing)
+    // The first scriptlet end behind `token`, when `after` stands behind it too.
+    const auto endBetween = [this](const antlr::RefToken& token, const antlr::RefToken& after) {
+        auto end = std::upper_bound(joinedEnds.begin(), joinedEnds.end(), placeOf(token),
+            [](const Position& p, const antlr::RefToken& e) { return p < placeOf(e); });
+        return end != joinedEnds.end() && !(placeOf(after) < placeOf(*end)) ? end : joinedEnds.end();
+    };
+    auto end = joinedEnds.end();
+    if (const auto* mismatch = dynamic_cast<const antlr::MismatchedTokenException*>(&ex)) {
+        // The parse stopped on the first token behind a scriptlet's end, where a ';' was due.
+        if (previous && mismatch->expecting == SEMI && mismatch->mismatchType == antlr::MismatchedTokenException::TOKEN)
+            end = endBetween(previous, next);
+    } else if (dynamic_cast<const antlr::NoViableAltException*>(&ex)) {
+        // The statement stopped on a token that ends it but for its ';', and the token behind
+        // the scriptlet's end cannot go on with it: the parse stopped on that token, or on the
+        // last one before the end when the token behind decided.
+        if (previous && endsStatementButItsSemicolon(previous->getType()))
+            end = endBetween(previous, next);
+        const antlr::RefToken after = LT(2);
+        if (end == joinedEnds.end() && after && endsStatementButItsSemicolon(next->getType())
+            && !(previous && endsStatementButItsSemicolon(previous->getType())))
+            end = endBetween(next, after);
+    }
+    if (end == joinedEnds.end())
         return antlr::nullToken;
     const antlr::RefToken found = *end;
     joinedEnds.erase(end);

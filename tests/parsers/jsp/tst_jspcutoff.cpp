@@ -62,7 +62,7 @@ void expectMarkedAtTheCut(const CutPage& page)
 const char* const kStatements[] = {
     "int a = 1;", "String s = \"x\";", "s.length();", "i++;", "go(2);", "java.util.List<String> l = null;",
     "Object o = new Object();", "int[] r = new int[2];", "i = (1 + 2) * 3;", "boolean b = true;", "char c = 'c';",
-    "long n = 2L;", "this.toString();", "r[0] = 1;", "o = null;", "i--;",
+    "long n = 2L;", "this.toString();", "r[0] = 1;", "o = null;", "i--;", "if (b) { }", "while (b) { }", "for (;;) { }", "try { } finally { }", "synchronized (o) { }", "do { } while (b);", "switch (i) { }", "throw e;", "return;",
 };
 
 const char* const kBetween[] = {
@@ -79,8 +79,14 @@ CutPage randomPage(std::mt19937& random)
     for (size_t i = 0; i < scriptlets; ++i) {
         whole += "<% ";
         const size_t statements = 1 + pick(3);
-        for (size_t s = 0; s < statements; ++s)
-            whole += std::string(kStatements[pick(std::size(kStatements))]) + (s + 1 < statements ? " " : "");
+        for (size_t s = 0; s < statements; ++s) {
+            std::string statement = kStatements[pick(std::size(kStatements))];
+            // The cut one ends with its ';' and is no "return", which may take the next
+            // scriptlet's expression as its value.
+            while (i == cut && s + 1 == statements && (statement.back() != ';' || statement.rfind("return", 0) == 0))
+                statement = kStatements[pick(std::size(kStatements))];
+            whole += statement + (s + 1 < statements ? " " : "");
+        }
         if (i == cut)
             semicolon = whole.size() - 1;
         whole += std::string(" \n  ").substr(pick(3), 1 + pick(2)); // one or two blanks or a line end

@@ -4,3 +4,6 @@
 <% } %>
 <% String t = "a" %><% + "b"; %>
 <% int d = 4 %>
+<% while (true) { break %>
+<% } %>
+<% for (;;) { continue %><% } %>
