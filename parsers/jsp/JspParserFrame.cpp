@@ -103,36 +103,42 @@ antlr::RefToken JspParserFrame::cutOffStatementEnd(const antlr::RecognitionExcep
 {
     if (joinedEnds.empty() || onBlockInput)
         return antlr::nullToken;
+    const auto* mismatch = dynamic_cast<const antlr::MismatchedTokenException*>(&ex);
+    const bool noViableAlt = dynamic_cast<const antlr::NoViableAltException*>(&ex) != nullptr;
+    if (!mismatch && !noViableAlt)
+        return antlr::nullToken;
+    // The look-ahead is read first: reading it may run the page's block loop, which adds ends.
     const antlr::RefToken previous = previousToken();
     const antlr::RefToken next = LT(1);
+    const antlr::RefToken after = noViableAlt ? LT(2) : antlr::nullToken;
     if (!next)
         return antlr::nullToken;
-    // The first scriptlet end behind `token`, when `after` stands behind it too.
-    const auto endBetween = [this](const antlr::RefToken& token, const antlr::RefToken& after) {
-        auto end = std::upper_bound(joinedEnds.begin(), joinedEnds.end(), placeOf(token),
+    // The first scriptlet end behind `token`, when `behind` stands behind it too.
+    const size_t none = joinedEnds.size();
+    const auto endBetween = [this, none](const antlr::RefToken& token, const antlr::RefToken& behind) {
+        const auto end = std::upper_bound(joinedEnds.begin(), joinedEnds.end(), placeOf(token),
             [](const Position& p, const antlr::RefToken& e) { return p < placeOf(e); });
-        return end != joinedEnds.end() && !(placeOf(after) < placeOf(*end)) ? end : joinedEnds.end();
+        return end != joinedEnds.end() && !(placeOf(behind) < placeOf(*end)) ? size_t(end - joinedEnds.begin()) : none;
     };
-    auto end = joinedEnds.end();
-    if (const auto* mismatch = dynamic_cast<const antlr::MismatchedTokenException*>(&ex)) {
+    size_t end = none;
+    if (mismatch) {
         // The parse stopped on the first token behind a scriptlet's end, where a ';' was due.
         if (previous && mismatch->expecting == SEMI && mismatch->mismatchType == antlr::MismatchedTokenException::TOKEN)
             end = endBetween(previous, next);
-    } else if (dynamic_cast<const antlr::NoViableAltException*>(&ex)) {
+    } else {
         // The statement stopped on a token that ends it but for its ';', and the token behind
         // the scriptlet's end cannot go on with it: the parse stopped on that token, or on the
         // last one before the end when the token behind decided.
-        if (previous && endsStatementButItsSemicolon(previous->getType()))
+        const bool previousEnds = previous && endsStatementButItsSemicolon(previous->getType());
+        if (previousEnds)
             end = endBetween(previous, next);
-        const antlr::RefToken after = LT(2);
-        if (end == joinedEnds.end() && after && endsStatementButItsSemicolon(next->getType())
-            && !(previous && endsStatementButItsSemicolon(previous->getType())))
+        else if (after && endsStatementButItsSemicolon(next->getType()))
             end = endBetween(next, after);
     }
-    if (end == joinedEnds.end())
+    if (end == none)
         return antlr::nullToken;
-    const antlr::RefToken found = *end;
-    joinedEnds.erase(end);
+    const antlr::RefToken found = joinedEnds[end];
+    joinedEnds.erase(joinedEnds.begin() + std::ptrdiff_t(end));
     return found;
 }
 

@@ -251,6 +251,8 @@ const PageRow kLastScriptlets[] = {
     { "nextScriptletAtOnce", "<% int x = 1 %><% int y = 2; %>", { "d0 13-14 expecting ';', found '%>'" } },
     { "braceInNextScriptlet", "<% if (true) { int x = 1 %>\n<% } %>", { "d0 25-26 expecting ';', found '%>'" } },
     { "declarationAfter", "<% int x = 1 %>\n<%! int z; %>\n", { "d0 13-14 expecting ';', found '%>'" } },
+    { "keywordInNextScriptlet", "<% Object o = null %><% try { } finally { } %>", { "d0 19-20 expecting ';', found '%>'" } },
+    { "breakBeforeBrace", "<% while (true) { break %>\n<% } %>", { "d0 24-25 expecting ';', found '%>'" } },
     // Code that goes on in the next scriptlet, or ends, is not marked.
     { "codeGoesOn", "<% String s = \"a\" %><% + \"b\"; %>\n<% if (true) { int q = 1; %>\n<% } %>", {} },
     { "lastScriptletEnded", "<% int x = 1; %>\n<% x++; %>", {} },
