@@ -38,9 +38,108 @@ void JspParserFrame::statementEnded(const antlr::RefToken& end)
         return;
     const antlr::RefToken at = found->second.scriptletEnd;
     placeholderEnds.erase(found);
+    reportMissingSemicolonAt(at);
+}
+
+namespace {
+
+using Position = std::pair<int, int>;
+
+Position placeOf(const antlr::RefToken& token)
+{
+    return {token->getLine(), token->getColumn()};
+}
+
+// A token that can end an operand, or a jump without its label or value: a statement that stops
+// on it lacks only its ';' when the next token cannot go on with it.
+bool endsStatementButItsSemicolon(int type)
+{
+    switch (type) {
+    case JSPTokenTypes::LITERAL_break:
+    case JSPTokenTypes::LITERAL_continue:
+    case JSPTokenTypes::LITERAL_return:
+    case JSPTokenTypes::IDENT:
+    case JSPTokenTypes::NUM_INT:
+    case JSPTokenTypes::NUM_LONG:
+    case JSPTokenTypes::NUM_FLOAT:
+    case JSPTokenTypes::NUM_DOUBLE:
+    case JSPTokenTypes::CHAR_LITERAL:
+    case JSPTokenTypes::STRING_LITERAL:
+    case JSPTokenTypes::LITERAL_true:
+    case JSPTokenTypes::LITERAL_false:
+    case JSPTokenTypes::LITERAL_null:
+    case JSPTokenTypes::LITERAL_this:
+    case JSPTokenTypes::LITERAL_super:
+    case JSPTokenTypes::LITERAL_class:
+    case JSPTokenTypes::RPAREN:
+    case JSPTokenTypes::RBRACK:
+    case JSPTokenTypes::INC:
+    case JSPTokenTypes::DEC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void JspParserFrame::reportMissingSemicolonAt(const antlr::RefToken& scriptletEnd)
+{
     if (errorList)
-        errorList->push_back(
-            {at, antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), at, SEMI, false, getFilename()).getMessage()});
+        errorList->push_back({scriptletEnd,
+            antlr::MismatchedTokenException(getTokenNames(), getNumTokens(), scriptletEnd, SEMI, false, getFilename()).getMessage()});
+}
+
+void JspParserFrame::reportError(const antlr::RecognitionException& ex)
+{
+    const antlr::RefToken at = cutOffStatementEnd(ex);
+    if (at)
+        reportMissingSemicolonAt(at);
+    else
+        JavaParserBase::reportError(ex);
+}
+
+antlr::RefToken JspParserFrame::cutOffStatementEnd(const antlr::RecognitionException& ex)
+{
+    if (joinedEnds.empty() || onBlockInput)
+        return antlr::nullToken;
+    const auto* mismatch = dynamic_cast<const antlr::MismatchedTokenException*>(&ex);
+    const bool noViableAlt = dynamic_cast<const antlr::NoViableAltException*>(&ex) != nullptr;
+    if (!mismatch && !noViableAlt)
+        return antlr::nullToken;
+    // The look-ahead is read first: reading it may run the page's block loop, which adds ends.
+    const antlr::RefToken previous = previousToken();
+    const antlr::RefToken next = LT(1);
+    const antlr::RefToken after = noViableAlt ? LT(2) : antlr::nullToken;
+    if (!next)
+        return antlr::nullToken;
+    // The first scriptlet end behind `token`, when `behind` stands behind it too.
+    const size_t none = joinedEnds.size();
+    const auto endBetween = [this, none](const antlr::RefToken& token, const antlr::RefToken& behind) {
+        const auto end = std::upper_bound(joinedEnds.begin(), joinedEnds.end(), placeOf(token),
+            [](const Position& p, const antlr::RefToken& e) { return p < placeOf(e); });
+        return end != joinedEnds.end() && !(placeOf(behind) < placeOf(*end)) ? size_t(end - joinedEnds.begin()) : none;
+    };
+    size_t end = none;
+    if (mismatch) {
+        // The parse stopped on the first token behind a scriptlet's end, where a ';' was due.
+        if (previous && mismatch->expecting == SEMI && mismatch->mismatchType == antlr::MismatchedTokenException::TOKEN)
+            end = endBetween(previous, next);
+    } else {
+        // The statement stopped on a token that ends it but for its ';', and the token behind
+        // the scriptlet's end cannot go on with it: the parse stopped on that token, or on the
+        // last one before the end when the token behind decided.
+        const bool previousEnds = previous && endsStatementButItsSemicolon(previous->getType());
+        if (previousEnds)
+            end = endBetween(previous, next);
+        else if (after && endsStatementButItsSemicolon(next->getType()))
+            end = endBetween(next, after);
+    }
+    if (end == none)
+        return antlr::nullToken;
+    const antlr::RefToken found = joinedEnds[end];
+    joinedEnds.erase(joinedEnds.begin() + std::ptrdiff_t(end));
+    return found;
 }
 
 void JspParserFrame::appendPlaceholder(const antlr::RefToken& placeholder)
@@ -93,6 +192,12 @@ void JspParserFrame::nextJspBlock()
         const int textColumn = lexer->getColumn();
         bool sawText = false;
         lexer->skipTemplateText(codeSeen ? &sawText : nullptr);
+        // No page text stands behind the scriptlet that ended last: the next scriptlet or the
+        // page's end goes on with its code, which must have ended its last statement there.
+        if (scriptletEnd && !sawText && (!blockOpener || blockOpener->getText().size() < 3)) {
+            joinedEnds.push_back(scriptletEnd);
+            scriptletEnd = antlr::nullToken;
+        }
         if (sawText) {
             // Page text is a statement of the servlet method: a braceless if or loop before it
             // takes it as its body.
@@ -161,8 +266,6 @@ void JspParserFrame::placeExpression(const antlr::RefAST& expression, const antl
 }
 
 namespace {
-
-using Position = std::pair<int, int>;
 
 Position startOf(const TNode* node)
 {

@@ -27,6 +27,10 @@ public:
     // scriptlet ran up to the scriptlet's end without its own ';': reported at that "%>", as
     // the servlet's compiler sees it.
     void statementEnded(const antlr::RefToken& end) override;
+    // A statement that a scriptlet's end cut off where no page text or expression follows (the
+    // next scriptlet or the page's end comes next) is reported at that "%>" as the missing ';'.
+    void reportError(const antlr::RecognitionException& ex) override;
+    using JavaParserBase::reportError;
 
     // The block loop: skips template text and parses declaration, expression and directive
     // blocks until a scriptlet opens or the page ends.
@@ -81,6 +85,11 @@ private:
     // Appends a ';' that stands for a page element; the first one after a scriptlet's end
     // remembers that "%>".
     void appendPlaceholder(const antlr::RefToken& placeholder);
+    // The "%>" of a scriptlet whose code the next scriptlet or the page's end continues, when
+    // the parse stopped right behind it for want of the ';' that ends a statement.
+    antlr::RefToken cutOffStatementEnd(const antlr::RecognitionException& ex);
+    // "expecting ';', found '%>'" at a scriptlet's end.
+    void reportMissingSemicolonAt(const antlr::RefToken& scriptletEnd);
 
     JspLexerFrame* lexer = nullptr;
     JspTokenGate* gate = nullptr;
@@ -108,4 +117,6 @@ private:
         antlr::RefToken scriptletEnd;
     };
     std::unordered_map<const antlr::Token*, EndAfterScriptlet> placeholderEnds;
+    // The "%>" of each scriptlet that no placeholder follows, in page order.
+    std::vector<antlr::RefToken> joinedEnds;
 };

@@ -140,6 +140,28 @@ protected:
         marks = marksOfCode(document->errorList(), codeLine, codeColumn, page);
     }
 
+    // Each row's page, made by `page` from its body, opened in its editor: its marks, from the
+    // body's first character on the page's third line, are the row's.
+    template <typename Row, size_t N>
+    void expectPageMarks(const Row (&rows)[N], QByteArray (*page)(const QByteArray&))
+    {
+        std::map<QString, QByteArray> files;
+        for (const Row& row : rows)
+            files[QStringLiteral("web/") + QLatin1String(row.name) + QStringLiteral(".jsp")] = page(row.body);
+        ASSERT_TRUE(openProject(files));
+
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            std::vector<std::string> marks;
+            settledMarks(folder + QStringLiteral("/src/web/") + QLatin1String(row.name) + QStringLiteral(".jsp"), PageCodeLine, 0, false, marks);
+            if (HasFatalFailure())
+                return;
+            std::vector<std::string> expected = row.marks;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(marks, expected);
+        }
+    }
+
     QString folder;
 };
 
@@ -206,19 +228,39 @@ const PageRow kPages[] = {
 
 TEST_F(ScriptletMarksTest, AStatementCutOffByItsScriptletsEndIsMarkedThere)
 {
-    std::map<QString, QByteArray> files;
-    for (const PageRow& row : kPages)
-        files[QStringLiteral("web/") + QLatin1String(row.name) + QStringLiteral(".jsp")] = pageWith(row.body);
-    ASSERT_TRUE(openProject(files));
+    expectPageMarks(kPages, pageWith);
+}
 
-    for (const PageRow& row : kPages) {
-        SCOPED_TRACE(row.name);
-        std::vector<std::string> marks;
-        settledMarks(folder + QStringLiteral("/src/web/") + QLatin1String(row.name) + QStringLiteral(".jsp"), PageCodeLine, 0, false, marks);
-        if (HasFatalFailure())
-            return;
-        std::vector<std::string> expected = row.marks;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(marks, expected);
-    }
+namespace {
+
+// A scriptlet that no page text or expression follows: the next scriptlet or the page's end goes
+// on with its code, so its last statement must have ended at its "%>", which is marked, as the
+// servlet's compiler marks the missing ';' behind the scriptlet's last token. The body stands on
+// the page's third line, after the settled marker's declaration; nothing follows it.
+QByteArray pageEndingWith(const QByteArray& body)
+{
+    return QByteArray("<%! void settled() { int mark = ") + Marker + "; } %>\n<html>\n" + body;
+}
+
+const PageRow kLastScriptlets[] = {
+    { "lastScriptlet", "<% int x = 1 %>", { "d0 13-14 expecting ';', found '%>'" } },
+    { "lastScriptletString", "<% String s = \"a\" %>\n", { "d0 18-19 expecting ';', found '%>'" } },
+    { "lastScriptletBlankLines", "<% int x = 1 %>\n\n  \n", { "d0 13-14 expecting ';', found '%>'" } },
+    { "lastScriptletCall", "<p>x</p><% String s = \"a\"; s.length() %>", { "d0 38-39 expecting ';', found '%>'" } },
+    { "nextScriptletOnItsLine", "<% int x = 1 %>\n<% int y = 2; %>", { "d0 13-14 expecting ';', found '%>'" } },
+    { "nextScriptletAtOnce", "<% int x = 1 %><% int y = 2; %>", { "d0 13-14 expecting ';', found '%>'" } },
+    { "braceInNextScriptlet", "<% if (true) { int x = 1 %>\n<% } %>", { "d0 25-26 expecting ';', found '%>'" } },
+    { "declarationAfter", "<% int x = 1 %>\n<%! int z; %>\n", { "d0 13-14 expecting ';', found '%>'" } },
+    { "keywordInNextScriptlet", "<% Object o = null %><% try { } finally { } %>", { "d0 19-20 expecting ';', found '%>'" } },
+    { "breakBeforeBrace", "<% while (true) { break %>\n<% } %>", { "d0 24-25 expecting ';', found '%>'" } },
+    // Code that goes on in the next scriptlet, or ends, is not marked.
+    { "codeGoesOn", "<% String s = \"a\" %><% + \"b\"; %>\n<% if (true) { int q = 1; %>\n<% } %>", {} },
+    { "lastScriptletEnded", "<% int x = 1; %>\n<% x++; %>", {} },
+};
+
+} // namespace
+
+TEST_F(ScriptletMarksTest, AStatementCutOffWhereNoPageTextFollowsIsMarkedAtItsScriptletsEnd)
+{
+    expectPageMarks(kLastScriptlets, pageEndingWith);
 }
