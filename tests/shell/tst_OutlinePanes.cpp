@@ -196,8 +196,10 @@ TEST_F(OutlinePanesTest, ANoticeThatCameWhileFillingWasHeldBackFillsTheViewAfter
     role->suspendClassViewFill();
     outlines->ShowOutline(PanOutlines::ModeClassView, main);
     ASSERT_TRUE(view->isLoading());
-    // The worker's notice is a sent call: it was served before the worker went idle.
+    // The worker posts its notice before it goes idle: what it posted is delivered here.
     ASSERT_TRUE(waitUntil([&] { return project->outlineWorker()->state() == RestartableWorker::Idle; }));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(view->isLoading()) << "nothing is filled while filling is held back";
     role->resumeClassViewFill();
     EXPECT_FALSE(view->isLoading());
