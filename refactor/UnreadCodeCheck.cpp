@@ -74,7 +74,12 @@ UnreadCodeCheck::Place UnreadCodeCheck::firstUnindexed() const
 
 QString UnreadCodeCheck::refusal(const Place& place) const
 {
-    return RefactorMessages::occurrencesInUnreadCode().arg(QDir::toNativeSeparators(place.path)).arg(place.line).arg(name);
+    return refusal(place, RefactorMessages::occurrencesInUnreadCode());
+}
+
+QString UnreadCodeCheck::refusal(const Place& place, const QString& text) const
+{
+    return text.arg(QDir::toNativeSeparators(place.path)).arg(place.line).arg(name);
 }
 
 std::vector<UnreadCodeCheck::Position> UnreadCodeCheck::identifierPlaces(const QByteArray& text, const QByteArray& name)

@@ -41,6 +41,8 @@ public:
     Place firstUnindexed() const;
     // The refusal text for a place.
     QString refusal(const Place& place) const;
+    // The same in another refactoring's words (%1: the file, %2: the line, %3: the name).
+    QString refusal(const Place& place, const QString& text) const;
 
     // The places of the name (UTF-8) as an identifier token of the Java text, in text order
     // (columns with tab stops of 8).
