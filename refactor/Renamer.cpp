@@ -1,6 +1,7 @@
 #include "refactor/Renamer.h"
 
 #include "refactor/AstQueries.h"
+#include "refactor/PageJavaParts.h"
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorPrompts.h"
@@ -29,6 +30,7 @@
 
 #include "JavaTokenTypes.hpp"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -219,6 +221,27 @@ bool Renamer::renameReferences(const LSymbolRef& target)
     return true;
 }
 
+void Renamer::renameInPageDirectives(const ClassInfo& cls)
+{
+    // The class's qualified name as a page imports it: package, enclosing classes, name.
+    QStringList parts{nameOf(LSymbolRef(const_cast<ClassInfo*>(&cls)))};
+    for (CodeUnit* outer = cls.parent; auto* enclosing = dynamic_cast<ClassInfo*>(outer); outer = enclosing->parent)
+        parts.prepend(nameOf(LSymbolRef(enclosing)));
+    if (PackageInfo* package = cls.getPackage(); package && !package->name.isNull() && !QString(package->name.toCString()).isEmpty())
+        parts.prepend(QString(package->name.toCString()));
+    const QByteArray qualified = parts.join(QLatin1Char('.')).toUtf8();
+    const QByteArray before = oldName.toUtf8();
+    const QByteArray after = newName.toUtf8();
+    for (const QString& page : PageJavaParts::pagesOf(scope)) {
+        QFile file(page);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const auto& [line, column] : PageJavaParts::classNamePlaces(file.readAll(), qualified, operation->tabWidth))
+            if (filed.insert({page, line, column}).second)
+                addTextChange(*operation, std::make_unique<ReplaceChange>(line - 1, column - 1, before, after), page, CodePageUtf8);
+    }
+}
+
 void Renamer::computeChanges(void*)
 {
     if (!operation || !symbol)
@@ -237,6 +260,8 @@ void Renamer::computeChanges(void*)
         }
     }
     renameReferences(symbol);
+    if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get()))
+        renameInPageDirectives(*cls);
     // A method keeps its calls and takes no other: beside a method of the new name, each call
     // of either name is resolved before and after as Java chooses among overloads. Beside one
     // of the same parameters ("already declared") no call can be judged.

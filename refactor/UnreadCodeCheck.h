@@ -30,7 +30,8 @@ public:
         int line = 0; // of the syntax error that explains it (else of the occurrence), from 1
     };
 
-    // Reads the files and finds the name's identifier tokens in them.
+    // Reads the files and finds the name's identifier tokens in them (in a page, in its Java
+    // parts).
     UnreadCodeCheck(const QStringList& files, const QString& name);
 
     // A node of the index at that place of that file.

@@ -1,6 +1,7 @@
 #include "refactor/UnreadCodeGuard.h"
 
 #include "refactor/AstQueries.h"
+#include "refactor/PageJavaParts.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/UnreadCodeCheck.h"
 
@@ -69,7 +70,7 @@ QString UnreadCodeGuard::refusal(PackageManager* scope, const LSymbolRef& symbol
         if (!own.isEmpty())
             files << own;
     } else {
-        files = UnreadCodeCheck::sourceFilesOf(scope);
+        files = UnreadCodeCheck::sourceFilesOf(scope) + PageJavaParts::pagesOf(scope);
     }
     const String spelled = named->getSymbolName();
     const QString name = spelled.isNull() ? QString() : QString(spelled.toCString());
