@@ -13,7 +13,8 @@ class UnreadCodeGuard
 {
 public:
     // Why the symbol's occurrences cannot all be found, as the text says it (%1: the file, %2:
-    // the line, %3: the name); empty when every file that can hold the name reads whole where
+    // the line, %3: the name); empty when every file that can hold the name (the Java files of
+    // the scope's source packages, the Java parts of a web project's pages) reads whole where
     // it does. A private member's name can be used in its own file only. A constructor is
     // judged by its class's name; its calls through this(...) and super(...) spell no name, so
     // a file holding the class's name refuses where it has a syntax error at all.

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <map>
@@ -83,6 +84,11 @@ const Row Rows[] = {
      {{"index.jsp", "<%@ page import=\"demo.Greeter\" %>\n<%@ include file=\"part.jspf\" %>\n"},
       {"part.jspf", "<p>\n<%= new Greeter().greet(\"part\") %>\n</p>\n"}},
      6, 20, Rename, "hello", {}, "part.jspf", 2},
+    // The signature's new name is a parameter added by the dialog: "TYPE NAME=VALUE".
+    {"SignatureOfAMethodCalledInAPage",
+     {{"index.jsp", "<%@ page import=\"demo.Greeter\" %>\n<% Greeter g = new Greeter(); %>\n<p><%= g.greet(\"page\") %></p>\n"}},
+     6, 20, Signature, "int times=1",
+     {{"index.jsp", "<%@ page import=\"demo.Greeter\" %>\n<% Greeter g = new Greeter(); %>\n<p><%= g.greet(\"page\", 1) %></p>\n"}}},
     {"SignatureOfAMethodInAScriptletWithALambda",
      {{"index.jsp", "<%@ page import=\"demo.Greeter\" %>\n<html><body>\n<% Runnable r = () -> out.print(new Greeter().greet(\"x\")); %>\n"
                     "</body></html>\n"}},
@@ -148,6 +154,20 @@ TEST_P(RefactorPagesTest, APageIsChangedWithItsClassesOrTheRefactoringIsRefused)
         if (qobject_cast<DlgBGParsingProgress*>(dialog))
             return dialog->exec();
         dialogShown = dialogShown || qobject_cast<DlgChangeMethodParam*>(dialog) || qobject_cast<DlgRefactorRename*>(dialog);
+        if (auto* signature = qobject_cast<DlgChangeMethodParam*>(dialog); signature && !newName.isEmpty()) {
+            const QString added = newName;
+            signature->setInfoEditor([added](QString& type, QString& name, QString& value) {
+                type = added.section(QLatin1Char(' '), 0, 0);
+                name = added.section(QLatin1Char(' '), 1).section(QLatin1Char('='), 0, 0);
+                value = added.section(QLatin1Char('='), 1);
+                return true;
+            });
+            for (const char* text : {"Add", "OK"})
+                for (QPushButton* button : signature->findChildren<QPushButton*>())
+                    if (button->text() == QLatin1String(text))
+                        QTest::mouseClick(button, Qt::LeftButton);
+            return signature->result();
+        }
         auto* rename = qobject_cast<DlgRefactorRename*>(dialog);
         if (!rename || newName.isEmpty())
             return int(QDialog::Rejected);
