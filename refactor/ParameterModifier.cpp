@@ -11,6 +11,7 @@
 #include "refactor/RefactorStrategyDialogs.h"
 #include "refactor/ReferenceSearch.h"
 #include "refactor/ReplaceChange.h"
+#include "refactor/UnreadCodeGuard.h"
 
 #include "analysis/ArgumentChecks.h"
 #include "analysis/ExpressionTyping.h"
@@ -295,6 +296,11 @@ void ParameterModifier::run()
     setTarget(scope, MethodInfoRef(dynamic_cast<MethodInfo*>(symbol.get())));
     if (!prepareRun() || !scope)
         return;
+    if (const QString unread = unreadCodeRefusal(); !unread.isEmpty()) {
+        roles.askUser().message(unread);
+        return;
+    }
+    checkedForUnreadCode = method.get();
     roles.dialogWindows().runChangeSignatureDialog(*this);
 }
 
@@ -304,6 +310,14 @@ void ParameterModifier::computeChanges(void*)
         return;
     // The strategy holds the model throughout: what a lookup from a unit found stays true.
     LookupMemo lookups;
+    // Started without run(): the same refusal, as the only text of an operation that changes
+    // nothing.
+    if (checkedForUnreadCode != method.get()) {
+        if (const QString unread = unreadCodeRefusal(); !unread.isEmpty()) {
+            operation->errorMessages = QStringList{unread};
+            return;
+        }
+    }
     const int n = method->getParameterCount();
     const ReferenceSearchOptions options = ReferenceSearchOptions::wholeFamily();
     ReferenceSearch search;
@@ -428,6 +442,11 @@ void ParameterModifier::computeChanges(void*)
         for (const QString& text : check().callsReachingTheChange(changed))
             operation->errorMessages.append(text);
     sortFileChanges(*operation);
+}
+
+QString ParameterModifier::unreadCodeRefusal() const
+{
+    return UnreadCodeGuard::refusal(scope, LSymbolRef(method.get()), RefactorMessages::signatureOccurrencesInUnreadCode());
 }
 
 QStringList ParameterModifier::removedParametersInUse() const

@@ -91,6 +91,10 @@ public:
     Plan plan;
     Plan planWithoutVariableArity;
 
+    // Why the method's calls and declarations cannot all be found: a file that can hold its
+    // name holds it in code the parser cannot read; empty when none does.
+    QString unreadCodeRefusal() const;
+
 private:
     // The uses of removed parameters in the bodies of the family, as possible errors.
     QStringList removedParametersInUse() const;
@@ -103,4 +107,5 @@ private:
     std::vector<SignatureRow> newRows;
     bool variableArity = false;
     bool clashes = false;
+    const MethodInfo* checkedForUnreadCode = nullptr; // the method run() checked, and passed
 };

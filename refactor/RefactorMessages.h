@@ -21,6 +21,13 @@ inline QString occurrencesInUnreadCode()
     return QStringLiteral("Cannot rename: %1 line %2 has code that cannot be read, so occurrences of '%3' in it cannot be found.");
 }
 
+// Change method signature: the same for the calls and declarations that would change with the
+// method. %1: the file, %2: the line, %3: the method's name (a constructor's: its class's).
+inline QString signatureOccurrencesInUnreadCode()
+{
+    return QStringLiteral("Cannot change the method signature: %1 line %2 has code that cannot be read, so occurrences of '%3' in it cannot be found.");
+}
+
 // Change method signature: a call that reaches another method now would reach the changed
 // one. %1: where the call is (file:line:column), %2: the method it reaches now, %3: the
 // changed method it would reach.

@@ -1,6 +1,7 @@
 #include "refactor/Renamer.h"
 
 #include "refactor/AstQueries.h"
+#include "refactor/PageJavaParts.h"
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorPrompts.h"
@@ -9,7 +10,8 @@
 #include "refactor/ReplaceChange.h"
 #include "refactor/ReferenceSearch.h"
 #include "refactor/SignatureCheck.h"
-#include "refactor/UnreadCodeCheck.h"
+#include "refactor/RefactorMessages.h"
+#include "refactor/UnreadCodeGuard.h"
 
 #include "analysis/ArgumentChecks.h"
 #include "analysis/SourceFileInfo.h"
@@ -28,6 +30,7 @@
 
 #include "JavaTokenTypes.hpp"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -66,26 +69,6 @@ bool sameParameterTypes(const MethodInfo& a, const MethodInfo& b)
     return true;
 }
 
-// Whether an occurrence of a method's name that no symbol answers for may still be a use of the
-// method: not the receiver of a call, and a call with as many arguments as the method takes.
-bool mayUseMethod(const MethodInfo& method, TNode* node)
-{
-    TNode* call = node->getParent();
-    if (call && call->getType() == JavaTokenTypes::DOT) {
-        if (asTNode(call->getFirstChild()) == node)
-            return false; // a variable, a field or a class in front of the dot
-        call = call->getParent();
-    }
-    if (!call || call->getType() != JavaTokenTypes::METHOD_CALL)
-        return true;
-    const antlr::RefAST arguments = getCallArgumentList(antlr::RefAST(call));
-    int count = 0;
-    for (antlr::RefAST a = arguments ? arguments->getFirstChild() : antlr::RefAST(); a; a = a->getNextSibling())
-        ++count;
-    const int parameters = method.getParameterCount();
-    return isVariableArity(method) ? count >= parameters - 1 : count == parameters;
-}
-
 } // namespace
 
 Renamer::Renamer(const RefactorRoles& given) : RefactorStrategy(given) {}
@@ -118,50 +101,7 @@ QString Renamer::currentName() const
 
 QString Renamer::unreadCodeRefusal() const
 {
-    if (!symbol || !scope)
-        return QString();
-    QStringList files;
-    if (symbol->getModifiers().test(JavaModifiers::Private)) {
-        int codePage = 0;
-        const QString own = sourcePathOf(symbol->getSourceFile(), codePage);
-        if (!own.isEmpty())
-            files << own;
-    } else {
-        files = UnreadCodeCheck::sourceFilesOf(scope);
-    }
-    const QString name = nameOf(symbol);
-    UnreadCodeCheck check(files, name);
-    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
-    if (method && method->isConstructor())
-        method = nullptr;
-    // What the index holds of a file that has syntax errors may still stand where no symbol
-    // answers for it (a member the recovery left outside its class): the search cannot tell
-    // where such an occurrence goes.
-    std::vector<std::tuple<QString, int, int>> unresolved;
-    for (const void* candidate : scope->getReferences(name)) {
-        TNode* node = dynamic_cast<TNode*>(static_cast<antlr::AST*>(const_cast<void*>(candidate)));
-        SourceFileInfo* file = node ? sourceFileOfNode(node) : nullptr;
-        int codePage = 0;
-        const QString path = sourcePathOf(file, codePage);
-        if (path.isEmpty())
-            continue;
-        const UnreadCodeCheck::Position place{node->getLine(), node->getColumn()};
-        check.noteIndexed(path, place);
-        const SourceErrorList& syntax = file->getErrorLists().syntax();
-        if (syntax.empty() || (method && !mayUseMethod(*method, node)) || findReferencedSymbol(antlr::RefAST(node)))
-            continue;
-        std::vector<UnreadCodeCheck::Position> errors;
-        for (const SourceError& e : syntax)
-            errors.push_back(e.token ? UnreadCodeCheck::Position{e.token->getLine(), e.token->getColumn()} : UnreadCodeCheck::Position{0, 0});
-        std::sort(errors.begin(), errors.end());
-        unresolved.emplace_back(path, UnreadCodeCheck::errorLineBefore(errors, place), place.first);
-    }
-    if (const UnreadCodeCheck::Place unindexed = check.firstUnindexed(); !unindexed.path.isEmpty())
-        return check.refusal(unindexed);
-    if (unresolved.empty())
-        return QString();
-    const auto& [path, line, at] = *std::min_element(unresolved.begin(), unresolved.end());
-    return check.refusal({path, line});
+    return UnreadCodeGuard::refusal(scope, symbol, RefactorMessages::occurrencesInUnreadCode());
 }
 
 bool Renamer::takeClassOfConstructor()
@@ -281,6 +221,27 @@ bool Renamer::renameReferences(const LSymbolRef& target)
     return true;
 }
 
+void Renamer::renameInPageDirectives(const ClassInfo& cls)
+{
+    // The class's qualified name as a page imports it: package, enclosing classes, name.
+    QStringList parts{nameOf(LSymbolRef(const_cast<ClassInfo*>(&cls)))};
+    for (CodeUnit* outer = cls.parent; auto* enclosing = dynamic_cast<ClassInfo*>(outer); outer = enclosing->parent)
+        parts.prepend(nameOf(LSymbolRef(enclosing)));
+    if (PackageInfo* package = cls.getPackage(); package && !package->name.isNull() && !QString(package->name.toCString()).isEmpty())
+        parts.prepend(QString(package->name.toCString()));
+    const QByteArray qualified = parts.join(QLatin1Char('.')).toUtf8();
+    const QByteArray before = oldName.toUtf8();
+    const QByteArray after = newName.toUtf8();
+    for (const QString& page : PageJavaParts::pagesOf(scope)) {
+        QFile file(page);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const auto& [line, column] : PageJavaParts::classNamePlaces(file.readAll(), qualified, operation->tabWidth))
+            if (filed.insert({page, line, column}).second)
+                addTextChange(*operation, std::make_unique<ReplaceChange>(line - 1, column - 1, before, after), page, CodePageUtf8);
+    }
+}
+
 void Renamer::computeChanges(void*)
 {
     if (!operation || !symbol)
@@ -299,6 +260,8 @@ void Renamer::computeChanges(void*)
         }
     }
     renameReferences(symbol);
+    if (auto* cls = dynamic_cast<ClassInfo*>(symbol.get()))
+        renameInPageDirectives(*cls);
     // A method keeps its calls and takes no other: beside a method of the new name, each call
     // of either name is resolved before and after as Java chooses among overloads. Beside one
     // of the same parameters ("already declared") no call can be judged.

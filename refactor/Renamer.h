@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+class ClassInfo;
 class PackageManager;
 class RefactorOperation;
 namespace antlr {
@@ -62,6 +63,9 @@ public:
     QString unreadCodeRefusal() const;
 
 private:
+    // A class named by a page's import directives and bean tags gets the new name there too.
+    void renameInPageDirectives(const ClassInfo& cls);
+
     PackageManager* scope = nullptr;
     LSymbolRef symbol;
     QString oldName;

@@ -3,6 +3,7 @@
 #include "codemodel/PackageInfo.h"
 #include "codemodel/PackageManager.h"
 #include "parsers/java/JavaParse.h"
+#include "refactor/PageJavaParts.h"
 #include "refactor/RefactorMessages.h"
 
 #include "grammars/JavaLexer.hpp"
@@ -33,7 +34,8 @@ UnreadCodeCheck::UnreadCodeCheck(const QStringList& files, const QString& oldNam
     const QByteArray wanted = name.toUtf8();
     for (const QString& path : files) {
         // A file that cannot be read cannot be changed either.
-        const std::vector<Position> tokens = identifierPlaces(readAll(path), wanted);
+        const QByteArray text = readAll(path);
+        const std::vector<Position> tokens = identifierPlaces(PageJavaParts::isPage(path) ? PageJavaParts::javaText(text) : text, wanted);
         if (tokens.empty())
             continue;
         FileState& state = states[key(path)];
@@ -65,7 +67,10 @@ UnreadCodeCheck::Place UnreadCodeCheck::firstUnindexed() const
             const auto indexed = state.indexedOnLine.find(line);
             if (indexed != state.indexedOnLine.end() && int(indexed->second.size()) >= count)
                 continue;
-            const int errorLine = errorLineBefore(syntaxErrors(readAll(state.path)), {line, std::numeric_limits<int>::max()});
+            // A page's Java parts are no compilation unit: its own line tells.
+            const int errorLine = PageJavaParts::isPage(state.path)
+                                      ? -1
+                                      : errorLineBefore(syntaxErrors(readAll(state.path)), {line, std::numeric_limits<int>::max()});
             return {state.path, errorLine > 0 ? errorLine : line};
         }
     }
@@ -74,7 +79,12 @@ UnreadCodeCheck::Place UnreadCodeCheck::firstUnindexed() const
 
 QString UnreadCodeCheck::refusal(const Place& place) const
 {
-    return RefactorMessages::occurrencesInUnreadCode().arg(QDir::toNativeSeparators(place.path)).arg(place.line).arg(name);
+    return refusal(place, RefactorMessages::occurrencesInUnreadCode());
+}
+
+QString UnreadCodeCheck::refusal(const Place& place, const QString& text) const
+{
+    return text.arg(QDir::toNativeSeparators(place.path)).arg(place.line).arg(name);
 }
 
 std::vector<UnreadCodeCheck::Position> UnreadCodeCheck::identifierPlaces(const QByteArray& text, const QByteArray& name)

@@ -30,7 +30,8 @@ public:
         int line = 0; // of the syntax error that explains it (else of the occurrence), from 1
     };
 
-    // Reads the files and finds the name's identifier tokens in them.
+    // Reads the files and finds the name's identifier tokens in them (in a page, in its Java
+    // parts).
     UnreadCodeCheck(const QStringList& files, const QString& name);
 
     // A node of the index at that place of that file.
@@ -41,6 +42,8 @@ public:
     Place firstUnindexed() const;
     // The refusal text for a place.
     QString refusal(const Place& place) const;
+    // The same in another refactoring's words (%1: the file, %2: the line, %3: the name).
+    QString refusal(const Place& place, const QString& text) const;
 
     // The places of the name (UTF-8) as an identifier token of the Java text, in text order
     // (columns with tab stops of 8).

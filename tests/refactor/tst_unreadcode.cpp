@@ -37,6 +37,7 @@ struct Row
     const char* renamed; // the renamed name, marked
     const char* refusedFile; // the file the refusal names; null: applied
     int refusedLine;
+    const char* name = "count"; // the name the refusal names
 };
 
 const Row Rows[] = {
@@ -105,6 +106,32 @@ const Row Rows[] = {
      "Counter.java", "int |count()", nullptr, 0},
 };
 
+// Rows of a signature change of a constructor: its super(...) call spells no name.
+const Row SignatureRows[] = {
+    {"SuperCallWithALambda",
+     {{"Counter.java", "package app;\n\npublic class Counter {\n    final int start;\n\n    public Counter(int start) {\n"
+                       "        this.start = start;\n    }\n}\n"},
+      {"Sub.java", "package app;\n\nimport java.util.function.IntSupplier;\n\nclass Sub extends Counter {\n    Sub() {\n"
+                   "        super(pick(() -> 2));\n    }\n\n    static int pick(IntSupplier s) {\n        return s.getAsInt();\n    }\n}\n"},
+      {"Main.java", "package app;\n\npublic class Main {\n    public static void main(String[] args) {\n"
+                    "        System.out.println(new Counter(1).start + new Sub().start);\n    }\n}\n"}},
+     "Counter.java", "public |Counter(int", "Sub.java", 7, "Counter"},
+    {"ConstructorOfACleanProject",
+     {{"Counter.java", "package app;\n\npublic class Counter {\n    final int start;\n\n    public Counter(int start) {\n"
+                       "        this.start = start;\n    }\n}\n"},
+      {"Sub.java", "package app;\n\nclass Sub extends Counter {\n    Sub() {\n        super(2);\n    }\n}\n"},
+      {"Main.java", "package app;\n\npublic class Main {\n    public static void main(String[] args) {\n"
+                    "        System.out.println(new Counter(1).start + new Sub().start);\n    }\n}\n"}},
+     "Counter.java", "public |Counter(int", nullptr, 0, "Counter"},
+};
+
+std::vector<Row> signatureRows()
+{
+    std::vector<Row> rows(std::begin(Rows), std::end(Rows));
+    rows.insert(rows.end(), std::begin(SignatureRows), std::end(SignatureRows));
+    return rows;
+}
+
 // The rows' files in a folder of the package app.
 class UnreadCodeTest : public jrefactor::AppFolderTest, public ::testing::WithParamInterface<Row>
 {
@@ -155,6 +182,44 @@ TEST_P(UnreadCodeTest, ARenameWhoseNameLiesInUnreadCodeIsRefusedAndAnyOtherAppli
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnreadCodeTest, ::testing::ValuesIn(Rows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.title); });
+
+// Change method signature rewrites every call and every declaration of the family: where one may
+// lie in unread code it is refused as a rename is, and nothing is written. The others add a
+// parameter, compile, print what they printed and undo byte for byte.
+class UnreadCodeSignatureTest : public UnreadCodeTest
+{
+};
+
+TEST_P(UnreadCodeSignatureTest, ASignatureChangeWhoseCallsMayLieInUnreadCodeIsRefusedAndAnyOtherApplies)
+{
+    const Row& row = GetParam();
+    const QByteArray before = compileAndRun();
+    const QString file = QString::fromLatin1(row.renamedFile);
+    const Place at = placeOf(original[file], row.renamed);
+    ASSERT_GT(at.line, 0);
+    const bool constructor = QLatin1String(row.name) == QLatin1String("Counter");
+    const QString params = constructor ? QStringLiteral("start;+int extra=0") : QStringLiteral("+int extra=0");
+    const QString command = QStringLiteral("--apply --signature app/%1:%2:%3 --params '%4'").arg(file).arg(at.line).arg(at.column).arg(params);
+    int exitCode = -1;
+    const QString output = run(command, &exitCode);
+    if (row.refusedFile) {
+        const QString says = QStringLiteral("app/%1 line %2 has code that cannot be read, so occurrences of '%3' in it cannot be found.")
+                                 .arg(QLatin1String(row.refusedFile))
+                                 .arg(row.refusedLine)
+                                 .arg(QLatin1String(row.name));
+        EXPECT_EQ(1, exitCode) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("message Cannot change the method signature: "))) << output.toStdString();
+        EXPECT_TRUE(output.contains(says)) << says.toStdString() << "\n" << output.toStdString();
+        EXPECT_TRUE(original == files()) << "a refused signature change wrote";
+        return;
+    }
+    EXPECT_FALSE(output.contains(QLatin1String("message "))) << output.toStdString();
+    EXPECT_TRUE(original != files());
+    expectAppliedAndUndone(exitCode, output, {}, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnreadCodeSignatureTest, ::testing::ValuesIn(signatureRows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.title); });
 
 // The identifiers of a name are tokens: not the name inside a comment, a string, a character

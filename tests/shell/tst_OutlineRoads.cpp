@@ -3,6 +3,7 @@
 
 #include "DialogAnswers.h"
 #include "OffscreenProgramTest.h"
+#include "WebWorkspaceFile.h"
 #include "ShellTestSupport.h"
 #include "ShopSources.h"
 #include "support/SanitizerSlowdown.h"
@@ -166,24 +167,7 @@ protected:
         writeFile(folder + QStringLiteral("/web/index.jsp"), kOldPage);
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/web/WEB-INF")));
         workspacePath = work.path() + QStringLiteral("/ws.cws");
-        {
-            const QString file = folder + QStringLiteral("/W.cpj");
-            auto project = createProjectOfType(2);
-            ASSERT_NE(dynamic_cast<AdmJspProject*>(project.get()), nullptr);
-            project->setName(QStringLiteral("W"));
-            project->setPath(file);
-            ASSERT_TRUE(project->createFile(file));
-            dynamic_cast<AdmJspProject*>(project.get())->setWebRoot(folder + QStringLiteral("/web"));
-            project->addSourceFolder(folder + QStringLiteral("/src"));
-            project->setOutputRoot(folder + QStringLiteral("/output"));
-            project->setCompiler(CGlobalSetting::getInstance()->jdkProfiles().defaultProfile());
-            ASSERT_TRUE(project->saveProjectFile(false));
-            AdmWorkspace ws;
-            ws.setName(QStringLiteral("ws"));
-            ws.setWorkspacePath(workspacePath);
-            ws.addProject(std::move(project), true);
-            ASSERT_TRUE(ws.saveWorkspaceFile(false));
-        }
+        ASSERT_TRUE(writeWebWorkspaceFile(folder, workspacePath));
         openWorkspace();
         takeOutlines();
     }

@@ -678,6 +678,37 @@ class UnreadCodeFrameTest : public RefactorFrameTest
 {
 protected:
     const std::map<QString, QByteArray>& sources() const override { return kUnreadSources; }
+
+    // Clicks on Circle's area() and starts the command; whether a dialog of the type opened,
+    // and what the prompts were asked.
+    template <typename Dialog>
+    QStringList runOnArea(int command, bool& dialogShown)
+    {
+        CJavaEditorView* circle = openJava(QStringLiteral("app/Circle.java"));
+        EXPECT_TRUE(circle);
+        if (!circle)
+            return {};
+        const long name = circle->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20); // area
+        const int x = int(circle->SendMessage(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, name));
+        const int y = int(circle->SendMessage(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, name));
+        const int height = int(circle->SendMessage(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        QTest::mouseClick(circle->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x + 1, y + height / 2));
+        EXPECT_EQ(name, circle->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS));
+        EXPECT_TRUE(waitForSymbol(circle));
+        prompts.asked.clear();
+        dialogShown = false;
+        prompts.onDialog = [&dialogShown](QDialog* dialog) {
+            if (qobject_cast<DlgBGParsingProgress*>(dialog))
+                return dialog->exec();
+            dialogShown = dialogShown || qobject_cast<Dialog*>(dialog);
+            return int(QDialog::Rejected);
+        };
+        frame->routeCommand(command);
+        QStringList asked;
+        for (const auto& r : prompts.asked)
+            asked << r.text;
+        return asked;
+    }
 };
 
 } // namespace
@@ -687,29 +718,26 @@ protected:
 TEST_F(UnreadCodeFrameTest, RenameOfANameInCodeTheParserCannotReadTellsWhyAndChangesNothing)
 {
     const auto original = files();
-    CJavaEditorView* circle = openJava(QStringLiteral("app/Circle.java"));
-    ASSERT_TRUE(circle);
-    const long name = circle->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, 3, 20); // area
-    const int x = int(circle->SendMessage(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, name));
-    const int y = int(circle->SendMessage(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, name));
-    const int height = int(circle->SendMessage(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
-    QTest::mouseClick(circle->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x + 1, y + height / 2));
-    ASSERT_EQ(name, circle->SendMessage(QsciScintillaBase::SCI_GETCURRENTPOS));
-    ASSERT_TRUE(waitForSymbol(circle));
-    prompts.asked.clear();
     bool dialogShown = false;
-    prompts.onDialog = [&dialogShown](QDialog* dialog) {
-        if (qobject_cast<DlgBGParsingProgress*>(dialog))
-            return dialog->exec();
-        dialogShown = dialogShown || qobject_cast<DlgRefactorRename*>(dialog);
-        return int(QDialog::Rejected);
-    };
-    frame->routeCommand(RefactorCommandIds::ID_REFACTOR_RENAME);
+    const QStringList asked = runOnArea<DlgRefactorRename>(RefactorCommandIds::ID_REFACTOR_RENAME, dialogShown);
     EXPECT_FALSE(dialogShown);
-    QStringList asked;
-    for (const auto& r : prompts.asked)
-        asked << r.text;
     const QString says = QStringLiteral("Cannot rename: ") + QDir::toNativeSeparators(source(QStringLiteral("app/Main.java")))
+                         + QStringLiteral(" line 6 has code that cannot be read, so occurrences of 'area' in it cannot be found.");
+    EXPECT_TRUE(asked.contains(says)) << says.toStdString() << "\n" << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(frame->refactorPreview() && frame->refactorPreview()->operation());
+    EXPECT_EQ(original, files());
+}
+
+// Change Method Signature rewrites every call of the method: a call in code the parser cannot
+// read would keep its old arguments, so the signature is refused the same way, before its
+// dialog opens.
+TEST_F(UnreadCodeFrameTest, ASignatureChangeOfAMethodCalledInCodeTheParserCannotReadTellsWhyAndChangesNothing)
+{
+    const auto original = files();
+    bool dialogShown = false;
+    const QStringList asked = runOnArea<DlgChangeMethodParam>(RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE, dialogShown);
+    EXPECT_FALSE(dialogShown);
+    const QString says = QStringLiteral("Cannot change the method signature: ") + QDir::toNativeSeparators(source(QStringLiteral("app/Main.java")))
                          + QStringLiteral(" line 6 has code that cannot be read, so occurrences of 'area' in it cannot be found.");
     EXPECT_TRUE(asked.contains(says)) << says.toStdString() << "\n" << asked.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(frame->refactorPreview() && frame->refactorPreview()->operation());
