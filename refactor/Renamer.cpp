@@ -8,6 +8,7 @@
 #include "refactor/RenameFileChange.h"
 #include "refactor/ReplaceChange.h"
 #include "refactor/ReferenceSearch.h"
+#include "refactor/OverrideCollector.h"
 #include "refactor/SignatureCheck.h"
 #include "refactor/UnreadCodeCheck.h"
 
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -68,7 +70,7 @@ bool sameParameterTypes(const MethodInfo& a, const MethodInfo& b)
 
 // Whether an occurrence of a method's name that no symbol answers for may still be a use of the
 // method: not the receiver of a call, and a call with as many arguments as the method takes.
-bool mayUseMethod(const MethodInfo& method, TNode* node)
+bool mayUseMethod(const MethodNameUses& uses, TNode* node)
 {
     TNode* call = node->getParent();
     if (call && call->getType() == JavaTokenTypes::DOT) {
@@ -82,8 +84,25 @@ bool mayUseMethod(const MethodInfo& method, TNode* node)
     int count = 0;
     for (antlr::RefAST a = arguments ? arguments->getFirstChild() : antlr::RefAST(); a; a = a->getNextSibling())
         ++count;
-    const int parameters = method.getParameterCount();
-    return isVariableArity(method) ? count >= parameters - 1 : count == parameters;
+    return uses.mayTake(count);
+}
+
+// What may stand for a method (none for a constructor). A member of its family may take the
+// last parameter as a variable arity where the method itself takes an array.
+std::optional<MethodNameUses> methodNameUses(PackageManager* scope, const LSymbolRef& symbol)
+{
+    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    if (!method || method->isConstructor())
+        return std::nullopt;
+    bool variableArity = isVariableArity(*method);
+    if (!variableArity && method->getParameterCount() > 0 && method->getParameterType(method->getParameterCount() - 1).dimensions > 0) {
+        OverrideCollector family(ReferenceSearchOptions::wholeFamily(), scope);
+        family.collect(symbol);
+        for (const LSymbolRef& member : family.result())
+            if (auto* m = dynamic_cast<MethodInfo*>(member.get()); m && isVariableArity(*m))
+                variableArity = true;
+    }
+    return MethodNameUses(method->getParameterCount(), variableArity, method->getModifiers().test(JavaModifiers::Static));
 }
 
 } // namespace
@@ -130,10 +149,12 @@ QString Renamer::unreadCodeRefusal() const
         files = UnreadCodeCheck::sourceFilesOf(scope);
     }
     const QString name = nameOf(symbol);
-    UnreadCodeCheck check(files, name);
-    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
-    if (method && method->isConstructor())
-        method = nullptr;
+    const std::optional<MethodNameUses> uses = methodNameUses(scope, symbol);
+    // An element of an annotation type is also named before "=" in an annotation: every token
+    // of its name may be an occurrence.
+    const ClassInfo* owner = symbol->getEnclosingClass();
+    const bool annotationElement = owner && (owner->getKind() & CodeUnit::KindAnnotation);
+    UnreadCodeCheck check = uses && !annotationElement ? UnreadCodeCheck(files, name, *uses) : UnreadCodeCheck(files, name);
     // What the index holds of a file that has syntax errors may still stand where no symbol
     // answers for it (a member the recovery left outside its class): the search cannot tell
     // where such an occurrence goes.
@@ -148,7 +169,7 @@ QString Renamer::unreadCodeRefusal() const
         const UnreadCodeCheck::Position place{node->getLine(), node->getColumn()};
         check.noteIndexed(path, place);
         const SourceErrorList& syntax = file->getErrorLists().syntax();
-        if (syntax.empty() || (method && !mayUseMethod(*method, node)) || findReferencedSymbol(antlr::RefAST(node)))
+        if (syntax.empty() || (uses && !mayUseMethod(*uses, node)) || findReferencedSymbol(antlr::RefAST(node)))
             continue;
         std::vector<UnreadCodeCheck::Position> errors;
         for (const SourceError& e : syntax)
