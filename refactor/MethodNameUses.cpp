@@ -70,8 +70,8 @@ bool MethodNameUses::mayTake(int arguments) const
 
 bool MethodNameUses::mayUse(const std::vector<Token>& tokens, std::size_t at) const
 {
-    if (at >= 2 && tokens[at - 1].type == JavaTokenTypes::COLON && tokens[at - 2].type == JavaTokenTypes::COLON)
-        return true; // a method reference: which method it takes depends on its target type
+    if (isMethodReference(tokens, at))
+        return true; // which method it takes depends on its target type
     const std::size_t open = at + 1;
     if (open >= tokens.size() || tokens[open].type != JavaTokenTypes::LPAREN)
         return false; // a variable, a field, a class, a package or a label
@@ -81,6 +81,50 @@ bool MethodNameUses::mayUse(const std::vector<Token>& tokens, std::size_t at) co
     }
     const int count = argumentCount(tokens, open);
     return count < 0 || mayTake(count);
+}
+
+bool MethodNameUses::isMethodReference(const std::vector<Token>& tokens, std::size_t at)
+{
+    // "::" and the name, or "::" with type arguments between ("Foo::<String>name"), which hold
+    // nothing but types.
+    std::size_t before = at;
+    if (before > 0 && anglesClosed(tokens[before - 1].type) > 0) {
+        int angles = 0;
+        do {
+            const int type = tokens[--before].type;
+            if (type == JavaTokenTypes::RPAREN)
+                return true; // the arguments of an annotation on a type: it cannot be told
+            if (!mayStandInTypeArguments(type))
+                return false; // "a > name": a comparison
+            angles += anglesClosed(type) - (type == JavaTokenTypes::LT_ ? 1 : 0);
+        } while (before > 0 && angles > 0);
+        if (angles != 0)
+            return false;
+    }
+    return before >= 2 && tokens[before - 1].type == JavaTokenTypes::COLON && tokens[before - 2].type == JavaTokenTypes::COLON;
+}
+
+bool MethodNameUses::mayStandInTypeArguments(int type)
+{
+    switch (type) {
+    case JavaTokenTypes::IDENT:
+    case JavaTokenTypes::DOT:
+    case JavaTokenTypes::COMMA:
+    case JavaTokenTypes::QUESTION:
+    case JavaTokenTypes::LT_:
+    case JavaTokenTypes::GT:
+    case JavaTokenTypes::SR:
+    case JavaTokenTypes::BSR:
+    case JavaTokenTypes::LBRACK:
+    case JavaTokenTypes::RBRACK:
+    case JavaTokenTypes::LITERAL_extends:
+    case JavaTokenTypes::LITERAL_super:
+    case JavaTokenTypes::BAND:
+    case JavaTokenTypes::AT:
+        return true;
+    default:
+        return type >= JavaTokenTypes::LITERAL_boolean && type <= JavaTokenTypes::LITERAL_double; // after void in the lexer's order
+    }
 }
 
 int MethodNameUses::argumentCount(const std::vector<Token>& tokens, std::size_t open)

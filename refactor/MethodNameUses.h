@@ -32,6 +32,10 @@ public:
     bool mayUse(const std::vector<Token>& tokens, std::size_t at) const;
 
 private:
+    // Whether the name at `at` follows "::" (with or without type arguments).
+    static bool isMethodReference(const std::vector<Token>& tokens, std::size_t at);
+    // Whether a token of that type may stand between type arguments' "<" and ">".
+    static bool mayStandInTypeArguments(int type);
     // The arguments between the "(" at `open` and its ")", -1 when a comma may lie between
     // type arguments or the ")" is missing.
     static int argumentCount(const std::vector<Token>& tokens, std::size_t open);
