@@ -36,6 +36,16 @@
 #include <chrono>
 #include <memory>
 
+#include <sys/resource.h>
+
+// Under callgrind (--instr-atstart=no) only the steps a user waits for are counted.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 namespace {
 
 constexpr int Files = 200;
@@ -82,6 +92,13 @@ struct Workload
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// User and system time of a usage record.
+double cpuMicroseconds(const rusage& usage)
+{
+    const auto us = [](const timeval& t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
+    return us(usage.ru_utime) + us(usage.ru_stime);
 }
 
 void BM_RenameComputeApplyUndo(benchmark::State& state)
@@ -244,6 +261,8 @@ void BM_RenameInnermostOfDeepNest(benchmark::State& state)
     file.close();
     double resolveMs = 0;
     double renameMs = 0;
+    double cpuUs = 0;
+    double faults = 0;
     int changes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -261,12 +280,20 @@ void BM_RenameInnermostOfDeepNest(benchmark::State& state)
         RenameAnswer dialogs;
         state.ResumeTiming();
 
+        CALLGRIND_START_INSTRUMENTATION;
+        rusage usageBefore{};
+        getrusage(RUSAGE_THREAD, &usageBefore);
         auto start = std::chrono::steady_clock::now();
         const LSymbolRef symbol = view->ResolveSymbolAtCaret();
         resolveMs += msSince(start);
         start = std::chrono::steady_clock::now();
         std::make_shared<Renamer>(RefactorRoles{nullptr, &editor, &dialogs})->run();
         renameMs += msSince(start);
+        CALLGRIND_STOP_INSTRUMENTATION;
+        rusage usageAfter{};
+        getrusage(RUSAGE_THREAD, &usageAfter);
+        cpuUs += cpuMicroseconds(usageAfter) - cpuMicroseconds(usageBefore);
+        faults += double(usageAfter.ru_minflt - usageBefore.ru_minflt);
 
         state.PauseTiming();
         if (!symbol || !dialogs.operation || symbol->name.toCString() != QLatin1String("N1")) {
@@ -286,8 +313,12 @@ void BM_RenameInnermostOfDeepNest(benchmark::State& state)
     state.counters["rename_command_ms"] = renameMs / n;
     // Both steps per level of the nest: the same at every depth while the growth is linear.
     state.counters["us_per_level"] = (resolveMs + renameMs) / n * 1000 / depth;
+    // The same in CPU time of the thread, which other work on a loaded machine does not add to,
+    // and the pages it faulted in.
+    state.counters["cpu_us_per_level"] = cpuUs / n / depth;
+    state.counters["page_faults"] = faults / n;
 }
-BENCHMARK(BM_RenameInnermostOfDeepNest)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenameInnermostOfDeepNest)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A 5,000-line class whose method holds a 200-line run of statements.
 struct ExtractWorkload

@@ -31,19 +31,32 @@ QByteArray readAll(const QString& path)
 
 UnreadCodeCheck::UnreadCodeCheck(const QStringList& files, const QString& oldName) : name(oldName)
 {
+    read(files, std::nullopt);
+}
+
+UnreadCodeCheck::UnreadCodeCheck(const QStringList& files, const QString& oldName, const MethodNameUses& uses) : name(oldName)
+{
+    read(files, uses);
+}
+
+void UnreadCodeCheck::read(const QStringList& files, const std::optional<MethodNameUses>& uses)
+{
     const QByteArray wanted = name.toUtf8();
     for (const QString& path : files) {
         // A file that cannot be read cannot be changed either.
         const QByteArray text = readAll(path);
-        const std::vector<Position> tokens = identifierPlaces(PageJavaParts::isPage(path) ? PageJavaParts::javaText(text) : text, wanted);
+        const std::vector<std::pair<Position, bool>> tokens
+            = namePlaces(PageJavaParts::isPage(path) ? PageJavaParts::javaText(text) : text, wanted, uses);
         if (tokens.empty())
             continue;
         FileState& state = states[key(path)];
         if (state.path.isEmpty())
             order.push_back(key(path));
         state.path = path;
-        for (const Position& token : tokens)
+        for (const auto& [token, occurrence] : tokens) {
             ++state.tokensOnLine[token.first];
+            state.occurrencesOnLine[token.first] += occurrence ? 1 : 0;
+        }
     }
 }
 
@@ -66,6 +79,10 @@ UnreadCodeCheck::Place UnreadCodeCheck::firstUnindexed() const
         for (const auto& [line, count] : state.tokensOnLine) {
             const auto indexed = state.indexedOnLine.find(line);
             if (indexed != state.indexedOnLine.end() && int(indexed->second.size()) >= count)
+                continue;
+            // Which of the line's tokens the index lacks is not known: only a line where none
+            // may be an occurrence is left alone.
+            if (state.occurrencesOnLine.at(line) == 0)
                 continue;
             // A page's Java parts are no compilation unit: its own line tells.
             const int errorLine = PageJavaParts::isPage(state.path)
@@ -90,29 +107,59 @@ QString UnreadCodeCheck::refusal(const Place& place, const QString& text) const
 std::vector<UnreadCodeCheck::Position> UnreadCodeCheck::identifierPlaces(const QByteArray& text, const QByteArray& name)
 {
     std::vector<Position> places;
+    for (const auto& [place, occurrence] : namePlaces(text, name, std::nullopt))
+        places.push_back(place);
+    return places;
+}
+
+std::vector<UnreadCodeCheck::Position> UnreadCodeCheck::methodPlaces(const QByteArray& text, const QByteArray& name, const MethodNameUses& uses)
+{
+    std::vector<Position> places;
+    for (const auto& [place, occurrence] : namePlaces(text, name, uses))
+        if (occurrence)
+            places.push_back(place);
+    return places;
+}
+
+std::vector<std::pair<UnreadCodeCheck::Position, bool>> UnreadCodeCheck::namePlaces(const QByteArray& text, const QByteArray& name,
+                                                                                     const std::optional<MethodNameUses>& uses)
+{
+    std::vector<std::pair<Position, bool>> places;
     if (name.isEmpty() || !text.contains(name))
         return places;
     const std::string copy = text.toStdString();
     antlr::CharInputBuffer input(reinterpret_cast<unsigned char*>(const_cast<char*>(copy.data())), copy.size(), false);
     JavaLexer lexer(input);
     lexer.useDirectInput(copy.data(), copy.size());
-    std::vector<ParseErrorRecord> ignored; // a character no token takes is the parse's to tell
-    lexer.setErrorList(&ignored);
+    std::vector<ParseErrorRecord> lexerErrors; // the parse tells them; they only stop the judging of tokens
+    lexer.setErrorList(&lexerErrors);
     lexer.setTabsize(8);
     const std::string wanted = name.toStdString();
+    std::vector<MethodNameUses::Token> tokens;
+    std::vector<std::size_t> named; // indexes of the name's tokens
+    bool whole = true;
     try {
         for (;;) {
             const antlr::RefToken token = lexer.nextToken();
             if (token->getType() == antlr::Token::EOF_TYPE)
-                return places;
-            if (token->getType() == JavaTokenTypes::IDENT && token->getText() == wanted)
-                places.push_back({token->getLine(), token->getColumn()});
+                break;
+            if (token->getType() == JavaTokenTypes::IDENT && token->getText() == wanted) {
+                places.push_back({{token->getLine(), token->getColumn()}, true});
+                named.push_back(tokens.size());
+            }
+            if (uses)
+                tokens.push_back({token->getType(), token->getText()});
         }
     } catch (const antlr::ANTLRException&) {
         // The rest of the text is unknown: a place no index holds stands for it.
-        places.push_back({std::numeric_limits<int>::max(), 0});
-        return places;
+        places.push_back({{std::numeric_limits<int>::max(), 0}, true});
+        whole = false;
     }
+    // Where the lexer stumbled, the tokens around a name may not be the text's.
+    if (uses && whole && lexerErrors.empty())
+        for (std::size_t i = 0; i < named.size(); ++i)
+            places[i].second = uses->mayUse(tokens, named[i]);
+    return places;
 }
 
 std::vector<UnreadCodeCheck::Position> UnreadCodeCheck::syntaxErrors(const QByteArray& text)

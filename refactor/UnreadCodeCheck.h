@@ -1,10 +1,13 @@
 #pragma once
 
+#include "refactor/MethodNameUses.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -33,6 +36,9 @@ public:
     // Reads the files and finds the name's identifier tokens in them (in a page, in its Java
     // parts).
     UnreadCodeCheck(const QStringList& files, const QString& name);
+    // The same for a method's name: a token that cannot stand for the method (judged by `uses`)
+    // is no occurrence the index must hold.
+    UnreadCodeCheck(const QStringList& files, const QString& name, const MethodNameUses& uses);
 
     // A node of the index at that place of that file.
     void noteIndexed(const QString& path, Position position);
@@ -48,6 +54,8 @@ public:
     // The places of the name (UTF-8) as an identifier token of the Java text, in text order
     // (columns with tab stops of 8).
     static std::vector<Position> identifierPlaces(const QByteArray& text, const QByteArray& name);
+    // Those of them that may stand for the method `uses` judges.
+    static std::vector<Position> methodPlaces(const QByteArray& text, const QByteArray& name, const MethodNameUses& uses);
     // The places of the text's syntax errors (lexer and parser), sorted.
     static std::vector<Position> syntaxErrors(const QByteArray& text);
     // The line of the last error at or before the place (the first error's when none is
@@ -62,9 +70,14 @@ private:
     {
         QString path;
         std::map<int, int> tokensOnLine;
+        std::map<int, int> occurrencesOnLine; // the tokens that may be occurrences
         std::map<int, std::set<int>> indexedOnLine; // columns
     };
     static QString key(const QString& path);
+    void read(const QStringList& files, const std::optional<MethodNameUses>& uses);
+    // The places of the name's identifier tokens, and whether each may be an occurrence.
+    static std::vector<std::pair<Position, bool>> namePlaces(const QByteArray& text, const QByteArray& name,
+                                                             const std::optional<MethodNameUses>& uses);
 
     QString name;
     std::vector<QString> order;          // keys of the files that hold the name, in order

@@ -1,6 +1,8 @@
 #include "refactor/UnreadCodeGuard.h"
 
 #include "refactor/AstQueries.h"
+#include "refactor/MethodNameUses.h"
+#include "refactor/OverrideCollector.h"
 #include "refactor/PageJavaParts.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/UnreadCodeCheck.h"
@@ -16,6 +18,7 @@
 #include "JavaTokenTypes.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -23,7 +26,7 @@ namespace {
 
 // Whether an occurrence of a method's name that no symbol answers for may still be a use of the
 // method: not the receiver of a call, and a call with as many arguments as the method takes.
-bool mayUseMethod(const MethodInfo& method, TNode* node)
+bool mayUseMethod(const MethodNameUses& uses, TNode* node)
 {
     TNode* call = node->getParent();
     if (call && call->getType() == JavaTokenTypes::DOT) {
@@ -37,8 +40,22 @@ bool mayUseMethod(const MethodInfo& method, TNode* node)
     int count = 0;
     for (antlr::RefAST a = arguments ? arguments->getFirstChild() : antlr::RefAST(); a; a = a->getNextSibling())
         ++count;
-    const int parameters = method.getParameterCount();
-    return isVariableArity(method) ? count >= parameters - 1 : count == parameters;
+    return uses.mayTake(count);
+}
+
+// What may stand for a method. A member of its family may take the last parameter as a
+// variable arity where the method itself takes an array.
+MethodNameUses methodNameUses(PackageManager* scope, const LSymbolRef& symbol, const MethodInfo& method)
+{
+    bool variableArity = isVariableArity(method);
+    if (!variableArity && method.getParameterCount() > 0 && method.getParameterType(method.getParameterCount() - 1).dimensions > 0) {
+        OverrideCollector family(ReferenceSearchOptions::wholeFamily(), scope);
+        family.collect(symbol);
+        for (const LSymbolRef& member : family.result())
+            if (auto* m = dynamic_cast<MethodInfo*>(member.get()); m && isVariableArity(*m))
+                variableArity = true;
+    }
+    return MethodNameUses(method.getParameterCount(), variableArity, method.getModifiers().test(JavaModifiers::Static));
 }
 
 std::vector<UnreadCodeCheck::Position> errorPlaces(SourceFileInfo& file)
@@ -74,7 +91,12 @@ QString UnreadCodeGuard::refusal(PackageManager* scope, const LSymbolRef& symbol
     }
     const String spelled = named->getSymbolName();
     const QString name = spelled.isNull() ? QString() : QString(spelled.toCString());
-    UnreadCodeCheck check(files, name);
+    const std::optional<MethodNameUses> uses = method ? std::optional<MethodNameUses>(methodNameUses(scope, symbol, *method)) : std::nullopt;
+    // An element of an annotation type is also named before "=" in an annotation: every token
+    // of its name may be an occurrence.
+    const ClassInfo* owner = symbol->getEnclosingClass();
+    const bool annotationElement = owner && (owner->getKind() & CodeUnit::KindAnnotation);
+    UnreadCodeCheck check = uses && !annotationElement ? UnreadCodeCheck(files, name, *uses) : UnreadCodeCheck(files, name);
     // What the index holds of a file that has syntax errors may still stand where no symbol
     // answers for it (a member the recovery left outside its class): the search cannot tell
     // where such an occurrence goes. A constructor's this(...) and super(...) calls are not
@@ -96,7 +118,7 @@ QString UnreadCodeGuard::refusal(PackageManager* scope, const LSymbolRef& symbol
             unresolved.emplace_back(path, UnreadCodeCheck::errorLineBefore(errors, errors.front()), 0);
             continue;
         }
-        if ((method && !mayUseMethod(*method, node)) || findReferencedSymbol(antlr::RefAST(node)))
+        if ((uses && !mayUseMethod(*uses, node)) || findReferencedSymbol(antlr::RefAST(node)))
             continue;
         unresolved.emplace_back(path, UnreadCodeCheck::errorLineBefore(errors, place), place.first);
     }

@@ -5,7 +5,8 @@
 // and the line, and nothing is written. The name in a comment or a string of such a file is no
 // occurrence, a private member's name in another file is out of reach, and a syntax error that
 // skipped no identifier of the name does not matter: those rows apply, compile, print what they
-// printed and undo byte for byte.
+// printed and undo byte for byte. So do renames of a method whose name lies in unread code only
+// where it cannot stand for the method (judged from the tokens around it).
 
 #include "JRefactorRun.h"
 #include "JavaFixtureFolder.h"
@@ -99,6 +100,43 @@ const Row Rows[] = {
      {{"Main.java", "package app;\n\npublic class Main {\n    interface Shape {\n        default String label() {\n"
                     "            return \"shape\";\n        }\n    }\n\n    public static void main(String[] args) {\n"
                     "        System.out.println(new Counter().count());\n    }\n}\n"}},
+     "Counter.java", "int |count()", nullptr, 0},
+    // In code the parser cannot read, tokens of the name that cannot stand for the renamed
+    // method: a call with another number of arguments (in a lambda; around a diamond), a
+    // declaration with another number of parameters, an instance method's declaration beside a
+    // static method, a field the parser lost. Each was refused before.
+    {"ACallWithOtherArgumentsInALambda",
+     {{"Main.java", "package app;\n\npublic class Main {\n    static class Tally {\n        int count(int k) {\n            return k + 1;\n        }\n    }\n\n"
+                    "    public static void main(String[] args) {\n        Tally t = new Tally();\n"
+                    "        Runnable r = () -> System.out.println(t.count(2));\n        r.run();\n"
+                    "        System.out.println(new Counter().count());\n    }\n}\n"}},
+     "Counter.java", "int |count()", nullptr, 0},
+    {"ACallWithOtherArgumentsAroundADiamond",
+     {{"Main.java", "package app;\n\nimport java.util.ArrayList;\nimport java.util.List;\n\npublic class Main {\n"
+                    "    static int count(List<Integer> all, int k) {\n        return all.size() + k;\n    }\n\n"
+                    "    public static void main(String[] args) {\n"
+                    "        List<Integer> sizes = new ArrayList<>(List.of(count(new ArrayList<>(List.of(1, 2)), 3)));\n"
+                    "        System.out.println(sizes + \" \" + new Counter().count());\n    }\n}\n"}},
+     "Counter.java", "int |count()", nullptr, 0},
+    {"ADeclarationWithOtherParameters",
+     {{"Main.java", "package app;\n\nimport java.util.function.Supplier;\n\npublic class Main {\n"
+                    "    public static void main(String[] args) {\n        Supplier<Object> s = () -> new Object() {\n"
+                    "            int count(int k) {\n                return k;\n            }\n\n"
+                    "            public String toString() {\n                return \"shape\";\n            }\n        };\n"
+                    "        System.out.println(s.get() + \" \" + new Counter().count());\n    }\n}\n"}},
+     "Counter.java", "int |count()", nullptr, 0},
+    {"AnInstanceMethodBesideAStaticOne",
+     {{"Main.java", "package app;\n\nimport java.util.function.Supplier;\n\npublic class Main {\n"
+                    "    public static void main(String[] args) {\n        Supplier<Object> s = () -> new Object() {\n"
+                    "            int count() {\n                return 4;\n            }\n\n"
+                    "            public String toString() {\n                return \"shape\";\n            }\n        };\n"
+                    "        System.out.println(s.get() + \" \" + Counter.count());\n    }\n}\n"},
+      {"Counter.java", "package app;\n\npublic class Counter {\n    public static int count() {\n        return 3;\n    }\n}\n"}},
+     "Counter.java", "static int |count()", nullptr, 0},
+    {"AFieldOfTheNameTheParserLost",
+     {{"Main.java", "package app;\n\nimport java.util.ArrayList;\nimport java.util.List;\n\npublic class Main {\n"
+                    "    static List<String> count = new ArrayList<>();\n\n    public static void main(String[] args) {\n"
+                    "        count.add(\"x\");\n        System.out.println(count.size() + new Counter().count());\n    }\n}\n"}},
      "Counter.java", "int |count()", nullptr, 0},
     {"Clean",
      {{"Main.java", "package app;\n\npublic class Main {\n    public static void main(String[] args) {\n"
@@ -232,3 +270,70 @@ TEST(UnreadCodeCheck, OnlyIdentifierTokensOfTheNameCount)
     EXPECT_EQ(expected, UnreadCodeCheck::identifierPlaces(text, "count"));
     EXPECT_TRUE(UnreadCodeCheck::identifierPlaces(text, "missing").empty());
 }
+
+namespace {
+
+struct TokenRow
+{
+    const char* text; // one identifier token "count"
+    int parameters;
+    bool variableArity;
+    bool isStatic;
+    bool mayStand;
+};
+
+// Where the name cannot stand for the method the check needs no node of the index; wherever
+// the tokens leave a doubt it may.
+const TokenRow TokenRows[] = {
+    {"void f() { x.count(2); }", 0, false, false, false},
+    {"void f() { int count = 5; }", 0, false, false, false},
+    {"void f() { System.out.println(count); }", 0, false, false, false},
+    {"void f() { count.size(); }", 0, false, false, false},
+    {"interface S { default int count(int sides) { return sides; } }", 0, false, false, false},
+    {"interface S { default int count() { return 4; } }", 0, false, true, false},
+    {"interface S { static int count() { return 4; } }", 0, false, false, false},
+    {"void f() { x.count(new ArrayList<>(List.of(1, 2)), 3); }", 0, false, false, false},
+    {"void f() { x.count(new int[] {1, 2}); }", 2, false, false, false},
+    {"interface S { int count(Map<K, List<V>> m); }", 2, false, false, false},
+    {"void f() { x.count(1, 2); }", 3, false, false, false},
+    {"void f() { x.count(); }", 0, false, false, true},
+    {"void f() { count(); }", 0, false, false, true},
+    {"void f() { r.forEach(Foo::count); }", 3, false, false, true},
+    {"void f() { r.forEach(Foo::<String>count); }", 3, false, false, true},
+    {"void f() { r.forEach(Foo::<Map<K, V>>count); }", 3, false, false, true},
+    {"void f() { if (a > count) { } }", 0, false, false, false},
+    {"void f() { r.forEach(Foo::<@A(1) String>count); }", 3, false, false, true},
+    {"void f() { x.count(a < b, c); }", 1, false, false, true},
+    {"void f() { x.count(Foo.<A, B>make(), y); }", 2, false, false, true},
+    {"void f() { x.count(new int[] {1, 2}); }", 1, false, false, true},
+    {"void f() { x.count((a, b) -> a + b); }", 1, false, false, true},
+    {"void f() { x.count(a -> a, b); }", 2, false, false, true},
+    {"void f() { x.count(1, 2, 3); }", 1, true, false, true},
+    {"void f() { x.count(); }", 1, true, false, true},
+    {"int f(int k) { return switch (k) { default -> { yield count(1); } }; }", 1, false, true, true},
+    {"int f() { return 1 > count(2) ? 1 : 0; }", 1, false, true, true},
+    {"int count() { return 1; }", 0, false, false, true},
+    {"static int count(int a) { return a; }", 1, false, true, true},
+    {"int count(Map<K, V> m) { return 1; }", 1, false, false, true},
+    {"<T> List<T> count(T a) { return null; }", 1, false, false, true},
+    {"int count(Foo this, int a) { return a; }", 1, false, false, true},
+    {"void f() { x.count(y, z", 0, false, false, true},
+    {"void f() { x.count(2); } #", 0, false, false, true},
+};
+
+class MethodNameTokenTest : public ::testing::TestWithParam<TokenRow>
+{
+};
+
+} // namespace
+
+TEST_P(MethodNameTokenTest, ATokenStandsForTheMethodUnlessItsShapeRulesItOut)
+{
+    const TokenRow& row = GetParam();
+    const QByteArray text = QByteArray("class A { ") + row.text + " }\n";
+    ASSERT_EQ(1u, UnreadCodeCheck::identifierPlaces(text, "count").size());
+    const MethodNameUses uses(row.parameters, row.variableArity, row.isStatic);
+    EXPECT_EQ(row.mayStand ? 1u : 0u, UnreadCodeCheck::methodPlaces(text, "count", uses).size()) << row.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MethodNameTokenTest, ::testing::ValuesIn(TokenRows));
