@@ -3,6 +3,7 @@
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/Crc32.h"
 #include "codemodel/ModelLog.h"
+#include "platform/FileMapping.h"
 
 #include <minizip/unzip.h>
 #include <zlib.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 unzFile zf(void* handle) { return static_cast<unzFile>(handle); }
@@ -20,7 +22,7 @@ unz_file_info64* info(void* p) { return static_cast<unz_file_info64*>(p); }
 // seeks and reads then cost no system calls.
 struct MappedArchive
 {
-    QFile file;
+    FileMapping mapping;
     QByteArray copy; // when the file cannot be mapped
     const uchar* data = nullptr;
     qint64 size = 0;
@@ -31,16 +33,18 @@ voidpf ZCALLBACK openMapped(voidpf opaque, const void* filename, int mode)
 {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ || !filename)
         return nullptr;
+    const QString path = QString::fromUtf8(static_cast<const char*>(filename));
     auto* archive = new MappedArchive();
-    archive->file.setFileName(QString::fromUtf8(static_cast<const char*>(filename)));
-    if (!archive->file.open(QIODevice::ReadOnly)) {
-        delete archive;
-        return nullptr;
-    }
-    archive->size = archive->file.size();
-    archive->data = archive->size > 0 ? archive->file.map(0, archive->size) : nullptr;
-    if (!archive->data) {
-        archive->copy = archive->file.readAll();
+    if (archive->mapping.map(path)) {
+        archive->data = archive->mapping.data();
+        archive->size = archive->mapping.size();
+    } else {
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) { // never wait on a pipe
+            delete archive;
+            return nullptr;
+        }
+        archive->copy = file.readAll();
         archive->data = reinterpret_cast<const uchar*>(archive->copy.constData());
         archive->size = archive->copy.size();
     }

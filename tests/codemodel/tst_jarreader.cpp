@@ -8,6 +8,7 @@
 #include "codemodel/SymbolsLockState.h"
 #include "foundation/Log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,6 +19,8 @@
 
 #include <functional>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,21 +47,32 @@ protected:
     QString path;
 };
 
-TEST_F(JarReaderTest, MissingArchiveFailsWithErrorFlagAndOneLogLine)
+// What is no archive fails at once, with the error flag and one log line; a named pipe
+// is not waited on.
+TEST_F(JarReaderTest, WhatIsNoArchiveFailsWithErrorFlagAndOneLogLine)
 {
-    QTemporaryDir logDir;
-    LogOpenIn(logDir.path());
-    JarReader jar(String(dir.path() + QStringLiteral("/missing.jar")));
-    EXPECT_FALSE(jar.open());
-    EXPECT_EQ(jar.getFlags(), JarReader::ErrorReported);
-    QFile log(LogFilePath());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll().count("ERROR: Error (-1) reading jar, at unzOpen"), 1);
-    log.close();
-    LogClose();
-    EXPECT_FALSE(jar.locateFile(String("x")));
-    std::vector<uint8_t> bytes;
-    EXPECT_FALSE(jar.readCurrentEntry(bytes));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("folder.jar")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.jar"))).constData(), 0600), 0);
+    QFile empty(dir.filePath(QStringLiteral("empty.jar")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    for (const char* name : {"missing.jar", "folder.jar", "pipe.jar", "empty.jar"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir logDir;
+        LogOpenIn(logDir.path());
+        JarReader jar(String(dir.filePath(QString::fromLatin1(name))));
+        EXPECT_FALSE(jar.open());
+        EXPECT_EQ(jar.getFlags(), JarReader::ErrorReported);
+        QFile log(LogFilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll().count("ERROR: Error (-1) reading jar, at unzOpen"), 1);
+        log.close();
+        LogClose();
+        EXPECT_FALSE(jar.locateFile(String("x")));
+        std::vector<uint8_t> bytes;
+        EXPECT_FALSE(jar.readCurrentEntry(bytes));
+    }
 }
 
 TEST_F(JarReaderTest, WalkListsEveryEntryAndEndsWithoutError)
