@@ -400,6 +400,15 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
     SideHolder<SymbolsLockState::SerializeSemaphore> serialize(state.serializeSemaphore());
     SideHolder<SymbolsLockState::WriteMutex> write(state.writeMutex());
     JavaParseResult result;
+    // The parse's tree and error records share nodes and tokens with the model (and, for a
+    // document, with its token list), and their reference counts are not atomic: this parse's
+    // own references go while the model is still locked, or they would race with a check or
+    // the next parse copying or dropping the same ones on another thread.
+    const auto dropSharedParts = [&result] {
+        result.tree = antlr::RefAST();
+        result.errors.clear();
+        result.lexerErrors.clear();
+    };
     bool walked = false;
     bool haveTree = false;
     SourceParseState::Outcome outcome = SourceParseState::Outcome::ReadItsText;
@@ -428,6 +437,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
         if ((!input.isIncremental() && parseState.isOwnedByEditor() && !astRoots.empty()) || !claimModel(ticket)) {
             // The document's own tree wins over a late full parse, and so does the result of a
             // parse of a newer text that overtook this one.
+            dropSharedParts();
             write.release();
             serialize.release();
             haveTree = false;
@@ -490,11 +500,8 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
     } catch (...) {
         LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "exception: unknown";
     }
-    // A walked tree's nodes are counted by the node index and the roots too, and those counts
-    // are not atomic: this parse's own reference goes while the model is still locked, or it
-    // would race with the next parse of the file clearing the index on another thread.
     if (write.isHeld())
-        result.tree = antlr::RefAST();
+        dropSharedParts();
     write.release();
     serialize.release();
     notifyParseDone(ticket, outcome);
