@@ -11,6 +11,7 @@
 #include "project/CGlobalSetting.h"
 
 #include <QString>
+#include <QTest>
 
 #include <memory>
 
@@ -20,6 +21,16 @@ inline CMainFrame* startOffscreen(CTarnGuiApp& app, const QString& programFolder
     app.setProgramFolder(programFolder);
     app.setShowMainWindow(false);
     return app.InitInstance({}) ? app.mainFrame() : nullptr;
+}
+
+// Shows the frame at a size where every pane has room and makes it the active window, so
+// that typed keys reach it; false when the window system never activated it.
+inline bool showActive(CMainFrame* frame)
+{
+    frame->resize(1200, 800);
+    frame->show();
+    frame->activateWindow();
+    return QTest::qWaitForWindowActive(frame);
 }
 
 // Ends the program; copies of folders still running finish first, and no thread message

@@ -78,10 +78,7 @@ protected:
     void SetUp() override
     {
         OffscreenProgramTest::SetUp();
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(showActive(frame));
     }
     // Ctrl+Home, Down to the line, then Shift+Down: the line with its line end.
     void selectLine(VemtoView& view, int line)

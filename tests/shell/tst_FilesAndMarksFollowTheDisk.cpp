@@ -53,10 +53,7 @@ protected:
         writeFile(work.path() + "/Shop/src/shop/V.java", "package shop;\nclass V {\n}\n");
         wsPath = writeOneProjectWorkspace(work.path(), "Shop");
         ASSERT_FALSE(wsPath.isEmpty());
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(showActive(frame));
         ASSERT_TRUE(frame->openWorkspaceOrProject(wsPath));
         mainPath = work.path() + "/Shop/src/shop/Main.java";
     }

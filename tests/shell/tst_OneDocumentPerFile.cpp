@@ -55,10 +55,7 @@ public:
         ASSERT_TRUE(app.InitInstance(arguments));
         frame = app.mainFrame();
         ASSERT_NE(frame, nullptr);
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(showActive(frame));
     }
 
     // File > Open of a path, as the file dialog gives it.

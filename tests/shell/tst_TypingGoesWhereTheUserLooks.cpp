@@ -93,10 +93,7 @@ public:
         ASSERT_TRUE(QFile::link(QStringLiteral(QUENDRAIL_SOURCE_DIR "/pTemplates"), programDir.filePath(QStringLiteral("pTemplates"))));
         frame = startOffscreen(app, programDir.path());
         ASSERT_NE(frame, nullptr);
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(showActive(frame));
         ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
     }
     void TearDown() override { endOffscreen(app); }
@@ -344,10 +341,7 @@ protected:
     void SetUp() override
     {
         OffscreenProgramTest::SetUp();
-        frame->resize(1200, 800);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(showActive(frame));
         folder = work.filePath(QStringLiteral("P"));
         ASSERT_TRUE(openJavaProjectInFrame(*frame, prompts, folder,
                                            { { QStringLiteral("shop/Main.java"), "package shop;\npublic class Main {\n    void make() {\n        Object s = new Stock();\n    }\n}\n" },
