@@ -190,8 +190,10 @@ void ExtractMethod::analyse()
     if (!canExtract())
         return;
 
-    // Returns: only as the selection's last statement, and never more than that one.
-    if (containsReturn && !expression && (returnCount > 1 || !lastTopStatement || lastTopStatement->kind != JavaStatement::ReturnKind))
+    // Returns: the selection's call is returned, so no path through the selection may go on
+    // after it (every path ends in a return or a throw).
+    const RefAST closing = closingTreeless ? closingTreeless : lastTopStatement ? lastTopStatement->getAstNode() : RefAST();
+    if (containsReturn && !expression && SelectionFlow::completion(closing) != SelectionFlow::Completion::Never)
         returnRefusal = QStringLiteral("The selection can only be extracted when its return statement is its last statement.");
     localsRefusal = checkLocalsUsedAfter();
     // Braces, brackets and parentheses that the selection opens or closes for code outside it.
@@ -209,8 +211,7 @@ void ExtractMethod::analyse()
     // value needs no return after them, a local they leave unassigned stays definitely
     // assigned). The new method returns an exception that its call throws; it never does.
     if (!containsReturn && !expression) {
-        const RefAST lastNode = closingTreeless ? closingTreeless : lastTopStatement ? lastTopStatement->getAstNode() : RefAST();
-        const SelectionFlow::Completion completion = SelectionFlow::completion(lastNode);
+        const SelectionFlow::Completion completion = SelectionFlow::completion(closing);
         neverCompletes = completion == SelectionFlow::Completion::Never;
         if (completion == SelectionFlow::Completion::Unknown && flowRefusal.isEmpty())
             flowRefusal = QStringLiteral("Whether the selection can complete normally is unknown: a loop condition in it may be a constant.");
@@ -438,10 +439,8 @@ bool ExtractMethod::visitStatement(JavaStatement* statement)
             containsConstructorCall = true;
     }
     ++statementCount;
-    if (statement->kind == JavaStatement::ReturnKind) {
+    if (statement->kind == JavaStatement::ReturnKind)
         containsReturn = true;
-        ++returnCount;
-    }
     if (!(lastCharOf(node) < range.end)) {
         if (partial)
             return false;
@@ -667,6 +666,40 @@ bool ExtractMethod::isMethodNameTaken(const QString& name) const
     return false;
 }
 
+QString ExtractMethod::inheritedMethodOfName(const QString& name) const
+{
+    if (!enclosingClass || !newMethod)
+        return QString();
+    MethodInfoRef probe(new MethodInfo(String(name), JavaModifiers()));
+    for (int i = 0; i < newMethod->getParameterCount(); ++i)
+        probe->newParameter(JavaModifiers(), newMethod->getParameterName(i), newMethod->getParameterType(i));
+    // The superclasses and interfaces, nearest first.
+    std::vector<ClassInfoRef> pending;
+    std::set<const ClassInfo*> seen{enclosingClass};
+    const auto addSupertypes = [&](ClassInfo* cls) {
+        if (ClassInfoRef super = cls->getSuperclass(); super && seen.insert(super.get()).second)
+            pending.push_back(super);
+        for (const QualifiedName& i : cls->interfaces)
+            if (ClassInfoRef found = cls->resolveInterface(i); found && seen.insert(found.get()).second)
+                pending.push_back(found);
+    };
+    addSupertypes(enclosingClass);
+    for (size_t next = 0; next < pending.size(); ++next) {
+        ClassInfo* cls = pending[next].get();
+        for (const LSymbolRef& member : cls->getMethods()) {
+            auto* method = dynamic_cast<MethodInfo*>(member.get());
+            if (!method || method->isConstructor() || method->getModifiers().test(JavaModifiers::Private) || !method->matches(*probe))
+                continue;
+            QStringList types;
+            for (int i = 0; i < method->getParameterCount(); ++i)
+                types << qtext(method->getParameterType(i).toString());
+            return qtext(cls->getSymbolName()) + QLatin1Char('.') + name + QLatin1Char('(') + types.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        addSupertypes(cls);
+    }
+    return QString();
+}
+
 std::unique_ptr<RefactorOperation> ExtractMethod::createOperation(int tabWidth)
 {
     auto result = std::make_unique<RefactorOperation>();
@@ -675,6 +708,8 @@ std::unique_ptr<RefactorOperation> ExtractMethod::createOperation(int tabWidth)
     holdCodeModel();
     if (isMethodNameTaken(methodName))
         result->errorMessages.append(QStringLiteral("%1 already declared.").arg(methodName));
+    else if (const QString inherited = inheritedMethodOfName(methodName); !inherited.isEmpty())
+        result->errorMessages.append(QStringLiteral("%1 is inherited: the new method would override or hide it.").arg(inherited));
     computeRefactoring(*this, nullptr);
     return result;
 }

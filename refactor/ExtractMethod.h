@@ -49,6 +49,9 @@ public:
     // with the checked exceptions that the selection throws and does not catch.
     QString buildSignatureText() const;
     bool isMethodNameTaken(const QString& name) const;
+    // The method of a superclass or interface that a new method of that name, with the new
+    // method's parameters, would override or hide ("Base.log(String)"); empty when none.
+    QString inheritedMethodOfName(const QString& name) const;
     // The dialog's OK: "%s already declared." for a clash, then the changes.
     std::unique_ptr<RefactorOperation> createOperation(int tabWidth);
 
@@ -109,7 +112,6 @@ private:
     JavaStatement* lastStatement = nullptr;
     JavaStatement* lastTopStatement = nullptr;
     int statementCount = 0;
-    int returnCount = 0;
     bool partial = false;
     bool containsReturn = false;
     bool containsConstructorCall = false;

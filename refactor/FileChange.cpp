@@ -227,7 +227,21 @@ bool readBytes(const QString& path, QByteArray& bytes)
     return file.error() == QFileDevice::NoError;
 }
 
+// The text with every line end (CR LF, CR, LF) as LF.
+QByteArray withLfLineEnds(QByteArray text)
+{
+    return text.replace("\r\n", "\n").replace('\r', '\n');
+}
+
 } // namespace
+
+bool FileChange::onlyLineEndsDiffer(const QByteArray& editorText)
+{
+    if (!loadDocument())
+        return false;
+    const QByteArray fileText = source->text();
+    return editorText != fileText && withLfLineEnds(editorText) == withLfLineEnds(fileText);
+}
 
 bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal)
 {
@@ -241,7 +255,17 @@ bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJourn
     }
     QString reason;
     const bool unsaved = documents.hasUnsavedChanges(path);
-    if (ChangeDocument* open = documents.openText(path)) {
+    ChangeDocument* open = documents.openText(path);
+    // An editor that made the line ends of the file one when it opened it, and changed nothing
+    // else: the file gets only the changed lines, each other byte as it was, and the editor
+    // reads it again.
+    bool reread = false;
+    if (open && onlyLineEndsDiffer(open->textRange(0, open->length()))) {
+        journal.editorChanged(path, QByteArray(), false);
+        open = nullptr;
+        reread = true;
+    }
+    if (open) {
         journal.editorChanged(path, open->textRange(0, open->length()), unsaved);
         applyToDocument(false, open);
         if (!documents.saveApplied(path, reason)) {
@@ -263,5 +287,7 @@ bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJourn
     }
     journal.written(path, std::move(oldBytes));
     report.add(ApplyEvent::Wrote, path);
+    if (reread)
+        documents.reloadKeepingMarks(path);
     return true;
 }

@@ -44,6 +44,8 @@ public:
     // Applies the changes to the open editor or to the file's text and writes the file; false
     // (reported) when it could not. A file whose changes are all switched off is left alone.
     bool apply(OpenDocuments& documents, ApplyReport& report, ApplyJournal& journal);
+    // Whether an open editor's text is the file's text (read again) with other line ends.
+    bool onlyLineEndsDiffer(const QByteArray& editorText);
     // Whether applying changes anything: the file change and one of its text changes are on.
     bool hasWork() const;
 

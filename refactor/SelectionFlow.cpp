@@ -350,14 +350,22 @@ SelectionFlow::Assignment SelectionFlow::assignedBefore(const QString& name, con
 bool SelectionFlow::readAfterAssignment(const QString& name, const AstPosition& declaredAt) const
 {
     const std::string wanted = name.toStdString();
-    // The loops around the selection in the local's scope: the outermost one counts.
+    // The loops around the selection in the local's scope: the outermost one counts. A local
+    // declared in a for statement's initializer lives through every turn of that loop.
     RefAST loop;
+    AstPosition initEnd;
     walkSubtree(body, [&](const RefAST& n) {
         TNode* t = asTNode(n);
-        if (loop || !t || !isLoop(n->getType()) || !t->hasTokenRange())
+        if (loop || !t || !isLoop(n->getType()) || !t->hasTokenRange() || !(nodeStart(n) < range.start && range.end <= nodeEnd(n)))
             return;
-        if (declaredAt < nodeStart(n) && nodeStart(n) < range.start && range.end <= nodeEnd(n))
+        const RefAST init = n->getType() == T::LITERAL_for ? childOfType(n, T::FOR_INIT) : RefAST();
+        const AstRange initRange = init ? AstRange{subtreeStart(init), subtreeEnd(init)} : AstRange{};
+        if (declaredAt < nodeStart(n)) {
             loop = n;
+        } else if (init && initRange.start <= declaredAt && declaredAt < initRange.end) {
+            loop = n;
+            initEnd = initRange.end;
+        }
     });
     const AstPosition loopStart = loop ? nodeStart(loop) : AstPosition{};
     const AstPosition loopEnd = loop ? nodeEnd(loop) : AstPosition{};
@@ -366,8 +374,8 @@ bool SelectionFlow::readAfterAssignment(const QString& name, const AstPosition& 
         if (found || !isVariableUse(n, wanted) || !isRead(n))
             return;
         const AstPosition at = ownPosition(n);
-        if (at.line == 0 || !(declaredAt < at))
-            return;
+        if (at.line == 0 || !(declaredAt < at) || at < initEnd)
+            return; // the initializer runs once
         if (range.end <= at)
             found = true; // after the selection (in the local's scope: the names of locals do not repeat there)
         else if (loop && loopStart <= at && at < loopEnd && at < range.start)
@@ -377,36 +385,6 @@ bool SelectionFlow::readAfterAssignment(const QString& name, const AstPosition& 
         return found;
     // In the selection itself on the next turn, unless the selection assigns it first.
     return !assignsBeforeReading(name);
-}
-
-bool SelectionFlow::assignsBeforeReading(const QString& name) const
-{
-    const std::string wanted = name.toStdString();
-    RefAST first;
-    walkSubtree(body, [&](const RefAST& n) {
-        TNode* t = asTNode(n);
-        if (first || !t || !t->hasTokenRange() || !(range.start <= nodeStart(n)) || !(nodeEnd(n) <= range.end))
-            return;
-        const int type = n->getType();
-        if (type != T::EXPR && type != T::VARIABLE_DEF && type != T::SLIST && !(type >= T::LITERAL_if && type <= T::LITERAL_catch)
-            && type != T::LABELED_STAT && type != T::LITERAL_synchronized && type != T::LITERAL_assert)
-            return;
-        if (mentions(n, wanted))
-            first = n;
-    });
-    if (!first) {
-        // An expression: unless it reads the local.
-        bool read = false;
-        walkSubtree(body, [&](const RefAST& n) { read = read || (isVariableUse(n, wanted) && isRead(n) && inside(n)); });
-        return !read;
-    }
-    if (first->getType() == T::EXPR) {
-        const RefAST assignment = first->getFirstChild();
-        if (assignment && assignment->getType() == T::ASSIGN && isName(assignment->getFirstChild(), wanted)
-            && !mentions(assignment->getFirstChild()->getNextSibling(), wanted))
-            return true;
-    }
-    return false;
 }
 
 namespace {
@@ -575,6 +553,111 @@ Completion completes(const RefAST& s)
 }
 
 } // namespace
+
+namespace {
+
+enum class FirstUse { None, Assigns, Reads };
+
+FirstUse firstUseIn(const RefAST& s, const std::string& name);
+
+// A statement that does not name the local and never completes normally leaves nothing after
+// it to read the old value.
+FirstUse firstUseOnPath(const RefAST& s, const std::string& name)
+{
+    const FirstUse use = firstUseIn(s, name);
+    return use == FirstUse::None && s && completes(s) == Completion::Never ? FirstUse::Assigns : use;
+}
+
+// Paths that all assign first, all read first, or leave it alone; a mix may read the value it
+// had before.
+FirstUse joinPaths(FirstUse a, FirstUse b)
+{
+    if (a == b)
+        return a;
+    return FirstUse::Reads;
+}
+
+// What a statement does first with a local on every path through it: assigns it by a plain
+// assignment before any read, reads it (or may), or does not name it. Where the order is not
+// plain (loops, switches, labels, jumps), naming it counts as a read.
+FirstUse firstUseIn(const RefAST& s, const std::string& name)
+{
+    if (!s || !mentions(s, name))
+        return FirstUse::None;
+    switch (s->getType()) {
+    case T::EXPR: {
+        const RefAST assignment = s->getFirstChild();
+        const bool plain = assignment && assignment->getType() == T::ASSIGN && isName(assignment->getFirstChild(), name)
+                           && !mentions(assignment->getFirstChild()->getNextSibling(), name);
+        return plain ? FirstUse::Assigns : FirstUse::Reads;
+    }
+    case T::SLIST:
+        for (RefAST c = s->getFirstChild(); c; c = c->getNextSibling())
+            if (const FirstUse use = firstUseOnPath(c, name); use != FirstUse::None)
+                return use;
+        return FirstUse::None;
+    case T::LITERAL_if: {
+        const RefAST condition = s->getFirstChild();
+        if (mentions(condition, name))
+            return FirstUse::Reads;
+        const RefAST then = condition ? condition->getNextSibling() : RefAST();
+        const RefAST otherwise = then ? then->getNextSibling() : RefAST();
+        return joinPaths(firstUseOnPath(then, name), firstUseOnPath(otherwise, name));
+    }
+    case T::LITERAL_try: {
+        FirstUse use = FirstUse::None;
+        bool first = true;
+        for (RefAST c = s->getFirstChild(); c; c = c->getNextSibling()) {
+            const int type = c->getType();
+            FirstUse part;
+            if (type == T::SLIST)
+                part = firstUseOnPath(c, name);
+            else if (type == T::LITERAL_catch)
+                part = firstUseOnPath(childOfType(c, T::SLIST), name);
+            else if (mentions(c, name))
+                return FirstUse::Reads; // resources, finally
+            else
+                continue;
+            use = first ? part : joinPaths(use, part);
+            first = false;
+        }
+        return use;
+    }
+    case T::LITERAL_synchronized:
+        return mentions(s->getFirstChild(), name) ? FirstUse::Reads : firstUseIn(childOfType(s, T::SLIST), name);
+    default:
+        return FirstUse::Reads;
+    }
+}
+
+} // namespace
+
+bool SelectionFlow::assignsBeforeReading(const QString& name) const
+{
+    const std::string wanted = name.toStdString();
+    // The selection's statements in order, the outermost ones: the first that names the local
+    // decides.
+    std::vector<RefAST> statements;
+    walkSubtree(body, [&](const RefAST& n) {
+        TNode* t = asTNode(n);
+        if (!t || !t->hasTokenRange() || !(range.start <= nodeStart(n)) || !(nodeEnd(n) <= range.end))
+            return;
+        const int type = n->getType();
+        if (type != T::EXPR && type != T::VARIABLE_DEF && type != T::SLIST && !(type >= T::LITERAL_if && type <= T::LITERAL_catch)
+            && type != T::LABELED_STAT && type != T::LITERAL_synchronized && type != T::LITERAL_assert)
+            return;
+        if (!statements.empty() && nodeStart(n) < nodeEnd(statements.back()))
+            return; // inside the one before
+        statements.push_back(n);
+    });
+    for (const RefAST& s : statements)
+        if (const FirstUse use = firstUseOnPath(s, wanted); use != FirstUse::None)
+            return use == FirstUse::Assigns;
+    // An expression: unless it reads the local.
+    bool read = false;
+    walkSubtree(body, [&](const RefAST& n) { read = read || (isVariableUse(n, wanted) && isRead(n) && inside(n)); });
+    return !read;
+}
 
 SelectionFlow::Completion SelectionFlow::completion(const RefAST& statement)
 {

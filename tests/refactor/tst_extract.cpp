@@ -181,7 +181,7 @@ TEST_F(ExtractTest, RefusalsNameTheirReason)
         {"super();", "Cannot extract this(...); or super(...); from a constructor"},
         {"int m = a + b;", "The variable m is declared in the selection and used after it."},
         {"seen = n + 1;", "The variable seen is assigned in the selection and read after it."},
-        {"for (int i = 0; i < values.length; i++) {\n            if (values[i] == wanted) {\n                return i;\n            }\n        }\n        return -1;",
+        {"for (int i = 0; i < values.length; i++) {\n            if (values[i] == wanted) {\n                return i;\n            }\n        }",
          "The selection can only be extracted when its return statement is its last statement."},
     };
     for (const Case& c : cases) {

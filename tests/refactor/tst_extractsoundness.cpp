@@ -121,6 +121,8 @@ struct MethodCase
     const char* what;
     QByteArray source; // p/Main.java with the selection between « and »
     const char* refusal; // null: applied soundly
+    const char* options = ""; // the dialog's choices: --name, --access
+    bool asked = false; // the refusal is a possible error that apply asks about
 };
 
 } // namespace
@@ -134,9 +136,9 @@ protected:
         QByteArray plain;
         const QString place = markedSelection(QStringLiteral("p/Main.java"), c.source, plain);
         project({{QStringLiteral("p/Main.java"), plain}});
-        const QString arguments = QStringLiteral("--extract-method ") + place;
+        const QString arguments = QStringLiteral("--extract-method ") + place + QLatin1Char(' ') + QLatin1String(c.options);
         if (c.refusal)
-            expectStopped(arguments, QStringLiteral("message ") + QLatin1String(c.refusal));
+            expectStopped(arguments, (c.asked ? QStringLiteral("error ") : QStringLiteral("message ")) + QLatin1String(c.refusal));
         else
             expectSound(arguments);
     }
@@ -216,6 +218,83 @@ TEST_F(ExtractMethodSoundnessTest, GenericMethodsLendTheirTypeVariables)
     };
     for (const MethodCase& c : cases)
         check(c);
+}
+
+// What the selection does stays what the program does: a value it leaves for the next turn of
+// a for loop that declares the variable is refused; a new method that an inherited method's
+// name and parameters would make an override (or a weaker one) is asked about; statements
+// that end in a return or a throw on every path are returned by their call; a local that the
+// selection assigns before it reads it on every path is declared in the new method.
+TEST_F(ExtractMethodSoundnessTest, TheExtractedMethodDoesWhatTheSelectionDid)
+{
+    const QByteArray base = "package p;\n\nclass Base {\n    protected void log(String s) {\n        System.out.println(\"base \" + s);\n    }\n}\n\n";
+    const QByteArray list = "    static class L {\n        final L next;\n\n        L(L next) {\n            this.next = next;\n        }\n    }\n\n";
+    const MethodCase cases[] = {
+        {"the variable of a for statement's initializer, read by its condition",
+         mainClass(list + "    static int count(L n) {\n        int c = 0;\n        for (L cur = n; cur != null; ) {\n            c++;\n"
+                   "            \xC2\xAB" "cur = cur.next;\xC2\xBB\n        }\n        return c;\n    }\n",
+                   "        System.out.println(count(new L(new L(null))));\n"),
+         "The variable cur is assigned in the selection and read after it."},
+        {"an inherited method's name and parameters, private",
+         base + "public class Main extends Base {\n    void run(String s) {\n        \xC2\xAB" "System.out.println(\"main \" + s);\xC2\xBB\n        log(s);\n    }\n\n"
+                "    public static void main(String[] args) {\n        new Main().run(\"x\");\n    }\n}\n",
+         "Base.log(String) is inherited: the new method would override or hide it.", "--name log --access private", true},
+        {"an inherited method's name and parameters, protected: it would call itself",
+         base + "public class Main extends Base {\n    void run(String s) {\n        \xC2\xAB" "log(\"[\" + s + \"]\");\xC2\xBB\n    }\n\n"
+                "    public static void main(String[] args) {\n        new Main().run(\"x\");\n    }\n}\n",
+         "Base.log(String) is inherited: the new method would override or hide it.", "--name log --access protected", true},
+        {"a return on one branch and a throw on the other",
+         mainClass("    static final Object INVALID = new Object();\n\n    static Object cast(Object v, boolean checkOnly) {\n"
+                   "        if (v instanceof String)\n            return v;\n        \xC2\xAB" "if (checkOnly)\n            return INVALID;\n        else\n"
+                   "            throw new ClassCastException(\"not a string: \" + v);\xC2\xBB\n    }\n",
+                   "        System.out.println(cast(\"a\", false));\n        System.out.println(cast(1, true) == INVALID);\n        try {\n"
+                   "            cast(2, false);\n        } catch (ClassCastException e) {\n            System.out.println(e.getMessage());\n        }\n"),
+         nullptr},
+        {"a return in a loop and a return closing the selection",
+         mainClass("    static int find(int[] values, int wanted) {\n        System.out.println(\"looking\");\n        \xC2\xAB"
+                   "for (int i = 0; i < values.length; i++) {\n            if (values[i] == wanted)\n                return i;\n        }\n"
+                   "        return -1;\xC2\xBB\n    }\n",
+                   "        System.out.println(find(new int[] {4, 5}, 5));\n        System.out.println(find(new int[] {4}, 7));\n"),
+         nullptr},
+        {"assigned first on both branches of an if, maybe assigned before",
+         mainClass({}, "        int a;\n        if (args.length > 0)\n            a = 1;\n        \xC2\xAB" "if (args.length > 1) {\n            a = 2;\n"
+                       "        } else {\n            a = 3;\n        }\n        System.out.println(a);\xC2\xBB\n"),
+         nullptr},
+        {"assigned first in a try and in its catch, maybe assigned before",
+         mainClass({}, "        int a;\n        String s = args.length > 0 ? args[0] : \"x\";\n        if (s.isEmpty())\n            a = 0;\n        \xC2\xAB"
+                       "try {\n            a = Integer.parseInt(s);\n        } catch (NumberFormatException e) {\n            a = -1;\n        }\n"
+                       "        System.out.println(a);\xC2\xBB\n"),
+         nullptr},
+    };
+    for (const MethodCase& c : cases)
+        check(c);
+}
+
+// A file with mixed line ends keeps every byte outside the lines that the extraction changes.
+TEST_F(ExtractMethodSoundnessTest, MixedLineEndsStayAsTheyWere)
+{
+    QByteArray plain;
+    const QByteArray marked = "package p;\r\n\r\npublic class Main {\r\n    static void show(int a) {\r\n        \xC2\xAB" "System.out.println(a);\xC2\xBB\r\n"
+                              "        System.out.println(a + 1);\n    }\r\n\r\n    public static void main(String[] args) {\r\n        show(2);\r\n    }\r\n}\r\n";
+    const QString place = markedSelection(QStringLiteral("p/Main.java"), marked, plain);
+    project({{QStringLiteral("p/Main.java"), plain}});
+    expectSound(QStringLiteral("--extract-method ") + place);
+    // Apply again to look at the bytes: the old text with the call in place of the selection,
+    // and the new method as one block inserted into it; every other byte as it was.
+    int exitCode = -1;
+    run(QStringLiteral("--apply --extract-method ") + place, &exitCode);
+    ASSERT_EQ(0, exitCode);
+    const QByteArray after = read(QStringLiteral("p/Main.java"));
+    const QByteArray called = QByteArray(plain).replace("System.out.println(a);", "newMethod(a);");
+    qsizetype same = 0;
+    while (same < called.size() && same < after.size() && called.at(same) == after.at(same))
+        ++same;
+    qsizetype sameAtEnd = 0;
+    while (sameAtEnd < called.size() - same && sameAtEnd < after.size() - same
+           && called.at(called.size() - 1 - sameAtEnd) == after.at(after.size() - 1 - sameAtEnd))
+        ++sameAtEnd;
+    EXPECT_EQ(called.size(), same + sameAtEnd) << after.toStdString();
+    EXPECT_TRUE(after.mid(same, after.size() - sameAtEnd - same).contains("newMethod(int a)")) << after.toStdString();
 }
 
 // Braces of a body are not the selection's to take; a whole try statement is.
