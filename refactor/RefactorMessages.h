@@ -13,6 +13,13 @@ inline QString libraryOverride()
     return QStringLiteral("This method overrides or implements %1 of a library, which cannot change with it.");
 }
 
+// Rename and change method signature of a method marked @Override whose class has a supertype
+// that cannot be found (no class path for it). %1: the method's name, %2: the type as written.
+inline QString overrideOfUnknownType()
+{
+    return QStringLiteral("%1 is marked @Override, but its class's supertype %2 cannot be found, so the methods it overrides cannot be known.");
+}
+
 // Rename: a file that holds the old name as an identifier does not parse whole, so the
 // reference search cannot see every occurrence in it. %1: the file, %2: the line of its first
 // syntax error, %3: the old name.

@@ -17,6 +17,7 @@
 #include "JavaTokenTypes.hpp"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -295,8 +296,73 @@ MethodInfoRef libraryMethodOfFamily(PackageManager* scope, const LSymbolRef& sym
     return MethodInfoRef();
 }
 
+namespace {
+
+// Whether the declaration of a method carries @Override (or @java.lang.Override).
+bool markedOverride(const MethodInfo& method)
+{
+    auto* handle = dynamic_cast<TreeNodeHandle*>(method.getDeclarationNode().get());
+    const antlr::RefAST declaration = handle ? handle->getNode() : antlr::RefAST();
+    bool found = false;
+    for (antlr::RefAST c = declaration ? declaration->getFirstChild() : antlr::RefAST(); c && !found; c = c->getNextSibling()) {
+        if (c->getType() != JavaTokenTypes::MODIFIERS)
+            continue;
+        walkSubtree(c, [&found](const antlr::RefAST& n) {
+            if (found || n->getType() != JavaTokenTypes::ANNOTATION)
+                return;
+            antlr::RefAST name = n->getFirstChild();
+            if (name && name->getType() == JavaTokenTypes::DOT)
+                for (antlr::RefAST part = name->getFirstChild(); part; part = part->getNextSibling())
+                    name = part;
+            found = name && name->getText() == "Override";
+        });
+    }
+    return found;
+}
+
+// The first supertype, as written, of the class or of its supertypes that the model cannot
+// find; empty when every one is found.
+QString unknownSupertypeOf(ClassInfo* cls)
+{
+    std::vector<ClassInfoRef> pending{ClassInfoRef(cls)};
+    std::set<const ClassInfo*> seen{cls};
+    for (size_t next = 0; next < pending.size(); ++next) {
+        ClassInfo* c = pending[next].get();
+        const QString superName = textOf(c->superclass.toString());
+        if (!superName.isEmpty()) {
+            ClassInfoRef super = c->getSuperclass();
+            if (!super)
+                return superName;
+            if (seen.insert(super.get()).second)
+                pending.push_back(super);
+        }
+        for (const QualifiedName& i : c->interfaces) {
+            ClassInfoRef found = c->resolveInterface(i);
+            if (!found)
+                return textOf(i.toString());
+            if (seen.insert(found.get()).second)
+                pending.push_back(found);
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QString unknownOverrideRefusal(const LSymbolRef& symbol)
+{
+    auto* method = dynamic_cast<MethodInfo*>(symbol.get());
+    ClassInfo* owner = method ? method->getEnclosingClass() : nullptr;
+    if (!owner || !markedOverride(*method))
+        return QString();
+    const QString missing = unknownSupertypeOf(owner);
+    return missing.isEmpty() ? QString() : RefactorMessages::overrideOfUnknownType().arg(textOf(method->name), missing);
+}
+
 QString libraryFamilyRefusal(PackageManager* scope, const LSymbolRef& symbol)
 {
+    if (const QString unknown = unknownOverrideRefusal(symbol); !unknown.isEmpty())
+        return unknown;
     const MethodInfoRef library = libraryMethodOfFamily(scope, symbol);
     if (!library)
         return QString();

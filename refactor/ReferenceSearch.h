@@ -74,5 +74,10 @@ bool isMethodAlsoInObject(PackageManager* scope, const LSymbolRef& symbol, const
 // implements, through its whole family and java.lang.Object; null when there is none. Renaming
 // or changing such a method would leave the library's declaration behind.
 MethodInfoRef libraryMethodOfFamily(PackageManager* scope, const LSymbolRef& symbol);
-// The refusal text for such a method, or empty.
+// The refusal text for such a method, or for one marked @Override whose overridden methods
+// cannot be known (unknownOverrideRefusal); empty otherwise.
 QString libraryFamilyRefusal(PackageManager* scope, const LSymbolRef& symbol);
+// A method marked @Override in a class with a supertype (or a supertype's supertype) that
+// the model cannot find: the methods it overrides, which would have to change with it, are
+// not known. The refusal text naming that type, or empty.
+QString unknownOverrideRefusal(const LSymbolRef& symbol);

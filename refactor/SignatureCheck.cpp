@@ -213,6 +213,8 @@ MethodInfoRef SignatureCheck::changedCopy(const MethodInfo& member) const
     MethodInfoRef copy(new MethodInfo(String(givenName.isEmpty() ? oldName : givenName), member.getModifiers()));
     copy->parent = member.parent;
     copy->resultType = member.resultType;
+    // Its own type variables stay its own: a parameter of type V takes any argument.
+    copy->typeParameters = member.typeParameters;
     bool variable = false;
     for (const SignatureRow& row : rows) {
         const bool old = row.oldIndex >= 0 && row.oldIndex < member.getParameterCount();
