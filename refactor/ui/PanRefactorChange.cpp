@@ -73,8 +73,18 @@ PanRefactorChange::PanRefactorChange(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) {
         if (filling)
             return;
-        if (Change* change = changeOf(item))
-            change->enabled = item->checkState(0) == Qt::Checked;
+        // The tree has carried a file row's tick to its change rows and theirs to the file's
+        // (the rows are tristate): every change follows its row.
+        const auto follow = [](QTreeWidgetItem* row) {
+            if (Change* change = changeOf(row))
+                change->enabled = row->checkState(0) != Qt::Unchecked;
+        };
+        follow(item);
+        for (int i = 0; i < item->childCount(); ++i)
+            follow(item->child(i));
+        if (item->parent())
+            follow(item->parent());
+        emit ticksChanged();
     });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (filling || !item)
@@ -121,6 +131,8 @@ void PanRefactorChange::Fill(const std::vector<PreviewItem>& items)
         top->setToolTip(0, root.note);
         for (const PreviewItem& child : root.children)
             make(child, new QTreeWidgetItem(top));
+        if (top->childCount() > 0)
+            top->setFlags(top->flags() | Qt::ItemIsAutoTristate);
         top->setExpanded(true);
     }
     filling = false;

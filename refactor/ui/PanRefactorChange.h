@@ -9,7 +9,9 @@ class FileChange;
 class TextChange;
 
 // The preview's change list: a tree whose items render simple markup ("<b>", "<s>") and carry
-// a check box that switches their change on and off. Item data is the change object.
+// a check box that switches their change on and off. A file's row and its change rows agree:
+// ticking the file ticks them all, and the file's box shows whether all, some or none of them
+// are ticked. Item data is the change object.
 class PanRefactorChange : public QTreeWidget
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     static FileChange* fileOf(const QTreeWidgetItem* item);
 
 signals:
+    // The user ticked or unticked a row (a file's row ticks or unticks its changes with it).
+    void ticksChanged();
     // The selected item's file and, for a change item, the change.
     void fileSelected(FileChange* file, TextChange* change);
     void itemOpened(FileChange* file, TextChange* change);

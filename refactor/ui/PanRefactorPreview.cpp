@@ -3,11 +3,13 @@
 #include "refactor/ApplyReport.h"
 #include "refactor/CreateFileChange.h"
 #include "refactor/DeleteChange.h"
+#include "refactor/FileChange.h"
 #include "refactor/OpenDocuments.h"
 #include "refactor/PreviewTree.h"
 #include "refactor/RefactorLog.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorPrompts.h"
+#include "refactor/TextChange.h"
 #include "refactor/ui/PanRefactorChange.h"
 
 #include "editors/CJavaBaseView.h"
@@ -130,6 +132,7 @@ PanRefactorPreview::PanRefactorPreview(OpenDocuments& docs, RefactorPrompts& ask
     layout->addWidget(errorList);
     layout->addWidget(panes, 1);
 
+    connect(tree, &PanRefactorChange::ticksChanged, this, [this] { followTicks(); });
     connect(tree, &PanRefactorChange::fileSelected, this, [this](FileChange* file, TextChange* change) { ShowFileChange(file, change); });
     connect(tree, &PanRefactorChange::itemOpened, this, [this](FileChange* file, TextChange* change) {
         if (!file || dynamic_cast<CreateFileChange*>(file)) {
@@ -205,6 +208,7 @@ void PanRefactorPreview::ShowOperation(std::unique_ptr<RefactorOperation> operat
     stale = false;
     refactorLog(QStringLiteral("Refactoring: displaying changes..."));
     tree->Fill(buildPreviewTree(shownOperation->changeSet));
+    computedErrors = shownOperation->errorMessages;
     showErrorLines(shownOperation->errorMessages);
     giveTheTreeItsWidth();
     refactorLog(QStringLiteral("Refactoring: displaying changes completed"));
@@ -250,8 +254,40 @@ void PanRefactorPreview::showErrorLines(const QStringList& errors)
     errorList->show();
 }
 
+namespace {
+
+// Whether some of the set's changes would be applied and others not.
+bool partlyTicked(const ChangeSet& changes)
+{
+    bool on = false;
+    bool off = false;
+    for (const auto& file : changes.fileChanges)
+        for (const auto& change : file->textChanges)
+            (file->enabled && change->isSwitchedOn() ? on : off) = true;
+    for (const auto& operation : changes.fileOperations)
+        (operation->enabled ? on : off) = true;
+    return on && off;
+}
+
+} // namespace
+
+void PanRefactorPreview::followTicks()
+{
+    if (!shownOperation)
+        return;
+    // Apply asks about the line as about the others.
+    QStringList errors = computedErrors;
+    if (partlyTicked(shownOperation->changeSet))
+        errors << PartlyTickedText;
+    if (errors == shownOperation->errorMessages)
+        return;
+    shownOperation->errorMessages = errors;
+    showErrorLines(errors);
+}
+
 void PanRefactorPreview::ClearPreview()
 {
+    computedErrors.clear();
     tree->clearItems();
     errorList->clear();
     errorList->hide();

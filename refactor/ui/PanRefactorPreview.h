@@ -47,6 +47,10 @@ public:
         QStringLiteral("The refactoring could not be undone and some files could not be put back; Undo Refactoring again restores them from their backups:\n\n");
     // Heads the operation's possible errors; applying asks before it changes anything.
     static inline const QString PossibleErrorsText = QStringLiteral("This change may cause error:");
+    // The ticked changes are only part of the operation's: what they rename or change would no
+    // longer agree with the rest (a declaration without its calls, or the other way round).
+    static inline const QString PartlyTickedText =
+        QStringLiteral("Only some of the changes are ticked: the declarations and uses they change would no longer agree.");
     static inline const QString StaleText =
         QStringLiteral("Documents to be processed were modified after preview. Please re-run the refactoring.");
 
@@ -103,6 +107,9 @@ private:
     void updateActions();
     void showText(bool shown);
     void showErrorLines(const QStringList& errors);
+    // The computed possible errors, and the line about a partial selection of the changes
+    // when the ticks make one.
+    void followTicks();
     // Widens the change tree to the width of its rows (three fifths of the pane at most).
     void giveTheTreeItsWidth();
     void keepTheToolbarWhole();
@@ -113,6 +120,7 @@ private:
     OpenDocuments& documents;
     RefactorUndoList undoRecords;
     std::unique_ptr<RefactorOperation> shownOperation;
+    QStringList computedErrors; // the operation's own possible errors
     qint64 previewTime = 0;
     bool stale = false;
     int shownKind = 0;

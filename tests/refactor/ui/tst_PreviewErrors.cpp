@@ -1,7 +1,8 @@
 // The Refactor Preview shows an operation's possible errors with its changes: a change method
 // signature that would move a call to the changed method lists the call above the change tree;
 // Apply asks about it and writes nothing when the question is cancelled, and applies when it
-// is answered with OK (undo gives every byte back).
+// is answered with OK (undo gives every byte back). A file's row and its change rows tick
+// together, and ticks that leave some changes out add an error line of their own.
 
 #include "analysis/JdkProjectFixture.h"
 
@@ -17,9 +18,12 @@
 #include <QAction>
 #include <QFile>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -72,29 +76,109 @@ void clickApply(PanRefactorPreview& preview)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// A click on the check box of a row of the change list.
+void clickCheckBox(QTreeWidget& tree, QTreeWidgetItem* item)
+{
+    tree.scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    option.rect = tree.visualItemRect(item);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.checkState = item->checkState(0);
+    const QRect box = tree.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &tree);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+}
+
+QStringList linesOf(const QListWidget& list)
+{
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i)
+        lines << list.item(i)->text();
+    return lines;
+}
+
 } // namespace
 
-TEST(PreviewErrorsTest, PossibleErrorsAreListedWithTheChangesAndApplyAsksAboutThem)
+// A preview of the overload table's project, shown.
+class OverloadTablePreviewTest : public ::testing::Test
 {
-    ASSERT_TRUE(jdkproject::ensureJdkBooted());
-    jdkproject::JdkProject project;
-    project.copyTree(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/refactor/data/overloadtable"));
-    project.parseAll();
-    const QString file = project.srcRoot() + QStringLiteral("/app/NarrowestOverload.java");
-    const QByteArray original = readFile(file);
-    const std::pair<int, int> call = project.position(QStringLiteral("app/NarrowestOverload.java"), "println(|m(\"a\", 1))");
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(jdkproject::ensureJdkBooted());
+        project = std::make_unique<jdkproject::JdkProject>();
+        project->copyTree(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/refactor/data/overloadtable"));
+        project->parseAll();
+        file = project->srcRoot() + QStringLiteral("/app/NarrowestOverload.java");
+        original = readFile(file);
+        preview.resize(900, 500);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    }
+
+    std::unique_ptr<jdkproject::JdkProject> project;
+    QString file;
+    QByteArray original;
+    QTemporaryDir backups;
+    AnsweringPrompts prompts;
+    PanRefactorPreview preview{OpenDocuments::none(), prompts, backups.path()};
+};
+
+// A file's row and its change rows agree: unticking the file unticks every change of it, so
+// that Apply leaves the whole file alone; ticking one change again ticks the file partly, and a
+// selection that leaves some changes out is an error line that Apply asks about.
+TEST_F(OverloadTablePreviewTest, AFileRowAndItsChangeRowsAgreeAndAPartialSelectionIsAnError)
+{
+    std::unique_ptr<RefactorOperation> operation = widenM(*project);
+    ASSERT_TRUE(operation);
+    const QStringList computed = operation->errorMessages;
+    preview.ShowOperation(std::move(operation), 2, false);
+    PanRefactorChange& tree = *preview.changeList();
+    ASSERT_EQ(1, tree.topLevelItemCount());
+    QTreeWidgetItem* fileRow = tree.topLevelItem(0);
+    ASSERT_GE(fileRow->childCount(), 2);
+
+    clickCheckBox(tree, fileRow);
+    EXPECT_EQ(Qt::Unchecked, fileRow->checkState(0));
+    for (int i = 0; i < fileRow->childCount(); ++i) {
+        EXPECT_EQ(Qt::Unchecked, fileRow->child(i)->checkState(0)) << i;
+        EXPECT_FALSE(PanRefactorChange::changeOf(fileRow->child(i))->enabled) << i;
+    }
+    EXPECT_FALSE(linesOf(*preview.errorLines()).contains(PanRefactorPreview::PartlyTickedText));
+
+    clickCheckBox(tree, fileRow->child(0));
+    EXPECT_EQ(Qt::Checked, fileRow->child(0)->checkState(0));
+    EXPECT_TRUE(PanRefactorChange::changeOf(fileRow->child(0))->enabled);
+    EXPECT_EQ(Qt::PartiallyChecked, fileRow->checkState(0));
+    EXPECT_TRUE(linesOf(*preview.errorLines()).contains(PanRefactorPreview::PartlyTickedText)) << linesOf(*preview.errorLines()).join('\n').toStdString();
+
+    // Apply asks about it; Cancel writes nothing.
+    clickApply(preview);
+    ASSERT_EQ(1, prompts.asked.size());
+    EXPECT_TRUE(prompts.asked.first().contains(PanRefactorPreview::PartlyTickedText)) << prompts.asked.first().toStdString();
+    EXPECT_EQ(original, readFile(file));
+
+    // All ticked again: the line goes, the computed errors stay.
+    operation = widenM(*project);
+    ASSERT_TRUE(operation);
+    preview.ShowOperation(std::move(operation), 2, false);
+    fileRow = tree.topLevelItem(0);
+    clickCheckBox(tree, fileRow->child(0));
+    EXPECT_TRUE(linesOf(*preview.errorLines()).contains(PanRefactorPreview::PartlyTickedText));
+    clickCheckBox(tree, fileRow->child(0));
+    EXPECT_EQ(Qt::Checked, fileRow->checkState(0));
+    EXPECT_FALSE(linesOf(*preview.errorLines()).contains(PanRefactorPreview::PartlyTickedText));
+    EXPECT_EQ(computed, preview.operation()->errorMessages);
+}
+
+TEST_F(OverloadTablePreviewTest, PossibleErrorsAreListedWithTheChangesAndApplyAsksAboutThem)
+{
+    const std::pair<int, int> call = project->position(QStringLiteral("app/NarrowestOverload.java"), "println(|m(\"a\", 1))");
     const QString expected = QStringLiteral("The call NarrowestOverload.java:%1:%2 reaches m(Object o, int a) now but would reach m(CharSequence s, int x).")
                                  .arg(call.first)
                                  .arg(call.second);
 
-    QTemporaryDir backups;
-    AnsweringPrompts prompts;
-    PanRefactorPreview preview(OpenDocuments::none(), prompts, backups.path());
-    preview.resize(900, 500);
-    preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-
-    std::unique_ptr<RefactorOperation> operation = widenM(project);
+    std::unique_ptr<RefactorOperation> operation = widenM(*project);
     ASSERT_TRUE(operation);
     preview.ShowOperation(std::move(operation), 2, false);
     QListWidget* errors = preview.errorLines();
@@ -120,7 +204,7 @@ TEST(PreviewErrorsTest, PossibleErrorsAreListedWithTheChangesAndApplyAsksAboutTh
     EXPECT_FALSE(errors->isVisible());
 
     // OK applies; undo gives every byte back.
-    operation = widenM(project);
+    operation = widenM(*project);
     ASSERT_TRUE(operation);
     preview.ShowOperation(std::move(operation), 2, false);
     EXPECT_TRUE(errors->isVisible());
