@@ -89,9 +89,34 @@ bool MemberAccess::allows(const LSymbol& member) const
     // Members of an interface are public unless declared private.
     if (declaring->getModifiers().test(JavaModifiers::Interface) || declaring->getModifiers().test(JavaModifiers::Annotation))
         return true;
-    if (samePackage(m_from, declaring))
+    // A protected member is inherited by every subclass; a package member only through
+    // subclasses in its own package.
+    if (samePackage(m_from, declaring) && (modifiers.test(JavaModifiers::Protected) || inheritedWithinPackage(declaring)))
         return true;
     return modifiers.test(JavaModifiers::Protected) && protectedAllows(member, declaring);
+}
+
+bool MemberAccess::inheritedWithinPackage(const ClassInfo* declaring) const
+{
+    // The class whose member the name is: the qualifier's, else the innermost class around the
+    // code that extends the declaring class (none: a member of an enclosing class).
+    const ClassInfo* subject = m_qualifier;
+    std::set<const ClassInfo*> seen;
+    for (const ClassInfo* c = m_from; !subject && c && seen.insert(c).second; c = outerClassOf(c))
+        if (isSubclass(c, declaring))
+            subject = c;
+    // Every class on the way up to the declaring class lies in its package.
+    seen.clear();
+    antlr_improved::RefCount<ClassInfo> held;
+    for (const ClassInfo* c = subject; c && seen.insert(c).second;) {
+        if (sameClass(c, declaring))
+            return true;
+        if (!samePackage(c, declaring))
+            return !isSubclass(c, declaring);
+        held = c->getSuperclass();
+        c = held.get();
+    }
+    return true;
 }
 
 bool MemberAccess::protectedAllows(const LSymbol& member, const ClassInfo* declaring) const

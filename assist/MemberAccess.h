@@ -4,9 +4,9 @@ class ClassInfo;
 class LSymbol;
 
 // Which members the code of one class may use, by Java's access rules: a private member only
-// inside the top-level class that declares it, a package member inside its package, a protected
-// one there and in subclasses, an instance member of those through an expression of the
-// subclass's own type (or this and super). The member lists offer only what passes. The caller
+// inside the top-level class that declares it, a package member inside its package and reached
+// through classes of that package only, a protected one there and in subclasses, an instance
+// member of those through an expression of the subclass's own type (or this and super). The member lists offer only what passes. The caller
 // holds the code-model lock.
 class MemberAccess
 {
@@ -21,6 +21,10 @@ public:
 
 private:
     bool protectedAllows(const LSymbol& member, const ClassInfo* declaring) const;
+    // Whether a package member of the declaring class is a member of the class it is reached
+    // through: each class from there up to the declaring class is in the declaring class's
+    // package.
+    bool inheritedWithinPackage(const ClassInfo* declaring) const;
 
     ClassInfo* m_from;
     ClassInfo* m_qualifier;
