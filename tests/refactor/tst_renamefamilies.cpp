@@ -1,8 +1,9 @@
 // Rename knows a method's whole family or refuses: a method marked @Override in a class whose
-// supertype cannot be found (no class path for it) is refused with a message naming that type,
-// since the methods it overrides cannot be renamed with it; a generic method's own type
-// variables take any argument, so renaming one raises no false error line about its calls,
-// and the renamed program compiles and prints what it printed. Undo gives every byte back.
+// supertype cannot be found (no class path for it) is refused, by Change Method Signature as
+// well, with a message naming that type, since the methods it overrides cannot change with it;
+// a generic method's own type variables take any argument, so renaming one raises no false
+// error line about its calls, and the renamed program compiles and prints what it printed.
+// Undo gives every byte back.
 
 #include "JRefactorRun.h"
 #include "JavaFixtureFolder.h"
@@ -26,6 +27,7 @@ struct Row
     const char* method; // the renamed method's name, marked
     const char* newName;
     const char* refusal; // the message; null: applied
+    bool signature = false; // the new name given through Change Method Signature
 };
 
 const Row Rows[] = {
@@ -34,6 +36,11 @@ const Row Rows[] = {
      "        System.out.println(s);\n    }\n\n    public static void main(String[] args) {\n        new Main().handle(\"x\");\n    }\n}\n",
      "void |handle(", "process",
      "handle is marked @Override, but its class's supertype Handler cannot be found, so the methods it overrides cannot be known."},
+    {"an interface of no known package, through the signature change",
+     "package app;\n\nimport missing.Handler;\n\npublic class Main implements Handler {\n    @Override\n    public void handle(String s) {\n"
+     "        System.out.println(s);\n    }\n\n    public static void main(String[] args) {\n        new Main().handle(\"x\");\n    }\n}\n",
+     "void |handle(", "handleSignature",
+     "handle is marked @Override, but its class's supertype Handler cannot be found, so the methods it overrides cannot be known.", true},
     {"a superclass of a supertype that cannot be found",
      "package app;\n\nclass Middle extends missing.Servlet {\n}\n\npublic class Main extends Middle {\n"
      "    @java.lang.Override\n    protected void service(String s) {\n        System.out.println(s);\n    }\n\n"
@@ -77,7 +84,9 @@ TEST_P(RenameFamiliesTest, AFamilyThatCannotBeKnownIsRefusedAndGenericMethodsRen
     const std::map<QString, QByteArray> original = files();
     const marked::Place method = marked::placeOf(row.source, row.method);
     ASSERT_GT(method.line, 0);
-    const QString command = QStringLiteral("--apply --rename app/Main.java:%1:%2 %3").arg(method.line).arg(method.column).arg(QLatin1String(row.newName));
+    const QString place = QStringLiteral("app/Main.java:%1:%2").arg(method.line).arg(method.column);
+    const QString command = row.signature ? QStringLiteral("--apply --signature %1 --name %2").arg(place, QLatin1String(row.newName))
+                                          : QStringLiteral("--apply --rename %1 %2").arg(place, QLatin1String(row.newName));
     const QString folder = dir.filePath(QStringLiteral("app"));
     const QByteArray before = row.refusal ? QByteArray() : javafixture::compileAndRun(folder, classes.path(), QStringLiteral("app.Main"));
     int exitCode = -1;
