@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 
 namespace {
@@ -60,6 +61,17 @@ void expectSoundRun(const Campaign& run, int targets, int minApplied)
     EXPECT_NE(2, run.exitCode) << run.output.toStdString();
 }
 
+// The run applied at least one refactoring of each kind.
+void expectKindsApplied(const Campaign& run, std::initializer_list<const char*> kinds)
+{
+    for (const char* kind : kinds)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^kind %1 tried=\\d+ applied=[1-9]").arg(QLatin1String(kind)), QRegularExpression::MultilineOption)
+                        .match(run.output)
+                        .hasMatch())
+            << kind << "\n"
+            << run.output.toStdString();
+}
+
 } // namespace
 
 TEST(Campaign, SeededRefactoringsOfTheShopCompileKeepTheirCallsAndUndo)
@@ -79,12 +91,7 @@ TEST(Campaign, RenamesFromConstructorsAndCreationsOfMemberClassesAreJudged)
                                       QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral("--kinds"),
                                       QStringLiteral("rename-class,rename-constructor,rename-creation"), QStringLiteral(QUENDRAIL_TEST_DATA "/qualifiednew")});
     expectSoundRun(run, 12, 10);
-    for (const char* kind : {"rename-constructor", "rename-creation"})
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^kind %1 tried=\\d+ applied=[1-9]").arg(QLatin1String(kind)), QRegularExpression::MultilineOption)
-                        .match(run.output)
-                        .hasMatch())
-            << kind << "\n"
-            << run.output.toStdString();
+    expectKindsApplied(run, {"rename-constructor", "rename-creation"});
 }
 
 // Extracts whose selection ends with a block's last statement that throws or holds a throw (a
@@ -113,4 +120,19 @@ TEST(Campaign, AFolderThatDoesNotCompileIsRefused)
     const Campaign run = runCampaign({QStringLiteral("--count"), QStringLiteral("1"), dir.path()});
     EXPECT_EQ(2, run.exitCode);
     EXPECT_TRUE(run.output.contains(QStringLiteral("does not compile"))) << run.output.toStdString();
+}
+
+// Extract superclass and extract interface over a small zoo (fields several to a line, methods
+// using fields and other methods, constants, constructors calling super(args), nested and
+// abstract classes): each applied one compiles, reads as the class it came from, prints what
+// its main printed and undoes byte for byte; the others are refused or asked about.
+TEST(Campaign, ExtractedTypesCompileKeepTheirCallsAndOutputAndUndo)
+{
+    ASSERT_TRUE(QFileInfo::exists(campaignPath()));
+    const Campaign run = runCampaign({QStringLiteral("--seed"), QStringLiteral("11"), QStringLiteral("--count"), QStringLiteral("16"),
+                                      QStringLiteral("--jobs"), QStringLiteral("3"), QStringLiteral("--kinds"),
+                                      QStringLiteral("extract-superclass,extract-interface"), QStringLiteral(QUENDRAIL_TEST_DATA "/typecampaign")});
+    expectSoundRun(run, 16, 6);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("main zoo.Main runs alike"))) << run.output.toStdString();
+    expectKindsApplied(run, {"extract-superclass", "extract-interface"});
 }
