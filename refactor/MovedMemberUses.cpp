@@ -66,6 +66,59 @@ bool MovedMemberUses::enclosesClass(const void* unit) const
     return false;
 }
 
+bool MovedMemberUses::enclosesTarget(const void* unit) const
+{
+    for (CodeUnit* p = target ? target->parent : nullptr; p; p = p->parent)
+        if (p == unit)
+            return true;
+    return false;
+}
+
+QString MovedMemberUses::subclassTakes(const LSymbol& symbol) const
+{
+    if (!target)
+        return QString();
+    if (dynamic_cast<const FieldInfo*>(&symbol)) {
+        for (const LSymbolRef& f : target->getFields())
+            if (f->name.equals(symbol.name))
+                return QStringLiteral("the field");
+        return QString();
+    }
+    const auto* method = dynamic_cast<const MethodInfo*>(&symbol);
+    if (!method)
+        return QString();
+    for (const LSymbolRef& m : target->getMethods()) {
+        auto* own = dynamic_cast<MethodInfo*>(m.get());
+        if (own && !own->isConstructor() && own->name.equals(symbol.name) && !own->matches(*method))
+            return QStringLiteral("an overload");
+    }
+    return QString();
+}
+
+void MovedMemberUses::checkUsesOfPushedDown(QStringList& found) const
+{
+    if (kind != NewType::Subclass)
+        return;
+    for (const LSymbolRef& s : cls->getFields())
+        if (!movingSymbols.count(s.get()))
+            walkSubtree(declarationNodeOf(dynamic_cast<CommonInfo*>(s.get())), [&](const antlr::RefAST& n) { reportUseOfMoving(n, s, found); });
+    for (const LSymbolRef& s : cls->getMethods())
+        if (!movingSymbols.count(s.get()))
+            walkSubtree(declarationNodeOf(dynamic_cast<CommonInfo*>(s.get())), [&](const antlr::RefAST& n) { reportUseOfMoving(n, s, found); });
+}
+
+void MovedMemberUses::reportUseOfMoving(const antlr::RefAST& n, const LSymbolRef& user, QStringList& found) const
+{
+    if (n->getType() != JavaTokenTypes::IDENT)
+        return;
+    const LSymbolRef symbol = findReferencedSymbol(n);
+    if (!symbol || !movingSymbols.count(symbol.get()))
+        return;
+    const QString problem = QStringLiteral("%1 uses %2, which leaves class %3").arg(qtext(user->name), qtext(symbol->name), qtext(cls->name));
+    if (!found.contains(problem))
+        found << problem;
+}
+
 bool MovedMemberUses::ownedByClassOrSupers(const void* owner) const
 {
     int depth = 0;
@@ -117,11 +170,16 @@ void MovedMemberUses::checkUsesOf(const LSymbolRef& member, bool headerOnly, QSt
         const bool qualified = isQualified(parent, n) && !qualifiedBy(parent, n, JavaTokenTypes::LITERAL_this);
         QString problem;
         if (symbol->getModifiers().test(JavaModifiers::Private) && ownerClass)
-            problem = qualified || owner != cls || constructor ? QStringLiteral("%1 uses %2, which is private in class %3").arg(user, used, qtext(ownerClass->name))
+            problem = qualified || owner != cls || constructor || kind == NewType::Subclass ? QStringLiteral("%1 uses %2, which is private in class %3").arg(user, used, qtext(ownerClass->name))
                                                 : QStringLiteral("%1 uses %2, which stays in class %3").arg(user, used, className);
         else if (qualified)
             return; // reached through its qualifier as before
-        else if (owner == cls) {
+        else if (kind == NewType::Subclass) {
+            if (ownerClass && enclosesClass(owner) && !enclosesTarget(owner))
+                problem = QStringLiteral("%1 uses %2 of the enclosing class %3").arg(user, used, qtext(ownerClass->name));
+            else if (const QString taken = ownerClass && ownedByClassOrSupers(owner) ? subclassTakes(*symbol) : QString(); !taken.isEmpty())
+                problem = QStringLiteral("%1 uses %2, which %3 of class %4 would take").arg(user, used, taken, newName);
+        } else if (owner == cls) {
             auto* method = dynamic_cast<MethodInfo*>(symbol.get());
             if (!method || !newTypeInheritsOverridden(method))
                 problem = QStringLiteral("%1 uses %2, which stays in class %3").arg(user, used, className);
@@ -190,5 +248,6 @@ QStringList MovedMemberUses::problems() const
             checkBlankFinal(member, found);
     }
     checkSuperUsesLeft(found);
+    checkUsesOfPushedDown(found);
     return found;
 }

@@ -828,3 +828,32 @@ TEST_F(ExtractSuperclassSoundnessTest, CommentsInTheImplementsListStayComments)
             << read(QStringLiteral("p/Leaf.java")).toStdString();
     }
 }
+
+// A member pushed down into the subclasses: a use that a subclass would bind to its own field
+// or overload, a private member of the class it leaves, and the class's own uses of it are
+// asked about before anything is written.
+TEST_F(ExtractSuperclassSoundnessTest, PushDownUsesThatWouldChangeAreAskedAbout)
+{
+    const QByteArray sub = "package p;\n\nclass B extends A {\n    int v = 99;\n\n    int size(long k) {\n        return 2;\n    }\n}\n";
+    const auto a = [](const QByteArray& body) { return "package p;\n\nclass A {\n    int v = 5;\n    private int w = 3;\n\n" + body + "}\n"; };
+    const AskedCase cases[] = {
+        {"a field of the subclass of the name",
+         {{"p/A.java", a("    int get() {\n        return v;\n    }\n")}, {"p/B.java", sub}},
+         "--push-down p/A.java:7:9",
+         {"get uses v, which the field of class B would take"}},
+        {"an overload of the subclass of the name",
+         {{"p/A.java", a("    int size(int k) {\n        return 1;\n    }\n\n    int count() {\n        return size(4);\n    }\n")}, {"p/B.java", sub}},
+         "--push-down p/A.java:11:9",
+         {"count uses size, which an overload of class B would take"}},
+        {"a private field of the class",
+         {{"p/A.java", a("    int triple() {\n        return w * 3;\n    }\n")}, {"p/B.java", sub}},
+         "--push-down p/A.java:7:9",
+         {"triple uses w, which is private in class A"}},
+        {"a use in the class it leaves",
+         {{"p/A.java", a("    int one() {\n        return 1;\n    }\n\n    int two() {\n        return one() + 1;\n    }\n")}, {"p/B.java", sub}},
+         "--push-down p/A.java:7:9",
+         {"two uses one, which leaves class A"}},
+    };
+    for (const AskedCase& c : cases)
+        expectAsked(c);
+}
