@@ -30,6 +30,7 @@
 //   S CLASS SUPER...        a class of the sources and its direct supertypes (erased)
 //   F CLASS NAME            a field a class of the sources declares
 //   X NAME:DESCRIPTOR       a method called in a branch that a constant condition leaves out
+//   X +                     a string concatenation in such a branch
 //   D CLASS NAME DESCRIPTOR a method the sources declare, in declaration order
 //   O CLASS.NAME:DESCRIPTOR > OWNER.NAME:DESCRIPTOR   javac's view: the first overrides the second
 //   P FILE LINE CLASS.NAME:DESCRIPTOR   where a method of the sources is declared (its name's line)
@@ -393,6 +394,12 @@ public class CampaignOracle {
                             if (el instanceof ExecutableElement)
                                 w.println("X " + el.getSimpleName() + ":" + descriptor(types, elements, (ExecutableElement) el));
                             return super.visitMethodInvocation(m, v);
+                        }
+                        @Override public Void visitBinary(BinaryTree b, Void v) {
+                            TypeMirror type = b.getKind() == Tree.Kind.PLUS ? trees.getTypeMirror(getCurrentPath()) : null;
+                            if (type != null && type.toString().equals("java.lang.String"))
+                                w.println("X +");
+                            return super.visitBinary(b, v);
                         }
                     }.scan(new TreePath(getCurrentPath(), branch), null);
                 }

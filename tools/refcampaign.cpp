@@ -659,7 +659,8 @@ QString compareExtract(const ProgramView& before, const ProgramView& after, cons
         targets.erase(std::remove_if(targets.begin(), targets.end(),
                                      [&](const QString& t) {
                                          const QString member = t.mid(t.lastIndexOf(QLatin1Char('.'), t.indexOf(QLatin1Char(':'))) + 1);
-                                         return !had.contains(t) && before.deadCalls.count(member);
+                                         const bool concatenation = t.contains(QLatin1String("makeConcatWithConstants")) && before.deadCalls.count(QStringLiteral("+"));
+                                         return !had.contains(t) && (before.deadCalls.count(member) || concatenation);
                                      }),
                       targets.end());
     }
@@ -956,6 +957,16 @@ struct Campaign
         restore(src, original);
     }
 
+    // Whether the job renames a main method or changes its signature: the program then has
+    // no main of that name to run, which is what was asked for.
+    static bool changesMain(const Job& job)
+    {
+        for (const auto& [fresh, old] : job.freshToOld)
+            if (old == QLatin1String("main"))
+                return true;
+        return job.methodPlace.endsWith(QLatin1String(" main"));
+    }
+
     // Applies, checks and undoes one job in a worker's folder (src: its copy of the sources,
     // put back as they were before it returns).
     Outcome run(const Job& job, const QString& workFolder)
@@ -1013,7 +1024,7 @@ struct Campaign
         const QString difference = differenceAfter(job, workFolder, what);
         if (!difference.isEmpty())
             fault(what, difference);
-        else if (mains)
+        else if (mains && !changesMain(job))
             if (const QString changed = mains->difference(workFolder + QStringLiteral("/after"), workFolder); !changed.isEmpty())
                 fault(QStringLiteral("behaviour"), changed);
         if (job.kind == RenameToTakenName)
