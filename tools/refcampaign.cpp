@@ -38,6 +38,8 @@
 // overrides) or it is a false alarm; an applied one that changes it is missed (a fault):
 //   false-alarm KIND ARGUMENTS: QUESTION
 //   taken flagged=N changed=N false-alarms=N applied=N missed=N
+// The questions of extract-superclass and extract-interface are judged the same way:
+//   asked KIND flagged=N changed=N false-alarms=N
 // Exit 0 without a fault, 1 with one, 2 when the folder cannot be used (it does not compile, no
 // JDK, no jrefactor).
 
@@ -936,8 +938,9 @@ struct Campaign
                    : compareExtract(before, after, job.extractedName, what);
     }
 
-    // A rename to a taken name that the tool questioned: applied with --force, javac tells
-    // whether it changes the program (the question was right) or not (a false alarm); undone.
+    // A rename to a taken name or an extracted type that the tool questioned: applied with
+    // --force, javac (and the main methods) tell whether it changes the program (the question
+    // was right) or not (a false alarm); undone.
     void judgeForced(const Job& job, const QString& workFolder, const QString& question, Outcome& outcome)
     {
         const QString src = workFolder + QStringLiteral("/src");
@@ -946,8 +949,10 @@ struct Campaign
                                                       + QStringList{QStringLiteral("--apply"), QStringLiteral("--force")} + job.command + sources,
                                        src, timeout);
         QString what;
-        const QString difference = forced.lineStarting(QStringLiteral("applied record=")).isEmpty() ? QStringLiteral("not applied when forced")
-                                                                                                   : differenceAfter(job, workFolder, what);
+        QString difference = forced.lineStarting(QStringLiteral("applied record=")).isEmpty() ? QStringLiteral("not applied when forced")
+                                                                                             : differenceAfter(job, workFolder, what);
+        if (difference.isEmpty() && mains && !changesMain(job))
+            difference = mains->difference(workFolder + QStringLiteral("/after"), workFolder);
         outcome.judged = difference.isEmpty() ? QStringLiteral("false-alarm") : QStringLiteral("changed");
         if (difference.isEmpty())
             outcome.lines << QStringLiteral("false-alarm %1 %2: %3").arg(job.kind, job.command.join(QLatin1Char(' ')), question);
@@ -1003,7 +1008,7 @@ struct Campaign
                 fault(QStringLiteral("silent"), QStringLiteral("not applied and nothing said: ") + apply.lines.value(apply.lines.size() - 1));
             } else {
                 outcome.refused = true;
-                if (job.kind == RenameToTakenName && reason.startsWith(QLatin1String("question ")))
+                if ((job.kind == RenameToTakenName || !job.newType.isEmpty()) && reason.startsWith(QLatin1String("question ")))
                     judgeForced(job, workFolder, reason, outcome);
                 if (verbose)
                     outcome.lines << QStringLiteral("try %1 %2 %3: refused %4").arg(job.number).arg(job.kind, shown, reason);
@@ -1352,6 +1357,7 @@ int main(int argc, char** argv)
     std::map<QString, Tally> tallies;
     std::map<QString, int> faultCounts;
     std::map<QString, int> judgedCounts;
+    std::map<QString, std::map<QString, int>> askedCounts; // other kinds' questions, judged
     Tally total;
     const auto report = [&](size_t i) {
         const Outcome& o = outcomes[i];
@@ -1366,8 +1372,10 @@ int main(int argc, char** argv)
         }
         for (const QString& what : o.faults)
             ++faultCounts[what];
-        if (!o.judged.isEmpty())
+        if (!o.judged.isEmpty() && picked[i].kind == RenameToTakenName)
             ++judgedCounts[o.judged];
+        else if (!o.judged.isEmpty())
+            ++askedCounts[picked[i].kind][o.judged];
     };
     std::vector<std::thread> workers;
     for (int w = 0; w < jobs; ++w)
@@ -1393,6 +1401,12 @@ int main(int argc, char** argv)
                 .arg(judgedCounts[QStringLiteral("false-alarm")])
                 .arg(judgedCounts[QStringLiteral("kept")] + judgedCounts[QStringLiteral("missed")])
                 .arg(judgedCounts[QStringLiteral("missed")]));
+    for (auto& [kind, judged] : askedCounts)
+        out(QStringLiteral("asked %1 flagged=%2 changed=%3 false-alarms=%4")
+                .arg(kind)
+                .arg(judged[QStringLiteral("changed")] + judged[QStringLiteral("false-alarm")])
+                .arg(judged[QStringLiteral("changed")])
+                .arg(judged[QStringLiteral("false-alarm")]));
     QString summary = QStringLiteral("targets=%1 applied=%2 refused=%3 faults=%4").arg(total.tried).arg(total.applied).arg(total.refused).arg(total.faults);
     for (const auto& [what, n] : faultCounts)
         summary += QStringLiteral(" %1=%2").arg(what).arg(n);
