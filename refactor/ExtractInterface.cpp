@@ -4,6 +4,7 @@
 #include "refactor/EditText.h"
 #include "refactor/InsertChange.h"
 #include "refactor/MemberSourceText.h"
+#include "refactor/MovedMemberUses.h"
 #include "refactor/NewTypeFile.h"
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorOperation.h"
@@ -86,6 +87,11 @@ void ExtractInterface::computeChanges(void* context)
     const QByteArray content = file->text(file->importLines(names, eol), "interface " + name.toUtf8() + " {" + eol + "}" + eol, eol);
     CreateFileChange* created = nullptr;
     if (ClassInfo* type = createNewTypeFile(*file, content, cls, created)) {
+        // Constants move with their values; of a method only the header goes.
+        MovedMemberUses uses(cls, MovedMemberUses::NewType::Interface, name);
+        for (const LSymbolRef& m : members)
+            uses.addMoving(m, dynamic_cast<MethodInfo*>(m.get()) != nullptr);
+        operation->errorMessages << uses.problems();
         copyMembers(type, *text, false, Mode::ExtractInterface, abstractForInterface, created);
         AstPosition at;
         if (getImplementsInsertPosition(declarationNodeOf(cls), at)) {

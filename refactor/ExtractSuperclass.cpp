@@ -3,6 +3,7 @@
 #include "refactor/CreateFileChange.h"
 #include "refactor/EditText.h"
 #include "refactor/MemberSourceText.h"
+#include "refactor/MovedMemberUses.h"
 #include "refactor/NewTypeFile.h"
 #include "refactor/RefactorOperation.h"
 #include "refactor/RefactorPrompts.h"
@@ -119,16 +120,6 @@ bool passesArgumentsUp(ClassInfo* cls)
     return false;
 }
 
-// Whether the class or one of its superclasses has a field or method of the name (what the
-// new class inherits from there).
-bool inheritsName(ClassInfoRef cls, const String& name)
-{
-    for (int depth = 0; cls && depth < 100; cls = cls->getSuperclass(), ++depth)
-        if (cls->lookupIdentifierInTheSameScope(name, CodeUnit::KindField | CodeUnit::KindMethod, 0, false))
-            return true;
-    return false;
-}
-
 } // namespace
 
 QByteArray ExtractSuperclass::passThroughConstructors(ClassInfo* cls, const QString& superText, const QByteArray& eol, const QByteArray& indent)
@@ -195,46 +186,12 @@ QByteArray ExtractSuperclass::passThroughConstructors(ClassInfo* cls, const QStr
 
 void ExtractSuperclass::checkUsesLeftBehind(ClassInfo* cls)
 {
-    // The members that move with their bodies.
-    std::set<const LSymbol*> moving;
-    for (const LSymbolRef& m : members)
-        moving.insert(m.get());
-    const ClassInfoRef superclass = cls->getSuperclass();
-    const auto enclosesClass = [cls](const CodeUnit* unit) {
-        for (CodeUnit* p = cls->parent; p; p = p->parent)
-            if (p == unit)
-                return true;
-        return false;
-    };
-    std::set<QString> reported;
+    MovedMemberUses uses(cls, MovedMemberUses::NewType::Superclass, superclassName);
     for (const LSymbolRef& m : members) {
         auto* method = dynamic_cast<MethodInfo*>(m.get());
-        if (method && isAbstractMethod(method))
-            continue; // only its header moves
-        const QString user = qtext(m->name);
-        walkSubtree(declarationNodeOf(dynamic_cast<CommonInfo*>(m.get())), [&](const antlr::RefAST& n) {
-            if (n->getType() != JavaTokenTypes::IDENT)
-                return;
-            // A simple name, or a member of this.
-            TNode* parent = asTNode(n) ? asTNode(n)->getParent() : nullptr;
-            if (parent && parent->getType() == JavaTokenTypes::DOT && parent->getFirstChild() != n
-                && parent->getFirstChild()->getType() != JavaTokenTypes::LITERAL_this)
-                return;
-            const LSymbolRef symbol = findReferencedSymbol(n);
-            if (!symbol || moving.count(symbol.get()) || (dynamic_cast<FieldInfo*>(symbol.get()) && !dynamic_cast<ClassInfo*>(symbol->parent)))
-                return; // moved too, or a local
-            auto* type = dynamic_cast<ClassInfo*>(symbol.get());
-            CodeUnit* owner = type ? type->parent : symbol->parent;
-            const QString used = qtext(symbol->name);
-            QString problem;
-            if (owner == cls && !(!type && inheritsName(superclass, symbol->name)))
-                problem = QStringLiteral("%1 uses %2, which stays in class %3").arg(user, used, qtext(cls->name));
-            else if (owner && owner != cls && enclosesClass(owner) && dynamic_cast<ClassInfo*>(owner))
-                problem = QStringLiteral("%1 uses %2 of the enclosing class %3").arg(user, used, qtext(static_cast<ClassInfo*>(owner)->name));
-            if (!problem.isEmpty() && reported.insert(problem).second)
-                operation->errorMessages << problem;
-        });
+        uses.addMoving(m, method && isAbstractMethod(method));
     }
+    operation->errorMessages << uses.problems();
 }
 
 ExtractSuperclass::ExtractSuperclass(const RefactorRoles& given) : FieldsMethodsCopier(given) {}
@@ -356,7 +313,12 @@ void ExtractSuperclass::computeChanges(void* context)
         AstPosition start, end;
         QString lead;
         if (getClassClausesRange(declarationNodeOf(cls), start, end, lead)) {
-            QString clauses = lead + QStringLiteral("extends ") + superclassName;
+            // The clauses' comments stay, before them: a line comment ends its line.
+            QString clauses = lead;
+            const QString continued = QString(text->lineIndentation(start.line - 1) + 2 * text->effectiveIndentWidth(), QLatin1Char(' '));
+            for (const QString& comment : NewTypeFile::clauseComments(*text, declarationNodeOf(cls)))
+                clauses += comment + (comment.startsWith(QLatin1String("//")) ? QString::fromUtf8(eol) + continued : QStringLiteral(" "));
+            clauses += QStringLiteral("extends ") + superclassName;
             if (!keptInterfaces.isEmpty())
                 clauses += QStringLiteral(" implements ") + keptInterfaces.join(QStringLiteral(", "));
             addTextChange(*operation, std::make_unique<ReplaceChange>(start.line - 1, start.column - 1, end.line - 1, end.column - 1, clauses.toUtf8()),

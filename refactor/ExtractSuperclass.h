@@ -42,8 +42,9 @@ private:
     // superclass's as before: none when its plain constructor serves, else one per
     // constructor the class can reach, passing its arguments on.
     QByteArray passThroughConstructors(ClassInfo* cls, const QString& superText, const QByteArray& eol, const QByteArray& indent);
-    // A possible error for each name a moving member uses that the new class does not see:
-    // a member that stays, a member of an enclosing class.
+    // A possible error for each use that moving the members would change: a name the new
+    // class would bind elsewhere or could not reach, a super call of the class that would
+    // reach what moved.
     void checkUsesLeftBehind(ClassInfo* cls);
 
     QString superclassName;

@@ -7,6 +7,7 @@
 #include "refactor/FileChange.h"
 #include "refactor/InsertChange.h"
 #include "refactor/MemberSourceText.h"
+#include "refactor/MovedMemberUses.h"
 #include "refactor/NewTypeFile.h"
 #include "refactor/RefactorEditorContext.h"
 #include "refactor/RefactorOperation.h"
@@ -443,6 +444,16 @@ void FieldsMethodsCopier::pushDown(const EditText& text)
             continue;
         if (cls->superclass.last() == owner->name && isSubtypeOf(*owner, *cls))
             targets.push_back(ClassInfoRef(cls));
+    }
+    // What the copies would reach from each subclass, and what the class loses.
+    for (const ClassInfoRef& target : targets) {
+        MovedMemberUses uses(owner, MovedMemberUses::NewType::Subclass, QString(target->name.toCString()));
+        uses.setSubclass(target.get());
+        for (const LSymbolRef& m : members)
+            uses.addMoving(m, false);
+        for (const QString& problem : uses.problems())
+            if (operation && !operation->errorMessages.contains(problem))
+                operation->errorMessages << problem;
     }
     bool first = true;
     for (const ClassInfoRef& target : targets) {

@@ -1,5 +1,6 @@
 #include "refactor/NewTypeFile.h"
 
+#include "refactor/AstQueries.h"
 #include "refactor/EditText.h"
 #include "refactor/MemberSourceText.h"
 #include "refactor/RefactorOperation.h"
@@ -78,6 +79,50 @@ void NewTypeFile::checkClashes(RefactorOperation& operation) const
         operation.errorMessages << QStringLiteral("%1 already exists").arg(filePath);
 }
 
+namespace {
+
+// The text without its comments; each comment found is added to comments.
+QString withoutComments(const QString& text, QStringList* comments)
+{
+    QString plain;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c == QLatin1Char('/') && (next == QLatin1Char('/') || next == QLatin1Char('*'))) {
+            const bool line = next == QLatin1Char('/');
+            int end = line ? int(text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")), i)) : int(text.indexOf(QStringLiteral("*/"), i + 2));
+            end = end < 0 ? int(text.size()) : line ? end : end + 2;
+            if (comments)
+                *comments << text.mid(i, end - i);
+            plain += QLatin1Char(' ');
+            i = end - 1;
+        } else if (c == QLatin1Char('"')) {
+            int end = i + 1;
+            while (end < text.size() && text.at(end) != QLatin1Char('"'))
+                end += text.at(end) == QLatin1Char('\\') ? 2 : 1;
+            plain += text.mid(i, end + 1 - i);
+            i = end;
+        } else {
+            plain += c;
+        }
+    }
+    return plain;
+}
+
+} // namespace
+
+QStringList NewTypeFile::clauseComments(const EditText& text, const antlr::RefAST& classNode)
+{
+    AstPosition start, end;
+    QString lead;
+    if (!getClassClausesRange(classNode, start, end, lead) || !lead.isEmpty())
+        return {};
+    QStringList comments;
+    withoutComments(QString::fromUtf8(text.textRange(text.findColumn(start.line - 1, start.column - 1), text.findColumn(end.line - 1, end.column - 1))),
+                    &comments);
+    return comments;
+}
+
 QStringList NewTypeFile::clauseTypes(const EditText& text, const RefAST& clause)
 {
     TNode* t = asTNode(clause);
@@ -85,7 +130,7 @@ QStringList NewTypeFile::clauseTypes(const EditText& text, const RefAST& clause)
         return {};
     const int start = text.findColumn(t->getStartLine() - 1, t->getStartColumn() - 1);
     const int end = text.findColumn(t->getEndLine() - 1, t->getEndColumn(true) - 1);
-    QString written = QString::fromUtf8(text.textRange(start, end)).simplified();
+    QString written = withoutComments(QString::fromUtf8(text.textRange(start, end)), nullptr).simplified();
     static const QRegularExpression keyword(QStringLiteral("^(extends|implements)\\b"));
     written.remove(keyword);
     QStringList types;

@@ -32,6 +32,9 @@ public:
 
     // The types of an extends or implements clause as written, type arguments included.
     static QStringList clauseTypes(const EditText& text, const antlr::RefAST& clause);
+    // The comments written in a class header's extends and implements clauses, in order (a line
+    // comment without its line end).
+    static QStringList clauseComments(const EditText& text, const antlr::RefAST& classNode);
     // The simple names a member's declaration uses, in order (without its body when the copy
     // has none), appended to names.
     static void collectNames(const CommonInfo* member, bool withBody, QStringList& names);

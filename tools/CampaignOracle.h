@@ -10,6 +10,12 @@
 //                    constructor FILE LINE COLUMN CLASS (a constructor's name);
 //                    creation FILE LINE COLUMN CLASS (the class's simple name in new C(...),
 //                    new a.C<T>(...), x.new C(...), an anonymous class's new C() { });
+//                    type FILE LINE COLUMN CLASS BINARY SUPER INTERFACE ABSTRACT (a member or
+//                    top-level class of kind class: its binary name; the names of what extract
+//                    superclass may move, extract interface may take, and the methods that may
+//                    be made abstract, each joined with "," or "-" for none);
+//                    main CLASS (a class with a public static void main(String[]), by its
+//                    binary name with dots);
 //                    block FILE N L1 C1 L2 C2 ... (the N statements of a block, each from its
 //                    first character to after its last); throwing FILE N L1 C1 ... the same
 //                    again for a block whose last statement throws or holds a throw
@@ -22,6 +28,9 @@
 //   I TEXT                  an instruction of that method without its offset and pool indexes
 //   T OPCODE OWNER.NAME:DESCRIPTOR   an instruction's call or field target (OWNER always given)
 //   S CLASS SUPER...        a class of the sources and its direct supertypes (erased)
+//   F CLASS NAME            a field a class of the sources declares
+//   X NAME:DESCRIPTOR       a method called in a branch that a constant condition leaves out
+//   X +                     a string concatenation in such a branch
 //   D CLASS NAME DESCRIPTOR a method the sources declare, in declaration order
 //   O CLASS.NAME:DESCRIPTOR > OWNER.NAME:DESCRIPTOR   javac's view: the first overrides the second
 //   P FILE LINE CLASS.NAME:DESCRIPTOR   where a method of the sources is declared (its name's line)
@@ -73,8 +82,11 @@ public class CampaignOracle {
     // Line and column (from 1, a tab to the next multiple of 4) of a character offset.
     static String place(String text, int offset) {
         int line = 1, start = 0;
-        for (int i = 0; i < offset; ++i)
-            if (text.charAt(i) == '\n') { ++line; start = i + 1; }
+        for (int i = 0; i < offset; ++i) {
+            char c = text.charAt(i);
+            // A line ends at LF, CR LF or a lone CR, as javac reads it.
+            if (c == '\n' || (c == '\r' && (i + 1 >= text.length() || text.charAt(i + 1) != '\n'))) { ++line; start = i + 1; }
+        }
         int column = 0;
         for (int i = start; i < offset; ++i)
             column = text.charAt(i) == '\t' ? (column / 4 + 1) * 4 : column + 1;
@@ -113,11 +125,60 @@ public class CampaignOracle {
                         if (!name.isEmpty())
                             named("class", t, name, ((JCTree) t).pos, null);
                         classes.push(name);
+                        boolean member = depth == 0 && !classes.contains("");
+                        if (member)
+                            typeTargets(t, name);
                         try {
                             return super.visitClass(t, 0);
                         } finally {
                             classes.pop();
                         }
+                    }
+                    // A class's binary name from its package and the classes around it.
+                    String binaryName() {
+                        List<String> outer = new ArrayList<>(classes);
+                        Collections.reverse(outer);
+                        String pkg = unit.getPackageName() == null ? "" : unit.getPackageName().toString().replace('.', '/') + "/";
+                        return pkg + String.join("$", outer);
+                    }
+                    String joined(Set<String> names) {
+                        return names.isEmpty() ? "-" : String.join(",", names);
+                    }
+                    // What extract superclass and extract interface may take of a class, and
+                    // whether it has a main method that runs without arguments.
+                    void typeTargets(ClassTree t, String name) {
+                        Set<String> forSuperclass = new LinkedHashSet<>(), forInterface = new LinkedHashSet<>(), abstractable = new LinkedHashSet<>();
+                        for (Tree m : t.getMembers()) {
+                            if (m instanceof VariableTree) {
+                                Set<javax.lang.model.element.Modifier> f = ((VariableTree) m).getModifiers().getFlags();
+                                String n = ((VariableTree) m).getName().toString();
+                                if (!f.contains(javax.lang.model.element.Modifier.PRIVATE))
+                                    forSuperclass.add(n);
+                                if (f.contains(javax.lang.model.element.Modifier.PUBLIC) && f.contains(javax.lang.model.element.Modifier.STATIC)
+                                        && f.contains(javax.lang.model.element.Modifier.FINAL))
+                                    forInterface.add(n);
+                            } else if (m instanceof MethodTree) {
+                                MethodTree mt = (MethodTree) m;
+                                Set<javax.lang.model.element.Modifier> f = mt.getModifiers().getFlags();
+                                String n = mt.getName().toString();
+                                if (n.equals("<init>"))
+                                    continue;
+                                boolean isStatic = f.contains(javax.lang.model.element.Modifier.STATIC);
+                                if (n.equals("main") && isStatic && f.contains(javax.lang.model.element.Modifier.PUBLIC) && mt.getParameters().size() == 1
+                                        && mt.getReturnType() != null && mt.getReturnType().toString().equals("void")
+                                        && mt.getParameters().get(0).getType().toString().matches("(java\\.lang\\.)?String(\\[\\]|\\.\\.\\.)"))
+                                    out.println("main\t" + binaryName().replace('/', '.'));
+                                if (f.contains(javax.lang.model.element.Modifier.PRIVATE))
+                                    continue;
+                                forSuperclass.add(n);
+                                if (f.contains(javax.lang.model.element.Modifier.PUBLIC) && !isStatic)
+                                    forInterface.add(n);
+                                if (!isStatic && !f.contains(javax.lang.model.element.Modifier.ABSTRACT))
+                                    abstractable.add(n);
+                            }
+                        }
+                        if (t.getKind() == Tree.Kind.CLASS && !(forSuperclass.isEmpty() && forInterface.isEmpty()))
+                            named("type", t, name, ((JCTree) t).pos, binaryName() + "\t" + joined(forSuperclass) + "\t" + joined(forInterface) + "\t" + joined(abstractable));
                     }
                     @Override public Void visitNewClass(NewClassTree t, Integer depth) {
                         Tree type = t.getIdentifier();
@@ -259,6 +320,9 @@ public class CampaignOracle {
                             if (types.erasure(sup).getKind() == TypeKind.DECLARED)
                                 s.append(' ').append(binary(elements, (TypeElement) ((DeclaredType) types.erasure(sup)).asElement()));
                         w.println(s);
+                        for (Element member : c.getEnclosedElements())
+                            if (member.getKind() == ElementKind.FIELD || member.getKind() == ElementKind.ENUM_CONSTANT)
+                                w.println("F " + name + " " + member.getSimpleName());
                         for (Element member : c.getEnclosedElements()) {
                             if (!(member instanceof ExecutableElement) || member.getKind() == ElementKind.STATIC_INIT || member.getKind() == ElementKind.INSTANCE_INIT)
                                 continue;
@@ -290,6 +354,54 @@ public class CampaignOracle {
                         }
                     }
                     return super.visitClass(t, v);
+                }
+                // A branch under a constant condition that javac leaves out: the methods it
+                // calls are not in the class files.
+                @Override public Void visitIf(IfTree t, Void v) {
+                    Boolean c = constant(t.getCondition());
+                    if (c != null)
+                        dead(c ? t.getElseStatement() : t.getThenStatement());
+                    return super.visitIf(t, v);
+                }
+                @Override public Void visitConditionalExpression(ConditionalExpressionTree t, Void v) {
+                    Boolean c = constant(t.getCondition());
+                    if (c != null)
+                        dead(c ? t.getFalseExpression() : t.getTrueExpression());
+                    return super.visitConditionalExpression(t, v);
+                }
+                Boolean constant(ExpressionTree e) {
+                    while (e instanceof ParenthesizedTree)
+                        e = ((ParenthesizedTree) e).getExpression();
+                    if (e instanceof LiteralTree && ((LiteralTree) e).getValue() instanceof Boolean)
+                        return (Boolean) ((LiteralTree) e).getValue();
+                    if (e.getKind() == Tree.Kind.LOGICAL_COMPLEMENT) {
+                        Boolean b = constant(((UnaryTree) e).getExpression());
+                        return b == null ? null : !b;
+                    }
+                    if (e instanceof IdentifierTree || e instanceof MemberSelectTree) {
+                        Element el = trees.getElement(new TreePath(getCurrentPath(), e));
+                        if (el instanceof VariableElement && ((VariableElement) el).getConstantValue() instanceof Boolean)
+                            return (Boolean) ((VariableElement) el).getConstantValue();
+                    }
+                    return null;
+                }
+                void dead(Tree branch) {
+                    if (branch == null)
+                        return;
+                    new TreePathScanner<Void, Void>() {
+                        @Override public Void visitMethodInvocation(MethodInvocationTree m, Void v) {
+                            Element el = trees.getElement(new TreePath(getCurrentPath(), m.getMethodSelect()));
+                            if (el instanceof ExecutableElement)
+                                w.println("X " + el.getSimpleName() + ":" + descriptor(types, elements, (ExecutableElement) el));
+                            return super.visitMethodInvocation(m, v);
+                        }
+                        @Override public Void visitBinary(BinaryTree b, Void v) {
+                            TypeMirror type = b.getKind() == Tree.Kind.PLUS ? trees.getTypeMirror(getCurrentPath()) : null;
+                            if (type != null && type.toString().equals("java.lang.String"))
+                                w.println("X +");
+                            return super.visitBinary(b, v);
+                        }
+                    }.scan(new TreePath(getCurrentPath(), branch), null);
                 }
             }.scan(unit, null);
         }

@@ -7,7 +7,9 @@
 // separated choice of rename-method, rename-field, rename-local, rename-class, rename-constructor
 // (rename started on a constructor's name: its class gets the new name), rename-creation (rename
 // started on the class name of a new expression of a class of the sources), signature-swap,
-// signature-add, signature-remove, extract; and, asked by name only, rename-method-taken: a method
+// signature-add, signature-remove, extract, extract-superclass, extract-interface (up to four
+// members of a class picked at random; a superclass makes one method abstract now and then, an
+// interface all of them); and, asked by name only, rename-method-taken: a method
 // renamed to a name that methods of its class, its supertypes, subtypes or enclosing classes
 // already have, and extract-throw: an extract whose selection ends with a block's last
 // statement that throws or holds a throw. The places come from javac's own parse of the folder
@@ -18,11 +20,17 @@
 // --force: a refusal with a message, and a question about possible errors, leave the files alone.
 // An applied one must compile, must leave every call and field access with the target javac gave
 // it before and every method with the methods javac said it overrides (mapped through the
-// rename or the new signature; an extracted method adds its own call only), and its undo must
-// give back every file byte for byte. Output, one line each:
+// rename or the new signature; an extracted method adds its own call only; an extracted type
+// is read as the class it came from, method by method, each call as often as before and each
+// field access reaching the field it reached), and its undo must give back every file byte for
+// byte. A class path among the --javac options is given to jrefactor too. Where the sources
+// have main methods that run alike twice without arguments (at most five), each runs again
+// after every applied refactoring and must print what it printed and exit as it did. Output,
+// one line each:
+//   main CLASS runs alike    a main method kept as the oracle of behaviour
 //   with --verbose: try N KIND ARGUMENTS: applied | refused TEXT
-//   fault FAULT KIND ARGUMENTS: DETAIL   (FAULT: build, calls, overrides, undo, tool, silent,
-//                                          wrote: a refusal that changed files)
+//   fault FAULT KIND ARGUMENTS: DETAIL   (FAULT: build, calls, overrides, behaviour, undo, tool,
+//                                          silent, wrote: a refusal that changed files)
 //   kind KIND tried=N applied=N refused=N faults=N   per kind tried
 //   targets=N applied=N refused=N faults=N [FAULT=N...]
 // A rename to a taken name is judged by javac both ways: a question about possible errors
@@ -30,9 +38,12 @@
 // overrides) or it is a false alarm; an applied one that changes it is missed (a fault):
 //   false-alarm KIND ARGUMENTS: QUESTION
 //   taken flagged=N changed=N false-alarms=N applied=N missed=N
+// The questions of extract-superclass and extract-interface are judged the same way:
+//   asked KIND flagged=N changed=N false-alarms=N
 // Exit 0 without a fault, 1 with one, 2 when the folder cannot be used (it does not compile, no
 // JDK, no jrefactor).
 
+#include "tools/CampaignMainRuns.h"
 #include "tools/CampaignOracle.h"
 #include "tools/JavaFolderFiles.h"
 
@@ -86,7 +97,7 @@ int usage()
 const QStringList AllKinds{QStringLiteral("rename-method"),      QStringLiteral("rename-field"),     QStringLiteral("rename-local"),
                            QStringLiteral("rename-class"),       QStringLiteral("rename-constructor"), QStringLiteral("rename-creation"),
                            QStringLiteral("signature-swap"),     QStringLiteral("signature-add"),    QStringLiteral("signature-remove"),
-                           QStringLiteral("extract")};
+                           QStringLiteral("extract"),            QStringLiteral("extract-superclass"), QStringLiteral("extract-interface")};
 // Kinds tried only when asked for.
 const QString RenameToTakenName = QStringLiteral("rename-method-taken");
 const QString ExtractThrowing = QStringLiteral("extract-throw");
@@ -100,6 +111,19 @@ struct Target
     int column = 0;
     QString name;
     QStringList parameters;
+};
+
+// A class that extract superclass and extract interface may start on: its name's place, its
+// binary name and the names of the members each may take.
+struct TypeTarget
+{
+    QString file;
+    int line = 0;
+    int column = 0;
+    QString binary;
+    QStringList forSuperclass;
+    QStringList forInterface;
+    QStringList abstractable;
 };
 
 struct Statement
@@ -221,6 +245,8 @@ struct ProgramView
     std::vector<QStringList> declarations; // class, name, descriptor
     std::map<QString, QStringList> supertypes;
     std::map<QString, QString> methodPlaces; // "FILE:LINE NAME" to CLASS.NAME:DESCRIPTOR
+    std::map<QString, std::set<QString>> fields; // the fields each class of the sources declares
+    std::set<QString> deadCalls; // NAME:DESCRIPTOR of calls that a constant condition leaves out
 };
 
 ProgramView readView(const QString& text)
@@ -246,6 +272,8 @@ ProgramView readView(const QString& text)
         case 'S': view.supertypes[rest.section(QLatin1Char(' '), 0, 0)] = rest.section(QLatin1Char(' '), 1).split(QLatin1Char(' '), Qt::SkipEmptyParts); break;
         case 'D': view.declarations.push_back(rest.split(QLatin1Char(' '))); break;
         case 'O': view.overrides.insert(rest); break;
+        case 'X': view.deadCalls.insert(rest); break;
+        case 'F': view.fields[rest.section(QLatin1Char(' '), 0, 0)].insert(rest.section(QLatin1Char(' '), 1)); break;
         case 'P': {
             const QStringList f = rest.split(QLatin1Char(' '));
             if (f.size() == 3)
@@ -624,8 +652,20 @@ QString compareExtract(const ProgramView& before, const ProgramView& after, cons
     // once.
     for (auto& [name, targets] : t1)
         targets.removeDuplicates();
-    for (auto& [name, targets] : t2)
+    // Code under a constant condition has no calls in the class files; moved into a method of
+    // its own it has: those are no new targets.
+    for (auto& [name, targets] : t2) {
         targets.removeDuplicates();
+        const auto found = t1.find(name);
+        const QStringList had = found == t1.end() ? QStringList() : found->second;
+        targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                     [&](const QString& t) {
+                                         const QString member = t.mid(t.lastIndexOf(QLatin1Char('.'), t.indexOf(QLatin1Char(':'))) + 1);
+                                         const bool concatenation = t.contains(QLatin1String("makeConcatWithConstants")) && before.deadCalls.count(QStringLiteral("+"));
+                                         return !had.contains(t) && (before.deadCalls.count(member) || concatenation);
+                                     }),
+                      targets.end());
+    }
     for (const auto& [name, targets] : t1) {
         const QString d = multisetDifference(targets, t2[name], false);
         if (!d.isEmpty())
@@ -633,6 +673,112 @@ QString compareExtract(const ProgramView& before, const ProgramView& after, cons
     }
     for (const auto& [name, targets] : t2)
         if (!t1.count(name))
+            return QStringLiteral("new class ") + name;
+    return QString();
+}
+
+// The class of the sources that declares a field reached through owner (its superclasses and
+// interfaces searched in javac's order); owner itself when none does (a library field).
+QString fieldDeclarer(const ProgramView& view, const QString& owner, const QString& name)
+{
+    std::set<QString> seen;
+    std::deque<QString> todo{owner};
+    while (!todo.empty()) {
+        const QString c = todo.front();
+        todo.pop_front();
+        if (!seen.insert(c).second)
+            continue;
+        if (auto it = view.fields.find(c); it != view.fields.end() && it->second.count(name))
+            return c;
+        if (auto it = view.supertypes.find(c); it != view.supertypes.end())
+            todo.insert(todo.end(), it->second.begin(), it->second.end());
+    }
+    return owner;
+}
+
+// An extracted superclass or interface: the program is the one it was with the new type read
+// as the class it came from. Method by method (the moved ones where they were, constructors of
+// a class together as one set: field initializers go with the fields), the calls and field
+// accesses are the same, each as often as before; a field access reaches a field declared
+// where it was (a field is bound by the compiler, not at run time); nothing overrides anything
+// new. A constructor's call of its superclass's or its own class's constructor aside: the new
+// class passes them on.
+QString compareExtractType(const ProgramView& before, const ProgramView& after, const QString& newType, const QString& oldType, QString& fault)
+{
+    static const QRegularExpression anonymous(QStringLiteral("\\$\\d+"));
+    static const QRegularExpression lambda(QStringLiteral("lambda\\$(\\w+)\\$\\d+"));
+    const auto mapped = [&](QString c) {
+        if (c == newType || c.startsWith(newType + QLatin1Char('$')))
+            c = oldType + c.mid(newType.size());
+        return c.replace(anonymous, QStringLiteral("$#"));
+    };
+    const auto targetsOf = [&](const ProgramView& view) {
+        std::map<QString, QStringList> byMethod;
+        for (const auto& [cls, methods] : view.classes) {
+            const QString superclass = view.supertypes.count(cls) ? view.supertypes.at(cls).value(0) : QString();
+            for (const Method& m : methods) {
+                // javac's bridge that makes a public method inherited from a class of package
+                // access public in its public subclass: only a call of it through super.
+                if (m.targets.size() == 1 && m.targets.first() == QStringLiteral("invokespecial %1.%2:%3").arg(superclass, m.name, m.descriptor))
+                    continue;
+                const bool constructor = m.name == QLatin1String("<init>");
+                const QString key = mapped(cls) + QLatin1Char('.') + (constructor ? m.name : QString(m.name).replace(lambda, QStringLiteral("lambda$\\1$#")) + m.descriptor);
+                QStringList& list = byMethod[key];
+                for (const QString& t : m.targets) {
+                    const QString opcode = t.section(QLatin1Char(' '), 0, 0);
+                    QString ref = t.section(QLatin1Char(' '), 1);
+                    const int colon = int(ref.indexOf(QLatin1Char(':')));
+                    const int dot = colon < 0 ? -1 : int(ref.lastIndexOf(QLatin1Char('.'), colon));
+                    if (dot < 0 || opcode == QLatin1String("invokedynamic")) {
+                        list << opcode + QLatin1Char(' ') + QString(ref).replace(lambda, QStringLiteral("lambda$\\1$#"));
+                        continue;
+                    }
+                    QString owner = ref.left(dot);
+                    const QString member = ref.mid(dot + 1);
+                    if (constructor && opcode == QLatin1String("invokespecial") && member.startsWith(QLatin1String("<init>:")) && (owner == superclass || owner == cls))
+                        continue;
+                    static const QStringList fieldAccesses{QStringLiteral("getfield"), QStringLiteral("putfield"), QStringLiteral("getstatic"),
+                                                           QStringLiteral("putstatic")};
+                    if (fieldAccesses.contains(opcode))
+                        owner = fieldDeclarer(view, owner, member.section(QLatin1Char(':'), 0, 0));
+                    list << opcode + QLatin1Char(' ') + mapped(owner) + QLatin1Char('.') + QString(member).replace(lambda, QStringLiteral("lambda$\\1$#"));
+                }
+                if (constructor)
+                    list.removeDuplicates();
+            }
+        }
+        return byMethod;
+    };
+    fault = QStringLiteral("overrides");
+    std::set<QString> o1, o2;
+    for (const QString& o : before.overrides)
+        o1.insert(QString(o).replace(anonymous, QStringLiteral("$#")));
+    for (const QString& o : after.overrides) {
+        const QString left = o.section(QStringLiteral(" > "), 0, 0), right = o.section(QStringLiteral(" > "), 1);
+        const auto mappedRef = [&](const QString& r) {
+            const int dot = int(r.lastIndexOf(QLatin1Char('.'), r.indexOf(QLatin1Char(':'))));
+            return mapped(r.left(dot)) + r.mid(dot);
+        };
+        if (mappedRef(left) != mappedRef(right))
+            o2.insert(mappedRef(left) + QStringLiteral(" > ") + mappedRef(right));
+    }
+    if (const QString d = overrideDifference(o1, o2); !d.isEmpty())
+        return d;
+    fault = QStringLiteral("calls");
+    std::map<QString, QStringList> t1 = targetsOf(before), t2 = targetsOf(after);
+    for (auto& [method, targets] : t2)
+        if (method.endsWith(QLatin1String(".<init>")))
+            targets.removeDuplicates();
+    for (const auto& [method, targets] : t1) {
+        const QString d = multisetDifference(targets, t2[method], false);
+        if (!d.isEmpty())
+            return method + QStringLiteral(": ") + d;
+    }
+    for (const auto& [method, targets] : t2)
+        if (!t1.count(method) && !targets.isEmpty())
+            return QStringLiteral("new method ") + method + QStringLiteral(" reaches ") + targets.first();
+    for (const auto& [name, methods] : after.classes)
+        if (!before.classes.count(name) && !mapped(name).startsWith(oldType))
             return QStringLiteral("new class ") + name;
     return QString();
 }
@@ -716,6 +862,8 @@ struct Job
     QString extractedName;
     QString methodPlace; // a signature change's method: "FILE:LINE NAME"
     QString takenName;   // a rename to a taken name: that name
+    QString oldType;     // an extracted type: the class it comes from and the new type (binary names)
+    QString newType;
 };
 
 // What trying it gave: the lines to print, in order, and the faults by kind.
@@ -740,6 +888,8 @@ struct Campaign
     ProgramView before;
     Oracle* oracle = nullptr;
     std::mutex oracleMutex;
+    QStringList toolOptions; // for jrefactor: the class path javac is given
+    const campaign::MainRuns* mains = nullptr;
     int timeout = 300;
     bool verbose = false;
 
@@ -780,24 +930,29 @@ struct Campaign
             const QString oldName = it->second.section(QLatin1Char(':'), 0, 0).section(QLatin1Char('.'), -1);
             return compareRenameToTaken(before, after, overrideFamily(before, it->second), oldName, job.takenName, what);
         }
+        if (!job.newType.isEmpty())
+            return compareExtractType(before, after, job.newType, job.oldType, what);
         return job.kind.startsWith(QLatin1String("rename-")) ? compareRename(before, after, what)
                : job.kind.startsWith(QLatin1String("signature-"))
                    ? compareSignature(before, after, job.kind == QLatin1String("signature-remove"), what)
                    : compareExtract(before, after, job.extractedName, what);
     }
 
-    // A rename to a taken name that the tool questioned: applied with --force, javac tells
-    // whether it changes the program (the question was right) or not (a false alarm); undone.
+    // A rename to a taken name or an extracted type that the tool questioned: applied with
+    // --force, javac (and the main methods) tell whether it changes the program (the question
+    // was right) or not (a false alarm); undone.
     void judgeForced(const Job& job, const QString& workFolder, const QString& question, Outcome& outcome)
     {
         const QString src = workFolder + QStringLiteral("/src");
         const QString backups = workFolder + QStringLiteral("/backups");
-        const ToolRun forced = runTool(jrefactor, QStringList{QStringLiteral("--jdk"), jdk, QStringLiteral("--backup-root"), backups,
-                                                              QStringLiteral("--apply"), QStringLiteral("--force")} + job.command + sources,
+        const ToolRun forced = runTool(jrefactor, QStringList{QStringLiteral("--jdk"), jdk, QStringLiteral("--backup-root"), backups} + toolOptions
+                                                      + QStringList{QStringLiteral("--apply"), QStringLiteral("--force")} + job.command + sources,
                                        src, timeout);
         QString what;
-        const QString difference = forced.lineStarting(QStringLiteral("applied record=")).isEmpty() ? QStringLiteral("not applied when forced")
-                                                                                                   : differenceAfter(job, workFolder, what);
+        QString difference = forced.lineStarting(QStringLiteral("applied record=")).isEmpty() ? QStringLiteral("not applied when forced")
+                                                                                             : differenceAfter(job, workFolder, what);
+        if (difference.isEmpty() && mains && !changesMain(job))
+            difference = mains->difference(workFolder + QStringLiteral("/after"), workFolder);
         outcome.judged = difference.isEmpty() ? QStringLiteral("false-alarm") : QStringLiteral("changed");
         if (difference.isEmpty())
             outcome.lines << QStringLiteral("false-alarm %1 %2: %3").arg(job.kind, job.command.join(QLatin1Char(' ')), question);
@@ -805,6 +960,16 @@ struct Campaign
             outcome.lines << QStringLiteral("changed %1 %2: %3 %4").arg(job.kind, job.command.join(QLatin1Char(' ')), what, difference);
         runTool(jrefactor, {QStringLiteral("--backup-root"), backups, QStringLiteral("--undo")}, src, timeout);
         restore(src, original);
+    }
+
+    // Whether the job renames a main method or changes its signature: the program then has
+    // no main of that name to run, which is what was asked for.
+    static bool changesMain(const Job& job)
+    {
+        for (const auto& [fresh, old] : job.freshToOld)
+            if (old == QLatin1String("main"))
+                return true;
+        return job.methodPlace.endsWith(QLatin1String(" main"));
     }
 
     // Applies, checks and undoes one job in a worker's folder (src: its copy of the sources,
@@ -819,8 +984,8 @@ struct Campaign
             outcome.lines << QStringLiteral("fault %1 %2 %3: %4").arg(what, job.kind, shown, detail);
             outcome.faults << what;
         };
-        const ToolRun apply = runTool(jrefactor, QStringList{QStringLiteral("--jdk"), jdk, QStringLiteral("--backup-root"), backups,
-                                                             QStringLiteral("--apply")} + job.command + sources,
+        const ToolRun apply = runTool(jrefactor, QStringList{QStringLiteral("--jdk"), jdk, QStringLiteral("--backup-root"), backups} + toolOptions
+                                                     + QStringList{QStringLiteral("--apply")} + job.command + sources,
                                       src, timeout);
         const QString applied = apply.lineStarting(QStringLiteral("applied record="));
         if (apply.crashed || apply.timedOut || (apply.exitCode != 0 && apply.exitCode != 1) || (apply.exitCode == 0 && applied.isEmpty())) {
@@ -843,7 +1008,7 @@ struct Campaign
                 fault(QStringLiteral("silent"), QStringLiteral("not applied and nothing said: ") + apply.lines.value(apply.lines.size() - 1));
             } else {
                 outcome.refused = true;
-                if (job.kind == RenameToTakenName && reason.startsWith(QLatin1String("question ")))
+                if ((job.kind == RenameToTakenName || !job.newType.isEmpty()) && reason.startsWith(QLatin1String("question ")))
                     judgeForced(job, workFolder, reason, outcome);
                 if (verbose)
                     outcome.lines << QStringLiteral("try %1 %2 %3: refused %4").arg(job.number).arg(job.kind, shown, reason);
@@ -864,6 +1029,9 @@ struct Campaign
         const QString difference = differenceAfter(job, workFolder, what);
         if (!difference.isEmpty())
             fault(what, difference);
+        else if (mains && !changesMain(job))
+            if (const QString changed = mains->difference(workFolder + QStringLiteral("/after"), workFolder); !changed.isEmpty())
+                fault(QStringLiteral("behaviour"), changed);
         if (job.kind == RenameToTakenName)
             outcome.judged = difference.isEmpty() ? QStringLiteral("kept") : QStringLiteral("missed");
 
@@ -965,9 +1133,19 @@ int main(int argc, char** argv)
     }
     campaign.before = readView(beforeText);
 
+    // jrefactor reads the class path javac is given; the main methods run with it too.
+    QStringList classPath;
+    for (int i = 0; i + 1 < campaign.javacOptions.size(); ++i)
+        if (QStringList{QStringLiteral("-cp"), QStringLiteral("-classpath"), QStringLiteral("--class-path")}.contains(campaign.javacOptions.at(i)))
+            classPath << campaign.javacOptions.at(i + 1).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (!classPath.isEmpty())
+        campaign.toolOptions << QStringLiteral("--cp") << classPath.join(QLatin1Char(':'));
+
     std::map<QString, std::vector<Target>> places;
     std::vector<Block> blocks;
     std::vector<Block> throwingBlocks;
+    std::vector<TypeTarget> types;
+    QStringList mainClasses;
     for (const QString& line : listed) {
         const QStringList f = line.split(QLatin1Char('\t'));
         if ((f.value(0) == QLatin1String("block") || f.value(0) == QLatin1String("throwing")) && f.size() >= 3) {
@@ -975,6 +1153,11 @@ int main(int argc, char** argv)
             for (int i = 3; i + 3 < f.size(); i += 4)
                 b.statements.push_back({f[i].toInt(), f[i + 1].toInt(), f[i + 2].toInt(), f[i + 3].toInt()});
             (f[0] == QLatin1String("block") ? blocks : throwingBlocks).push_back(b);
+        } else if (f.value(0) == QLatin1String("main") && f.size() == 2) {
+            mainClasses << f[1];
+        } else if (f.value(0) == QLatin1String("type") && f.size() == 9) {
+            const auto names = [](const QString& list) { return list == QLatin1String("-") ? QStringList() : list.split(QLatin1Char(',')); };
+            types.push_back({f[1], f[2].toInt(), f[3].toInt(), f[5], names(f[6]), names(f[7]), names(f[8])});
         } else if (f.size() >= 5) {
             Target t{f[0], f[1], f[2].toInt(), f[3].toInt(), f[4], {}};
             if (f.size() > 5 && f[5] != QLatin1String("-"))
@@ -1007,7 +1190,11 @@ int main(int argc, char** argv)
                           || (k == QLatin1String("signature-swap") && withTwo.empty())
                           || (k == QLatin1String("signature-add") && places[QStringLiteral("method")].empty())
                           || (k == QLatin1String("signature-remove") && withOne.empty()) || (k == QLatin1String("extract") && blocks.empty())
-                          || (k == ExtractThrowing && throwingBlocks.empty());
+                          || (k == ExtractThrowing && throwingBlocks.empty())
+                          || (k == QLatin1String("extract-superclass")
+                              && std::none_of(types.begin(), types.end(), [](const TypeTarget& t) { return !t.forSuperclass.isEmpty(); }))
+                          || (k == QLatin1String("extract-interface")
+                              && std::none_of(types.begin(), types.end(), [](const TypeTarget& t) { return !t.forInterface.isEmpty(); }));
         if (!none)
             usable << k;
     }
@@ -1114,6 +1301,28 @@ int main(int argc, char** argv)
             }
             job.command << QStringLiteral("--signature") << placeOf(t) << QStringLiteral("--params") << rows.join(QLatin1Char(';'));
             job.methodPlace = QStringLiteral("%1:%2 %3").arg(t.file).arg(t.line).arg(t.name);
+        } else if (job.kind == QLatin1String("extract-superclass") || job.kind == QLatin1String("extract-interface")) {
+            // Up to four members at random, in the class's order; a superclass makes one of
+            // its methods abstract now and then, an interface all of them.
+            const bool superclass = job.kind == QLatin1String("extract-superclass");
+            std::vector<const TypeTarget*> fit;
+            for (const TypeTarget& t : types)
+                if (!(superclass ? t.forSuperclass : t.forInterface).isEmpty())
+                    fit.push_back(&t);
+            const TypeTarget& t = *fit[size_t(pick(int(fit.size())))];
+            QStringList candidates = superclass ? t.forSuperclass : t.forInterface;
+            std::shuffle(candidates.begin(), candidates.end(), random);
+            candidates = candidates.mid(0, 1 + pick(std::min(4, int(candidates.size()))));
+            const QString name = fresh(QStringLiteral("Extracted%1").arg(n));
+            job.oldType = t.binary;
+            job.newType = t.binary.left(t.binary.lastIndexOf(QLatin1Char('/')) + 1) + name;
+            job.command << (superclass ? QStringLiteral("--extract-superclass") : QStringLiteral("--extract-interface"))
+                        << QStringLiteral("%1:%2:%3").arg(t.file).arg(t.line).arg(t.column) << name << QStringLiteral("--members")
+                        << candidates.join(QLatin1Char(','));
+            if (superclass && !t.abstractable.isEmpty() && pick(3) == 0)
+                job.command << QStringLiteral("--abstract") << t.abstractable.at(pick(int(t.abstractable.size())));
+            else if (!superclass && pick(2) == 0)
+                job.command << QStringLiteral("--abstract");
         } else {
             const bool throwing = job.kind == ExtractThrowing;
             const Block& b = throwing ? throwingBlocks[size_t(pick(int(throwingBlocks.size())))] : blocks[size_t(pick(int(blocks.size())))];
@@ -1130,6 +1339,14 @@ int main(int argc, char** argv)
         picked.push_back(job);
     }
 
+    // The main methods that run alike twice are the oracle of behaviour.
+    campaign::MainRuns mains(java, classPath);
+    mains.setUp(mainClasses, work.filePath(QStringLiteral("before")), work.filePath(QStringLiteral("w0")));
+    if (!mains.kept().empty())
+        campaign.mains = &mains;
+    for (const auto& [cls, output] : mains.kept())
+        out(QStringLiteral("main %1 runs alike").arg(cls));
+
     // The workers take the jobs in turn, each in its own copy; the outcomes are printed in the
     // jobs' order as soon as all before them are in.
     std::vector<Outcome> outcomes(picked.size());
@@ -1140,6 +1357,7 @@ int main(int argc, char** argv)
     std::map<QString, Tally> tallies;
     std::map<QString, int> faultCounts;
     std::map<QString, int> judgedCounts;
+    std::map<QString, std::map<QString, int>> askedCounts; // other kinds' questions, judged
     Tally total;
     const auto report = [&](size_t i) {
         const Outcome& o = outcomes[i];
@@ -1154,8 +1372,10 @@ int main(int argc, char** argv)
         }
         for (const QString& what : o.faults)
             ++faultCounts[what];
-        if (!o.judged.isEmpty())
+        if (!o.judged.isEmpty() && picked[i].kind == RenameToTakenName)
             ++judgedCounts[o.judged];
+        else if (!o.judged.isEmpty())
+            ++askedCounts[picked[i].kind][o.judged];
     };
     std::vector<std::thread> workers;
     for (int w = 0; w < jobs; ++w)
@@ -1181,6 +1401,12 @@ int main(int argc, char** argv)
                 .arg(judgedCounts[QStringLiteral("false-alarm")])
                 .arg(judgedCounts[QStringLiteral("kept")] + judgedCounts[QStringLiteral("missed")])
                 .arg(judgedCounts[QStringLiteral("missed")]));
+    for (auto& [kind, judged] : askedCounts)
+        out(QStringLiteral("asked %1 flagged=%2 changed=%3 false-alarms=%4")
+                .arg(kind)
+                .arg(judged[QStringLiteral("changed")] + judged[QStringLiteral("false-alarm")])
+                .arg(judged[QStringLiteral("changed")])
+                .arg(judged[QStringLiteral("false-alarm")]));
     QString summary = QStringLiteral("targets=%1 applied=%2 refused=%3 faults=%4").arg(total.tried).arg(total.applied).arg(total.refused).arg(total.faults);
     for (const auto& [what, n] : faultCounts)
         summary += QStringLiteral(" %1=%2").arg(what).arg(n);

@@ -667,8 +667,34 @@ public class Main {
     EXPECT_EQ(original, files());
 }
 
+namespace {
+
+// Moving members whose uses would change: asked about, each use named, nothing written.
+struct AskedCase
+{
+    const char* what;
+    std::map<QString, QByteArray> sources;
+    const char* arguments;
+    std::vector<const char*> reasons;
+};
+
+} // namespace
+
 class ExtractSuperclassSoundnessTest : public ExtractSoundnessTest
 {
+protected:
+    void expectAsked(const AskedCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        project(c.sources);
+        int exitCode = -1;
+        const QString output = run(QStringLiteral("--apply ") + QLatin1String(c.arguments), &exitCode);
+        EXPECT_EQ(1, exitCode) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("question This change may cause error:"))) << output.toStdString();
+        for (const char* reason : c.reasons)
+            EXPECT_TRUE(output.contains(QStringLiteral("error ") + QLatin1String(reason))) << output.toStdString();
+        EXPECT_EQ(original, files());
+    }
 };
 
 // The new class between a class and its old superclass compiles: it passes the constructor
@@ -725,14 +751,7 @@ TEST_F(ExtractSuperclassSoundnessTest, TheNewClassTakesConstructorsAndAbstractne
 // written, naming each use.
 TEST_F(ExtractSuperclassSoundnessTest, UsesLeftBehindAreAskedAbout)
 {
-    struct Case
-    {
-        const char* what;
-        std::map<QString, QByteArray> sources;
-        const char* arguments;
-        std::vector<const char*> reasons;
-    };
-    const Case cases[] = {
+    const AskedCase cases[] = {
         {"a method without the field it reads",
          {{"p/Leaf.java", "package p;\n\nclass Leaf {\n    private int count = 3;\n\n    int twice() {\n        return count * 2 + helper();\n    }\n\n"
                           "    int helper() {\n        return 1;\n    }\n}\n"}},
@@ -745,17 +764,8 @@ TEST_F(ExtractSuperclassSoundnessTest, UsesLeftBehindAreAskedAbout)
          {{"p/Outer.java", "package p;\n\nclass Outer {\n    static int total = 7;\n\n    static class Leaf {\n        int report() {\n            return total + 1;\n        }\n    }\n}\n"}},
          "--extract-superclass p/Outer.java:6:18 Base --members report", {"report uses total of the enclosing class Outer"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        project(c.sources);
-        int exitCode = -1;
-        const QString output = run(QStringLiteral("--apply ") + QLatin1String(c.arguments), &exitCode);
-        EXPECT_EQ(1, exitCode) << output.toStdString();
-        EXPECT_TRUE(output.contains(QLatin1String("question This change may cause error:"))) << output.toStdString();
-        for (const char* reason : c.reasons)
-            EXPECT_TRUE(output.contains(QStringLiteral("error ") + QLatin1String(reason))) << output.toStdString();
-        EXPECT_EQ(original, files());
-    }
+    for (const AskedCase& c : cases)
+        expectAsked(c);
 }
 
 // A declarator that stays keeps its comments when the one after it moves.
@@ -784,4 +794,145 @@ TEST_F(ExtractSuperclassSoundnessTest, CommentsOfDeclaratorsThatStayAreKept)
         run(QStringLiteral("--apply --extract-superclass p/Box.java:3:15 Base --members ") + QLatin1String(c.members), &exitCode);
         EXPECT_TRUE(read(QStringLiteral("p/Box.java")).contains(c.kept)) << read(QStringLiteral("p/Box.java")).toStdString();
     }
+}
+
+namespace {
+
+const QByteArray NodeWithField = "package p;\n\nclass Node {\n    int v = 5;\n\n    int size(int k) {\n        return k;\n    }\n\n"
+                                 "    String m() {\n        return \"node\";\n    }\n}\n";
+
+} // namespace
+
+// A moved member that would bind a name elsewhere from the new type, or lose its access to it,
+// and the class's own super calls that would reach what moved: asked about before anything is
+// written, naming each use. Applied with --force, each of them breaks the build or the output.
+TEST_F(ExtractSuperclassSoundnessTest, UsesThatWouldBindElsewhereOrLoseAccessAreAskedAbout)
+{
+    const QByteArray main = "package p;\n\npublic class Main {\n    public static void main(String[] args) {\n"
+                            "        System.out.println(new Leaf(7).show());\n    }\n}\n";
+    const auto leaf = [](const QByteArray& body) {
+        return QByteArray("package p;\n\nclass Leaf extends Node {\n    Leaf(int i) {\n    }\n\n") + body + "\n    String show() {\n        return \"shown\";\n    }\n}\n";
+    };
+    const AskedCase cases[] = {
+        {"a field that the old superclass's field of the name would shadow",
+         {{"p/Node.java", NodeWithField}, {"p/Leaf.java", leaf("    int v = 99;\n\n    int get2() {\n        return v;\n    }\n")}, {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members get2",
+         {"get2 uses v, which stays in class Leaf"}},
+        {"an overload that stays, with an inherited one of the name",
+         {{"p/Node.java", NodeWithField}, {"p/Leaf.java", leaf("    int size() {\n        return 3;\n    }\n\n    int sz() {\n        return size();\n    }\n")},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members sz",
+         {"sz uses size, which stays in class Leaf"}},
+        {"a constant made of a private static reached through the class name",
+         {{"p/Node.java", NodeWithField},
+          {"p/Leaf.java", leaf("    private static final String S = \"s\";\n    static final String T = Leaf.S + \"t\";\n")},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members T",
+         {"T uses S, which is private in class Leaf"}},
+        {"a private field read through another instance",
+         {{"p/Node.java", NodeWithField},
+          {"p/Leaf.java", leaf("    private int w = 2;\n\n    int triple(Leaf other) {\n        return other.w * 3;\n    }\n")},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members triple",
+         {"triple uses w, which is private in class Leaf"}},
+        {"a final field without a value that the constructor gives it",
+         {{"p/Node.java", NodeWithField},
+          {"p/Leaf.java", "package p;\n\nclass Leaf extends Node {\n    final int b;\n\n    Leaf(int i) {\n        b = i;\n    }\n\n"
+                          "    String show() {\n        return \"b \" + b;\n    }\n}\n"},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members b",
+         {"b is final without a value: class Leaf gives it one"}},
+        {"a method made abstract whose override calls it through super",
+         {{"p/Node.java", NodeWithField}, {"p/Leaf.java", leaf("    String m() {\n        return \"leaf \" + super.m();\n    }\n")}, {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --abstract m",
+         {"super.m in m would reach the abstract m of class Base"}},
+        {"a super call that would reach the moved body",
+         {{"p/Node.java", NodeWithField},
+          {"p/Leaf.java", leaf("    String m() {\n        return \"leaf\";\n    }\n\n    String n() {\n        return super.m();\n    }\n")},
+          {"p/Main.java", main}},
+         "--extract-superclass p/Leaf.java:3:8 Base --members m",
+         {"super.m in n would reach the m moved into class Base"}},
+        {"an interface constant made of a private static",
+         {{"p/Node.java", NodeWithField},
+          {"p/Leaf.java", leaf("    private static final String S = \"s\";\n    public static final String T = S + \"t\";\n")},
+          {"p/Main.java", main}},
+         "--extract-interface p/Leaf.java:3:8 Shape --members T",
+         {"T uses S, which stays in class Leaf"}},
+        {"an interface constant made of a static the class inherits",
+         {{"p/Node.java", "package p;\n\nclass Node {\n    static final int BASE = 4;\n}\n"},
+          {"p/Leaf.java", leaf("    public static final int K = BASE + 1;\n")},
+          {"p/Main.java", main}},
+         "--extract-interface p/Leaf.java:3:8 Shape --members K",
+         {"K uses BASE of class Node, which Shape does not inherit"}},
+        {"an interface method whose result is a nested class of the class",
+         {{"p/Node.java", NodeWithField},
+          {"p/Leaf.java", leaf("    static class Part {\n    }\n\n    public Part make() {\n        return new Part();\n    }\n")},
+          {"p/Main.java", main}},
+         "--extract-interface p/Leaf.java:3:8 Shape --members make",
+         {"make uses Part, which stays in class Leaf"}},
+    };
+    for (const AskedCase& c : cases) {
+        expectAsked(c);
+        EXPECT_FALSE(compileAndRun().isEmpty()) << c.what << "\n" << dump().toStdString();
+    }
+}
+
+// A comment inside the implements list stays a comment: the rewritten header and the new
+// class's implements clause compile.
+TEST_F(ExtractSuperclassSoundnessTest, CommentsInTheImplementsListStayComments)
+{
+    struct Case
+    {
+        const char* header;
+        const char* interfaces; // moved into the new class; null: none
+    };
+    const Case cases[] = {
+        {"class Leaf implements // marker interfaces\n        java.io.Serializable, Cloneable {\n", nullptr},
+        {"class Leaf implements // marker interfaces\n        java.io.Serializable, Cloneable {\n", "java.io.Serializable"},
+        {"class Leaf extends Object implements /* one */ Runnable, // two\n        Cloneable {\n", "Runnable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        project({{QStringLiteral("p/Leaf.java"), QByteArray("package p;\n\n") + c.header + "    public void run() {\n    }\n\n"
+                                                     "    String describe() {\n        return \"leaf\";\n    }\n}\n"},
+                 {QStringLiteral("p/Main.java"), "package p;\n\npublic class Main {\n    public static void main(String[] args) {\n"
+                                                 "        System.out.println(new Leaf().describe());\n    }\n}\n"}});
+        QString arguments = QStringLiteral("--extract-superclass p/Leaf.java:3:8 Base --members describe");
+        if (c.interfaces)
+            arguments += QStringLiteral(" --interfaces ") + QLatin1String(c.interfaces);
+        expectSound(arguments);
+        int exitCode = -1;
+        run(QStringLiteral("--apply ") + arguments, &exitCode);
+        EXPECT_TRUE(read(QStringLiteral("p/Leaf.java")).contains("// marker interfaces\n") || QByteArray(c.header).contains("// two"))
+            << read(QStringLiteral("p/Leaf.java")).toStdString();
+    }
+}
+
+// A member pushed down into the subclasses: a use that a subclass would bind to its own field
+// or overload, a private member of the class it leaves, and the class's own uses of it are
+// asked about before anything is written.
+TEST_F(ExtractSuperclassSoundnessTest, PushDownUsesThatWouldChangeAreAskedAbout)
+{
+    const QByteArray sub = "package p;\n\nclass B extends A {\n    int v = 99;\n\n    int size(long k) {\n        return 2;\n    }\n}\n";
+    const auto a = [](const QByteArray& body) { return "package p;\n\nclass A {\n    int v = 5;\n    private int w = 3;\n\n" + body + "}\n"; };
+    const AskedCase cases[] = {
+        {"a field of the subclass of the name",
+         {{"p/A.java", a("    int get() {\n        return v;\n    }\n")}, {"p/B.java", sub}},
+         "--push-down p/A.java:7:9",
+         {"get uses v, which the field of class B would take"}},
+        {"an overload of the subclass of the name",
+         {{"p/A.java", a("    int size(int k) {\n        return 1;\n    }\n\n    int count() {\n        return size(4);\n    }\n")}, {"p/B.java", sub}},
+         "--push-down p/A.java:11:9",
+         {"count uses size, which an overload of class B would take"}},
+        {"a private field of the class",
+         {{"p/A.java", a("    int triple() {\n        return w * 3;\n    }\n")}, {"p/B.java", sub}},
+         "--push-down p/A.java:7:9",
+         {"triple uses w, which is private in class A"}},
+        {"a use in the class it leaves",
+         {{"p/A.java", a("    int one() {\n        return 1;\n    }\n\n    int two() {\n        return one() + 1;\n    }\n")}, {"p/B.java", sub}},
+         "--push-down p/A.java:7:9",
+         {"two uses one, which leaves class A"}},
+    };
+    for (const AskedCase& c : cases)
+        expectAsked(c);
 }
