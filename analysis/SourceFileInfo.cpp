@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 std::atomic<uint32_t> SourceFileInfo::parseSequenceCounter{0};
 
@@ -250,6 +251,7 @@ void SourceFileInfo::cleanUp(bool keepModel)
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     if (!lock.isLocked())
         return;
+    lastDeclared.reset();
     if (!keepModel)
         parseState.resetCounters();
     checkInProgress = false;
@@ -453,11 +455,12 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             JavaTreeParser walker;
             walker.stopFlags = &stopFlags;
             walker.codePage = CodePageUtf8;
+            std::optional<DeclaredClasses> known = std::exchange(lastDeclared, std::nullopt);
             cleanUp(true);
             astRoots.clear();
             LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Updating parsed file; seqId=" << seqId;
             errorLists.syntax() = toSourceErrors(result);
-            const DeclaredClasses before = declaredClasses();
+            const DeclaredClasses before = known ? std::move(*known) : declaredClasses();
             ageMembers();
             walker.sourceFile = this;
             walkingOwnClasses = true;
@@ -471,8 +474,10 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             resolveOwnPackageStaticImports();
             removeStaleMembers();
             // Another file that names a class of this one reads differently now.
-            if (packageManager && declaredClasses() != before)
+            DeclaredClasses after = declaredClasses();
+            if (packageManager && after != before)
                 packageManager->noteSourceClassesChanged();
+            lastDeclared = std::move(after);
         }
     } catch (const antlr::ANTLRException& e) {
         if (walked)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -229,6 +230,9 @@ private:
         bool operator!=(const DeclaredClasses& other) const { return package != other.package || names != other.names; }
     };
     DeclaredClasses declaredClasses() const;
+    // What the last walk declared, while nothing else changed the model: the next walk
+    // compares with it instead of reading every member again.
+    std::optional<DeclaredClasses> lastDeclared;
     void releasePackage(const PackageInfoRef& old);
     bool isStaleParseRequest(uint32_t tick, int64_t time);
     void run(const TextSnapshot& text, const std::string& path, const SourceParseInput& input);

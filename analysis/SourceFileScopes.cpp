@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -197,24 +198,17 @@ void SourceFileInfo::unindexIdentifierNodes(const std::vector<const antlr::AST*>
     auto* manager = dynamic_cast<PackageManager*>(packageManager);
     if (!manager || nodes.empty())
         return;
-    // By text: each name is converted once and its list walked once.
-    std::vector<std::pair<std::string, const void*>> byName;
-    byName.reserve(nodes.size());
+    // By text: each name is converted once and its list walked once. Grouped in a hash
+    // table, not sorted: a whole file's identifiers leave the index at every parse.
+    std::unordered_map<std::string, std::vector<const void*>> byName;
+    byName.reserve(nodes.size() / 4 + 1);
     for (const antlr::AST* node : nodes)
         if (node)
-            byName.emplace_back(node->getText(), node);
-    std::sort(byName.begin(), byName.end());
-    std::vector<const void*> group;
+            byName[node->getText()].push_back(node);
     QVarLengthArray<char16_t, 64> wide;
     QString converted;
-    for (size_t i = 0; i < byName.size();) {
-        size_t end = i;
-        group.clear();
-        while (end < byName.size() && byName[end].first == byName[i].first)
-            group.push_back(byName[end++].second);
-        manager->removeReferences(identifierText(byName[i].first, int(codePage), wide, converted), group);
-        i = end;
-    }
+    for (auto& [name, group] : byName)
+        manager->removeReferences(identifierText(name, int(codePage), wide, converted), group);
 }
 
 void SourceFileInfo::unindexIdentifierNode(const antlr::RefAST& node)

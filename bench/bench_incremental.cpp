@@ -1,4 +1,4 @@
-// Time per keystroke-sized edit on a 10,000-line Java file: the window re-lex alone, and re-lex
+// Time per keystroke-sized edit on a 10,000- and a 40,000-line Java file: the window re-lex alone, and re-lex
 // plus incremental re-parse of the document's token list, beside a full parse of the same text.
 // Each edit types one character into a method body or deletes it again, at positions spread
 // over the file; the snapshot is taken outside the timing (the user-interface thread takes it).
@@ -19,17 +19,25 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <map>
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-const std::string& source()
+// The generated source of a number of lines (15 to a method).
+const std::string& source(int lines)
 {
-    static const std::string text = generatedJavaSource(10000);
+    static std::map<int, std::string> texts;
+    std::string& text = texts[lines];
+    if (text.empty())
+        text = generatedJavaSource(lines);
     return text;
 }
 
-// The n-th keystroke: typing a digit into "a * N +" of some method, or deleting it again.
+// The n-th keystroke: typing a digit into "a * N +" of some method, or deleting it again; the
+// methods typed into are spread over the whole file.
 IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt)
 {
     if (n % 2 == 1) {
@@ -37,7 +45,8 @@ IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt)
         typedAt.pop_back();
         return applyEdit(text, at, 1, "");
     }
-    const std::string method = "method" + std::to_string((n * 7919) % 660) + "(";
+    const int methods = int(std::count(text.begin(), text.end(), '\n') / 15) - 1;
+    const std::string method = "method" + std::to_string((n * 7919) % methods) + "(";
     const size_t at = text.find("a * ", text.find(method)) + 4;
     typedAt.push_back(static_cast<int>(at));
     return applyEdit(text, static_cast<int>(at), 0, "7");
@@ -46,7 +55,7 @@ IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt)
 void BM_KeystrokeReparse(benchmark::State& state)
 {
     IncTokenStreamImpl::setTraceSink({});
-    std::string text = source();
+    std::string text = source(int(state.range(0)));
     IncTokenStreamImpl stream;
     JavaParseOptions options;
     options.fileName = "Big.java";
@@ -68,12 +77,12 @@ void BM_KeystrokeReparse(benchmark::State& state)
     }
     state.counters["reused_blocks"] = benchmark::Counter(static_cast<double>(reused), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_KeystrokeReparse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeReparse)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeRelexOnly(benchmark::State& state)
 {
     IncTokenStreamImpl::setTraceSink({});
-    std::string text = source();
+    std::string text = source(int(state.range(0)));
     IncTokenStreamImpl stream;
     relex(stream, text, IncEdit{});
     std::vector<int> typedAt;
@@ -85,7 +94,7 @@ void BM_KeystrokeRelexOnly(benchmark::State& state)
         relex(stream, text, edit);
     }
 }
-BENCHMARK(BM_KeystrokeRelexOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeRelexOnly)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // The editor's road: the document's incremental parse into the file's model, as an editor's
 // parse after a pause runs it (ticket, claim, locks, re-parse, walk of the tree into the model).
@@ -99,7 +108,7 @@ void BM_KeystrokeParseIntoTheModel(benchmark::State& state)
     }
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("gen")));
-    std::string text = source();
+    std::string text = source(int(state.range(0)));
     const QString path = dir.filePath(QStringLiteral("gen/Big.java"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
@@ -129,7 +138,7 @@ void BM_KeystrokeParseIntoTheModel(benchmark::State& state)
     }
     state.counters["reused_blocks"] = double(tokens.getReuseCount());
 }
-BENCHMARK(BM_KeystrokeParseIntoTheModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeParseIntoTheModel)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // The parse ticket of one parse: begin, claim the model, finish.
 void BM_ParseTicketBookkeeping(benchmark::State& state)
@@ -145,9 +154,9 @@ void BM_ParseTicketBookkeeping(benchmark::State& state)
 }
 BENCHMARK(BM_ParseTicketBookkeeping);
 
-void BM_FullParseOf10000Lines(benchmark::State& state)
+void BM_FullParse(benchmark::State& state)
 {
-    const std::string& text = source();
+    const std::string& text = source(int(state.range(0)));
     JavaParseOptions options;
     options.fileName = "Big.java";
     options.tabSize = 4;
@@ -156,6 +165,6 @@ void BM_FullParseOf10000Lines(benchmark::State& state)
         benchmark::DoNotOptimize(result.tree);
     }
 }
-BENCHMARK(BM_FullParseOf10000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullParse)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace

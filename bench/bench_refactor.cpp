@@ -234,7 +234,8 @@ public:
 // Rename of the innermost class of a nest N deep (N1 in N2 ... in NN, the innermost using its
 // own name) as the user starts it: the file open in the Java editor with the caret on the
 // innermost class's name, the rename command from the symbol at the caret to the change set
-// (target: 2,000 deep under 2 s, growing about linearly with the depth).
+// (target: 2,000 deep under 2 s, growing about linearly with the depth), then the editor and
+// the project closed; the Time column is the whole wait, release_ms the closing alone.
 void BM_RenameInnermostOfDeepNest(benchmark::State& state)
 {
     application();
@@ -261,12 +262,15 @@ void BM_RenameInnermostOfDeepNest(benchmark::State& state)
     file.close();
     double resolveMs = 0;
     double renameMs = 0;
+    double releaseMs = 0;
     double cpuUs = 0;
+    double releaseCpuUs = 0;
     double faults = 0;
     int changes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        JavaEditorRig rig(dir.path(), dir.path());
+        auto rigHolder = std::make_unique<JavaEditorRig>(dir.path(), dir.path());
+        JavaEditorRig& rig = *rigHolder;
         std::unique_ptr<CJavaEditorDoc> document = rig.openJava(file.fileName());
         CJavaEditorView* view = document ? JavaEditorRig::view(*document) : nullptr;
         if (!view || !rig.settle(*view)) {
@@ -303,14 +307,25 @@ void BM_RenameInnermostOfDeepNest(benchmark::State& state)
         }
         changes = countChanges(dialogs.operation->changeSet).changes;
         dialogs.operation.reset();
-        rig.close(document);
         state.ResumeTiming();
+
+        // The user's wait goes on until the project is closed: the editor and the project
+        // release their model, nested class by nested class.
+        getrusage(RUSAGE_THREAD, &usageBefore);
+        start = std::chrono::steady_clock::now();
+        rig.close(document);
+        rigHolder.reset();
+        releaseMs += msSince(start);
+        getrusage(RUSAGE_THREAD, &usageAfter);
+        releaseCpuUs += cpuMicroseconds(usageAfter) - cpuMicroseconds(usageBefore);
     }
     const double n = double(state.iterations());
     state.counters["depth"] = depth;
     state.counters["changes"] = changes;
     state.counters["resolve_ms"] = resolveMs / n;
     state.counters["rename_command_ms"] = renameMs / n;
+    state.counters["release_ms"] = releaseMs / n;
+    state.counters["release_cpu_us_per_level"] = releaseCpuUs / n / depth;
     // Both steps per level of the nest: the same at every depth while the growth is linear.
     state.counters["us_per_level"] = (resolveMs + renameMs) / n * 1000 / depth;
     // The same in CPU time of the thread, which other work on a loaded machine does not add to,

@@ -561,13 +561,46 @@ std::vector<ClassEntryRef> ClassEntry::nestedEntriesByName() const
     PackageInfo* package = getPackage();
     if (!package)
         return nested;
-    QString prefix = getFlatName().toCString() + QLatin1Char('$');
-    auto range = package->classes.prefixRange(String(prefix));
-    for (auto it = range.first; it != range.second; ++it)
-        if (ClassEntryRef e = ClassEntryRef(it->second))
-            if (!e->getFlatName().toCString().mid(prefix.size()).contains(QLatin1Char('$')))
-                nested.push_back(e);
+    // The entries named "Outer$..." come in text order, each nested class's own nested ones
+    // right after it ("Outer$Inner$..." sorts before "Outer$Inner%"): the group below a
+    // name is passed over with one search, so that a deep nest is not read name by name at
+    // every level. Names are compared by their chains' links, never joined.
+    const NameChainRef own = flatChain ? flatChain : NameChainRef(new NameChain(NameChainRef(), name.toCString()));
+    const qsizetype prefixLength = own->length() + 1;
+    auto [it, end] = package->classes.prefixRange(own, QLatin1Char('$'));
+    while (it != end) {
+        const ClassEntryRef e(it->second);
+        const NameChainRef chain = e ? e->flatNameChain() : NameChainRef();
+        if (!chain) {
+            ++it;
+            continue;
+        }
+        // The entry's name up to its first '$' after "Outer$": the entry itself when it is
+        // declared directly in this one.
+        NameChainRef group;
+        const NameChain* outer = chain->outer();
+        if (outer && outer->length() + 1 == prefixLength && chain->part().indexOf(QLatin1Char('$'), 1) < 0) {
+            group = chain;
+        } else {
+            const QString text = chain->text();
+            const qsizetype dollar = text.indexOf(QLatin1Char('$'), prefixLength);
+            group = dollar < 0 ? chain : NameChainRef(new NameChain(NameChainRef(), text.left(dollar)));
+        }
+        if (group == chain)
+            nested.push_back(e);
+        const NameChainRef after(new NameChain(group, QStringLiteral("%")));
+        it = package->classes.lowerBound(after); // at most `end`: "Outer$...%" sorts below "Outer%"
+    }
     return nested;
+}
+
+NameChainRef ClassEntry::flatNameChain() const
+{
+    if (flatChain)
+        return flatChain;
+    if (name.isNull())
+        return NameChainRef();
+    return NameChainRef(new NameChain(NameChainRef(), name.toCString()));
 }
 
 void ClassEntry::attachNestedEntries()

@@ -99,6 +99,8 @@ private:
     // The entries named as declared directly in this one's class (Outer$Inner), whatever
     // their classes are.
     std::vector<antlr_improved::RefCount<ClassEntry>> nestedEntriesByName() const;
+    // The flat name as a chain (one link for an entry named by its whole flat name).
+    NameChainRef flatNameChain() const;
     // The entry's class going: the nested classes read from class files that hang in it are
     // dropped, and the nested entries' stubs that stand in it go where their classes are
     // declared now (or wait in their entries until the enclosing class is had again).

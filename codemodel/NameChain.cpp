@@ -5,11 +5,11 @@
 #include <vector>
 
 namespace {
-// The parts of a chain from the outermost on.
-void partsOf(const NameChain& chain, std::vector<QStringView>& out)
+// The parts of a chain from the outermost on, or from the link after `shared` on.
+void partsOf(const NameChain& chain, std::vector<QStringView>& out, const NameChain* shared = nullptr)
 {
     out.clear();
-    for (const NameChain* c = &chain; c; c = c->outer())
+    for (const NameChain* c = &chain; c != shared; c = c->outer())
         out.push_back(c->part());
     std::reverse(out.begin(), out.end());
 }
@@ -75,6 +75,21 @@ NameChain::NameChain(NameChainRef outer, QString part) : outerLink(std::move(out
     headUnits = outerLink ? outerLink->headUnits : 0;
     for (qsizetype i = before; i < HeadUnits && i < total; ++i)
         headUnits |= uint64_t(lastPart[i - before].unicode()) << (16 * (HeadUnits - 1 - i));
+    // Skew-binary jumps: the jump of a link depends on its depth alone, and any outer link of
+    // a chain is reached in a number of steps that grows with the log of the depth.
+    const NameChain* o = outerLink.data();
+    if (o && o->jump && o->jump->jump && o->depth - o->jump->depth == o->jump->depth - o->jump->jump->depth)
+        jump = o->jump->jump;
+    else
+        jump = o;
+}
+
+const NameChain* NameChain::linkAtDepth(int wanted) const
+{
+    const NameChain* c = this;
+    while (c && c->depth > wanted)
+        c = c->jump && c->jump->depth >= wanted ? c->jump : c->outer();
+    return c;
 }
 
 NameChain::~NameChain()
@@ -106,35 +121,41 @@ int NameChain::compare(const NameChain& a, const NameChain& b)
     if (&a == &b)
         return 0;
     // Two chains of one nest share the links of their common start: only the parts after
-    // the deepest shared link can differ.
-    const NameChain* x = &a;
-    const NameChain* y = &b;
-    while (x->depth > y->depth)
-        x = x->outer();
-    while (y->depth > x->depth)
-        y = y->outer();
+    // the deepest shared link can differ. The links at one depth and the deepest shared one
+    // are found through the jumps, so a deep nest is not walked link by link.
+    const NameChain* x = a.linkAtDepth(std::min(a.depth, b.depth));
+    const NameChain* y = b.linkAtDepth(std::min(a.depth, b.depth));
     if (x == y) // one chain goes on from the other: its text starts with the other's
         return a.total < b.total ? -1 : a.total > b.total ? 1 : 0;
-    const NameChain* belowX = x;
-    const NameChain* belowY = y;
-    while (x != y) {
-        belowX = x;
-        belowY = y;
-        x = x->outer();
-        y = y->outer();
+    // x and y are at one depth, so are their jumps.
+    while (x->outer() != y->outer()) {
+        if (x->jump != y->jump) {
+            x = x->jump;
+            y = y->jump;
+        } else {
+            x = x->outer();
+            y = y->outer();
+        }
     }
-    if (x) {
+    const NameChain* shared = x->outer();
+    if (shared) {
         // The first parts after the shared link start at the same place of both texts.
-        const QString& px = belowX->lastPart;
-        const QString& py = belowY->lastPart;
+        const QString& px = x->lastPart;
+        const QString& py = y->lastPart;
         const qsizetype n = std::min(px.size(), py.size());
         const int c = std::u16string_view(reinterpret_cast<const char16_t*>(px.constData()), size_t(n))
                           .compare(std::u16string_view(reinterpret_cast<const char16_t*>(py.constData()), size_t(n)));
         if (c != 0)
             return c < 0 ? -1 : 1;
+        // A text that ends with the shorter part is a start of the other.
+        if (px.size() < py.size() && x == &a)
+            return -1;
+        if (py.size() < px.size() && y == &b)
+            return 1;
     }
-    partsOf(a, leftParts);
-    partsOf(b, rightParts);
+    // Both texts are the same up to the end of the shared link (if any): the rest decides.
+    partsOf(a, leftParts, shared);
+    partsOf(b, rightParts, shared);
     return compareParts(leftParts, rightParts);
 }
 

@@ -36,9 +36,13 @@ public:
     static int compare(const NameChain& a, QStringView b);
 
 private:
+    // The outer link `wanted` links from the first (this one when it is not that deep).
+    const NameChain* linkAtDepth(int wanted) const;
+
     NameChainRef outerLink;
     QString lastPart;
     qsizetype total = 0;
     uint64_t headUnits = 0;
     int depth = 0; // links before this one
+    const NameChain* jump = nullptr; // an outer link (kept by outerLink's chain) for long steps
 };

@@ -482,6 +482,18 @@ SymbolsTable::Range SymbolsTable::prefixRange(const String& prefix)
     return {entries.lower_bound(Key{low, nullptr, 0}), entries.lower_bound(Key{high, nullptr, 0})};
 }
 
+SymbolsTable::Range SymbolsTable::prefixRange(const NameChainRef& text, QChar separator)
+{
+    const NameChainRef low(new NameChain(text, QString(separator)));
+    const NameChainRef high(new NameChain(text, QString(QChar(char16_t(separator.unicode() + 1)))));
+    return {lowerBound(low), lowerBound(high)};
+}
+
+SymbolsTable::iterator SymbolsTable::lowerBound(const NameChainRef& text)
+{
+    return entries.lower_bound(Key{text, nullptr, 0});
+}
+
 LSymbolRef SymbolsTable::get(const String& name) const
 {
     QString n = name.toCString();

@@ -191,6 +191,11 @@ public:
     // the name has.
     bool firstOfName(const String& name, size_t limit, std::vector<Map::const_iterator>& out) const;
     Range prefixRange(const String& prefix);
+    // The entries whose text is the chain's text, the separator and anything after it; the
+    // chain's text is compared link by link, never joined.
+    Range prefixRange(const NameChainRef& text, QChar separator);
+    // The first entry whose text is not below the chain's text.
+    iterator lowerBound(const NameChainRef& text);
     LSymbolRef get(const String& name) const;
     LSymbolRef findAtOrBefore(const String& name) const;
     LSymbolRef findFirstWithPrefix(const String& prefix) const;

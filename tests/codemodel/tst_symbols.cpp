@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -347,6 +348,37 @@ TEST(SymbolsTable, ChainedEntriesAnswerAsWholeTexts)
         EXPECT_FALSE(chained.get(String(texts[i]))) << texts[i].toStdString();
     }
     EXPECT_TRUE(chained.isEmpty());
+}
+
+// The chains of one nest share their outer links; two of them compare as their joined texts
+// would, whatever their depths, wherever they part, and when one part starts with the other
+// ("$N1" beside "$N12", "$" beside "$A").
+TEST(SymbolsTable, ChainsOfOneNestCompareAsTheirTexts)
+{
+    const std::vector<QString> parts = {"$N1", "$N12", "$N2", "$", "$A", "", "$N1$", "A"};
+    std::mt19937 random(7);
+    std::vector<NameChainRef> chains = {NameChainRef(new NameChain(NameChainRef(), QStringLiteral("N")))};
+    // A long spine with short branches off it at every depth, and branches of branches.
+    for (int i = 0; i < 400; ++i) {
+        const NameChainRef& from = i % 3 == 0 ? chains.back() : chains[random() % chains.size()];
+        chains.push_back(NameChainRef(new NameChain(from, parts[random() % parts.size()])));
+    }
+    NameChainRef spine = chains.front();
+    for (int i = 0; i < 300; ++i) {
+        spine = NameChainRef(new NameChain(spine, parts[size_t(i) % 3]));
+        if (i % 37 == 0)
+            chains.push_back(spine);
+    }
+    chains.push_back(spine);
+    const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    for (const NameChainRef& a : chains) {
+        const QString ta = a->text();
+        for (const NameChainRef& b : chains) {
+            const QString tb = b->text();
+            ASSERT_EQ(sign(NameChain::compare(*a, *b)), sign(QStringView(ta).compare(QStringView(tb))))
+                << ta.left(40).toStdString() << " / " << tb.left(40).toStdString() << " " << ta.size() << " " << tb.size();
+        }
+    }
 }
 
 TEST(SymbolsTable, PackagePrefixSearch)

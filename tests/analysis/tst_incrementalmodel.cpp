@@ -1,0 +1,141 @@
+// The model an editor's incremental parse leaves after each change equals the model a full
+// parse of the same text builds: classes, members, bodies with their locals, local and
+// anonymous classes, and the errors. Changes come one after another on one document, as the
+// user types them: inside a body, members and classes added and removed, braces opened and
+// closed again.
+
+#include "AnalysisFixtures.h"
+
+#include "analysis/IncTokenStreamImpl.h"
+#include "tools/JavaRelexWorkload.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string shopSource = "package shop;\n"
+                               "\n"
+                               "import java.util.List;\n"
+                               "\n"
+                               "public class Shop {\n"
+                               "    private int count;\n"
+                               "    private final String name = \"s\";\n"
+                               "\n"
+                               "    public Shop(int count) {\n"
+                               "        this.count = count;\n"
+                               "    }\n"
+                               "\n"
+                               "    int total(int n) {\n"
+                               "        int sum = count * n;\n"
+                               "        for (int i = 0; i < n; i++) {\n"
+                               "            sum += i;\n"
+                               "        }\n"
+                               "        return sum;\n"
+                               "    }\n"
+                               "\n"
+                               "    Runnable task() {\n"
+                               "        final int base = count;\n"
+                               "        return new Runnable() {\n"
+                               "            public void run() {\n"
+                               "                int inner = base;\n"
+                               "            }\n"
+                               "        };\n"
+                               "    }\n"
+                               "\n"
+                               "    static class Box {\n"
+                               "        String label;\n"
+                               "        String label() {\n"
+                               "            class Local {\n"
+                               "                int size;\n"
+                               "            }\n"
+                               "            return label;\n"
+                               "        }\n"
+                               "    }\n"
+                               "\n"
+                               "    int last() {\n"
+                               "        return count;\n"
+                               "    }\n"
+                               "}\n";
+
+struct ModelEdit
+{
+    const char* name;
+    const char* find;    // the edit's place: the first occurrence of this text ("" the end)
+    int skip;            // bytes after the place's start
+    const char* removed; // the text removed there
+    const char* inserted;
+};
+
+// In this order on one document: each row starts from the text the row before left.
+const ModelEdit edits[] = {
+    {"TypeIntoBody", "count * n", 9, "", "1"},
+    {"DeleteFromBody", "count * n1", 9, "1", ""},
+    {"AddLocal", "        return sum;", 0, "", "        int extra = sum;\n"},
+    {"RenameLocal", "int extra", 4, "extra", "more"},
+    {"AddMethod", "    int last() {", 0, "", "    void added(String s) {\n        count++;\n    }\n\n"},
+    {"RetypeMethod", "void added(", 0, "void", "int"},
+    {"BreakMethodBody", "count++;\n    }\n\n    int last", 8, "", " return"},
+    {"RepairMethodBody", "count++; return", 8, " return", " return 1;"},
+    {"RemoveMethod", "    int added(String s) {", 0, "    int added(String s) {\n        count++; return 1;\n    }\n\n", ""},
+    {"AddField", "    private int count;\n", 23, "", "    protected long stamp = 1L;\n"},
+    {"RetypeField", "long stamp", 0, "long", "int"},
+    {"OpenBrace", "sum += i;", 9, "", " {"},
+    {"CloseBraceAgain", "sum += i; {", 9, " {", ""},
+    {"UnclosedBlockInBody", "return count;", 0, "", "if (count > 0) {\n        "},
+    {"ClosedAgain", "if (count > 0) {\n        ", 0, "if (count > 0) {\n        ", ""},
+    {"AddNestedClass", "    static class Box {", 0, "", "    class Extra {\n        int e;\n        int e() { return e; }\n    }\n\n"},
+    {"RenameNestedClass", "class Extra", 6, "Extra", "Added"},
+    {"RemoveNestedClass", "    class Added {", 0, "    class Added {\n        int e;\n        int e() { return e; }\n    }\n\n", ""},
+    {"RemoveLocalClass", "            class Local {", 0, "            class Local {\n                int size;\n            }\n", ""},
+    {"AddToAnonymousClass", "                int inner = base;\n", 0, "", "                int more = inner;\n"},
+    {"AddTopLevelClass", "", 0, "", "\nclass Other {\n    int o() { return 1; }\n}\n"},
+    {"AddImport", "import java.util.List;\n", 23, "", "import java.io.File;\n"},
+    {"RenameTopLevelClass", "class Shop", 6, "Shop", "Store"},
+    {"RemoveConstructorBrace", "this.count = count;\n    }", 24, "}", ""},
+    {"PutConstructorBraceBack", "this.count = count;\n    \n", 24, "", "}"},
+    {"RemoveClassBrace", "return count;\n    }\n}\n", 20, "}", ""},
+    {"PutClassBraceBack", "return count;\n    }\n\n", 20, "", "}"},
+};
+
+// The row applied to the text; an empty answer when its place and removed text were there.
+std::string applyRow(std::string& text, const ModelEdit& e, IncEdit& edit)
+{
+    const size_t at = *e.find ? text.find(e.find) : text.size();
+    if (at == std::string::npos)
+        return std::string("no place for ") + e.name;
+    const size_t from = at + static_cast<size_t>(e.skip);
+    const std::string removed = e.removed;
+    if (text.compare(from, removed.size(), removed) != 0)
+        return std::string("not there: ") + e.removed;
+    edit = applyEdit(text, static_cast<int>(from), static_cast<int>(removed.size()), e.inserted);
+    return {};
+}
+
+TEST(IncrementalModel, EveryChangeLeavesTheModelOfAFullParse)
+{
+    IncTokenStreamImpl::setTraceSink({});
+    std::string text = shopSource;
+    ParsedFile document("./shop/Shop.java");
+    IncTokenStreamImpl tokens;
+    document.file->parse(SourceParseInput::incremental(QStringLiteral("Shop.java"), TextSnapshot(text, 4), tokens, IncEdit{}));
+    {
+        ParsedFile fresh("./shop/Shop.java");
+        fresh.parseText(text);
+        ASSERT_EQ(document.dump(), fresh.dump());
+    }
+    for (const ModelEdit& e : edits) {
+        SCOPED_TRACE(e.name);
+        IncEdit edit;
+        const std::string problem = applyRow(text, e, edit);
+        ASSERT_EQ(problem, "");
+        document.file->parse(SourceParseInput::incremental(QStringLiteral("Shop.java"), TextSnapshot(text, 4), tokens, edit));
+        ParsedFile fresh("./shop/Shop.java");
+        fresh.parseText(text);
+        EXPECT_EQ(document.dump(), fresh.dump()) << text;
+    }
+    IncTokenStreamImpl::setTraceToLog();
+}
+
+} // namespace
