@@ -14,6 +14,7 @@
 #include "project/AdmServer.h"
 #include "project/AdmXml.h"
 #include "project/JspCompileError.h"
+#include "platform/FileMapping.h"
 #include "project/WebAnswerReader.h"
 #include "project/AntBuildFile.h"
 #include "project/CGlobalSetting.h"
@@ -738,7 +739,12 @@ void AdmJspProject::precompile(const QString& address, const QString& page)
         QFile file(webRoot + name);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
-    const QList<JspCompileError> errors = JspCompileError::fromAnswer(body, page, pageText);
+    // The servlet the server generated from the page, where its compiler placed an error.
+    const auto servletText = [](const QString& path) {
+        FileMapping source;
+        return source.map(path) ? QString::fromUtf8(reinterpret_cast<const char*>(source.data()), source.size()) : QString();
+    };
+    const QList<JspCompileError> errors = JspCompileError::fromAnswer(body, page, pageText, servletText);
     if (errors.isEmpty())
         return;
     QString text;

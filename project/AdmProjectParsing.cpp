@@ -120,6 +120,18 @@ void AdmProject::applyParsePriority()
 
 // ---------------------------------------------------------------- the parse worker
 
+namespace {
+
+// A pass ends early through the worker's stop, never through a fault: a newer request
+// (an edit, a file that changed on the disk, a class path) starts it again at once, or the
+// project's parsing ends.
+const char* normalStopReason(RestartableWorker& worker)
+{
+    return worker.isClosing() ? "the project's parsing ends" : "a newer request starts it again";
+}
+
+} // namespace
+
 bool parseChildFilesInSeparateThread(AdmProject* project, bool errorCheck)
 {
     QLOG_INFO(Unspecified) << "parseChildFilesInSeparateThread()";
@@ -208,7 +220,7 @@ void AdmProject::parseChildFiles(RestartableWorker* worker)
         }
         parseClosedFiles(stopFlags); // closed while the pass ran
     } catch (const KillThreadException&) {
-        QLOG_INFO(ThreadSync) << "parseChildFiles() Thread is killed by exception";
+        QLOG_INFO(ThreadSync) << "parseChildFiles() stopped:" << normalStopReason(*worker);
     }
 }
 
@@ -397,7 +409,7 @@ void AdmProject::parseOutlineViewFile(RestartableWorker* worker)
         finished = !worker->isStopRequested();
         QLOG_INFO(ClassView) << "Refreshing class view from document completed";
     } catch (const KillThreadException&) {
-        QLOG_INFO(ThreadSync) << "parseOutlineViewFile() Thread is killed by exception";
+        QLOG_INFO(ThreadSync) << "parseOutlineViewFile() stopped:" << normalStopReason(*worker);
     }
     {
         std::lock_guard<std::mutex> lock(m_outlineLock);

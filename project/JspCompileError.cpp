@@ -1,7 +1,10 @@
 #include "project/JspCompileError.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +91,79 @@ void javaErrors(const QString& text, Collector& found)
     }
 }
 
+// The text of a Java string literal's body ("a\\n\\"b\\"" reads a, line end, "b").
+QString javaStringText(QStringView literal)
+{
+    QString text;
+    for (qsizetype i = 0; i < literal.size(); ++i) {
+        const QChar c = literal.at(i);
+        if (c != u'\\' || i + 1 >= literal.size()) {
+            text += c;
+            continue;
+        }
+        const QChar e = literal.at(++i);
+        switch (e.unicode()) {
+        case 'n': text += u'\n'; break;
+        case 'r': text += u'\r'; break;
+        case 't': text += u'\t'; break;
+        case 'u':
+            if (i + 4 < literal.size()) {
+                text += QChar(literal.mid(i + 1, 4).toString().toUShort(nullptr, 16));
+                i += 4;
+            }
+            break;
+        default: text += e; break;
+        }
+    }
+    return text;
+}
+
+// What of the page a line of the generated servlet stands for: the first line of the template
+// text it writes, the expression it prints, or the scriptlet code it is; empty for a line
+// that is too short to be told apart (a lone brace) or writes only blanks.
+QString pageTextOfServletLine(const QString& line)
+{
+    static const QRegularExpression write(QStringLiteral("^out\\.write\\(\"(.*)\"\\);$"));
+    static const QRegularExpression print(QStringLiteral("^out\\.print\\((.*)\\);$"));
+    const QString code = line.trimmed();
+    QString text = code;
+    if (const QRegularExpressionMatch m = write.match(code); m.hasMatch()) {
+        text.clear();
+        for (const QString& part : javaStringText(m.capturedView(1)).split(u'\n'))
+            if (!part.trimmed().isEmpty()) {
+                text = part.trimmed();
+                break;
+            }
+    } else if (const QRegularExpressionMatch m = print.match(code); m.hasMatch()) {
+        text = m.captured(1).trimmed();
+    }
+    int letters = 0;
+    for (QChar c : text)
+        letters += c.isLetterOrNumber() ? 1 : 0;
+    return letters >= 2 ? text : QString();
+}
+
+// Errors the compiler placed in the servlet generated from the requested page.
+void servletErrors(const QString& text, const QString& page, const JspCompileError::PageText& pageText,
+                   const JspCompileError::PageText& generatedText, Collector& found)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "An error occurred at line: \\[(\\d+)\\] in the generated java file: \\[([^\\]\\r\\n]+)\\]\\r?\\n([^\\r\\n]*)"));
+    QString source;
+    QHash<QString, QString> servlets;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (page.isEmpty())
+            continue;
+        if (source.isNull())
+            source = pageText ? pageText(page) : QString();
+        const QString servlet = m.captured(2);
+        if (!servlets.contains(servlet))
+            servlets.insert(servlet, generatedText ? generatedText(servlet) : QString());
+        found.add(page, JspCompileError::pageLineOfServletLine(servlets.value(servlet), m.captured(1).toInt(), source), m.captured(3));
+    }
+}
+
 // An error of a page's own syntax: "/a.jsp (line: [3], column: [2]) message", the place of an
 // included file after its including page's ("/a.jsp (line…) /b.jspf (line…) message"). The
 // page compiler writes these messages for a web page ("[&lt;%]"), so they are read once more.
@@ -119,7 +195,24 @@ void runErrors(const QString& text, const QString& rootCause, Collector& found)
 
 } // namespace
 
-QList<JspCompileError> JspCompileError::fromAnswer(const QByteArray& body, const QString& requestedPage, const PageText& pageText)
+int JspCompileError::pageLineOfServletLine(const QString& servletText, int servletLine, const QString& pageText)
+{
+    if (servletText.isEmpty() || pageText.isEmpty())
+        return 0;
+    const QStringList lines = servletText.split(u'\n');
+    for (int i = std::min(servletLine, int(lines.size())) - 1; i >= 0; --i) {
+        // Above the page's service method the servlet holds no line of the page.
+        if (lines.at(i).contains(QLatin1String("_jspService(")))
+            break;
+        const QString wanted = pageTextOfServletLine(lines.at(i));
+        if (const int line = lineOf(pageText, wanted); line > 0)
+            return line;
+    }
+    return 0;
+}
+
+QList<JspCompileError> JspCompileError::fromAnswer(const QByteArray& body, const QString& requestedPage, const PageText& pageText,
+                                                   const PageText& generatedText)
 {
     const QString html = QString::fromUtf8(body);
     QStringList blocks;
@@ -138,8 +231,10 @@ QList<JspCompileError> JspCompileError::fromAnswer(const QByteArray& body, const
         blocks.append(blockText(html));
 
     Collector found;
+    const QString askedPage = requestedPage.isEmpty() || requestedPage.startsWith(u'/') ? requestedPage : u'/' + requestedPage;
     for (const QString& text : blocks) {
         javaErrors(text, found);
+        servletErrors(text, askedPage, pageText, generatedText, found);
         syntaxErrors(text, found);
         runErrors(text, rootCause, found);
     }

@@ -71,8 +71,12 @@ TEST_P(RecordedAnswers, EachErrorIsOneLineWithItsPageAndLine)
     const QByteArray body = recorded(QString::fromLatin1(a.file));
     ASSERT_FALSE(body.isEmpty()) << a.file;
     const auto pageText = [](const QString& page) { return QString::fromUtf8(recorded(QStringLiteral("pages") + page)); };
+    // The servlets the server generated, by the name it gave their sources.
+    const auto servletText = [](const QString& path) {
+        return QString::fromUtf8(recorded(QStringLiteral("generated/") + path.section(u'/', -1)));
+    };
     std::vector<std::string> lines;
-    for (const JspCompileError& e : JspCompileError::fromAnswer(body, QString::fromLatin1(a.page), pageText))
+    for (const JspCompileError& e : JspCompileError::fromAnswer(body, QString::fromLatin1(a.page), pageText, servletText))
         lines.push_back(e.describe(QStringLiteral("/p/web")).toStdString());
     EXPECT_EQ(lines, a.lines);
 }
@@ -92,6 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecordedAnswer{"incsyn.html", "/incsyn.jsp", {"/p/web/bad.jspf:2: error: Unterminated [<%] tag"}},
         RecordedAnswer{"inc2.html", "/inc2.jsp",
                        {"/p/web/part.jspf:2: error: The method undefinedThing() is undefined for the type inc2_jsp"}},
+        RecordedAnswer{"brace.html", "/brace.jsp",
+                       {"/p/web/brace.jsp:5: error: Syntax error, insert \"else Statement\" to complete IfStatement",
+                        "/p/web/brace.jsp:5: error: Syntax error, insert \"}\" to complete Block",
+                        "/p/web/brace.jsp:5: error: Syntax error on token \"}\", delete this token",
+                        "/p/web/brace.jsp:5: error: Syntax error, insert \"}\" to complete ClassBody"}},
         RecordedAnswer{"rt.html", "/rt.jsp",
                        {"/p/web/rt.jsp:4: error: java.lang.NullPointerException: Cannot invoke \"String.length()\" because \"s\" is null"}}),
     [](const ::testing::TestParamInfo<RecordedAnswer>& info) {

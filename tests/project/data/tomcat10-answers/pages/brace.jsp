@@ -1,0 +1,5 @@
+<%@ page contentType="text/html; charset=UTF-8" %>
+<html><body>
+<% if (true) { %>
+<p>shown</p>
+</body></html>
