@@ -7,6 +7,7 @@
 #include "refactor/OpenDocuments.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/FileWriteTime.h"
 
 #include <QFile>
 
@@ -234,6 +235,8 @@ bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJourn
     if (!hasWork())
         return true;
     QByteArray oldBytes;
+    // Its time too: a change that is put back leaves the file as a build tool last saw it.
+    const FileWriteTime oldTime = FileWriteTime::of(path);
     if (!readBytes(path, oldBytes)) {
         // Never written as if it were empty.
         report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be read"));
@@ -248,7 +251,7 @@ bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJourn
             report.add(ApplyEvent::Failed, path, reason);
             return false;
         }
-        journal.written(path, std::move(oldBytes));
+        journal.written(path, std::move(oldBytes), oldTime);
         report.add(ApplyEvent::Wrote, path);
         return true;
     }
@@ -261,7 +264,7 @@ bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJourn
         report.add(ApplyEvent::Failed, path, reason);
         return false;
     }
-    journal.written(path, std::move(oldBytes));
+    journal.written(path, std::move(oldBytes), oldTime);
     report.add(ApplyEvent::Wrote, path);
     return true;
 }

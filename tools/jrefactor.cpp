@@ -824,7 +824,8 @@ int main(int argc, char** argv)
                         .arg(report.count(ApplyEvent::Created))
                         .arg(report.count(ApplyEvent::Renamed))
                         .arg(failed));
-            if (result == RefactorUndoList::ApplyResult::NotApplied || result == RefactorUndoList::ApplyResult::BackupFailed)
+            if (result == RefactorUndoList::ApplyResult::NotApplied || result == RefactorUndoList::ApplyResult::BackupFailed
+                || result == RefactorUndoList::ApplyResult::RecordFailed)
                 out(QStringLiteral("not applied: no file was changed"));
             else if (result == RefactorUndoList::ApplyResult::NotPutBack)
                 out(QStringLiteral("not applied: some files could not be put back, --undo restores them from record=%1").arg(list.newest()->folder));

@@ -23,21 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include "AnsweringRefactorPrompts.h"
+
 namespace {
-
-class AnsweringPrompts : public RefactorPrompts
-{
-public:
-    bool askOkCancel(const QString& text) override
-    {
-        asked << text;
-        return answer;
-    }
-    void message(const QString& text) override { asked << text; }
-
-    QStringList asked;
-    bool answer = false;
-};
 
 QByteArray readFile(const QString& path)
 {
@@ -88,7 +76,7 @@ TEST(PreviewErrorsTest, PossibleErrorsAreListedWithTheChangesAndApplyAsksAboutTh
                                  .arg(call.second);
 
     QTemporaryDir backups;
-    AnsweringPrompts prompts;
+    AnsweringRefactorPrompts prompts;
     PanRefactorPreview preview(OpenDocuments::none(), prompts, backups.path());
     preview.resize(900, 500);
     preview.show();
