@@ -30,7 +30,9 @@
 //   exit 1), else backup P -> B, wrote P, created P, renamed P -> Q, failed P: REASON, then
 //   applied record=DIR files=N created=N renamed=N failed=N; all or nothing: when a change
 //   fails, what was done is put back (restored P, deleted P, renamed Q -> P) and the last line
-//   is "not applied: ..." (exit 1);
+//   is "not applied: ..." (exit 1); the undo record is written before the first change and
+//   completed after the last: when it cannot be, "failed DIR: the undo record cannot be
+//   written: REASON" and nothing stays applied;
 //   with --undo: restored P, deleted P, failed P: REASON, then undone record=DIR, or
 //   message TEXT (exit 1); all or nothing: when a file cannot be restored, what was restored
 //   is given back the refactoring's bytes (put back P) and the last line is "not undone: ..."
