@@ -9,16 +9,18 @@
 
 // The one way the program writes a file. The bytes go to a temporary file in the same
 // folder; every write and the sync are checked, then it is renamed over the target. A file
-// being replaced keeps its owner and group (where the system lets the writer give them), its
-// mode and its extended attributes; a symbolic link keeps pointing at it. A file with several
-// names (hard links) is written in place instead, after its new size was reserved and a
-// synced copy of the new text was made, so that every name shows the new text. On any
+// being replaced keeps its owner and group, its mode and its extended attributes; a symbolic
+// link keeps pointing at it. A file with several names (hard links), and one whose owner or
+// group a new file could not be given (the writer is not its owner), is written in place
+// instead, after its new size was reserved and a synced copy of the new text was made, so
+// that every name shows the new text and the file stays its owner's. On any
 // failure the old file (when there was one) is left whole, false is returned and, when
 // error is given, it receives the reason.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Copies a file through writeFileAtomically; false with the reason when the source cannot be
-// read or the copy cannot be written.
+// Copies a file through writeFileAtomically, with the source's extended attributes (a file
+// system that holds none takes the copy without them); false with the reason when the source
+// cannot be read or the copy cannot be written.
 bool copyFileAtomically(const QString& from, const QString& to, QString* error = nullptr);
 
 // Why writeFileAtomically would not replace the file, as far as that can be told before

@@ -1,4 +1,5 @@
 // The program's one file writer (declared in FileUtils.h).
+#include "foundation/ExtendedAttributes.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WriteFailure.h"
 
@@ -12,7 +13,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -114,52 +114,30 @@ int createTemporaryBeside(const QByteArray& target, mode_t mode, QByteArray& nam
 
 // Gives the new file the owner and group of the file it replaces, where the system allows it
 // (the owner only for the super-user; the group also for a member of it), and then the old
-// mode again (a change of owner clears the set-id bits).
-void keepOwnerGroupAndMode(int fd, const struct stat& old)
+// mode again (a change of owner clears the set-id bits). False when the new file could not
+// get the old owner and group: it would make the writer the file's owner.
+bool keepOwnerGroupAndMode(int fd, const struct stat& old)
 {
     struct stat now {};
-    if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-            ::fchown(fd, uid_t(-1), old.st_gid);
+    if (::fstat(fd, &now) != 0)
+        return false;
+    bool kept = now.st_uid == old.st_uid && now.st_gid == old.st_gid;
+    if (!kept) {
+        if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+            kept = true;
+        else if (now.st_uid == old.st_uid && ::fchown(fd, uid_t(-1), old.st_gid) == 0)
+            kept = true;
     }
     ::fchmod(fd, old.st_mode & 07777);
+    return kept;
 }
 
 // Copies every extended attribute that the old file has and the system lets the writer set
-// (user attributes, access lists, labels) onto the new file. An attribute of the user's own
-// that cannot be set, or any that finds no room, fails the write: the old file keeps it and
-// the reason names it. A system attribute that this writer may not set is left to the system.
+// onto the new file (see ExtendedAttributes::applyTo). False with errno set and the name of
+// the attribute that could not be kept.
 bool keepExtendedAttributes(const QByteArray& oldPath, int fd, QString* lostName)
 {
-    const ssize_t listSize = ::listxattr(oldPath.constData(), nullptr, 0);
-    if (listSize <= 0)
-        return true;
-    QByteArray names(listSize, '\0');
-    const ssize_t got = ::listxattr(oldPath.constData(), names.data(), size_t(names.size()));
-    if (got <= 0)
-        return true;
-    names.truncate(got);
-    for (const QByteArray& name : names.split('\0')) {
-        if (name.isEmpty())
-            continue;
-        const ssize_t valueSize = ::getxattr(oldPath.constData(), name.constData(), nullptr, 0);
-        if (valueSize < 0)
-            continue;
-        QByteArray value(valueSize, '\0');
-        const ssize_t read = ::getxattr(oldPath.constData(), name.constData(), value.data(), size_t(value.size()));
-        if (read < 0)
-            continue;
-        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(read), 0) == 0)
-            continue;
-        const int systemError = errno;
-        const bool noRoom = systemError == ENOSPC || systemError == EDQUOT || systemError == E2BIG || systemError == ERANGE;
-        if (noRoom || name.startsWith("user.")) {
-            *lostName = QString::fromUtf8(name);
-            errno = systemError;
-            return false;
-        }
-    }
-    return true;
+    return ExtendedAttributes::of(oldPath).applyTo(fd, lostName, false);
 }
 
 // Writes a complete and synced file beside the target; the descriptor is closed again.
@@ -203,15 +181,31 @@ bool reserve(int fd, qint64 size, off_t oldSize, bool& grown)
     return true;
 }
 
-// A file with several names (hard links) keeps them all: its new text goes into the file
-// itself, so every name shows it. Room for the new text is reserved first, so a full disk
-// refuses before a byte changes; then a synced copy of the new text is made beside it. When
-// writing in place still fails, the old text is written back.
-bool writeInPlaceKeepingLinks(const QByteArray& native, const QString& displayPath, const QByteArray& bytes, QString* error)
+// Why a file is written in place rather than replaced, for the reason of a failure.
+enum class InPlaceCause { Links, Owner };
+
+QString notKeptText(InPlaceCause cause)
+{
+    return cause == InPlaceCause::Links
+               ? QStringLiteral("\nThe file has other names (hard links) that could not be kept with the new text; it is left unchanged.")
+               : QStringLiteral("\nThe file belongs to another user or group, which a new file in its stead would not; it is left unchanged.");
+}
+
+// A file with several names (hard links) keeps them all, and a file that the writer does not
+// own keeps its owner: its new text goes into the file itself, so every name shows it and it
+// stays whose it was. Room for the new text is reserved first, so a full disk refuses before
+// a byte changes; then a synced copy of the new text is made beside it. When writing in place
+// still fails, the old text is written back. Attributes of a copy's source (extra) are put
+// on the file before its text.
+bool writeInPlace(const QByteArray& native, const QString& displayPath, const QByteArray& bytes, QString* error, InPlaceCause cause,
+                  const ExtendedAttributes* extra)
 {
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-        setReason(error, errno);
+        const int systemError = errno;
+        setReason(error, systemError);
+        if (error && cause == InPlaceCause::Owner)
+            *error += notKeptText(cause);
         return false;
     }
     struct stat st {};
@@ -235,8 +229,19 @@ bool writeInPlaceKeepingLinks(const QByteArray& native, const QString& displayPa
         ::close(fd);
         lastFailure = systemError;
         if (error)
-            *error = GetSystemErrorText(systemError)
-                     + QStringLiteral("\nThe file has other names (hard links) that could not be kept with the new text; it is left unchanged.");
+            *error = GetSystemErrorText(systemError) + notKeptText(cause);
+        return false;
+    }
+    QString lostName;
+    if (extra && !extra->applyTo(fd, &lostName, true)) {
+        const int systemError = errno;
+        if (grown)
+            ::ftruncate(fd, st.st_size);
+        keepTimes();
+        ::close(fd);
+        setReason(error, systemError);
+        if (error)
+            *error += QStringLiteral("\nThe extended attribute %1 could not be copied; the file is left unchanged.").arg(lostName);
         return false;
     }
     // Gives back what the reservation took when nothing is written.
@@ -301,7 +306,9 @@ void setWriteFaultForTests(WriteFault fault)
     currentFault = std::move(fault);
 }
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+// The one writer; a copy hands in its source's extended attributes (extra), which the new text
+// gets on top of those of the file it replaces.
+static bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error, const ExtendedAttributes* extra)
 {
     const QByteArray native = QFile::encodeName(resolveLinks(path));
     struct stat old {};
@@ -317,7 +324,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return false;
     }
     if (replacing && old.st_nlink > 1)
-        return writeInPlaceKeepingLinks(native, path, bytes, error);
+        return writeInPlace(native, path, bytes, error, InPlaceCause::Links, extra);
 
     QByteArray temporary;
     const int fd = createTemporaryBeside(native, replacing ? 0600 : 0666, temporary);
@@ -325,19 +332,27 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         setReason(error, errno);
         return false;
     }
-    if (replacing) {
-        keepOwnerGroupAndMode(fd, old);
-        QString lostName;
-        if (!keepExtendedAttributes(native, fd, &lostName)) {
-            const int systemError = errno;
-            ::close(fd);
-            ::unlink(temporary.constData());
-            setReason(error, systemError);
-            if (error)
-                *error += QStringLiteral("\nThe file's extended attribute %1 could not be kept with the new text; it is left unchanged.").arg(lostName);
-            return false;
-        }
+    if (replacing && !keepOwnerGroupAndMode(fd, old)) {
+        // A new file would be the writer's: the text goes into the file, which stays its owner's.
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return writeInPlace(native, path, bytes, error, InPlaceCause::Owner, extra);
     }
+    // An attribute that cannot be set leaves the target as it was; the reason names it.
+    QString lostName;
+    const auto attributeFailed = [&](const QString& text) {
+        const int systemError = errno;
+        ::close(fd);
+        ::unlink(temporary.constData());
+        setReason(error, systemError);
+        if (error)
+            *error += text.arg(lostName);
+        return false;
+    };
+    if (replacing && !keepExtendedAttributes(native, fd, &lostName))
+        return attributeFailed(QStringLiteral("\nThe file's extended attribute %1 could not be kept with the new text; it is left unchanged."));
+    if (extra && !extra->applyTo(fd, &lostName, true))
+        return attributeFailed(QStringLiteral("\nThe extended attribute %1 could not be copied; the file is left unchanged."));
     // The data reaches the disk before the rename makes it the file, so that a crash never
     // leaves an empty or partial file under the old name.
     if (!writeSyncedFile(fd, temporary, bytes, path)) {
@@ -353,6 +368,11 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     // The rename itself reaches the disk too.
     syncFolderOf(native);
     return true;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return writeAtomically(path, bytes, error, nullptr);
 }
 
 bool copyFileAtomically(const QString& from, const QString& to, QString* error)
@@ -372,11 +392,13 @@ bool copyFileAtomically(const QString& from, const QString& to, QString* error)
         return false;
     }
     // A file at the target is replaced only once the copy is whole, keeping its other names,
-    // owner, mode and attributes; a new file gets the source's execute bits.
+    // owner, mode and attributes; a new file gets the source's execute bits. Either gets the
+    // source's extended attributes, as a file moved on one file system keeps its own.
     const QByteArray target = QFile::encodeName(resolveLinks(to));
     struct stat before {};
     const bool isNew = ::stat(target.constData(), &before) != 0;
-    if (!writeFileAtomically(to, bytes, error))
+    const ExtendedAttributes attributes = ExtendedAttributes::of(QFile::encodeName(from));
+    if (!writeAtomically(to, bytes, error, attributes.isEmpty() ? nullptr : &attributes))
         return false;
     // A new file may be run as its source could: it gets the source's execute bits where it
     // has the matching read bits.

@@ -1,5 +1,6 @@
 #include "foundation/FolderCopy.h"
 
+#include "foundation/ExtendedAttributes.h"
 #include "foundation/FileUtils.h"
 #include "foundation/WriteFailure.h"
 #include "platform/ThreadPriority.h"
@@ -75,6 +76,10 @@ int copyNewFile(const QString& source, const QString& target)
         if (error)
             break;
     }
+    // The copy keeps the source's extended attributes, as a file moved on one file system does.
+    QString lostName;
+    if (!error && !ExtendedAttributes::of(from).applyTo(out, &lostName, true))
+        error = errno;
     ::close(in);
     if (::close(out) != 0 && !error)
         error = errno;

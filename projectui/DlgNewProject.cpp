@@ -208,7 +208,9 @@ void DlgNewProject::OnOK()
         target.outputRoot = project->getOutputRoot();
         target.webFolder = m_general->getWebPath();
         target.projectType = type;
-        ProjectTemplate::instantiate(m_template->selectedInfoPath(), target);
+        const QStringList kept = ProjectTemplate::instantiate(m_template->selectedInfoPath(), target);
+        if (!kept.isEmpty())
+            PromptService::messageBox(ProjectTemplate::KeptFilesText + kept.join(QLatin1Char('\n')), PromptService::MB_ICONINFORMATION);
     }
     AdmWorkspace* workspace = m_host.workspace();
     if (!workspace)

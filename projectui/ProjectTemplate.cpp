@@ -26,10 +26,16 @@ QString attribute(const TiXmlElement* element, const char* name)
     return value ? QString::fromUtf8(value) : QString();
 }
 
-// Writes the template's text with its macros replaced to the target, over any existing file
-// (which stays whole unless the new text is written whole).
-void copyWithMacros(const QString& from, const QString& to, const QList<QPair<QString, QString>>& macros)
+// Writes the template's text with its macros replaced to the target. Something already there
+// (a file, a folder, a link, even one that leads nowhere) is the user's: it stays as it is and
+// its path goes to kept.
+void copyWithMacros(const QString& from, const QString& to, const QList<QPair<QString, QString>>& macros, QStringList& kept)
 {
+    const QFileInfo target(to);
+    if (target.exists() || target.isSymLink()) {
+        kept << to;
+        return;
+    }
     QString text;
     if (ReadTextFile(from, text, 65001) < 0)
         return;
@@ -82,14 +88,15 @@ QList<ProjectTemplate::Info> ProjectTemplate::list(const QString& templatesFolde
     return result;
 }
 
-void ProjectTemplate::instantiate(const QString& infoPath, const Target& target)
+QStringList ProjectTemplate::instantiate(const QString& infoPath, const Target& target)
 {
+    QStringList kept;
     TiXmlDocument document;
     if (!loadInfo(infoPath, document))
-        return;
+        return kept;
     const TiXmlElement* root = document.RootElement();
     if (!root || std::string(root->Value()) != "ptemplate")
-        return;
+        return kept;
     const QString folder = QFileInfo(infoPath).absolutePath() + QLatin1Char('/');
     const QString description = attribute(root->FirstChildElement("general"), "description");
     if (const TiXmlElement* sources = root->FirstChildElement("sources"); sources && !target.firstSourceFolder.isEmpty()) {
@@ -101,7 +108,8 @@ void ProjectTemplate::instantiate(const QString& infoPath, const Target& target)
             const QString copy = QFileInfo(file).fileName().replace(QStringLiteral("ProjectName"), QStringLiteral("Main"));
             copyWithMacros(folder + file, target.firstSourceFolder + QLatin1Char('/') + copy,
                            {{QStringLiteral("[$PROJECTNAME]"), target.projectName},
-                            {QStringLiteral("[$PROJECTDATE]"), dateText(target.created)}});
+                            {QStringLiteral("[$PROJECTDATE]"), dateText(target.created)}},
+                           kept);
         }
     }
     if (const TiXmlElement* classes = root->FirstChildElement("classes")) {
@@ -112,20 +120,23 @@ void ProjectTemplate::instantiate(const QString& infoPath, const Target& target)
             QDir().mkpath(target.outputRoot);
             const QString copy = QFileInfo(file).fileName().replace(QStringLiteral("ProjectName"), target.projectName);
             copyWithMacros(folder + file, target.outputRoot + QLatin1Char('/') + copy,
-                           {{QStringLiteral("[$PROJECTNAME]"), target.projectName}, {QStringLiteral("[$CODEBASE]"), QStringLiteral("./classes")}});
+                           {{QStringLiteral("[$PROJECTNAME]"), target.projectName}, {QStringLiteral("[$CODEBASE]"), QStringLiteral("./classes")}},
+                           kept);
         }
     }
     const TiXmlElement* pages = root->FirstChildElement("webpages");
     if (!pages || target.projectType != 2 || target.webFolder.isEmpty())
-        return;
+        return kept;
     for (const TiXmlElement* page = pages->FirstChildElement("webpage"); page; page = page->NextSiblingElement("webpage")) {
         const QString file = attribute(page, "file");
         // A file in a subfolder arrives only when an earlier entry made that folder.
         if (!file.isEmpty() && QFileInfo(folder + file).isFile() && !file.contains(QStringLiteral("..")))
             copyWithMacros(folder + file, target.webFolder + QLatin1Char('/') + file,
-                           {{QStringLiteral("[$PROJECTNAME]"), target.projectName}, {QStringLiteral("[$PROJECTDESCRIPTION]"), description}});
+                           {{QStringLiteral("[$PROJECTNAME]"), target.projectName}, {QStringLiteral("[$PROJECTDESCRIPTION]"), description}},
+                           kept);
         const QString sub = attribute(page, "folder");
         if (!sub.isEmpty() && !sub.contains(QStringLiteral("..")))
             QDir().mkpath(target.webFolder + QLatin1Char('/') + sub);
     }
+    return kept;
 }

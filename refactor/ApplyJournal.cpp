@@ -14,22 +14,10 @@ void ApplyJournal::editorChanged(const QString& path, QByteArray textBefore, boo
     steps.push_back({Step::EditorChanged, path, QString(), std::move(textBefore), unsaved});
 }
 
-void ApplyJournal::written(const QString& path, QByteArray oldBytes, const QDateTime& oldTime)
+void ApplyJournal::written(const QString& path, QByteArray oldBytes, const FileWriteTime& oldTime)
 {
     steps.push_back({Step::Written, path, QString(), std::move(oldBytes), false, oldTime});
 }
-
-namespace {
-
-// Gives the file the write time it had; a file whose time cannot be set keeps the new one.
-void restoreWriteTime(const QString& path, const QDateTime& time)
-{
-    QFile file(path);
-    if (time.isValid() && file.open(QIODevice::ReadOnly))
-        file.setFileTime(time, QFileDevice::FileModificationTime);
-}
-
-} // namespace
 
 void ApplyJournal::created(const QString& path)
 {
@@ -54,8 +42,9 @@ bool ApplyJournal::rollBack(OpenDocuments& documents, ApplyReport& report)
         case Step::Written: {
             QString reason;
             if (writeFileAtomically(step.path, step.bytes, &reason)) {
-                // Before an editor reloads it below, so that it records the time kept.
-                restoreWriteTime(step.path, step.oldTime);
+                // Before an editor reloads it below, so that it records the time kept; a file
+                // whose time cannot be set keeps the new one.
+                step.oldTime.applyTo(step.path);
                 report.add(ApplyEvent::Restored, step.path);
             } else
                 fail(step.path, reason);

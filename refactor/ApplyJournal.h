@@ -1,7 +1,8 @@
 #pragma once
 
+#include "foundation/FileWriteTime.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -18,8 +19,9 @@ public:
     // An open editor's text is about to change; unsaved: it had changes not yet saved.
     void editorChanged(const QString& path, QByteArray textBefore, bool unsaved);
     // The file was written; oldBytes are what it held before. With a valid oldTime the file
-    // gets that write time back with its bytes, so that a record of its times stays true.
-    void written(const QString& path, QByteArray oldBytes, const QDateTime& oldTime = QDateTime());
+    // gets that write time back with its bytes, to the nanosecond, so that a build tool and a
+    // record of its times find it unchanged.
+    void written(const QString& path, QByteArray oldBytes, const FileWriteTime& oldTime);
     void created(const QString& path);
     void renamed(const QString& from, const QString& to);
 
@@ -35,7 +37,7 @@ private:
         QString newPath;   // of a rename
         QByteArray bytes;  // old file bytes, or the editor's text before
         bool unsaved = false;
-        QDateTime oldTime; // of a written file: the write time it gets back, when valid
+        FileWriteTime oldTime; // of a written file: the write time it gets back, when valid
     };
     std::vector<Step> steps;
 };

@@ -11,7 +11,7 @@ FileChange* ChangeSet::findFileChange(const QString& path) const
     return nullptr;
 }
 
-ChangeSet::Outcome ChangeSet::applyAll(OpenDocuments& documents, ApplyReport& report)
+ChangeSet::Outcome ChangeSet::applyAll(OpenDocuments& documents, ApplyReport& report, const std::function<bool()>& commit)
 {
     std::set<QString> claimed;
     bool refused = false;
@@ -37,7 +37,7 @@ ChangeSet::Outcome ChangeSet::applyAll(OpenDocuments& documents, ApplyReport& re
     for (const auto& op : fileOperations)
         if (done && !op->perform(documents, report, journal))
             done = false;
-    if (done)
+    if (done && (!commit || commit()))
         return Outcome::Applied;
     return journal.rollBack(documents, report) ? Outcome::NothingChanged : Outcome::NotPutBack;
 }

@@ -2,6 +2,7 @@
 
 #include "refactor/FileChange.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,8 +23,9 @@ public:
     // Every file's text changes, then the file operations, all or nothing: every change is
     // checked before the first byte is written (files readable and writable, new files and new
     // names free); when one still fails, everything done so far is put back. Every failure is
-    // in the report.
-    Outcome applyAll(OpenDocuments& documents, ApplyReport& report);
+    // in the report. When every change was carried out, commit (when given) runs while the
+    // changes can still be put back; its false puts them back as a failed change does.
+    Outcome applyAll(OpenDocuments& documents, ApplyReport& report, const std::function<bool()>& commit = {});
 
     std::vector<std::unique_ptr<FileChange>> fileChanges;
     std::vector<std::unique_ptr<ChangeFile>> fileOperations;

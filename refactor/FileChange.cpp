@@ -7,6 +7,7 @@
 #include "refactor/OpenDocuments.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/FileWriteTime.h"
 
 #include <QFile>
 
@@ -248,6 +249,8 @@ bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJourn
     if (!hasWork())
         return true;
     QByteArray oldBytes;
+    // Its time too: a change that is put back leaves the file as a build tool last saw it.
+    const FileWriteTime oldTime = FileWriteTime::of(path);
     if (!readBytes(path, oldBytes)) {
         // Never written as if it were empty.
         report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be read"));
@@ -272,7 +275,7 @@ bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJourn
             report.add(ApplyEvent::Failed, path, reason);
             return false;
         }
-        journal.written(path, std::move(oldBytes));
+        journal.written(path, std::move(oldBytes), oldTime);
         report.add(ApplyEvent::Wrote, path);
         return true;
     }
@@ -285,7 +288,7 @@ bool FileChange::apply(OpenDocuments& documents, ApplyReport& report, ApplyJourn
         report.add(ApplyEvent::Failed, path, reason);
         return false;
     }
-    journal.written(path, std::move(oldBytes));
+    journal.written(path, std::move(oldBytes), oldTime);
     report.add(ApplyEvent::Wrote, path);
     if (reread)
         documents.reloadKeepingMarks(path);

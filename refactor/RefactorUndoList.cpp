@@ -12,6 +12,7 @@
 #include "refactor/RenameFileChange.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/FileWriteTime.h"
 #include "foundation/PathUtils.h"
 
 #include <QDir>
@@ -129,34 +130,75 @@ RefactorUndoList::ApplyResult RefactorUndoList::apply(RefactorOperation& operati
     std::unique_ptr<UndoOperation> record = makeBackups(operation.changeSet, kind, report);
     if (!record)
         return ApplyResult::BackupFailed;
-    refactorLog(QStringLiteral("Refactoring: applying changes..."));
-    const size_t first = report.events().size();
-    const ChangeSet::Outcome outcome = operation.changeSet.applyAll(documents, report);
-    refactorLog(QStringLiteral("Refactoring: applying changes completed"));
-    // Nothing changed: nothing to undo (the backups stay on disk).
-    if (outcome == ChangeSet::Outcome::NothingChanged)
-        return ApplyResult::NotApplied;
-    // Only what this apply created, and what still stands of it, is deleted by undo.
-    const auto drop = [&record](const QString& path) {
-        auto& created = record->createdFiles;
-        created.erase(std::remove_if(created.begin(), created.end(), [&path](const auto& f) { return f.path == path; }), created.end());
-    };
-    for (size_t i = first; i < report.events().size(); ++i) {
-        const ApplyEvent& e = report.events()[i];
-        if (e.kind == ApplyEvent::Created)
-            record->createdFiles.push_back({e.path, 0});
-        else if (e.kind == ApplyEvent::Renamed)
-            record->createdFiles.push_back({e.detail, 0});
-        else if (e.kind == ApplyEvent::Deleted || e.kind == ApplyEvent::RenamedBack)
-            drop(e.path);
+    // The record is on disk before the first file changes: an apply that cannot be undone is
+    // never made, and one that stops half-way (a crash, a failed put-back) can still be undone.
+    record->pending = true;
+    record->timeMs = clock().toMSecsSinceEpoch();
+    for (const auto& operationOnFile : operation.changeSet.fileOperations) {
+        if (!operationOnFile->enabled)
+            continue;
+        if (const auto* rename = dynamic_cast<const RenameFileChange*>(operationOnFile.get()))
+            record->createdFiles.push_back({rename->getNewPath(), UndoOperation::UnknownTime});
+        else if (dynamic_cast<const CreateFileChange*>(operationOnFile.get()))
+            record->createdFiles.push_back({operationOnFile->path, UndoOperation::UnknownTime});
     }
     for (auto& c : record->copies)
-        c.writtenMs = writeTimeMs(c.sourcePath);
-    for (auto& f : record->createdFiles)
-        f.writtenMs = writeTimeMs(f.path);
-    record->timeMs = clock().toMSecsSinceEpoch();
-    if (!record->save())
-        report.add(ApplyEvent::Failed, record->folder, QStringLiteral("the undo record cannot be written"));
+        c.writtenMs = UndoOperation::UnknownTime;
+    const auto saveRecord = [&report, &record] {
+        QString reason;
+        if (record->save(&reason))
+            return true;
+        report.add(ApplyEvent::Failed, record->folder, RecordNotWrittenText + reason);
+        return false;
+    };
+    if (!saveRecord())
+        return ApplyResult::RecordFailed;
+    refactorLog(QStringLiteral("Refactoring: applying changes..."));
+    const size_t first = report.events().size();
+    // Only what this apply created, and what still stands of it, is deleted by undo; the
+    // times are those the files have now.
+    const auto complete = [&] {
+        record->createdFiles.clear();
+        const auto drop = [&record](const QString& path) {
+            auto& created = record->createdFiles;
+            created.erase(std::remove_if(created.begin(), created.end(), [&path](const auto& f) { return f.path == path; }), created.end());
+        };
+        for (size_t i = first; i < report.events().size(); ++i) {
+            const ApplyEvent& e = report.events()[i];
+            if (e.kind == ApplyEvent::Created)
+                record->createdFiles.push_back({e.path, 0});
+            else if (e.kind == ApplyEvent::Renamed)
+                record->createdFiles.push_back({e.detail, 0});
+            else if (e.kind == ApplyEvent::Deleted || e.kind == ApplyEvent::RenamedBack)
+                drop(e.path);
+        }
+        for (auto& c : record->copies)
+            c.writtenMs = writeTimeMs(c.sourcePath);
+        for (auto& f : record->createdFiles)
+            f.writtenMs = writeTimeMs(f.path);
+        record->timeMs = clock().toMSecsSinceEpoch();
+        record->pending = false;
+    };
+    bool recorded = true;
+    // The completed record replaces the pending one while the changes can still be put back:
+    // when it cannot be written, nothing stays applied.
+    const ChangeSet::Outcome outcome = operation.changeSet.applyAll(documents, report, [&] {
+        complete();
+        recorded = saveRecord();
+        return recorded;
+    });
+    refactorLog(QStringLiteral("Refactoring: applying changes completed"));
+    if (outcome == ChangeSet::Outcome::NothingChanged) {
+        // Nothing to undo (the backups stay on disk).
+        record->discard();
+        return recorded ? ApplyResult::NotApplied : ApplyResult::RecordFailed;
+    }
+    if (outcome == ChangeSet::Outcome::NotPutBack) {
+        // What could not be put back is undone from the record; the pending one on disk stays
+        // when the completed one cannot be written.
+        complete();
+        saveRecord();
+    }
     records.push_back(std::move(record));
     return outcome == ChangeSet::Outcome::Applied ? ApplyResult::Applied : ApplyResult::NotPutBack;
 }
@@ -167,11 +209,12 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
         return UndoResult::NothingToUndo;
     UndoOperation& record = *records.back();
     // A file changed since the apply (unsaved in an editor, or written later) stops the undo;
-    // a file whose time was set back (a checkout, a copy keeping times) does not.
+    // a file whose time was set back (a checkout, a copy keeping times) does not. The times of
+    // an apply that never finished are not known: only its editors are asked.
     const auto changed = [this](const QString& path, qint64 writtenMs) {
         if (documents.hasUnsavedChanges(path))
             return true;
-        return writeTimeMs(path) > writtenMs;
+        return writtenMs != UndoOperation::UnknownTime && writeTimeMs(path) > writtenMs;
     };
     for (const auto& c : record.copies)
         if (changed(c.sourcePath, c.writtenMs)) {
@@ -200,7 +243,7 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
         const bool existed = QFileInfo::exists(c.sourcePath); // not when the apply renamed it
         // A roll-back gives the file this time back with its bytes: the record on disk, which
         // may not be writable then (a full disk), stays true and the undo can be repeated.
-        const QDateTime appliedTime = existed ? QFileInfo(c.sourcePath).lastModified() : QDateTime();
+        const FileWriteTime appliedTime = existed ? FileWriteTime::of(c.sourcePath) : FileWriteTime();
         QByteArray applied;
         if (existed && !readWhole(c.sourcePath, applied, &reason)) {
             report.add(ApplyEvent::Failed, c.sourcePath, QStringLiteral("restore failed: ") + reason);
@@ -231,7 +274,7 @@ RefactorUndoList::UndoResult RefactorUndoList::undoLast(ApplyReport& report)
             continue;
         QString reason;
         QByteArray bytes;
-        const QDateTime createdTime = QFileInfo(path).lastModified();
+        const FileWriteTime createdTime = FileWriteTime::of(path);
         if (!readWhole(path, bytes, &reason)) {
             report.add(ApplyEvent::Failed, path, QStringLiteral("cannot be deleted: ") + reason);
             failed = true;

@@ -29,11 +29,12 @@ public:
         Applied,
         Declined,     // the question about recorded errors was answered with Cancel
         BackupFailed, // a backup could not be made: nothing changed
+        RecordFailed, // the undo record could not be written: nothing changed
         NotApplied,   // a change failed: nothing changed (put back where it had begun)
         NotPutBack    // a change failed and some files could not be put back: the record stays for undo
     };
-    // The question about recorded errors, the backups (a failed copy stops before any
-    // change), the changes (all or nothing), and the record of an apply that changed files.
+    // The question about recorded errors, the backups and the undo record (either failing
+    // stops before any change), the changes (all or nothing, the record completed with them).
     ApplyResult apply(RefactorOperation& operation, int kind, ApplyReport& report);
 
     enum class UndoResult {
@@ -56,6 +57,7 @@ public:
     QString menuText() const;
     QString backupFolderRoot() const { return root + QStringLiteral("/_refactorbackup"); }
 
+    static inline const QString RecordNotWrittenText = QStringLiteral("the undo record cannot be written: ");
     static inline const QString ModifiedAfterText = QStringLiteral("Files were modified after refactor operation, undo cannot proceed.");
 
 private:

@@ -16,14 +16,16 @@ QString line(std::initializer_list<QString> fields)
 
 } // namespace
 
-bool UndoOperation::save() const
+bool UndoOperation::save(QString* reason) const
 {
     QString text = line({QStringLiteral("name"), name}) + line({QStringLiteral("time"), QString::number(timeMs)});
+    if (pending)
+        text += line({QStringLiteral("state"), QStringLiteral("pending")});
     for (const CopyPair& c : copies)
         text += line({QStringLiteral("copy"), c.sourcePath, c.backupPath, QString::number(c.writtenMs)});
     for (const CreatedFile& f : createdFiles)
         text += line({QStringLiteral("created"), f.path, QString::number(f.writtenMs)});
-    return writeFileAtomically(folder + QLatin1Char('/') + RecordFile, text.toUtf8());
+    return writeFileAtomically(folder + QLatin1Char('/') + RecordFile, text.toUtf8(), reason);
 }
 
 bool UndoOperation::load(const QString& recordFolder)
@@ -34,6 +36,7 @@ bool UndoOperation::load(const QString& recordFolder)
     folder = recordFolder;
     copies.clear();
     createdFiles.clear();
+    pending = false;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& l : lines) {
         const QStringList f = l.split(QLatin1Char('\t'));
@@ -41,6 +44,8 @@ bool UndoOperation::load(const QString& recordFolder)
             name = f[1];
         else if (f.size() == 2 && f[0] == QLatin1String("time"))
             timeMs = f[1].toLongLong();
+        else if (f.size() == 2 && f[0] == QLatin1String("state"))
+            pending = f[1] == QLatin1String("pending");
         else if (f.size() == 4 && f[0] == QLatin1String("copy"))
             copies.push_back({f[1], f[2], f[3].toLongLong()});
         else if (f.size() == 3 && f[0] == QLatin1String("created"))
@@ -52,4 +57,9 @@ bool UndoOperation::load(const QString& recordFolder)
 void UndoOperation::markUndone() const
 {
     QDir(folder).rename(RecordFile, UndoneFile);
+}
+
+void UndoOperation::discard() const
+{
+    QDir(folder).remove(RecordFile);
 }

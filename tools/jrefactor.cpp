@@ -30,7 +30,9 @@
 //   exit 1), else backup P -> B, wrote P, created P, renamed P -> Q, failed P: REASON, then
 //   applied record=DIR files=N created=N renamed=N failed=N; all or nothing: when a change
 //   fails, what was done is put back (restored P, deleted P, renamed Q -> P) and the last line
-//   is "not applied: ..." (exit 1);
+//   is "not applied: ..." (exit 1); the undo record is written before the first change and
+//   completed after the last: when it cannot be, "failed DIR: the undo record cannot be
+//   written: REASON" and nothing stays applied;
 //   with --undo: restored P, deleted P, failed P: REASON, then undone record=DIR, or
 //   message TEXT (exit 1); all or nothing: when a file cannot be restored, what was restored
 //   is given back the refactoring's bytes (put back P) and the last line is "not undone: ..."
@@ -824,7 +826,8 @@ int main(int argc, char** argv)
                         .arg(report.count(ApplyEvent::Created))
                         .arg(report.count(ApplyEvent::Renamed))
                         .arg(failed));
-            if (result == RefactorUndoList::ApplyResult::NotApplied || result == RefactorUndoList::ApplyResult::BackupFailed)
+            if (result == RefactorUndoList::ApplyResult::NotApplied || result == RefactorUndoList::ApplyResult::BackupFailed
+                || result == RefactorUndoList::ApplyResult::RecordFailed)
                 out(QStringLiteral("not applied: no file was changed"));
             else if (result == RefactorUndoList::ApplyResult::NotPutBack)
                 out(QStringLiteral("not applied: some files could not be put back, --undo restores them from record=%1").arg(list.newest()->folder));

@@ -407,7 +407,8 @@ void PanRefactorPreview::OnApplyRefactoring()
     ClearPreview();
     if (result == RefactorUndoList::ApplyResult::NotPutBack)
         prompts.message(NotPutBackText + report.failures());
-    else if (result == RefactorUndoList::ApplyResult::NotApplied || result == RefactorUndoList::ApplyResult::BackupFailed)
+    else if (result == RefactorUndoList::ApplyResult::NotApplied || result == RefactorUndoList::ApplyResult::BackupFailed
+             || result == RefactorUndoList::ApplyResult::RecordFailed)
         prompts.message(NotAppliedText + report.failures());
     else if (report.count(ApplyEvent::Failed) > 0)
         prompts.message(QStringLiteral("Some files could not be changed:\n\n") + report.failures());

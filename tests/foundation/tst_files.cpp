@@ -9,9 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <functional>
 #include <mutex>
 #include <csignal>
 #include <cstdio>
@@ -764,4 +769,152 @@ TEST(FolderCopyThreadTest, ThreadedCopyIntoAFolderBelowTheSourceEnds)
     CopyFolderTreeThread({dir.filePath(QStringLiteral("proj")), target, false});
     ASSERT_TRUE(WaitForFolderCopyThreads(60000));
     EXPECT_EQ(CountFilesInTree(target), 4);
+}
+
+namespace {
+
+// The files a save by another user is tried on, for the child below: "PATH|PATH...".
+constexpr const char* SaveAsOtherUserVariable = "QUENDRAIL_SAVE_AS_OTHER_USER";
+const uid_t otherUser = 65534; // nobody
+const gid_t otherGroup = 65534;
+
+QByteArray attributeOf(const QString& path, const char* name)
+{
+    char value[64] = {};
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
+    return n < 0 ? QByteArray("<none>") : QByteArray(value, int(n));
+}
+
+} // namespace
+
+// Run by the test below in a process of an ordinary user (never on its own): saves each file
+// it is given and prints "ok PATH" or "failed PATH: REASON" (the reason's lines joined by "|").
+TEST(SaveAsOtherUserChild, SavesEachFileItIsGiven)
+{
+    if (!qEnvironmentVariableIsSet(SaveAsOtherUserVariable))
+        GTEST_SKIP() << "run by AtomicWriteTest.ASaveByAUserWhoDoesNotOwnTheFileKeepsItsOwner";
+    for (const QString& path : qEnvironmentVariable(SaveAsOtherUserVariable).split(QLatin1Char('|'))) {
+        QString error;
+        if (writeFileAtomically(path, "saved by another user", &error))
+            std::printf("ok %s\n", qPrintable(path));
+        else
+            std::printf("failed %s: %s\n", qPrintable(path), qPrintable(error.replace(QLatin1Char('\n'), QLatin1Char('|'))));
+    }
+}
+
+// A user who may write a file but does not own it saves it: the file stays its owner's, in
+// its group, with its mode and attributes. A file that the user may not write, in a folder the
+// user may write, is not taken over by a new file of the user's: the save fails and says why.
+TEST(AtomicWriteTest, ASaveByAUserWhoDoesNotOwnTheFileKeepsItsOwner)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "saving as another user needs root and setpriv";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    struct Case
+    {
+        const char* name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        bool saved; // false: refused, the file left as it was
+    };
+    const Case cases[] = {
+        {"another user's file that everyone may write", 0, 0, 0666, true},
+        {"another user's file that its group may write", 0, otherGroup, 0664, true},
+        {"another user's file that only its folder lets one replace", 0, 0, 0644, false},
+    };
+    QStringList paths;
+    for (const Case& c : cases) {
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(c.name).replace(u' ', u'_');
+        writeBytes(path, "the owner's text");
+        const QByteArray native = QFile::encodeName(path);
+        ASSERT_EQ(::chown(native.constData(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        if (::setxattr(native.constData(), "user.tag", "owner's", 7, 0) != 0)
+            GTEST_SKIP() << "no user attributes on this file system";
+        paths << path;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(SaveAsOtherUserVariable), paths.join(QLatin1Char('|')));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(otherUser), QStringLiteral("--regid=%1").arg(otherGroup),
+                                            QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                            QStringLiteral("--gtest_filter=SaveAsOtherUserChild.*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    ASSERT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString& path = paths[i];
+        if (c.saved) {
+            EXPECT_TRUE(out.contains(QStringLiteral("ok ") + path + QLatin1Char('\n'))) << out.toStdString();
+            EXPECT_EQ(readBytes(path), QByteArray("saved by another user"));
+        } else {
+            EXPECT_TRUE(out.contains(QStringLiteral("failed ") + path + QStringLiteral(": Permission denied|The file belongs to another user")))
+                << out.toStdString();
+            EXPECT_EQ(readBytes(path), QByteArray("the owner's text"));
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.group);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(attributeOf(path, "user.tag"), QByteArray("owner's"));
+    }
+    // No copy of the text is left beside the files.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), paths.size());
+}
+
+// A copied or moved file keeps its extended attributes as a file moved on one file system
+// does: a copy to a new file or over an existing one, and a folder tree copied into a new
+// folder (the move to another file system) or merged into a folder of its name (a folder
+// pasted over a folder).
+TEST(FileCopyTest, CopiesKeepTheSourcesExtendedAttributes)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("from"));
+    writeBytes(source + QStringLiteral("/A.java"), "class A {}\n");
+    writeBytes(source + QStringLiteral("/sub/B.java"), "class B {}\n");
+    for (const char* name : {"/A.java", "/sub/B.java"})
+        if (::setxattr(QFile::encodeName(source + QLatin1String(name)).constData(), "user.origin", "mine", 4, 0) != 0)
+            GTEST_SKIP() << "no user attributes on this file system";
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const QString& target)> copy;
+        bool targetExists; // the target holds older files of the same names
+        QStringList copied;
+    };
+    const Case cases[] = {
+        {"one file to a new name", [&](const QString& t) { return copyFileAtomically(source + QStringLiteral("/A.java"), t + QStringLiteral("/A.java")); },
+         false, {QStringLiteral("/A.java")}},
+        {"one file over an older one", [&](const QString& t) { return copyFileAtomically(source + QStringLiteral("/A.java"), t + QStringLiteral("/A.java")); },
+         true, {QStringLiteral("/A.java")}},
+        {"a tree into a new folder", [&](const QString& t) { return CopyFolderTree({source, t, true}) == 0; }, false,
+         {QStringLiteral("/A.java"), QStringLiteral("/sub/B.java")}},
+        {"a tree merged into an older one", [&](const QString& t) { return CopyFolderTree({source, t, false}) == 0; }, true,
+         {QStringLiteral("/A.java"), QStringLiteral("/sub/B.java")}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = dir.filePath(QStringLiteral("to%1").arg(++n));
+        if (c.targetExists) {
+            writeBytes(target + QStringLiteral("/A.java"), "older\n");
+            writeBytes(target + QStringLiteral("/sub/B.java"), "older\n");
+        } else if (c.copied.size() == 1) {
+            ASSERT_TRUE(QDir().mkpath(target));
+        }
+        ASSERT_TRUE(c.copy(target));
+        for (const QString& file : c.copied) {
+            EXPECT_EQ(readBytes(target + file), readBytes(source + file)) << file.toStdString();
+            EXPECT_EQ(attributeOf(target + file, "user.origin"), QByteArray("mine")) << file.toStdString();
+        }
+    }
 }

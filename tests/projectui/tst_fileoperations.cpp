@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <unistd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -1058,3 +1059,71 @@ TEST_F(SeveralItemsTest, EveryItemIsTriedAndTheBoxNamesEveryOneThatDidNotGoThrou
 }
 
 } // namespace
+
+namespace {
+
+QByteArray originOf(const QString& path)
+{
+    char value[32] = {};
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), "user.origin", value, sizeof value);
+    return n < 0 ? QByteArray("<none>") : QByteArray(value, int(n));
+}
+
+} // namespace
+
+// Files that Paste moves or copies keep their extended attributes (an origin, a tag), as a
+// move on one file system does: a folder cut or copied over a folder of its name, a folder
+// copied, and a folder cut from another file system.
+TEST_F(FileOperationsTest, PastedFilesKeepTheirExtendedAttributes)
+{
+    SmallFileSystem other;
+    const QString test = fixture.root + "/App/test";
+    struct Case
+    {
+        const char* name;
+        bool cut;
+        bool fromOtherFileSystem;
+        bool targetExists; // App/test holds a folder "lib" already
+    };
+    const Case cases[] = {
+        {"cut folder over a folder of its name", true, false, true},
+        {"copy folder over a folder of its name", false, false, true},
+        {"copy folder", false, false, false},
+        {"cut folder from another file system", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromOtherFileSystem && !other.mounted()) {
+            std::fprintf(stderr, "%s: %s\n", c.name, SmallFileSystem::skipMessage());
+            continue;
+        }
+        const QString from = (c.fromOtherFileSystem ? other.path() : fixture.root + "/Ext") + "/lib";
+        QDir(from).removeRecursively();
+        QDir(test + "/lib").removeRecursively();
+        const std::vector<std::pair<QString, QByteArray>> files = {{"/f1.txt", "new1"}, {"/sub/s.txt", "news"}};
+        for (const auto& [name, text] : files) {
+            writeFixtureFile(from + name, text);
+            if (::setxattr(QFile::encodeName(from + name).constData(), "user.origin", "mine", 4, 0) != 0)
+                GTEST_SKIP() << "no user attributes on " << from.toStdString();
+        }
+        if (c.targetExists) {
+            writeFixtureFile(test + "/lib/f1.txt", "old1");
+            writeFixtureFile(test + "/lib/keep.txt", "keep");
+        }
+        pane->RebuildTree();
+        prompts.texts.clear();
+        prompts.answers = { PromptService::IDYES }; // Overwrite
+        pane->tree()->copyFilesToClipboard({ from }, c.cut);
+        select({ "Source ./test" });
+        pane->OnCmdMsg(16076);
+        ASSERT_TRUE(WaitForFolderCopyThreads(30000));
+        QCoreApplication::processEvents();
+        for (const auto& [name, text] : files) {
+            EXPECT_EQ(readAll(test + "/lib" + name), text) << name.toStdString();
+            EXPECT_EQ(originOf(test + "/lib" + name), QByteArray("mine")) << name.toStdString();
+            EXPECT_EQ(QFileInfo::exists(from + name), !c.cut) << name.toStdString();
+        }
+        if (c.targetExists)
+            EXPECT_EQ(readAll(test + "/lib/keep.txt"), QByteArray("keep"));
+    }
+}

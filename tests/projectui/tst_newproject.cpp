@@ -15,6 +15,7 @@
 #include "shell/kit/PromptService.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,9 @@
 #include "support/TrickyXml.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -313,5 +317,103 @@ TEST(ProjectTemplates, DescriptionsThatHideTheirNestingArePassedOver)
         const QList<ProjectTemplate::Info> listed = ProjectTemplate::list(folder.path());
         ASSERT_EQ(listed.size(), 1);
         EXPECT_EQ(listed[0].name, "Sound");
+    }
+}
+
+// A new project made over a folder that holds the user's files (a web application's pages, a
+// source of the same name as a template's): every byte of them stays, the template's files
+// arrive only where nothing was, and the wizard names the files it kept.
+TEST_F(NewProjectTest, ANewProjectOverTheUsersFilesKeepsEveryByte)
+{
+    const QString examples = QStringLiteral("/usr/share/tomcat10-examples/examples");
+    if (!QFileInfo(examples + QStringLiteral("/WEB-INF/web.xml")).isFile())
+        GTEST_SKIP() << "no Tomcat examples at " << examples.toStdString();
+    const auto copyIn = [](const QString& from, const QString& to) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+    };
+    const QByteArray userSource = "public class Main {\n    // the user's own\n}\n";
+    const auto writeUserSource = [&](const QString& to) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile f(to);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(userSource);
+    };
+    // A template with a class page as well, under a name the wizard knows.
+    QTemporaryDir own;
+    const QString ownTemplate = own.path() + QStringLiteral("/app");
+    QDir().mkpath(ownTemplate);
+    const auto writeTemplateFile = [&](const char* name, const QByteArray& text) {
+        QFile f(ownTemplate + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    writeTemplateFile("info.cpt", "<ptemplate><general name=\"Java Application\" description=\"D\"/>"
+                                  "<sources><source file=\"ProjectName.java\"/></sources>"
+                                  "<classes><class file=\"ProjectName.html\"/></classes></ptemplate>");
+    writeTemplateFile("ProjectName.java", "class [$PROJECTNAME] {}\n");
+    writeTemplateFile("ProjectName.html", "<applet code=\"[$PROJECTNAME]\">\n");
+
+    struct Case
+    {
+        const char* name;
+        QString templates;
+        const char* templateName;
+        std::function<void(const QString& folder)> arrange; // the user's files in the project folder
+        QStringList kept;                                   // relative to the project folder, in the template's order
+        QStringList arrived;                                // the template's files that are new
+    };
+    const Case cases[] = {
+        {"web application over Tomcat's examples and a source", Templates, "Web Application",
+         [&](const QString& folder) {
+             copyIn(examples + QStringLiteral("/WEB-INF/web.xml"), folder + QStringLiteral("/web/WEB-INF/web.xml"));
+             copyIn(examples + QStringLiteral("/jsp/async/index.jsp"), folder + QStringLiteral("/web/index.jsp"));
+             writeUserSource(folder + QStringLiteral("/src/Main.java"));
+         },
+         {QStringLiteral("web/index.jsp"), QStringLiteral("web/WEB-INF/web.xml")}, {}},
+        {"web application over a web.xml only", Templates, "Web Application",
+         [&](const QString& folder) { copyIn(examples + QStringLiteral("/WEB-INF/web.xml"), folder + QStringLiteral("/web/WEB-INF/web.xml")); },
+         {QStringLiteral("web/WEB-INF/web.xml")}, {QStringLiteral("web/index.jsp")}},
+        {"java application over the user's Main.java", Templates, "Java Application",
+         [&](const QString& folder) { writeUserSource(folder + QStringLiteral("/src/Main.java")); }, {QStringLiteral("src/Main.java")}, {}},
+        {"applet application over the user's Main.java", Templates, "Applet Application",
+         [&](const QString& folder) { writeUserSource(folder + QStringLiteral("/src/Main.java")); }, {QStringLiteral("src/Main.java")}, {}},
+        {"class page over the user's page", own.path(), "Java Application",
+         [&](const QString& folder) { writeUserSource(folder + QStringLiteral("/output/P4.html")); }, {QStringLiteral("output/P4.html")},
+         {QStringLiteral("src/Main.java")}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("P%1").arg(n++);
+        const QString folder = dir.path() + QStringLiteral("/projects/") + name;
+        c.arrange(folder);
+        std::map<QString, QByteArray> before;
+        for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before[path] = f.readAll();
+        }
+        prompts.asked.clear();
+        auto w = wizard(c.templates);
+        choose(*w, QString::fromLatin1(c.templateName));
+        next(*w)->click();
+        setName(*w, name);
+        ok(*w)->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted) << prompts.asked.join(QLatin1Char('|')).toStdString();
+        for (const auto& [path, bytes] : before) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            EXPECT_EQ(f.readAll(), bytes) << path.toStdString();
+        }
+        QStringList keptPaths;
+        for (const QString& relative : c.kept)
+            keptPaths << folder + QLatin1Char('/') + relative;
+        EXPECT_EQ(prompts.asked, QStringList{ProjectTemplate::KeptFilesText + keptPaths.join(QLatin1Char('\n'))});
+        for (const QString& relative : c.arrived) {
+            const QString text = readFile(folder + QLatin1Char('/') + relative);
+            EXPECT_TRUE(text.contains(name) && !text.contains(QStringLiteral("[$"))) << relative.toStdString() << ": " << text.toStdString();
+        }
     }
 }

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -565,4 +566,181 @@ TEST_F(ApplyTest, TheNewestRecordOnDiskIsFoundAgainUntilItIsUndone)
     EXPECT_EQ("Old;\n", readAll(file("A.java")));
     RefactorUndoList again = undoList();
     EXPECT_FALSE(again.loadFromDisk());
+}
+
+namespace {
+
+// A file's write time to the nanosecond.
+std::pair<qint64, long> writeTimeOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {-1, -1};
+    return {qint64(st.st_mtim.tv_sec), long(st.st_mtim.tv_nsec)};
+}
+
+// Gives the file a write time between two milliseconds, as file systems keep them.
+void setWriteTime(const QString& path, qint64 seconds)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(seconds), 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+using Snapshot = std::map<QString, std::pair<QByteArray, std::pair<qint64, long>>>;
+
+// Every file of a folder with its bytes and write time.
+Snapshot snapshotOf(const QString& folder)
+{
+    Snapshot files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files[name] = {readAll(folder + QLatin1Char('/') + name), writeTimeOf(folder + QLatin1Char('/') + name)};
+    return files;
+}
+
+bool isRecord(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/') + UndoOperation::RecordFile);
+}
+
+} // namespace
+
+// The undo record is on disk before the first file changes and is completed with the apply:
+// when either write fails, no file keeps a change (nor a new time), nothing is left to undo,
+// and the report says why.
+TEST_F(ApplyTest, AnApplyWhoseUndoRecordCannotBeWrittenChangesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int failingRecordWrite; // which write of the record fails (1: before the changes)
+    };
+    const Case cases[] = {
+        {"the record before the changes", 1},
+        {"the completed record after the changes", 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caseFolder = QStringLiteral("/record%1").arg(++n);
+        ASSERT_TRUE(QDir().mkpath(dir.path() + caseFolder));
+        writeAll(file("A.java"), "class Old { Old a; }\n");
+        writeAll(file("B.java"), "class B { Old b; }\n");
+        setWriteTime(file("A.java"), 1600000000);
+        setWriteTime(file("B.java"), 1600000100);
+        const Snapshot before = snapshotOf(dir.path() + caseFolder);
+        RefactorOperation op;
+        rename(op, file("A.java"), 0, 6);
+        rename(op, file("B.java"), 0, 10);
+        addFileOperation(std::make_unique<CreateFileChange>(file("Square.java"), 65001, QByteArray("class Square {}\n"), 4), op);
+        int recordWrites = 0;
+        WriteFaultScope fault([&](const QString& path, qint64 offset) {
+            if (!isRecord(path) || offset != 0)
+                return 0;
+            return ++recordWrites == c.failingRecordWrite ? ENOSPC : 0;
+        });
+        QDir(backups.path()).removeRecursively();
+        RefactorUndoList undo = undoList();
+        ApplyReport report;
+        EXPECT_EQ(RefactorUndoList::ApplyResult::RecordFailed, undo.apply(op, RefactorStrategy::Rename, report)) << report.failures().toStdString();
+        EXPECT_TRUE(report.failures().contains(QLatin1String("the undo record cannot be written: No space left on device")))
+            << report.failures().toStdString();
+        EXPECT_EQ(before, snapshotOf(dir.path() + caseFolder));
+        EXPECT_FALSE(undo.canUndo());
+        RefactorUndoList later = undoList();
+        EXPECT_FALSE(later.loadFromDisk()) << "a record of an apply that changed nothing";
+    }
+}
+
+// A change that is put back gives the file its bytes and its write time to the nanosecond, so
+// that "no file was changed" holds for a build tool too: an apply failing half-way, and an
+// undo failing half-way (the files it restored get back what the refactoring left in them).
+TEST_F(ApplyTest, WhatIsPutBackGetsItsWriteTimeToTheNanosecond)
+{
+    struct Case
+    {
+        const char* name;
+        const char* failing; // the file whose write fails
+        bool inUndo;         // the undo fails, after a whole apply
+    };
+    const Case cases[] = {
+        {"apply: the last file fails", "C.java", false},
+        {"apply: the new file fails", "Square.java", false},
+        {"undo: the last file fails", "C.java", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        caseFolder = QStringLiteral("/times%1").arg(++n);
+        const QString folder = dir.path() + caseFolder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeAll(file("A.java"), "class Old { Old a; }\n");
+        writeAll(file("B.java"), "class B { Old b; }\n");
+        writeAll(file("C.java"), "class C { Old c; }\n");
+        RefactorOperation op;
+        rename(op, file("A.java"), 0, 6);
+        rename(op, file("B.java"), 0, 10);
+        rename(op, file("C.java"), 0, 10);
+        addFileOperation(std::make_unique<CreateFileChange>(file("Square.java"), 65001, QByteArray("class Square {}\n"), 4), op);
+        RefactorUndoList undo = undoList();
+        if (c.inUndo) {
+            ApplyReport applied;
+            ASSERT_EQ(RefactorUndoList::ApplyResult::Applied, undo.apply(op, RefactorStrategy::Rename, applied)) << applied.failures().toStdString();
+        }
+        // Times as a checkout leaves them: earlier than now, between two milliseconds.
+        for (const char* name : {"A.java", "B.java", "C.java"})
+            setWriteTime(file(name), 1600000000 + n);
+        const Snapshot before = snapshotOf(folder);
+        const QString failing = file(c.failing);
+        WriteFaultScope fault([&](const QString& path, qint64) { return path == failing ? EIO : 0; });
+        ApplyReport report;
+        if (c.inUndo)
+            EXPECT_EQ(RefactorUndoList::UndoResult::RestoreFailed, undo.undoLast(report)) << report.failures().toStdString();
+        else
+            EXPECT_EQ(RefactorUndoList::ApplyResult::NotApplied, undo.apply(op, RefactorStrategy::Rename, report)) << report.failures().toStdString();
+        EXPECT_GE(report.count(ApplyEvent::Restored), 1) << "nothing was written before the failure";
+        EXPECT_EQ(before, snapshotOf(folder));
+    }
+}
+
+// An apply that fails half-way and cannot put everything back on a disk that takes no more
+// records: the record written before the first change undoes every byte, also in a program
+// started anew.
+TEST_F(ApplyTest, TheRecordWrittenBeforeTheChangesUndoesAnApplyThatCouldNotBePutBack)
+{
+    writeAll(file("A.java"), "class Old { Old a; }\n");
+    writeAll(file("B.java"), "class B { Old b; }\n");
+    writeAll(file("C.java"), "class C { Old c; }\n");
+    const std::map<QString, QByteArray> before = filesOf(dir.path());
+    RefactorOperation op;
+    rename(op, file("A.java"), 0, 6);
+    rename(op, file("B.java"), 0, 10);
+    rename(op, file("C.java"), 0, 10);
+    addFileOperation(std::make_unique<CreateFileChange>(file("Square.java"), 65001, QByteArray("class Square {}\n"), 4), op);
+    {
+        // A.java is written, B.java fails, A.java cannot be put back; once a file was written
+        // no record fits any more.
+        bool wroteAFile = false;
+        int writesOfA = 0;
+        WriteFaultScope fault([&](const QString& path, qint64 offset) {
+            if (offset != 0)
+                return 0;
+            if (isRecord(path))
+                return wroteAFile ? ENOSPC : 0;
+            if (!path.startsWith(dir.path() + QLatin1Char('/')))
+                return 0; // a backup
+            wroteAFile = true;
+            if (path == file("A.java"))
+                return ++writesOfA == 2 ? ENOSPC : 0;
+            return path == file("B.java") ? EIO : 0;
+        });
+        RefactorUndoList undo = undoList();
+        ApplyReport report;
+        ASSERT_EQ(RefactorUndoList::ApplyResult::NotPutBack, undo.apply(op, RefactorStrategy::Rename, report)) << report.failures().toStdString();
+    }
+    ASSERT_NE(before, filesOf(dir.path()));
+    RefactorUndoList later = undoList();
+    ASSERT_TRUE(later.loadFromDisk());
+    ApplyReport undone;
+    EXPECT_EQ(RefactorUndoList::UndoResult::Undone, later.undoLast(undone)) << undone.failures().toStdString();
+    EXPECT_EQ(before, filesOf(dir.path()));
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,16 @@ const QByteArray mainClass = "package geo;\n"
                              "    }\n"
                              "}\n";
 
+// Circle, Square and Main of the package geo under "src" of the folder; their paths below it.
+QStringList writeGeoSources(const QString& folder)
+{
+    const QStringList sources{QStringLiteral("src/geo/Circle.java"), QStringLiteral("src/geo/Square.java"), QStringLiteral("src/geo/Main.java")};
+    writeText(folder + QLatin1Char('/') + sources[0], circle);
+    writeText(folder + QLatin1Char('/') + sources[1], square);
+    writeText(folder + QLatin1Char('/') + sources[2], mainClass);
+    return sources;
+}
+
 } // namespace
 
 // Each case fails at a different place; every file keeps its bytes and the last line says so.
@@ -82,10 +93,7 @@ TEST(ToolFailuresTest, AnApplyThatCannotBeCarriedOutChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QStringList sources{QStringLiteral("src/geo/Circle.java"), QStringLiteral("src/geo/Square.java"), QStringLiteral("src/geo/Main.java")};
-        writeText(dir.filePath(sources[0]), circle);
-        writeText(dir.filePath(sources[1]), square);
-        writeText(dir.filePath(sources[2]), mainClass);
+        const QStringList sources = writeGeoSources(dir.path());
         if (c.readOnly)
             QFile::setPermissions(dir.filePath(QLatin1String(c.readOnly)), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         const std::map<QString, QByteArray> before = javafixture::files(dir.path());
@@ -300,5 +308,46 @@ TEST_F(JdkSourcesFailureTest, ARefactoringThatCannotBeAppliedWholeLeavesEveryFil
         EXPECT_EQ(original, javafixture::files(dir.path()));
         if (c.readOnly)
             QFile::setPermissions(dir.filePath(QLatin1String(c.readOnly)), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+// Each kind of refactoring with its backups on a small disk that has room for the backups and
+// none for the undo record: the record is written before any file changes, so nothing is
+// applied, the output says why, and nothing is left to undo.
+TEST(ToolFailuresTest, NoRefactoringIsAppliedWithoutItsUndoRecord)
+{
+    struct Case
+    {
+        const char* name;
+        const char* arguments;
+        int backups; // the files changed, each backed up in a page of its own
+    };
+    const Case cases[] = {
+        {"rename", "--apply --force --rename src/geo/Circle.java:10:19 size", 2},
+        {"change method signature", "--apply --force --signature src/geo/Circle.java:10:19 --name size", 2},
+        {"extract method", "--apply --force --extract-method src/geo/Main.java:6:9-6:59 --name show", 1},
+        {"extract interface", "--apply --force --extract-interface src/geo/Circle.java:3:14 Shape --members area", 1},
+        {"extract superclass", "--apply --force --extract-superclass src/geo/Circle.java:3:14 Round --members describe", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QStringList sources = writeGeoSources(dir.path());
+        const std::map<QString, QByteArray> before = javafixture::files(dir.path());
+        SmallFileSystem disk{QString(), QStringLiteral("size=%1k").arg(4 * c.backups)};
+        if (!disk.mounted())
+            GTEST_SKIP() << SmallFileSystem::skipMessage();
+        const QString backupRoot = QStringLiteral("--backup-root ") + disk.path() + QLatin1Char(' ');
+        int exitCode = -1;
+        const QString output = jrefactor::run(dir.path(), backupRoot + QLatin1String(c.arguments), sources, &exitCode);
+        const QStringList out = lines(output);
+        EXPECT_EQ(1, exitCode) << output.toStdString();
+        EXPECT_EQ(c.backups, out.filter(QRegularExpression(QStringLiteral("^backup "))).size()) << output.toStdString();
+        EXPECT_EQ(1, out.filter(QRegularExpression(QStringLiteral("^failed .*: the undo record cannot be written: No space left on device$"))).size())
+            << output.toStdString();
+        EXPECT_TRUE(out.filter(QRegularExpression(QStringLiteral("^(wrote|created|renamed) "))).isEmpty()) << output.toStdString();
+        EXPECT_EQ(out.value(out.size() - 1), QStringLiteral("not applied: no file was changed")) << output.toStdString();
+        EXPECT_EQ(before, javafixture::files(dir.path()));
+        EXPECT_EQ(QStringLiteral("message No refactoring to undo.\n"), jrefactor::run(dir.path(), backupRoot + QStringLiteral("--undo"), {}, &exitCode));
     }
 }

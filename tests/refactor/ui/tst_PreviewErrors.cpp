@@ -27,21 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include "AnsweringRefactorPrompts.h"
+
 namespace {
-
-class AnsweringPrompts : public RefactorPrompts
-{
-public:
-    bool askOkCancel(const QString& text) override
-    {
-        asked << text;
-        return answer;
-    }
-    void message(const QString& text) override { asked << text; }
-
-    QStringList asked;
-    bool answer = false;
-};
 
 QByteArray readFile(const QString& path)
 {
@@ -120,7 +108,7 @@ protected:
     QString file;
     QByteArray original;
     QTemporaryDir backups;
-    AnsweringPrompts prompts;
+    AnsweringRefactorPrompts prompts;
     PanRefactorPreview preview{OpenDocuments::none(), prompts, backups.path()};
 };
 
