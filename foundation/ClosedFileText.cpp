@@ -4,17 +4,14 @@
 #include "foundation/TextEncoder.h"
 #include "foundation/TextEncoding.h"
 
-#include <QFile>
+#include "foundation/RegularFile.h"
 
-std::optional<ClosedFileText> ClosedFileText::load(const QString& path)
+std::optional<ClosedFileText> ClosedFileText::load(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path, error);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return decode(bytes);
+    return decode(*bytes);
 }
 
 ClosedFileText ClosedFileText::decode(const QByteArray& bytes)

@@ -14,8 +14,9 @@
 class ClosedFileText
 {
 public:
-    // Nothing when the file cannot be read.
-    static std::optional<ClosedFileText> load(const QString& path);
+    // Nothing when the file cannot be read (it is missing, no regular file or too large); error
+    // (when given) then gets the reason.
+    static std::optional<ClosedFileText> load(const QString& path, QString* error = nullptr);
     // From the whole of a file's bytes: a mark decides, else valid UTF-8 is UTF-8 and
     // anything else (a sequence cut by the end of the file too) is ANSI.
     static ClosedFileText decode(const QByteArray& bytes);

@@ -1,6 +1,7 @@
 #include "foundation/FileTypeAssociations.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,10 +26,10 @@ QString configHome()
 
 QStringList readLines(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path);
+    if (!bytes)
         return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (QString& l : lines)

@@ -1,6 +1,7 @@
 #include "foundation/FileUtils.h"
 
 #include "foundation/PathUtils.h"
+#include "foundation/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,16 +111,20 @@ bool IsFileEmpty(const QString& path)
 
 bool IsTextFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
+    RegularFile file;
+    if (!file.open(path, -1))
+        // Something that is not a file (a pipe, a device, a folder) is no text to search or
+        // open; a file that cannot be opened is, so that opening it reports why.
+        return file.systemError() != EINVAL && file.systemError() != EISDIR;
 
     constexpr qint64 BlockSize = 4096;
     bool firstBlock = true;
+    QByteArray block(BlockSize, '\0');
     for (;;) {
-        const QByteArray block = file.read(BlockSize);
-        if (block.isEmpty())
+        const qint64 got = file.read(block.data(), BlockSize);
+        if (got <= 0)
             return true;
+        block.resize(got);
         qsizetype start = 0;
         if (firstBlock) {
             firstBlock = false;

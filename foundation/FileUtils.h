@@ -63,7 +63,8 @@ bool IsFileEmpty(const QString& path);
 // True when the file looks like text: after an optional UTF-8 byte-order mark it holds
 // no zero byte and no control byte other than tab, line feed, vertical tab, form feed
 // and carriage return. A file with a UTF-16 byte-order mark is text. A file that
-// cannot be opened counts as text (opening it as a document then reports the error).
+// cannot be opened counts as text (opening it as a document then reports the error);
+// a path that names no regular file (a folder, a named pipe, a device) is no text.
 bool IsTextFile(const QString& path);
 
 // The system's text for an errno value; "Unknown Error" when the system has none.

@@ -1,6 +1,7 @@
 // The program's one file writer (declared in FileUtils.h).
 #include "foundation/ExtendedAttributes.h"
 #include "foundation/FileUtils.h"
+#include "foundation/RegularFile.h"
 #include "foundation/WriteFailure.h"
 
 #include <QFile>
@@ -298,6 +299,19 @@ QString resolveLinks(const QString& path)
     return resolved;
 }
 
+// A target that is not a regular file (a device, a pipe, a socket, a folder; also when a link
+// leads to it) is never replaced by one: renaming over it would destroy what it is. True, with
+// the reason in error, when the write is refused.
+bool refuseNonFileTarget(const QByteArray& native, const struct stat& target, QString* error)
+{
+    if (S_ISREG(target.st_mode))
+        return false;
+    lastFailure = S_ISDIR(target.st_mode) ? EISDIR : EINVAL;
+    if (error)
+        *error = RegularFile::notAFileMessage(QFile::decodeName(native), target.st_mode);
+    return true;
+}
+
 } // namespace
 
 void setWriteFaultForTests(WriteFault fault)
@@ -314,11 +328,9 @@ static bool writeAtomically(const QString& path, const QByteArray& bytes, QStrin
     struct stat old {};
     bool replacing = false;
     if (::stat(native.constData(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) {
-            setReason(error, EISDIR);
+        if (refuseNonFileTarget(native, old, error))
             return false;
-        }
-        replacing = S_ISREG(old.st_mode);
+        replacing = true;
     } else if (errno != ENOENT) {
         setReason(error, errno);
         return false;
@@ -375,20 +387,20 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return writeAtomically(path, bytes, error, nullptr);
 }
 
+namespace {
+// A copy is held in memory whole before it replaces the target.
+constexpr qint64 CopySizeLimit = qint64(1024) * 1024 * 1024;
+} // namespace
+
 bool copyFileAtomically(const QString& from, const QString& to, QString* error)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        lastFailure = errno ? errno : EIO;
+    // Only a regular file is copied: a pipe would block the copy, a device never end it.
+    RegularFile in;
+    QByteArray bytes;
+    if (!in.open(from, CopySizeLimit) || !in.readAll(bytes)) {
+        lastFailure = in.systemError() ? in.systemError() : EIO;
         if (error)
-            *error = in.errorString();
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        lastFailure = EIO;
-        if (error)
-            *error = in.errorString();
+            *error = in.error();
         return false;
     }
     // A file at the target is replaced only once the copy is whole, keeping its other names,

@@ -2,6 +2,7 @@
 
 #include "foundation/ExtendedAttributes.h"
 #include "foundation/FileUtils.h"
+#include "foundation/RegularFile.h"
 #include "foundation/WriteFailure.h"
 #include "platform/ThreadPriority.h"
 
@@ -32,25 +33,23 @@ int failed(const FolderCopyFailure& onFailure, const QString& target, int error,
 
 // Copies one file to a target that must not exist yet (EEXIST, and it stays untouched); a
 // copy that fails half way is removed again. 0 or the errno of the failure.
-int copyNewFile(const QString& source, const QString& target)
+int copyNewFile(const QString& source, const QString& target, QString& reason)
 {
-    const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
+    // Only a regular file is copied (a pipe would wait for a writer, a device never end);
+    // the copy streams, so no size limit applies.
+    RegularFile file;
+    if (!file.open(source, -1)) {
+        reason = file.error();
+        return file.systemError();
+    }
+    const int in = file.handle();
     struct stat st {};
-    if (::fstat(in, &st) != 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
+    if (::fstat(in, &st) != 0)
+        return errno;
     const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
+    if (out < 0)
+        return errno;
     int error = 0;
     char buffer[65536];
     for (;;) {
@@ -78,9 +77,8 @@ int copyNewFile(const QString& source, const QString& target)
     }
     // The copy keeps the source's extended attributes, as a file moved on one file system does.
     QString lostName;
-    if (!error && !ExtendedAttributes::of(from).applyTo(out, &lostName, true))
+    if (!error && !ExtendedAttributes::of(QFile::encodeName(source)).applyTo(out, &lostName, true))
         error = errno;
-    ::close(in);
     if (::close(out) != 0 && !error)
         error = errno;
     if (error)
@@ -92,9 +90,11 @@ int copyNewFile(const QString& source, const QString& target)
 // error (EEXIST) and stays untouched; otherwise the one file writer puts the copy in place.
 int copyFile(const QString& source, const QString& target, bool failIfExists, const FolderCopyFailure& onFailure)
 {
-    if (failIfExists)
-        return failed(onFailure, target, copyNewFile(source, target));
     QString reason;
+    if (failIfExists) {
+        const int error = copyNewFile(source, target, reason);
+        return failed(onFailure, target, error, reason);
+    }
     if (copyFileAtomically(source, target, &reason))
         return 0;
     return failed(onFailure, target, lastWriteFailure(), reason);

@@ -1,4 +1,5 @@
 #include "foundation/ProcessUtils.h"
+#include "foundation/RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,10 +28,10 @@ struct ProcessStatus
 // Parent and state from /proc/<pid>/stat; false when the process does not exist.
 bool readProcessStatus(qint64 processId, ProcessStatus& status)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(processId));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = RegularFile::readWhole(QStringLiteral("/proc/%1/stat").arg(processId));
+    if (!read)
         return false;
-    const QByteArray line = file.readAll();
+    const QByteArray& line = *read;
     // The command name is in parentheses and may itself hold blanks and parentheses.
     const qsizetype close = line.lastIndexOf(')');
     if (close < 0)

@@ -1,26 +1,18 @@
 #include "foundation/TextFiles.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/RegularFile.h"
 #include "foundation/TextConversions.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QStringDecoder>
 
 qint64 ReadTextFile(const QString& path, QString& out, int codePage, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    const std::optional<QByteArray> read = RegularFile::readWhole(path, error);
+    if (!read)
         return -1;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return -1;
-    }
+    const QByteArray& bytes = *read;
     // A UTF-8 byte-order mark stays as the first character: the editors recognise the
     // encoding by it and write it back.
     const bool utf8 = codePage == CodePageUtf8 || (codePage >= CodePageAnsi && codePage <= 3);

@@ -1,6 +1,7 @@
 #include "foundation/XmlDocument.h"
 
 #include "foundation/FileUtils.h"
+#include "foundation/RegularFile.h"
 #include "foundation/XmlNesting.h"
 
 #include <QFile>
@@ -69,18 +70,16 @@ bool ParseXmlText(TiXmlDocument& document, const QByteArray& text, TiXmlEncoding
 bool LoadXmlFile(TiXmlDocument& document, const QString& path, TiXmlEncoding encoding, QString* error)
 {
     document.SetValue(path.toLocal8Bit().toStdString());
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path, &reason);
+    if (!bytes) {
         // TinyXML keeps the first error it was given.
         document.SetError(TiXmlBase::TIXML_ERROR_OPENING_FILE, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return false;
     }
-    return ParseXmlText(document, withLineFeeds(bytes), encoding, error);
+    return ParseXmlText(document, withLineFeeds(*bytes), encoding, error);
 }
 
 namespace {

@@ -15,14 +15,20 @@ struct ToolRun {
     QString err;
 };
 
-inline ToolRun runTool(const QString& tool, const QStringList& args, const QString& home)
+// The environment a tool runs in: offscreen, its per-user folders under the scratch home.
+inline QProcessEnvironment toolEnvironment(const QString& home)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    p.setProcessEnvironment(env);
+    return env;
+}
+
+inline ToolRun runTool(const QString& tool, const QStringList& args, const QString& home)
+{
+    QProcess p;
+    p.setProcessEnvironment(toolEnvironment(home));
     p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/") + tool, args);
     ToolRun run;
     if (!p.waitForFinished(120000)) {
