@@ -301,18 +301,17 @@ TEST_F(FailedSaveTest, ThePeriodicSaveOnAFullDiskTellsItsFailureOnceWithoutABox)
     qint64 t = 1000000;
     frame->setClock([&t] { return t; });
     const auto clockBack = qScopeGuard([this] { frame->setClock([] { return QDateTime::currentSecsSinceEpoch(); }); });
-    int n = 0;
+    const QString folder = disk.path() + QStringLiteral("/periodic");
+    const QString file = folder + QStringLiteral("/Demo/src/demo/notes.txt");
+    writeFile(file, "first line\n");
+    const QString workspace = writeOneProjectWorkspace(folder, QStringLiteral("Demo"));
+    ASSERT_FALSE(workspace.isEmpty());
+    ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+    ASSERT_TRUE(frame->workspace()->saveWorkspaceFile(false));
+    AdmProject* project = frame->activeProject();
+    ASSERT_NE(project, nullptr);
     for (const Modified& row : rows) {
         SCOPED_TRACE(row.name);
-        const QString folder = disk.path() + QStringLiteral("/periodic%1").arg(++n);
-        const QString file = folder + QStringLiteral("/Demo/src/demo/notes.txt");
-        writeFile(file, "first line\n");
-        const QString workspace = writeOneProjectWorkspace(folder, QStringLiteral("Demo"));
-        ASSERT_FALSE(workspace.isEmpty());
-        ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
-        ASSERT_TRUE(frame->workspace()->saveWorkspaceFile(false));
-        AdmProject* project = frame->activeProject();
-        ASSERT_NE(project, nullptr);
         QPointer<ShellDocument> document;
         QString written = folder + QStringLiteral("/Demo/Demo.cpj");
         QByteArray before = readFile(written);
@@ -356,12 +355,5 @@ TEST_F(FailedSaveTest, ThePeriodicSaveOnAFullDiskTellsItsFailureOnceWithoutABox)
         EXPECT_FALSE(stillModified());
         if (row.document)
             EXPECT_EQ(QString::fromUtf8(readFile(file)), textOf(document));
-
-        prompts.answers = {PromptService::IDNO, PromptService::IDNO};
-        for (ShellDocument* d : frame->documentList())
-            d->setChangeState(ShellDocument::Declined);
-        ASSERT_TRUE(frame->CloseWorkspace());
-        frame->routeCommand(ShellIds::ID_CLOSE_ALL_DOCUMENTS);
-        QApplication::processEvents();
     }
 }

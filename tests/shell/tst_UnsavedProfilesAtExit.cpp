@@ -8,6 +8,7 @@
 #include "options/DlgJDKProfile.h"
 #include "options/DlgJDKProfiles.h"
 #include "options/DlgOptions.h"
+#include "options/DlgOptionsBase.h"
 #include "options/DlgRemoteDebugProfile.h"
 #include "options/DlgRemoteDebugProfiles.h"
 #include "options/ProfileIds.h"
