@@ -447,10 +447,28 @@ bool CGenericEditorDoc::confirmLossySave()
     return answer == PromptService::IDYES;
 }
 
-bool CGenericEditorDoc::writeSameName()
+void CGenericEditorDoc::reportTimedSaveFailure(const QString& reason)
 {
-    if (!confirmLossySave())
+    m_lastSaveError = reason.isEmpty() ? QStringLiteral("cannot be written") : reason;
+    if (!m_timedSaveFailed)
+        host().reportBackupFailure(FormatText(QStringLiteral("Failed to save %1: %2"), QStringList{ path(), m_lastSaveError }));
+    m_timedSaveFailed = true;
+}
+
+bool CGenericEditorDoc::writeSameName(SaveMode mode)
+{
+    if (mode == SaveMode::Timed) {
+        // A text that would not come back unchanged waits for the user's own save.
+        bool replaced = false;
+        GetView()->SaveText(&replaced);
+        if (replaced) {
+            reportTimedSaveFailure(FormatText(QStringLiteral("it contains bytes that cannot be written back unchanged in its encoding (%1)"),
+                                              QStringList{ TextEncodingName(GetView()->textEncoding()) }));
+            return false;
+        }
+    } else if (!confirmLossySave()) {
         return false;
+    }
     const bool readOnly = GetView()->SendMessage(QsciScintillaBase::SCI_GETREADONLY) != 0;
     QString reason;
     bool written = false;
@@ -459,9 +477,13 @@ bool CGenericEditorDoc::writeSameName()
         written = WriteTextTo(path(), true, &reason);
     }
     if (!written) {
-        reportSaveFailure(path(), reason);
+        if (mode == SaveMode::Timed)
+            reportTimedSaveFailure(reason);
+        else
+            reportSaveFailure(path(), reason);
         return false;
     }
+    m_timedSaveFailed = false;
     if (readOnly)
         GetView()->SendMessage(QsciScintillaBase::SCI_SETREADONLY, 1);
     recordFileTimes();
@@ -476,6 +498,17 @@ bool CGenericEditorDoc::SaveFile(bool saveAsRequested)
     if (ok)
         SetSaveState(0);
     return ok;
+}
+
+bool CGenericEditorDoc::SaveOnTimer()
+{
+    if (path().isEmpty())
+        return false;
+    m_lastSaveError.clear();
+    if (!writeSameName(SaveMode::Timed))
+        return false;
+    SetSaveState(0);
+    return true;
 }
 
 bool CGenericEditorDoc::saveAs()

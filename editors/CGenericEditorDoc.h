@@ -29,6 +29,9 @@ public:
     bool OnOpenDocument(const QString& path) override;
     bool SaveDocument(bool saveAs) override { return SaveFile(saveAs); }
     bool SaveFile(bool saveAs);
+    // The periodic save: the file under its name, asking nothing. A failure is told once in
+    // the output pane and the status bar, until a save succeeds again.
+    bool SaveOnTimer() override;
     // Why the last save failed (the message shown then); empty after a save that worked.
     const QString& lastSaveError() const { return m_lastSaveError; }
     bool CanCloseFrame() override;
@@ -154,9 +157,13 @@ private:
     void takeOverBoundModel();
     void unbindAll();
     bool saveAs();
-    bool writeSameName();
+    // Interactive: questions and failures in boxes; Timed: nothing asked, a failure told
+    // once in the output pane.
+    enum class SaveMode { Interactive, Timed };
+    bool writeSameName(SaveMode mode = SaveMode::Interactive);
     bool confirmLossySave();
     void reportSaveFailure(const QString& target, const QString& reason);
+    void reportTimedSaveFailure(const QString& reason);
     // The projects whose files this document held (parsed from disk again after a close).
     std::vector<AdmProject*> projectsToReparse() const;
 
@@ -165,6 +172,7 @@ private:
 
     QString m_lastSaveError;
     int m_backupFailures = 0;       // failed backups in a row
+    bool m_timedSaveFailed = false; // the periodic save failed and said so
     qint64 m_nextBackupAttempt = 0; // the tick before which no backup is tried after a failure
     std::vector<AdmFile*> m_boundFiles; // changed on the UI thread under AdmFile::documentLock(); workers read it under that lock
     std::vector<AdmFile*> m_nodesInUse; // under AdmFile::documentLock()

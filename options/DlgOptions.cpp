@@ -157,7 +157,13 @@ DlgOptions::SaveResult DlgOptions::SaveAllPages()
             return m_lastSave = SaveResult::PageRefused;
         }
     }
-    const bool written = settings.saveSettings(options) && settings.saveSettings(OptionTable::startupPageToXml(settings));
+    // Both are tried: each one that fails is kept for the question at Exit.
+    const bool optionsWritten = settings.saveSettings(options);
+    const QString optionsError = settings.lastWriteError();
+    const bool startPageWritten = settings.saveSettings(OptionTable::startupPageToXml(settings));
+    if (!optionsWritten)
+        settings.setLastWriteError(optionsError);
+    const bool written = optionsWritten && startPageWritten;
     if (refresh)
         m_effects.applyCaretSettings();
     if (!written) {

@@ -61,8 +61,8 @@ AdmProject* DlgRemoteDebugProfiles::projectOrClose()
 
 void DlgRemoteDebugProfiles::save(AdmProject& project)
 {
-    if (!project.saveFile(false))
-        profilepages::ReportWriteFailure(project.getPath(), project.lastError());
+    // A failed save tells why itself and leaves the project modified.
+    project.saveFile(false);
 }
 
 bool DlgRemoteDebugProfiles::runCommand(Command command)

@@ -165,8 +165,9 @@ bool DlgRunProfiles::runCommand(Command command)
         return true;
     }
     case Close:
-        if (m_modified && !project->saveFile(false))
-            profilepages::ReportWriteFailure(project->getPath(), project->lastError());
+        // A failed save tells why itself and leaves the project modified.
+        if (m_modified)
+            project->saveFile(false);
         m_modified = false;
         finish();
         return true;

@@ -261,8 +261,7 @@ bool AdmJspProject::readServerProfile(const TiXmlElement* section)
     named.setHomePath(AdmXml::attr(profile, "homepath"));
     // Bounded as the settings' profiles are, so that the profile the project names is found.
     if (auto port = AdmXml::attrIfPresent(profile, "port"))
-        named.setPort(AdmXml::boundedPort(*port, QStringLiteral("%1: server profile \"%2\"").arg(getPath(), named.getName()),
-                                               AdmServer::DefaultPort));
+        named.setPort(readPortField(*port, QStringLiteral("server profile \"%1\" port").arg(named.getName()), AdmServer::DefaultPort));
     const AdmServerList& list = serverList();
     if (!list.isEmpty()) {
         AdmServer* found = list.findEqual(named);
@@ -522,7 +521,13 @@ bool AdmJspProject::execute(bool debug, AdmRunProfile* profile, bool skipChecks)
         AdmPanes::show(roles().launcher, AdmProcessLauncher::Server);
         if (!server->isStarted())
             m_reportedFailures.clear(); // a new log
-        server->deploy(getWebRoot(), getName(), debug, CGlobalSetting::getInstance()->port, roles().launcher);
+        if (!server->deploy(getWebRoot(), getName(), debug, CGlobalSetting::getInstance()->port, roles().launcher)) {
+            m_pendingRunProfile = nullptr;
+            m_pageToRun.clear();
+            m_runDebug = false;
+            m_isRunning = false;
+            return false;
+        }
         // Said once the debugger is attached with its breakpoints in place.
         m_restartedForDebug = restarted;
         startWaitThread(*server, changedAt, starting);

@@ -13,6 +13,7 @@
 #include "project/AdmWorkspace.h"
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
+#include "project/PortField.h"
 #include "project/ProjectFileFrame.h"
 #include "foundation/Log.h"
 
@@ -139,6 +140,7 @@ bool AdmProject::loadProjectFile()
     TiXmlDocument doc;
     bool result = false;
     m_lastError.clear();
+    m_loadNotices.clear();
     if (!AdmXml::load(getPath(), doc, &m_lastError)) {
         AdmXml::log(kLog, 0, QStringLiteral("Cannot load project file %1: %2").arg(getPath(), m_lastError));
     } else {
@@ -164,6 +166,9 @@ bool AdmProject::loadProjectFile()
         }
     }
     AdmXml::log(kLog, 2, QStringLiteral("Loading project %1 completed").arg(getName()));
+    // What was read as a default instead of the file's value is told once, as the project opens.
+    if (!m_loadNotices.isEmpty())
+        roles().prompts->showMessage(m_loadNotices.join(u'\n'), ProjectPrompts::WarningIcon);
     setModified(false);
     return result;
 }
@@ -280,8 +285,17 @@ bool AdmProject::readRemoteDebugProfiles(const TiXmlElement* section)
     m_remoteProfiles.clear();
     for (const TiXmlElement* e = section->FirstChildElement("remotedebugprofile"); e;
          e = e->NextSiblingElement("remotedebugprofile"))
-        m_remoteProfiles.emplace_back(AdmRemoteDebugProfile::fromXml(e));
+        m_remoteProfiles.emplace_back(AdmRemoteDebugProfile::fromXml(e, getPath(), &m_loadNotices));
     return true;
+}
+
+int AdmProject::readPortField(const QString& text, const QString& field, int defaultPort)
+{
+    QString message;
+    const int port = PortField::read(text, getPath(), field, defaultPort, &message);
+    if (!message.isEmpty())
+        m_loadNotices.append(message);
+    return port;
 }
 
 bool AdmProject::readServerProfile(const TiXmlElement* section)
@@ -379,7 +393,7 @@ bool AdmProject::writeSections(TiXmlDocument& doc) const
     return true;
 }
 
-bool AdmProject::saveProjectFile(bool saveAs)
+bool AdmProject::saveProjectFile(bool saveAs, bool tell)
 {
     QString path = getPath();
     if (saveAs) {
@@ -413,8 +427,12 @@ bool AdmProject::saveProjectFile(bool saveAs)
     }
     if (!ok) {
         AdmXml::log(kLog, 0, QStringLiteral("Cannot save project %1: %2").arg(path, m_lastError));
-        roles().prompts->showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
-                         ProjectPrompts::ErrorIcon);
+        if (tell)
+            roles().prompts->showMessage(QStringLiteral("Error: Cannot save the project file %1\r\n%2").arg(path, m_lastError),
+                                         ProjectPrompts::ErrorIcon);
+        // What the file lacks is still in memory: the project stays modified, so that
+        // closing it asks again.
+        setModified(true);
         return false;
     }
     if (saveAs)

@@ -128,7 +128,9 @@ public:
     bool createFile(const QString& path) override;
     bool renameFile(const QString& newPath) override { return renameProject(newPath); }
     bool loadProjectFile();
-    bool saveProjectFile(bool saveAs);
+    // tell: a failure is shown through the prompts (the periodic save tells it its own way,
+    // from lastError). A failed save leaves the project modified.
+    bool saveProjectFile(bool saveAs, bool tell = true);
     bool renameProject(const QString& newPath);
     // The reason of the last failed load or save (empty when none).
     QString lastError() const { return m_lastError; }
@@ -148,6 +150,9 @@ public:
     virtual bool readRunProfiles(const TiXmlElement* section);
     virtual bool readRemoteDebugProfiles(const TiXmlElement* section);
     virtual bool readServerProfile(const TiXmlElement* section);
+    // A port field of the project file: the port, or defaultPort with a notice told once the
+    // file is read.
+    int readPortField(const QString& text, const QString& field, int defaultPort);
 
     // --- paths and class path ---
     QString getProjectFolder() const;            // with its trailing "/"
@@ -268,6 +273,7 @@ protected:
     // error that names the file and gives the system's reason. True when written.
     bool writeBuildXmlReporting(const QString& text);
     QString m_lastError;
+    QStringList m_loadNotices;
 
 private:
     ProjectRoles m_roles;

@@ -2,6 +2,7 @@
 
 #include "project/AdmXml.h"
 #include "project/CGlobalSetting.h"
+#include "project/PortField.h"
 
 #include <tinyxml.h>
 
@@ -16,14 +17,18 @@ TiXmlElement AdmRemoteDebugProfile::toXml(bool withStartupPath) const
     return e;
 }
 
-AdmRemoteDebugProfile* AdmRemoteDebugProfile::fromXml(const TiXmlElement* e)
+AdmRemoteDebugProfile* AdmRemoteDebugProfile::fromXml(const TiXmlElement* e, const QString& file, QStringList* notices)
 {
     auto* p = new AdmRemoteDebugProfile;
     p->setName(AdmXml::attr(e, "name"));
     p->host = AdmXml::attr(e, "host");
-    if (auto port = AdmXml::attrIfPresent(e, "port"))
-        p->port = AdmXml::boundedPort(*port, QStringLiteral("Remote debug profile \"%1\"").arg(p->getName()),
-                                      CGlobalSetting::getInstance()->port);
+    if (auto port = AdmXml::attrIfPresent(e, "port")) {
+        QString message;
+        p->port = PortField::read(*port, file, QStringLiteral("remote debug profile \"%1\" port").arg(p->getName()),
+                                  CGlobalSetting::getInstance()->port, &message);
+        if (notices && !message.isEmpty())
+            notices->append(message);
+    }
     p->startupPath = AdmXml::attr(e, "startupPath");
     return p;
 }

@@ -2,6 +2,8 @@
 
 #include "project/AdmBase.h"
 
+#include <QStringList>
+
 class TiXmlElement;
 
 // Where to attach the debugger to a virtual machine that runs elsewhere.
@@ -13,5 +15,7 @@ public:
     QString startupPath;       // web projects only
 
     TiXmlElement toXml(bool withStartupPath) const; // "remotedebugprofile"
-    static AdmRemoteDebugProfile* fromXml(const TiXmlElement* e);
+    // A port that is no port takes the settings' debugger port; the message naming the
+    // file, the field and the value is added to *notices.
+    static AdmRemoteDebugProfile* fromXml(const TiXmlElement* e, const QString& file = QString(), QStringList* notices = nullptr);
 };

@@ -7,6 +7,7 @@
 #include "project/AdmLibrary.h"
 #include "project/AdmProcessLauncher.h"
 #include "project/AdmXml.h"
+#include "project/PortField.h"
 #include "project/TomcatInstanceMaker.h"
 
 #include <QDeadlineTimer>
@@ -212,16 +213,23 @@ QString AdmServerTC::compiledPagesFolder(const QString& contextName) const
     return getHomePath() + QStringLiteral("/work/Catalina/localhost/") + contextName + QStringLiteral("/org/apache/jsp/");
 }
 
-void AdmServerTC::deploy(const QString& docBase, const QString& contextName, bool debug, int debugPort,
+bool AdmServerTC::deploy(const QString& docBase, const QString& contextName, bool debug, int debugPort,
                          AdmProcessLauncher* launcher)
 {
     if (isStarted())
-        return;
+        return true;
     const QString contextFolder = getHomePath() + QStringLiteral("/conf/Catalina/localhost");
     QDir().mkpath(contextFolder);
     QString reason;
-    if (!writeFileAtomically(contextFilePath(contextName), contextFileText(docBase, contextName).toUtf8(), &reason))
-        AdmXml::log("Server", 1, QStringLiteral("Cannot write the context file %1: %2").arg(contextFilePath(contextName), reason));
+    if (!writeFileAtomically(contextFilePath(contextName), contextFileText(docBase, contextName).toUtf8(), &reason)) {
+        // The server would serve what an earlier context file names: nothing starts.
+        const QString text = QStringLiteral("Cannot write the context file %1: %2").arg(contextFilePath(contextName), reason);
+        AdmXml::log("Server", 0, text);
+        AdmPanes::show(launcher, AdmProcessLauncher::Server);
+        AdmPanes::write(launcher, AdmProcessLauncher::Server, QLatin1Char('>') + text + QStringLiteral("\r\n"),
+                        AdmProcessLauncher::DarkRed);
+        return false;
+    }
     AdmPanes::show(launcher, AdmProcessLauncher::Server);
     // The pane owns the virtual machine it runs: a server it still shows (another profile's,
     // or one whose stop is under way) is stopped with its tree rather than left unowned.
@@ -243,6 +251,7 @@ void AdmServerTC::deploy(const QString& docBase, const QString& contextName, boo
     AdmPanes::run(launcher, AdmProcessLauncher::Server, command);
     setStarted(true);
     setStartedForDebug(debug);
+    return true;
 }
 
 // ---------------------------------------------------------------- the list
@@ -286,7 +295,7 @@ AdmServer* AdmServerList::findEqual(const AdmServer& other) const
     return nullptr;
 }
 
-std::unique_ptr<AdmServer> serverFromXml(const TiXmlElement* element)
+std::unique_ptr<AdmServer> serverFromXml(const TiXmlElement* element, const QString& file, QStringList* notices)
 {
     const auto type = AdmXml::attrIfPresent(element, "type");
     if (!type)
@@ -300,10 +309,13 @@ std::unique_ptr<AdmServer> serverFromXml(const TiXmlElement* element)
         server->setName(*v);
     if (auto v = AdmXml::attrIfPresent(element, "homepath"))
         server->setHomePath(*v);
-    // A port outside the ports there are is moved to the nearest one, as an option's number is,
-    // and one that is no number takes the default: the profile stays one that its dialog accepts.
-    if (auto v = AdmXml::attrIfPresent(element, "port"))
-        server->setPort(AdmXml::boundedPort(*v, QStringLiteral("Server profile \"%1\"").arg(server->getName()), AdmServer::DefaultPort));
+    if (auto v = AdmXml::attrIfPresent(element, "port")) {
+        QString message;
+        server->setPort(PortField::read(*v, file, QStringLiteral("server profile \"%1\" port").arg(server->getName()),
+                                        AdmServer::DefaultPort, &message));
+        if (notices && !message.isEmpty())
+            notices->append(message);
+    }
     readClasspathContainers(server->libraryContainers(), element->FirstChildElement("libcontainers"), nullptr);
     return server;
 }

@@ -70,11 +70,13 @@ public:
     virtual QString stop() const { return QString(); }
     virtual QString getCatalinaCommand() const { return QString(); }
     // Deploys the web application docBase as contextName and starts the server in the
-    // server pane of launcher (with debugPort: for the debugger at that port).
-    virtual void deploy(const QString& docBase, const QString& contextName, bool debug, int debugPort,
+    // server pane of launcher (with debugPort: for the debugger at that port). False when
+    // the application could not be deployed: the server pane says why and nothing starts.
+    virtual bool deploy(const QString& docBase, const QString& contextName, bool debug, int debugPort,
                         AdmProcessLauncher* launcher)
     {
         (void)docBase; (void)contextName; (void)debug; (void)debugPort; (void)launcher;
+        return true;
     }
     // Stops the server when this program started it: the stop command, then, after a
     // grace, the server pane's own stop of what is left.
@@ -106,7 +108,7 @@ public:
     QString startDebug() const override;
     QString stop() const override;
     QString getCatalinaCommand() const override;
-    void deploy(const QString& docBase, const QString& contextName, bool debug, int debugPort,
+    bool deploy(const QString& docBase, const QString& contextName, bool debug, int debugPort,
                 AdmProcessLauncher* launcher) override;
 
     // The server home that holds the programs: "CATALINA_HOME=" of the instance's
@@ -152,5 +154,7 @@ private:
 };
 
 // A server profile element of the settings as a profile: type 1 a Tomcat server, any other
-// number a plain one; none without "type".
-std::unique_ptr<AdmServer> serverFromXml(const TiXmlElement* element);
+// number a plain one; none without "type". A port that is no port takes the default, and
+// the message naming file, the field and the value is added to *notices.
+std::unique_ptr<AdmServer> serverFromXml(const TiXmlElement* element, const QString& file = QString(),
+                                         QStringList* notices = nullptr);

@@ -152,25 +152,6 @@ std::optional<int> strictInt(const QString& text)
     return v;
 }
 
-int boundedPort(const QString& text, const QString& owner, int defaultPort)
-{
-    const QString trimmed = text.trimmed();
-    const bool leadingDigit = !trimmed.isEmpty()
-                              && (trimmed[0].isDigit() || (trimmed.size() > 1 && (trimmed[0] == QLatin1Char('-') || trimmed[0] == QLatin1Char('+')) && trimmed[1].isDigit()));
-    if (!leadingDigit) {
-        log("LoadFile", 1, QStringLiteral("%1: port \"%2\" is not a number; the default %3 is used").arg(owner, text).arg(defaultPort));
-        return defaultPort;
-    }
-    const int read = leadingInt(trimmed);
-    const int port = std::clamp(read, PortNumber::Lowest, PortNumber::Highest);
-    if (port != read)
-        log("LoadFile", 1, QStringLiteral("%1: port \"%2\" lies outside %3 to %4; %5 is used")
-                               .arg(owner, text).arg(PortNumber::Lowest).arg(PortNumber::Highest).arg(port));
-    else if (!strictInt(text))
-        log("LoadFile", 1, QStringLiteral("%1: port \"%2\" is not a whole number; %3 is used").arg(owner, text).arg(port));
-    return port;
-}
-
 void log(const char* category, int level, const QString& text)
 {
     LogCategory* c = LogCategories::find(category);

@@ -31,10 +31,6 @@ void setText(TiXmlElement* e, const QString& value);
 int leadingInt(const QString& text);
 // Strict number: nullopt when the text is not a whole decimal number.
 std::optional<int> strictInt(const QString& text);
-// A port read from a profile (owner names it in the log): the leading decimal integer of the
-// text, kept within the ports there are; a text that starts with no number (empty too) gives
-// the default. Every text that is not a whole port is logged with what was read and used.
-int boundedPort(const QString& text, const QString& owner, int defaultPort);
 
 // Program log of the project model (category, level 0 error, 1 warning, 2 info).
 void log(const char* category, int level, const QString& text);

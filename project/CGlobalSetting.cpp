@@ -20,6 +20,7 @@
 #include <tinyxml.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -234,6 +235,7 @@ bool CGlobalSetting::saveSettings(const TiXmlElement& section)
                 AdmXml::log("SaveFile", 0,
                             QStringLiteral("%1 cannot be read (%2) and cannot be kept aside; not writing it").arg(path, error));
                 m_lastWriteError = QStringLiteral("The file cannot be read (%1) and cannot be kept aside.").arg(error);
+                keepUnsaved(section, false);
                 return false;
             }
             m_lastBackup = backup;
@@ -250,7 +252,38 @@ bool CGlobalSetting::saveSettings(const TiXmlElement& section)
         root->RemoveChild(e);
     root->InsertEndChild(section);
     m_lastWriteError.clear();
-    return AdmXml::save(path, doc, &m_lastWriteError, bom);
+    const bool written = AdmXml::save(path, doc, &m_lastWriteError, bom);
+    keepUnsaved(section, written);
+    return written;
+}
+
+void CGlobalSetting::keepUnsaved(const TiXmlElement& section, bool written)
+{
+    std::erase_if(m_unsavedSections, [&](const auto& kept) { return std::strcmp(kept->Value(), section.Value()) == 0; });
+    if (!written)
+        m_unsavedSections.push_back(std::make_unique<TiXmlElement>(section));
+}
+
+bool CGlobalSetting::saveUnsavedChanges()
+{
+    // Each is written again from the copy kept; a copy leaves the list once it is written.
+    std::vector<TiXmlElement> sections;
+    for (const auto& kept : m_unsavedSections)
+        sections.push_back(*kept);
+    bool all = true;
+    QString firstError;
+    for (const TiXmlElement& section : sections)
+        if (!saveSettings(section) && all) {
+            all = false;
+            firstError = m_lastWriteError;
+        }
+    if (m_snippetsUnsaved && !saveSnippets() && all) {
+        all = false;
+        firstError = m_lastWriteError;
+    }
+    if (!all)
+        m_lastWriteError = firstError;
+    return all;
 }
 
 bool CGlobalSetting::saveStartupPage()
@@ -439,7 +472,7 @@ void CGlobalSetting::loadServers()
             servers = root->FirstChildElement("servers");
     if (servers) {
         for (const TiXmlElement* e = servers->FirstChildElement("serverprofile"); e; e = e->NextSiblingElement("serverprofile")) {
-            std::unique_ptr<AdmServer> server = serverFromXml(e);
+            std::unique_ptr<AdmServer> server = serverFromXml(e, settingsFilePath(), &m_loadNotices);
             if (!server)
                 break; // a profile without a kind ends the list
             if (!preinstalledSeen && pathsEqual(server->getHomePath(), preinstalled)
@@ -534,5 +567,7 @@ bool CGlobalSetting::saveSnippets() const
         root.InsertEndChild(list->toXml());
     doc.InsertEndChild(root);
     m_lastWriteError.clear();
-    return AdmXml::save(path, doc, &m_lastWriteError, bom);
+    const bool written = AdmXml::save(path, doc, &m_lastWriteError, bom);
+    m_snippetsUnsaved = !written;
+    return written;
 }

@@ -7,9 +7,11 @@
 #include "project/EditorTextStyles.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AdmCompilerList;
@@ -97,7 +99,13 @@ public:
     static constexpr const char* DefaultSnippetFileName = "snippet.xml";
     // Stores one top-level section, replacing every section of that name. A file that
     // exists but cannot be read is first kept as a backup beside it, never overwritten.
+    // A section whose write failed is kept until a later write of it succeeds
+    // (hasUnsavedChanges), so that the change is not lost at Exit.
     bool saveSettings(const TiXmlElement& section);
+    // True while a change of the settings or the snippets could not be written.
+    bool hasUnsavedChanges() const { return !m_unsavedSections.empty() || m_snippetsUnsaved; }
+    // Writes again what could not be written; true when everything is written now.
+    bool saveUnsavedChanges();
     bool saveStartupPage();
     bool saveViewSettings();
 
@@ -115,6 +123,11 @@ public:
     QString lastBackupPath() const { return m_lastBackup; }
     // Why the last write of the settings or the snippets file failed (the system's reason).
     QString lastWriteError() const { return m_lastWriteError; }
+    void setLastWriteError(const QString& reason) { m_lastWriteError = reason; }
+    // What reading the settings replaced by a default (a port that is no port, ...): one
+    // line each, naming the file, the field and the value; the window tells them once.
+    void addLoadNotice(const QString& line) { m_loadNotices.append(line); }
+    QStringList takeLoadNotices() { return std::exchange(m_loadNotices, {}); }
 
     // "libraries" with one "libcontainer" per library; the built-in servlet library is skipped.
     TiXmlElement librariesToXml() const;
@@ -197,6 +210,9 @@ public:
 
 private:
     CGlobalSetting();
+    // Keeps a copy of a section that was not written, and drops the one kept of a section
+    // that was.
+    void keepUnsaved(const TiXmlElement& section, bool written);
     ~CGlobalSetting();
 
     std::unique_ptr<AdmCompilerList> m_jdks;
@@ -205,4 +221,7 @@ private:
     AdmLibrary* m_servletLibrary = nullptr;
     QString m_lastBackup;
     mutable QString m_lastWriteError;
+    QStringList m_loadNotices;
+    std::vector<std::unique_ptr<TiXmlElement>> m_unsavedSections;
+    mutable bool m_snippetsUnsaved = false;
 };

@@ -4,6 +4,7 @@
 #include "foundation/PortNumber.h"
 #include "platform/AppFolders.h"
 #include "project/AdmXml.h"
+#include "project/PortField.h"
 #include "project/ProjectFileFrame.h"
 
 #include <QDir>
@@ -167,7 +168,7 @@ std::vector<OptionRow> buildRows()
                   "Initialization Timeout(ms)", ""), 0, 10000));
     add(spin(item(stored(O, "Debugger", "connTimeout", R::Number, numberField(&S::connTimeout), num(3000)), 7, 0, 1, K::Spin,
                   "Connection Timeout(ms)", ""), 0, 10000));
-    add(spin(item(stored(O, "Debugger", "port", R::Number, numberField(&S::port), num(6000)), 7, 0, 2, K::Number, "Port", ""),
+    add(spin(item(stored(O, "Debugger", "port", R::Port, numberField(&S::port), num(6000)), 7, 0, 2, K::Number, "Port", ""),
              PortNumber::Lowest, PortNumber::Highest));
     add(spin(item(stored(O, "Debugger", "serverStartupTime", R::Number, numberField(&S::serverStartupTime), num(6000)), 7, 1, 0,
                   K::Spin, "Startup Timeout(ms)", ""), 0, 10000));
@@ -417,6 +418,16 @@ void OptionRow::readFrom(CGlobalSetting& s, const TiXmlElement* e) const
         if (a)
             if (auto n = leadingNumber(*a))
                 setNumber(*n);
+        break;
+    case R::Port:
+        if (a) {
+            QString message;
+            set(s, OptionValue{PortField::read(*a, CGlobalSetting::settingsFilePath(),
+                                               QLatin1String(element) + u'/' + QLatin1String(attribute), initial.number, &message),
+                               {}});
+            if (!message.isEmpty())
+                s.addLoadNotice(message);
+        }
         break;
     case R::NumberAlways:
         if (!a)

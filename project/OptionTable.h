@@ -24,6 +24,7 @@ enum class OptionRead {
     NumberFlag,     // a number, non-zero on; absent or malformed keeps the value
     Number,         // the leading decimal number; absent or malformed keeps the value
     NumberAlways,   // the same, but absent gives 0
+    Port,           // a port; absent keeps the value, one that is no port gives the initial value (told)
     Colour,         // "#rrggbb"; absent or malformed keeps the value
     Text,           // absent gives empty
     TextIfPresent,  // absent keeps the value

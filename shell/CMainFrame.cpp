@@ -89,6 +89,11 @@ using namespace ShellIds;
 
 namespace {
 
+// Asked at Exit while a change of the settings could not be written when it was made.
+const QString kSaveSettingsQuestion =
+    QStringLiteral("Some changes of the settings could not be written when they were made.\nSave the settings now?");
+const QString kSettingsNotWritten = QStringLiteral("Cannot write the settings: %1");
+
 struct PaneInfo
 {
     int id;
@@ -1056,7 +1061,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         p.bottom = g.bottom() + 1;
     }
     AccelTable::save(m_accels);
-    if (!CloseWorkspace()) {
+    if (!settingsSavedForExit() || !CloseWorkspace()) {
         m_closing = false;
         event->ignore();
         return;
@@ -1068,6 +1073,25 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_timer)
         m_timer->stop();
     event->accept();
+}
+
+bool CMainFrame::settingsSavedForExit()
+{
+    CGlobalSetting* settings = CGlobalSetting::hasInstance() ? CGlobalSetting::getInstance() : nullptr;
+    if (!settings || !settings->hasUnsavedChanges())
+        return true;
+    const int answer = PromptService::messageBox(
+        kSaveSettingsQuestion, PromptService::MB_ICONQUESTION,
+        {{PromptService::IDYES, QStringLiteral("Save ")}, {PromptService::IDNO, QStringLiteral("Don't Save")},
+         {PromptService::IDCANCEL, QStringLiteral("Cancel")}});
+    if (answer == PromptService::IDNO)
+        return true;
+    if (answer != PromptService::IDYES)
+        return false;
+    if (settings->saveUnsavedChanges())
+        return true;
+    PromptService::messageBox(kSettingsNotWritten.arg(settings->lastWriteError()), PromptService::MB_OK | PromptService::MB_ICONERROR);
+    return false;
 }
 
 void CMainFrame::changeEvent(QEvent* event)

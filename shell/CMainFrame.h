@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -174,6 +175,12 @@ public:
     bool CloseWorkspace();
     AdmWorkspace* CreateWorkspace();
     void SaveAllModified(bool flag);
+    // The periodic save: the workspace, projects and documents with a name, asking nothing;
+    // a failure is told once in the output pane and the status bar.
+    void SaveAllModifiedOnTimer();
+    // A line in the output pane and the status bar telling that a write nobody asked for
+    // (a backup, a periodic save) failed.
+    void reportBackgroundWriteFailure(const QString& line);
     void SaveActiveProjectDocuments();
     AdmCompiler* defaultJdkProfile() const;
 
@@ -337,6 +344,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // At Exit, while a settings change could not be written: asks to write it now; false
+    // when the user cancels or the write fails again (Exit stops).
+    bool settingsSavedForExit();
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -499,4 +509,6 @@ private:
     std::function<qint64()> m_clock;
     qint64 m_lastWorkspaceSave = 0;
     qint64 m_lastDocumentSave = 0;
+    // Projects whose periodic save failed and was told: told again only after a success.
+    QSet<QString> m_timedProjectSaveFailures;
 };

@@ -33,6 +33,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSet>
+#include <QStatusBar>
 
 using namespace ShellIds;
 
@@ -181,6 +183,37 @@ void CMainFrame::SaveAllModified(bool flag)
             d->SaveDocument(false);
 }
 
+void CMainFrame::SaveAllModifiedOnTimer()
+{
+    if (!m_workspace)
+        return;
+    // The workspace shows a failure that repeats once itself.
+    if (m_workspace->isModified() && !m_workspace->isUntitled())
+        m_workspace->saveWorkspaceFile(false);
+    QSet<QString> failed;
+    for (const auto& p : m_workspace->projects()) {
+        if (!p->isModified() || p->saveProjectFile(false, false))
+            continue;
+        failed.insert(p->getPath());
+        if (!m_timedProjectSaveFailures.contains(p->getPath()))
+            reportBackgroundWriteFailure(FormatText(QStringLiteral("Failed to save %1: %2"), { p->getPath(), p->lastError() }));
+    }
+    m_timedProjectSaveFailures = failed;
+    const QList<ShellDocument*> documents = m_documents;
+    for (ShellDocument* d : documents)
+        if (d->kind() == ShellDocument::EditorDocument && d->isModified() && !d->path().isEmpty())
+            d->SaveOnTimer();
+}
+
+void CMainFrame::reportBackgroundWriteFailure(const QString& line)
+{
+    // Written without showing the pane: the editor keeps the focus the typing needs.
+    if (AdmProcessLauncher* launcher = processLauncher())
+        launcher->appendOutput(AdmProcessLauncher::Build, QStringLiteral(">") + line + QStringLiteral("\r\n"),
+                                        AdmProcessLauncher::DarkRed);
+    statusBar()->showMessage(line);
+}
+
 void CMainFrame::SaveActiveProjectDocuments()
 {
     AdmProject* project = activeProject();
@@ -212,7 +245,7 @@ void CMainFrame::OnTimer()
         if (settings->saveDocumentInterval < 15) {
             const qint64 interval = settings->getAutoSaveInterval(0);
             if (t > m_lastDocumentSave + interval) {
-                SaveAllModified(true);
+                SaveAllModifiedOnTimer();
                 m_lastDocumentSave = t;
             }
         }

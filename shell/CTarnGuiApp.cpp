@@ -192,6 +192,9 @@ bool CTarnGuiApp::InitInstance(const QStringList& arguments)
         m_mainFrame->roles().codeModel->switchCodeModelJdk(jdk, false);
     settings->loadSnippets(false, startupPrompts);
     settings->loadServers();
+    // Values of the settings file that were replaced by their defaults are told once.
+    if (const QStringList notices = settings->takeLoadNotices(); !notices.isEmpty())
+        startupPrompts.showMessage(notices.join(u'\n'), ProjectPrompts::WarningIcon);
 
     settings->fileTypes().loadSettings(CGlobalSetting::settingsFilePath());
 

@@ -65,11 +65,8 @@ void ShellEditorHost::closeDocumentOf(const QString& path)
 
 void ShellEditorHost::reportBackupFailure(const QString& line)
 {
-    // Written without showing the pane: the editor keeps the focus the typing needs.
     if (CMainFrame* frame = m_app.mainFrame())
-        if (AdmProcessLauncher* launcher = frame->processLauncher())
-            launcher->appendOutput(AdmProcessLauncher::Build, QStringLiteral(">") + line + QStringLiteral("\r\n"), AdmProcessLauncher::DarkRed);
-    showStatusText(line);
+        frame->reportBackgroundWriteFailure(line);
 }
 
 bool ShellEditorHost::selectAllInFocus()

@@ -5,6 +5,7 @@
 //   webrun run PROJECT.cpj --settings FILE [--page REL] [--debug [--break PAGE:LINE]...] [--stop]
 //     (PAGE relative to the web folder; "../src/a/B.java:LINE" names a class's source)
 // Diagnostics go to stderr. Exit 0 ok, 1 failure, 2 usage.
+#include "InterruptSignals.h"
 #include "WebRunRig.h"
 #include "tools/ToolPrompts.h"
 #include "tools/ToolProjectPrompts.h"
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -81,7 +83,7 @@ int smap(const QStringList& args)
     return 0;
 }
 
-int run(const QStringList& args)
+int run(const QStringList& args, InterruptSignals& interrupts)
 {
     QString projectFile, settings, page;
     bool debug = false, stop = false;
@@ -123,6 +125,19 @@ int run(const QStringList& args)
     s->loadServers();
 
     WebRunRig rig;
+    // Interrupted, the tool stops the server it started, as the IDE does at Exit: a start
+    // still under way with its whole process tree, a running server with its stop command.
+    interrupts.setHandler([&rig](int signo) {
+        err(QStringLiteral("signal %1: stopping the server").arg(signo));
+        if (rig.project && rig.project->isAwaitingServerStart())
+            rig.project->cancelServerStart();
+        rig.close();
+        out(QStringLiteral("stopped"));
+    });
+    struct ForgetRig {
+        InterruptSignals& interrupts;
+        ~ForgetRig() { interrupts.setHandler({}); }
+    } forgetRig{interrupts};
     QString error;
     if (!rig.open(QFileInfo(projectFile).absoluteFilePath(), &error)) {
         // What the project model told first (why the project file could not be read).
@@ -209,6 +224,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InterruptSignals interrupts;
     // Questions are printed and answered, never waited on; output goes out line by line.
     ToolPrompts toolPrompts;
     QStringList args = app.arguments().mid(1);
@@ -220,6 +236,6 @@ int main(int argc, char** argv)
     if (command == QLatin1String("smap"))
         return smap(args);
     if (command == QLatin1String("run"))
-        return run(args);
+        return run(args, interrupts);
     return usage();
 }

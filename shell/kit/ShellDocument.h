@@ -41,6 +41,8 @@ public:
     virtual bool OnOpenDocument(const QString& path) = 0;
     // Saves (asking for a name when there is none or saveAs is set); false on failure or cancel.
     virtual bool SaveDocument(bool saveAs) = 0;
+    // The periodic save of a document with a path: asks nothing and shows no box.
+    virtual bool SaveOnTimer() { return SaveDocument(false); }
 
     // Looks whether the file was changed outside the program (reload or ask).
     virtual void CheckExternalChange() {}

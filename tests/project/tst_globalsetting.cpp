@@ -209,7 +209,7 @@ TEST_F(SettingsTest, UnreadableFileIsKeptAsideAtReadBesideEarlierCopiesAndTheUse
 }
 
 // Numbers of the file outside the limits the option table declares are taken to the nearer
-// limit, and so written back; a server's port too.
+// limit, and so written back; a port that is no port takes its field's default instead.
 TEST_F(SettingsTest, NumbersOutsideTheirLimitsAreReadAsTheNearerLimit)
 {
     QDir().mkpath(QFileInfo(sandbox.settingsPath).absolutePath());
@@ -232,7 +232,7 @@ TEST_F(SettingsTest, NumbersOutsideTheirLimitsAreReadAsTheNearerLimit)
                  {"indentWidth", s().tabAndIndent.indentWidth, 30},
                  {"caretWidth", s().caretWidth, 3},
                  {"caretBlinkingPeriod (within)", s().caretBlinkingPeriod, 600},
-                 {"port", s().port, 1},
+                 {"port (no port: the default)", s().port, 6000},
                  {"initTimeout", s().initTimeout, 10000},
                  {"maxRecentFile", s().maxRecentFile, 16},
                  {"maxRecentWorkspace (within)", s().maxRecentWorkspace, 8}};
@@ -243,7 +243,7 @@ TEST_F(SettingsTest, NumbersOutsideTheirLimitsAreReadAsTheNearerLimit)
     for (const auto& server : s().serverProfiles().profiles())
         if (!server->isCore)
             ports << server->getPort();
-    EXPECT_EQ(ports, (QList<int>{65535, 1, 8081})) << "the nearer limit, a port the profile's dialog accepts";
+    EXPECT_EQ(ports, (QList<int>{AdmServer::DefaultPort, AdmServer::DefaultPort, 8081})) << "the default, a port the profile's dialog accepts";
 }
 
 // A settings file nested 100,000 levels deep is refused before it is parsed: the defaults hold,

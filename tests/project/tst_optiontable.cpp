@@ -102,10 +102,11 @@ TEST_F(OptionTableTest, AttributesAreReadByTheirRule)
         int expected;
     } cases[] = {
         {"Debugger", "port", "7001", 6000, 7001},
-        {"Debugger", "port", "12ab", 6000, 12},
-        {"Debugger", "port", "ab", 6000, 6000},          // malformed: kept
-        {"Debugger", "port", "", 6000, 6000},
-        {"Debugger", "port", nullptr, 6000, 6000},
+        {"Debugger", "port", "12ab", 7000, 6000},        // no port: the default
+        {"Debugger", "port", "ab", 7000, 6000},
+        {"Debugger", "port", "", 7000, 6000},
+        {"Debugger", "port", "0", 7000, 6000},
+        {"Debugger", "port", nullptr, 7000, 7000},       // absent: kept
         {"appearanceGeneral", "showFullPath", "yes", 1, 0}, // only "1" is on
         {"appearanceGeneral", "showFullPath", nullptr, 1, 0},
         {"appearanceEditor", "titleIcon", nullptr, 0, 0},

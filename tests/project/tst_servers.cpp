@@ -170,9 +170,9 @@ TEST(TomcatServer, ContextFilesReadBackWithEveryCharacter)
     EXPECT_TRUE(launcher.lastCommand(AdmProcessLauncher::Server).isEmpty());
 }
 
-// The port of a server profile as read: a whole port as it is; a number outside the ports there
-// are moved to the nearest one; a text that is no number (empty too) the default. The log says
-// what was read and what is used.
+// The port of a server profile as read: a whole port as it is; anything else (outside the
+// ports there are, no number, empty, trailing text) the default. The log says what was read
+// and what is used.
 TEST(TomcatServer, APortThatIsNoNumberTakesTheDefaultAndTheLogSaysWhatWasRead)
 {
     QTemporaryDir logFolder;
@@ -185,11 +185,11 @@ TEST(TomcatServer, APortThatIsNoNumberTakesTheDefaultAndTheLogSaysWhatWasRead)
     } cases[] = {
         {"8081", 8081, ""},
         {" 8082 ", 8082, ""},
-        {"x", AdmServer::DefaultPort, "port \"x\" is not a number; the default 8080 is used"},
-        {"", AdmServer::DefaultPort, "port \"\" is not a number; the default 8080 is used"},
-        {"0", 1, "port \"0\" lies outside 1 to 65535; 1 is used"},
-        {"70000", 65535, "port \"70000\" lies outside 1 to 65535; 65535 is used"},
-        {"12abc", 12, "port \"12abc\" is not a whole number; 12 is used"},
+        {"x", AdmServer::DefaultPort, "server profile \"S\" port \"x\" is not a port (1 to 65535); the default 8080 is used"},
+        {"", AdmServer::DefaultPort, "server profile \"S\" port \"\" is not a port (1 to 65535); the default 8080 is used"},
+        {"0", AdmServer::DefaultPort, "server profile \"S\" port \"0\" is not a port (1 to 65535); the default 8080 is used"},
+        {"70000", AdmServer::DefaultPort, "server profile \"S\" port \"70000\" is not a port (1 to 65535); the default 8080 is used"},
+        {"12abc", AdmServer::DefaultPort, "server profile \"S\" port \"12abc\" is not a port (1 to 65535); the default 8080 is used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -8,6 +8,9 @@
 
 #include "editors/VemtoView.h"
 #include "platform/TickClock.h"
+#include "project/AdmProject.h"
+#include "project/AdmWorkspace.h"
+#include "project/CGlobalSetting.h"
 #include "projectui/DlgNewFile.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 #include "rundebug/ui/PanOutputBuild.h"
@@ -22,10 +25,12 @@
 #include <QScopeGuard>
 #include <Qsci/qsciscintillabase.h>
 
+#include <QDateTime>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <functional>
@@ -277,4 +282,78 @@ TEST_F(FailedSaveTest, TypingOnAFullDiskIsNeverStoppedByTheBackupsFailure)
     view->OnIdle();
     EXPECT_EQ(QString::fromUtf8(readFile(backup)), textOf(document));
     EXPECT_TRUE(prompts.asked.isEmpty());
+}
+
+// The periodic save of modified documents and projects on a full disk: no box, however many
+// intervals pass; the first failure is told once in the output pane and the status bar, each
+// later one is not; with room again the next interval saves.
+TEST_F(FailedSaveTest, ThePeriodicSaveOnAFullDiskTellsItsFailureOnceWithoutABox)
+{
+    struct Modified {
+        const char* name;
+        bool document; // else the project
+    };
+    const Modified rows[] = {{"a document of the project", true}, {"the project", false}};
+    CGlobalSetting* settings = CGlobalSetting::getInstance();
+    const int interval = settings->saveDocumentInterval;
+    const auto intervalBack = qScopeGuard([&] { settings->saveDocumentInterval = interval; });
+    settings->saveDocumentInterval = 0; // every minute
+    qint64 t = 1000000;
+    frame->setClock([&t] { return t; });
+    const auto clockBack = qScopeGuard([this] { frame->setClock([] { return QDateTime::currentSecsSinceEpoch(); }); });
+    const QString folder = disk.path() + QStringLiteral("/periodic");
+    const QString file = folder + QStringLiteral("/Demo/src/demo/notes.txt");
+    writeFile(file, "first line\n");
+    const QString workspace = writeOneProjectWorkspace(folder, QStringLiteral("Demo"));
+    ASSERT_FALSE(workspace.isEmpty());
+    ASSERT_TRUE(frame->openWorkspaceOrProject(workspace));
+    ASSERT_TRUE(frame->workspace()->saveWorkspaceFile(false));
+    AdmProject* project = frame->activeProject();
+    ASSERT_NE(project, nullptr);
+    for (const Modified& row : rows) {
+        SCOPED_TRACE(row.name);
+        QPointer<ShellDocument> document;
+        QString written = folder + QStringLiteral("/Demo/Demo.cpj");
+        QByteArray before = readFile(written);
+        if (row.document) {
+            document = app.OpenDocumentFile(file);
+            VemtoView* view = focusedView(document);
+            ASSERT_NE(view, nullptr);
+            QTest::keyClicks(view, QStringLiteral("typed "));
+            ASSERT_TRUE(document->isModified());
+            written = file;
+            before = readFile(file);
+        } else {
+            project->setModified(true);
+        }
+        const auto stillModified = [&] { return row.document ? document && document->isModified() : project->isModified(); };
+        frame->OnTimer(); // the first interval starts now
+        ASSERT_TRUE(disk.fill());
+
+        prompts.asked.clear();
+        const QString outputBefore = frame->outputsPane()->buildPane()->edit()->toPlainText();
+        for (int tick = 0; tick < 4; ++tick) {
+            t += 61;
+            frame->OnTimer();
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(prompts.asked.isEmpty()) << boxTexts().join(QLatin1Char('\n')).toStdString();
+        const QString output = frame->outputsPane()->buildPane()->edit()->toPlainText().mid(outputBefore.size());
+        EXPECT_EQ(output.count(QStringLiteral("Failed to save ") + written), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("No space left on device"))) << output.toStdString();
+        EXPECT_TRUE(frame->statusBar()->currentMessage().contains(QStringLiteral("Failed to save ") + written))
+            << frame->statusBar()->currentMessage().toStdString();
+        EXPECT_TRUE(stillModified());
+        EXPECT_EQ(readFile(written), before);
+
+        // Room again: the next interval saves.
+        ASSERT_TRUE(disk.empty());
+        t += 61;
+        frame->OnTimer();
+        QApplication::processEvents();
+        EXPECT_TRUE(prompts.asked.isEmpty()) << boxTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(stillModified());
+        if (row.document)
+            EXPECT_EQ(QString::fromUtf8(readFile(file)), textOf(document));
+    }
 }
