@@ -29,8 +29,7 @@ namespace {
 class FocusLossEndsList : public QObject
 {
 public:
-    static constexpr const char* Name = "focusLossEndsList";
-    FocusLossEndsList(QObject* control, CompletionList& list) : QObject(control), m_list(list) { setObjectName(QLatin1String(Name)); }
+    FocusLossEndsList(QObject* control, CompletionList& list) : QObject(control), m_list(list) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut)
@@ -94,9 +93,11 @@ CScintillaCtrl::CScintillaCtrl(QWidget* parent)
 
 CScintillaCtrl::~CScintillaCtrl()
 {
-    // The list goes before the widget's own end, which may still move the focus.
-    if (QObject* filter = findChild<QObject*>(QLatin1String(FocusLossEndsList::Name), Qt::FindDirectChildrenOnly))
-        removeEventFilter(filter);
+    // Filters that live on the control as its children (the list's, the debugger's) go before
+    // the widget's own end, which still sends events (its focus leaves): none of them sees a
+    // control that is one no longer.
+    for (QObject* child : children())
+        removeEventFilter(child);
     if (!m_ownsDocument && m_document) {
         // Scintilla releases its reference when the window goes; the holder keeps the document.
         send(SCI_ADDREFDOCUMENT, 0, reinterpret_cast<long>(m_document));

@@ -98,6 +98,7 @@ void DocumentTabBar::attach()
     style->setParent(m_tabs);
     m_tabs->setStyle(style);
     m_tabs->installEventFilter(this);
+    m_watchedTabs = m_tabs;
     ApplyTabBarSettings();
 }
 
@@ -146,7 +147,7 @@ QMenu* DocumentTabBar::menuAt(const QPoint& point)
 
 bool DocumentTabBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tabs) {
+    if (watched == m_watchedTabs) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint point = mouse->position().toPoint();

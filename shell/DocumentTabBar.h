@@ -39,4 +39,8 @@ private:
 
     CMainFrame& m_frame;
     QPointer<QTabBar> m_tabs;
+    // The tab bar as the filter watches it, compared as a plain object: a tab bar in its
+    // destruction (which still sends events) is one no longer, and the guard above would read
+    // it as one.
+    QObject* m_watchedTabs = nullptr;
 };

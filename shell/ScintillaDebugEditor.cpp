@@ -11,7 +11,7 @@
 #include <algorithm>
 
 ScintillaDebugEditor::ScintillaDebugEditor(QsciScintillaBase* editor, const QString& path)
-    : QObject(editor), editor_(editor), path_(path)
+    : QObject(editor), editor_(editor), watched_(editor), path_(path)
 {
     send(QsciScintillaBase::SCI_MARKERDEFINE, BreakpointMarker, QsciScintillaBase::SC_MARK_CIRCLE);
     send(QsciScintillaBase::SCI_MARKERSETFORE, BreakpointMarker, 0x000080);
@@ -38,6 +38,8 @@ ScintillaDebugEditor::ScintillaDebugEditor(QsciScintillaBase* editor, const QStr
             [this](int position, int type, const char* text, int length, int linesAdded, int, int, int, int, int) {
                 onModified(position, type, text, length, linesAdded);
             });
+    // The editor removes the filter before its own destruction begins (its children's filters
+    // go first).
     editor->installEventFilter(this);
 }
 
@@ -130,7 +132,7 @@ QString ScintillaDebugEditor::expressionAt(long position) const
 
 bool ScintillaDebugEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == editor_ && event->type() == QEvent::Resize && pendingCaret_ >= 0) {
+    if (watched == watched_ && event->type() == QEvent::Resize && pendingCaret_ >= 0) {
         const int line = pendingCaret_;
         pendingCaret_ = -1;
         gotoLine(line);

@@ -55,6 +55,9 @@ private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
     QPointer<QsciScintillaBase> editor_;
+    // The editor as the filter watches it, compared as a plain object: the guard above would
+    // read it as an edit component, which it is no longer once its destruction has begun.
+    QObject* const watched_;
     QString path_;
     int pendingCaret_ = -1;
 };
