@@ -1,4 +1,5 @@
 #include "refactor/ApplyJournal.h"
+#include "foundation/RegularFile.h"
 
 #include "refactor/ApplyReport.h"
 #include "refactor/ChangeDocument.h"
@@ -8,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 void ApplyJournal::editorChanged(const QString& path, QByteArray textBefore, bool unsaved)
 {
@@ -24,9 +27,12 @@ namespace {
 // Gives the file the write time it had; a file whose time cannot be set keeps the new one.
 void restoreWriteTime(const QString& path, const QDateTime& time)
 {
-    QFile file(path);
-    if (time.isValid() && file.open(QIODevice::ReadOnly))
-        file.setFileTime(time, QFileDevice::FileModificationTime);
+    RegularFile file;
+    if (!time.isValid() || !file.open(path, -1))
+        return;
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    ::futimens(file.handle(), times);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 // Exit 0 without a fault, 1 with one, 2 when the folder cannot be used (it does not compile, no
 // JDK, no jrefactor).
 
+#include "foundation/RegularFile.h"
 #include "tools/CampaignOracle.h"
 #include "tools/JavaFolderFiles.h"
 
@@ -756,8 +757,7 @@ struct Campaign
             message = answered ? first.section(QLatin1Char('\t'), 1) : QStringLiteral("the oracle stopped");
             return QString();
         }
-        QFile f(first.section(QLatin1Char('\t'), 1));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        return QString::fromUtf8(RegularFile::readWhole(first.section(QLatin1Char('\t'), 1)).value_or(QByteArray()));
     }
 
     // What the change in the worker's copy did to javac's view, or empty when it kept the
