@@ -1,4 +1,5 @@
 #include "analysis/SourceFileInfo.h"
+#include "foundation/RegularFile.h"
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "analysis/ModelLockSide.h"
@@ -368,19 +369,21 @@ void SourceFileInfo::parse(const SourceParseInput& input)
     // From disk: only a parse that no newer one covers reads the file.
     if (isAnyStopFlagSet(input.stopFlags()))
         return;
-    QFile file(input.path());
-    const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? file.read(2) : QByteArray();
-    if (bytes.size() == 2 && startsWithUtf16Mark(bytes.toStdString()))
+    // Only a regular file within the parsers' limit is read: a pipe never blocks the parse
+    // thread, a device is never read without end.
+    RegularFile file;
+    QByteArray all;
+    const bool read = file.open(input.path()) && file.readAll(all);
+    if (all.size() >= 2 && startsWithUtf16Mark(all.left(2).toStdString()))
         return;
     if (isStaleParseRequest(0, input.fileModificationTime()))
         return;
-    if (!opened) {
-        LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "Parser: Failed to open the input channel - " << pathBytes;
+    if (!read) {
+        LogLine(LogCategories::ParseJavaCode, LogLevel::Error) << "Parser: Failed to open the input channel - " << pathBytes
+                                                               << " (" << file.error().toStdString() << ")";
         cleanUpSerialized();
         return;
     }
-    const QByteArray all = bytes + file.readAll();
     run(TextSnapshot(std::string(all.constData(), static_cast<size_t>(all.size())), input.tabWidth()), pathBytes, input);
 }
 

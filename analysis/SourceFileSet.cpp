@@ -1,4 +1,5 @@
 #include "analysis/SourceFileSet.h"
+#include "foundation/RegularFile.h"
 
 #include "codemodel/GlobalSymbolsDatabase.h"
 #include "codemodel/PackageManager.h"
@@ -120,23 +121,21 @@ namespace {
 // The tab width of the tools' parses.
 constexpr int TabWidth = 4;
 
-bool readWholeFile(const QString& path, std::string& text)
+bool readWholeFile(const QString& path, std::string& text, QString* error = nullptr)
 {
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    if (!in)
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path, error);
+    if (!bytes)
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    text.assign(bytes->constData(), size_t(bytes->size()));
     return true;
 }
 
 } // namespace
 
-bool SourceFileSet::addFile(const QString& path)
+bool SourceFileSet::addFile(const QString& path, QString* error)
 {
     Entry entry;
-    if (!readWholeFile(path, entry.text))
+    if (!readWholeFile(path, entry.text, error))
         return false;
     entry.givenPath = path;
     entry.absolutePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());

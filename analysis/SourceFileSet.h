@@ -32,8 +32,9 @@ public:
 
     // Class-path entries (folders and archives) besides the JDK.
     void setClassPath(const QStringList& entries);
-    // Reads a file and notes its package and source root; false when it cannot be read.
-    bool addFile(const QString& path);
+    // Reads a file and notes its package and source root; false, with the reason in error (when
+    // given), when it cannot be read (missing, no regular file, too large).
+    bool addFile(const QString& path, QString* error = nullptr);
     // Parses every added file (in the order added), resolves the imports left pending, and
     // waits for the class loads it started.
     void parseAll();

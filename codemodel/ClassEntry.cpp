@@ -1,4 +1,5 @@
 #include "codemodel/ClassEntry.h"
+#include "foundation/RegularFile.h"
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/ClassInfo.h"
@@ -190,12 +191,14 @@ void ClassEntry::readClassFile(const String& path)
 {
     if (released)
         return;
-    QFile file(path.toCString());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > qint64(JarReader::MaxEntryBytes)) {
-        lastLoadError = QStringLiteral("Cannot read the class file");
+    // A link to a device or a pipe under a class file's name is refused before a byte is read.
+    QString readError;
+    const std::optional<QByteArray> read = RegularFile::readWhole(path.toCString(), &readError, qint64(JarReader::MaxEntryBytes));
+    if (!read) {
+        lastLoadError = QStringLiteral("Cannot read the class file: ") + readError;
         return;
     }
-    QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     ClassInfoRef cls;
     if (!parseClassFileSafely(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), cls, &lastLoadError))
         return;

@@ -1,4 +1,5 @@
 #include "codemodel/ClassFileParser.h"
+#include "foundation/RegularFile.h"
 
 #include "codemodel/DescriptorCache.h"
 #include "codemodel/GenericSignature.h"
@@ -485,14 +486,14 @@ ClassInfoRef& loadClassFileFromDisk(ClassInfoRef& result, const String& path, Pa
     if (!owner)
         owner = getLooseClassOwner();
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    QFile file(path.toCString());
+    // A link to a device or a pipe under a class file's name is refused before a byte is read.
     std::vector<uint8_t> bytes;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxClassFileBytes) {
-        QByteArray all = file.readAll();
-        bytes.assign(all.begin(), all.end());
+    QString readError;
+    if (const std::optional<QByteArray> all = RegularFile::readWhole(path.toCString(), &readError, MaxClassFileBytes)) {
+        bytes.assign(all->begin(), all->end());
     } else {
         if (reason)
-            *reason = QStringLiteral("Cannot read the file");
+            *reason = QStringLiteral("Cannot read the file: ") + readError;
         return result;
     }
     if (!parseClassFileSafely(bytes.data(), bytes.size(), result, reason)) {

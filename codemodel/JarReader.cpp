@@ -1,4 +1,5 @@
 #include "codemodel/JarReader.h"
+#include "foundation/RegularFile.h"
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/Crc32.h"
@@ -39,12 +40,12 @@ voidpf ZCALLBACK openMapped(voidpf opaque, const void* filename, int mode)
         archive->data = archive->mapping.data();
         archive->size = archive->mapping.size();
     } else {
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) { // never wait on a pipe
+        std::optional<QByteArray> bytes = RegularFile::readWhole(path, nullptr, -1); // never waits on a pipe
+        if (!bytes) {
             delete archive;
             return nullptr;
         }
-        archive->copy = file.readAll();
+        archive->copy = std::move(*bytes);
         archive->data = reinterpret_cast<const uchar*>(archive->copy.constData());
         archive->size = archive->copy.size();
     }

@@ -1,4 +1,5 @@
 #include "editors/VemtoDoc.h"
+#include "foundation/RegularFile.h"
 
 #include "editors/VemtoView.h"
 #include "foundation/FileUtils.h"
@@ -91,12 +92,11 @@ void VemtoDoc::SetSaveState(int state)
 
 bool VemtoDoc::OnOpenDocument(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    m_openError.clear();
+    const std::optional<QByteArray> read = RegularFile::readWhole(path, &m_openError);
+    if (!read)
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    const QByteArray& bytes = *read;
     VemtoView* v = GetView();
     if (!v->LoadText(bytes, path))
         return false;

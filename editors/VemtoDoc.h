@@ -47,8 +47,10 @@ public:
     uint32_t lastEditTick() const { return m_lastEditTick; }
     void setLastEditTick(uint32_t tick) { m_lastEditTick = tick; }
 
-    // Reads the file through the view; false when it cannot be read.
+    // Reads the file through the view; false when it cannot be read, and openError() says why.
     bool OnOpenDocument(const QString& path) override;
+    // Why the last open failed ("PATH is a named pipe, not a file" ...); empty after a good one.
+    const QString& openError() const { return m_openError; }
     // Writes the text to the path atomically; false (with the reason) when it failed.
     // The save point is set only when setSavePoint.
     bool WriteTextTo(const QString& path, bool setSavePoint, QString* error);
@@ -75,6 +77,7 @@ protected:
     int64_t m_recordedSize = -1;
     int64_t m_recordedCreateTime = 0;
     bool m_reloadDeclined = false;
+    QString m_openError;
     int64_t m_askedWriteTime = 0;
     int64_t m_askedSize = -1;
 

@@ -2,6 +2,7 @@
 // execution line (marker 7). The records belong to the workspace; the view keeps the ones
 // it shows and writes their marker handles.
 #include "editors/VemtoView.h"
+#include "foundation/RegularFile.h"
 
 #include "editors/SavedLineMap.h"
 #include "editors/VemtoDoc.h"
@@ -193,9 +194,9 @@ int VemtoView::SavedLineOfEditedLine(int line) const
 {
     if (!m_document || !m_document->isModified() || m_document->path().isEmpty())
         return -1;
-    QFile file(m_document->path());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> savedBytes = RegularFile::readWhole(m_document->path());
+    if (!savedBytes)
         return -1;
-    const int saved = SavedLineMap(SaveText(), file.readAll()).savedLineOf(line);
+    const int saved = SavedLineMap(SaveText(), *savedBytes).savedLineOf(line);
     return saved > 0 ? saved : NotInSavedText;
 }

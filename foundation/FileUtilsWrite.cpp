@@ -301,12 +301,16 @@ QString resolveLinks(const QString& path)
 
 // A target that is not a regular file (a device, a pipe, a socket, a folder; also when a link
 // leads to it) is never replaced by one: renaming over it would destroy what it is. True, with
-// the reason in error, when the write is refused.
+// the reason in error (for a folder the system's own), when the write is refused.
 bool refuseNonFileTarget(const QByteArray& native, const struct stat& target, QString* error)
 {
     if (S_ISREG(target.st_mode))
         return false;
-    lastFailure = S_ISDIR(target.st_mode) ? EISDIR : EINVAL;
+    if (S_ISDIR(target.st_mode)) {
+        setReason(error, EISDIR);
+        return true;
+    }
+    lastFailure = EINVAL;
     if (error)
         *error = RegularFile::notAFileMessage(QFile::decodeName(native), target.st_mode);
     return true;

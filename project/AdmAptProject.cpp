@@ -1,4 +1,5 @@
 #include "project/AdmAptProject.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 #include "project/AdmAptRunProfile.h"
@@ -90,10 +91,7 @@ QString AdmAptProject::createAppletPage(AdmProject* project, const QString& appl
     const QString page = toTemp ? GetTempFolder() + project->getName() + QStringLiteral(".html")
                                 : project->outputFolder()->getPath() + QLatin1Char('/') + simpleName + QStringLiteral(".html");
     const QString templatePath = CGlobalSetting::programFolder() + QStringLiteral("/pTemplates/002JavaApplet/ProjectName.html");
-    QFile templateFile(templatePath);
-    QString text;
-    if (templateFile.open(QIODevice::ReadOnly))
-        text = QString::fromUtf8(templateFile.readAll());
+    QString text = QString::fromUtf8(RegularFile::readWhole(templatePath).value_or(QByteArray()));
     if (text.isEmpty())
         text = builtInAppletPage();
     const QString codeBase = toTemp ? QStringLiteral("file://") + project->getClassesDir() : QStringLiteral("./classes");

@@ -1,4 +1,5 @@
 #include "project/AdmFile.h"
+#include "foundation/RegularFile.h"
 #include "project/CPreCompileJspMap.h"
 
 #include "project/AdmRef.h"
@@ -18,6 +19,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -141,8 +144,21 @@ bool AdmFile::moveTo(const QString& newPath)
 
 int AdmFile::openLockHandle() const
 {
-    return ::open(QFile::encodeName(getPath()).constData(), O_RDONLY | O_CLOEXEC);
+    // Never waits: a named pipe in a source folder opens at once (and is then passed over).
+    return ::open(QFile::encodeName(getPath()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
+
+namespace {
+
+// Only a regular file is parsed or checked: a pipe or a device under a source's name is
+// passed over.
+bool holdsRegularFile(int handle)
+{
+    struct stat st {};
+    return handle >= 0 && ::fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
 
 bool AdmFile::closeLockHandle(int handle) const
 {
@@ -178,11 +194,13 @@ bool AdmFile::isTextFile() const
     const QDateTime modified = info.lastModified();
     if (m_textState != 0 && modified == m_textTestTime)
         return m_textState == 1;
-    QFile f(getPath());
+    RegularFile f;
     bool text = true;
-    if (f.open(QIODevice::ReadOnly)) {
+    if (f.open(getPath(), -1)) {
         // UTF-16 text is full of zero bytes: its mark tells it from a binary file.
-        QByteArray block = f.read(3);
+        QByteArray block(4096, '\0');
+        qint64 got = f.read(block.data(), 3);
+        block.resize(qMax<qint64>(got, 0));
         if (block.startsWith("\xFF\xFE") || block.startsWith("\xFE\xFF")) {
             m_textState = 1;
             m_textTestTime = modified;
@@ -190,10 +208,14 @@ bool AdmFile::isTextFile() const
         }
         if (!block.startsWith("\xEF\xBB\xBF"))
             text = !block.contains('\0');
-        while (text && !f.atEnd()) {
-            block = f.read(4096);
+        while (text && got > 0) {
+            block.resize(4096);
+            got = f.read(block.data(), 4096);
+            block.resize(qMax<qint64>(got, 0));
             text = !block.contains('\0');
         }
+    } else if (f.systemError() == EINVAL || f.systemError() == EISDIR) {
+        text = false; // a pipe, a device: nothing to search
     }
     m_textState = text ? 1 : 2;
     m_textTestTime = modified;
@@ -254,6 +276,10 @@ bool AdmFile::parse(bool full, bool onlyOutdated, bool quiet, const StopFlags& s
         handle = openLockHandle();
         if (handle < 0)
             return true;
+        if (!holdsRegularFile(handle)) {
+            closeLockHandle(handle);
+            return true;
+        }
     }
     bool result = true;
     if (m_source && (!onlyOutdated || isParseOutdated())) {
@@ -271,6 +297,10 @@ void AdmFile::checkErrors(const std::vector<const std::atomic<bool>*>& stopFlags
     const int handle = openLockHandle();
     if (handle < 0)
         return;
+    if (!holdsRegularFile(handle)) {
+        closeLockHandle(handle);
+        return;
+    }
     if (m_source) {
         if (AdmJavaSource* java = getJavaSource(); java && java->info().packageManager) {
             SourceFileInfo::StopFlags flags(stopFlags);

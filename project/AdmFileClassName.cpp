@@ -1,6 +1,7 @@
 // The Java half of a file's class name for the debugger: the package declaration and the
 // first top-level type, read from the text with comments, strings and nested blocks skipped.
 #include "project/AdmFile.h"
+#include "foundation/RegularFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -111,8 +112,8 @@ QString AdmFile::qualifiedClassNameOf(const QString& javaText, int line)
 
 QString AdmFile::getQualifiedClassName(int line) const
 {
-    QFile f(getPath());
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(getPath());
+    if (!bytes)
         return QString();
-    return qualifiedClassNameOf(QString::fromUtf8(f.readAll()), line);
+    return qualifiedClassNameOf(QString::fromUtf8(*bytes), line);
 }

@@ -1,4 +1,5 @@
 #include "project/AdmJspProject.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
@@ -741,8 +742,7 @@ void AdmJspProject::precompile(const QString& address, const QString& page)
     // An error the server tells without its place is looked for in the page's text.
     const QString webRoot = getWebRoot();
     const auto pageText = [webRoot](const QString& name) {
-        QFile file(webRoot + name);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        return QString::fromUtf8(RegularFile::readWhole(webRoot + name).value_or(QByteArray()));
     };
     // The servlet the server generated from the page, where its compiler placed an error.
     const auto servletText = [](const QString& path) {

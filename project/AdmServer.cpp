@@ -1,4 +1,5 @@
 #include "project/AdmServer.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/PathUtils.h"
@@ -157,11 +158,10 @@ bool AdmServerTC::prepareInstance(QString* error)
 
 QString AdmServerTC::getCatalinaHome() const
 {
-    QFile setenv(getHomePath() + QStringLiteral("/bin/setenv.sh"));
-    if (setenv.open(QIODevice::ReadOnly)) {
+    if (const std::optional<QByteArray> setenv = RegularFile::readWhole(getHomePath() + QStringLiteral("/bin/setenv.sh"))) {
         static const QRegularExpression assignment(
             QStringLiteral("^\\s*(?:export\\s+)?CATALINA_HOME=[\"']?([^\"'\\s]+)[\"']?\\s*$"), QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch m = assignment.match(QString::fromUtf8(setenv.readAll()));
+        const QRegularExpressionMatch m = assignment.match(QString::fromUtf8(*setenv));
         if (m.hasMatch())
             return m.captured(1);
     }

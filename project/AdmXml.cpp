@@ -1,4 +1,5 @@
 #include "project/AdmXml.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/Log.h"
@@ -18,28 +19,16 @@ bool load(const QString& path, TiXmlDocument& doc, QString* error, bool* hadBom)
     doc.Clear();
     if (hadBom)
         *hadBom = false;
-    QFile f(path);
-    if (path.isEmpty() || !f.exists()) {
+    if (path.isEmpty() || !QFile::exists(path)) {
         if (error)
             *error = QStringLiteral("file does not exist");
         return false;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    // Only a regular file within the limit is read: a pipe or a device there is refused at once.
+    const std::optional<QByteArray> read = RegularFile::readWhole(path, error, MaxXmlFileBytes);
+    if (!read)
         return false;
-    }
-    if (f.size() > MaxXmlFileBytes) {
-        if (error)
-            *error = QStringLiteral("the file is larger than %1 MB").arg(MaxXmlFileBytes / (1024 * 1024));
-        return false;
-    }
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
+    const QByteArray& data = *read;
     if (hadBom)
         *hadBom = data.startsWith("\xEF\xBB\xBF");
     // Texts are read as UTF-8 and written back as UTF-8: bytes that are not UTF-8 would come

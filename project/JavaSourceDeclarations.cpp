@@ -1,4 +1,5 @@
 #include "project/JavaSourceDeclarations.h"
+#include "foundation/RegularFile.h"
 
 #include <QFile>
 
@@ -91,10 +92,19 @@ bool isTypeKeyword(const QByteArray& word)
 
 JavaSourceDeclarations JavaSourceDeclarations::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    RegularFile file;
+    if (!file.open(path, -1))
         return JavaSourceDeclarations();
-    return fromText(file.read(kMaxSourceBytes));
+    QByteArray text(kMaxSourceBytes, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < kMaxSourceBytes) {
+        const qint64 got = file.read(text.data() + done, kMaxSourceBytes - done);
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    text.truncate(done);
+    return fromText(text);
 }
 
 JavaSourceDeclarations JavaSourceDeclarations::fromText(const QByteArray& text)

@@ -1,4 +1,5 @@
 #include "project/JspServletMap.h"
+#include "foundation/RegularFile.h"
 
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/SymbolsLockState.h"
@@ -135,13 +136,10 @@ QString classFileRelativePath(const QString& relativePage)
 
 std::optional<QByteArray> readSourceDebugExtension(const QString& classFile, QString* error)
 {
-    QFile f(classFile);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    const std::optional<QByteArray> read = RegularFile::readWhole(classFile, error);
+    if (!read)
         return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
+    const QByteArray& bytes = *read;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     ClassInfoRef cls;
     QString reason;

@@ -1,4 +1,5 @@
 #include "project/StagedClassesFolder.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 
@@ -29,10 +30,11 @@ QStringList filesBelow(const QString& folder)
 
 bool sameBytes(const QString& a, const QString& b)
 {
-    QFile fa(a), fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    if (QFileInfo(a).size() != QFileInfo(b).size())
         return false;
-    return fa.readAll() == fb.readAll();
+    const std::optional<QByteArray> first = RegularFile::readWhole(a, nullptr, -1);
+    const std::optional<QByteArray> second = first ? RegularFile::readWhole(b, nullptr, -1) : std::nullopt;
+    return first && second && *first == *second;
 }
 
 bool fail(QString* error, const QString& text)

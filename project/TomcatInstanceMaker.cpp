@@ -1,4 +1,5 @@
 #include "project/TomcatInstanceMaker.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/XmlDocument.h"
@@ -80,17 +81,18 @@ bool TomcatInstanceMaker::create(const QString& folder, int httpPort, int contro
         return fail(error, said.isEmpty() ? maker.errorString() : said);
     }
     // Loopback only: the server is the developer's, nothing else should reach it.
-    QFile serverXml(folder + QStringLiteral("/conf/server.xml"));
-    if (!serverXml.open(QIODevice::ReadOnly))
-        return fail(error, serverXml.errorString());
-    QByteArray text = serverXml.readAll();
-    serverXml.close();
+    const QString serverXml = folder + QStringLiteral("/conf/server.xml");
+    QString readError;
+    const std::optional<QByteArray> read = RegularFile::readWhole(serverXml, &readError);
+    if (!read)
+        return fail(error, readError);
+    QByteArray text = *read;
     const QByteArray connector = "<Connector port=\"" + QByteArray::number(httpPort) + "\"";
     if (!text.contains(connector))
         return fail(error, QStringLiteral("The server instance in %1 has no connector on port %2.").arg(folder).arg(httpPort));
     text.replace(connector, connector + " address=\"127.0.0.1\"");
     QString reason;
-    if (!writeFileAtomically(serverXml.fileName(), text, &reason))
+    if (!writeFileAtomically(serverXml, text, &reason))
         return fail(error, reason);
     return true;
 }

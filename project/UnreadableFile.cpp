@@ -1,5 +1,7 @@
 #include "project/UnreadableFile.h"
 
+#include "foundation/RegularFile.h"
+
 #include "project/AdmXml.h"
 #include "project/ProjectPrompts.h"
 
@@ -28,6 +30,11 @@ QString UnreadableFile::freeBackupName(const QString& path)
 
 QString UnreadableFile::keepAside(const QString& path)
 {
+    // A pipe, a device, a folder or a file too large to read at the path is no damaged file:
+    // it stays where it is (and so is not written over either).
+    RegularFile probe;
+    if (!probe.open(path) && probe.refusedKindOrSize())
+        return QString();
     // A rename never replaces a file here; one made meanwhile under the chosen name makes the
     // next free name be tried.
     for (int attempt = 0; attempt < 3; ++attempt) {

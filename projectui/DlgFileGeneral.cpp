@@ -1,4 +1,5 @@
 #include "projectui/DlgFileGeneral.h"
+#include "foundation/RegularFile.h"
 
 #include "projectui/PageControls.h"
 
@@ -121,11 +122,11 @@ void DlgFileGeneral::LoadTemplates()
     const QDir dir(category->text(1));
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString info = dir.filePath(name) + QStringLiteral("/info.cpt");
-        QFile file(info);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> bytes = RegularFile::readWhole(info);
+        if (!bytes)
             continue;
         TiXmlDocument document;
-        const bool parsed = ParseXmlText(document, file.readAll(), TIXML_ENCODING_UTF8);
+        const bool parsed = ParseXmlText(document, *bytes, TIXML_ENCODING_UTF8);
         const TiXmlElement* general = parsed ? generalOf(document) : nullptr;
         if (!general)
             continue;

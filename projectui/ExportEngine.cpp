@@ -1,4 +1,5 @@
 #include "projectui/ExportEngine.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/FolderCopy.h"
@@ -296,11 +297,11 @@ QString ExportEngine::folderHolding(const QStringList& folders, const QString& p
 
 QStringList ExportEngine::readProgramList(const QString& listFile)
 {
-    QFile file(listFile);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> list = RegularFile::readWhole(listFile);
+    if (!list)
         return {};
     QStringList paths;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString& line : QString::fromUtf8(*list).split(QLatin1Char('\n'))) {
         const QString path = line.trimmed();
         if (!path.isEmpty())
             paths.append(path);

@@ -1,4 +1,5 @@
 #include "projectui/ProjectTemplate.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/TextFiles.h"
 #include "foundation/XmlDocument.h"
@@ -14,10 +15,10 @@ namespace {
 
 bool loadInfo(const QString& path, TiXmlDocument& document)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path);
+    if (!bytes)
         return false;
-    return ParseXmlText(document, file.readAll(), TIXML_ENCODING_UTF8);
+    return ParseXmlText(document, *bytes, TIXML_ENCODING_UTF8);
 }
 
 QString attribute(const TiXmlElement* element, const char* name)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 void ApplyJournal::editorChanged(const QString& path, QByteArray textBefore, bool unsaved)
 {
     steps.push_back({Step::EditorChanged, path, QString(), std::move(textBefore), unsaved});

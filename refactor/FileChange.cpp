@@ -1,4 +1,5 @@
 #include "refactor/FileChange.h"
+#include "foundation/RegularFile.h"
 
 #include "refactor/ApplyJournal.h"
 #include "refactor/ApplyReport.h"
@@ -221,11 +222,11 @@ namespace {
 // The file's bytes as they are before it is written, for putting them back.
 bool readBytes(const QString& path, QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> read = RegularFile::readWhole(path);
+    if (!read)
         return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    bytes = std::move(*read);
+    return true;
 }
 
 // The text with every line end (CR LF, CR, LF) as LF.

@@ -1,4 +1,5 @@
 #include "refactor/RefactorUndoList.h"
+#include "foundation/RegularFile.h"
 
 #include "refactor/ApplyJournal.h"
 #include "refactor/ApplyReport.h"
@@ -28,14 +29,11 @@ OpenDocuments nothingOpen;
 // The whole file; false with the reason when it cannot be read.
 bool readWhole(const QString& path, QByteArray& bytes, QString* reason)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return true;
-    }
-    *reason = file.errorString();
-    return false;
+    std::optional<QByteArray> read = RegularFile::readWhole(path, reason);
+    if (!read)
+        return false;
+    bytes = std::move(*read);
+    return true;
 }
 
 qint64 writeTimeMs(const QString& path)

@@ -1,4 +1,5 @@
 #include "refactor/ReferenceLocations.h"
+#include "foundation/RegularFile.h"
 
 #include "refactor/AstQueries.h"
 
@@ -91,10 +92,10 @@ std::vector<ReferenceHit> readHits(const std::vector<ReferenceLocation>& locatio
 
 std::optional<std::vector<std::string>> readFileLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = RegularFile::readWhole(path);
+    if (!read)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read;
     std::vector<std::string> lines;
     qsizetype from = 0;
     while (from <= bytes.size()) {

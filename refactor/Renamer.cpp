@@ -1,4 +1,5 @@
 #include "refactor/Renamer.h"
+#include "foundation/RegularFile.h"
 
 #include "refactor/AstQueries.h"
 #include "refactor/PageJavaParts.h"
@@ -233,10 +234,10 @@ void Renamer::renameInPageDirectives(const ClassInfo& cls)
     const QByteArray before = oldName.toUtf8();
     const QByteArray after = newName.toUtf8();
     for (const QString& page : PageJavaParts::pagesOf(scope)) {
-        QFile file(page);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> text = RegularFile::readWhole(page);
+        if (!text)
             continue;
-        for (const auto& [line, column] : PageJavaParts::classNamePlaces(file.readAll(), qualified, operation->tabWidth))
+        for (const auto& [line, column] : PageJavaParts::classNamePlaces(*text, qualified, operation->tabWidth))
             if (filed.insert({page, line, column}).second)
                 addTextChange(*operation, std::make_unique<ReplaceChange>(line - 1, column - 1, before, after), page, CodePageUtf8);
     }

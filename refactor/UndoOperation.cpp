@@ -1,4 +1,5 @@
 #include "refactor/UndoOperation.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 
@@ -30,14 +31,14 @@ bool UndoOperation::save(QString* reason) const
 
 bool UndoOperation::load(const QString& recordFolder)
 {
-    QFile file(recordFolder + QLatin1Char('/') + RecordFile);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> record = RegularFile::readWhole(recordFolder + QLatin1Char('/') + RecordFile);
+    if (!record)
         return false;
     folder = recordFolder;
     copies.clear();
     createdFiles.clear();
     pending = false;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(*record).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& l : lines) {
         const QStringList f = l.split(QLatin1Char('\t'));
         if (f.size() == 2 && f[0] == QLatin1String("name"))

@@ -1,4 +1,5 @@
 #include "refactor/UnreadCodeCheck.h"
+#include "foundation/RegularFile.h"
 
 #include "codemodel/PackageInfo.h"
 #include "codemodel/PackageManager.h"
@@ -23,8 +24,7 @@ namespace {
 
 QByteArray readAll(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return RegularFile::readWhole(path).value_or(QByteArray());
 }
 
 } // namespace

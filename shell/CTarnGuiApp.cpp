@@ -1,4 +1,5 @@
 #include "shell/CTarnGuiApp.h"
+#include "foundation/RegularFile.h"
 
 #include "webmodel/JsTypeLibrary.h"
 
@@ -44,6 +45,7 @@
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 
+#include <cerrno>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
@@ -532,9 +534,12 @@ ShellDocument* CTarnGuiApp::OpenDocumentFile(const QString& path)
     if (info.isDir())
         return nullptr;
     {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::ReadOnly)) {
-            PromptService::messageBox(FormatText(QStringLiteral("%1\r\n is opened by other processes."), { fileName }),
+        // Never opened blind: a named pipe would hold the window until someone writes into it,
+        // a device would be read without end.
+        RegularFile probe;
+        if (!probe.open(fileName)) {
+            const bool notAFile = probe.systemError() == EINVAL || probe.systemError() == EFBIG;
+            PromptService::messageBox(notAFile ? probe.error() : FormatText(QStringLiteral("%1\r\n is opened by other processes."), { fileName }),
                                       PromptService::MB_OK | PromptService::MB_ICONERROR);
             return nullptr;
         }

@@ -1,4 +1,5 @@
 #include "shell/DlgAboutBox.h"
+#include "foundation/RegularFile.h"
 
 #include "shell/CTarnGuiApp.h"
 #include "shell/kit/PromptService.h"
@@ -157,17 +158,15 @@ bool DlgAboutBox::OnLogExport()
     // at the target is replaced only once the copy is whole.
     // A log that cannot be read exports nothing: the chosen file is left as it was.
     QString reason;
-    QFile log(LogFilePath());
-    QByteArray bytes;
-    if (log.open(QIODevice::ReadOnly))
-        bytes = log.readAll();
-    if (!log.isOpen() || log.error() != QFileDevice::NoError) {
+    QString readError;
+    const std::optional<QByteArray> read = RegularFile::readWhole(LogFilePath(), &readError);
+    if (!read) {
         PromptService::messageBox(FormatText(QStringLiteral("Error: Cannot read the log file %1\n%2\n%3 is left as it was."),
-                                             QStringList{ log.fileName(), log.errorString(), target }),
+                                             QStringList{ LogFilePath(), readError, target }),
                                   PromptService::MB_OK | PromptService::MB_ICONERROR);
         return false;
     }
-    if (writeFileAtomically(target, bytes, &reason))
+    if (writeFileAtomically(target, *read, &reason))
         return true;
     PromptService::messageBox(LoadResourceString(StringIds::CannotCreateLogFile) + QLatin1Char('\n') + reason,
                               PromptService::MB_OK | PromptService::MB_ICONERROR);

@@ -1,4 +1,5 @@
 #include "shell/LayoutFile.h"
+#include "foundation/RegularFile.h"
 
 #include "foundation/FileUtils.h"
 #include "foundation/XmlNesting.h"
@@ -73,10 +74,10 @@ static void readElement(QXmlStreamReader& r, LayoutFile::Element& e, int depth =
 
 bool LayoutFile::load(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path);
+    if (!bytes || bytes->isEmpty())
         return false;
-    QXmlStreamReader r(&f);
+    QXmlStreamReader r(*bytes);
     Element root;
     while (!r.atEnd()) {
         r.readNext();

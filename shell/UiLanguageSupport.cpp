@@ -1,4 +1,5 @@
 #include "shell/UiLanguageSupport.h"
+#include "foundation/RegularFile.h"
 
 #include "resources/ResourceIds.h"
 #include "shell/AppProfile.h"
@@ -117,10 +118,10 @@ QStringList UiLanguageSupport::libraryFiles() const
 
 bool UiLanguageSupport::readLanguageFile(const QString& path, QHash<int, QString>& texts)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path);
+    if (!bytes)
         return false;
-    QTextStream in(&f);
+    QTextStream in(*bytes);
     in.setEncoding(QStringConverter::Utf8);
     bool first = true;
     while (!in.atEnd()) {
@@ -143,10 +144,11 @@ bool UiLanguageSupport::readLanguageFile(const QString& path, QHash<int, QString
 
 quint16 UiLanguageSupport::languageOfFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path);
+    if (!bytes)
         return 0;
-    const QString line = QString::fromUtf8(f.readLine()).trimmed();
+    const qsizetype end = bytes->indexOf('\n');
+    const QString line = QString::fromUtf8(bytes->left(end < 0 ? bytes->size() : end)).trimmed();
     if (!line.startsWith(QLatin1String("LanguageId=")))
         return 0;
     bool ok = false;

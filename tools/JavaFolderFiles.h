@@ -3,6 +3,7 @@
 // The Java files below a folder with their bytes, by path relative to it: what a refactoring
 // tool's run is compared with.
 
+#include "foundation/RegularFile.h"
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -17,8 +18,7 @@ inline std::map<QString, QByteArray> javaFilesBelow(const QString& folder)
     QDirIterator it(folder, {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        QFile f(path);
-        all[QDir(folder).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        all[QDir(folder).relativeFilePath(path)] = RegularFile::readWhole(path).value_or(QByteArray());
     }
     return all;
 }

@@ -3,21 +3,24 @@
 // Reading the files the command-line parse tools are given: a file's bytes, an @LIST of
 // paths, and the whole set read before a timed parse.
 
-#include <fstream>
+#include "foundation/RegularFile.h"
+
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// The file's bytes; false when it cannot be read.
-inline bool readFile(const std::string& path, std::string& text)
+// The file's bytes; false, with the reason on stderr after the tool's name, when it cannot be
+// read (missing, no regular file, too large).
+inline bool readFile(const char* tool, const std::string& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(QString::fromStdString(path), &reason);
+    if (!bytes) {
+        std::cerr << tool << ": " << reason.toStdString() << '\n';
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    }
+    text.assign(bytes->constData(), size_t(bytes->size()));
     return true;
 }
 
@@ -25,9 +28,10 @@ inline bool readFile(const std::string& path, std::string& text)
 // false when the list cannot be read.
 inline bool readPathList(const std::string& listPath, std::vector<std::string>& paths)
 {
-    std::ifstream list(listPath);
-    if (!list)
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(QString::fromStdString(listPath));
+    if (!bytes)
         return false;
+    std::istringstream list(bytes->toStdString());
     for (std::string line; std::getline(list, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -46,10 +50,8 @@ inline bool readAllFiles(const char* tool, const std::vector<std::string>& paths
     lines = 0;
     bytes = 0;
     for (size_t i = 0; i < paths.size(); ++i) {
-        if (!readFile(paths[i], texts[i])) {
-            std::cerr << tool << ": cannot read " << paths[i] << '\n';
+        if (!readFile(tool, paths[i], texts[i]))
             return false;
-        }
         bytes += static_cast<long long>(texts[i].size());
         for (char c : texts[i])
             lines += c == '\n';

@@ -10,6 +10,7 @@
 //   classdump --jdk HOME [--cp ENTRY]... --prototype PKG.CLASS
 //     (the generated source shown for a class without source, CR LF line ends)
 
+#include "foundation/RegularFile.h"
 #include "codemodel/ClassFileParser.h"
 #include "codemodel/ClassFileRecords.h"
 #include "codemodel/JarReader.h"
@@ -271,13 +272,13 @@ int main(int argc, char** argv)
         if (std::string(argv[a]) == "--jdk")
             return findNames(argc, argv);
     if (argc == 2) {
-        QFile file(QString::fromLocal8Bit(argv[1]));
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "classdump: cannot open %s\n", argv[1]);
+        QString reason;
+        const std::optional<QByteArray> all = RegularFile::readWhole(QString::fromLocal8Bit(argv[1]), &reason);
+        if (!all) {
+            std::fprintf(stderr, "classdump: %s\n", qPrintable(reason));
             return 1;
         }
-        QByteArray all = file.readAll();
-        return dumpBytes(std::vector<uint8_t>(all.begin(), all.end()));
+        return dumpBytes(std::vector<uint8_t>(all->begin(), all->end()));
     }
     if (argc == 3) {
         JarReader jar(String::fromStdString(argv[1]));

@@ -7,6 +7,7 @@
 // the first button. The file itself is not changed.
 
 #include "editors/CGenericEditorDoc.h"
+#include "foundation/RegularFile.h"
 #include "editors/EditorHost.h"
 #include "editors/LanguageDocuments.h"
 #include "editors/VemtoView.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
 
     std::unique_ptr<CGenericEditorDoc> document(MakeEditorDocument(templateId, nullptr, EditorHost::quiet()));
     if (!document->OnOpenDocument(args.at(0))) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(0)));
+        const QString reason = document->openError();
+        std::fprintf(stderr, "edcmd: %s\n", qPrintable(reason.isEmpty() ? RegularFile::checkReadable(args.at(0)) : reason));
         return 1;
     }
     VemtoView* view = document->GetView();

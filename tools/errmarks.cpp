@@ -13,6 +13,7 @@
 #include "tools/ModelToolExit.h"
 
 #include "analysis/SourceFileSet.h"
+#include "foundation/RegularFile.h"
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "project/CGlobalSetting.h"
@@ -51,8 +52,8 @@ int main(int argc, char** argv)
     if (jdk.isEmpty())
         jdk = SourceFileSet::defaultJdkHome();
     for (const QString& name : args) {
-        if (!QFileInfo(name).isFile()) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(name));
+        if (const QString refusal = RegularFile::checkReadable(name); !refusal.isEmpty()) {
+            std::fprintf(stderr, "errmarks: %s\n", qPrintable(refusal));
             return 1;
         }
     }

@@ -163,8 +163,7 @@ int runModel(const Options& options)
     bool failed = false;
     for (const std::string& path : options.files) {
         std::string text;
-        if (!readFile(path, text)) {
-            std::cerr << "es3parse: cannot read " << path << '\n';
+        if (!readFile("es3parse", path, text)) {
             failed = true;
             continue;
         }
@@ -265,8 +264,7 @@ int main(int argc, char** argv)
     bool unreadable = false;
     for (const std::string& path : options.files) {
         std::string text;
-        if (!readFile(path, text)) {
-            std::cerr << "es3parse: cannot read " << path << '\n';
+        if (!readFile("es3parse", path, text)) {
             unreadable = true;
             continue;
         }

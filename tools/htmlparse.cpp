@@ -301,8 +301,7 @@ int main(int argc, char** argv)
     bool unreadable = false;
     for (const std::string& path : options.files) {
         std::string text;
-        if (!readFile(path, text)) {
-            std::cerr << "htmlparse: cannot read " << path << '\n';
+        if (!readFile("htmlparse", path, text)) {
             unreadable = true;
             continue;
         }

@@ -160,8 +160,8 @@ bool prepareSet(SourceFileSet& set, QString jdk, const QStringList& classPath, c
     }
     set.setClassPath(classPath);
     for (const std::string& path : paths)
-        if (!set.addFile(QString::fromStdString(path))) {
-            std::cerr << "javaparse: cannot read " << path << '\n';
+        if (QString reason; !set.addFile(QString::fromStdString(path), &reason)) {
+            std::cerr << "javaparse: " << reason.toStdString() << '\n';
             return false;
         }
     return true;
@@ -338,8 +338,7 @@ int runAssist(const std::string& option, const std::string& text, bool callTip, 
     if (!parsePlace(option, text, place, status))
         return status;
     std::string source;
-    if (!readFile(place.path, source)) {
-        std::cerr << "javaparse: cannot read " << place.path << '\n';
+    if (!readFile("javaparse", place.path, source)) {
         return 2;
     }
     const QString jdkHome = jdk.isEmpty() ? SourceFileSet::defaultJdkHome() : jdk;

@@ -38,6 +38,7 @@
 //   is given back the refactoring's bytes (put back P) and the last line is "not undone: ..."
 //   (exit 1). A backup root inside the source folder is refused (exit 2).
 
+#include "foundation/RegularFile.h"
 #include "tools/JavaEditorRig.h"
 #include "tools/ModelToolExit.h"
 #include "tools/ToolPrompts.h"
@@ -455,12 +456,12 @@ bool parseSelection(const QString& text, int& l1, int& c1, int& l2, int& c2)
 // The package root of a Java file: its folder less one level per component of its package.
 QString packageRoot(const QString& path)
 {
-    QFile f(path);
     QString folder = QFileInfo(path).absolutePath();
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path);
+    if (!bytes)
         return folder;
     static const QRegularExpression package(QStringLiteral("^\\s*package\\s+([\\w.]+)\\s*;"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = package.match(QString::fromUtf8(f.readAll()));
+    const QRegularExpressionMatch m = package.match(QString::fromUtf8(*bytes));
     if (m.hasMatch())
         for (int i = 0; i < m.captured(1).count(QLatin1Char('.')) + 1; ++i)
             folder = QFileInfo(folder).absolutePath();
@@ -657,14 +658,14 @@ int main(int argc, char** argv)
         return usage();
     DisplayPaths display;
     for (const QString& name : args) {
-        if (!QFileInfo(name).isFile()) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(name));
+        if (const QString refusal = RegularFile::checkReadable(name); !refusal.isEmpty()) {
+            std::fprintf(stderr, "jrefactor: %s\n", qPrintable(refusal));
             return 1;
         }
         display.add(name);
     }
-    if (!QFileInfo(target).isFile()) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(target));
+    if (const QString refusal = RegularFile::checkReadable(target); !refusal.isEmpty()) {
+        std::fprintf(stderr, "jrefactor: %s\n", qPrintable(refusal));
         return 1;
     }
     // Backups inside the sources would be read as sources by the next run.

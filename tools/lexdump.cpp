@@ -2,6 +2,7 @@
 // Lexes FILE in an edit control as the view of the language sets it up and prints the
 // ".styled" form, an empty line, then the ".folded" form.
 
+#include "foundation/RegularFile.h"
 #include "editcontrol/CScintillaCtrl.h"
 #include "editcontrol/LexDump.h"
 #include "tools/LineBufferedOutput.h"
@@ -43,12 +44,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: lexdump [--lexer java|js|jsp|cpp|hypertext|xml] [--prop K=V]... FILE\n");
         return 2;
     }
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "lexdump: cannot read %s\n", qPrintable(file));
+    QString reason;
+    const std::optional<QByteArray> read = RegularFile::readWhole(file, &reason);
+    if (!read) {
+        std::fprintf(stderr, "lexdump: %s\n", qPrintable(reason));
         return 1;
     }
-    const QByteArray text = input.readAll();
+    const QByteArray& text = *read;
     CScintillaCtrl control;
     if (!LexDump::selectLexer(control, lexer)) {
         std::fprintf(stderr, "lexdump: unknown lexer %s\n", qPrintable(lexer));

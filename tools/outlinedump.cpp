@@ -11,6 +11,7 @@
 //   outlinedump --tags FILE.html|FILE.jsp
 //       the tag outline of the page, in the same form.
 
+#include "foundation/RegularFile.h"
 #include "assist/ui/PanAntView.h"
 #include "tools/ToolPrompts.h"
 #include "assist/ui/PanJsView.h"
@@ -81,22 +82,23 @@ int dumpClassView(const QStringList& options, const QString& jdk, const QString&
         if (!loadJdk(jdk))
             finishModelTool(2);
         SourceFileSet set;
-        if (!set.addFile(path)) {
-            std::cerr << "outlinedump: cannot read " << path.toStdString() << '\n';
+        if (QString reason; !set.addFile(path, &reason)) {
+            std::cerr << "outlinedump: " << reason.toStdString() << '\n';
             finishModelTool(2);
         }
         set.parseAll();
         view.FillFromSourceFile(set.file(0));
     } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::cerr << "outlinedump: cannot read " << path.toStdString() << '\n';
+        QString reason;
+        const std::optional<QByteArray> bytes = RegularFile::readWhole(path, &reason);
+        if (!bytes) {
+            std::cerr << "outlinedump: " << reason.toStdString() << '\n';
             return 2;
         }
         static SimplePackageOwner owner;
         SourceFileInfoRef source(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
         source->setFilePath(String(path));
-        source->parse(SourceParseInput::fromText(path, TextSnapshot(file.readAll().toStdString(), 4)));
+        source->parse(SourceParseInput::fromText(path, TextSnapshot(bytes->toStdString(), 4)));
         view.FillFromSourceFile(source.get());
     }
     if (options.contains(QLatin1String("--sort-source")))
@@ -142,9 +144,10 @@ void printTagTree(const TagOutlineFrame& view)
 // out.
 int dumpWebOutline(const QString& path, bool script)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::cerr << "outlinedump: cannot read " << path.toStdString() << '\n';
+    QString reason;
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(path, &reason);
+    if (!bytes) {
+        std::cerr << "outlinedump: " << reason.toStdString() << '\n';
         return 2;
     }
     loadBuiltinJsTypes();
@@ -157,7 +160,7 @@ int dumpWebOutline(const QString& path, bool script)
     else
         source = SourceFileInfoRef(new HtmlSource(&owner, nullptr, PackageInfoRef()));
     source->setFilePath(String(path));
-    source->parse(SourceParseInput::fromText(path, TextSnapshot(file.readAll().toStdString(), 8)));
+    source->parse(SourceParseInput::fromText(path, TextSnapshot(bytes->toStdString(), 8)));
     PanJsView scriptView(OutlineServices::quiet());
     PanTagView tagView(OutlineServices::quiet());
     const TagOutlineFrame* view = &tagView;

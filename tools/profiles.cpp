@@ -16,6 +16,7 @@
 // code as stored; cancel-edit ends with Cancel and the next action works in the dialog reopened.
 // --maker names the program that makes a Tomcat instance (a missing file: none, so the
 // pre-installed server is listed only when its folder exists).
+#include "foundation/RegularFile.h"
 #include "options/DlgJDKProfile.h"
 #include "project/TomcatInstanceMaker.h"
 #include "options/DlgExtToolProfiles.h"
@@ -157,9 +158,8 @@ QList<QPair<QString, QString>> parseEdits(const QString& text)
         QString key = eq < 0 ? part : part.left(eq);
         QString value = eq < 0 ? QString() : part.mid(eq + 1);
         if (value.startsWith(QLatin1Char('@'))) {
-            QFile f(value.mid(1));
-            if (f.open(QIODevice::ReadOnly))
-                value = QString::fromUtf8(f.readAll());
+            if (const std::optional<QByteArray> bytes = RegularFile::readWhole(value.mid(1)))
+                value = QString::fromUtf8(*bytes);
         }
         edits << qMakePair(key, value);
     }
@@ -195,8 +195,7 @@ void printElement(const TiXmlElement* e)
 // The written file read back; false (and "unchanged" printed) when its bytes are those it had.
 bool readWritten(const QString& file, const QByteArray& before, TiXmlDocument& doc)
 {
-    QFile f(file);
-    const QByteArray after = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QByteArray after = RegularFile::readWhole(file).value_or(QByteArray());
     if (after == before) {
         out(QStringLiteral("unchanged"));
         return false;
@@ -330,9 +329,7 @@ void typeSnippetFields(DlgSnippet& dialog, const QList<QPair<QString, QString>>&
 int runSnippets(const QStringList& actions, ScriptPrompts& prompts)
 {
     const QString file = CGlobalSetting::snippetFilePath();
-    QByteArray before;
-    if (QFile f(file); f.open(QIODevice::ReadOnly))
-        before = f.readAll();
+    const QByteArray before = RegularFile::readWhole(file).value_or(QByteArray());
     auto dialog = std::make_unique<DlgSnippet>();
     printSnippetRows(*dialog);
     for (const QString& action : actions) {
@@ -501,9 +498,7 @@ int main(int argc, char** argv)
     }
     // What close prints: the project file for a project's profiles, else the settings file.
     const QString written = project ? projectFile : settingsFile;
-    QByteArray before;
-    if (QFile f(written); f.open(QIODevice::ReadOnly))
-        before = f.readAll();
+    const QByteArray before = RegularFile::readWhole(written).value_or(QByteArray());
     auto printRows = [&] {
         for (int r = 0; r < dialog->rowCount(); ++r)
             out(QStringLiteral("row %1: %2%3").arg(r).arg(rowReport(*dialog, kind, r).join(QStringLiteral(" | ")),

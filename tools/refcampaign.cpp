@@ -44,6 +44,7 @@
 // JDK, no jrefactor).
 
 #include "tools/CampaignMainRuns.h"
+#include "foundation/RegularFile.h"
 #include "tools/CampaignOracle.h"
 #include "tools/JavaFolderFiles.h"
 
@@ -906,8 +907,7 @@ struct Campaign
             message = answered ? first.section(QLatin1Char('\t'), 1) : QStringLiteral("the oracle stopped");
             return QString();
         }
-        QFile f(first.section(QLatin1Char('\t'), 1));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        return QString::fromUtf8(RegularFile::readWhole(first.section(QLatin1Char('\t'), 1)).value_or(QByteArray()));
     }
 
     // What the change in the worker's copy did to javac's view, or empty when it kept the

@@ -4,6 +4,7 @@
 // through the document (its encoding, mark and line ends) to OUT.
 
 #include "editors/CGenericEditorDoc.h"
+#include "foundation/RegularFile.h"
 #include "editors/EditorHost.h"
 #include "editors/LineEnds.h"
 #include "foundation/TextEncoding.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv)
 
     CGenericEditorDoc document(nullptr, EditorHost::quiet());
     if (!document.OnOpenDocument(args.at(0))) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(0)));
+        const QString reason = document.openError();
+        std::fprintf(stderr, "textfile: %s\n", qPrintable(reason.isEmpty() ? RegularFile::checkReadable(args.at(0)) : reason));
         return 1;
     }
     VemtoView* view = document.GetView();

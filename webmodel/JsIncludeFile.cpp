@@ -1,4 +1,5 @@
 #include "webmodel/JsIncludeFile.h"
+#include "foundation/RegularFile.h"
 
 #include "webmodel/JsClass.h"
 #include "webmodel/JsScriptWalk.h"
@@ -79,10 +80,10 @@ bool JsIncludeFile::load(ScriptFetcher& fetcher)
             return parseText(std::string());
         return parseText(std::string(bytes.begin(), bytes.end()));
     }
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = RegularFile::readWhole(m_path);
+    if (!bytes)
         return parseText(std::string());
-    return parseText(file.readAll().toStdString());
+    return parseText(bytes->toStdString());
 }
 
 bool JsIncludeFile::parseText(const std::string& text)

@@ -1,4 +1,5 @@
 #include "webmodel/JsSource.h"
+#include "foundation/RegularFile.h"
 
 #include "webmodel/Es3LexerContext.h"
 #include "webmodel/JsScriptWalk.h"
@@ -56,12 +57,14 @@ void JsSource::parse(const SourceParseInput& input)
     }
     if (isAnyStopFlagSet(input.stopFlags()))
         return;
-    QFile file(input.path());
-    if (!file.open(QIODevice::ReadOnly)) {
-        LogLine(LogCategories::ParseJsCode, LogLevel::Error) << "Parser: Failed to open the input channel - " << path;
+    QString reason;
+    const std::optional<QByteArray> read = RegularFile::readWhole(input.path(), &reason);
+    if (!read) {
+        LogLine(LogCategories::ParseJsCode, LogLevel::Error) << "Parser: Failed to open the input channel - " << path << " ("
+                                                             << reason.toStdString() << ")";
         return;
     }
-    const QByteArray all = file.readAll();
+    const QByteArray& all = *read;
     run(std::string(all.constData(), static_cast<size_t>(all.size())), path, input);
 }
 

@@ -1,4 +1,5 @@
 #include "webmodel/JspSource.h"
+#include "foundation/RegularFile.h"
 
 #include "webmodel/JspImplicitObjects.h"
 #include "webmodel/PageTagCheck.h"
@@ -82,9 +83,8 @@ std::vector<std::string> tagNamesOfDescriptor(const QString& location)
         if (reader.open() && reader.locateFile(String(entry)) && reader.readCurrentEntry(bytes))
             xml.assign(bytes.begin(), bytes.end());
     } else {
-        QFile file(location);
-        if (file.open(QIODevice::ReadOnly))
-            xml = file.readAll().toStdString();
+        if (const std::optional<QByteArray> bytes = RegularFile::readWhole(location))
+            xml = bytes->toStdString();
     }
     if (xml.empty())
         return names;

@@ -1,4 +1,5 @@
 #include "webmodel/PageSource.h"
+#include "foundation/RegularFile.h"
 
 #include "webmodel/GenericStatementHolder.h"
 #include "webmodel/HtmlTagTables.h"
@@ -72,12 +73,14 @@ bool PageSource::readPage(const SourceParseInput& input, std::string& bytes, con
         bytes = text->bytes();
         return true;
     }
-    QFile file(input.path());
-    if (!file.open(QIODevice::ReadOnly)) {
-        LogLine(category, LogLevel::Error) << "Parser: Failed to open the input channel - " << input.path().toStdString();
+    QString reason;
+    const std::optional<QByteArray> read = RegularFile::readWhole(input.path(), &reason);
+    if (!read) {
+        LogLine(category, LogLevel::Error) << "Parser: Failed to open the input channel - " << input.path().toStdString() << " ("
+                                           << reason.toStdString() << ")";
         return false;
     }
-    const QByteArray all = file.readAll();
+    const QByteArray& all = *read;
     bytes.assign(all.constData(), size_t(all.size()));
     return true;
 }

@@ -190,6 +190,8 @@ void SearchSetCollector::addChild(SearchTxtUtil& engine, AdmCustomFile& child)
     if (!IsKnownFileType(GetFileExtension(file->getFileName())))
         return;
     // The replace page too takes text files only: replacing inside a binary file corrupts it.
-    if (file->isTextFile())
+    // A path that is no plain file (a pipe, a device) is handed on too: the search passes over
+    // it with a line in its output.
+    if (file->isTextFile() || !QFileInfo(path).isFile())
         engine.addFile(path);
 }

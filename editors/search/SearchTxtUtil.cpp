@@ -1,4 +1,5 @@
 #include "editors/search/SearchTxtUtil.h"
+#include "foundation/RegularFile.h"
 
 #include "editors/VemtoDoc.h"
 #include "editors/VemtoView.h"
@@ -147,6 +148,7 @@ void SearchTxtUtil::clearSet()
 {
     m_openViews.clear();
     m_closedFiles.clear();
+    m_passedOver.clear();
 }
 
 bool SearchTxtUtil::passesMasks(const QString& path) const
@@ -178,6 +180,13 @@ void SearchTxtUtil::addOpenDocuments(const std::vector<VemtoView*>& views)
 
 void SearchTxtUtil::addFile(const QString& path)
 {
+    // What is no plain file (a pipe, a device) or too large is passed over, and the output
+    // says so; one that merely cannot be opened stays, and is told when it is read.
+    RegularFile probe;
+    if (!probe.open(path) && probe.refusedKindOrSize()) {
+        m_passedOver.emplace_back(path, probe.error());
+        return;
+    }
     if (VemtoView* view = m_editors.openViewFor(path)) {
         addDocument(view, view == m_editors.activeView());
         return;
@@ -195,8 +204,8 @@ void SearchTxtUtil::addFolder(const QString& folder, bool recurse)
         if (entry.isDir()) {
             if (recurse && !entry.isSymLink())
                 addFolder(entry.filePath(), recurse);
-        } else if (entry.isFile() && IsTextFile(entry.filePath())) {
-            addFile(entry.filePath());
+        } else if (entry.isFile() ? IsTextFile(entry.filePath()) : entry.exists()) {
+            addFile(entry.filePath()); // a pipe or a device is passed over there, with a line
         }
     }
 }
@@ -552,6 +561,7 @@ void SearchTxtUtil::findInFiles()
     m_outputPane->appendOutput(QStringLiteral(">Find in Files\r\n"), 1);
     m_outputPane->setLineInfo(0, QString(), -1, -1);
     m_outputPane->beginText();
+    writePassedOver();
     int matches = 0;
     for (int index = 0; index < n; ++index) {
         Entry entry;
@@ -604,6 +614,14 @@ void SearchTxtUtil::findInFiles()
         QStringLiteral("%1 occurrence(s) have been found. Completed in %2 sec(s)").arg(matches).arg(seconds), 1);
     m_outputPane->setLineInfo(0, QString(), -1, -1);
     m_outputPane->setLineInfo(0, QString(), -1, -1);
+}
+
+void SearchTxtUtil::writePassedOver()
+{
+    for (const auto& [path, reason] : m_passedOver) {
+        m_outputPane->setLineInfo(0, QString(), -1, -1);
+        m_outputPane->appendText(QStringLiteral("%1; passed over\r\n").arg(reason));
+    }
 }
 
 int SearchTxtUtil::replaceInClosedFile(const QString& path, QString& reason)
@@ -664,7 +682,7 @@ void SearchTxtUtil::replaceAll(const QString& caption, bool quiet)
     total += replaceInOpenViews(caption);
     const QStringList closed = m_closedFiles;
     m_options.searchBackward = 0;
-    std::vector<std::pair<QString, QString>> failures; // path, reason
+    std::vector<std::pair<QString, QString>> failures = m_passedOver; // path, reason
     for (const QString& path : closed) {
         QString reason;
         const int count = replaceInClosedFile(path, reason);

@@ -91,12 +91,16 @@ private:
     // Each open view of the set replaces its own matches as one undo step.
     int replaceInOpenViews(const QString& caption);
     static void message(const QString& text);
+    // One line in the output for each path of the set that was passed over.
+    void writePassedOver();
 
     SearchEditors& m_editors;
     std::unique_ptr<SearchSurface> m_surface;
     SearchOptions m_options;
     std::vector<QPointer<VemtoView>> m_openViews;
     QStringList m_closedFiles;
+    // Paths of the set that are no plain file or too large, with the reason: never read.
+    std::vector<std::pair<QString, QString>> m_passedOver;
     QStringList m_findHistory;
     int m_currentIndex = 0;
     VemtoView* m_startView = nullptr;

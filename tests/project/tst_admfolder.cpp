@@ -5,6 +5,7 @@
 #include "project/AdmGroup.h"
 #include "project/AdmProject.h"
 #include "project/AdmWorkspace.h"
+#include "support/FileKinds.h"
 
 #include <QMap>
 #include <QStandardPaths>
@@ -324,4 +325,37 @@ TEST_F(FolderTest, NodesBindToTheOpenDocumentOfTheirPath)
     doc.modified = false;
     owned.reset();
     EXPECT_TRUE(doc.nodes.isEmpty()) << "a dying node leaves its document";
+}
+
+// A named pipe or a device under a source's name (directly or by a link) is listed, but the
+// parse threads and the text test pass over it at once: nothing waits for a writer of the
+// pipe, nothing reads the device without end.
+TEST_F(FolderTest, APipeOrADeviceInASourceFolderIsPassedOverByTheParseAndTheTextTest)
+{
+    const QString src = root + QStringLiteral("/src/");
+    struct Case
+    {
+        const char* name;
+        std::function<int(const QByteArray& path)> make;
+    };
+    const Case cases[] = {
+        {"P.java", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0644); }},
+        {"D.java", [](const QByteArray& p) { return ::mknod(p.constData(), S_IFCHR | 0644, makedev(1, 5)); }},
+        {"L.java", [](const QByteArray& p) { return ::symlink("/dev/zero", p.constData()); }},
+    };
+    for (const Case& c : cases)
+        if (c.make(QFile::encodeName(src + QLatin1String(c.name))) != 0)
+            GTEST_SKIP() << FileKinds::skipMessage();
+    source->scanDirectory();
+    for (const Case& c : cases) {
+        auto* file = dynamic_cast<AdmFile*>(source->findByPath(src + QLatin1String(c.name)));
+        ASSERT_TRUE(file) << c.name;
+        const std::optional<QString> answer = runBounded([file] {
+            file->parse(true, false, true);
+            file->checkErrors();
+            return file->isTextFile() ? QStringLiteral("text") : QStringLiteral("no text");
+        });
+        ASSERT_TRUE(answer.has_value()) << c.name << ": the parse or the text test did not end";
+        EXPECT_EQ(*answer, QStringLiteral("no text")) << c.name;
+    }
 }

@@ -8,6 +8,9 @@
 #include "project/AdmWorkspace.h"
 #include "project/CGlobalSetting.h"
 #include "project/ProjectRoles.h"
+#include "rundebug/ui/COutputBaseEdit.h"
+#include "rundebug/ui/PanOutputSearch.h"
+#include "support/FileKinds.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -190,5 +193,62 @@ TEST_F(ProjectScopesTest, UnicodeFilesWithAMarkAreSearchedAndReplacedInEveryScop
         engine.replaceAll(QString(), false);
         EXPECT_EQ(readFile(le), utf16le(after));
         EXPECT_EQ(readFile(be), utf16be(after));
+    }
+}
+
+// A named pipe and a device among the files of every scope (the project's, the workspace's, a
+// folder's, or the path itself): the search never opens them for reading, passes over each
+// with a line in the Search pane, and finds what the plain files hold.
+TEST_F(ProjectScopesTest, FindInFilesPassesOverAPipeAndADeviceWithALineInEachScope)
+{
+    const QString lib = root + QStringLiteral("/Lib/src/main/lib/");
+    const QString pipe = lib + QStringLiteral("P.java");
+    const QString device = lib + QStringLiteral("Z.txt");
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0644) != 0
+        || ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0644, makedev(1, 5)) != 0)
+        GTEST_SKIP() << FileKinds::skipMessage();
+    // The workspace read again finds the new entries in the project's folders.
+    workspace = std::make_unique<AdmWorkspace>(roles);
+    workspace->setWorkspacePath(root + QStringLiteral("/Main.cws"));
+    ASSERT_TRUE(workspace->loadWorkspaceFile());
+    owner.ws = workspace.get();
+    struct Case
+    {
+        const char* name;
+        int scope;
+        QString path; // the searched path of the path scope
+        bool deviceInSet;
+    };
+    const Case cases[] = {
+        {"project", ScopeProject, QString(), true},
+        {"workspace", ScopeWorkspace, QString(), true},
+        {"folder", ScopePath, lib, true},
+        {"the pipe itself", ScopePath, pipe, false},
+    };
+    for (const Case& c : cases) {
+        PanOutputSearch pane;
+        engine.setOutputPane(&pane);
+        SearchOptions o;
+        o.findText = QStringLiteral("total");
+        o.scope = c.scope;
+        o.fileMasks = QStringLiteral("*.*");
+        o.folder = c.path;
+        o.includeSubfolders = 1;
+        engine.setOptions(o);
+        {
+            HangWatch watch(std::string("Find in Files, scope ") + c.name);
+            SearchSetCollector(editors, owner).CollectSearchSet(engine);
+            engine.findInFiles();
+        }
+        const QString text = pane.searchEdit()->toPlainText();
+        EXPECT_TRUE(text.contains(pipe + QStringLiteral(" is a named pipe, not a file; passed over"))) << c.name << ":\n" << text.toStdString();
+        if (c.deviceInSet)
+            EXPECT_TRUE(text.contains(device + QStringLiteral(" is a character device, not a file; passed over")))
+                << c.name << ":\n" << text.toStdString();
+        if (c.scope != ScopePath || c.deviceInSet)
+            EXPECT_TRUE(text.contains(QStringLiteral("Sum.java\"(1,17)"))) << c.name << ":\n" << text.toStdString();
+        EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << c.name;
+        engine.setOutputPane(nullptr);
+        engine.clearSet();
     }
 }
