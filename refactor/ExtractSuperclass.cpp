@@ -10,7 +10,6 @@
 #include "refactor/RefactorStrategyDialogs.h"
 #include "refactor/ReplaceChange.h"
 
-#include "analysis/SymbolAtNode.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/PackageInfo.h"
 #include "codemodel/FieldInfo.h"
@@ -22,7 +21,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
