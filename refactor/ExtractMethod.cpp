@@ -655,9 +655,7 @@ bool ExtractMethod::isMethodNameTaken(const QString& name) const
     const String wanted(name);
     if (!enclosingClass->lookupIdentifierInTheSameScope(wanted, CodeUnit::KindMethod, 0, false))
         return false;
-    MethodInfoRef probe(new MethodInfo(wanted, JavaModifiers()));
-    for (int i = 0; i < newMethod->getParameterCount(); ++i)
-        probe->newParameter(JavaModifiers(), newMethod->getParameterName(i), newMethod->getParameterType(i));
+    const MethodInfoRef probe = probeNamed(name);
     SymbolsTable declared;
     isIdentifierDeclared(wanted, &declared, enclosingClass, 12);
     for (auto it = declared.begin(); it != declared.end(); ++it)
@@ -670,34 +668,30 @@ QString ExtractMethod::inheritedMethodOfName(const QString& name) const
 {
     if (!enclosingClass || !newMethod)
         return QString();
+    const MethodInfoRef probe = probeNamed(name);
+    // What the class sees of the name: its own methods and those of its supertypes.
+    SymbolsTable declared;
+    isIdentifierDeclared(String(name), &declared, enclosingClass, 12);
+    for (auto it = declared.begin(); it != declared.end(); ++it) {
+        auto* method = dynamic_cast<MethodInfo*>(it->second.get());
+        ClassInfo* holder = method ? method->getEnclosingClass() : nullptr;
+        // A private method of a supertype is not inherited.
+        if (!holder || holder == enclosingClass || method->getModifiers().test(JavaModifiers::Private) || !method->matches(*probe))
+            continue;
+        QStringList types;
+        for (int i = 0; i < method->getParameterCount(); ++i)
+            types << qtext(method->getParameterType(i).toString());
+        return qtext(holder->getSymbolName()) + QLatin1Char('.') + name + QLatin1Char('(') + types.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return QString();
+}
+
+MethodInfoRef ExtractMethod::probeNamed(const QString& name) const
+{
     MethodInfoRef probe(new MethodInfo(String(name), JavaModifiers()));
     for (int i = 0; i < newMethod->getParameterCount(); ++i)
         probe->newParameter(JavaModifiers(), newMethod->getParameterName(i), newMethod->getParameterType(i));
-    // The superclasses and interfaces, nearest first.
-    std::vector<ClassInfoRef> pending;
-    std::set<const ClassInfo*> seen{enclosingClass};
-    const auto addSupertypes = [&](ClassInfo* cls) {
-        if (ClassInfoRef super = cls->getSuperclass(); super && seen.insert(super.get()).second)
-            pending.push_back(super);
-        for (const QualifiedName& i : cls->interfaces)
-            if (ClassInfoRef found = cls->resolveInterface(i); found && seen.insert(found.get()).second)
-                pending.push_back(found);
-    };
-    addSupertypes(enclosingClass);
-    for (size_t next = 0; next < pending.size(); ++next) {
-        ClassInfo* cls = pending[next].get();
-        for (const LSymbolRef& member : cls->getMethods()) {
-            auto* method = dynamic_cast<MethodInfo*>(member.get());
-            if (!method || method->isConstructor() || method->getModifiers().test(JavaModifiers::Private) || !method->matches(*probe))
-                continue;
-            QStringList types;
-            for (int i = 0; i < method->getParameterCount(); ++i)
-                types << qtext(method->getParameterType(i).toString());
-            return qtext(cls->getSymbolName()) + QLatin1Char('.') + name + QLatin1Char('(') + types.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        addSupertypes(cls);
-    }
-    return QString();
+    return probe;
 }
 
 std::unique_ptr<RefactorOperation> ExtractMethod::createOperation(int tabWidth)

@@ -85,6 +85,8 @@ private:
     // What the new method of statements that never complete normally returns.
     JavaType thrownResultType(MethodInfo* owner) const;
     bool visitStatement(JavaStatement* statement);
+    // A method of the name with the new method's parameters, to compare declarations with.
+    MethodInfoRef probeNamed(const QString& name) const;
     // The variable that the selection declares or assigns and the code after it reads.
     QString checkLocalsUsedAfter() const;
     // The locals declared before the selection: passed when definitely assigned there,
