@@ -84,6 +84,18 @@ public:
     void InsertLineComment(int line, bool atIndentation);
     bool RemoveLineComment(int line);
 
+    // The bookmarks and breakpoints whose markers stand on a line (0-based).
+    struct LineMarks
+    {
+        std::vector<ADMBOOKMARK*> bookmarks;
+        std::vector<ADMBREAKPOINT*> breakpoints;
+        bool empty() const { return bookmarks.empty() && breakpoints.empty(); }
+    };
+    LineMarks MarksOnLine(int line);
+    // Their markers go to another line, as when a change moved their text there; the records
+    // still shown follow their markers as after typing.
+    void MoveMarks(const LineMarks& marks, int line);
+
 protected:
     // Marker pictures, the margin click, and the stored bookmarks of the file.
     void SetUpMarkers();

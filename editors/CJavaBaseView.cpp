@@ -95,6 +95,8 @@ CJavaBaseView::CJavaBaseView(CJavaBaseDoc* document, QWidget* parent)
     m_lexerId = 3;
     m_styleKind = 0;
     m_engine->setNavigationHost(host().navigationHost());
+    m_typingPause.setSingleShot(true);
+    connect(&m_typingPause, &QTimer::timeout, this, [this] { OnTypingPause(); });
     connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int, int) { OnDwellStart(position); });
     connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { OnDwellEnd(); });
     connect(this, &QsciScintillaBase::SCN_HOTSPOTCLICK, this, [this](int position, int modifiers) { OnHotSpotClick(position, modifiers); });
@@ -614,6 +616,19 @@ void CJavaBaseView::MarkDeferredErrors()
     m_deferredLine = -1;
 }
 
+void CJavaBaseView::OnTypingPause()
+{
+    if (m_destroyed)
+        return;
+    const qint64 left = TypingPauseMs - (TickClock::now() - m_lastTypingTick);
+    if (left > 0) {
+        m_typingPause.start(int(left));
+        return;
+    }
+    m_typingLine = -1;
+    MarkDeferredErrors();
+}
+
 void CJavaBaseView::OnModified(int position, int type, int length, int linesAdded, int line)
 {
     if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
@@ -625,8 +640,11 @@ void CJavaBaseView::OnModified(int position, int type, int length, int linesAdde
         m_deferredLine = -1;
         releaseUnderModelLock(m_deferredErrors);
     }
-    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+    if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
         m_typingLine = int(SendMessage(SCI_LINEFROMPOSITION, position));
+        m_lastTypingTick = TickClock::now();
+        m_typingPause.start(TypingPauseMs);
+    }
     CGenericEditorView::OnModified(position, type, length, linesAdded, line);
 }
 
@@ -813,6 +831,17 @@ bool CJavaBaseView::OnCmdMsg(int id)
     case JavaEditorIds::ID_SHOW_MEMBER_LIST: ShowMemberListNow(); return true;
     case JavaEditorIds::ID_SHOW_PARAMETER_TIP: ShowParameterTipNow(); return true;
     default: return CGenericEditorView::OnCmdMsg(id);
+    }
+}
+
+bool CJavaBaseView::OnUpdateCmdUI(CmdUI& ui)
+{
+    switch (ui.id) {
+    // The view's own commands: their keys (Alt+/, Alt+X) reach them whenever the view has
+    // the focus, instead of typing their character.
+    case JavaEditorIds::ID_SHOW_MEMBER_LIST:
+    case JavaEditorIds::ID_SHOW_PARAMETER_TIP: ui.Enable(true); return true;
+    default: return CGenericEditorView::OnUpdateCmdUI(ui);
     }
 }
 

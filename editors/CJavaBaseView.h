@@ -10,6 +10,7 @@
 #include "platform/RecursiveTimedMutex.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -80,6 +81,7 @@ public:
     // The commands every view on parsed code answers: go to definition, the member list and
     // the parameter tip.
     bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CmdUI& ui) override;
 
     // --- error marks ---
     // Asks for a refresh of the parse and the checks, whose result rebuilds the error list and
@@ -237,6 +239,12 @@ private:
     // it or the text is saved; -1 when none. Only its error marks are held back.
     int m_typingLine = -1;
     bool isTypingOn(int line) const;
+    // A pause in the typing ends it too: the held-back marks of the line are drawn then,
+    // with the caret still on it.
+    static constexpr int TypingPauseMs = 1500;
+    QTimer m_typingPause;
+    qint64 m_lastTypingTick = 0;
+    void OnTypingPause();
     std::unique_ptr<EditorAutoCodeCompletion> m_engine;
     // The refresh requests and their hand-over; mirrored in m_requests.refreshState.
     RefreshRequests m_refresh{ m_requests.refreshState };

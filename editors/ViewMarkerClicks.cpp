@@ -3,6 +3,8 @@
 // bookmarks following their lines and the stored bookmarks of a file that opens.
 #include "editors/CGenericEditorView.h"
 
+#include <algorithm>
+
 #include "editors/BookmarkKeeper.h"
 #include "editors/CGenericEditorDoc.h"
 #include "editors/EditorHost.h"
@@ -124,6 +126,38 @@ void CGenericEditorView::OnToggleBreakpoint()
 {
     if (TakesBreakpoints() && m_host.workspace())
         m_host.toggleBreakpoint(markerPath(), GetCurrentLine() + 1);
+}
+
+CGenericEditorView::LineMarks CGenericEditorView::MarksOnLine(int line)
+{
+    LineMarks marks;
+    const auto on = [&](int handle) { return handle >= 0 && SendMessage(SCI_MARKERLINEFROMHANDLE, handle) == line; };
+    for (ADMBOOKMARK* record : bookmarks())
+        if (on(record->editorIndex))
+            marks.bookmarks.push_back(record);
+    for (ADMBREAKPOINT* record : breakpoints())
+        if (on(record->editorIndex))
+            marks.breakpoints.push_back(record);
+    return marks;
+}
+
+void CGenericEditorView::MoveMarks(const LineMarks& marks, int line)
+{
+    // Only records the view still shows: one may have gone with its text meanwhile.
+    const auto move = [&](const auto& shown, auto* record, int marker) {
+        if (std::find(shown.begin(), shown.end(), record) == shown.end() || record->editorIndex < 0)
+            return;
+        // The new marker first: the old one's removal tells the watchers of the markers,
+        // who find the record on its new line.
+        const int old = record->editorIndex;
+        record->editorIndex = int(SendMessage(SCI_MARKERADD, line, marker));
+        SendMessage(SCI_MARKERDELETEHANDLE, old);
+    };
+    for (ADMBOOKMARK* record : marks.bookmarks)
+        move(bookmarks(), record, BookmarkMarker);
+    for (ADMBREAKPOINT* record : marks.breakpoints)
+        move(breakpoints(), record, BreakpointMarker);
+    FollowBookmarks();
 }
 
 void CGenericEditorView::FollowBookmarks()

@@ -5,6 +5,7 @@
 #include "shell/DebugEditorLookup.h"
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/ScintillaDebugEditor.h"
+#include "shell/kit/PromptService.h"
 #include "shell/kit/ShellDocument.h"
 #include "shell/kit/StringTable.h"
 
@@ -211,10 +212,13 @@ void FrameDebugger::attachEditor(ScintillaDebugEditor* editor)
         QTimer::singleShot(0, this, [this, p] {
             if (frame_.activeProject() != p || p->debugState == 0)
                 return;
-            const auto answer = frame_.roles().prompts->askYesNo(LoadResourceString(StringIds::DebugEditWarning),
-                                                                 QStringLiteral("Terminate"),
-                                                                 LoadResourceString(StringIds::Cancel));
-            if (answer == ProjectPrompts::Yes) {
+            // Cancel is the default and Escape's answer: ending the session takes a choice
+            // of its own, never the Enter or Space of the typing that raised the question.
+            const int answer = PromptService::messageBox(LoadResourceString(StringIds::DebugEditWarning), PromptService::MB_ICONQUESTION,
+                                                         { { PromptService::IDYES, QStringLiteral("Terminate") },
+                                                           { PromptService::IDNO, LoadResourceString(StringIds::Cancel) } },
+                                                         {}, PromptService::IDNO);
+            if (answer == PromptService::IDYES) {
                 if (DebugSession* s = sessionOf(p))
                     s->terminateDebuggee();
             }

@@ -143,10 +143,13 @@ bool ScintillaDebugEditor::eventFilter(QObject* watched, QEvent* event)
 void ScintillaDebugEditor::onModified(int position, int type, const char* text, int length, int linesAdded)
 {
     (void)position; (void)text; (void)length;
-    if (!(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)))
+    // A marker put on another line (its text moved there) takes its breakpoint along.
+    const bool markerMoved = (type & QsciScintillaBase::SC_MOD_CHANGEMARKER) != 0;
+    if (!(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) && !markerMoved)
         return;
-    emit textChanged();
-    if (linesAdded == 0)
+    if (!markerMoved)
+        emit textChanged();
+    if (linesAdded == 0 && !markerMoved)
         return;
     auto* view = qobject_cast<VemtoView*>(editor_.data());
     if (!view)
@@ -160,6 +163,8 @@ void ScintillaDebugEditor::onModified(int position, int type, const char* text, 
             continue;
         const int now = int(send(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, record->editorIndex));
         if (now < 0 || std::find(keptLines.begin(), keptLines.end(), now) != keptLines.end()) {
+            if (markerMoved)
+                continue;
             emit breakpointGone(record);
             continue;
         }

@@ -98,6 +98,11 @@ DlgChangeMethodParam::DlgChangeMethodParam(ParameterModifier& strategy, int tabs
     const bool constructor = modifier.getMethod() && modifier.getMethod()->isConstructor();
     returnType->setEnabled(!constructor);
     name->setEnabled(!constructor);
+    // The typing goes into the first text field (a constructor's are fixed: its parameters).
+    if (constructor)
+        list->setFocus(Qt::TabFocusReason);
+    else
+        returnType->setFocus(Qt::TabFocusReason);
 
     connect(access, &QComboBox::currentIndexChanged, this, &DlgChangeMethodParam::UpdatePreview);
     connect(returnType, &QLineEdit::textChanged, this, &DlgChangeMethodParam::UpdatePreview);

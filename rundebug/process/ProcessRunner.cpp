@@ -108,6 +108,8 @@ bool ProcessRunner::start(const QString& commandLine, const QString& workingFold
     m_running = false;
     m_processEnded = false;
     m_stderrSeen = false;
+    m_stopAsked = false;
+    m_killedBy = 0;
     m_processId = 0;
     m_decoder = ProcessOutputDecoder();
     m_recentOutput.clear();
@@ -205,8 +207,10 @@ bool ProcessRunner::waitForOutput(const QString& text, int timeoutMs)
 
 bool ProcessRunner::terminateProcessTree(qint64 processId)
 {
-    if (processId == 0)
+    if (processId == 0 || processId == this->processId()) {
         processId = this->processId();
+        m_stopAsked = true;
+    }
     if (processId > 0)
         StopProcessTree(processId);
     return true;
@@ -282,6 +286,13 @@ void ProcessRunner::closeStream(Stream& stream)
 void ProcessRunner::onProcessFinished()
 {
     m_processEnded = true;
+    if (m_process && !m_stopAsked) {
+        const int code = m_process->exitCode();
+        if (m_process->exitStatus() == QProcess::CrashExit)
+            m_killedBy = code;
+        else if (code > 128 && code < 128 + 65)
+            m_killedBy = code - 128;
+    }
     checkFinished();
 }
 

@@ -62,6 +62,10 @@ public:
     // Stops the run's tree and drops the run without a finished notice (used when the
     // owner goes away or the project is released).
     void abandon();
+    // The signal that ended the last run's program when nobody here asked it to stop (a
+    // kill from outside, a crash): its number, also as the 128 + number exit code a shell or
+    // a JVM gives; 0 otherwise. Readable from finished() until the next start.
+    int killedBySignal() const { return m_killedBy; }
 
 signals:
     // A decoded piece of output: kind StandardOutputKind or StandardErrorKind.
@@ -91,4 +95,6 @@ private:
     bool m_processEnded = false;
     bool m_stderrSeen = false;
     bool m_finishing = false;
+    bool m_stopAsked = false;
+    int m_killedBy = 0;
 };

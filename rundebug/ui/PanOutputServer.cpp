@@ -1,5 +1,7 @@
 #include "rundebug/ui/PanOutputServer.h"
 
+#include <cstring>
+
 #include "rundebug/process/ProcessRunner.h"
 #include "rundebug/ui/COutputBaseEdit.h"
 
@@ -31,5 +33,8 @@ void PanOutputServer::setStartCancel(std::function<bool()> awaited, std::functio
 
 void PanOutputServer::onCommandFinished()
 {
+    // A server killed from outside (or crashed) says so once.
+    if (const int signal = runner().killedBySignal(); signal > 0)
+        appendOutput(DiedText.arg(signal).arg(QString::fromLocal8Bit(::strsignal(signal))), ProcessRunner::StandardErrorKind);
     postProcessEnded(4, runner().stderrSeen());
 }

@@ -10,6 +10,8 @@ class PanOutputServer : public PanOutputCommandBase
     Q_OBJECT
 public:
     explicit PanOutputServer(QWidget* parent = nullptr);
+    // Said when the server's program ended by a signal that nobody here sent.
+    static inline const QString DiedText = QStringLiteral(">The server died: its process was ended by signal %1 (%2).\r\n");
     // Posts the notice (4; lParam: standard error was written).
     void onCommandFinished() override;
 

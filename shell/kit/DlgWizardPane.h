@@ -2,6 +2,8 @@
 
 #include "shell/kit/VemtoDialog.h"
 
+class QPushButton;
+
 // A page of a wizard or page dialog. Its window title is its caption (header title, tree
 // item or tab text). Enter and Escape inside a page act on the owning dialog.
 class DlgWizardPane : public VemtoDialog
@@ -22,6 +24,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QPushButton* ownersDefaultButton() const;
+
     QDialog* m_owner;
     QString m_description;
 };

@@ -1,5 +1,7 @@
 #include "shell/kit/PromptService.h"
 
+#include "shell/kit/TypingGuard.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -29,16 +32,17 @@ public:
         std::unique_ptr<QMessageBox> made(PromptService::makeMessageBox(owner, r));
         QMessageBox& box = *made;
         QCheckBox* check = box.checkBox();
-        box.exec();
+        {
+            // A box can open while the user types (a posted question, a timer's save): the
+            // keys meant for the text never answer it.
+            const TypingGuard guard(&box);
+            box.exec();
+        }
         if (check)
             r.checkBoxChecked = check->isChecked();
         if (QAbstractButton* clicked = box.clickedButton(); clicked && clicked->property(ResultProperty).isValid())
             return clicked->property(ResultProperty).toInt();
-        // Closed by the window's close button: the cancel answer when there is one.
-        for (const auto& b : r.buttons)
-            if (b.result == PromptService::IDCANCEL)
-                return b.result;
-        return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.last().result;
+        return PromptService::closedAnswer(r);
     }
 
     QStringList chooseFiles(QWidget* owner, const PromptService::FileRequest& r) override
@@ -76,13 +80,17 @@ QMessageBox* PromptService::makeMessageBox(QWidget* owner, const Request& r)
     case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
     default: break;
     }
+    const int closed = closedAnswer(r);
+    const bool namedDefault = std::any_of(r.buttons.cbegin(), r.buttons.cend(), [&](const Button& b) { return b.result == r.defaultResult; });
     for (int i = 0; i < r.buttons.size(); ++i) {
         const Button& b = r.buttons.at(i);
         const auto role = (b.result == IDCANCEL) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         QPushButton* button = box->addButton(b.text, role);
         button->setProperty(ResultProperty, b.result);
-        if (i == 0)
+        if (namedDefault ? b.result == r.defaultResult : i == 0)
             box->setDefaultButton(button);
+        if (b.result == closed && (closed == IDCANCEL || closed == IDNO || r.buttons.size() == 1))
+            box->setEscapeButton(button);
     }
     if (!r.checkBoxLabel.isEmpty()) {
         auto* check = new QCheckBox(r.checkBoxLabel, box);
@@ -124,6 +132,22 @@ QList<PromptService::Button> PromptService::standardButtons(int style)
     }
 }
 
+int PromptService::closedAnswer(const Request& r)
+{
+    for (int wanted : { int(IDCANCEL), int(IDNO) })
+        for (const auto& b : r.buttons)
+            if (b.result == wanted)
+                return b.result;
+    if (r.buttons.isEmpty())
+        return IDOK;
+    return r.buttons.size() == 1 ? r.buttons.first().result : r.buttons.last().result;
+}
+
+PromptService::Backend& PromptService::defaultBackend()
+{
+    return g_default;
+}
+
 int PromptService::messageBox(const QString& text, int style, int helpId)
 {
     Request r;
@@ -134,9 +158,11 @@ int PromptService::messageBox(const QString& text, int style, int helpId)
     return backend().ask(nullptr, r);
 }
 
-int PromptService::messageBox(const QString& text, int iconStyle, const QList<Button>& buttons, const QString& title)
+int PromptService::messageBox(const QString& text, int iconStyle, const QList<Button>& buttons, const QString& title,
+                              int defaultResult)
 {
     Request r;
+    r.defaultResult = defaultResult;
     r.text = text;
     r.title = title;
     r.style = iconStyle;

@@ -36,6 +36,8 @@ public:
         int style = 0; // only the icon bits count when buttons are given
         QList<Button> buttons;
         int helpId = 0;
+        // The answer of the default button (Enter); 0: the first button's.
+        int defaultResult = 0;
         // A check box under the text (empty label: none); the backend writes its state back.
         QString checkBoxLabel;
         mutable bool checkBoxChecked = false;
@@ -66,11 +68,15 @@ public:
     // Replaces the backend (not owned); nullptr restores the default.
     static void setBackend(Backend* backend);
     static Backend& backend();
+    // The backend that shows the real boxes and dialogs.
+    static Backend& defaultBackend();
 
     // A message box with the standard buttons of the style.
     static int messageBox(const QString& text, int style, int helpId = 0);
-    // A message box with relabelled buttons (the first is the default).
-    static int messageBox(const QString& text, int iconStyle, const QList<Button>& buttons, const QString& title = {});
+    // A message box with relabelled buttons (the first is the default unless defaultResult
+    // names another).
+    static int messageBox(const QString& text, int iconStyle, const QList<Button>& buttons, const QString& title = {},
+                          int defaultResult = 0);
     static QStringList openFileNames(const QString& folder, const QString& filter, bool multiple, const QString& title = {});
     static QString saveFileName(const QString& folder, const QString& filter, const QString& title = {});
     static QString chooseFolder(const QString& title, const QString& start, bool showFiles = false);
@@ -80,11 +86,14 @@ public:
 
     // The message box the default backend shows for a request (the caller owns it; each
     // button's property "result" holds its answer). It is at least as wide as its title
-    // needs, so that the title bar shows the title whole.
+    // needs, so that the title bar shows the title whole. Escape answers Cancel, or No where
+    // there is no Cancel, as closing the box does.
     static QMessageBox* makeMessageBox(QWidget* owner, const Request& request);
 
     // The standard buttons of a style, with their texts.
     static QList<Button> standardButtons(int style);
+    // The answer of a box closed without a button: Cancel, else No, else the only button's.
+    static int closedAnswer(const Request& request);
     // "Name (*.a)|*.a|...||" to Qt's ";;"-separated filter.
     static QString toQtFilter(const QString& filter);
 };

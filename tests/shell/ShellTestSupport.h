@@ -101,9 +101,14 @@ public:
     QList<PromptService::FileRequest> fileRequests;
     QStringList dialogs;                            // object names of the dialogs shown
 
-    int ask(QWidget*, const PromptService::Request& r) override
+    // Message boxes shown for real, to be answered by keys and clicks, while this is set.
+    bool realBoxes = false;
+
+    int ask(QWidget* owner, const PromptService::Request& r) override
     {
         asked.append(r);
+        if (realBoxes)
+            return PromptService::defaultBackend().ask(owner, r);
         if (!answers.isEmpty())
             return answers.takeFirst();
         return r.buttons.isEmpty() ? PromptService::IDOK : r.buttons.first().result;

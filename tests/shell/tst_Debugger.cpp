@@ -37,10 +37,13 @@
 #include "rundebug/jdwp/VirtualMachine.h"
 #include "shell/kit/StringTable.h"
 #include "tools/JdwpDebuggee.h"
+#include "shell/FrameNavigation.h"
+#include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -54,6 +57,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -665,4 +669,168 @@ TEST_F(DebuggerTest, TheDebugAndRemoteDebugDropDownsStartSessionsWithTheChosenPr
     debuggee.process().write("line\nline\n");
     ASSERT_TRUE(debuggee.process().waitForFinished(20000));
     EXPECT_TRUE(debuggee.output().contains("total")) << debuggee.output().toStdString();
+}
+
+namespace {
+
+// A user typing into whatever has the keyboard focus, one key each 100 ms, as the keyboard
+// sends them ('\n' is Enter). Each key notes where it went. After the last key the user
+// pauses, looks at the screen (noted) and presses Escape; a box that Escape did not close
+// is closed afterwards, so that a failing run never hangs.
+class PacedTyping
+{
+public:
+    struct Seen
+    {
+        QStringList keyTargets;  // the class of the box or widget each key went to
+        QString boxText;         // the box on screen after the typing, empty when none
+        bool escapeClosedIt = true;
+        bool done = false;
+    };
+
+    static void start(const QByteArray& keys, Seen& seen, std::function<void()> afterFirstKey)
+    {
+        int at = 0;
+        for (int i = 0; i < keys.size(); ++i, at += 100) {
+            const char key = keys.at(i);
+            QTimer::singleShot(at, qApp, [key, i, &seen, afterFirstKey] {
+                QWidget* focus = QApplication::focusWidget();
+                QWidget* box = focus ? focus->window() : nullptr;
+                seen.keyTargets << (qobject_cast<QMessageBox*>(box) ? QStringLiteral("box") : focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("none"));
+                if (focus) {
+                    if (key == '\n')
+                        QTest::keyClick(focus, Qt::Key_Return);
+                    else
+                        QTest::keyClick(focus, key);
+                }
+                if (i == 0 && afterFirstKey)
+                    QTimer::singleShot(0, qApp, afterFirstKey);
+            });
+        }
+        at += 1200;
+        QTimer::singleShot(at, qApp, [&seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            seen.boxText = box ? box->text() : QString();
+            if (box && QApplication::focusWidget())
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QTimer::singleShot(at + 800, qApp, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen.escapeClosedIt = false;
+                box->done(QDialog::Rejected);
+            }
+        });
+        QTimer::singleShot(at + 900, qApp, [&seen] { seen.done = true; });
+    }
+};
+
+QByteArray textOf(QsciScintillaBase* sci)
+{
+    const long length = sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    QByteArray text(length + 1, '\0');
+    sci->SendScintilla(QsciScintillaBase::SCI_GETTEXT, length + 1, text.data());
+    text.chop(1);
+    return text;
+}
+
+} // namespace
+
+// Every question that can open while the user types, with a debug session stopped at a
+// breakpoint: keys typed at 100 ms after the one that raised the question never answer it.
+// The box stays until a deliberate key (Escape, after a pause) answers Cancel; the session
+// runs on and the text holds the key typed before the box.
+TEST_F(DebuggerTest, NoTypedKeyAnswersAQuestionThatOpensWhileTheUserTypes)
+{
+    SmallFileSystem fullDisk;
+    SmallFileSystem readOnlyDisk;
+    openWorkspace();
+    ScintillaDebugEditor* editor = openMain();
+    ASSERT_NE(editor, nullptr);
+    editor->gotoLine(11);
+    ASSERT_TRUE(frame->routeCommand(16183));
+    ASSERT_TRUE(frame->routeCommand(16001));
+    AdmProject* p = frame->activeProject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 1; }, 90000)) << askedTexts().toStdString();
+    ShellDocument* main = frame->activeDocument();
+    ASSERT_NE(main, nullptr);
+
+    struct Row
+    {
+        const char* name;
+        std::function<ShellDocument*()> document;   // the document typed into
+        std::function<void(ShellDocument*)> raise;  // after the first key; none: the key raises it
+        QString question;                           // the start of the box's text
+    };
+    const auto onDisk = [&](const SmallFileSystem& disk, const char* name) -> ShellDocument* {
+        if (!disk.mounted())
+            return nullptr;
+        const QString path = disk.path() + QLatin1Char('/') + QLatin1String(name);
+        writeFile(path, "notes\n");
+        return app.OpenDocumentFile(path);
+    };
+    const Row rows[] = {
+        { "debug edit question", [&] { return main; }, {}, QStringLiteral("Warning: Any modification of source code under debug mode") },
+        { "external-change question", [&] { return main; },
+          [&](ShellDocument* d) {
+              writeFile(mainJava(), readFile(mainJava()) + "// changed outside\n");
+              d->CheckExternalChange();
+          },
+          QStringLiteral("Warning: The file has been modified externally.") },
+        { "periodic save on a full disk",
+          [&]() -> ShellDocument* {
+              ShellDocument* d = onDisk(fullDisk, "full.txt");
+              return d && fullDisk.fill() ? d : nullptr;
+          },
+          [&](ShellDocument*) { frame->SaveAllModified(false); }, QStringLiteral("Error: Unable to save") },
+        { "periodic save on a read-only disk",
+          [&]() -> ShellDocument* {
+              ShellDocument* d = onDisk(readOnlyDisk, "locked.txt");
+              return d && readOnlyDisk.makeReadOnly() ? d : nullptr;
+          },
+          [&](ShellDocument*) { frame->SaveAllModified(false); }, QStringLiteral("Error: Unable to save") },
+    };
+    // Letters, the answers' mnemonics, Space and Enter: each would press a button.
+    const QByteArray keys = "q y\nn t ";
+    frame->show();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShellDocument* document = row.document();
+        if (!document) {
+            ADD_FAILURE() << "no document to type into (a small file system needs root)";
+            continue;
+        }
+        frame->activateDocument(document);
+        QsciScintillaBase* sci = FrameNavigation::editorOf(document);
+        ASSERT_NE(sci, nullptr);
+        QApplication::setActiveWindow(frame);
+        sci->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sci->hasFocus(); }, 5000));
+        const QByteArray before = textOf(sci);
+        const long caret = sci->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        p->debugEditWarning = !row.raise;
+        prompts.realBoxes = true;
+        PacedTyping::Seen seen;
+        PacedTyping::start(keys, seen, row.raise ? std::function<void()>([&] { row.raise(document); }) : std::function<void()>());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.done; }, 30000));
+        prompts.realBoxes = false;
+
+        // The box was on screen after the typing; it came after the first key, and every key
+        // from then on went to it.
+        EXPECT_TRUE(seen.boxText.startsWith(row.question)) << seen.boxText.toStdString();
+        const int firstToBox = int(seen.keyTargets.indexOf(QStringLiteral("box")));
+        ASSERT_GE(firstToBox, 1) << seen.keyTargets.join(u',').toStdString();
+        EXPECT_EQ(seen.keyTargets.mid(firstToBox), QStringList(keys.size() - firstToBox, QStringLiteral("box")))
+            << seen.keyTargets.join(u',').toStdString();
+        EXPECT_TRUE(seen.escapeClosedIt);
+        // The session runs on; the text holds the keys typed before the box, and nothing else.
+        EXPECT_EQ(p->debugState, 1);
+        QByteArray expected = before;
+        expected.insert(caret, keys.left(firstToBox));
+        EXPECT_EQ(textOf(sci), expected);
+        EXPECT_TRUE(document->isModified());
+        while (document->isModified() && sci->SendScintilla(QsciScintillaBase::SCI_CANUNDO))
+            sci->SendScintilla(QsciScintillaBase::SCI_UNDO);
+    }
+    ASSERT_TRUE(frame->routeCommand(16145));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->debugState == 0; }, 20000));
 }

@@ -15,7 +15,10 @@
 #include "editors/SearchOptions.h"
 #include "editors/search/VemtoDlgFindBase.h"
 #include "editors/search/VemtoDlgReplace.h"
+#include "project/ADMBOOKMARK.h"
+#include "project/AdmWorkspace.h"
 #include "refactor/RefactorCommandIds.h"
+#include "resources/ResourceIds.h"
 #include "refactor/ui/DlgExtractMethod.h"
 #include "refactor/ui/DlgRefactorRename.h"
 #include "refactor/ui/PanRefactorPreview.h"
@@ -23,6 +26,7 @@
 #include "shell/DlgBGParsingProgress.h"
 #include "shell/EditorDocumentFunctions.h"
 #include "shell/FrameTextSearch.h"
+#include "shell/ShellIds.h"
 #include "support/SanitizerSlowdown.h"
 
 #include <QApplication>
@@ -458,4 +462,63 @@ TEST_F(MarksAfterWholeTextChangesTest, RenameClassThenExtractMethod)
     ASSERT_TRUE(main->GetText().contains("report(")) << main->GetText().toStdString();
     ASSERT_TRUE(compiles());
     expectTheMarksOfAFreshOpen();
+}
+
+// Extract Method moves statements into a new method: the breakpoint and the bookmark of a
+// moved statement go with it, as they do when the user moves text by typing.
+TEST_F(MarksAfterWholeTextChangesTest, MarksOfStatementsThatExtractMethodMovesFollowThem)
+{
+    CJavaEditorView* main = openJava(QStringLiteral("Main.java"));
+    ASSERT_TRUE(main);
+    const auto lineOf = [&](const char* statement) {
+        const QByteArray text = main->GetText();
+        const qsizetype at = text.indexOf(statement);
+        return at < 0 ? -1 : int(text.left(at).count('\n'));
+    };
+    const char* const printed = "System.out.println(shop.sum());";
+    const char* const added = "System.out.println(a + b);";
+    // A bookmark on the first statement, a breakpoint on the second.
+    caretAt(main, lineOf(printed) + 1, 9);
+    ASSERT_TRUE(frame->routeCommand(EditorIds::ID_TOGGLE_BOOKMARK));
+    caretAt(main, lineOf(added) + 1, 9);
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_TOGGLE_BREAKPOINT));
+    ASSERT_EQ(main->bookmarks().size(), 1u);
+    ASSERT_EQ(main->breakpoints().size(), 1u);
+
+    ASSERT_TRUE(waitForSymbolAtCaret(main));
+    const int from = int(main->SendMessage(QsciScintillaBase::SCI_FINDCOLUMN, lineOf(printed), 8));
+    const int to = int(main->SendMessage(QsciScintillaBase::SCI_GETLINEENDPOSITION, lineOf(added)));
+    main->SendMessage(QsciScintillaBase::SCI_SETSEL, from, to);
+    prompts.onDialog = [](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        auto* d = qobject_cast<DlgExtractMethod*>(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        auto* name = d->findChild<QLineEdit*>(QString::number(DlgExtractMethod::IDC_NAME));
+        if (!name)
+            return int(QDialog::Rejected);
+        typeInto(name, QStringLiteral("report"));
+        d->accept();
+        return d->result();
+    };
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_EXTRACT_METHOD));
+    ASSERT_TRUE(frame->refactorPreview()->operation());
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_APPLY));
+    ASSERT_TRUE(main->GetText().contains("report(")) << main->GetText().toStdString();
+
+    // The statements now stand in the new method, below main; their marks with them.
+    const int printedNow = lineOf(printed);
+    const int addedNow = lineOf(added);
+    ASSERT_GT(printedNow, lineOf("void report("));
+    ASSERT_GT(lineOf("void report("), lineOf("report("));
+    ASSERT_EQ(main->bookmarks().size(), 1u);
+    ASSERT_EQ(main->breakpoints().size(), 1u);
+    EXPECT_EQ(main->bookmarks().front()->line, printedNow + 1);
+    EXPECT_EQ(main->breakpoints().front()->line, addedNow + 1);
+    EXPECT_EQ(frame->workspace()->breakpoints().front()->line, addedNow + 1);
+    EXPECT_TRUE(main->SendMessage(QsciScintillaBase::SCI_MARKERGET, printedNow) & (1 << VemtoView::BookmarkMarker));
+    EXPECT_TRUE(main->SendMessage(QsciScintillaBase::SCI_MARKERGET, addedNow) & (1 << VemtoView::BreakpointMarker));
+    // Nothing stays behind on the call.
+    EXPECT_EQ(main->SendMessage(QsciScintillaBase::SCI_MARKERGET, lineOf("report(")), 0);
 }

@@ -20,6 +20,7 @@
 #include "refactor/ui/PanRefactorChange.h"
 #include "refactor/ui/PanRefactorPreview.h"
 #include "resources/ResourceIds.h"
+#include "shell/AccelTable.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMainFrame.h"
 #include "shell/DlgBGParsingProgress.h"
@@ -31,6 +32,7 @@
 #include "shell/kit/DlgRename.h"
 #include "shell/kit/PromptService.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -446,4 +448,145 @@ TEST_F(TypingInJavaTest, AfterARefactoringsPreviewTheKeysGoIntoTheEditor)
         stock->SendMessage(Sci::SCI_UNDO);
     }
     EXPECT_TRUE(stock->GetText().contains("int amount;")) << stock->GetText().toStdString();
+}
+
+// Enter on New Project's template page, with the typing in the template list, is Next: the
+// General page comes with the typing in the project's name; nothing is made.
+TEST_F(TypingTest, EnterOnTheTemplatePageOfNewProjectMovesToTheNextPage)
+{
+    int pageAfterEnter = -1;
+    bool openAfterEnter = false;
+    QString typed;
+    prompts.onDialog = [&](QDialog* dialog) {
+        auto* wizard = qobject_cast<DlgNewProject*>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->show();
+        if (!QTest::qWaitForWindowActive(wizard))
+            return int(QDialog::Rejected);
+        QTreeWidget* list = wizard->templatePage()->list();
+        if (list->topLevelItemCount() == 0)
+            return int(QDialog::Rejected);
+        list->setCurrentItem(list->topLevelItem(0));
+        list->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        openAfterEnter = wizard->isVisible() && wizard->result() == 0;
+        pageAfterEnter = wizard->currentIndex();
+        typeIntoFocus("Zq");
+        typed = wizard->generalPage()->findChild<QLineEdit*>(QString::number(ControlIds::ProjectName))->text();
+        wizard->reject();
+        return int(QDialog::Rejected);
+    };
+    const int projects = int(frame->workspace()->projects().size());
+    ASSERT_TRUE(frame->routeCommand(ShellIds::ID_NEW_PROJECT));
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(pageAfterEnter, 1);
+    EXPECT_EQ(typed, QStringLiteral("Zq"));
+    EXPECT_EQ(int(frame->workspace()->projects().size()), projects);
+    EXPECT_TRUE(prompts.asked.isEmpty()) << prompts.asked.value(0).text.toStdString();
+}
+
+// Change Method Signature opens with the typing in its first text field, the return type.
+TEST_F(TypingInJavaTest, ChangeMethodSignatureOpensWithTheTypingInTheReturnType)
+{
+    CJavaEditorView* main = open(QStringLiteral("shop/Main.java"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(caretOnAName(main, 2, 10)); // "make"
+    QString typed = QStringLiteral("<no dialog>");
+    prompts.onDialog = [&](QDialog* dialog) {
+        if (qobject_cast<DlgBGParsingProgress*>(dialog))
+            return dialog->exec();
+        if (dialog->objectName() != QLatin1String("DlgChangeMethodParam"))
+            return int(QDialog::Rejected);
+        dialog->show();
+        if (!QTest::qWaitForWindowActive(dialog))
+            return int(QDialog::Rejected);
+        QApplication::processEvents();
+        typeIntoFocus("Zq");
+        auto* field = dialog->findChild<QLineEdit*>(QString::number(ControlIds::ChangeParamReturnType));
+        typed = field ? field->text() : QStringLiteral("<no field>");
+        dialog->reject();
+        return int(QDialog::Rejected);
+    };
+    ASSERT_TRUE(frame->routeCommand(RefactorCommandIds::ID_REFACTOR_CHANGE_SIGNATURE));
+    prompts.onDialog = nullptr;
+    EXPECT_EQ(typed, QStringLiteral("Zq"));
+}
+
+
+namespace {
+
+// Notes which command each shortcut reaches, and keeps the command from running: the
+// Shortcut event of the main window's actions is taken before the action sees it.
+class ShortcutWatch : public QObject
+{
+public:
+    explicit ShortcutWatch(QWidget& frame)
+    {
+        for (QAction* a : frame.findChildren<QAction*>()) {
+            bool number = false;
+            a->objectName().toInt(&number);
+            if (number)
+                a->installEventFilter(this);
+        }
+    }
+    QList<int> reached;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        reached.append(watched->objectName().toInt());
+        return true;
+    }
+};
+
+} // namespace
+
+// Every key of the default key table, pressed into the focused Java editor of the main window
+// as the keyboard sends it, reaches its command and types nothing into the text (Alt+/ is the
+// member list, not a "/"). A command disabled there takes the key and does nothing.
+TEST_F(TypingInJavaTest, EveryKeyOfTheDefaultTableReachesItsCommandFromTheEditor)
+{
+    CJavaEditorView* main = open(QStringLiteral("shop/Main.java"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(caretOnAName(main, 3, 25)); // "Stock" of "new Stock()"
+    main->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->hasFocus(); }, 5000));
+    ShortcutWatch watch(*frame);
+    const long caret = main->SendMessage(Sci::SCI_GETCURRENTPOS);
+    // Keys that the edit component still takes for its own commands (a line end, paste, a
+    // line cut) or that the editor keeps (F1, Ctrl+S); left out until they reach theirs.
+    const QList<int> notYet = { 40022, 40025, 16050, 57637, 16059, 16288 };
+    QStringList wrong;
+    for (const Accel& accel : AccelTable::defaults()) {
+        if (notYet.contains(accel.command))
+            continue;
+        const QKeySequence keys = AccelTable::toKeySequence(accel);
+        ASSERT_FALSE(keys.isEmpty()) << accel.key;
+        const QKeyCombination key = keys[0];
+        main->setFocus();
+        main->SendMessage(Sci::SCI_GOTOPOS, caret);
+        const QByteArray text = main->GetText();
+        watch.reached.clear();
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QApplication::processEvents();
+        const bool enabled = frame->queryCommand(accel.command).enabled;
+        const QString name = keys.toString() + QStringLiteral(" (%1)").arg(accel.command);
+        if (enabled && watch.reached != QList<int>{ accel.command })
+            wrong << name + QStringLiteral(" reached ") + QString::number(watch.reached.value(0, 0));
+        if (main->GetText() != text) {
+            wrong << name + QStringLiteral(" typed into the text");
+            for (int i = 0; i < 10 && main->GetText() != text; ++i)
+                main->SendMessage(Sci::SCI_UNDO);
+        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    // The member list is there to be asked for in a Java text.
+    EXPECT_TRUE(frame->queryCommand(JavaEditorIds::ID_SHOW_MEMBER_LIST).enabled);
 }

@@ -58,6 +58,7 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -703,4 +704,24 @@ TEST_F(WebRunWindow, CancelServerStartInTheServerPanesMenuEndsTheWaitAndTheServe
     ASSERT_NE(cancel, nullptr);
     EXPECT_FALSE(cancel->isEnabled());
     menu->close();
+}
+
+// The server's program killed from outside (kill -9 of its JVM): one line of the Server pane
+// says that the server died.
+TEST_F(WebRunWindow, AServerKilledFromOutsideSaysOnceThatItDied)
+{
+    ASSERT_TRUE(frame->routeCommand(16126));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 90000)) << serverText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->processLauncher()->isRunning(AdmProcessLauncher::Build); }, 30000));
+    const qint64 jvm = frame->processLauncher()->processId(AdmProcessLauncher::Server);
+    ASSERT_GT(jvm, 0);
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(jvm));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(cmdline.readAll().contains("org.apache.catalina.startup.Bootstrap")) << "the launched program is the server's JVM";
+    ASSERT_EQ(::kill(pid_t(jvm), SIGKILL), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->processLauncher()->isRunning(AdmProcessLauncher::Server); }, 30000));
+    QTest::qWait(200);
+    const QStringList died = serverText().split(u'\n').filter(QStringLiteral("The server died"));
+    ASSERT_EQ(died.size(), 1) << serverText().toStdString();
+    EXPECT_EQ(died.front().trimmed(), QStringLiteral(">The server died: its process was ended by signal 9 (Killed)."));
 }
