@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Campaign
 
 Campaign runCampaign(const QStringList& arguments)
 {
-    QProcess process;
+    TestProcess process;
     process.start(campaignPath(), arguments);
     EXPECT_TRUE(process.waitForFinished(600000));
     return Campaign{QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError()), process.exitCode()};

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include "support/TestProcess.h"
 
 struct ToolRun {
     bool crashed = true;
@@ -17,7 +18,7 @@ struct ToolRun {
 
 inline ToolRun runTool(const QString& tool, const QStringList& args, const QString& home)
 {
-    QProcess p;
+    TestProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));

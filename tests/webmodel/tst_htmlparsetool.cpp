@@ -12,11 +12,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 TEST(HtmlParseTool, JspPageGolden)
 {
     const QString data = QStringLiteral(QUENDRAIL_TEST_DATA "/pages");
-    QProcess tool;
+    TestProcess tool;
     tool.setWorkingDirectory(data);
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"),
         {QStringLiteral("--tokens"), QStringLiteral("--tags"), QStringLiteral("--tree"), QStringLiteral("--check"),
@@ -41,7 +42,7 @@ TEST(HtmlParseTool, JspPageGolden)
 // a web project: imported, java.lang and implicit objects' names resolve, a misspelt one not.
 TEST(HtmlParseTool, JspJavaNamesResolveAgainstTheLibraries)
 {
-    QProcess tool;
+    TestProcess tool;
     tool.setWorkingDirectory(QStringLiteral(QUENDRAIL_TEST_DATA "/pages"));
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {QStringLiteral("--check"), QStringLiteral("library.jsp")});
     ASSERT_TRUE(tool.waitForFinished(120000));
@@ -61,7 +62,7 @@ TEST(HtmlParseTool, EveryTestPageThroughEveryOutput)
     for (const QString& output : {QStringLiteral("--tags"), QStringLiteral("--tree"), QStringLiteral("--model")}) {
         for (const QString& name : names) {
             SCOPED_TRACE((output + QLatin1Char(' ') + name).toStdString());
-            QProcess tool;
+            TestProcess tool;
             tool.setWorkingDirectory(pages.path());
             tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {output, name});
             ASSERT_TRUE(tool.waitForFinished(120000));
@@ -106,7 +107,7 @@ TEST(HtmlParseTool, ScriptsOfHttpAddressesAreReadAndTheToolEnds)
                    .arg(unreachable, served)
                    .toUtf8());
     page.close();
-    QProcess tool;
+    TestProcess tool;
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {QStringLiteral("--includes"), QStringLiteral("--model"), path});
     const bool ended = tool.waitForFinished(60000);
     if (!ended)
