@@ -78,8 +78,11 @@ public:
         }
         column = text.advanceColumn(column, position, at);
         position = at;
-        token->setLine(line + 1);
-        token->setColumn(column + 1);
+        if (token->getLine() != line + 1 || token->getColumn() != column + 1) {
+            token->setLine(line + 1);
+            token->setColumn(column + 1);
+            IncToken::notePlacementChange();
+        }
     }
 
 private:

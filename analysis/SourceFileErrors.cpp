@@ -8,16 +8,6 @@
 #include <antlr/CommonToken.hpp>
 
 namespace {
-// Whether the list holds a record of this text at this place: typing the same expression
-// again (a call inside a chain is typed for every later name) reports nothing new.
-bool isRecorded(const SourceErrorList& list, const antlr::RefToken& token, const std::string& message)
-{
-    for (const SourceError& e : list)
-        if (e.token && e.token->getLine() == token->getLine() && e.token->getColumn() == token->getColumn() && e.message == message)
-            return true;
-    return false;
-}
-
 // A fresh token for a record: the node's own token belongs to the token stream (a re-lex may
 // reuse or drop it), so the record keeps a copy of its text and position instead.
 antlr::RefToken tokenAt(const antlr::RefAST& node, bool startOfSection)
@@ -46,8 +36,10 @@ void SourceFileInfo::reportSemanticError(const antlr::RefAST& node, const std::s
     // text is lexed anew.
     antlr::Token* source = t ? t->getSourceToken() : nullptr;
     antlr::RefToken token = asIncToken(antlr::RefToken(source)) ? antlr::RefToken(source) : tokenAt(node, !source);
-    if (!isRecorded(errorLists.semantic(), token, message))
-        errorLists.semantic().push_back({token, message});
+    // Typing the same expression again (a call inside a chain is typed for every later name)
+    // reports nothing new.
+    if (!semanticRecords.holds(errorLists.semantic(), token, message))
+        semanticRecords.add(errorLists.semantic(), token, message);
 }
 
 void SourceFileInfo::reportErrorAtNode(const antlr::RefAST& node, const std::string& message)
@@ -55,6 +47,6 @@ void SourceFileInfo::reportErrorAtNode(const antlr::RefAST& node, const std::str
     if (!node)
         return;
     antlr::RefToken token = tokenAt(node, false);
-    if (!isRecorded(errorLists.type(), token, message))
-        errorLists.type().push_back({token, message});
+    if (!typeRecords.holds(errorLists.type(), token, message))
+        typeRecords.add(errorLists.type(), token, message);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/HeaderDeclaration.h"
+#include "analysis/ErrorRecordIndex.h"
 #include "analysis/ExpressionTyping.h"
 #include "analysis/ImportStatements.h"
 #include "analysis/ParseNotificationSink.h"
@@ -242,6 +243,9 @@ private:
     PackageManager* referenceIndex = nullptr;
     SourceParseState parseState;
     SourceErrorLists errorLists;
+    // The records of the semantic and the type list by place and message.
+    ErrorRecordIndex semanticRecords;
+    ErrorRecordIndex typeRecords;
     bool walkingOwnClasses = false;
     std::vector<antlr_improved::RefCount<ImportDeclaration>> ownPackageStaticImports;
     std::atomic<ParseNotificationSink*> notices{&ParseNotificationSink::quiet()};

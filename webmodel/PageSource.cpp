@@ -199,10 +199,18 @@ void PageSource::storePageFindings(const std::function<bool()>& stopped)
     SourceErrorList& semantic = getErrorLists().semantic();
     semantic.erase(std::remove_if(semantic.begin(), semantic.end(), [](const SourceError& e) { return isPageCheckMessage(e.message); }),
         semantic.end());
+    // The findings of one tag (each attribute it should not have) share its token: a record
+    // per finding, but the tag's text once.
+    antlr::RefToken token;
+    const PageCheckFinding* previous = nullptr;
     for (const PageCheckFinding& f : findings) {
-        antlr::RefToken token(new antlr::CommonToken(0, f.text));
-        token->setLine(f.line);
-        token->setColumn(f.column);
+        if (!previous || previous->text.data() != f.text.data() || previous->text.size() != f.text.size()
+            || previous->line != f.line || previous->column != f.column) {
+            token = antlr::RefToken(new antlr::CommonToken(0, std::string(f.text)));
+            token->setLine(f.line);
+            token->setColumn(f.column);
+        }
+        previous = &f;
         semantic.push_back({token, f.message});
     }
     getErrorLists().mergeChecksIntoCombined();

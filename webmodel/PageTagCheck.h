@@ -9,13 +9,14 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PageCheckFinding
 {
     int line = 0;
     int column = 0;
-    std::string text;     // the tag's text
+    std::string_view text; // the tag's text, in the index the findings were made of
     std::string message;
 };
 

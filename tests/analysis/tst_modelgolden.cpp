@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ModelGoldenTest, ::testing::ValuesIn(modelFix
 
 #include <map>
 #include <set>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ QString jdkTool(const char* name)
 std::map<std::string, MemberNames> compiledMembers(const QString& source, const QString& outDir)
 {
     std::map<std::string, MemberNames> result;
-    QProcess javac;
+    TestProcess javac;
     javac.start(jdkTool("javac"), {"--release", "8", "-Xlint:none", "-d", outDir, source});
     if (!javac.waitForFinished(120000) || javac.exitCode() != 0)
         return result;
@@ -70,7 +71,7 @@ std::map<std::string, MemberNames> compiledMembers(const QString& source, const 
         classes << rel.replace(QLatin1Char('/'), QLatin1Char('.'));
     }
     for (const QString& cls : classes) {
-        QProcess javap;
+        TestProcess javap;
         javap.start(jdkTool("javap"), {"-p", "-v", "-cp", outDir, cls});
         javap.waitForFinished(120000);
         const QString simple = cls.section(QRegularExpression(QStringLiteral("[.$]")), -1);
@@ -168,7 +169,7 @@ TEST_P(ModelGoldenTest, JavaparseToolPrintsTheModel)
     if (!QFile::exists(tool))
         GTEST_SKIP() << "javaparse is not built";
     const std::string base = std::string(QUENDRAIL_TEST_DATA "/model/") + GetParam();
-    QProcess run;
+    TestProcess run;
     run.start(tool, {"--model", QString::fromStdString(base + ".java")});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(0, run.exitCode());

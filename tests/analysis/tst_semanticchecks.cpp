@@ -28,6 +28,7 @@
 #include <sstream>
 #include <thread>
 #include <tuple>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -626,7 +627,7 @@ struct ToolRun
 
 ToolRun runJavaparse(const QStringList& arguments)
 {
-    QProcess process;
+    TestProcess process;
     process.setWorkingDirectory(checksData);
     process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), arguments);
     ToolRun run;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const QString fixture = QStringLiteral(QUENDRAIL_TEST_DATA "/complete");
 
 QStringList run(const QStringList& arguments, int* status = nullptr)
 {
-    QProcess process;
+    TestProcess process;
     process.setWorkingDirectory(fixture);
     process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), arguments + QStringList{QStringLiteral("p/Helper.java")});
     EXPECT_TRUE(process.waitForFinished(120000));
@@ -73,7 +74,7 @@ TEST(JavaparseAssistTest, CompleteAfterAHalfTypedPackageName)
                         "package p;\n\npublic class T {\n    void m() {\n        java.util.\n    }\n"
                         "    void n() {\n        java.\n    }\n}\n");
     auto complete = [&](const char* place) {
-        QProcess process;
+        TestProcess process;
         process.setWorkingDirectory(dir.path());
         process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"),
                       {QStringLiteral("--complete"), QString::fromLatin1(place), QStringLiteral("p/T.java")});
@@ -119,7 +120,7 @@ TEST(JavaparseAssistTest, DefinitionOfJarClassesWithoutSources)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
-        QProcess process;
+        TestProcess process;
         process.setWorkingDirectory(dir.path());
         process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"),
                       {QStringLiteral("--definition"), QString::fromLatin1(c.place), QStringLiteral("--cp"), jar, QStringLiteral("src/Use.java")});
@@ -131,7 +132,7 @@ TEST(JavaparseAssistTest, DefinitionOfJarClassesWithoutSources)
 
 TEST(JavaparseAssistTest, ReferencesAndFindSymbolTable)
 {
-    QProcess process;
+    TestProcess process;
     process.setWorkingDirectory(QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/refactor/data/refs"));
     const QStringList files{QStringLiteral("r/Circle.java"), QStringLiteral("r/Shape.java"), QStringLiteral("r/Square.java"),
                             QStringLiteral("r/Use.java")};

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <vector>
+#include "support/TestProcess.h"
 
 extern char** environ;
 
@@ -82,7 +83,7 @@ inline bool compile(const QStringList& sources, const QString& outDir, QString* 
 
 inline QString javap(const QStringList& classFiles)
 {
-    QProcess process;
+    TestProcess process;
     process.start(jdkTool(QStringLiteral("javap")), QStringList{QStringLiteral("-p"), QStringLiteral("-s")} + classFiles);
     process.waitForFinished(120000);
     return QString::fromUtf8(process.readAllStandardOutput());

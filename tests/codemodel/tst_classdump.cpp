@@ -11,6 +11,7 @@
 #include <minizip/zip.h>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ QString classdump()
 
 QString run(const QStringList& arguments, int* exitCode = nullptr)
 {
-    QProcess process;
+    TestProcess process;
     process.start(classdump(), arguments);
     process.waitForFinished(120000);
     if (exitCode)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(ExitWhileLoading, TheProgramEndsCleanlyWithNoLoaderLeft)
     ASSERT_FALSE(bootClassPathOfJdk(fixtures::jdkHome()).isEmpty()) << "no JDK";
     // Several closings: the loader is met at different points of its work.
     for (int run = 0; run < 3; ++run) {
-        QProcess child;
+        TestProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
         child.setProcessEnvironment(env);

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const QString DataDir = QStringLiteral(QUENDRAIL_TEST_DATA "/prototype");
 
 QString prototypeOf(const QString& jar, const QString& className, int* exitCode = nullptr)
 {
-    QProcess process;
+    TestProcess process;
     process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/classdump"),
                   {QStringLiteral("--jdk"), fixtures::jdkHome(), QStringLiteral("--cp"), jar, QStringLiteral("--prototype"), className});
     EXPECT_TRUE(process.waitForFinished(180000));

@@ -5,12 +5,13 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
 QStringList runClassdump(const QStringList& arguments)
 {
-    QProcess process;
+    TestProcess process;
     process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/classdump"), arguments);
     EXPECT_TRUE(process.waitForFinished(180000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();

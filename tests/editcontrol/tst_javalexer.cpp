@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -159,14 +160,14 @@ INSTANTIATE_TEST_SUITE_P(Data, LexerGolden, ::testing::ValuesIn(goldenCases()), 
 
 TEST(LexDumpTool, PrintsStyledThenFolded)
 {
-    QProcess tool;
+    TestProcess tool;
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/lexdump"), {QStringLiteral(QUENDRAIL_TEST_DATA "/Imports.java")});
     ASSERT_TRUE(tool.waitForFinished(60000));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(tool.readAllStandardOutput().toStdString(),
         expectedDump(readData("Imports.java.styled"), readData("Imports.java.folded")).toStdString());
 
-    QProcess props;
+    TestProcess props;
     props.start(QStringLiteral(QUENDRAIL_BIN_DIR "/lexdump"),
         {"--prop", "fold.import=0", "--lexer", "java", QStringLiteral(QUENDRAIL_TEST_DATA "/Imports.java")});
     ASSERT_TRUE(props.waitForFinished(60000));

@@ -4,11 +4,12 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 QByteArray runEdcmd(const QStringList& args, int* exitCode)
 {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/edcmd"), args);
     p.waitForFinished(60000);
     *exitCode = p.exitCode();

@@ -10,11 +10,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 QStringList runErrMarks(const QStringList& args, int* exitCode)
 {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/errmarks"), args);
     p.waitForFinished(120000);
     *exitCode = p.exitCode();
@@ -69,7 +70,7 @@ namespace {
 // lines), as "LINE:COL TEXT" with the text's white space made single.
 QStringList plainParseErrors(const QString& path)
 {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), { path });
     p.waitForFinished(120000);
     static const QRegularExpression head(QStringLiteral("^error (\\d+:\\d+) @\\d+: "), QRegularExpression::MultilineOption);
@@ -127,7 +128,7 @@ TEST(ErrMarksTool, LexerFaultsReachTheCheckAndTheMarksAsAPlainParseReportsThem)
         if (!c.lexerReport.isEmpty())
             EXPECT_TRUE(plain.contains(c.lexerReport)) << plain.join(QLatin1Char('\n')).toStdString();
 
-        QProcess check;
+        TestProcess check;
         check.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), { QStringLiteral("--check"), QStringLiteral("--jdk"), fixtures::jdkHome(), path });
         check.waitForFinished(120000);
         QStringList checked;

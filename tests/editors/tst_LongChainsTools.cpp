@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct ToolRun
 // shadow memory needs far more), and keeps only the size and the start of what it printed.
 ToolRun runTool(const QString& name, const QStringList& args)
 {
-    QProcess p;
+    TestProcess p;
     QStringList shellArgs{QStringLiteral("-c")};
 #ifdef QUENDRAIL_LARGE_FRAMES
     shellArgs << QStringLiteral("exec \"$0\" \"$@\"");
@@ -62,8 +63,10 @@ ToolRun runTool(const QString& name, const QStringList& args)
             run.head += chunk.left(HeadBytes - run.head.size());
     };
     QObject::connect(&p, &QProcess::readyReadStandardOutput, [&] { take(p.readAllStandardOutput()); });
+    // What the tool says on standard error is read as it comes (the child never waits on a
+    // full pipe) and looked through for sanitizer reports.
+    QObject::connect(&p, &QProcess::readyReadStandardError, [&] { p.readAllStandardError(); });
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setStandardErrorFile(QProcess::nullDevice());
     p.start(QStringLiteral("/bin/sh"), shellArgs);
     if (!p.waitForFinished(600000)) {
         p.kill();

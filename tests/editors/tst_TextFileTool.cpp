@@ -4,11 +4,12 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 QString runTool(const QStringList& args, int* exitCode = nullptr)
 {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/textfile"), args);
     p.waitForFinished(60000);
     if (exitCode)

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     // The tool's output lines without the platform's notes.
     QStringList run(const QStringList& args)
     {
-        QProcess p;
+        TestProcess p;
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webassist"), args);
         EXPECT_TRUE(p.waitForFinished(60000));

@@ -8,11 +8,12 @@
 #include <QThread>
 
 #include <unistd.h>
+#include "support/TestProcess.h"
 
 namespace {
 
 // Starts a shell script in its own group and waits until it printed "ready".
-bool startScript(QProcess& process, const QString& script)
+bool startScript(TestProcess& process, const QString& script)
 {
     setOwnProcessGroup(process);
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
@@ -82,7 +83,7 @@ TEST(ProcessDecoderTest, EachStreamKeepsItsOwnState)
 
 TEST(ProcessTreeTest, OwnProcessGroup)
 {
-    QProcess process;
+    TestProcess process;
     ASSERT_TRUE(startScript(process, QStringLiteral("echo ready; exec sleep 300")));
     EXPECT_EQ(::getpgid(pid_t(process.processId())), pid_t(process.processId()));
     EXPECT_NE(::getpgid(pid_t(process.processId())), ::getpgrp());
@@ -108,7 +109,7 @@ class ProcessTreeStopTest : public ::testing::TestWithParam<TreeCase>
 
 TEST_P(ProcessTreeStopTest, StopsTheWholeTreeDeepestFirst)
 {
-    QProcess process;
+    TestProcess process;
     ASSERT_TRUE(startScript(process, QString::fromLatin1(GetParam().script)));
     const QList<qint64> tree = GetDescendantProcesses(process.processId());
     ASSERT_EQ(tree.size(), GetParam().descendants);

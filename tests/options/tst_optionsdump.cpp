@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 // names so that the output is the same everywhere.
 QString runDump(const QTemporaryDir& home, const QStringList& args, int* exitCode = nullptr)
 {
-    QProcess p;
+    TestProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));

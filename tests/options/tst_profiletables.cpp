@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ CaseRun runCase(const TableCase& c, const QString& dir)
     QString command = c.command;
     command.replace(QLatin1String("$DIR"), dir);
     args += QProcess::splitCommand(command);
-    QProcess tool;
+    TestProcess tool;
     tool.setProcessChannelMode(QProcess::SeparateChannels);
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/profiles"), args);
     // Until the tool ends, however slow the machine (the test's own time limit bounds it): a

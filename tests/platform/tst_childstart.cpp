@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include "support/TestProcess.h"
 
 // Child processes as every part of the program starts them (the thread-checker build starts
 // them through its own fork): the exit, a failed start and a crash come back to the parent,
@@ -49,7 +50,7 @@ TEST(ChildStart, ExitFailedStartAndCrashReachTheParent)
     };
     for (const ChildCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QProcess process;
+        TestProcess process;
         process.setProgram(c.program);
         process.setArguments(c.arguments);
         if (!c.workingFolder.isEmpty())
@@ -72,7 +73,7 @@ TEST(ChildStart, ExitFailedStartAndCrashReachTheParent)
 
 TEST(ChildStart, OutputAndInputPassThroughThePipes)
 {
-    QProcess process;
+    TestProcess process;
     process.start(QStringLiteral("/bin/cat"), {});
     ASSERT_TRUE(process.waitForStarted(20000));
     process.write("line one\nline two\n");
@@ -88,7 +89,7 @@ TEST(ChildStart, LocksAfterAStartStillOrderTheThreads)
     std::mutex lock;
     std::vector<int> shared;
     for (int round = 0; round < 20; ++round) {
-        QProcess process;
+        TestProcess process;
         process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")});
         ASSERT_TRUE(process.waitForFinished(20000));
         {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <unistd.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(HeapSetupTest, TheProgramStartsWithHugePagesAndGoesOnWithTheCallersEnvironm
         if (c.caller)
             environment.insert(QString::fromLatin1(HeapSetup::TunablesVariable), QString::fromLatin1(c.caller));
         environment.insert(QString::fromLatin1(ProbeReport), reportPath);
-        QProcess program;
+        TestProcess program;
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_list_tests")});
         ASSERT_TRUE(program.waitForFinished(60000));

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(SuiteRun, ACrashReportFailsTheRunAndNothingIsRetried)
         file.write(QStringLiteral("add_test(made_up /bin/sh -c %1)\n").arg(ctestQuoted(command)).toUtf8());
         file.close();
 
-        QProcess run;
+        TestProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUENDRAIL_CRASH_DIR"), crashDir);
         run.setProcessEnvironment(env);

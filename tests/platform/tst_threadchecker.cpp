@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include "support/TestProcess.h"
 
 // The thread checker sees races in our code even where Qt runs one side of them (a timer, a
 // queued function, a slot), sees what our code hands over through Qt's event queues as
@@ -249,7 +250,7 @@ TEST(ThreadChecker, ReportsRacesOfOursOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.probe);
-        QProcess child;
+        TestProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(ProbeVariable, QStringLiteral("1"));
         child.setProcessEnvironment(environment);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include "support/TestProcess.h"
 
 // A recording fake of the launcher role for the project model's tests: it keeps what each
 // pane was told and starts the real program (javac, java, Ant) with QProcess, so that the
@@ -26,8 +27,8 @@ public:
         p.errorOutput = false;
         p.out = QStringDecoder(QStringDecoder::Utf8);
         p.err = QStringDecoder(QStringDecoder::Utf8);
-        p.process = std::make_unique<QProcess>();
-        QProcess* process = p.process.get();
+        p.process = std::make_unique<TestProcess>();
+        TestProcess* process = p.process.get();
         if (!workingFolder.isEmpty())
             process->setWorkingDirectory(workingFolder);
         connect(process, &QProcess::readyReadStandardOutput, this,
@@ -75,7 +76,7 @@ public:
 
 private:
     struct Pane {
-        std::unique_ptr<QProcess> process;
+        std::unique_ptr<TestProcess> process;
         QString text;
         QString command;
         bool errorOutput = false;

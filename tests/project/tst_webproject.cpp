@@ -9,6 +9,7 @@
 #include "project/CGlobalSetting.h"
 
 #include <QProcess>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
 
     int ant(const QString& target, QString* output)
     {
-        QProcess p;
+        TestProcess p;
         p.setWorkingDirectory(project->getOutputRoot());
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("ant"), {QStringLiteral("-f"), project->getBuildXmlPath(), target});

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool compileAll(const QString& root, QString* messages)
     QDirIterator it(root + QStringLiteral("/src"), {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         sources << it.next();
-    QProcess javac;
+    TestProcess javac;
     javac.setProcessChannelMode(QProcess::MergedChannels);
     javac.start(JdkHome + QStringLiteral("/bin/javac"), QStringList{QStringLiteral("-nowarn"), QStringLiteral("-d"), root + QStringLiteral("/out")} + sources);
     const bool ok = javac.waitForFinished(120000) && javac.exitStatus() == QProcess::NormalExit && javac.exitCode() == 0;
@@ -214,7 +215,7 @@ TEST_F(ClassSourceTest, invalidNamesCreateNothing)
 TEST(GenClassTool, writesTheClassAndPrintsItsPath)
 {
     QTemporaryDir dir;
-    QProcess tool;
+    TestProcess tool;
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/genclass"),
                {QStringLiteral("--jdk"), JdkHome, QStringLiteral("--templates"), Templates, QStringLiteral("--dir"),
                 dir.path() + QStringLiteral("/src"), QStringLiteral("--name"), QStringLiteral("Worker"), QStringLiteral("--package"),

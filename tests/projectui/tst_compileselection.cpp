@@ -11,6 +11,7 @@
 #include "projectui/ProjectFileCompiler.h"
 
 #include <QProcess>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ public:
     bool runCommand(Kind kind, const QString& commandLine, const QString& folder) override
     {
         RecordingLauncher::runCommand(kind, commandLine, folder);
-        QProcess p;
+        TestProcess p;
         p.setWorkingDirectory(folder);
         p.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), commandLine });
         finished = p.waitForFinished(120000);

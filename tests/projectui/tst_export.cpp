@@ -23,6 +23,7 @@
 #include <QTextEdit>
 
 #include <tinyxml.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const QString JdkHome = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
 
 bool runTool(const QString& tool, const QStringList& arguments, QString* output = nullptr)
 {
-    QProcess process;
+    TestProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(JdkHome + QStringLiteral("/bin/") + tool, arguments);
     const bool ok = process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;

@@ -3,12 +3,13 @@
 #include "support/TrickyXml.h"
 
 #include <QProcess>
+#include "support/TestProcess.h"
 
 namespace {
 
 QString runProjtree(const QStringList& args, int* exitCode = nullptr)
 {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/projtree"), args);
     EXPECT_TRUE(p.waitForFinished(60000));
     if (exitCode)

@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "support/TestProcess.h"
 
 namespace jrefactor {
 
@@ -55,7 +56,7 @@ inline QString backupRoot(const QString& folder)
 // sources, in the folder.
 inline QString run(const QString& folder, const QString& arguments, const QStringList& sources, int* exitCode = nullptr)
 {
-    QProcess process;
+    TestProcess process;
     process.setWorkingDirectory(folder);
     const QString backups = backupRoot(folder);
     process.start(toolPath(), QStringList{QStringLiteral("--backup-root"), backups} + splitArguments(arguments) + sources);

@@ -17,6 +17,7 @@
 
 #include <initializer_list>
 #include <set>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Campaign
 
 Campaign runCampaign(const QStringList& arguments)
 {
-    QProcess process;
+    TestProcess process;
     process.start(campaignPath(), arguments);
     EXPECT_TRUE(process.waitForFinished(600000));
     return Campaign{QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError()), process.exitCode()};

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
         QStringList members;
         for (const char* name : kSwingText)
             members << QStringLiteral("java.desktop/") + kPackage + QLatin1String(name) + QStringLiteral(".java");
-        QProcess jar;
+        TestProcess jar;
         jar.setWorkingDirectory(work.path());
         jar.setProcessChannelMode(QProcess::MergedChannels);
         jar.start(javatools::jdkTool(QStringLiteral("jar")), QStringList{QStringLiteral("xf"), zip} + members);

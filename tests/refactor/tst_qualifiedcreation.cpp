@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     // javaparse's answer lines for a command at a place.
     QStringList javaparse(const QString& command, const QString& place)
     {
-        QProcess process;
+        TestProcess process;
         process.setWorkingDirectory(dir.path());
         process.start(QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse"), QStringList{command, place} + sources);
         EXPECT_TRUE(process.waitForFinished(120000));

@@ -20,6 +20,7 @@
 #include <map>
 
 #include <unistd.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_F(FullPackageTest, AnApplyOntoAFullDiskPutsBackWhatItWroteAndSaysSo)
 TEST_F(FullPackageTest, TheEditedFileOnAFullDiskIsReportedWithoutWaiting)
 {
     ASSERT_TRUE(disk.fill());
-    QProcess process;
+    TestProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(jrefactor::toolPath(), QStringList{QStringLiteral("--backup-root"), backups.path(), QStringLiteral("--apply"),
                                                      QStringLiteral("--rename"), QStringLiteral("src/q/B.java:8:9"), QStringLiteral("thrice")}
@@ -217,7 +218,7 @@ TEST(ToolFailuresTest, ABackupRootInsideTheSourcesIsRefused)
     const std::map<QString, QByteArray> before = javafixture::files(dir.path());
     for (const char* root : {"src", "src/geo/bk", "./src/../src/x"}) {
         SCOPED_TRACE(root);
-        QProcess process;
+        TestProcess process;
         process.setWorkingDirectory(dir.path());
         process.start(jrefactor::toolPath(), QStringList{QStringLiteral("--backup-root"), QLatin1String(root), QStringLiteral("--apply"),
                                                          QStringLiteral("--rename"), QStringLiteral("src/geo/Circle.java:10:19"), QStringLiteral("size")}

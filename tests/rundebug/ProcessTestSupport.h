@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 struct RunRecorder
 {
@@ -52,7 +53,7 @@ inline const QString& processFixtureClasses()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
-        QProcess javac;
+        TestProcess javac;
         javac.start(QStringLiteral("javac"), {QStringLiteral("-d"), dir.path(),
                                                QStringLiteral(QUENDRAIL_SOURCE_DIR "/tests/rundebug/data/process/Echo.java")});
         if (!javac.waitForFinished(120000) || javac.exitCode() != 0) {

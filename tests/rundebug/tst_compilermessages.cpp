@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const QString Data = QStringLiteral(QUENDRAIL_TEST_DATA "/process");
 QByteArray compilerErrorBytes(const QStringList& options, const QString& source)
 {
     QTemporaryDir out;
-    QProcess javac;
+    TestProcess javac;
     javac.start(QStringLiteral("javac"), options + QStringList{QStringLiteral("-d"), out.path(), source});
     EXPECT_TRUE(javac.waitForFinished(120000));
     return javac.readAllStandardError();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include "support/TestProcess.h"
 
 TEST(JdwpProbeTest, PrintsFramesLocalsAndStepsUntilTheVmDies)
 {
@@ -13,7 +14,7 @@ TEST(JdwpProbeTest, PrintsFramesLocalsAndStepsUntilTheVmDies)
     ASSERT_FALSE(fixtureClasses().isEmpty());
     const int fFirst = markerLine("Fixture.java", "f-first");
     const int later = markerLine("Later.java", "later-first");
-    QProcess p;
+    TestProcess p;
     p.start(probe, {"--cp", fixtureClasses(), "--main", "Fixture",
                     "--break", QStringLiteral("Fixture:%1").arg(fFirst),
                     "--break", QStringLiteral("Later:%1").arg(later), "--steps", "2"});
@@ -42,7 +43,7 @@ namespace {
 // The probe in session mode over the session fixtures with Main as the main class; its lines.
 QStringList runSessionProbe(const QString& probe, const QStringList& args)
 {
-    QProcess p;
+    TestProcess p;
     p.start(probe, QStringList{"--session", "--src", QStringLiteral(QUENDRAIL_TEST_DATA "/../ui/data/session"), "--main", "Main"} + args);
     EXPECT_TRUE(p.waitForFinished(180000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

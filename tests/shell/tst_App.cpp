@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTimer>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
 
     // Starts the real program with this test's home and waits until its log says the user's
     // settings were read; false when that never came.
-    bool startProgramUntilLogged(QProcess& ide, const QString& binary, const QString& userLog)
+    bool startProgramUntilLogged(TestProcess& ide, const QString& binary, const QString& userLog)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
@@ -250,7 +251,7 @@ TEST_F(AppTest, TheProgramStartsOverSettingsThatHideTheirNesting)
         QFile::remove(settings + ".bak");
         QFile::remove(userLog);
         writeFile(settings, c.bytes);
-        QProcess ide;
+        TestProcess ide;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -620,7 +621,7 @@ TEST_F(AppTest, TheProgramKeepsItsLogInThePerUserFolder)
     const QString programLog = QString(QUENDRAIL_BIN_DIR) + "/$log_tmp.txt";
     const QDateTime programLogTime = QFileInfo(programLog).lastModified();
     const QString userLog = home.perUserFolder() + "/$log_tmp.txt";
-    QProcess ide;
+    TestProcess ide;
     const bool logged = startProgramUntilLogged(ide, binary, userLog);
     ide.kill();
     ide.waitForFinished(30000);
@@ -636,7 +637,7 @@ TEST_F(AppTest, TheRunningProgramIsListedUnderItsOwnName)
     if (!QFileInfo::exists(binary))
         GTEST_SKIP() << "quendrail_java is not built";
     const QString userLog = home.perUserFolder() + "/$log_tmp.txt";
-    QProcess ide;
+    TestProcess ide;
     const bool logged = startProgramUntilLogged(ide, binary, userLog);
     const QByteArray name = readFile(QStringLiteral("/proc/%1/comm").arg(ide.processId())).trimmed();
     ide.kill();
@@ -663,7 +664,7 @@ TEST_F(AppTest, HelpAndVersionOptionsAnswerAndEndTheStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        QProcess run;
+        TestProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -705,7 +706,7 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
     const QByteArray logBefore = readFile(logPath);
     ASSERT_TRUE(logBefore.contains("first instance marker"));
 
-    QProcess second;
+    TestProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -730,17 +731,17 @@ TEST_F(AppTest, SecondInstanceHandsItsFilesToTheFirstAndExits)
 
     // A tool over the code model writes no log of its own and leaves the IDE's alone.
     const QString tool = QString(QUENDRAIL_BIN_DIR) + "/javaparse";
-    if (QFileInfo::exists(tool)) {
-        const QString source = work.path() + "/T.java";
-        writeFile(source, "class T { int x; }\n");
-        QProcess parse;
-        parse.setProcessEnvironment(env);
-        parse.setWorkingDirectory(work.path());
-        parse.start(tool, { source });
-        ASSERT_TRUE(parse.waitForFinished(60000));
-        EXPECT_TRUE(readFile(logPath).startsWith(logBefore));
-        EXPECT_FALSE(QFileInfo::exists(work.path() + "/$log_tmp.txt"));
-    }
+    const QString source = work.path() + "/T.java";
+    writeFile(source, "class T { int x; }\n");
+    TestProcess parse;
+    parse.setProcessEnvironment(env);
+    parse.setWorkingDirectory(work.path());
+    parse.start(tool, { source });
+    ASSERT_TRUE(parse.waitForFinished(60000));
+    EXPECT_EQ(parse.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(parse.exitCode(), 0) << parse.readAllStandardError().toStdString();
+    EXPECT_TRUE(readFile(logPath).startsWith(logBefore));
+    EXPECT_FALSE(QFileInfo::exists(work.path() + "/$log_tmp.txt"));
 }
 
 } // namespace

@@ -43,6 +43,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST_F(BuildRunTest, CompileFileUsesTheSettingsOfTheFilesProject)
     // Main uses another class of its package and a class from a library on the class path.
     const QString root = work.path();
     writeFile(root + "/lib/src/util/Lib.java", "package util;\npublic class Lib { public static int two() { return 2; } }\n");
-    QProcess javac;
+    TestProcess javac;
     javac.start(kJdkHome + "/bin/javac", { "-d", root + "/lib/classes", root + "/lib/src/util/Lib.java" });
     ASSERT_TRUE(javac.waitForFinished(60000) && javac.exitCode() == 0) << javac.readAllStandardError().toStdString();
     writeFile(root + "/Two/src/demo/Helper.java", "package demo;\nclass Helper { static int one() { return 1; } }\n");

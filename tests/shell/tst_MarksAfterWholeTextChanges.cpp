@@ -50,6 +50,7 @@
 #include <map>
 #include <set>
 #include <vector>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ protected:
         QStringList files;
         for (CJavaEditorView* v : sortedViews())
             files << relativePath(*v);
-        QProcess tool;
+        TestProcess tool;
         tool.setWorkingDirectory(copy);
         tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/errmarks"),
                    QStringList{QStringLiteral("--jdk"), JavaProjectJdkHome, QStringLiteral("--src"), copy} + files);

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <optional>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(WindowPlacement, TheFrameLiesOnTheScreenAtEveryStartWhateverTheScale)
         SCOPED_TRACE(start.name);
         if (start.saved)
             ASSERT_TRUE(savePlacement(settings, *start.saved)) << readFile(settings).toStdString();
-        QProcess child;
+        TestProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(start.scale));

@@ -59,6 +59,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -640,7 +641,7 @@ TEST_F(OverwriteRoadsTest, AFullDiskLeavesTheOverwrittenFileWholeAndTellsWhy)
     roads.push_back({QStringLiteral("webassist --save"),
                      [&] { return small + QStringLiteral("/web/page.html"); },
                      [&](QString& told) {
-                         QProcess tool;
+                         TestProcess tool;
                          tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webassist"),
                                     {QStringLiteral("--type"), QStringLiteral("x"), small + QStringLiteral("/web/page.html:1:1"), QStringLiteral("--save")});
                          EXPECT_TRUE(tool.waitForFinished(120000));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ GeneratorRun generate(const QByteArray& ids)
     file.write(ids);
     file.close();
     const QString out = dir.filePath(QStringLiteral("ResourceIds.h"));
-    QProcess cmake;
+    TestProcess cmake;
     cmake.start(QStringLiteral("cmake"),
                 { QStringLiteral("-DIDS=") + file.fileName(),
                   QStringLiteral("-DSTRINGS=" QUENDRAIL_SOURCE_DIR "/resources/Strings.inc"),

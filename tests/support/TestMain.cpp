@@ -1,6 +1,7 @@
 // Test programs share this main: GoogleTest inside a Qt application object, so that
 // code using the event loop, timers or the cross-thread message layer runs as in the IDE.
 #include "CrashReport.h"
+#include "TestProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Children started by the code under test end at their first sanitizer report too.
+    TestProcess::exportSanitizerOptions();
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include "support/TestProcess.h"
 
 struct ToolRun {
     bool crashed = true;
@@ -27,7 +28,7 @@ inline QProcessEnvironment toolEnvironment(const QString& home)
 
 inline ToolRun runTool(const QString& tool, const QStringList& args, const QString& home)
 {
-    QProcess p;
+    TestProcess p;
     p.setProcessEnvironment(toolEnvironment(home));
     p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/") + tool, args);
     ToolRun run;

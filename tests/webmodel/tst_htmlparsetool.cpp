@@ -12,11 +12,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 TEST(HtmlParseTool, JspPageGolden)
 {
     const QString data = QStringLiteral(QUENDRAIL_TEST_DATA "/pages");
-    QProcess tool;
+    TestProcess tool;
     tool.setWorkingDirectory(data);
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"),
         {QStringLiteral("--tokens"), QStringLiteral("--tags"), QStringLiteral("--tree"), QStringLiteral("--check"),
@@ -37,11 +38,28 @@ TEST(HtmlParseTool, JspPageGolden)
     EXPECT_EQ(out.toStdString(), expected.toStdString());
 }
 
+// The check of a page whose findings repeat: the same expressions again and again (a name
+// typed once per later name of its chain is reported once), several attributes of one tag
+// that the tag does not know: each finding once, in its order, as the golden file has it.
+TEST(HtmlParseTool, CheckOfRepeatedFindingsGolden)
+{
+    const QString data = QStringLiteral(QUENDRAIL_TEST_DATA "/pages");
+    TestProcess tool;
+    tool.setWorkingDirectory(data);
+    tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {QStringLiteral("--check"), QStringLiteral("repeats.jsp")});
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    QFile golden(data + QStringLiteral("/repeats.jsp.check.golden"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
+}
+
 // The Java code of a page is checked against the JDK's classes and the server's API jars, as in
 // a web project: imported, java.lang and implicit objects' names resolve, a misspelt one not.
 TEST(HtmlParseTool, JspJavaNamesResolveAgainstTheLibraries)
 {
-    QProcess tool;
+    TestProcess tool;
     tool.setWorkingDirectory(QStringLiteral(QUENDRAIL_TEST_DATA "/pages"));
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {QStringLiteral("--check"), QStringLiteral("library.jsp")});
     ASSERT_TRUE(tool.waitForFinished(120000));
@@ -61,7 +79,7 @@ TEST(HtmlParseTool, EveryTestPageThroughEveryOutput)
     for (const QString& output : {QStringLiteral("--tags"), QStringLiteral("--tree"), QStringLiteral("--model")}) {
         for (const QString& name : names) {
             SCOPED_TRACE((output + QLatin1Char(' ') + name).toStdString());
-            QProcess tool;
+            TestProcess tool;
             tool.setWorkingDirectory(pages.path());
             tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {output, name});
             ASSERT_TRUE(tool.waitForFinished(120000));
@@ -106,7 +124,7 @@ TEST(HtmlParseTool, ScriptsOfHttpAddressesAreReadAndTheToolEnds)
                    .arg(unreachable, served)
                    .toUtf8());
     page.close();
-    QProcess tool;
+    TestProcess tool;
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/htmlparse"), {QStringLiteral("--includes"), QStringLiteral("--model"), path});
     const bool ended = tool.waitForFinished(60000);
     if (!ended)

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <map>
 #include <vector>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::map<std::string, std::vector<std::string>> pythonLines(const QStringList& o
     QStringList arguments = QStringList{QStringLiteral(QUENDRAIL_TEST_DATA "/html_tags.py")} + options;
     for (const std::string& p : pages)
         arguments << QString::fromStdString(p);
-    QProcess run;
+    TestProcess run;
     run.start(python, arguments);
     EXPECT_TRUE(run.waitForFinished(600000));
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();

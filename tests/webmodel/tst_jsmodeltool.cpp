@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct ToolRun
 
 ToolRun runEs3Parse(const QStringList& args)
 {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral(QUENDRAIL_BIN_DIR "/es3parse"), args);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};

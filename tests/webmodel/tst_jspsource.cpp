@@ -31,6 +31,7 @@
 #include <thread>
 #include <map>
 #include <sstream>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ QString findJavacForTest()
 // The names javac finds no variable for, per source file ("CaseN.java").
 std::map<std::string, std::string> javacUndeclared(const QString& javac, const QString& folder, const QStringList& files)
 {
-    QProcess p;
+    TestProcess p;
     p.setWorkingDirectory(folder);
     p.start(javac, QStringList{QStringLiteral("-d"), folder + QStringLiteral("/classes"), QStringLiteral("-Xlint:none")} + files);
     p.waitForFinished(120000);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ for (const s of ast.body) {
   if (s.type === 'VariableDeclaration') for (const d of s.declarations) console.log(d.id.name + ' ' + at(d.id));
 }
 )";
-    QProcess node;
+    TestProcess node;
     node.start(QStringLiteral("node"), {QStringLiteral("-e"), QString::fromUtf8(script), modules, QString::fromStdString(path)});
     node.waitForFinished(60000);
     if (node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)

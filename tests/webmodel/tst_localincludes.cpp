@@ -23,6 +23,7 @@
 #include <atomic>
 #include <thread>
 #include <utime.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(LocalIncludes, AScriptInsideAJar)
     ASSERT_FALSE(python.isEmpty());
     const QString jar = dir.filePath(QStringLiteral("lib/scripts.jar"));
     QDir().mkpath(dir.filePath(QStringLiteral("lib")));
-    QProcess zip;
+    TestProcess zip;
     zip.start(python, {QStringLiteral("-c"), QStringLiteral("import zipfile,sys; z=zipfile.ZipFile(sys.argv[1],'w'); "
                                                             "z.writestr('js/packed.js','function packed(x) {}'); z.close()"),
                           jar});

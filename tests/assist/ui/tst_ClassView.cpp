@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <set>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The dump tool prints what the view shows.
 TEST(ClassViewToolTest, OutlinedumpPrintsTheClassifiedView)
 {
-    QProcess tool;
+    TestProcess tool;
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/outlinedump"), {QStringLiteral("--classified"), dataPath(kShapes)});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();

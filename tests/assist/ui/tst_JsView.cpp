@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(JsViewTest, ToolbarExpandsAndCollapsesAndTheAntButtonNeedsAnXmlFile)
 
 TEST(JsViewToolTest, OutlinedumpPrintsTheScriptOutline)
 {
-    QProcess tool;
+    TestProcess tool;
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/outlinedump"), { QStringLiteral("--js"), dataPath(kScript) });
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();

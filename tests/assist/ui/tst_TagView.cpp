@@ -21,6 +21,7 @@
 #include <QProcess>
 
 #include <memory>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(TagViewTest, NoTagTreeShowsTheMessageAndAGoneFileIsLetGo)
 TEST(TagViewToolTest, OutlinedumpPrintsThePageTagTree)
 {
     for (const char* name : { "page.html", "page.jsp" }) {
-        QProcess tool;
+        TestProcess tool;
         const QString input = dataPath(QStringLiteral("tagoutline/") + QLatin1String(name));
         tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/outlinedump"), { QStringLiteral("--tags"), input });
         ASSERT_TRUE(tool.waitForFinished(60000));

@@ -11,6 +11,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(FindReplaceAllTest, ClosedFilesAreSkippedOnlyWhenTheyCannotHoldAMatch)
 
 TEST_F(FindReplaceAllTest, TheToolPrintsThePaneText)
 {
-    QProcess tool;
+    TestProcess tool;
     tool.setWorkingDirectory(QStringLiteral(QUENDRAIL_TEST_DATA));
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/findfiles"), {QStringLiteral("value"), QStringLiteral("tree")});
     ASSERT_TRUE(tool.waitForFinished(60000));

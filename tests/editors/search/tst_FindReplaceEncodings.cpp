@@ -19,13 +19,14 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include "support/TestProcess.h"
 
 namespace {
 
 // The bytes of a text in a form, made by iconv and not by the program.
 QByteArray iconvBytes(const QString& text, const char* to)
 {
-    QProcess iconv;
+    TestProcess iconv;
     iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), QString::fromLatin1(to)});
     if (!iconv.waitForStarted())
         return QByteArray("<no iconv>");

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(JavaFixturesTest, CompilerAcceptsTheFixtures)
         GTEST_SKIP() << "no javac";
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    QProcess p;
+    TestProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(javac, QStringList{QStringLiteral("--release"), QStringLiteral("8"), QStringLiteral("-Xlint:none"),
                        QStringLiteral("-d"), out.path()} + fixtureFiles());

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST(JavaLexerDirectTest, SameTokensAsTheRulesOverJdkSources)
         GTEST_SKIP() << "no JDK source archive";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QProcess unzip;
+    TestProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("java.base/java/util/*"),
                                           QStringLiteral("-d"), dir.path()});
     ASSERT_TRUE(unzip.waitForFinished(120000));

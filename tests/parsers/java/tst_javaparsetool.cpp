@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const QString toolPath = QStringLiteral(QUENDRAIL_BIN_DIR "/javaparse");
 
 QString runTool(const QStringList& args, const QString& workDir = QString())
 {
-    QProcess p;
+    TestProcess p;
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
     p.start(toolPath, args);
@@ -67,7 +68,7 @@ TEST(JavaParseToolTest, LexerErrorsArePrintedAndCounted)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     writeTextFile(dir.filePath(QStringLiteral("A.java")).toStdString(), "class A {\n  int x = 1; #\n}\n");
-    QProcess p;
+    TestProcess p;
     p.start(toolPath, {dir.filePath(QStringLiteral("A.java"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(JavaSourceArchiveTest, JavaBaseParsesWithoutCrashOrHang)
         GTEST_SKIP() << "no JDK source archive";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QProcess unzip;
+    TestProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-q"), QString::fromLatin1(sourceArchive),
                                           QStringLiteral("java.base/*"), QStringLiteral("-d"), dir.path()});
     ASSERT_TRUE(unzip.waitForFinished(120000));

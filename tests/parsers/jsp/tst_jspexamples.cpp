@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(JspExamples, PagesCompileWithTomcatsJspCompiler)
     const QStringList pages = java5Pages();
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
-    QProcess compiler;
+    TestProcess compiler;
     compiler.setProcessChannelMode(QProcess::MergedChannels);
     compiler.start(java, QStringList{QStringLiteral("-cp"), classPath.join(QLatin1Char(':')), QStringLiteral("org.apache.jasper.JspC"),
                              QStringLiteral("-uriroot"), QString::fromLatin1(examplesFolder), QStringLiteral("-d"), out.path(),

@@ -6,12 +6,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/TestProcess.h"
 
 namespace {
 
 QString runTool(const QStringList& args)
 {
-    QProcess p;
+    TestProcess p;
     p.start(QUENDRAIL_BIN_DIR "/jspparse", args);
     p.waitForFinished(60000);
     EXPECT_EQ(p.exitCode(), 0);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct ToolRun
 
 ToolRun runTool(const QStringList& args)
 {
-    QProcess p;
+    TestProcess p;
     p.start(QUENDRAIL_BIN_DIR "/es3parse", args);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
@@ -55,7 +56,7 @@ TEST(Es3ParseTool, PrintsEachLineAsItGoesIntoAPipe)
     writeTextFile(bad.toStdString(), "x = 1\ny z\n");
     const QString fifo = dir.filePath("later.js");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QProcess p;
+    TestProcess p;
     p.start(QUENDRAIL_BIN_DIR "/es3parse", {bad, fifo});
     ASSERT_TRUE(p.waitForStarted());
     QByteArray printed;

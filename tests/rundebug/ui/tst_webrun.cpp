@@ -31,6 +31,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     };
     ToolRun runToolAndStop() const
     {
-        QProcess tool;
+        TestProcess tool;
         tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"),
                    {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"), fixture.settingsPath, QStringLiteral("--stop")});
         ToolRun run;
@@ -264,7 +265,7 @@ TEST_F(WebRunTest, CompiledPagesAreWhereTheirNamesSayAndCarryTheirLineMaps)
     EXPECT_EQ(index->jspMap().fileInfos().size(), 1u);
     EXPECT_EQ(index->jspMap().fileInfos()[0].fileName, QStringLiteral("index.jsp"));
     // The tool reads the same class.
-    QProcess tool;
+    TestProcess tool;
     const QString indexClass = compiled + QStringLiteral("index_jsp.class");
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"), {QStringLiteral("smap"), indexClass});
     ASSERT_TRUE(tool.waitForFinished(30000));
@@ -517,7 +518,7 @@ TEST_F(WebRunTest, TheToolDebugsARunStopsAtTheBreakpointAndStopsTheServer)
 {
     // The tool runs the project in a process of its own; this test's rig only watches.
     const QString url = indexUrl();
-    QProcess tool;
+    TestProcess tool;
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"),
                {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"), fixture.settingsPath, QStringLiteral("--debug"),
                 QStringLiteral("--break"), QStringLiteral("index.jsp:%1").arg(WebProjectFixture::FirstScriptletLine),
@@ -573,7 +574,7 @@ TEST_F(UncompiledSources, TheRunCompilesTheProjectsClassesBeforeItDeploys)
 TEST_F(UncompiledSources, TheToolCompilesDebugsAndStopsAtTheBreakpoint)
 {
     rig.close();
-    QProcess tool;
+    TestProcess tool;
     tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"),
                {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"), fixture.settingsPath, QStringLiteral("--debug"),
                 QStringLiteral("--break"), QStringLiteral("index.jsp:%1").arg(WebProjectFixture::FirstScriptletLine), QStringLiteral("--stop")});

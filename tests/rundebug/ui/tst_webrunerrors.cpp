@@ -17,6 +17,7 @@
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
+#include "support/TestProcess.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(ServerErrorPages, EachErrorIsOneCleanLineAndADoubleClickOpensThePageAtIt)
 
     // The tool: one line each, the same.
     for (int i = 0; i < expected.size(); ++i) {
-        QProcess tool;
+        TestProcess tool;
         tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"), { QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"),
                                                                   fixture.settingsPath, QStringLiteral("--page"),
                                                                   QString::fromLatin1(kBrokenPages[i].name), QStringLiteral("--stop") });
