@@ -1,3 +1,4 @@
+#include "support/TestProcess.h"
 #include "foundation/FileUtils.h"
 #include "foundation/FolderCopy.h"
 #include "foundation/TextFiles.h"
@@ -838,7 +839,7 @@ TEST(AtomicWriteTest, ASaveByAUserWhoDoesNotOwnTheFileKeepsItsOwner)
             GTEST_SKIP() << "no user attributes on this file system";
         paths << path;
     }
-    QProcess child;
+    TestProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(SaveAsOtherUserVariable), paths.join(QLatin1Char('|')));
     child.setProcessEnvironment(env);

@@ -8,6 +8,7 @@
 // runBounded runs a reader in a child process with a time limit and a memory limit: a reader
 // that waits on a pipe or reads a device without end fails its row instead of hanging or
 // exhausting the test program.
+#include "support/TestProcess.h"
 #include "support/ToolRun.h"
 
 #include <QByteArray>
@@ -182,7 +183,7 @@ struct BoundedToolRun
 inline BoundedToolRun runToolBounded(const QString& tool, const QStringList& args, const QString& home,
                                      int timeLimitMs = FileKinds::RowTimeLimitMs)
 {
-    QProcess p;
+    TestProcess p;
     p.setProcessEnvironment(toolEnvironment(home));
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     p.setChildProcessModifier([] {

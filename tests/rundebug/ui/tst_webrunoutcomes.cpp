@@ -1,6 +1,7 @@
 // What a web run ends with when it cannot go on: a context file that cannot be written stops
 // the run before the server starts (the old application is never served as the new one),
 // and a web-run tool that is interrupted stops the server it started.
+#include "support/TestProcess.h"
 #include "tools/WebProjectFixture.h"
 #include "tools/WebRunRig.h"
 
@@ -135,7 +136,7 @@ TEST_F(ContextFileTest, AContextFileThatCannotBeWrittenStopsTheRunBeforeTheServe
         }
         EXPECT_TRUE(serverProcesses(fixture.tomcat.base()).isEmpty());
 
-        QProcess tool;
+        TestProcess tool;
         tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"), {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"),
                                                                  fixture.settingsPath, QStringLiteral("--stop")});
         ASSERT_TRUE(tool.waitForFinished(240000));
@@ -192,7 +193,7 @@ TEST_F(InterruptedToolTest, AnInterruptedToolStopsTheServerItStarted)
     const int port = fixture.tomcat.httpPort();
     for (const Interrupt& interrupt : kInterrupts) {
         SCOPED_TRACE(interrupt.name);
-        QProcess tool;
+        TestProcess tool;
         tool.start(QStringLiteral(QUENDRAIL_BIN_DIR "/webrun"), {QStringLiteral("run"), fixture.projectFile, QStringLiteral("--settings"),
                                                                  fixture.settingsPath, QStringLiteral("--page"), QStringLiteral("slow.jsp"),
                                                                  QStringLiteral("--stop")});
