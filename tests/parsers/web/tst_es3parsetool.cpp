@@ -51,13 +51,18 @@ TEST(Es3ParseTool, PrintsErrorsAndStatistics)
 // they would be for a tool killed at that point.
 TEST(Es3ParseTool, PrintsEachLineAsItGoesIntoAPipe)
 {
+    // The first file's finding is in the pipe while the tool still reads a long second file (a
+    // named pipe, which would hold the tool, is refused at once).
     QTemporaryDir dir;
     const QString bad = dir.filePath("bad.js");
     writeTextFile(bad.toStdString(), "x = 1\ny z\n");
-    const QString fifo = dir.filePath("later.js");
-    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString longer = dir.filePath("longer.js");
+    std::string text;
+    for (int i = 0; i < 400000; ++i)
+        text += "var a = [1, 2, 3];\n";
+    writeTextFile(longer.toStdString(), text);
     TestProcess p;
-    p.start(QUENDRAIL_BIN_DIR "/es3parse", {bad, fifo});
+    p.start(QUENDRAIL_BIN_DIR "/es3parse", {bad, longer});
     ASSERT_TRUE(p.waitForStarted());
     QByteArray printed;
     QElapsedTimer clock;
@@ -68,12 +73,7 @@ TEST(Es3ParseTool, PrintsEachLineAsItGoesIntoAPipe)
     }
     EXPECT_EQ(p.state(), QProcess::Running);
     EXPECT_EQ(printed.toStdString(), (bad + ":2:3: unexpected token: z\n").toStdString());
-    {
-        QFile later(fifo);
-        ASSERT_TRUE(later.open(QIODevice::WriteOnly));
-        later.write("var a = 1;\n");
-    }
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(300000));
     EXPECT_EQ(p.exitCode(), 1);
 }
 
