@@ -489,9 +489,10 @@ void AdmWorkspace::loadWorkspaceState()
             if (!toActivate.isEmpty())
                 roles().documents->activateDocument(toActivate);
         }
-    } else if (QFileInfo(path).size() > 0 || QFileInfo(path).isSymLink()) {
+    } else if (const QFileInfo info(path); info.size() > 0 || info.isSymLink() || (info.exists() && !info.isFile())) {
         // A damaged state file is told, and moved aside before the next save writes a new one:
-        // what it still holds stays for the user. An empty one holds nothing to keep.
+        // what it still holds stays for the user. An empty one holds nothing to keep. A pipe,
+        // a device or a folder in its place is told and left where it is.
         UnreadableFile::setAside(path, error, QStringLiteral("Open documents, bookmarks, breakpoints and watches are not restored."),
                                  *roles().prompts);
     }

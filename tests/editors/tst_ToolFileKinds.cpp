@@ -38,6 +38,16 @@ const ToolRow toolRows[] = {
     {"optionsdump", true, "settings.xml", [](const QString& p) { return QStringList{p}; }},
     {"profiles", true, "settings.xml", [](const QString& p) { return QStringList{QStringLiteral("--settings"), p, QStringLiteral("jdk"), QStringLiteral("close")}; }},
     {"projtree", false, "W.cws", [](const QString& p) { return QStringList{p}; }},
+    // The project file, then the settings file of a run; the other file of each lies beside
+    // the row's folder and is missing (its defaults, or a project that is not there).
+    {"webrun", false, "P.cpj",
+     [](const QString& p) {
+         return QStringList{QStringLiteral("run"), p, QStringLiteral("--settings"), QFileInfo(p).absolutePath() + QStringLiteral("/../settings.xml")};
+     }},
+    {"webrun", false, "settings.xml",
+     [](const QString& p) {
+         return QStringList{QStringLiteral("run"), QFileInfo(p).absolutePath() + QStringLiteral("/../none/P.cpj"), QStringLiteral("--settings"), p};
+     }},
 };
 
 // The entries of the folder that holds the path, each with its kind.
@@ -70,7 +80,8 @@ TEST(ToolFileKinds, EveryToolRefusesWhatIsNoPlainFileAtOnceWithItsMessage)
             GTEST_SKIP() << FileKinds::skipMessage();
         for (const FileKindRow& row : kinds.rows()) {
             // A settings file that is missing is no fault: the defaults are the settings.
-            if (tool.goesOnWithDefaults && row.message.startsWith(QLatin1String("No such")))
+            if ((tool.goesOnWithDefaults || QLatin1String(tool.fileName) == QLatin1String("settings.xml"))
+                && row.message.startsWith(QLatin1String("No such")))
                 continue;
             const QStringList before = entriesBeside(row.path);
             const BoundedToolRun run = runToolBounded(QString::fromLatin1(tool.tool), tool.args(row.path), home.path());
@@ -80,7 +91,7 @@ TEST(ToolFileKinds, EveryToolRefusesWhatIsNoPlainFileAtOnceWithItsMessage)
                 EXPECT_NE(run.exitCode, 0) << name << ": " << run.err.toStdString();
             // A missing file may be told in the tool's own words.
             const bool told = (run.err + run.out).contains(row.message)
-                              || (row.message.startsWith(QLatin1String("No such")) && run.err.contains(QLatin1String("does not exist")));
+                              || (row.message.startsWith(QLatin1String("No such")) && run.err.contains(QLatin1String("not exist")));
             EXPECT_TRUE(told) << name << ": " << (run.err + run.out).toStdString();
             // Nothing was moved, replaced or written beside the entry.
             EXPECT_EQ(entriesBeside(row.path).join(QLatin1Char('|')).toStdString(), before.join(QLatin1Char('|')).toStdString()) << name;
@@ -132,5 +143,46 @@ TEST(ToolFileKinds, ToolsWorkingInAFolderPassOverWhatIsNoPlainFileInIt)
             EXPECT_TRUE(run.ended) << name << ": did not end";
             EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err.toStdString();
         }
+    }
+}
+
+namespace {
+
+// A source that uses a class of the class path.
+constexpr char UsesLib[] = "package q;\nclass Use { p.Lib lib; }\n";
+
+} // namespace
+
+// A class file of a class-path folder that names no plain file (a pipe, a device, a folder, a
+// link to one of these, a file too large): a check of a source that uses the class ends at once
+// instead of waiting on the pipe or reading the device without end; the class is then one that is not found.
+TEST(ToolFileKinds, ACheckPassesOverAClassPathClassFileThatIsNoPlainFile)
+{
+    QTemporaryDir home;
+    FileKinds kinds(QStringLiteral("p/Lib.class"));
+    if (!kinds.ok())
+        GTEST_SKIP() << FileKinds::skipMessage();
+    QTemporaryDir sources;
+    const QString source = sources.path() + QStringLiteral("/q/Use.java");
+    QDir().mkpath(QFileInfo(source).absolutePath());
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(UsesLib) > 0);
+    file.close();
+    for (const FileKindRow& row : kinds.rows()) {
+        // A class file that is not there is only a class that is not found.
+        if (row.message.startsWith(QLatin1String("No such")))
+            continue;
+        const QString classPath = QFileInfo(FileKinds::folderOf(row)).absolutePath();
+        const QStringList before = entriesBeside(row.path);
+        // The check boots the JDK's class library first: a longer limit, still far from a hang.
+        const BoundedToolRun run = runToolBounded(QStringLiteral("javaparse"),
+                                                  {QStringLiteral("--check"), QStringLiteral("--cp"), classPath, source}, home.path(), 120000);
+        const std::string name = "javaparse --check with a class-path " + row.name.toStdString();
+        ASSERT_TRUE(run.ended) << name << ": did not end";
+        // The check ends as checks do (not killed for its memory): the class is not found.
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QLatin1String("undeclared identifier: Lib")) && run.out.contains(QLatin1String("files=1 errors=")))
+            << name << ": " << (run.err + run.out).toStdString();
+        EXPECT_EQ(entriesBeside(row.path).join(QLatin1Char('|')).toStdString(), before.join(QLatin1Char('|')).toStdString()) << name;
     }
 }

@@ -10,6 +10,7 @@
 #include "project/AdmCustomFile.h"
 #include "project/AdmFile.h"
 #include "project/AdmSource.h"
+#include "support/FileKinds.h"
 #include "support/SmallFileSystem.h"
 
 #include <QApplication>
@@ -661,6 +662,72 @@ TEST_F(FileOperationsTest, PastedFilesAndFoldersMergeIntoSameNamedTargetsAndLose
         EXPECT_EQ(told.contains("Error"), c.refused) << told.toStdString();
         for (const QString& failing : failingPaths)
             EXPECT_TRUE(told.contains(failing)) << told.toStdString();
+    }
+}
+
+
+// A folder holding a named pipe, a device and links to them, cut or copied and pasted: the
+// paste ends at once, a copy passes over the pipe and the device with a message naming each
+// and what it is and makes no empty plain file in their place, a cut moves them as they are,
+// and the rest arrives (the links as links).
+TEST_F(FileOperationsTest, APastedFolderPassesOverPipesAndDevicesWithTheirMessage)
+{
+    const QString ext = fixture.root + "/Ext";
+    const QString test = fixture.root + "/App/test";
+    struct Entry
+    {
+        const char* name;
+        const char* message;
+        unsigned mode;
+    };
+    const Entry entries[] = {
+        {"P.java", "is a named pipe, not a file", S_IFIFO},
+        {"dev", "is a character device, not a file", S_IFCHR},
+    };
+    // Links are copied as links: what they name is never opened.
+    const char* const links[] = {"L.java", "zero"};
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "copy");
+        QDir(ext + "/kinds").removeRecursively();
+        QDir(test + "/kinds").removeRecursively();
+        writeFixtureFile(ext + "/kinds/a.txt", "kept a");
+        writeFixtureFile(ext + "/kinds/sub/b.txt", "kept b");
+        const QByteArray pipe = QFile::encodeName(ext + "/kinds/P.java");
+        if (::mkfifo(pipe.constData(), 0644) != 0
+            || ::mknod(QFile::encodeName(ext + "/kinds/dev").constData(), S_IFCHR | 0644, makedev(1, 5)) != 0)
+            GTEST_SKIP() << FileKinds::skipMessage();
+        ASSERT_EQ(::symlink(pipe.constData(), QFile::encodeName(ext + "/kinds/L.java").constData()), 0);
+        ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(ext + "/kinds/zero").constData()), 0);
+        pane->RebuildTree();
+        prompts.texts.clear();
+        pane->tree()->copyFilesToClipboard({ ext + "/kinds" }, cut);
+        select({ "Source ./test" });
+        {
+            HangWatch watch(std::string("Paste of a folder holding a pipe and a device, ") + (cut ? "cut" : "copied"));
+            pane->OnCmdMsg(16076);
+            ASSERT_TRUE(WaitForFolderCopyThreads(30000));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(readAll(test + "/kinds/a.txt"), "kept a");
+        EXPECT_EQ(readAll(test + "/kinds/sub/b.txt"), "kept b");
+        const QString told = prompts.texts.join('\n');
+        for (const Entry& e : entries) {
+            const QString target = test + "/kinds/" + e.name;
+            const QString source = ext + "/kinds/" + e.name;
+            if (cut) {
+                // A move on one file system renames the entry: it arrives as what it was.
+                struct stat st {};
+                ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &st), 0) << e.name << ": not moved";
+                EXPECT_EQ(st.st_mode & S_IFMT, e.mode) << e.name << ": it is no longer what it was";
+                continue;
+            }
+            EXPECT_FALSE(QFileInfo::exists(target) || QFileInfo(target).isSymLink()) << e.name << ": something was made in its place";
+            EXPECT_TRUE(told.contains(source + " " + e.message)) << e.name << ": " << told.toStdString();
+            // What was passed over stays where it was.
+            EXPECT_TRUE(QFileInfo::exists(source)) << e.name << ": gone from the source";
+        }
+        for (const char* link : links)
+            EXPECT_TRUE(QFileInfo(test + "/kinds/" + link).isSymLink()) << link << ": not copied as a link";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "OffscreenProgramTest.h"
 
+#include "shell/CMainFrame.h"
 #include "shell/DlgAboutBox.h"
 #include "shell/ShellIds.h"
 
@@ -13,6 +14,8 @@
 
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,6 +86,53 @@ TEST_F(FileKindRoadsTest, LogExportRefusesALogThatIsNoPlainFileAndLeavesTheChose
         ASSERT_EQ(prompts.asked.size(), 1) << c.name;
         EXPECT_TRUE(prompts.asked[0].text.contains(log + QLatin1Char(' ') + QLatin1String(c.message)))
             << c.name << ": " << prompts.asked[0].text.toStdString();
+    }
+}
+
+// What the path names, without following a link: its kind and size.
+std::pair<unsigned, qint64> kindAndSize(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {0, -1};
+    return {unsigned(st.st_mode & S_IFMT), qint64(st.st_size)};
+}
+
+// A workspace whose state file (open documents, bookmarks, breakpoints, watches) names no plain
+// file: the workspace opens at once, the state file is refused with a message naming it and
+// what it is, and neither the opening nor the save at closing moves or replaces it.
+TEST_F(FileKindRoadsTest, AWorkspaceStateFileThatIsNoPlainFileIsToldAndLeftAsItIs)
+{
+    FileKinds kinds(QStringLiteral("ws.cwi"));
+    if (!kinds.ok())
+        GTEST_SKIP() << FileKinds::skipMessage();
+    for (const FileKindRow& row : kinds.rows()) {
+        // A workspace without its state file is no fault: it has nothing to restore.
+        if (row.message.startsWith(QLatin1String("No such")))
+            continue;
+        const std::string name = row.name.toStdString();
+        const QString folder = FileKinds::folderOf(row);
+        const QString workspace = writeOneProjectWorkspace(folder, QStringLiteral("Demo"));
+        ASSERT_FALSE(workspace.isEmpty()) << name;
+        const auto before = kindAndSize(row.path);
+        prompts.asked.clear();
+        {
+            HangWatch watch("opening a workspace whose state file is a " + name);
+            ASSERT_TRUE(frame->openWorkspaceOrProject(workspace)) << name;
+        }
+        QStringList told;
+        for (const auto& r : prompts.asked)
+            told << r.text;
+        EXPECT_EQ(told.size(), 1) << name << ": " << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(told.join(QLatin1Char('|')).contains(row.path + QLatin1Char(' ') + row.message))
+            << name << ": " << told.join(QLatin1Char('|')).toStdString();
+        {
+            HangWatch watch("closing a workspace whose state file is a " + name);
+            ASSERT_TRUE(frame->CloseWorkspace()) << name;
+        }
+        EXPECT_EQ(kindAndSize(row.path), before) << name;
+        EXPECT_FALSE(QFileInfo::exists(row.path + QStringLiteral(".bak")) || QFileInfo(row.path + QStringLiteral(".bak")).isSymLink())
+            << name << ": the state file was moved aside";
     }
 }
 
