@@ -642,16 +642,21 @@ VemtoListBoxX* CScintillaCtrl::listBox() const { return m_completion->box(); }
 
 bool CScintillaCtrl::event(QEvent* event)
 {
-    // A shown list or tip takes Esc before any window command bound to the key.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
-            && (m_completion->active() || SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE))) {
+        if (KeepsKeyFromCommands(*key)) {
             key->accept();
             return true;
         }
     }
     return QsciScintillaBase::event(event);
+}
+
+bool CScintillaCtrl::KeepsKeyFromCommands(const QKeyEvent& key)
+{
+    // A shown list or tip takes Esc before any window command bound to the key.
+    return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier
+        && (m_completion->active() || SendMessage(QsciScintillaBase::SCI_CALLTIPACTIVE));
 }
 
 void CScintillaCtrl::wheelEvent(QWheelEvent* event)

@@ -113,6 +113,8 @@ protected:
         (void)event;
         return false;
     }
+    // Keys the control answers itself before any window command bound to them.
+    bool KeepsKeyFromCommands(const QKeyEvent& key);
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -308,6 +308,17 @@ void CGenericEditorView::keyPressEvent(QKeyEvent* event)
     VemtoView::keyPressEvent(event);
 }
 
+bool CGenericEditorView::PreTranslateKey(QKeyEvent* event)
+{
+    if (window() == m_host.mainWindow() && !KeepsKeyFromCommands(*event))
+        if (const int command = m_host.commandOfKey(event->keyCombination())) {
+            // The command's state may have changed since the window last looked.
+            m_host.runCommand(command);
+            return true;
+        }
+    return VemtoView::PreTranslateKey(event);
+}
+
 void CGenericEditorView::OnModified(int position, int type, int length, int linesAdded, int line)
 {
     CGenericEditorDoc* d = document();

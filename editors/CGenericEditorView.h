@@ -109,6 +109,9 @@ protected:
     virtual void AddMarginMenuItems(QMenu* menu) { (void)menu; }
     void OnSnippetChosen(int startPosition);
     void keyPressEvent(QKeyEvent* event) override;
+    // A key of the main window's key table reaches the view only when its command did not
+    // run from the window (disabled then): it is taken here, never typed into the text.
+    bool PreTranslateKey(QKeyEvent* event) override;
     // Keys of the component that would hide the main window's shortcuts are cleared or made
     // to do nothing.
     void SetUpKeys();

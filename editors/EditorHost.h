@@ -15,6 +15,7 @@ class CGenericEditorView;
 class ClassViewSelection;
 class DebugValueSource;
 class NavigationHost;
+class QKeyCombination;
 class QWidget;
 
 // What the editors need of the program around them: the open workspace, the idle step of
@@ -60,6 +61,8 @@ public:
     virtual void showStatusProgress(int done, int total, int messageId) { (void)done, (void)total, (void)messageId; }
     // The keyboard shortcut of a command as the user reads it; empty when it has none.
     virtual QString shortcutText(int command) const { (void)command; return QString(); }
+    // The command the key table binds to a key pressed in the main window; 0: none.
+    virtual int commandOfKey(const QKeyCombination& key) const { (void)key; return 0; }
     // Runs the project to the line in the debugger; false when the debugger cannot.
     virtual bool runToCursor(AdmProject* project, const QString& path, int line)
     {

@@ -55,8 +55,11 @@ bool CGenericEditorView::OnCmdMsg(int id)
         return true;
     }
     switch (id) {
-    case ShellIds::ID_EDIT_CUT: OnEditCut(); return true;
-    case ShellIds::ID_EDIT_COPY: OnEditCopy(); return true;
+    case ShellIds::ID_EDIT_CUT:
+    case ID_TEXT_CUT: OnEditCut(); return true;
+    case ShellIds::ID_EDIT_COPY:
+    case ID_TEXT_COPY: OnEditCopy(); return true;
+    case ID_TEXT_PASTE: SendMessage(SCI_PASTE); return true;
     case ID_EDIT_CLEAR: SendMessage(SCI_CLEAR); return true;
     case ID_GOTO_LINE: OnGotoLine(); return true;
     case ID_GOTO_LAST_CHANGE: SendMessage(SCI_GOTOPOS, m_lastChangePosition); return true;
@@ -89,7 +92,12 @@ bool CGenericEditorView::OnUpdateCmdUI(CmdUI& ui)
 {
     switch (ui.id) {
     case ShellIds::ID_EDIT_CUT:
-    case ShellIds::ID_EDIT_COPY: ui.Enable(true); return true;
+    case ShellIds::ID_EDIT_COPY:
+    case ID_TEXT_CUT:
+    case ID_TEXT_COPY:
+    case ID_SNIPPET_COMPLETION:
+    case ID_SNIPPET_SUGGESTION: ui.Enable(true); return true;
+    case ID_TEXT_PASTE: ui.Enable(SendMessage(SCI_CANPASTE)); return true;
     case ID_EDIT_CLEAR: ui.Enable(SendMessage(SCI_GETSELECTIONSTART) != SendMessage(SCI_GETSELECTIONEND)); return true;
     case ID_GOTO_LINE: ui.Enable(SendMessage(SCI_GETTEXTLENGTH) != 0); return true;
     case ID_GOTO_LAST_CHANGE: ui.Enable(m_lastChangePosition >= 0); return true;

@@ -138,6 +138,19 @@ QKeySequence AccelTable::toKeySequence(const Accel& accel)
     return QKeySequence(QKeyCombination(mods, key));
 }
 
+quint16 AccelTable::commandOf(const QList<Accel>& table, const QKeyCombination& key)
+{
+    Accel pressed;
+    if (!fromKeySequence(key, 0, pressed))
+        return 0;
+    constexpr quint8 modifiers = Accel::FSHIFT | Accel::FCONTROL | Accel::FALT;
+    for (const Accel& accel : table)
+        if ((accel.flags & Accel::FVIRTKEY) && accel.key == pressed.key
+            && (accel.flags & modifiers) == (pressed.flags & modifiers))
+            return accel.command;
+    return 0;
+}
+
 bool AccelTable::fromKeySequence(const QKeyCombination& key, quint16 command, Accel& out)
 {
     const quint16 vk = qtToVk(key.key());

@@ -40,4 +40,7 @@ QKeySequence toKeySequence(const Accel& accel);
 // False when the Qt key has no virtual-key code.
 bool fromKeySequence(const QKeyCombination& key, quint16 command, Accel& out);
 
+// The command the table binds to a pressed key (Enter of the numeric pad is Enter); 0: none.
+quint16 commandOf(const QList<Accel>& table, const QKeyCombination& key);
+
 } // namespace AccelTable

@@ -301,14 +301,14 @@ void CChildFrame::setDisplayName(const QString& name)
 
 bool CChildFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    // F1 over an editor opens the editing help; Ctrl+F1 stays the main frame's shortcut.
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    // F1 over an editor that no shortcut of the key table took (the main window's help
+    // contents holds it by default) opens the editing help; Ctrl+F1 never does.
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && !(key->modifiers() & Qt::ControlModifier)) {
             event->accept();
-            if (event->type() == QEvent::KeyPress)
-                VemtoDialog::openHelpTopic(QStringLiteral("CodeEditing.html"));
-            return event->type() == QEvent::KeyPress;
+            VemtoDialog::openHelpTopic(QStringLiteral("CodeEditing.html"));
+            return true;
         }
     }
     return CCustomFrameWndBase::eventFilter(watched, event);

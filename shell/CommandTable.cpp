@@ -60,6 +60,12 @@ const QHash<int, QString>& toolTips()
         { ID_TOGGLE_BREAKPOINT, QStringLiteral("Toggle Breakpoint") },
         { EditorIds::ID_GOTO_LINE, QStringLiteral("Go To Line") },
         { EditorIds::ID_TOGGLE_BOOKMARK, QStringLiteral("Toggle Bookmark") },
+        // the editor's own commands of the key table and its text menu
+        { EditorIds::ID_SNIPPET_COMPLETION, QStringLiteral("Snippet Completion") },
+        { EditorIds::ID_SNIPPET_SUGGESTION, QStringLiteral("Snippet Suggestion") },
+        { EditorIds::ID_TEXT_COPY, QStringLiteral("Copy") },
+        { EditorIds::ID_TEXT_CUT, QStringLiteral("Cut") },
+        { EditorIds::ID_TEXT_PASTE, QStringLiteral("Paste") },
     };
     return tips;
 }

@@ -107,6 +107,12 @@ QString ShellEditorHost::shortcutText(int command) const
     return QString();
 }
 
+int ShellEditorHost::commandOfKey(const QKeyCombination& key) const
+{
+    CMainFrame* frame = m_app.mainFrame();
+    return frame ? AccelTable::commandOf(frame->accelerators(), key) : 0;
+}
+
 bool ShellEditorHost::runCommand(int id)
 {
     CMainFrame* frame = m_app.mainFrame();

@@ -26,6 +26,7 @@ public:
     void reportBackupFailure(const QString& line) override;
     void showStatusProgress(int done, int total, int messageId) override;
     QString shortcutText(int command) const override;
+    int commandOfKey(const QKeyCombination& key) const override;
     bool runCommand(int id) override;
     bool runMainWindowCommand(int id) override;
     bool commandEnabled(int id) const override;

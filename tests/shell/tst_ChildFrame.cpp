@@ -5,6 +5,7 @@
 
 #include "editors/COverviewRuler.h"
 #include "editors/CJavaBaseView.h"
+#include "shell/AccelTable.h"
 #include "shell/CChildFrame.h"
 #include "shell/CMyDynSplitterWnd.h"
 #include "shell/CMyMainSplitterWnd.h"
@@ -254,18 +255,36 @@ TEST_F(ChildFrameTest, TheSearchHistoryKeepsOneEntryPerTextNewestFirst)
     EXPECT_EQ(box->currentText(), QStringLiteral("one"));
 }
 
-TEST_F(ChildFrameTest, F1OpensTheEditingHelpButCtrlF1DoesNot)
+// F1 over an editor is the key table's: the help contents by default. Only when the user's
+// table leaves F1 free does the editor answer it with the editing help. Ctrl+F1 opens neither.
+TEST_F(ChildFrameTest, F1OpensTheHelpTheKeyTableGivesItElseTheEditingHelp)
 {
+    QList<Accel> withoutF1 = AccelTable::defaults();
+    withoutF1.removeIf([](const Accel& accel) { return accel.command == ShellIds::ID_HELP_CONTENTS; });
+    struct Row {
+        const char* name;
+        QList<Accel> table;
+        const char* page;
+    };
+    const Row rows[] = {
+        { "the default table", AccelTable::defaults(), "Welcome.html" },
+        { "a table that leaves F1 free", withoutF1, "CodeEditing.html" },
+    };
     CChildFrame* child = open("x\n");
     ASSERT_NE(child, nullptr);
     QStringList pages;
     VemtoDialog::setHelpOpener([&](const QString& page) { pages << page; });
     QWidget* view = child->GetActiveSplitterPane();
-    QTest::keyClick(view, Qt::Key_F1, Qt::ControlModifier);
-    EXPECT_TRUE(pages.isEmpty());
-    QTest::keyClick(view, Qt::Key_F1);
-    ASSERT_EQ(pages.size(), 1);
-    EXPECT_TRUE(pages.first().endsWith(QStringLiteral("CodeEditing.html"))) << pages.first().toStdString();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frame->setAccelerators(row.table);
+        pages.clear();
+        QTest::keyClick(view, Qt::Key_F1, Qt::ControlModifier);
+        EXPECT_TRUE(pages.isEmpty());
+        QTest::keyClick(view, Qt::Key_F1);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages.first().endsWith(QLatin1String(row.page))) << pages.first().toStdString();
+    }
 }
 
 TEST_F(ChildFrameTest, ASplitAtLine500ShowsItInBothViewsWhichShareTheText)

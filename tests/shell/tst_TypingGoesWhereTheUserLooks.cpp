@@ -31,9 +31,12 @@
 #include "shell/kit/DlgGotoLine.h"
 #include "shell/kit/DlgRename.h"
 #include "shell/kit/PromptService.h"
+#include "shell/kit/VemtoDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -43,6 +46,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -117,7 +121,7 @@ public:
     // Where the user worked last: the document in front, the caret in its text.
     void workIn(ShellDocument* document)
     {
-        frame->mdiArea()->setActiveSubWindow(frameOf(document));
+        frame->mdiArea()->setActiveSubWindow(qobject_cast<CChildFrame*>(document->parent()));
         frameOf(document)->GetActiveSplitterPane()->setFocus();
         QApplication::processEvents();
     }
@@ -546,47 +550,219 @@ protected:
 
 } // namespace
 
-// Every key of the default key table, pressed into the focused Java editor of the main window
-// as the keyboard sends it, reaches its command and types nothing into the text (Alt+/ is the
-// member list, not a "/"). A command disabled there takes the key and does nothing.
+// Every key of the default key table, pressed into the focused editor of the main window as
+// the keyboard sends it, reaches its command and types nothing into the text (Alt+/ is the
+// member list, not a "/"; Shift+Enter is no line end, Shift+Ins and Ctrl+L are not the edit
+// component's paste and line cut). A command disabled there takes the key and does nothing.
+// The table is the main window's: it holds in the editor of every kind of file.
 TEST_F(TypingInJavaTest, EveryKeyOfTheDefaultTableReachesItsCommandFromTheEditor)
+{
+    CJavaEditorView* java = open(QStringLiteral("shop/Main.java"));
+    ASSERT_NE(java, nullptr);
+    ASSERT_NO_FATAL_FAILURE(caretOnAName(java, 3, 25)); // "Stock" of "new Stock()"
+    struct Kind {
+        const char* file;
+        QByteArray text;
+    };
+    const Kind kinds[] = {
+        { "shop/Main.java", {} },
+        { "page.html", "<html>\n<body>\n<p>Stock</p>\n</body>\n</html>\n" },
+        { "page.jsp", "<%@ page language=\"java\" %>\n<html>\n<p><%= 1 + 2 %> Stock</p>\n</html>\n" },
+        { "conf.xml", "<?xml version=\"1.0\"?>\n<stock>\n  <item>Stock</item>\n</stock>\n" },
+        { "shop.js", "function stock() {\n  var Stock = 1;\n  return Stock;\n}\n" },
+        { "shop.css", "p {\n  color: red;\n  margin: 0;\n}\n" },
+        { "notes.txt", "Stock notes\nline two\nline three\n" },
+    };
+    ShortcutWatch watch(*frame);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        const QString path = folder + QStringLiteral("/src/") + QLatin1String(kind.file);
+        if (!kind.text.isEmpty())
+            writeFile(path, kind.text);
+        ShellDocument* document = app.OpenDocumentFile(path);
+        ASSERT_NE(document, nullptr);
+        auto* view = dynamic_cast<VemtoView*>(FrameNavigation::editorOf(document));
+        ASSERT_NE(view, nullptr);
+        frame->mdiArea()->setActiveSubWindow(qobject_cast<CChildFrame*>(document->parent()));
+        view->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 5000));
+        // Inside a word of the third line, where every command has something to work on.
+        const long caret = view->SendMessage(Sci::SCI_POSITIONFROMLINE, 2) + 6;
+        QStringList wrong;
+        for (const Accel& accel : AccelTable::defaults()) {
+            const QKeySequence keys = AccelTable::toKeySequence(accel);
+            ASSERT_FALSE(keys.isEmpty()) << accel.key;
+            const QKeyCombination key = keys[0];
+            view->setFocus();
+            view->SendMessage(Sci::SCI_GOTOPOS, caret);
+            const QByteArray text = view->GetText();
+            watch.reached.clear();
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+            QApplication::processEvents();
+            const bool enabled = frame->queryCommand(accel.command).enabled;
+            const QString name = keys.toString() + QStringLiteral(" (%1)").arg(accel.command);
+            if (enabled && watch.reached != QList<int>{ accel.command })
+                wrong << name + QStringLiteral(" reached ") + QString::number(watch.reached.value(0, 0));
+            if (view->GetText() != text) {
+                wrong << name + QStringLiteral(" typed into the text");
+                for (int i = 0; i < 10 && view->GetText() != text; ++i)
+                    view->SendMessage(Sci::SCI_UNDO);
+            }
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    }
+    // The member list is there to be asked for in a Java text.
+    frame->mdiArea()->setActiveSubWindow(qobject_cast<CChildFrame*>(java->GetDocument()->parent()));
+    EXPECT_TRUE(frame->queryCommand(JavaEditorIds::ID_SHOW_MEMBER_LIST).enabled);
+}
+
+// The keys that the edit component or the editor kept for themselves run the commands the
+// table gives them, with the labels the program shows for them: Ctrl+S saves, F1 shows the
+// help contents, Shift+Enter completes the word at the caret from the snippets (it selects the
+// word when there are none), Shift+Ins pastes, and Ctrl+L, which the table gives no command
+// of the program, does nothing at all.
+TEST_F(TypingInJavaTest, TheKeysTheEditorKeptRunTheCommandsOfTheTable)
+{
+    CJavaEditorView* main = open(QStringLiteral("shop/Main.java"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(caretOnAName(main, 3, 25)); // "Stock" of "new Stock()"
+    const QString path = folder + QStringLiteral("/src/shop/Main.java");
+    QStringList helpPages;
+    VemtoDialog::setHelpOpener([&](const QString& page) { helpPages << page; });
+    struct Row {
+        const char* name;
+        QKeyCombination key;
+        int command;
+        const char* label;
+        std::function<void()> before;
+        std::function<void(const QByteArray& before)> check;
+    };
+    const long caret = main->SendMessage(Sci::SCI_FINDCOLUMN, 3, 25);
+    const Row rows[] = {
+        { "F1 shows the help contents", QKeyCombination(Qt::Key_F1), ShellIds::ID_HELP_CONTENTS, "&Contents", nullptr,
+          [&](const QByteArray& text) {
+              ASSERT_EQ(helpPages.size(), 1);
+              EXPECT_TRUE(helpPages.first().endsWith(QStringLiteral("Welcome.html"))) << helpPages.first().toStdString();
+              EXPECT_EQ(main->GetText(), text);
+          } },
+        { "Shift+Enter completes the word", QKeyCombination(Qt::ShiftModifier, Qt::Key_Return), EditorIds::ID_SNIPPET_COMPLETION,
+          "Snippet Completion", nullptr,
+          [&](const QByteArray& text) {
+              // This program has no snippets of Java: the word is left selected.
+              EXPECT_EQ(main->GetText(), text);
+              const long from = main->SendMessage(Sci::SCI_GETSELECTIONSTART), to = main->SendMessage(Sci::SCI_GETSELECTIONEND);
+              EXPECT_EQ(text.mid(from, to - from), QByteArray("Stock"));
+          } },
+        { "Shift+Ins pastes", QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), EditorIds::ID_TEXT_PASTE, "Paste",
+          [&] { QApplication::clipboard()->setText(QStringLiteral("Zq")); },
+          [&](const QByteArray& text) { EXPECT_EQ(main->GetText(), QByteArray(text).insert(int(caret), "Zq")); } },
+        { "Ctrl+L does nothing", QKeyCombination(Qt::ControlModifier, Qt::Key_L), 16050, "", nullptr,
+          [&](const QByteArray& text) { EXPECT_EQ(main->GetText(), text); } },
+        { "Ctrl+S saves", QKeyCombination(Qt::ControlModifier, Qt::Key_S), ShellIds::ID_SAVE, "Save Main.java",
+          [&] { main->SendMessage(Sci::SCI_INSERTTEXT, 0, "// kept\n"); },
+          [&](const QByteArray&) {
+              EXPECT_EQ(readFile(path), main->GetText());
+              EXPECT_TRUE(readFile(path).startsWith("// kept\n"));
+              EXPECT_FALSE(main->GetDocument()->isModified());
+          } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(AccelTable::commandOf(frame->accelerators(), row.key), row.command);
+        EXPECT_EQ(frame->action(row.command)->text(), QString::fromUtf8(row.label));
+        main->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main->hasFocus(); }, 5000));
+        main->SendMessage(Sci::SCI_GOTOPOS, caret);
+        const QByteArray original = main->GetText();
+        if (row.before)
+            row.before();
+        helpPages.clear();
+        const QByteArray text = main->GetText();
+        QTest::keyClick(QApplication::focusWidget(), row.key.key(), row.key.keyboardModifiers());
+        QApplication::processEvents();
+        row.check(text);
+        for (int i = 0; i < 10 && main->SendMessage(Sci::SCI_CANUNDO) && main->GetText() != original; ++i)
+            main->SendMessage(Sci::SCI_UNDO);
+        ASSERT_EQ(main->GetText(), original);
+    }
+    VemtoDialog::setHelpOpener(nullptr);
+}
+
+// Waits as the program waits: its event loop sleeps between events (the editors' idle step runs
+// then, as it does for a user), for up to ms, until done() holds; done() then.
+bool sleepingLoopUntil(const std::function<bool()>& done, int ms)
+{
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(250);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// Keys at a typist's pace, 100 ms apart, into the widget with the focus.
+void typeAtPace(const QString& keys)
+{
+    for (QChar c : keys) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        if (c == u'\n')
+            QTest::keyClick(focus, Qt::Key_Return);
+        else
+            QTest::keyClick(focus, c.toLatin1());
+        sleepingLoopUntil([] { return false; }, 100);
+    }
+}
+
+// An error typed on a line, then a pause with the caret still on that line: the squiggle is
+// drawn under the error, read from the editor's own indicator (9). Each row types on in the
+// same text, at a typist's pace, in the main window with its own timers and idle steps.
+TEST_F(TypingInJavaTest, AfterAPauseTheSquiggleIsDrawnOnTheCaretsLine)
 {
     CJavaEditorView* main = open(QStringLiteral("shop/Main.java"));
     ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(caretOnAName(main, 3, 25)); // "Stock" of "new Stock()"
     main->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->hasFocus(); }, 5000));
-    ShortcutWatch watch(*frame);
-    const long caret = main->SendMessage(Sci::SCI_GETCURRENTPOS);
-    // Keys that the edit component still takes for its own commands (a line end, paste, a
-    // line cut) or that the editor keeps (F1, Ctrl+S); left out until they reach theirs.
-    const QList<int> notYet = { 40022, 40025, 16050, 57637, 16059, 16288 };
-    QStringList wrong;
-    for (const Accel& accel : AccelTable::defaults()) {
-        if (notYet.contains(accel.command))
-            continue;
-        const QKeySequence keys = AccelTable::toKeySequence(accel);
-        ASSERT_FALSE(keys.isEmpty()) << accel.key;
-        const QKeyCombination key = keys[0];
-        main->setFocus();
-        main->SendMessage(Sci::SCI_GOTOPOS, caret);
+    constexpr int errorIndicator = 9;
+    struct Row {
+        const char* name;
+        std::function<void()> caret; // where the typing goes
+        const char* keys;
+        const char* error;           // the text the squiggle is under
+    };
+    const auto lineEnd = [&](int line) { main->SendMessage(Sci::SCI_GOTOPOS, main->SendMessage(Sci::SCI_GETLINEENDPOSITION, line)); };
+    const Row rows[] = {
+        { "a new line naming nothing declared", [&] { lineEnd(3); }, "\nint q = nosuch;", "nosuch;" },
+        { "more typed on the same line", [&] { lineEnd(4); }, " int r = 2;", "nosuch;" },
+        { "a name changed inside a line", [&] { main->SendMessage(Sci::SCI_GOTOPOS, main->GetText().indexOf("Stock()") + 5); }, "x",
+          "Stockx()" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.caret();
+        typeAtPace(QString::fromLatin1(row.keys));
         const QByteArray text = main->GetText();
-        watch.reached.clear();
-        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
-        QApplication::processEvents();
-        const bool enabled = frame->queryCommand(accel.command).enabled;
-        const QString name = keys.toString() + QStringLiteral(" (%1)").arg(accel.command);
-        if (enabled && watch.reached != QList<int>{ accel.command })
-            wrong << name + QStringLiteral(" reached ") + QString::number(watch.reached.value(0, 0));
-        if (main->GetText() != text) {
-            wrong << name + QStringLiteral(" typed into the text");
-            for (int i = 0; i < 10 && main->GetText() != text; ++i)
-                main->SendMessage(Sci::SCI_UNDO);
-        }
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
+        const int at = int(text.indexOf(row.error));
+        ASSERT_GT(at, 0) << text.constData();
+        const int line = int(main->SendMessage(Sci::SCI_LINEFROMPOSITION, at));
+        ASSERT_EQ(main->GetCurrentLine(), line);
+        // The user stops typing and looks.
+        const bool drawn = sleepingLoopUntil([&] { return main->SendMessage(Sci::SCI_INDICATORVALUEAT, errorIndicator, at) != 0; }, 10000);
+        EXPECT_TRUE(drawn) << "no squiggle on the caret's line; errors: " << (main->errorList() ? main->errorList()->size() : 0u);
+        // No later step of the idle program takes it away.
+        sleepingLoopUntil([] { return false; }, 3000);
+        EXPECT_TRUE(main->SendMessage(Sci::SCI_INDICATORVALUEAT, errorIndicator, at)) << "the squiggle went again";
+        EXPECT_EQ(main->GetCurrentLine(), line) << "the caret stayed on the line";
+        EXPECT_EQ(main->GetText(), text);
+        const unsigned all = unsigned(main->SendMessage(Sci::SCI_INDICATORALLONFOR, at));
+        EXPECT_TRUE(all & (1u << errorIndicator)) << all;
     }
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
-    // The member list is there to be asked for in a Java text.
-    EXPECT_TRUE(frame->queryCommand(JavaEditorIds::ID_SHOW_MEMBER_LIST).enabled);
 }
