@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -585,6 +586,7 @@ void IncTokenStreamImpl::beginBlockReuse()
 void IncTokenStreamImpl::endBlockReuse()
 {
     renumberBlocks();
+    dropBlocksRobbedByReuse();
 
     const size_t n = blockMap.size() - std::min(blockMap.size(), static_cast<size_t>(addCount)) + newBlockMap.size();
     const size_t added = newBlockMap.size();
@@ -601,6 +603,34 @@ void IncTokenStreamImpl::endBlockReuse()
     reusedSubtrees.clear();
     trace("#reuse: " + std::to_string(reuseCount) + "(" + std::to_string(n) + ");  #add: " + std::to_string(addCount) + "("
         + std::to_string(added) + ")");
+}
+
+void IncTokenStreamImpl::dropBlocksRobbedByReuse()
+{
+    // A block of an older parse that this one did not take over, but inside which it took over
+    // a smaller block, shares that block's nodes with this parse's tree: its subtree lost them,
+    // so it can never be taken over again.
+    if (reusedSubtrees.empty())
+        return;
+    std::unordered_set<const antlr::AST*> reused;
+    for (const antlr::RefAST& root : reusedSubtrees)
+        reused.insert(root.get());
+    std::vector<std::pair<int, int>> ranges;
+    for (const auto& entry : blockMap)
+        if (reused.count(entry.second.root.get()))
+            ranges.emplace_back(entry.second.startIndex, entry.second.endIndex);
+    std::sort(ranges.begin(), ranges.end());
+    for (auto it = blockMap.begin(); it != blockMap.end();) {
+        const IncBlockRecord& block = it->second;
+        if (!reused.count(block.root.get())) {
+            const auto inner = std::lower_bound(ranges.begin(), ranges.end(), std::make_pair(block.startIndex, INT_MIN));
+            if (inner != ranges.end() && inner->first < block.endIndex && inner->second <= block.endIndex) {
+                it = blockMap.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
 }
 
 void IncTokenStreamImpl::renumberBlocks()

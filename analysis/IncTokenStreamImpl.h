@@ -151,6 +151,7 @@ private:
     void shiftTail(size_t first, int shift, int nextIndex);
     void trimUnchanged();
     void renumberBlocks();
+    void dropBlocksRobbedByReuse();
     // The lexer's reports of one re-lex: those in [from, to) of the new text replace the kept
     // ones in [from, oldTo) of the old text; the kept ones behind move by shift.
     void takeLexerFaults(int from, int oldTo, int to, int shift);

@@ -2,7 +2,8 @@
 // after each, the model the editor's incremental parse leaves must be the model a full parse
 // of the same text builds, in everything the IDE reads of it: classes, members, positions and
 // statement scopes, the node index by line (with the unit each node belongs to), the
-// reference index of every name, the syntax errors and the marks of a whole-file check.
+// reference index of every name, the parent links of the tree, the syntax errors and the marks
+// of a whole-file check.
 //
 // The run in the suite takes a fixed seed and a few files. A long run:
 //   QUENDRAIL_MODEL_CAMPAIGN_EDITS=400 QUENDRAIL_MODEL_CAMPAIGN_FILES=40 tst_analysis
@@ -128,11 +129,34 @@ std::string referenceDump(SourceFileInfo& file, PackageManager& manager, std::se
     return out;
 }
 
+// Every node of the file's tree whose parent link names another node than its parent (a node
+// that a parse took over from an older tree and that is still linked into another).
+std::string parentLinkDump(SourceFileInfo& file)
+{
+    std::string out;
+    std::vector<std::pair<TNode*, TNode*>> pending;
+    for (const antlr::RefAST& root : file.astRoots)
+        for (antlr::RefAST n = root; n; n = n->getNextSibling())
+            pending.emplace_back(asTNode(n), nullptr);
+    while (!pending.empty()) {
+        const auto [node, parent] = pending.back();
+        pending.pop_back();
+        if (!node)
+            continue;
+        if (parent && node->getParent() != parent)
+            out += "parent link of " + nodeText(node) + " below " + nodeText(parent) + "\n";
+        for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
+            pending.emplace_back(asTNode(child), node);
+    }
+    return out;
+}
+
 std::string fullDump(SourceFileInfo& file, PackageManager& manager, std::set<std::string>& names)
 {
     const std::string marks = jdkproject::checkedErrorLines(file);
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    return dumpSourceModel(file) + nodeIndexDump(file) + referenceDump(file, manager, names) + "marks\n" + marks;
+    return dumpSourceModel(file) + nodeIndexDump(file) + referenceDump(file, manager, names) + parentLinkDump(file) + "marks\n"
+        + marks;
 }
 
 // Edits as a user makes them: characters, lines, braces, whole methods, comments and strings,
