@@ -175,6 +175,15 @@ private:
     BlockMap blockMap;
     BlockMap newBlockMap;
     std::vector<antlr::RefAST> reusedSubtrees;
+    // The blocks this parse took over, by their new token indexes; the last block found for it.
+    struct ReusedBlock
+    {
+        int startIndex;
+        int endIndex;
+        const antlr::AST* root;
+    };
+    std::vector<ReusedBlock> reusedBlocks;
+    mutable const IncBlockRecord* lastFound = nullptr;
     int reuseCount = 0;
     int addCount = 0;
     bool beforeChange = true;
