@@ -550,6 +550,7 @@ const IncBlockRecord* IncTokenStreamImpl::findPreviousBlock(int oldStartIndex, i
             || (end && end->index >= 0 && end->index != block.endIndex - 1 + tailIndexShift))
             return nullptr;
     }
+    lastFound = &block;
     return &block;
 }
 
@@ -563,6 +564,9 @@ void IncTokenStreamImpl::noteReusedRoot(const antlr::RefAST& root)
 {
     ++reuseCount;
     reusedSubtrees.push_back(root);
+    if (lastFound && lastFound->root == root)
+        reusedBlocks.push_back({lastFound->startIndex + tailIndexShift, lastFound->endIndex + tailIndexShift, root.get()});
+    lastFound = nullptr;
 }
 
 void IncTokenStreamImpl::rememberBlock(const IncBlockRecord& record)
@@ -577,6 +581,8 @@ void IncTokenStreamImpl::beginBlockReuse()
     insideChange = false;
     tailIndexShift = 0;
     reusedSubtrees.clear();
+    reusedBlocks.clear();
+    lastFound = nullptr;
     reuseCount = 0;
     addCount = 0;
     trace("#last: " + std::to_string(blockMap.size()));
@@ -585,6 +591,7 @@ void IncTokenStreamImpl::beginBlockReuse()
 void IncTokenStreamImpl::endBlockReuse()
 {
     renumberBlocks();
+    dropBlocksRobbedByReuse();
 
     const size_t n = blockMap.size() - std::min(blockMap.size(), static_cast<size_t>(addCount)) + newBlockMap.size();
     const size_t added = newBlockMap.size();
@@ -601,6 +608,43 @@ void IncTokenStreamImpl::endBlockReuse()
     reusedSubtrees.clear();
     trace("#reuse: " + std::to_string(reuseCount) + "(" + std::to_string(n) + ");  #add: " + std::to_string(addCount) + "("
         + std::to_string(added) + ")");
+}
+
+void IncTokenStreamImpl::dropBlocksRobbedByReuse()
+{
+    // A block of an older parse that this one did not take over, but inside which it took over
+    // a smaller block, shares that block's nodes with this parse's tree: its subtree lost them,
+    // so it can never be taken over again. Blocks nest or lie apart, and the blocks taken over
+    // lie apart: what lies inside one of them can hold no other, so the sweep jumps over them.
+    if (reusedBlocks.empty())
+        return;
+    std::sort(reusedBlocks.begin(), reusedBlocks.end(),
+        [](const ReusedBlock& a, const ReusedBlock& b) { return a.startIndex < b.startIndex; });
+    auto taken = reusedBlocks.begin();
+    for (auto it = blockMap.begin(); it != blockMap.end();) {
+        const IncBlockRecord& block = it->second;
+        while (taken != reusedBlocks.end() && taken->endIndex <= block.startIndex && taken->startIndex < block.startIndex)
+            ++taken;
+        if (taken == reusedBlocks.end())
+            break;
+        if (block.startIndex > taken->startIndex) {
+            // Inside the block taken over (or past it): on from its end.
+            if (block.startIndex < taken->endIndex) {
+                it = blockMap.lower_bound({taken->endIndex, INT_MIN});
+                continue;
+            }
+            ++it;
+            continue;
+        }
+        // Starts at or before the block taken over: robbed when it holds it and is not it.
+        if (block.root.get() != taken->root && block.startIndex <= taken->startIndex && block.endIndex >= taken->endIndex
+            && block.endIndex > taken->startIndex) {
+            it = blockMap.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    reusedBlocks.clear();
 }
 
 void IncTokenStreamImpl::renumberBlocks()

@@ -151,6 +151,7 @@ private:
     void shiftTail(size_t first, int shift, int nextIndex);
     void trimUnchanged();
     void renumberBlocks();
+    void dropBlocksRobbedByReuse();
     // The lexer's reports of one re-lex: those in [from, to) of the new text replace the kept
     // ones in [from, oldTo) of the old text; the kept ones behind move by shift.
     void takeLexerFaults(int from, int oldTo, int to, int shift);
@@ -174,6 +175,15 @@ private:
     BlockMap blockMap;
     BlockMap newBlockMap;
     std::vector<antlr::RefAST> reusedSubtrees;
+    // The blocks this parse took over, by their new token indexes; the last block found for it.
+    struct ReusedBlock
+    {
+        int startIndex;
+        int endIndex;
+        const antlr::AST* root;
+    };
+    std::vector<ReusedBlock> reusedBlocks;
+    mutable const IncBlockRecord* lastFound = nullptr;
     int reuseCount = 0;
     int addCount = 0;
     bool beforeChange = true;

@@ -4,6 +4,7 @@
 #include "analysis/ErrorRecordIndex.h"
 #include "analysis/ExpressionTyping.h"
 #include "analysis/ImportStatements.h"
+#include "analysis/LineNodeIndex.h"
 #include "analysis/ParseNotificationSink.h"
 #include "analysis/SourceErrorLists.h"
 #include "analysis/SourceParseInput.h"
@@ -78,7 +79,7 @@ class SourceFileInfo : public LSymbol, public ImportStatements
 {
 public:
     using StopFlags = JavaParserBase::StopFlags;
-    using NodeMap = std::unordered_map<int, std::vector<antlr::RefAST>>;
+    using NodeMap = LineNodeIndex;
 
     SourceFileInfo(PackageOwner* packageManager, SourceFileBinding* projectFile, const PackageInfoRef& package);
     ~SourceFileInfo() override;

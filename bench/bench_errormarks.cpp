@@ -1,4 +1,4 @@
-// A keystroke in a 10,000-line Java file until its error marks are up to date again: the
+// A keystroke in a 10,000- or 40,000-line Java file until its error marks are up to date again: the
 // incremental re-parse, the checks of the changed lines and the marking, with the views'
 // waits skipped by the rig's clock. Counters: work per keystroke and the user-interface
 // thread's share of it (the idle steps and the marking slices it serves). Then a file of one
@@ -38,12 +38,12 @@ QString jdkHome()
     return env.isEmpty() ? QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64") : env;
 }
 
-// 10,000 lines: methods of ten statements, one of them using an undeclared name.
-QByteArray largeFile()
+// About `size` lines: methods of ten statements, one of them using an undeclared name.
+QByteArray largeFile(int size)
 {
     QByteArray text = "package app;\n\npublic class Big {\n    int total;\n";
     int lines = 4;
-    for (int m = 0; lines < 9990; ++m) {
+    for (int m = 0; lines < size - 10; ++m) {
         text += "    int method" + QByteArray::number(m) + "(int a) {\n";
         for (int s = 0; s < 8; ++s)
             text += "        total = total + a * " + QByteArray::number(s) + ";\n";
@@ -82,7 +82,7 @@ void BM_KeystrokeToMarks(benchmark::State& state)
         return;
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/app/Big.java");
-    writeSource(path, largeFile());
+    writeSource(path, largeFile(int(state.range(0))));
     JavaEditorRig rig(dir.path(), dir.path());
     std::unique_ptr<CJavaEditorDoc> doc = rig.openJava(path);
     CJavaEditorView* view = JavaEditorRig::view(*doc);
@@ -105,7 +105,7 @@ void BM_KeystrokeToMarks(benchmark::State& state)
     state.counters["ui_ms_per_key"] = benchmark::Counter(double(uiNs) / 1e6, benchmark::Counter::kAvgIterations);
     rig.close(doc);
 }
-BENCHMARK(BM_KeystrokeToMarks)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_KeystrokeToMarks)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One line: "class A { int x = ; int x = ; ... }", an error at every "=".
 void BM_MarksOfOneLongLine(benchmark::State& state)

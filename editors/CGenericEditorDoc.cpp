@@ -1054,7 +1054,7 @@ bool CGenericEditorDoc::Reparse(bool directAccess)
     if (m_tokenStream)
         parserLock.emplace(); // held from record 1 to the end of the re-lex
     ChangeRange record;
-    TextSnapshot snapshot;
+    std::string bytes;
     auto takeTogether = [&]() -> qintptr {
         {
             std::lock_guard<RecursiveTimedMutex> guard(EditorLocks::changeRangeMutex());
@@ -1066,7 +1066,11 @@ bool CGenericEditorDoc::Reparse(bool directAccess)
                 record.length = ChangeRange::Whole;
             }
         }
-        snapshot = TextSnapshot(v->GetText().toStdString(), tabWidth, tick);
+        // One copy of the edit component's bytes is all the user-interface thread does; the
+        // line starts are counted on the parse's own thread.
+        bytes.resize(size_t(std::max<qint64>(0, v->length())));
+        if (!bytes.empty())
+            bytes.resize(size_t(v->copyRange(0, qint64(bytes.size()), bytes.data())));
         m_handedOutTextTick = tick;
         return 0;
     };
@@ -1074,6 +1078,7 @@ bool CGenericEditorDoc::Reparse(bool directAccess)
         takeTogether();
     else
         MessageLayer::sendCall(takeTogether);
+    TextSnapshot snapshot(std::move(bytes), tabWidth, tick);
 
     // A parse that declares other classes than the model held changes how the projects'
     // closed files read (the open ones re-check themselves).

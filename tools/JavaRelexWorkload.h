@@ -134,6 +134,20 @@ inline IncEdit applyEdit(std::string& text, int at, int removed, const std::stri
     return IncEdit{at, static_cast<int>(inserted.size()), static_cast<int>(inserted.size()) - removed};
 }
 
+// The text after a change, against the text before it: the one changed span.
+inline IncEdit changeBetween(const std::string& before, const std::string& after)
+{
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head
+           && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const int length = int(after.size() - head - tail);
+    return IncEdit{int(head), length, int(after.size()) - int(before.size())};
+}
+
 // Random small edits of Java text: pieces that change how the lexer reads what follows
 // (comment and string openers, line ends, tabs, multi-byte characters) as well as plain code.
 class RandomJavaEdits

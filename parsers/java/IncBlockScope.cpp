@@ -66,10 +66,6 @@ bool IncBlockScope::tryReuse(antlr::RefAST& out)
         parser->lastStatementEnd = stored->savedStatementEnd;
     parser->ltCounter = stored->ltCounterAtEnd;
     parser->replayPendingNodes(stored->pendingCleared, stored->pendingAdded, stored->pendingFreshAtEnd);
-    for (antlr::RefAST n = out; n; n = n->getNextSibling()) {
-        if (TNode* t = asTNode(n))
-            t->resetSubtreeLinks();
-    }
     stream->noteReusedRoot(out);
     const int newEnd = stored->endIndex + shift;
     parser->reusedLookaheadEnd = std::max(parser->reusedLookaheadEnd, newEnd + stored->lookaheadCount);

@@ -139,20 +139,6 @@ IncEdit replaceEverywhere(std::string& text, const std::string& find, const std:
     return IncEdit{int(first), length, length - int(endOld - first)};
 }
 
-// The text after a change, against the text before it: the one changed span.
-IncEdit changeBetween(const std::string& before, const std::string& after)
-{
-    size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head])
-        ++head;
-    size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head
-           && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    const int length = int(after.size() - head - tail);
-    return IncEdit{int(head), length, int(after.size()) - int(before.size())};
-}
-
 // The errors of a text parsed fresh, with Main beside it.
 std::string freshErrors(const std::string& itemText)
 {
