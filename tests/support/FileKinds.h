@@ -8,6 +8,7 @@
 // runBounded runs a reader in a child process with a time limit and a memory limit: a reader
 // that waits on a pipe or reads a device without end fails its row instead of hanging or
 // exhausting the test program.
+#include "support/SanitizerSlowdown.h"
 #include "support/TestProcess.h"
 #include "support/ToolRun.h"
 
@@ -52,7 +53,9 @@ public:
     // The over-large file: larger than any reader takes, kept sparse.
     static constexpr qint64 OverLargeSize = qint64(2) * 1024 * 1024 * 1024 + 1;
     // Generous for a refusal that takes microseconds: only a hang or an endless read reaches it.
-    static constexpr int RowTimeLimitMs = 5000;
+    // A tool's start alone (loading its libraries, and a checker's class library) takes seconds
+    // in the sanitizer builds on a loaded machine, so the limit grows with them.
+    static constexpr int RowTimeLimitMs = 5000 * kSanitizerSlowdown;
 
     explicit FileKinds(const QString& fileName = QStringLiteral("F.java")) : fileName_(fileName)
     {
