@@ -198,6 +198,8 @@ ClassInfoRef JavaTreeParserBase::registerClass(CodeUnit* parentUnit, ClassInfoRe
     checkKillThread();
     // A class of a source file is never treated as read from a class file.
     cls->fromClassFile = 0;
+    // A body that declares a class is walked again every time (its classes are registered anew).
+    sourceFile->spoilWalkPart();
     if (auto* outer = dynamic_cast<ClassInfo*>(parentUnit))
         cls = outer->addInnerClass(cls);
     else if (auto* statement = dynamic_cast<JavaStatement*>(parentUnit))
@@ -401,6 +403,11 @@ bool JavaTreeParserBase::isStatementStart(int type)
     default:
         return false;
     }
+}
+
+bool BodyWalk::isBlock(const antlr::RefAST& node)
+{
+    return node && node->getType() == JavaTokenTypes::SLIST;
 }
 
 bool isEnumClass(const ClassInfoRef& cls)

@@ -92,6 +92,38 @@ private:
     CodeUnit* saved;
 };
 
+// The walk of a method or constructor body, for the file's record of what each body put into
+// its indexes: begun at the body's block, ended when the rule is left (also by an exception).
+class BodyWalk
+{
+public:
+    explicit BodyWalk(SourceFileInfo* file) : file(file) {}
+    ~BodyWalk()
+    {
+        if (begun)
+            file->endBodyWalk();
+    }
+    BodyWalk(const BodyWalk&) = delete;
+    BodyWalk& operator=(const BodyWalk&) = delete;
+    // Whether the body as the last walk left it stands: then the rule passes its block by.
+    bool keep(MethodInfo* method, const antlr::RefAST& slist, int depth)
+    {
+        return file && isBlock(slist) && file->keepBodyWalk(method, slist, depth);
+    }
+    void begin(const antlr::RefAST& slist, int depth)
+    {
+        if (!file || begun || !isBlock(slist))
+            return;
+        begun = true;
+        file->beginBodyWalk(slist, depth);
+    }
+
+private:
+    static bool isBlock(const antlr::RefAST& node);
+    SourceFileInfo* file;
+    bool begun = false;
+};
+
 // Moves the block depth for the time of a construct.
 class DepthGuard
 {

@@ -230,6 +230,8 @@ void SourceFileInfo::releaseBodyTrees()
         for (std::set<const void*>& set : cls->nodeSets)
             for (auto it = set.begin(); it != set.end();)
                 it = release.isReleasedAddress(*it) ? set.erase(it) : std::next(it);
+    // The records of the last walk let the nodes of the cut bodies go with the indexes.
+    walkedBodies.forgetNodes([&release](const void* node) { return release.isReleasedAddress(node); });
     resolutionCache.clear();
     release.freeCutBodies();
 }

@@ -2,6 +2,7 @@
 #include "foundation/RegularFile.h"
 
 #include "analysis/IncTokenStreamImpl.h"
+#include "analysis/JavaStatement.h"
 #include "analysis/ModelLockSide.h"
 #include "analysis/ParseExceptionLog.h"
 #include "analysis/TextSnapshot.h"
@@ -256,7 +257,11 @@ void SourceFileInfo::cleanUp(bool keepModel)
     if (!keepModel)
         parseState.resetCounters();
     checkInProgress = false;
-    clearNodeIndex();
+    // A walk that follows takes out of the indexes only what it does not keep.
+    if (!keepModel)
+        clearNodeIndex();
+    else
+        astRoots.clear();
     // A manager that is shut down drops its packages itself.
     auto* manager = dynamic_cast<PackageManager*>(packageManager);
     const bool closing = manager && manager->isClosing();
@@ -473,6 +478,12 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
                 SourceFileInfo& file;
                 ~OwnClassesWalk() { file.walkingOwnClasses = false; }
             } walk{*this};
+            walkedBodies.beginWalk(result.tree, nodeMaps());
+            struct PartsWalk
+            {
+                SourceFileInfo& file;
+                ~PartsWalk() { file.walkedBodies.endWalk(file.nodeMaps()); }
+            } parts{*this};
             walker.walkCompilationUnit(result.tree);
             resolveOwnPackageStaticImports();
             removeStaleMembers();
@@ -541,34 +552,42 @@ void SourceFileInfo::indexMatchedNode(const antlr::RefAST& node, CodeUnit* curre
     if (!node)
         return;
     const int t = node->getType();
+    NodeIndexRecord& part = walkedBodies.current();
+    const auto add = [&](NodeMap& map, NodeIndexRecord::MapKind kind, int line) {
+        addToLine(map, line, node);
+        part.addNode(kind, line, node);
+    };
     switch (t) {
     case JavaTokenTypes::SUPER_CTOR_CALL:
     case JavaTokenTypes::CTOR_CALL:
-        if (ClassInfo* cls = currentUnit ? currentUnit->getEnclosingClass() : nullptr)
-            cls->addNodeRef(t == JavaTokenTypes::SUPER_CTOR_CALL ? 1 : 0, node.get());
-        addToLine(identifierNodes, lineOf(node), node);
+        if (ClassInfo* cls = currentUnit ? currentUnit->getEnclosingClass() : nullptr) {
+            const int set = t == JavaTokenTypes::SUPER_CTOR_CALL ? 1 : 0;
+            cls->addNodeRef(set, node.get());
+            part.addConstructorCall(cls, set, node.get());
+        }
+        add(identifierNodes, NodeIndexRecord::Identifiers, lineOf(node));
         break;
     case JavaTokenTypes::IDENT:
         indexIdentifierNode(node);
-        addToLine(identifierNodes, lineOf(node), node);
+        add(identifierNodes, NodeIndexRecord::Identifiers, lineOf(node));
         break;
     case JavaTokenTypes::LABEL_IDENT:
     case JavaTokenTypes::LITERAL_super:
     case JavaTokenTypes::LITERAL_class:
     case JavaTokenTypes::LITERAL_this:
     case JavaTokenTypes::STRING_LITERAL:
-        addToLine(identifierNodes, lineOf(node), node);
+        add(identifierNodes, NodeIndexRecord::Identifiers, lineOf(node));
         break;
     case JavaTokenTypes::ASSIGN:
     case JavaTokenTypes::PLUS_ASSIGN:
-        addToLine(assignmentNodes, lineOf(node), node);
+        add(assignmentNodes, NodeIndexRecord::Assignments, lineOf(node));
         [[fallthrough]];
     case JavaTokenTypes::METHOD_CALL:
     case JavaTokenTypes::TYPECAST:
     case JavaTokenTypes::LITERAL_new:
         if (TNode* tn = asTNode(node))
             if (int endLine = tn->getEndLine())
-                addToLine(callNodes, endLine, node);
+                add(callNodes, NodeIndexRecord::Calls, endLine);
         break;
     default:
         break;
@@ -595,7 +614,41 @@ void SourceFileInfo::clearNodeIndex()
         cls->nodeSets[0].clear();
         cls->nodeSets[1].clear();
     }
+    walkedBodies.clear();
     astRoots.clear();
+}
+
+NodeIndexRecord::Maps SourceFileInfo::nodeMaps()
+{
+    return NodeIndexRecord::Maps{{&identifierNodes, &callNodes, &assignmentNodes},
+                                 [this](const std::vector<const antlr::AST*>& nodes) { unindexIdentifierNodes(nodes); }};
+}
+
+void SourceFileInfo::beginBodyWalk(const antlr::RefAST& slist, int depth)
+{
+    walkedBodies.beginBody(slist, depth, nodeMaps());
+}
+
+void SourceFileInfo::endBodyWalk()
+{
+    walkedBodies.endBody();
+}
+
+bool SourceFileInfo::keepBodyWalk(MethodInfo* method, const antlr::RefAST& slist, int depth)
+{
+    if (!method || !slist)
+        return false;
+    JavaStatementBlockRef block(method->getBody());
+    if (!block || block->getAstNode() != slist || !walkedBodies.keepBody(slist, depth))
+        return false;
+    // What a walk of the body does to the method (its place is the body's).
+    JavaStatementBlock::setMethodBody(*method, block);
+    return true;
+}
+
+void SourceFileInfo::spoilWalkPart()
+{
+    walkedBodies.current().spoil();
 }
 
 antlr::RefAST SourceFileInfo::findAstNodeAt(int line, int column, bool identifiers) const
@@ -641,9 +694,11 @@ void SourceFileInfo::reportDeclarationError(const LSymbol& symbol, const std::st
     token->setLine(symbol.getLine());
     token->setColumn(symbol.getColumn());
     errorLists.combined().push_back({token, message});
+    spoilWalkPart();
 }
 
 void SourceFileInfo::reportErrorAtToken(const antlr::RefToken& token, const std::string& message)
 {
     errorLists.combined().push_back({token, message});
+    spoilWalkPart();
 }

@@ -9,6 +9,7 @@
 #include "analysis/SourceErrorLists.h"
 #include "analysis/SourceParseInput.h"
 #include "analysis/SourceParseState.h"
+#include "analysis/WalkedBodies.h"
 #include "codemodel/ClassInfo.h"
 #include "codemodel/LSymbol.h"
 #include "codemodel/PackageInfo.h"
@@ -135,6 +136,15 @@ public:
     void resolveImportDeclaration(const antlr_improved::RefCount<ImportDeclaration>& declaration);
     void indexMatchedNode(const antlr::RefAST& node, CodeUnit* currentUnit);
     void clearNodeIndex();
+    // The walk of a method or constructor body starts and ends (the walker's guard calls them).
+    void beginBodyWalk(const antlr::RefAST& slist, int depth);
+    void endBodyWalk();
+    // Whether the method's body stands as the last walk left it, so that the walk passes it
+    // by: the re-parse took its block over unchanged, at the same place, as this method's body.
+    bool keepBodyWalk(MethodInfo* method, const antlr::RefAST& slist, int depth);
+    // The part of the walk under way declared a class or reported an error: it is walked again
+    // by the next walk.
+    void spoilWalkPart();
     // Lets the syntax nodes of every method and initializer body go; the declarations keep
     // theirs. The bodies' statements, locals and local classes stay in the model without
     // nodes, and no index keeps a node of a body. Only a new parse brings the bodies back.
@@ -236,6 +246,7 @@ private:
     // compares with it instead of reading every member again.
     std::optional<DeclaredClasses> lastDeclared;
     void releasePackage(const PackageInfoRef& old);
+    NodeIndexRecord::Maps nodeMaps();
     bool isStaleParseRequest(uint32_t tick, int64_t time);
     void run(const TextSnapshot& text, const std::string& path, const SourceParseInput& input);
 
@@ -248,6 +259,8 @@ private:
     ErrorRecordIndex semanticRecords;
     ErrorRecordIndex typeRecords;
     bool walkingOwnClasses = false;
+    // What each part of the last walk put into the indexes.
+    WalkedBodies walkedBodies;
     std::vector<antlr_improved::RefCount<ImportDeclaration>> ownPackageStaticImports;
     std::atomic<ParseNotificationSink*> notices{&ParseNotificationSink::quiet()};
 };

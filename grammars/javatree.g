@@ -465,7 +465,7 @@ walkExpressionList
 walkMethodDefinition
 {	ScopeRestorer restore(currentUnit); CodeUnit* owner = currentUnit;
 	antlr::RefAST mods, typeParams, type; AnnotationList annotations; MethodInfoRef method;
-	JavaStatementBlockRef block; }
+	JavaStatementBlockRef block; BodyWalk bodyWalk(sourceFile); }
 	:	#(METHOD_DEF { mods = _t; } walkModifiers { annotations.swap(pendingAnnotations); }
 			( tp:TYPE_PARAMETERS { typeParams = tp; } )?
 			{ type = _t; } walkType
@@ -475,7 +475,12 @@ walkMethodDefinition
 					if (typeParams) walkTypeParameters(typeParams);
 					method->setResultType(JavaType::fromAst(type, false));
 					method = declareMethod(owner, method);
-				} }
+				}
+				// A body that the re-parse took over as it was keeps the last walk's statements.
+				if (bodyWalk.keep(method.get(), _t, blockDepth))
+					_t = antlr::nullAST;
+				else
+					bodyWalk.begin(_t, blockDepth); }
 			(	walkStatementList[block, nullptr, nullptr, false, method.get(), nullptr]
 			|
 			)
@@ -485,7 +490,7 @@ walkMethodDefinition
 walkConstructorDefinition
 {	ScopeRestorer restore(currentUnit); CodeUnit* owner = currentUnit;
 	antlr::RefAST mods, typeParams; AnnotationList annotations; MethodInfoRef method;
-	JavaStatementBlockRef block; bool isCtor = false; }
+	JavaStatementBlockRef block; bool isCtor = false; BodyWalk bodyWalk(sourceFile); }
 	:	#(CTOR_DEF { mods = _t; } walkModifiers { annotations.swap(pendingAnnotations); }
 			( tp:TYPE_PARAMETERS { typeParams = tp; } )?
 			{	auto* cls = dynamic_cast<LSymbol*>(owner);
@@ -495,7 +500,12 @@ walkConstructorDefinition
 					currentUnit = method.get();
 					if (typeParams) walkTypeParameters(typeParams);
 					method = declareMethod(owner, method);
-				} }
+				}
+				// A body that the re-parse took over as it was keeps the last walk's statements.
+				if (bodyWalk.keep(method.get(), _t, blockDepth))
+					_t = antlr::nullAST;
+				else
+					bodyWalk.begin(_t, blockDepth); }
 			(	walkStatementList[block, nullptr, nullptr, false, method.get(), nullptr]
 			|
 			)

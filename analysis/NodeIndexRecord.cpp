@@ -1,0 +1,105 @@
+#include "analysis/NodeIndexRecord.h"
+
+#include "JavaTokenTypes.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+void NodeIndexRecord::addNode(MapKind map, int line, const antlr::RefAST& node)
+{
+    entries.push_back({node, line, map});
+}
+
+void NodeIndexRecord::addConstructorCall(ClassInfo* cls, int set, const void* node)
+{
+    constructorCalls.push_back({ClassInfoRef(cls), set, node});
+}
+
+bool NodeIndexRecord::hasNodeOnLine(int line) const
+{
+    return std::any_of(entries.begin(), entries.end(), [line](const Entry& e) { return e.line == line; });
+}
+
+void NodeIndexRecord::removeFrom(const Maps& maps)
+{
+    std::vector<const antlr::AST*> identifiers;
+    // Line by line, each line's list is filtered once: a part may hold many nodes of one line
+    // (a whole class on one line) and the list may hold as many of other parts. The walk adds
+    // in the order of the lines, so the entries are mostly sorted already.
+    const auto before = [](const Entry& a, const Entry& b) { return a.map != b.map ? a.map < b.map : a.line < b.line; };
+    if (!std::is_sorted(entries.begin(), entries.end(), before))
+        std::stable_sort(entries.begin(), entries.end(), before);
+    std::vector<const antlr::AST*> group;
+    std::unordered_map<const antlr::AST*, int> many;
+    for (size_t first = 0; first < entries.size();) {
+        size_t last = first;
+        group.clear();
+        while (last < entries.size() && entries[last].map == entries[first].map && entries[last].line == entries[first].line) {
+            const antlr::AST* node = entries[last].node.get();
+            group.push_back(node);
+            if (entries[last].map == Identifiers && node->getType() == JavaTokenTypes::IDENT)
+                identifiers.push_back(node);
+            ++last;
+        }
+        LineNodeIndex& map = *maps.map[entries[first].map];
+        const auto line = map.find(entries[first].line);
+        if (line != map.end()) {
+            LineNodeIndex::Nodes& nodes = line->second;
+            // The oldest entry of a node leaves first: a node indexed twice keeps its later place.
+            // A few nodes are looked for in the group itself, many through a table.
+            const bool hashed = group.size() > 16;
+            if (hashed) {
+                many.clear();
+                for (const antlr::AST* node : group)
+                    ++many[node];
+            }
+            size_t kept = 0;
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                const antlr::AST* node = nodes[i].get();
+                bool leaves = false;
+                if (hashed) {
+                    auto it = many.find(node);
+                    if (it != many.end() && it->second > 0) {
+                        --it->second;
+                        leaves = true;
+                    }
+                } else {
+                    auto it = std::find(group.begin(), group.end(), node);
+                    if (it != group.end()) {
+                        *it = nullptr;
+                        leaves = true;
+                    }
+                }
+                if (leaves)
+                    continue;
+                if (kept != i)
+                    nodes[kept] = std::move(nodes[i]);
+                ++kept;
+            }
+            nodes.resize(kept);
+        }
+        first = last;
+    }
+    if (!identifiers.empty() && maps.unindex)
+        maps.unindex(identifiers);
+    for (const ConstructorCall& call : constructorCalls)
+        if (call.cls && call.set >= 0 && call.set < 2)
+            call.cls->nodeSets[call.set].erase(call.node);
+    clear();
+}
+
+void NodeIndexRecord::forgetNodes(const std::function<bool(const void*)>& gone)
+{
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return gone(e.node.get()); }),
+                  entries.end());
+    constructorCalls.erase(std::remove_if(constructorCalls.begin(), constructorCalls.end(),
+                                          [&](const ConstructorCall& c) { return gone(c.node); }),
+                           constructorCalls.end());
+}
+
+void NodeIndexRecord::clear()
+{
+    entries.clear();
+    constructorCalls.clear();
+    keepable = true;
+}

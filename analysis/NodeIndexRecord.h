@@ -1,0 +1,59 @@
+#pragma once
+
+#include "analysis/LineNodeIndex.h"
+#include "codemodel/ClassInfo.h"
+
+#include <antlr/AST.hpp>
+
+#include <functional>
+#include <vector>
+
+// What one part of a tree walk put into a source file's indexes: the node index by line, the
+// identifiers of the reference index and the constructor-call sets of the classes. A part is
+// the walk of one method or constructor body, or everything the walk did outside such bodies.
+// A part leaves the indexes again entry by entry, so that the parts a later walk keeps stay
+// where they are.
+class NodeIndexRecord
+{
+public:
+    enum MapKind { Identifiers, Calls, Assignments, MapCount };
+    // The three node maps of the file, by kind, and what takes identifier nodes out of the
+    // reference index (called while the nodes are still alive).
+    struct Maps
+    {
+        LineNodeIndex* map[MapCount];
+        std::function<void(const std::vector<const antlr::AST*>&)> unindex;
+    };
+
+    void addNode(MapKind map, int line, const antlr::RefAST& node);
+    void addConstructorCall(ClassInfo* cls, int set, const void* node);
+    // The walk of the part declared a class or reported an error: it is walked again every time.
+    void spoil() { keepable = false; }
+    bool isKeepable() const { return keepable; }
+    // Whether a node of the part is indexed at the line.
+    bool hasNodeOnLine(int line) const;
+
+    // Takes every entry out of the maps, the reference index and the sets. The record is empty then.
+    void removeFrom(const Maps& maps);
+    // Drops the entries of the nodes `gone` answers for, without touching the maps (their
+    // owner took those nodes out itself).
+    void forgetNodes(const std::function<bool(const void*)>& gone);
+    void clear();
+
+private:
+    struct Entry
+    {
+        antlr::RefAST node;
+        int line;
+        MapKind map;
+    };
+    struct ConstructorCall
+    {
+        ClassInfoRef cls;
+        int set;
+        const void* node;
+    };
+    std::vector<Entry> entries;
+    std::vector<ConstructorCall> constructorCalls;
+    bool keepable = true;
+};
