@@ -405,11 +405,6 @@ bool JavaTreeParserBase::isStatementStart(int type)
     }
 }
 
-bool BodyWalk::isBlock(const antlr::RefAST& node)
-{
-    return node && node->getType() == JavaTokenTypes::SLIST;
-}
-
 bool isEnumClass(const ClassInfoRef& cls)
 {
     return cls && dynamic_cast<EnumInfo*>(cls.get()) != nullptr;

@@ -92,36 +92,31 @@ private:
     CodeUnit* saved;
 };
 
-// The walk of a method or constructor body, for the file's record of what each body put into
-// its indexes: begun at the body's block, ended when the rule is left (also by an exception).
-class BodyWalk
+// The walk of a method or constructor, for the file's record of what each member put into its
+// indexes: begun at the member's node, ended when the rule is left (also by an exception).
+class MemberWalk
 {
 public:
-    explicit BodyWalk(SourceFileInfo* file) : file(file) {}
-    ~BodyWalk()
+    MemberWalk(SourceFileInfo* file, const antlr::RefAST& member, int depth) : file(file)
     {
-        if (begun)
-            file->endBodyWalk();
+        if (file)
+            file->beginMemberWalk(member, depth);
     }
-    BodyWalk(const BodyWalk&) = delete;
-    BodyWalk& operator=(const BodyWalk&) = delete;
-    // Whether the body as the last walk left it stands: then the rule passes its block by.
-    bool keep(MethodInfo* method, const antlr::RefAST& slist, int depth)
+    ~MemberWalk()
     {
-        return file && isBlock(slist) && file->keepBodyWalk(method, slist, depth);
+        if (file)
+            file->endMemberWalk();
     }
-    void begin(const antlr::RefAST& slist, int depth)
+    MemberWalk(const MemberWalk&) = delete;
+    MemberWalk& operator=(const MemberWalk&) = delete;
+    void declared(const LSymbolRef& symbol)
     {
-        if (!file || begun || !isBlock(slist))
-            return;
-        begun = true;
-        file->beginBodyWalk(slist, depth);
+        if (file)
+            file->setMemberWalkDeclared(symbol);
     }
 
 private:
-    static bool isBlock(const antlr::RefAST& node);
     SourceFileInfo* file;
-    bool begun = false;
 };
 
 // Moves the block depth for the time of a construct.

@@ -15,9 +15,9 @@ void NodeIndexRecord::addConstructorCall(ClassInfo* cls, int set, const void* no
     constructorCalls.push_back({ClassInfoRef(cls), set, node});
 }
 
-bool NodeIndexRecord::hasNodeOnLine(int line) const
+size_t NodeIndexRecord::countOnLine(MapKind map, int line) const
 {
-    return std::any_of(entries.begin(), entries.end(), [line](const Entry& e) { return e.line == line; });
+    return size_t(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.map == map && e.line == line; }));
 }
 
 void NodeIndexRecord::removeFrom(const Maps& maps)

@@ -30,8 +30,8 @@ public:
     // The walk of the part declared a class or reported an error: it is walked again every time.
     void spoil() { keepable = false; }
     bool isKeepable() const { return keepable; }
-    // Whether a node of the part is indexed at the line.
-    bool hasNodeOnLine(int line) const;
+    // How many entries of the part the map holds at the line.
+    size_t countOnLine(MapKind map, int line) const;
 
     // Takes every entry out of the maps, the reference index and the sets. The record is empty then.
     void removeFrom(const Maps& maps);

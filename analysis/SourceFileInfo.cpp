@@ -2,7 +2,6 @@
 #include "foundation/RegularFile.h"
 
 #include "analysis/IncTokenStreamImpl.h"
-#include "analysis/JavaStatement.h"
 #include "analysis/ModelLockSide.h"
 #include "analysis/ParseExceptionLog.h"
 #include "analysis/TextSnapshot.h"
@@ -10,6 +9,7 @@
 
 #include "JavaTreeParser.hpp"
 #include "codemodel/ClassEntry.h"
+#include "codemodel/Delta.h"
 #include "codemodel/FieldInfo.h"
 #include "codemodel/MethodInfo.h"
 #include "codemodel/PackageManager.h"
@@ -203,10 +203,39 @@ void SourceFileInfo::detachClass(const ClassInfoRef& cls)
         cls->package->unregisterSourceClass(cls);
 }
 
+std::vector<QString> SourceFileInfo::importKeys() const
+{
+    std::vector<QString> keys;
+    keys.reserve(imports.size());
+    for (const auto& declaration : imports)
+        if (declaration)
+            keys.push_back((declaration->isStatic ? QStringLiteral("static ") : QString()) + declaration->getName());
+    return keys;
+}
+
+bool SourceFileInfo::declaresTheSameClasses(const DeclaredClasses& declared) const
+{
+    if (declared.package != package.get() || declared.imports != importKeys())
+        return false;
+    // The class names stand in the list before their members, which begin with a space.
+    auto name = declared.names.begin();
+    for (const auto& entry : classes) {
+        while (name != declared.names.end() && name->startsWith(QLatin1Char(' ')))
+            ++name;
+        if (name == declared.names.end() || *name != entry.first.name)
+            return false;
+        ++name;
+    }
+    while (name != declared.names.end() && name->startsWith(QLatin1Char(' ')))
+        ++name;
+    return name == declared.names.end();
+}
+
 SourceFileInfo::DeclaredClasses SourceFileInfo::declaredClasses() const
 {
     DeclaredClasses declared;
     declared.package = package.get();
+    declared.imports = importKeys();
     for (const auto& entry : classes) {
         declared.names.push_back(entry.first.name);
         const auto* cls = dynamic_cast<const ClassInfo*>(entry.second.get());
@@ -468,7 +497,8 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             astRoots.clear();
             LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Updating parsed file; seqId=" << seqId;
             errorLists.syntax() = toSourceErrors(result);
-            const DeclaredClasses before = known ? std::move(*known) : declaredClasses();
+            DeclaredClasses before = known ? std::move(*known) : declaredClasses();
+            const uint64_t recordsBefore = deltaMemberRecordCount();
             ageMembers();
             walker.sourceFile = this;
             walkingOwnClasses = true;
@@ -487,11 +517,17 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             walker.walkCompilationUnit(result.tree);
             resolveOwnPackageStaticImports();
             removeStaleMembers();
-            // Another file that names a class of this one reads differently now.
-            DeclaredClasses after = declaredClasses();
-            if (packageManager && after != before)
-                packageManager->noteSourceClassesChanged();
-            lastDeclared = std::move(after);
+            // Another file that names a class of this one reads differently now. A walk that
+            // added, removed and changed no member and removed no class, that left the same class
+            // names, in the same package under the same imports, declared what the last one did.
+            if (known && deltaMemberRecordCount() == recordsBefore && declaresTheSameClasses(before)) {
+                lastDeclared = std::move(before);
+            } else {
+                DeclaredClasses after = declaredClasses();
+                if (packageManager && after != before)
+                    packageManager->noteSourceClassesChanged();
+                lastDeclared = std::move(after);
+            }
         }
     } catch (const antlr::ANTLRException& e) {
         if (walked)
@@ -624,25 +660,30 @@ NodeIndexRecord::Maps SourceFileInfo::nodeMaps()
                                  [this](const std::vector<const antlr::AST*>& nodes) { unindexIdentifierNodes(nodes); }};
 }
 
-void SourceFileInfo::beginBodyWalk(const antlr::RefAST& slist, int depth)
+void SourceFileInfo::beginMemberWalk(const antlr::RefAST& member, int depth)
 {
-    walkedBodies.beginBody(slist, depth, nodeMaps());
+    walkedBodies.beginMember(member, depth, nodeMaps());
 }
 
-void SourceFileInfo::endBodyWalk()
+void SourceFileInfo::endMemberWalk()
 {
-    walkedBodies.endBody();
+    walkedBodies.endMember();
 }
 
-bool SourceFileInfo::keepBodyWalk(MethodInfo* method, const antlr::RefAST& slist, int depth)
+void SourceFileInfo::setMemberWalkDeclared(const LSymbolRef& symbol)
 {
-    if (!method || !slist)
+    walkedBodies.setDeclared(symbol);
+}
+
+bool SourceFileInfo::keepMemberWalk(const antlr::RefAST& member, CodeUnit* owner, int depth)
+{
+    LSymbol* declared = walkedBodies.keptMember(member, depth, nodeMaps());
+    // Still its class's member, aged by this walk like every member of the class.
+    if (!declared || !owner || declared->parent != owner || declared->generation != GenerationAged)
         return false;
-    JavaStatementBlockRef block(method->getBody());
-    if (!block || block->getAstNode() != slist || !walkedBodies.keepBody(slist, depth))
-        return false;
-    // What a walk of the body does to the method (its place is the body's).
-    JavaStatementBlock::setMethodBody(*method, block);
+    walkedBodies.keep(member);
+    // What declaring it again would do to a member that did not change.
+    declared->generation = GenerationDeclared;
     return true;
 }
 

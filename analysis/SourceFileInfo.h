@@ -136,12 +136,15 @@ public:
     void resolveImportDeclaration(const antlr_improved::RefCount<ImportDeclaration>& declaration);
     void indexMatchedNode(const antlr::RefAST& node, CodeUnit* currentUnit);
     void clearNodeIndex();
-    // The walk of a method or constructor body starts and ends (the walker's guard calls them).
-    void beginBodyWalk(const antlr::RefAST& slist, int depth);
-    void endBodyWalk();
-    // Whether the method's body stands as the last walk left it, so that the walk passes it
-    // by: the re-parse took its block over unchanged, at the same place, as this method's body.
-    bool keepBodyWalk(MethodInfo* method, const antlr::RefAST& slist, int depth);
+    // The walk of a method or constructor starts and ends (the walker's guard calls them), and
+    // the member it declared.
+    void beginMemberWalk(const antlr::RefAST& member, int depth);
+    void endMemberWalk();
+    void setMemberWalkDeclared(const LSymbolRef& symbol);
+    // Whether the member stands as the last walk left it, so that the walk passes it by: the
+    // re-parse took its node over unchanged, at the same place, and the class still holds the
+    // member that walk declared (it counts as declared by this walk then).
+    bool keepMemberWalk(const antlr::RefAST& member, CodeUnit* owner, int depth);
     // The part of the walk under way declared a class or reported an error: it is walked again
     // by the next walk.
     void spoilWalkPart();
@@ -239,9 +242,15 @@ private:
     {
         const PackageInfo* package = nullptr;
         std::vector<QString> names;
+        // The imports the names were resolved under (a walk that keeps the declarations also
+        // keeps what they resolve to only under the same imports).
+        std::vector<QString> imports;
         bool operator!=(const DeclaredClasses& other) const { return package != other.package || names != other.names; }
     };
     DeclaredClasses declaredClasses() const;
+    std::vector<QString> importKeys() const;
+    // Whether the file declares the classes of that list, in its package, under its imports.
+    bool declaresTheSameClasses(const DeclaredClasses& declared) const;
     // What the last walk declared, while nothing else changed the model: the next walk
     // compares with it instead of reading every member again.
     std::optional<DeclaredClasses> lastDeclared;

@@ -8,28 +8,46 @@
 
 namespace {
 
-void placeOf(const antlr::AST* node, int& startLine, int& startColumn, int& endLine, int& endColumn)
+// Where the member's first token stands now. The member's tokens are the ones the last walk
+// read, and an edit before them moves them all alike: when the first has not moved, none has.
+// (A node's own range may keep the numbers it was given; a source token's position follows it.)
+void placeOf(const antlr::AST* member, int& line, int& column)
 {
-    const auto* t = dynamic_cast<const TNode*>(node);
-    startLine = t ? t->getStartLine() : 0;
-    startColumn = t ? t->getStartColumn() : 0;
-    endLine = t ? t->getEndLine() : 0;
-    endColumn = t ? t->getEndColumn() : 0;
+    line = column = -1;
+    std::vector<const TNode*> pending;
+    if (const auto* t = dynamic_cast<const TNode*>(member))
+        pending.push_back(t);
+    while (!pending.empty()) {
+        const TNode* n = pending.back();
+        pending.pop_back();
+        if (n->getSourceToken()) {
+            line = n->getLine();
+            column = n->getColumn();
+            return;
+        }
+        if (const TNode* next = n->nextSiblingNode(); next && n != member)
+            pending.push_back(next);
+        if (const TNode* child = n->firstChildNode())
+            pending.push_back(child);
+    }
+}
+
+bool isRecordedMember(int type)
+{
+    return type == JavaTokenTypes::METHOD_DEF || type == JavaTokenTypes::CTOR_DEF;
 }
 
 } // namespace
 
-bool WalkedBodies::isTopLevelBody(const antlr::AST* slist, const std::vector<const antlr::AST*>& roots)
+bool WalkedBodies::isClassMember(const antlr::AST* member, const std::vector<const antlr::AST*>& roots)
 {
-    const auto* t = dynamic_cast<const TNode*>(slist);
-    const TNode* member = t ? t->getParent() : nullptr;
-    if (!member || (member->getType() != JavaTokenTypes::METHOD_DEF && member->getType() != JavaTokenTypes::CTOR_DEF))
+    const auto* t = dynamic_cast<const TNode*>(member);
+    if (!t || !isRecordedMember(t->getType()))
         return false;
-    // Only classes and class bodies lie between the member and the top of the tree: a method of
-    // a local or anonymous class is walked with the body around it.
-    const TNode* n = member->getParent();
-    const TNode* top = member;
-    for (; n; top = n, n = n->getParent()) {
+    // Only classes and class bodies lie between the member and the top of the tree: a member of
+    // a local or anonymous class is walked with the member around it.
+    const TNode* top = t;
+    for (const TNode* n = t->getParent(); n; top = n, n = n->getParent()) {
         switch (n->getType()) {
         case JavaTokenTypes::OBJBLOCK:
         case JavaTokenTypes::CLASS_DEF:
@@ -45,12 +63,11 @@ bool WalkedBodies::isTopLevelBody(const antlr::AST* slist, const std::vector<con
     return std::find(roots.begin(), roots.end(), top) != roots.end();
 }
 
-bool WalkedBodies::samePlace(const Body& body)
+bool WalkedBodies::samePlace(const Member& member)
 {
-    int startLine, startColumn, endLine, endColumn;
-    placeOf(body.slist.get(), startLine, startColumn, endLine, endColumn);
-    return startLine == body.startLine && startColumn == body.startColumn && endLine == body.endLine
-        && endColumn == body.endColumn;
+    int line, column;
+    placeOf(member.node.get(), line, column);
+    return line == member.startLine && column == member.startColumn && line >= 0;
 }
 
 void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps)
@@ -61,13 +78,14 @@ void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps)
     std::vector<const antlr::AST*> roots;
     for (antlr::RefAST n = tree; n; n = n->getNextSibling())
         roots.push_back(n.get());
-    for (auto it = bodies.begin(); it != bodies.end();) {
-        Body& body = it->second;
-        body.visited = false;
-        body.candidate = body.record.isKeepable() && isTopLevelBody(body.slist.get(), roots) && samePlace(body);
-        if (!body.candidate) {
-            body.record.removeFrom(maps);
-            it = bodies.erase(it);
+    for (auto it = members.begin(); it != members.end();) {
+        Member& member = it->second;
+        member.visited = false;
+        member.candidate = member.record.isKeepable() && member.declared && isClassMember(member.node.get(), roots)
+            && samePlace(member);
+        if (!member.candidate) {
+            member.record.removeFrom(maps);
+            it = members.erase(it);
         } else {
             ++it;
         }
@@ -76,15 +94,15 @@ void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps)
 
 void WalkedBodies::endWalk(const Maps& maps)
 {
-    // A walk that stopped inside a body left it half walked.
+    // A walk that stopped inside a member left it half walked.
     if (open)
         open->record.spoil();
     open = nullptr;
     nested = 0;
-    for (auto it = bodies.begin(); it != bodies.end();) {
+    for (auto it = members.begin(); it != members.end();) {
         if (!it->second.visited) {
             it->second.record.removeFrom(maps);
-            it = bodies.erase(it);
+            it = members.erase(it);
         } else {
             it->second.candidate = false;
             ++it;
@@ -92,28 +110,33 @@ void WalkedBodies::endWalk(const Maps& maps)
     }
 }
 
-void WalkedBodies::beginBody(const antlr::RefAST& slist, int depth, const Maps& maps)
+void WalkedBodies::beginMember(const antlr::RefAST& node, int depth, const Maps& maps)
 {
-    if (open || !slist) {
+    if (open || !node) {
         ++nested;
         return;
     }
-    const auto it = bodies.find(slist.get());
-    if (it != bodies.end()) {
-        // Walked again (another method took the block over): its old entries go first, so
-        // that no node is indexed twice.
+    const auto it = members.find(node.get());
+    if (it != members.end()) {
+        // Walked again: its old entries go first, so that no node is indexed twice.
         it->second.record.removeFrom(maps);
-        bodies.erase(it);
+        members.erase(it);
     }
-    Body& body = bodies[slist.get()];
-    body.slist = slist;
-    body.depth = depth;
-    body.visited = true;
-    placeOf(slist.get(), body.startLine, body.startColumn, body.endLine, body.endColumn);
-    open = &body;
+    Member& member = members[node.get()];
+    member.node = node;
+    member.depth = depth;
+    member.visited = true;
+    placeOf(node.get(), member.startLine, member.startColumn);
+    open = &member;
 }
 
-void WalkedBodies::endBody()
+void WalkedBodies::setDeclared(const LSymbolRef& symbol)
+{
+    if (open && nested == 0)
+        open->declared = symbol;
+}
+
+void WalkedBodies::endMember()
 {
     if (nested > 0) {
         --nested;
@@ -121,28 +144,39 @@ void WalkedBodies::endBody()
     }
     if (!open)
         return;
-    // A line that the body shares with what lies around it is filled by the walk in its order:
-    // such a body is walked every time.
-    if (open->record.hasNodeOnLine(open->startLine) || open->record.hasNodeOnLine(open->endLine))
-        open->record.spoil();
+    for (int map = 0; map < NodeIndexRecord::MapCount; ++map)
+        open->onFirstLine[map] = open->record.countOnLine(NodeIndexRecord::MapKind(map), open->startLine);
     open = nullptr;
 }
 
-bool WalkedBodies::keepBody(const antlr::RefAST& slist, int depth)
+LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Maps& maps) const
 {
-    if (open || !slist)
-        return false;
-    const auto it = bodies.find(slist.get());
-    if (it == bodies.end() || !it->second.candidate || it->second.visited || it->second.depth != depth)
-        return false;
-    it->second.visited = true;
-    return true;
+    if (open || !node)
+        return nullptr;
+    const auto it = members.find(node.get());
+    if (it == members.end())
+        return nullptr;
+    const Member& member = it->second;
+    if (!member.candidate || member.visited || member.depth != depth)
+        return nullptr;
+    // What the walk put on the member's first line before it would stand behind the kept entries.
+    for (int map = 0; map < NodeIndexRecord::MapCount; ++map)
+        if (maps.map[map]->at(member.startLine).size() != member.onFirstLine[map])
+            return nullptr;
+    return member.declared.get();
+}
+
+void WalkedBodies::keep(const antlr::RefAST& node)
+{
+    const auto it = members.find(node.get());
+    if (it != members.end())
+        it->second.visited = true;
 }
 
 void WalkedBodies::clear()
 {
     outside.clear();
-    bodies.clear();
+    members.clear();
     open = nullptr;
     nested = 0;
 }
@@ -150,12 +184,9 @@ void WalkedBodies::clear()
 void WalkedBodies::forgetNodes(const std::function<bool(const void*)>& gone)
 {
     outside.forgetNodes(gone);
-    for (auto it = bodies.begin(); it != bodies.end();) {
-        if (gone(it->second.slist.get())) {
-            it = bodies.erase(it);
-        } else {
-            it->second.record.forgetNodes(gone);
-            ++it;
-        }
+    // A member whose body went is walked again by the next walk.
+    for (auto& entry : members) {
+        entry.second.record.forgetNodes(gone);
+        entry.second.record.spoil();
     }
 }

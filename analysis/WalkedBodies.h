@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/NodeIndexRecord.h"
+#include "codemodel/LSymbol.h"
 
 #include <antlr/AST.hpp>
 
@@ -8,57 +9,64 @@
 #include <vector>
 
 // The parts of the last walk of a source file's tree, as the indexes hold them: what the walk
-// put there outside the method and constructor bodies, and per body (by its block node) what
-// the walk of that body put there. A re-parse takes over the blocks an edit left alone, and a
-// body whose block it took over, at the same place and in the same method, needs no walk: its
-// statements, locals and entries stay. Every other part leaves the indexes before the walk
-// adds its own, so that the indexes end as a walk of the whole tree leaves them.
+// put there outside the methods and constructors of the file's classes, and per method or
+// constructor (by its node) what the walk of that member put there, with the member it
+// declared. A re-parse takes over the members an edit left alone, and a member it took over,
+// at the same place, in the same class, needs no walk: its declaration, statements, locals and
+// entries stay. Every other part leaves the indexes before the walk adds its own, so that the
+// indexes end as a walk of the whole tree leaves them, line by line in the walk's order.
 class WalkedBodies
 {
 public:
     using Maps = NodeIndexRecord::Maps;
 
-    // Before a walk of the tree: the part outside the bodies leaves the indexes, and so does
-    // every body that the walk cannot keep (its block is gone from the tree or moved).
+    // Before a walk of the tree: the part outside the members leaves the indexes, and so does
+    // every member that the walk cannot keep (its node is gone from the tree or moved).
     void beginWalk(const antlr::RefAST& tree, const Maps& maps);
-    // After the walk, also one that stopped early: the bodies it neither kept nor walked leave.
+    // After the walk, also one that stopped early: the members it neither kept nor walked leave.
     void endWalk(const Maps& maps);
 
     // The part that the entries of the walk go to now.
     NodeIndexRecord& current() { return open ? open->record : outside; }
-    // The walk of a method or constructor body starts (a body inside a body belongs to the
-    // outer one). A body of the same block that the last walk left leaves the indexes first.
-    void beginBody(const antlr::RefAST& slist, int depth, const Maps& maps);
-    void endBody();
-    // Whether the last walk's part of this block stands as it is: the block was taken over at
-    // the same place and depth, and its walk declared no class and reported nothing. The
-    // caller has checked that the block is its method's body.
-    bool keepBody(const antlr::RefAST& slist, int depth);
+    // The walk of a method or constructor starts (one inside a member, of a local or anonymous
+    // class, belongs to the member around it). A part of the same node that the last walk left
+    // leaves the indexes first.
+    void beginMember(const antlr::RefAST& member, int depth, const Maps& maps);
+    // The member the walk declared for the node.
+    void setDeclared(const LSymbolRef& symbol);
+    void endMember();
+    // The member that the last walk declared for the node when its part stands as it is: the
+    // node was taken over at the same place and depth, its walk declared no class and reported
+    // nothing, and its first line holds nothing else (the walk fills a shared line in its
+    // order). Null otherwise. The caller checks that the member is still its class's, and
+    // then calls keep().
+    LSymbol* keptMember(const antlr::RefAST& member, int depth, const Maps& maps) const;
+    void keep(const antlr::RefAST& member);
 
     // Forgets every part (the caller empties the indexes).
     void clear();
-    // Drops the entries of nodes that their owner took out of the indexes itself; a body whose
-    // block went is forgotten.
+    // Drops the entries of nodes that their owner took out of the indexes itself; no member
+    // stands for the next walk then.
     void forgetNodes(const std::function<bool(const void*)>& gone);
 
 private:
-    struct Body
+    struct Member
     {
         NodeIndexRecord record;
-        antlr::RefAST slist;
-        int startLine = 0;
+        antlr::RefAST node;
+        LSymbolRef declared;
+        int startLine = 0; // of its first token
         int startColumn = 0;
-        int endLine = 0;
-        int endColumn = 0;
         int depth = 0;
+        size_t onFirstLine[NodeIndexRecord::MapCount] = {0, 0, 0};
         bool candidate = false; // may be kept by the walk under way
         bool visited = false;   // kept or walked again by it
     };
-    static bool isTopLevelBody(const antlr::AST* slist, const std::vector<const antlr::AST*>& roots);
-    static bool samePlace(const Body& body);
+    static bool isClassMember(const antlr::AST* member, const std::vector<const antlr::AST*>& roots);
+    static bool samePlace(const Member& member);
 
     NodeIndexRecord outside;
-    std::unordered_map<const antlr::AST*, Body> bodies;
-    Body* open = nullptr;
+    std::unordered_map<const antlr::AST*, Member> members;
+    Member* open = nullptr;
     int nested = 0;
 };

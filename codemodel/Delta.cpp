@@ -162,6 +162,15 @@ bool isDeltaOpen()
 }
 
 namespace {
+std::atomic<uint64_t> recordCount{0};
+
+// A class's own record says nothing of its members; every other record counts.
+void countMemberRecord(LSymbol* symbol)
+{
+    if (!dynamic_cast<ClassInfo*>(symbol))
+        ++recordCount;
+}
+
 void keepOwner(Delta& d, LSymbol* symbol)
 {
     ClassInfo* owner = symbol ? symbol->getEnclosingClass() : nullptr;
@@ -170,8 +179,14 @@ void keepOwner(Delta& d, LSymbol* symbol)
 }
 }
 
+uint64_t deltaMemberRecordCount()
+{
+    return recordCount.load();
+}
+
 void recordAdded(LSymbol* symbol)
 {
+    countMemberRecord(symbol);
     withPending([&](Delta& d) {
         d.added.insert(LSymbolRef(symbol));
         keepOwner(d, symbol);
@@ -180,11 +195,13 @@ void recordAdded(LSymbol* symbol)
 
 void recordRemoved(LSymbol* symbol)
 {
+    ++recordCount;
     withPending([&](Delta& d) { d.removed.insert(LSymbolRef(symbol)); });
 }
 
 void recordChanged(LSymbol* symbol)
 {
+    countMemberRecord(symbol);
     withPending([&](Delta& d) {
         d.changed.insert(LSymbolRef(symbol));
         keepOwner(d, symbol);

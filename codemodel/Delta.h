@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "codemodel/LSymbol.h"
 
 #include <mutex>
@@ -77,6 +79,10 @@ bool isDeltaOpen();
 void recordAdded(LSymbol* symbol);
 void recordRemoved(LSymbol* symbol);
 void recordChanged(LSymbol* symbol);
+// How many removals, and additions and changes of anything but a class, were recorded so far
+// (by any thread): a walk that sees the count unchanged added, removed and changed no member
+// and removed no class.
+uint64_t deltaMemberRecordCount();
 void recordDetached(LSymbol* symbol);
 
 // Listener registry of the symbols database. A removed listener is told nothing once the

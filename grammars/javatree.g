@@ -76,11 +76,13 @@ public:
 		const bool classLike = bodyKind == 0 || bodyKind == 2;
 		switch (n->getType()) {
 		case CTOR_DEF:
-			if (classLike) walkConstructorDefinition(n);
+			// A member that the re-parse took over as it was stays as the last walk left it.
+			if (classLike && !sourceFile->keepMemberWalk(n, currentUnit, blockDepth)) walkConstructorDefinition(n);
 			break;
 		case METHOD_DEF:
+			if (bodyKind == 3 || sourceFile->keepMemberWalk(n, currentUnit, blockDepth)) break;
 			if (bodyKind == 1) walkInterfaceMethod(n);
-			else if (bodyKind != 3) walkMethodDefinition(n);
+			else walkMethodDefinition(n);
 			break;
 		case VARIABLE_DEF: {
 			FieldInfoRef field;
@@ -465,7 +467,7 @@ walkExpressionList
 walkMethodDefinition
 {	ScopeRestorer restore(currentUnit); CodeUnit* owner = currentUnit;
 	antlr::RefAST mods, typeParams, type; AnnotationList annotations; MethodInfoRef method;
-	JavaStatementBlockRef block; BodyWalk bodyWalk(sourceFile); }
+	JavaStatementBlockRef block; MemberWalk memberWalk(sourceFile, _t, blockDepth); }
 	:	#(METHOD_DEF { mods = _t; } walkModifiers { annotations.swap(pendingAnnotations); }
 			( tp:TYPE_PARAMETERS { typeParams = tp; } )?
 			{ type = _t; } walkType
@@ -475,12 +477,8 @@ walkMethodDefinition
 					if (typeParams) walkTypeParameters(typeParams);
 					method->setResultType(JavaType::fromAst(type, false));
 					method = declareMethod(owner, method);
-				}
-				// A body that the re-parse took over as it was keeps the last walk's statements.
-				if (bodyWalk.keep(method.get(), _t, blockDepth))
-					_t = antlr::nullAST;
-				else
-					bodyWalk.begin(_t, blockDepth); }
+					memberWalk.declared(LSymbolRef(method));
+				} }
 			(	walkStatementList[block, nullptr, nullptr, false, method.get(), nullptr]
 			|
 			)
@@ -490,7 +488,7 @@ walkMethodDefinition
 walkConstructorDefinition
 {	ScopeRestorer restore(currentUnit); CodeUnit* owner = currentUnit;
 	antlr::RefAST mods, typeParams; AnnotationList annotations; MethodInfoRef method;
-	JavaStatementBlockRef block; bool isCtor = false; BodyWalk bodyWalk(sourceFile); }
+	JavaStatementBlockRef block; bool isCtor = false; MemberWalk memberWalk(sourceFile, _t, blockDepth); }
 	:	#(CTOR_DEF { mods = _t; } walkModifiers { annotations.swap(pendingAnnotations); }
 			( tp:TYPE_PARAMETERS { typeParams = tp; } )?
 			{	auto* cls = dynamic_cast<LSymbol*>(owner);
@@ -500,12 +498,8 @@ walkConstructorDefinition
 					currentUnit = method.get();
 					if (typeParams) walkTypeParameters(typeParams);
 					method = declareMethod(owner, method);
-				}
-				// A body that the re-parse took over as it was keeps the last walk's statements.
-				if (bodyWalk.keep(method.get(), _t, blockDepth))
-					_t = antlr::nullAST;
-				else
-					bodyWalk.begin(_t, blockDepth); }
+					memberWalk.declared(LSymbolRef(method));
+				} }
 			(	walkStatementList[block, nullptr, nullptr, false, method.get(), nullptr]
 			|
 			)
@@ -514,7 +508,7 @@ walkConstructorDefinition
 
 walkInterfaceMethod
 {	ScopeRestorer restore(currentUnit); CodeUnit* owner = currentUnit;
-	antlr::RefAST mods, typeParams, type; AnnotationList annotations; MethodInfoRef method; }
+	antlr::RefAST mods, typeParams, type; AnnotationList annotations; MethodInfoRef method; MemberWalk memberWalk(sourceFile, _t, blockDepth); }
 	:	#(METHOD_DEF { mods = _t; } walkModifiers { annotations.swap(pendingAnnotations); }
 			( tp:TYPE_PARAMETERS { typeParams = tp; } )?
 			{ type = _t; } walkType
@@ -524,6 +518,7 @@ walkInterfaceMethod
 					if (typeParams) walkTypeParameters(typeParams);
 					method->setResultType(JavaType::fromAst(type, false));
 					method = declareMethod(owner, method);
+					memberWalk.declared(LSymbolRef(method));
 				}
 				_t = antlr::nullAST; }
 		)

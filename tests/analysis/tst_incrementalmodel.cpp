@@ -8,10 +8,14 @@
 
 #include "analysis/IncTokenStreamImpl.h"
 #include "tools/JavaRelexWorkload.h"
+#include "codemodel/FieldInfo.h"
+#include "codemodel/MethodInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,6 +139,105 @@ TEST(IncrementalModel, EveryChangeLeavesTheModelOfAFullParse)
         fresh.parseText(text);
         EXPECT_EQ(document.dump(), fresh.dump()) << text;
     }
+    IncTokenStreamImpl::setTraceToLog();
+}
+
+// What other files can see of a file: its classes with the names and types of their members.
+std::string declaredText(SourceFileInfo& file)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    std::vector<std::string> lines;
+    for (const auto& entry : file.classes) {
+        const auto* cls = dynamic_cast<const ClassInfo*>(entry.second.get());
+        lines.push_back("class " + entry.first.name.toStdString());
+        if (!cls)
+            continue;
+        for (const auto& field : cls->fields)
+            if (const auto* f = dynamic_cast<const FieldInfo*>(field.second.get()))
+                lines.push_back("  field " + f->name.toStdString(CodePageUtf8) + ":" + f->type.toString().toStdString(CodePageUtf8));
+        for (const auto& method : cls->methods)
+            if (const auto* m = dynamic_cast<const MethodInfo*>(method.second.get()))
+                lines.push_back("  method " + m->getSignatureKey().toStdString(CodePageUtf8) + ":"
+                                + m->resultType.toString().toStdString(CodePageUtf8));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+// Counts the notes that the classes a file declares changed.
+class NotedOwner : public SimplePackageOwner
+{
+public:
+    void noteSourceClassesChanged() override { ++notes; }
+    int notes = 0;
+};
+
+const std::string namesSource = "package shop;\n"
+                                "\n"
+                                "import java.util.List;\n"
+                                "\n"
+                                "public class Names {\n"
+                                "    private int count;\n"
+                                "\n"
+                                "    int total(int n) {\n"
+                                "        int sum = count * n;\n"
+                                "        return sum;\n"
+                                "    }\n"
+                                "\n"
+                                "    List<String> names(List<String> in) {\n"
+                                "        return in;\n"
+                                "    }\n"
+                                "}\n";
+
+// In this order on one document, as the rows above.
+const ModelEdit declarationEdits[] = {
+    {"TypeIntoBody", "count * n", 9, "", "1"},
+    {"RenameLocal", "int sum", 4, "sum", "all"},
+    {"LineBeforeAMethod", "    int total", 0, "", "\n"},
+    {"RenameMethod", "int total(", 4, "total", "sum"},
+    {"RetypeParameter", "sum(int n)", 4, "int", "long"},
+    {"RetypeResult", "    int sum(", 4, "int", "long"},
+    {"ImportAnotherList", "import java.util.List;", 7, "java.util.List", "java.awt.List"},
+    {"ImportTheListBack", "import java.awt.List;", 7, "java.awt.List", "java.util.List"},
+    {"AddField", "    private int count;\n", 23, "", "    String label;\n"},
+    {"RetypeField", "String label;", 0, "String", "Object"},
+    {"RemoveField", "    Object label;\n", 0, "    Object label;\n", ""},
+    {"AddNestedClass", "    List<String> names", 0, "", "    static class Box {\n    }\n\n"},
+    {"AddMethodToNestedClass", "static class Box {\n", 19, "", "        int size() {\n            return 0;\n        }\n"},
+    {"TypeIntoNestedMethod", "return 0;", 7, "", "1"},
+    {"RemoveNestedClass", "    static class Box {", 0, "    static class Box {\n        int size() {\n            return 10;\n        }\n    }\n\n", ""},
+    {"CommentAMethodOut", "    List<String> names", 0, "", "//"},
+    {"CommentGone", "//    List<String> names", 0, "//", ""},
+    {"AddTopLevelClass", "", 0, "", "\nclass Other {\n}\n"},
+    {"RemoveTopLevelClass", "\nclass Other {\n}\n", 0, "\nclass Other {\n}\n", ""},
+    {"ChangeSuperclass", "public class Names {", 18, "", " extends Object"},
+};
+
+TEST(IncrementalModel, TheFileTellsOtherFilesWhenWhatItDeclaresChanged)
+{
+    IncTokenStreamImpl::setTraceSink({});
+    std::string text = namesSource;
+    NotedOwner owner;
+    SourceFileInfoRef file(new SourceFileInfo(&owner, nullptr, PackageInfoRef()));
+    file->setFilePath(String("./shop/Names.java"));
+    IncTokenStreamImpl tokens;
+    file->parse(SourceParseInput::incremental(QStringLiteral("Names.java"), TextSnapshot(text, 4), tokens, IncEdit{}));
+    std::string declared = declaredText(*file);
+    for (const ModelEdit& e : declarationEdits) {
+        SCOPED_TRACE(e.name);
+        IncEdit edit;
+        const std::string problem = applyRow(text, e, edit);
+        ASSERT_EQ(problem, "");
+        const int notesBefore = owner.notes;
+        file->parse(SourceParseInput::incremental(QStringLiteral("Names.java"), TextSnapshot(text, 4), tokens, edit));
+        const std::string now = declaredText(*file);
+        EXPECT_EQ(owner.notes != notesBefore, now != declared) << "before:\n" << declared << "after:\n" << now;
+        declared = now;
+    }
+    file->cleanUpSerialized();
     IncTokenStreamImpl::setTraceToLog();
 }
 
