@@ -74,6 +74,13 @@ public:
     iterator find(int line);
     const_iterator find(int line) const;
     const Nodes& at(int line) const;
+    // How many nodes the line holds.
+    size_t countAt(int line) const
+    {
+        if (line >= 0 && line < DenseLimit)
+            return static_cast<size_t>(line) < dense.size() ? dense[static_cast<size_t>(line)].size() : 0;
+        return at(line).size();
+    }
     // Empties the line's list and lets its room go; answers the next line's entry.
     iterator erase(iterator it);
 

@@ -11,25 +11,32 @@ namespace {
 // Where the member's first token stands now. The member's tokens are the ones the last walk
 // read, and an edit before them moves them all alike: when the first has not moved, none has.
 // (A node's own range may keep the numbers it was given; a source token's position follows it.)
-void placeOf(const antlr::AST* member, int& line, int& column)
+// The member's first token: where it stands tells where the member's tokens stand. They are
+// the ones the last walk read, and an edit before them moves them all alike: when the first
+// has not moved, none has. (A node's own range may keep the numbers it was given; a source
+// token's position follows it.)
+const TNode* firstTokenNode(const TNode* member)
 {
-    line = column = -1;
-    std::vector<const TNode*> pending;
-    if (const auto* t = dynamic_cast<const TNode*>(member))
-        pending.push_back(t);
-    while (!pending.empty()) {
-        const TNode* n = pending.back();
-        pending.pop_back();
-        if (n->getSourceToken()) {
-            line = n->getLine();
-            column = n->getColumn();
-            return;
+    // In the order of the tree, within the member, without a stack: down first, else along,
+    // else up and along.
+    for (const TNode* n = member; n;) {
+        if (n->getSourceToken())
+            return n;
+        if (const TNode* child = n->firstChildNode()) {
+            n = child;
+            continue;
         }
-        if (const TNode* next = n->nextSiblingNode(); next && n != member)
-            pending.push_back(next);
-        if (const TNode* child = n->firstChildNode())
-            pending.push_back(child);
+        while (n && n != member && !n->nextSiblingNode())
+            n = n->getParent();
+        n = n && n != member ? n->nextSiblingNode() : nullptr;
     }
+    return nullptr;
+}
+
+void placeOf(const TNode* first, int& line, int& column)
+{
+    line = first ? first->getLine() : -1;
+    column = first ? first->getColumn() : -1;
 }
 
 bool isRecordedMember(int type)
@@ -39,9 +46,8 @@ bool isRecordedMember(int type)
 
 } // namespace
 
-bool WalkedBodies::isClassMember(const antlr::AST* member, const std::vector<const antlr::AST*>& roots)
+bool WalkedBodies::isClassMember(const TNode* t, const std::vector<const antlr::AST*>& roots)
 {
-    const auto* t = dynamic_cast<const TNode*>(member);
     if (!t || !isRecordedMember(t->getType()))
         return false;
     // Only classes and class bodies lie between the member and the top of the tree: a member of
@@ -66,7 +72,7 @@ bool WalkedBodies::isClassMember(const antlr::AST* member, const std::vector<con
 bool WalkedBodies::samePlace(const Member& member)
 {
     int line, column;
-    placeOf(member.node.get(), line, column);
+    placeOf(member.first, line, column);
     return line == member.startLine && column == member.startColumn && line >= 0;
 }
 
@@ -81,7 +87,7 @@ void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps)
     for (auto it = members.begin(); it != members.end();) {
         Member& member = it->second;
         member.visited = false;
-        member.candidate = member.record.isKeepable() && member.declared && isClassMember(member.node.get(), roots)
+        member.candidate = member.record.isKeepable() && member.declared && isClassMember(member.tnode, roots)
             && samePlace(member);
         if (!member.candidate) {
             member.record.removeFrom(maps);
@@ -124,9 +130,11 @@ void WalkedBodies::beginMember(const antlr::RefAST& node, int depth, const Maps&
     }
     Member& member = members[node.get()];
     member.node = node;
+    member.tnode = asTNode(node);
     member.depth = depth;
     member.visited = true;
-    placeOf(node.get(), member.startLine, member.startColumn);
+    member.first = firstTokenNode(member.tnode);
+    placeOf(member.first, member.startLine, member.startColumn);
     open = &member;
 }
 
@@ -161,7 +169,7 @@ LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Ma
         return nullptr;
     // What the walk put on the member's first line before it would stand behind the kept entries.
     for (int map = 0; map < NodeIndexRecord::MapCount; ++map)
-        if (maps.map[map]->at(member.startLine).size() != member.onFirstLine[map])
+        if (maps.map[map]->countAt(member.startLine) != member.onFirstLine[map])
             return nullptr;
     return member.declared.get();
 }

@@ -5,6 +5,8 @@
 
 #include <antlr/AST.hpp>
 
+class TNode;
+
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +56,8 @@ private:
     {
         NodeIndexRecord record;
         antlr::RefAST node;
+        const TNode* tnode = nullptr; // the same node
+        const TNode* first = nullptr; // the node of its first token, in its subtree
         LSymbolRef declared;
         int startLine = 0; // of its first token
         int startColumn = 0;
@@ -62,7 +66,7 @@ private:
         bool candidate = false; // may be kept by the walk under way
         bool visited = false;   // kept or walked again by it
     };
-    static bool isClassMember(const antlr::AST* member, const std::vector<const antlr::AST*>& roots);
+    static bool isClassMember(const TNode* member, const std::vector<const antlr::AST*>& roots);
     static bool samePlace(const Member& member);
 
     NodeIndexRecord outside;
