@@ -480,7 +480,9 @@ walkMethodDefinition
 					memberWalk.declared(LSymbolRef(method));
 				} }
 			(	walkStatementList[block, nullptr, nullptr, false, method.get(), nullptr]
-			|
+			|	// A declaration without a body: the member the model keeps loses the body an
+				// earlier declaration of it gave it.
+				{ if (method) JavaStatementBlock::setMethodBody(*method, nullptr); }
 			)
 		)
 	;
@@ -501,7 +503,9 @@ walkConstructorDefinition
 					memberWalk.declared(LSymbolRef(method));
 				} }
 			(	walkStatementList[block, nullptr, nullptr, false, method.get(), nullptr]
-			|
+			|	// A declaration without a body: the member the model keeps loses the body an
+				// earlier declaration of it gave it.
+				{ if (method) JavaStatementBlock::setMethodBody(*method, nullptr); }
 			)
 		)
 	;
@@ -519,6 +523,7 @@ walkInterfaceMethod
 					method->setResultType(JavaType::fromAst(type, false));
 					method = declareMethod(owner, method);
 					memberWalk.declared(LSymbolRef(method));
+					JavaStatementBlock::setMethodBody(*method, nullptr);
 				}
 				_t = antlr::nullAST; }
 		)

@@ -58,9 +58,17 @@ const std::string shopSource = "package shop;\n"
                                "        }\n"
                                "    }\n"
                                "\n"
+                               "    enum Op {\n"
+                               "        PLUS { int apply(int a) { return a; } },\n"
+                               "        TIMES { int apply(int a) { return a * a; } };\n"
+                               "\n"
+                               "        abstract int apply(int a);\n"
+                               "    }\n"
+                               "\n"
                                "    int last() {\n"
                                "        return count;\n"
                                "    }\n"
+
                                "}\n";
 
 struct ModelEdit
@@ -101,6 +109,9 @@ const ModelEdit edits[] = {
     {"PutConstructorBraceBack", "this.count = count;\n    \n", 24, "", "}"},
     {"RemoveClassBrace", "return count;\n    }\n}\n", 20, "}", ""},
     {"PutClassBraceBack", "return count;\n    }\n\n", 20, "", "}"},
+    // Three declarations of one method in an enum: the one without a body keeps none.
+    {"DeleteConstantWithBody", "        PLUS {", 0, "        PLUS { int apply(int a) { return a; } },\n", ""},
+    {"PutConstantBack", "        TIMES {", 0, "", "        PLUS { int apply(int a) { return a; } },\n"},
 };
 
 // The row applied to the text; an empty answer when its place and removed text were there.
