@@ -1,7 +1,7 @@
 // Random edits on real Java files, one after another on one document as a user makes them:
 // after each, the model the editor's incremental parse leaves must be the model a full parse
 // of the same text builds, in everything the IDE reads of it: classes, members, positions and
-// statement scopes, the node index by line (with the unit each node belongs to), the
+// statement scopes, every statement's range and locals, the node index by line (with the unit each node belongs to), the
 // reference index of every name, the parent links of the tree, the syntax errors and the marks
 // of a whole-file check.
 //
@@ -14,6 +14,9 @@
 #include "analysis/JdkProjectFixture.h"
 
 #include "analysis/IncTokenStreamImpl.h"
+#include "analysis/JavaStatement.h"
+#include "codemodel/FieldInfo.h"
+#include "codemodel/MethodInfo.h"
 #include "analysis/ModelDump.h"
 #include "analysis/SourceFileInfo.h"
 #include "parsers/java/TNode.h"
@@ -151,12 +154,84 @@ std::string parentLinkDump(SourceFileInfo& file)
     return out;
 }
 
+std::string placeText(const PositionRecord* r)
+{
+    return r ? std::to_string(r->startLine) + ":" + std::to_string(r->startColumn) + "-" + std::to_string(r->endLine) + ":"
+            + std::to_string(r->endColumn)
+             : std::string("-");
+}
+
+std::string symbolPlace(const LSymbol* symbol)
+{
+    auto* unit = dynamic_cast<CommonInfo*>(const_cast<LSymbol*>(symbol));
+    return symbol->getSymbolName().toStdString(CodePageUtf8) + "@" + std::to_string(symbol->getLine()) + ":"
+        + std::to_string(symbol->getColumn()) + " " + placeText(unit ? unit->getPositionRecord() : nullptr);
+}
+
+// Every statement of every body, with its kind, range, nesting and locals (the model dump shows
+// a body's block only).
+void statementDump(const JavaStatement& statement, int depth, std::string& out)
+{
+    out += std::string(size_t(depth) * 2, ' ') + "statement " + std::to_string(statement.kind) + " " + placeText(&statement.range)
+        + (statement.getAstNode() ? "" : " no node") + "\n";
+    if (statement.scope)
+        for (const LSymbolRef& local : statement.scope->localVariableOrder)
+            if (local)
+                out += std::string(size_t(depth) * 2 + 2, ' ') + "local " + symbolPlace(local.get()) + "\n";
+    for (const JavaStatementRef& child : statement.getChildren())
+        if (child)
+            statementDump(*child, depth + 1, out);
+}
+
+std::string bodiesDump(SourceFileInfo& file)
+{
+    std::vector<const ClassInfo*> classes;
+    for (const auto& entry : file.classes)
+        if (const auto* cls = dynamic_cast<const ClassInfo*>(entry.second.get()))
+            classes.push_back(cls);
+    for (const ClassInfoRef& cls : file.anonymousClasses)
+        classes.push_back(cls.get());
+    // By class, in an order of their own: two classes of one name (a local class named as its
+    // outer one) stand in the file's table in the order they were declared in.
+    std::vector<std::string> sections;
+    for (const ClassInfo* cls : classes) {
+        std::string out = "bodies of " + cls->getSymbolName().toStdString(CodePageUtf8) + " " + symbolPlace(cls) + "\n";
+        // Overloads of one name stand in the table in the order they were declared in.
+        std::vector<std::string> methods;
+        for (const auto& entry : cls->methods) {
+            const auto* method = dynamic_cast<const MethodInfo*>(entry.second.get());
+            if (!method)
+                continue;
+            std::string text = "  " + symbolPlace(method) + "\n";
+            for (const FieldInfoRef& parameter : method->parameters)
+                if (parameter)
+                    text += "    parameter " + symbolPlace(parameter.get()) + "\n";
+            if (const auto* body = dynamic_cast<const JavaStatement*>(method->getBody().get()))
+                statementDump(*body, 2, text);
+            methods.push_back(text);
+        }
+        std::sort(methods.begin(), methods.end());
+        for (const std::string& text : methods)
+            out += text;
+        for (const MethodInfoRef& initializer : cls->initializers)
+            if (initializer)
+                if (const auto* body = dynamic_cast<const JavaStatement*>(initializer->getBody().get()))
+                    statementDump(*body, 1, out);
+        sections.push_back(out);
+    }
+    std::sort(sections.begin(), sections.end());
+    std::string out;
+    for (const std::string& section : sections)
+        out += section;
+    return out;
+}
+
 std::string fullDump(SourceFileInfo& file, PackageManager& manager, std::set<std::string>& names)
 {
     const std::string marks = jdkproject::checkedErrorLines(file);
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
-    return dumpSourceModel(file) + nodeIndexDump(file) + referenceDump(file, manager, names) + parentLinkDump(file) + "marks\n"
-        + marks;
+    return dumpSourceModel(file) + bodiesDump(file) + nodeIndexDump(file) + referenceDump(file, manager, names) + parentLinkDump(file)
+        + "marks\n" + marks;
 }
 
 // Edits as a user makes them: characters, lines, braces, whole methods, comments and strings,
