@@ -1,6 +1,7 @@
 #include "analysis/TextSnapshot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 TextSnapshot::TextSnapshot(std::string bytes, int tabWidth, uint32_t tick)
@@ -38,6 +39,18 @@ qint64 TextSnapshot::copyRange(qint64 start, qint64 end, char* destination) cons
 std::vector<int> TextSnapshot::computeLineStarts(const std::string& bytes)
 {
     std::vector<int> out{0};
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    // Nearly all text ends its lines with "\n" alone: the line ends are found by the library's
+    // byte search, and only a text holding a "\r" is read byte by byte.
+    if (!std::memchr(begin, '\r', bytes.size())) {
+        out.reserve(bytes.size() / 32 + 1);
+        for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))); ) {
+            ++at;
+            out.push_back(static_cast<int>(at - begin));
+        }
+        return out;
+    }
     const size_t n = bytes.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = bytes[i];
