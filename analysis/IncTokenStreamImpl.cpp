@@ -140,7 +140,11 @@ IncTokenStreamImpl::IncTokenStreamImpl()
     TNode::setSourceTokenTest([](const antlr::Token* token) { return dynamic_cast<const IncToken*>(token) != nullptr; });
 }
 
-IncTokenStreamImpl::~IncTokenStreamImpl() = default;
+IncTokenStreamImpl::~IncTokenStreamImpl()
+{
+    // Trees of earlier parses may hold the tokens on: they keep their places on their own.
+    runs.release(tokens);
+}
 
 void IncTokenStreamImpl::setTraceSink(TraceSink sink)
 {
@@ -162,6 +166,7 @@ void IncTokenStreamImpl::trace(const std::string& line)
 
 void IncTokenStreamImpl::clear()
 {
+    runs.release(tokens);
     tokens.clear();
     newTokens.clear();
     replacedTokens.clear();
@@ -257,12 +262,13 @@ void IncTokenStreamImpl::relexAll()
     int index = 0;
     for (;;) {
         antlr::RefToken t = lexNext();
-        inc(t)->index = index++;
+        inc(t)->setIndex(index++);
         positions.place(inc(t));
         tokens.push_back(t);
         if (t->getType() == antlr::Token::EOF_TYPE)
             break;
     }
+    runs.rebuild(tokens);
     takeLexerFaults(0, INT_MAX, INT_MAX, 0);
     readCursor = 0;
     const int count = static_cast<int>(tokens.size());
@@ -294,11 +300,11 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     else
         context->seek(lexStart, tokens[first - 1]);
     newTokens.clear();
-    int index = inc(tokens[first])->index;
+    int index = inc(tokens[first])->index();
 
     while (context->position() < end) {
         antlr::RefToken t = lexNext();
-        inc(t)->index = index++;
+        inc(t)->setIndex(index++);
         newTokens.push_back(t);
         if (t->getType() == antlr::Token::EOF_TYPE)
             break;
@@ -315,9 +321,9 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     for (;;) {
         const int lexed = context->position();
         while (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() < lexed - shift)
-            inc(tokens[oldCursor++])->index = -1;
+            IncTokenRuns::drop(inc(tokens[oldCursor++]));
         antlr::RefToken t = lexNext();
-        inc(t)->index = index++;
+        inc(t)->setIndex(index++);
         newTokens.push_back(t);
         if (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() == inc(t)->getOffset() - shift
             && sameToken(tokens[oldCursor], t)) {
@@ -327,7 +333,7 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
         }
         if (t->getType() == antlr::Token::EOF_TYPE) {
             while (oldCursor < tokens.size())
-                inc(tokens[oldCursor++])->index = -1;
+                IncTokenRuns::drop(inc(tokens[oldCursor++]));
             break;
         }
     }
@@ -339,7 +345,7 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     PositionWalker positions(context->text);
     for (const antlr::RefToken& t : newTokens)
         positions.place(inc(t));
-    shiftTail(oldCursor, shift, index);
+    const int lineShift = placeHeadLineOfTail(oldCursor, shift);
 
     const int replaced = static_cast<int>(oldCursor - first);
     tokensDelta.firstChanged = static_cast<int>(first);
@@ -350,13 +356,7 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
 
     replacedTokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(first),
         tokens.begin() + static_cast<std::ptrdiff_t>(oldCursor));
-    const auto at = tokens.begin() + static_cast<std::ptrdiff_t>(first);
-    if (newTokens.size() == static_cast<size_t>(replaced)) {
-        std::copy(newTokens.begin(), newTokens.end(), at);
-    } else {
-        tokens.erase(at, at + replaced);
-        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(first), newTokens.begin(), newTokens.end());
-    }
+    runs.replace(tokens, first, oldCursor, newTokens, shift, lineShift);
 
     trimUnchanged();
     if (onTokensChanged)
@@ -417,35 +417,30 @@ std::vector<ParseErrorRecord> IncTokenStreamImpl::lexerErrors(const TextSnapshot
     return records;
 }
 
-void IncTokenStreamImpl::shiftTail(size_t first, int shift, int nextIndex)
+int IncTokenStreamImpl::placeHeadLineOfTail(size_t first, int shift)
 {
     if (first >= tokens.size())
-        return;
+        return 0;
     const TextSnapshot& text = context->text;
     IncToken* head = inc(tokens[first]);
     const int headPosition = head->getOffset() + shift;
     const int headLine = head->getLine();
-    const int lineDelta = text.lineFromPosition(headPosition) + 1 - headLine;
-    // Columns on the first reused token's line are counted again from the text: a tab between
+    const int lineShift = text.lineFromPosition(headPosition) + 1 - headLine;
+    // Columns on the first kept token's line are counted again from the text: a tab between
     // two tokens can swallow a shift, so moving them all by the same amount would be wrong.
+    // The lines and offsets of the whole tail move with their runs.
     int column = text.columnAt(headPosition);
     int columnPosition = headPosition;
-    bool onHeadLine = true;
     for (size_t i = first; i < tokens.size(); ++i) {
         IncToken* t = inc(tokens[i]);
+        if (t->getLine() != headLine)
+            break;
         const int position = t->getOffset() + shift;
-        if (onHeadLine && t->getLine() == headLine) {
-            column = text.advanceColumn(column, columnPosition, position);
-            columnPosition = position;
-            t->setColumn(column + 1);
-        } else {
-            onHeadLine = false;
-        }
-        if (lineDelta != 0)
-            t->setLine(t->getLine() + lineDelta);
-        t->setOffset(position);
-        t->index = nextIndex++;
+        column = text.advanceColumn(column, columnPosition, position);
+        columnPosition = position;
+        t->setColumn(column + 1);
     }
+    return lineShift;
 }
 
 void IncTokenStreamImpl::trimUnchanged()
@@ -516,7 +511,7 @@ void IncTokenStreamImpl::seekToken(int index)
 int IncTokenStreamImpl::tokenIndex(const antlr::RefToken& token) const
 {
     const IncToken* t = asIncToken(token);
-    return t ? t->index : -1;
+    return t ? t->index() : -1;
 }
 
 void IncTokenStreamImpl::enterBlock(int startIndex)
@@ -546,8 +541,8 @@ const IncBlockRecord* IncTokenStreamImpl::findPreviousBlock(int oldStartIndex, i
     if (const TNode* root = asTNode(block.root)) {
         const IncToken* start = dynamic_cast<const IncToken*>(root->getHeldStartToken());
         const IncToken* end = dynamic_cast<const IncToken*>(root->getHeldEndToken());
-        if ((start && start->index != block.startIndex + tailIndexShift)
-            || (end && end->index >= 0 && end->index != block.endIndex - 1 + tailIndexShift))
+        if ((start && start->index() != block.startIndex + tailIndexShift)
+            || (end && end->index() >= 0 && end->index() != block.endIndex - 1 + tailIndexShift))
             return nullptr;
     }
     lastFound = &block;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/IncTokenRuns.h"
 #include "parsers/java/IncTokenStream.h"
 #include "parsers/java/JavaParse.h"
 
@@ -148,7 +149,9 @@ private:
     void bringUpToDate(LexerContext& lexerContext, const IncEdit& edit);
     void relexAll();
     void relexRange(int start, int end, int difference);
-    void shiftTail(size_t first, int shift, int nextIndex);
+    // Counts the columns of the tail's first line again (at the tail's new place) and answers
+    // how many lines the tail moves.
+    int placeHeadLineOfTail(size_t first, int shift);
     void trimUnchanged();
     void renumberBlocks();
     void dropBlocksRobbedByReuse();
@@ -166,6 +169,7 @@ private:
     std::vector<ParseErrorRecord> lexedFaults; // the lexer's reports not yet given an owner
     std::vector<LexerFault> newFaults;         // the reports of the re-lex under way
     std::vector<antlr::RefToken> tokens;
+    IncTokenRuns runs;
     std::vector<antlr::RefToken> newTokens;
     size_t readCursor = 0;
     int delivered = 0;

@@ -40,7 +40,7 @@ protected:
             ASSERT_GE(block.startIndex, 0);
             ASSERT_LE(block.endIndex, static_cast<int>(tokens.size()));
             if (block.lastToken) {
-                ASSERT_EQ(asIncToken(block.lastToken)->index, block.endIndex - 1)
+                ASSERT_EQ(asIncToken(block.lastToken)->index(), block.endIndex - 1)
                     << "block of site " << key.second << " at " << key.first;
                 ASSERT_EQ(tokens[static_cast<size_t>(block.endIndex - 1)].get(), block.lastToken.get());
             }

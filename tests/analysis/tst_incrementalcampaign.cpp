@@ -151,12 +151,63 @@ std::string parentLinkDump(SourceFileInfo& file)
     return out;
 }
 
+// Every node of the file's tree with its place, in the order of the tree (indented by depth).
+std::string treeDump(SourceFileInfo& file)
+{
+    std::string out;
+    std::vector<std::pair<const antlr::AST*, int>> pending;
+    for (auto root = file.astRoots.rbegin(); root != file.astRoots.rend(); ++root) {
+        std::vector<const antlr::AST*> roots;
+        for (antlr::RefAST n = *root; n; n = n->getNextSibling())
+            roots.push_back(n.get());
+        for (auto n = roots.rbegin(); n != roots.rend(); ++n)
+            pending.emplace_back(*n, 0);
+    }
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        out += std::string(size_t(depth), ' ') + nodeText(node) + "\n";
+        std::vector<const antlr::AST*> children;
+        for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
+            children.push_back(child.get());
+        for (auto c = children.rbegin(); c != children.rend(); ++c)
+            pending.emplace_back(*c, depth + 1);
+    }
+    return out;
+}
+
+// Where the document's token list differs from a full lex of the text: type, text and offset of
+// every token, its index, and the line and column of its offset in the text. Empty when it does not.
+std::string tokenListDifference(const IncTokenStreamImpl& stream, const std::string& text)
+{
+    auto joined = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& line : lines)
+            out += line + "\n";
+        return out;
+    };
+    const std::string expected = joined(fullLexLines(text, 4, false));
+    const std::string listed = joined(streamLines(stream, false));
+    if (listed != expected)
+        return "token list: " + golden::firstDifference(expected, listed);
+    const TextSnapshot snapshot(text, 4);
+    for (const antlr::RefToken& t : stream.getTokens()) {
+        const int at = tokenOffset(t);
+        const int line = snapshot.lineFromPosition(at) + 1;
+        const int column = snapshot.columnAt(at) + 1;
+        if (t->getLine() != line || t->getColumn() != column)
+            return "token '" + t->getText() + "' @" + std::to_string(at) + " placed at " + std::to_string(t->getLine()) + ":"
+                + std::to_string(t->getColumn()) + ", not " + std::to_string(line) + ":" + std::to_string(column);
+    }
+    return {};
+}
+
 std::string fullDump(SourceFileInfo& file, PackageManager& manager, std::set<std::string>& names)
 {
     const std::string marks = jdkproject::checkedErrorLines(file);
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     return dumpSourceModel(file) + nodeIndexDump(file) + referenceDump(file, manager, names) + parentLinkDump(file) + "marks\n"
-        + marks;
+        + marks + "tree\n" + treeDump(file);
 }
 
 // Edits as a user makes them: characters, lines, braces, whole methods, comments and strings,
@@ -388,9 +439,11 @@ TEST(IncrementalCampaign, RandomEditsLeaveTheModelOfAFullParse)
             const std::string incremental = fullDump(*model, document.packageManager(), names);
             const std::string expected = fullDump(*full, fresh.packageManager(), freshNames);
             full->cleanUpSerialized();
-            if (incremental != expected) {
+            const std::string tokenFault = tokenListDifference(tokens, text);
+            if (incremental != expected || !tokenFault.empty()) {
                 ++mismatches;
-                ADD_FAILURE() << source.name << " after edit " << n << " (" << last << "): " << golden::firstDifference(expected, incremental);
+                ADD_FAILURE() << source.name << " after edit " << n << " (" << last << "): "
+                              << (tokenFault.empty() ? golden::firstDifference(expected, incremental) : tokenFault);
                 if (mismatches > 5)
                     return;
                 // Go on from a model equal to the text again.
