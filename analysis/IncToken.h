@@ -3,6 +3,7 @@
 #include "parsers/java/JavaToken.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 // The token of incremental parses: besides its offset in the document text it knows its place
 // in the document's token list, so the parser can tell which blocks an edit touched.
@@ -57,6 +58,13 @@ private:
     const Anchor* anchor = nullptr;
     int ownIndex = -1;
 };
+
+// The token as an IncToken when it is one (no class derives from it, so no cast searches the
+// class tree), or null.
+inline const IncToken* exactIncToken(const antlr::Token* token)
+{
+    return token && typeid(*token) == typeid(IncToken) ? static_cast<const IncToken*>(token) : nullptr;
+}
 
 // The token as an IncToken, or null for any other token.
 inline IncToken* asIncToken(const antlr::RefToken& token)

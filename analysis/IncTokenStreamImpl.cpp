@@ -173,8 +173,8 @@ void IncTokenStreamImpl::clear()
     readCursor = 0;
     delivered = 0;
     tokensDelta = TokensDelta();
-    blockMap.clear();
-    newBlockMap.clear();
+    blocks.clear();
+    newBlocks.clear();
     reusedSubtrees.clear();
     lexerFaults.clear();
 }
@@ -253,8 +253,8 @@ void IncTokenStreamImpl::updateTokens(int start, int length, int difference)
 
 void IncTokenStreamImpl::relexAll()
 {
-    blockMap.clear();
-    newBlockMap.clear();
+    blocks.clear();
+    newBlocks.clear();
     LexerFaultCapture capture(*context, lexedFaults, newFaults);
     lexerFaults.clear();
     context->seek(0, antlr::RefToken());
@@ -531,16 +531,16 @@ void IncTokenStreamImpl::enterBlock(int startIndex)
 
 const IncBlockRecord* IncTokenStreamImpl::findPreviousBlock(int oldStartIndex, int siteId) const
 {
-    const auto it = blockMap.find({oldStartIndex, siteId});
-    if (it == blockMap.end())
+    const IncBlockRecord* found = blocks.find(oldStartIndex, siteId);
+    if (!found)
         return nullptr;
     // The parser may have changed the token range of a block's root after it remembered the
     // block (a rule around it took the node into its own range); such a subtree no longer
     // looks as the block parsed anew would, so the block is parsed again.
-    const IncBlockRecord& block = it->second;
+    const IncBlockRecord& block = *found;
     if (const TNode* root = asTNode(block.root)) {
-        const IncToken* start = dynamic_cast<const IncToken*>(root->getHeldStartToken());
-        const IncToken* end = dynamic_cast<const IncToken*>(root->getHeldEndToken());
+        const IncToken* start = exactIncToken(root->getHeldStartToken());
+        const IncToken* end = exactIncToken(root->getHeldEndToken());
         if ((start && start->index() != block.startIndex + tailIndexShift)
             || (end && end->index() >= 0 && end->index() != block.endIndex - 1 + tailIndexShift))
             return nullptr;
@@ -566,7 +566,7 @@ void IncTokenStreamImpl::noteReusedRoot(const antlr::RefAST& root)
 
 void IncTokenStreamImpl::rememberBlock(const IncBlockRecord& record)
 {
-    newBlockMap[{record.startIndex, record.siteId}] = record;
+    newBlocks[{record.startIndex, record.siteId}] = record;
     ++addCount;
 }
 
@@ -580,91 +580,22 @@ void IncTokenStreamImpl::beginBlockReuse()
     lastFound = nullptr;
     reuseCount = 0;
     addCount = 0;
-    trace("#last: " + std::to_string(blockMap.size()));
+    trace("#last: " + std::to_string(blocks.size()));
 }
 
 void IncTokenStreamImpl::endBlockReuse()
 {
-    renumberBlocks();
-    dropBlocksRobbedByReuse();
+    const int first = tokensDelta.firstChanged;
+    blocks.followTokenChange(first, first + tokensDelta.newCount - tokensDelta.countDelta, tokensDelta.countDelta);
+    std::sort(reusedBlocks.begin(), reusedBlocks.end(),
+        [](const IncBlockTable::Taken& a, const IncBlockTable::Taken& b) { return a.startIndex < b.startIndex; });
+    blocks.dropHoldersOf(reusedBlocks);
+    reusedBlocks.clear();
 
-    const size_t n = blockMap.size() - std::min(blockMap.size(), static_cast<size_t>(addCount)) + newBlockMap.size();
-    const size_t added = newBlockMap.size();
-    if (newBlockMap.size() > blockMap.size()) {
-        blockMap.swap(newBlockMap);
-        // The blocks of this parse win over older ones at the same place.
-        while (!newBlockMap.empty())
-            blockMap.insert(newBlockMap.extract(newBlockMap.begin()));
-    } else {
-        for (auto& entry : newBlockMap)
-            blockMap.insert_or_assign(entry.first, std::move(entry.second));
-        newBlockMap.clear();
-    }
+    const size_t n = blocks.size() - std::min(blocks.size(), static_cast<size_t>(addCount)) + newBlocks.size();
+    const size_t added = newBlocks.size();
+    blocks.merge(newBlocks);
     reusedSubtrees.clear();
     trace("#reuse: " + std::to_string(reuseCount) + "(" + std::to_string(n) + ");  #add: " + std::to_string(addCount) + "("
         + std::to_string(added) + ")");
-}
-
-void IncTokenStreamImpl::dropBlocksRobbedByReuse()
-{
-    // A block of an older parse that this one did not take over, but inside which it took over
-    // a smaller block, shares that block's nodes with this parse's tree: its subtree lost them,
-    // so it can never be taken over again. Blocks nest or lie apart, and the blocks taken over
-    // lie apart: what lies inside one of them can hold no other, so the sweep jumps over them.
-    if (reusedBlocks.empty())
-        return;
-    std::sort(reusedBlocks.begin(), reusedBlocks.end(),
-        [](const ReusedBlock& a, const ReusedBlock& b) { return a.startIndex < b.startIndex; });
-    auto taken = reusedBlocks.begin();
-    for (auto it = blockMap.begin(); it != blockMap.end();) {
-        const IncBlockRecord& block = it->second;
-        while (taken != reusedBlocks.end() && taken->endIndex <= block.startIndex && taken->startIndex < block.startIndex)
-            ++taken;
-        if (taken == reusedBlocks.end())
-            break;
-        if (block.startIndex > taken->startIndex) {
-            // Inside the block taken over (or past it): on from its end.
-            if (block.startIndex < taken->endIndex) {
-                it = blockMap.lower_bound({taken->endIndex, INT_MIN});
-                continue;
-            }
-            ++it;
-            continue;
-        }
-        // Starts at or before the block taken over: robbed when it holds it and is not it.
-        if (block.root.get() != taken->root && block.startIndex <= taken->startIndex && block.endIndex >= taken->endIndex
-            && block.endIndex > taken->startIndex) {
-            it = blockMap.erase(it);
-            continue;
-        }
-        ++it;
-    }
-    reusedBlocks.clear();
-}
-
-void IncTokenStreamImpl::renumberBlocks()
-{
-    const int first = tokensDelta.firstChanged;
-    const int countDelta = tokensDelta.countDelta;
-    const int oldEnd = first + tokensDelta.newCount - countDelta;
-    const auto tail = blockMap.lower_bound({oldEnd, INT_MIN});
-    // Blocks before the change stay unless they (or the tokens their parse looked at) reach into
-    // it; blocks that start inside it are gone.
-    for (auto it = blockMap.begin(); it != tail;) {
-        if (it->second.endIndex + it->second.lookaheadCount <= first)
-            ++it;
-        else
-            it = blockMap.erase(it);
-    }
-    if (countDelta == 0)
-        return;
-    std::vector<BlockMap::node_type> moved;
-    for (auto it = blockMap.lower_bound({oldEnd, INT_MIN}); it != blockMap.end();)
-        moved.push_back(blockMap.extract(it++));
-    for (BlockMap::node_type& node : moved) {
-        node.key().first += countDelta;
-        node.mapped().startIndex += countDelta;
-        node.mapped().endIndex += countDelta;
-        blockMap.insert(blockMap.end(), std::move(node));
-    }
 }
