@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <iterator>
 
 TextSnapshot::TextSnapshot(std::string bytes, int tabWidth, uint32_t tick)
@@ -41,11 +45,24 @@ std::vector<int> TextSnapshot::computeLineStarts(const std::string& bytes)
     std::vector<int> out{0};
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    // Nearly all text ends its lines with "\n" alone: the line ends are found by the library's
-    // byte search, and only a text holding a "\r" is read byte by byte.
+    // Nearly all text ends its lines with "\n" alone: then only "\n" is looked for, sixteen bytes
+    // at a time where the processor compares them at once; a text holding a "\r" is read byte by
+    // byte.
     if (!std::memchr(begin, '\r', bytes.size())) {
         out.reserve(bytes.size() / 32 + 1);
-        for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)))); ) {
+        const char* at = begin;
+#ifdef __SSE2__
+        const __m128i lineEnd = _mm_set1_epi8('\n');
+        for (; end - at >= 16; at += 16) {
+            unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lineEnd)));
+            while (mask) {
+                out.push_back(static_cast<int>(at - begin) + __builtin_ctz(mask) + 1);
+                mask &= mask - 1;
+            }
+        }
+#endif
+        while ((at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at))))) {
             ++at;
             out.push_back(static_cast<int>(at - begin));
         }
