@@ -1,6 +1,7 @@
 #include "analysis/IncTokenRuns.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -10,6 +11,44 @@ constexpr size_t RunLength = 512;
 IncToken* inc(const antlr::RefToken& token)
 {
     return static_cast<IncToken*>(token.get());
+}
+
+// A counted token reference is one pointer to its count record, with no other state: moving its
+// bytes moves the reference, and all-zero bytes are the null reference. The runtime's references
+// copy (raise and lower the count) on every move, which would touch every token behind a change.
+static_assert(sizeof(antlr::RefToken) == sizeof(void*), "a token reference is one pointer");
+
+void moveReferences(antlr::RefToken* to, antlr::RefToken* from, size_t count)
+{
+    std::memmove(static_cast<void*>(to), static_cast<const void*>(from), count * sizeof(antlr::RefToken));
+}
+
+// Makes references whose bytes were moved elsewhere null, without giving up what they held.
+void forgetReferences(antlr::RefToken* at, size_t count)
+{
+    std::memset(static_cast<void*>(at), 0, count * sizeof(antlr::RefToken));
+}
+
+// Replaces [first, end) of the list by `inserted`, moving the references behind without copies.
+void splice(std::vector<antlr::RefToken>& tokens, size_t first, size_t end, const std::vector<antlr::RefToken>& inserted)
+{
+    const size_t size = tokens.size();
+    const size_t removed = end - first;
+    if (inserted.size() > removed) {
+        const size_t grow = inserted.size() - removed;
+        tokens.resize(size + grow); // null references, overwritten by the move
+        moveReferences(tokens.data() + end + grow, tokens.data() + end, size - end);
+        forgetReferences(tokens.data() + end, grow);
+    } else if (inserted.size() < removed) {
+        const size_t shrink = removed - inserted.size();
+        const size_t gap = first + inserted.size();
+        for (size_t i = gap; i < end; ++i)
+            tokens[i] = antlr::RefToken();
+        moveReferences(tokens.data() + gap, tokens.data() + end, size - end);
+        forgetReferences(tokens.data() + size - shrink, shrink);
+        tokens.resize(size - shrink);
+    }
+    std::copy(inserted.begin(), inserted.end(), tokens.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 } // namespace
@@ -112,13 +151,7 @@ void IncTokenRuns::replace(std::vector<antlr::RefToken>& tokens, size_t first, s
     }
     const size_t at = static_cast<size_t>(runs.erase(gone, kept) - runs.begin());
 
-    const auto from = tokens.begin() + static_cast<std::ptrdiff_t>(first);
-    if (inserted.size() == end - first) {
-        std::copy(inserted.begin(), inserted.end(), from);
-    } else {
-        tokens.erase(from, tokens.begin() + static_cast<std::ptrdiff_t>(end));
-        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(first), inserted.begin(), inserted.end());
-    }
+    splice(tokens, first, end, inserted);
     const size_t before = runs.size();
     addRuns(tokens, at, first, first + inserted.size());
     const size_t added = runs.size() - before;
