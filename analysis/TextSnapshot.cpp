@@ -1,7 +1,6 @@
 #include "analysis/TextSnapshot.h"
 
 #include <algorithm>
-#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -43,33 +42,25 @@ qint64 TextSnapshot::copyRange(qint64 start, qint64 end, char* destination) cons
 std::vector<int> TextSnapshot::computeLineStarts(const std::string& bytes)
 {
     std::vector<int> out{0};
+    out.reserve(bytes.size() / 24 + 2);
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
-    // Nearly all text ends its lines with "\n" alone: then only "\n" is looked for, sixteen bytes
-    // at a time where the processor compares them at once; a text holding a "\r" is read byte by
-    // byte.
-    if (!std::memchr(begin, '\r', bytes.size())) {
-        out.reserve(bytes.size() / 32 + 1);
-        const char* at = begin;
+    const char* at = begin;
 #ifdef __SSE2__
-        const __m128i lineEnd = _mm_set1_epi8('\n');
-        for (; end - at >= 16; at += 16) {
-            unsigned mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), lineEnd)));
-            while (mask) {
-                out.push_back(static_cast<int>(at - begin) + __builtin_ctz(mask) + 1);
-                mask &= mask - 1;
-            }
-        }
-#endif
-        while ((at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at))))) {
-            ++at;
-            out.push_back(static_cast<int>(at - begin));
-        }
-        return out;
+    // Nearly all text ends its lines with "\n" alone: sixteen bytes at a time are compared at
+    // once, up to the first "\r" (from there on every byte is read).
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; end - at >= 16; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn)))
+            break;
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineEnd))); mask; mask &= mask - 1)
+            out.push_back(static_cast<int>(at - begin) + __builtin_ctz(mask) + 1);
     }
+#endif
     const size_t n = bytes.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = static_cast<size_t>(at - begin); i < n; ++i) {
         const char c = bytes[i];
         if (c == '\r') {
             if (i + 1 < n && bytes[i + 1] == '\n')
