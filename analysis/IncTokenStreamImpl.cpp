@@ -140,7 +140,11 @@ IncTokenStreamImpl::IncTokenStreamImpl()
     TNode::setSourceTokenTest([](const antlr::Token* token) { return dynamic_cast<const IncToken*>(token) != nullptr; });
 }
 
-IncTokenStreamImpl::~IncTokenStreamImpl() = default;
+IncTokenStreamImpl::~IncTokenStreamImpl()
+{
+    // Trees of earlier parses may hold the tokens on: they keep their places on their own.
+    runs.release(tokens);
+}
 
 void IncTokenStreamImpl::setTraceSink(TraceSink sink)
 {
@@ -162,14 +166,15 @@ void IncTokenStreamImpl::trace(const std::string& line)
 
 void IncTokenStreamImpl::clear()
 {
+    runs.release(tokens);
     tokens.clear();
     newTokens.clear();
     replacedTokens.clear();
     readCursor = 0;
     delivered = 0;
     tokensDelta = TokensDelta();
-    blockMap.clear();
-    newBlockMap.clear();
+    blocks.clear();
+    newBlocks.clear();
     reusedSubtrees.clear();
     lexerFaults.clear();
 }
@@ -248,8 +253,8 @@ void IncTokenStreamImpl::updateTokens(int start, int length, int difference)
 
 void IncTokenStreamImpl::relexAll()
 {
-    blockMap.clear();
-    newBlockMap.clear();
+    blocks.clear();
+    newBlocks.clear();
     LexerFaultCapture capture(*context, lexedFaults, newFaults);
     lexerFaults.clear();
     context->seek(0, antlr::RefToken());
@@ -257,12 +262,13 @@ void IncTokenStreamImpl::relexAll()
     int index = 0;
     for (;;) {
         antlr::RefToken t = lexNext();
-        inc(t)->index = index++;
+        inc(t)->setIndex(index++);
         positions.place(inc(t));
         tokens.push_back(t);
         if (t->getType() == antlr::Token::EOF_TYPE)
             break;
     }
+    runs.rebuild(tokens);
     takeLexerFaults(0, INT_MAX, INT_MAX, 0);
     readCursor = 0;
     const int count = static_cast<int>(tokens.size());
@@ -294,11 +300,11 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     else
         context->seek(lexStart, tokens[first - 1]);
     newTokens.clear();
-    int index = inc(tokens[first])->index;
+    int index = inc(tokens[first])->index();
 
     while (context->position() < end) {
         antlr::RefToken t = lexNext();
-        inc(t)->index = index++;
+        inc(t)->setIndex(index++);
         newTokens.push_back(t);
         if (t->getType() == antlr::Token::EOF_TYPE)
             break;
@@ -315,9 +321,9 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     for (;;) {
         const int lexed = context->position();
         while (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() < lexed - shift)
-            inc(tokens[oldCursor++])->index = -1;
+            IncTokenRuns::drop(inc(tokens[oldCursor++]));
         antlr::RefToken t = lexNext();
-        inc(t)->index = index++;
+        inc(t)->setIndex(index++);
         newTokens.push_back(t);
         if (oldCursor < tokens.size() && inc(tokens[oldCursor])->getOffset() == inc(t)->getOffset() - shift
             && sameToken(tokens[oldCursor], t)) {
@@ -327,7 +333,7 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
         }
         if (t->getType() == antlr::Token::EOF_TYPE) {
             while (oldCursor < tokens.size())
-                inc(tokens[oldCursor++])->index = -1;
+                IncTokenRuns::drop(inc(tokens[oldCursor++]));
             break;
         }
     }
@@ -339,7 +345,7 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
     PositionWalker positions(context->text);
     for (const antlr::RefToken& t : newTokens)
         positions.place(inc(t));
-    shiftTail(oldCursor, shift, index);
+    const int lineShift = placeHeadLineOfTail(oldCursor, shift);
 
     const int replaced = static_cast<int>(oldCursor - first);
     tokensDelta.firstChanged = static_cast<int>(first);
@@ -350,13 +356,7 @@ void IncTokenStreamImpl::relexRange(int start, int end, int difference)
 
     replacedTokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(first),
         tokens.begin() + static_cast<std::ptrdiff_t>(oldCursor));
-    const auto at = tokens.begin() + static_cast<std::ptrdiff_t>(first);
-    if (newTokens.size() == static_cast<size_t>(replaced)) {
-        std::copy(newTokens.begin(), newTokens.end(), at);
-    } else {
-        tokens.erase(at, at + replaced);
-        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(first), newTokens.begin(), newTokens.end());
-    }
+    runs.replace(tokens, first, oldCursor, newTokens, shift, lineShift);
 
     trimUnchanged();
     if (onTokensChanged)
@@ -417,35 +417,30 @@ std::vector<ParseErrorRecord> IncTokenStreamImpl::lexerErrors(const TextSnapshot
     return records;
 }
 
-void IncTokenStreamImpl::shiftTail(size_t first, int shift, int nextIndex)
+int IncTokenStreamImpl::placeHeadLineOfTail(size_t first, int shift)
 {
     if (first >= tokens.size())
-        return;
+        return 0;
     const TextSnapshot& text = context->text;
     IncToken* head = inc(tokens[first]);
     const int headPosition = head->getOffset() + shift;
     const int headLine = head->getLine();
-    const int lineDelta = text.lineFromPosition(headPosition) + 1 - headLine;
-    // Columns on the first reused token's line are counted again from the text: a tab between
+    const int lineShift = text.lineFromPosition(headPosition) + 1 - headLine;
+    // Columns on the first kept token's line are counted again from the text: a tab between
     // two tokens can swallow a shift, so moving them all by the same amount would be wrong.
+    // The lines and offsets of the whole tail move with their runs.
     int column = text.columnAt(headPosition);
     int columnPosition = headPosition;
-    bool onHeadLine = true;
     for (size_t i = first; i < tokens.size(); ++i) {
         IncToken* t = inc(tokens[i]);
+        if (t->getLine() != headLine)
+            break;
         const int position = t->getOffset() + shift;
-        if (onHeadLine && t->getLine() == headLine) {
-            column = text.advanceColumn(column, columnPosition, position);
-            columnPosition = position;
-            t->setColumn(column + 1);
-        } else {
-            onHeadLine = false;
-        }
-        if (lineDelta != 0)
-            t->setLine(t->getLine() + lineDelta);
-        t->setOffset(position);
-        t->index = nextIndex++;
+        column = text.advanceColumn(column, columnPosition, position);
+        columnPosition = position;
+        t->setColumn(column + 1);
     }
+    return lineShift;
 }
 
 void IncTokenStreamImpl::trimUnchanged()
@@ -516,7 +511,7 @@ void IncTokenStreamImpl::seekToken(int index)
 int IncTokenStreamImpl::tokenIndex(const antlr::RefToken& token) const
 {
     const IncToken* t = asIncToken(token);
-    return t ? t->index : -1;
+    return t ? t->index() : -1;
 }
 
 void IncTokenStreamImpl::enterBlock(int startIndex)
@@ -536,18 +531,18 @@ void IncTokenStreamImpl::enterBlock(int startIndex)
 
 const IncBlockRecord* IncTokenStreamImpl::findPreviousBlock(int oldStartIndex, int siteId) const
 {
-    const auto it = blockMap.find({oldStartIndex, siteId});
-    if (it == blockMap.end())
+    const IncBlockRecord* found = blocks.find(oldStartIndex, siteId);
+    if (!found)
         return nullptr;
     // The parser may have changed the token range of a block's root after it remembered the
     // block (a rule around it took the node into its own range); such a subtree no longer
     // looks as the block parsed anew would, so the block is parsed again.
-    const IncBlockRecord& block = it->second;
+    const IncBlockRecord& block = *found;
     if (const TNode* root = asTNode(block.root)) {
-        const IncToken* start = dynamic_cast<const IncToken*>(root->getHeldStartToken());
-        const IncToken* end = dynamic_cast<const IncToken*>(root->getHeldEndToken());
-        if ((start && start->index != block.startIndex + tailIndexShift)
-            || (end && end->index >= 0 && end->index != block.endIndex - 1 + tailIndexShift))
+        const IncToken* start = exactIncToken(root->getHeldStartToken());
+        const IncToken* end = exactIncToken(root->getHeldEndToken());
+        if ((start && start->index() != block.startIndex + tailIndexShift)
+            || (end && end->index() >= 0 && end->index() != block.endIndex - 1 + tailIndexShift))
             return nullptr;
     }
     lastFound = &block;
@@ -571,7 +566,7 @@ void IncTokenStreamImpl::noteReusedRoot(const antlr::RefAST& root)
 
 void IncTokenStreamImpl::rememberBlock(const IncBlockRecord& record)
 {
-    newBlockMap[{record.startIndex, record.siteId}] = record;
+    newBlocks[{record.startIndex, record.siteId}] = record;
     ++addCount;
 }
 
@@ -585,91 +580,22 @@ void IncTokenStreamImpl::beginBlockReuse()
     lastFound = nullptr;
     reuseCount = 0;
     addCount = 0;
-    trace("#last: " + std::to_string(blockMap.size()));
+    trace("#last: " + std::to_string(blocks.size()));
 }
 
 void IncTokenStreamImpl::endBlockReuse()
 {
-    renumberBlocks();
-    dropBlocksRobbedByReuse();
+    const int first = tokensDelta.firstChanged;
+    blocks.followTokenChange(first, first + tokensDelta.newCount - tokensDelta.countDelta, tokensDelta.countDelta);
+    std::sort(reusedBlocks.begin(), reusedBlocks.end(),
+        [](const IncBlockTable::Taken& a, const IncBlockTable::Taken& b) { return a.startIndex < b.startIndex; });
+    blocks.dropHoldersOf(reusedBlocks);
+    reusedBlocks.clear();
 
-    const size_t n = blockMap.size() - std::min(blockMap.size(), static_cast<size_t>(addCount)) + newBlockMap.size();
-    const size_t added = newBlockMap.size();
-    if (newBlockMap.size() > blockMap.size()) {
-        blockMap.swap(newBlockMap);
-        // The blocks of this parse win over older ones at the same place.
-        while (!newBlockMap.empty())
-            blockMap.insert(newBlockMap.extract(newBlockMap.begin()));
-    } else {
-        for (auto& entry : newBlockMap)
-            blockMap.insert_or_assign(entry.first, std::move(entry.second));
-        newBlockMap.clear();
-    }
+    const size_t n = blocks.size() - std::min(blocks.size(), static_cast<size_t>(addCount)) + newBlocks.size();
+    const size_t added = newBlocks.size();
+    blocks.merge(newBlocks);
     reusedSubtrees.clear();
     trace("#reuse: " + std::to_string(reuseCount) + "(" + std::to_string(n) + ");  #add: " + std::to_string(addCount) + "("
         + std::to_string(added) + ")");
-}
-
-void IncTokenStreamImpl::dropBlocksRobbedByReuse()
-{
-    // A block of an older parse that this one did not take over, but inside which it took over
-    // a smaller block, shares that block's nodes with this parse's tree: its subtree lost them,
-    // so it can never be taken over again. Blocks nest or lie apart, and the blocks taken over
-    // lie apart: what lies inside one of them can hold no other, so the sweep jumps over them.
-    if (reusedBlocks.empty())
-        return;
-    std::sort(reusedBlocks.begin(), reusedBlocks.end(),
-        [](const ReusedBlock& a, const ReusedBlock& b) { return a.startIndex < b.startIndex; });
-    auto taken = reusedBlocks.begin();
-    for (auto it = blockMap.begin(); it != blockMap.end();) {
-        const IncBlockRecord& block = it->second;
-        while (taken != reusedBlocks.end() && taken->endIndex <= block.startIndex && taken->startIndex < block.startIndex)
-            ++taken;
-        if (taken == reusedBlocks.end())
-            break;
-        if (block.startIndex > taken->startIndex) {
-            // Inside the block taken over (or past it): on from its end.
-            if (block.startIndex < taken->endIndex) {
-                it = blockMap.lower_bound({taken->endIndex, INT_MIN});
-                continue;
-            }
-            ++it;
-            continue;
-        }
-        // Starts at or before the block taken over: robbed when it holds it and is not it.
-        if (block.root.get() != taken->root && block.startIndex <= taken->startIndex && block.endIndex >= taken->endIndex
-            && block.endIndex > taken->startIndex) {
-            it = blockMap.erase(it);
-            continue;
-        }
-        ++it;
-    }
-    reusedBlocks.clear();
-}
-
-void IncTokenStreamImpl::renumberBlocks()
-{
-    const int first = tokensDelta.firstChanged;
-    const int countDelta = tokensDelta.countDelta;
-    const int oldEnd = first + tokensDelta.newCount - countDelta;
-    const auto tail = blockMap.lower_bound({oldEnd, INT_MIN});
-    // Blocks before the change stay unless they (or the tokens their parse looked at) reach into
-    // it; blocks that start inside it are gone.
-    for (auto it = blockMap.begin(); it != tail;) {
-        if (it->second.endIndex + it->second.lookaheadCount <= first)
-            ++it;
-        else
-            it = blockMap.erase(it);
-    }
-    if (countDelta == 0)
-        return;
-    std::vector<BlockMap::node_type> moved;
-    for (auto it = blockMap.lower_bound({oldEnd, INT_MIN}); it != blockMap.end();)
-        moved.push_back(blockMap.extract(it++));
-    for (BlockMap::node_type& node : moved) {
-        node.key().first += countDelta;
-        node.mapped().startIndex += countDelta;
-        node.mapped().endIndex += countDelta;
-        blockMap.insert(blockMap.end(), std::move(node));
-    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/IncBlockTable.h"
+#include "analysis/IncTokenRuns.h"
 #include "parsers/java/IncTokenStream.h"
 #include "parsers/java/JavaParse.h"
 
@@ -39,11 +41,10 @@ struct TokensDelta
 // the change is lexed again, until the lexer meets an old token at its shifted place; the tail
 // after it keeps its token objects (so reused subtrees stay valid) with shifted positions. The
 // parser reads from it and takes over unchanged blocks of the previous tree; the block map is
-// renumbered after every change. One parse at a time (the model locks serialise them).
+// moved with the tokens after every change. One parse at a time (the model locks serialise them).
 class IncTokenStreamImpl : public IncTokenStream
 {
 public:
-    typedef std::map<std::pair<int, int>, IncBlockRecord> BlockMap; // (first token index, site)
     typedef std::function<void(IncTokenStreamImpl&)> ChangeHandler;
     typedef std::function<void(const std::string&)> TraceSink;
 
@@ -133,7 +134,8 @@ public:
 
     const std::vector<antlr::RefToken>& getTokens() const { return tokens; }
     const TokensDelta& getDelta() const { return tokensDelta; }
-    const BlockMap& getBlockMap() const { return blockMap; }
+    // Every block kept for the next parse, in order of (first token index, site).
+    std::vector<const IncBlockRecord*> getBlocks() const { return blocks.records(); }
     const std::vector<antlr::RefToken>& getNewTokens() const { return newTokens; }
     const std::vector<antlr::RefToken>& getReplacedTokens() const { return replacedTokens; }
     int getReuseCount() const { return reuseCount; }
@@ -148,10 +150,10 @@ private:
     void bringUpToDate(LexerContext& lexerContext, const IncEdit& edit);
     void relexAll();
     void relexRange(int start, int end, int difference);
-    void shiftTail(size_t first, int shift, int nextIndex);
+    // Counts the columns of the tail's first line again (at the tail's new place) and answers
+    // how many lines the tail moves.
+    int placeHeadLineOfTail(size_t first, int shift);
     void trimUnchanged();
-    void renumberBlocks();
-    void dropBlocksRobbedByReuse();
     // The lexer's reports of one re-lex: those in [from, to) of the new text replace the kept
     // ones in [from, oldTo) of the old text; the kept ones behind move by shift.
     void takeLexerFaults(int from, int oldTo, int to, int shift);
@@ -166,23 +168,18 @@ private:
     std::vector<ParseErrorRecord> lexedFaults; // the lexer's reports not yet given an owner
     std::vector<LexerFault> newFaults;         // the reports of the re-lex under way
     std::vector<antlr::RefToken> tokens;
+    IncTokenRuns runs;
     std::vector<antlr::RefToken> newTokens;
     size_t readCursor = 0;
     int delivered = 0;
     std::vector<antlr::RefToken> replacedTokens;
     ChangeHandler onTokensChanged;
     TokensDelta tokensDelta;
-    BlockMap blockMap;
-    BlockMap newBlockMap;
+    IncBlockTable blocks;
+    IncBlockTable::NewBlocks newBlocks;
     std::vector<antlr::RefAST> reusedSubtrees;
     // The blocks this parse took over, by their new token indexes; the last block found for it.
-    struct ReusedBlock
-    {
-        int startIndex;
-        int endIndex;
-        const antlr::AST* root;
-    };
-    std::vector<ReusedBlock> reusedBlocks;
+    std::vector<IncBlockTable::Taken> reusedBlocks;
     mutable const IncBlockRecord* lastFound = nullptr;
     int reuseCount = 0;
     int addCount = 0;

@@ -1,6 +1,10 @@
 #include "analysis/TextSnapshot.h"
 
 #include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <iterator>
 
 TextSnapshot::TextSnapshot(std::string bytes, int tabWidth, uint32_t tick)
@@ -38,8 +42,25 @@ qint64 TextSnapshot::copyRange(qint64 start, qint64 end, char* destination) cons
 std::vector<int> TextSnapshot::computeLineStarts(const std::string& bytes)
 {
     std::vector<int> out{0};
+    out.reserve(bytes.size() / 24 + 2);
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* at = begin;
+#ifdef __SSE2__
+    // Nearly all text ends its lines with "\n" alone: sixteen bytes at a time are compared at
+    // once, up to the first "\r" (from there on every byte is read).
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; end - at >= 16; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn)))
+            break;
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineEnd))); mask; mask &= mask - 1)
+            out.push_back(static_cast<int>(at - begin) + __builtin_ctz(mask) + 1);
+    }
+#endif
     const size_t n = bytes.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = static_cast<size_t>(at - begin); i < n; ++i) {
         const char c = bytes[i];
         if (c == '\r') {
             if (i + 1 < n && bytes[i + 1] == '\n')

@@ -388,7 +388,7 @@ void CJavaBaseView::RefreshTask()
 bool CJavaBaseView::isDroppedToken(const antlr::RefToken& token) const
 {
     const IncToken* t = asIncToken(token);
-    return t && t->index < 0;
+    return t && t->index() < 0;
 }
 
 CJavaBaseView::Placement CJavaBaseView::placeError(const antlr::RefToken& token, int textLength, bool endOfFileCorrection,

@@ -104,8 +104,8 @@ inline std::vector<std::string> streamLines(const IncTokenStreamImpl& stream, bo
         if (withPositions)
             line << t->getLine() << ":" << t->getColumn() << " ";
         line << "@" << tokenOffset(t);
-        if (asIncToken(t)->index != i)
-            line << " index " << asIncToken(t)->index << " at " << i;
+        if (asIncToken(t)->index() != i)
+            line << " index " << asIncToken(t)->index() << " at " << i;
         out.push_back(line.str());
         ++i;
     }

@@ -35,13 +35,16 @@ protected:
     void checkBlockMap()
     {
         const std::vector<antlr::RefToken>& tokens = stream.getTokens();
-        for (const auto& [key, block] : stream.getBlockMap()) {
-            ASSERT_EQ(key.first, block.startIndex);
+        int previousStart = 0;
+        for (const IncBlockRecord* record : stream.getBlocks()) {
+            const IncBlockRecord& block = *record;
+            ASSERT_GE(block.startIndex, previousStart);
+            previousStart = block.startIndex;
             ASSERT_GE(block.startIndex, 0);
             ASSERT_LE(block.endIndex, static_cast<int>(tokens.size()));
             if (block.lastToken) {
-                ASSERT_EQ(asIncToken(block.lastToken)->index, block.endIndex - 1)
-                    << "block of site " << key.second << " at " << key.first;
+                ASSERT_EQ(asIncToken(block.lastToken)->index(), block.endIndex - 1)
+                    << "block of site " << block.siteId << " at " << block.startIndex;
                 ASSERT_EQ(tokens[static_cast<size_t>(block.endIndex - 1)].get(), block.lastToken.get());
             }
         }

@@ -1,9 +1,9 @@
 // Random edits on real Java files, one after another on one document as a user makes them:
 // after each, the model the editor's incremental parse leaves must be the model a full parse
 // of the same text builds, in everything the IDE reads of it: classes, members, positions and
-// statement scopes, every statement's range and locals, the node index by line (with the unit each node belongs to), the
-// reference index of every name, the parent links of the tree, the syntax errors and the marks
-// of a whole-file check.
+// statement scopes, every statement's range and locals, the node index by line (with the unit
+// each node belongs to), the reference index of every name, the tree with every node's place
+// and parent link, the token list, the syntax errors and the marks of a whole-file check.
 //
 // The run in the suite takes a fixed seed and a few files. A long run:
 //   QUENDRAIL_MODEL_CAMPAIGN_EDITS=400 QUENDRAIL_MODEL_CAMPAIGN_FILES=40 tst_analysis
@@ -226,12 +226,63 @@ std::string bodiesDump(SourceFileInfo& file)
     return out;
 }
 
+// Every node of the file's tree with its place, in the order of the tree (indented by depth).
+std::string treeDump(SourceFileInfo& file)
+{
+    std::string out;
+    std::vector<std::pair<const antlr::AST*, int>> pending;
+    for (auto root = file.astRoots.rbegin(); root != file.astRoots.rend(); ++root) {
+        std::vector<const antlr::AST*> roots;
+        for (antlr::RefAST n = *root; n; n = n->getNextSibling())
+            roots.push_back(n.get());
+        for (auto n = roots.rbegin(); n != roots.rend(); ++n)
+            pending.emplace_back(*n, 0);
+    }
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        out += std::string(size_t(depth), ' ') + nodeText(node) + "\n";
+        std::vector<const antlr::AST*> children;
+        for (antlr::RefAST child = node->getFirstChild(); child; child = child->getNextSibling())
+            children.push_back(child.get());
+        for (auto c = children.rbegin(); c != children.rend(); ++c)
+            pending.emplace_back(*c, depth + 1);
+    }
+    return out;
+}
+
+// Where the document's token list differs from a full lex of the text: type, text and offset of
+// every token, its index, and the line and column of its offset in the text. Empty when it does not.
+std::string tokenListDifference(const IncTokenStreamImpl& stream, const std::string& text)
+{
+    auto joined = [](const std::vector<std::string>& lines) {
+        std::string out;
+        for (const std::string& line : lines)
+            out += line + "\n";
+        return out;
+    };
+    const std::string expected = joined(fullLexLines(text, 4, false));
+    const std::string listed = joined(streamLines(stream, false));
+    if (listed != expected)
+        return "token list: " + golden::firstDifference(expected, listed);
+    const TextSnapshot snapshot(text, 4);
+    for (const antlr::RefToken& t : stream.getTokens()) {
+        const int at = tokenOffset(t);
+        const int line = snapshot.lineFromPosition(at) + 1;
+        const int column = snapshot.columnAt(at) + 1;
+        if (t->getLine() != line || t->getColumn() != column)
+            return "token '" + t->getText() + "' @" + std::to_string(at) + " placed at " + std::to_string(t->getLine()) + ":"
+                + std::to_string(t->getColumn()) + ", not " + std::to_string(line) + ":" + std::to_string(column);
+    }
+    return {};
+}
+
 std::string fullDump(SourceFileInfo& file, PackageManager& manager, std::set<std::string>& names)
 {
     const std::string marks = jdkproject::checkedErrorLines(file);
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
     return dumpSourceModel(file) + bodiesDump(file) + nodeIndexDump(file) + referenceDump(file, manager, names) + parentLinkDump(file)
-        + "marks\n" + marks;
+        + "marks\n" + marks + "tree\n" + treeDump(file);
 }
 
 // Edits as a user makes them: characters, lines, braces, whole methods, comments and strings,
@@ -463,9 +514,11 @@ TEST(IncrementalCampaign, RandomEditsLeaveTheModelOfAFullParse)
             const std::string incremental = fullDump(*model, document.packageManager(), names);
             const std::string expected = fullDump(*full, fresh.packageManager(), freshNames);
             full->cleanUpSerialized();
-            if (incremental != expected) {
+            const std::string tokenFault = tokenListDifference(tokens, text);
+            if (incremental != expected || !tokenFault.empty()) {
                 ++mismatches;
-                ADD_FAILURE() << source.name << " after edit " << n << " (" << last << "): " << golden::firstDifference(expected, incremental);
+                ADD_FAILURE() << source.name << " after edit " << n << " (" << last << "): "
+                              << (tokenFault.empty() ? golden::firstDifference(expected, incremental) : tokenFault);
                 if (mismatches > 5)
                     return;
                 // Go on from a model equal to the text again.

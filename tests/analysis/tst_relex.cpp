@@ -192,7 +192,7 @@ TEST_F(RelexTest, DeletingTheRestDropsEveryTokenAfterIt)
     EXPECT_EQ(static_cast<size_t>(d.firstChanged + d.newCount) + 1, stream.getTokens().size());
     EXPECT_EQ(stream.getTokens().back().get(), oldEnd.get());
     for (const antlr::RefToken& t : dropped)
-        EXPECT_EQ(asIncToken(t)->index, -1) << t->getText();
+        EXPECT_EQ(asIncToken(t)->index(), -1) << t->getText();
     EXPECT_EQ(streamLines(stream), fullLexLines(text, 4));
 }
 

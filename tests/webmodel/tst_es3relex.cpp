@@ -64,8 +64,8 @@ std::string streamTokens(const IncTokenStreamImpl& stream)
     int i = 0;
     for (const antlr::RefToken& t : stream.getTokens()) {
         out += tokenLine(t);
-        if (asIncToken(t)->index != i)
-            out += " index " + std::to_string(asIncToken(t)->index) + " at " + std::to_string(i);
+        if (asIncToken(t)->index() != i)
+            out += " index " + std::to_string(asIncToken(t)->index()) + " at " + std::to_string(i);
         out += "\n";
         ++i;
     }
