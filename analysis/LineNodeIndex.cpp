@@ -1,5 +1,6 @@
 #include "analysis/LineNodeIndex.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -56,6 +57,30 @@ void LineNodeIndex::clear()
     for (Nodes& nodes : dense)
         nodes.clear();
     far.clear();
+}
+
+bool LineNodeIndex::canShiftLines(int first, int delta) const
+{
+    if (delta >= 0 || first < 0 || static_cast<size_t>(first) >= dense.size())
+        return true;
+    if (first + delta < 0)
+        return false;
+    const auto at = dense.begin() + first;
+    return std::all_of(at + delta, at, [](const Nodes& nodes) { return nodes.empty(); });
+}
+
+bool LineNodeIndex::shiftLines(int first, int delta)
+{
+    if (!canShiftLines(first, delta))
+        return false;
+    if (delta == 0 || first < 0 || static_cast<size_t>(first) >= dense.size())
+        return true;
+    const auto at = dense.begin() + first;
+    if (delta > 0)
+        dense.insert(at, static_cast<size_t>(delta), Nodes());
+    else
+        dense.erase(at + delta, at);
+    return true;
 }
 
 long long LineNodeIndex::nextFilled(long long place) const

@@ -89,6 +89,12 @@ public:
     size_t size() const { return dense.size() + far.size(); }
     // Empties every list, keeping its room for the next walk.
     void clear();
+    // Moves the lists of the lines from `first` on by `delta` lines (lines were inserted or
+    // deleted before them). The lines that a negative delta drops must be empty: false, and
+    // nothing moved, when one is not.
+    bool shiftLines(int first, int delta);
+    // Whether shiftLines(first, delta) would move the lines.
+    bool canShiftLines(int first, int delta) const;
 
 private:
     // Lines beyond this (or below 0) never come from a real file; they are kept apart.

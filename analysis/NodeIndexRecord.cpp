@@ -20,6 +20,20 @@ size_t NodeIndexRecord::countOnLine(MapKind map, int line) const
     return size_t(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.map == map && e.line == line; }));
 }
 
+int NodeIndexRecord::lastLine() const
+{
+    int last = 0;
+    for (const Entry& e : entries)
+        last = std::max(last, e.line);
+    return last;
+}
+
+void NodeIndexRecord::shiftLines(int delta)
+{
+    for (Entry& e : entries)
+        e.line += delta;
+}
+
 void NodeIndexRecord::removeFrom(const Maps& maps)
 {
     std::vector<const antlr::AST*> identifiers;

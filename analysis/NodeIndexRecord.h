@@ -32,6 +32,10 @@ public:
     bool isKeepable() const { return keepable; }
     // How many entries of the part the map holds at the line.
     size_t countOnLine(MapKind map, int line) const;
+    // The last line the part holds entries at (0 when none).
+    int lastLine() const;
+    // The part's lines moved with its text (the maps were moved alike).
+    void shiftLines(int delta);
 
     // Takes every entry out of the maps, the reference index and the sets. The record is empty then.
     void removeFrom(const Maps& maps);

@@ -2,6 +2,7 @@
 #include "foundation/RegularFile.h"
 
 #include "analysis/IncTokenStreamImpl.h"
+#include "analysis/MemberPlaces.h"
 #include "analysis/ModelLockSide.h"
 #include "analysis/ParseExceptionLog.h"
 #include "analysis/TextSnapshot.h"
@@ -677,10 +678,15 @@ void SourceFileInfo::setMemberWalkDeclared(const LSymbolRef& symbol)
 
 bool SourceFileInfo::keepMemberWalk(const antlr::RefAST& member, CodeUnit* owner, int depth)
 {
-    LSymbol* declared = walkedBodies.keptMember(member, depth, nodeMaps());
+    int lineShift = 0;
+    LSymbol* declared = walkedBodies.keptMember(member, depth, nodeMaps(), lineShift);
     // Still its class's member, aged by this walk like every member of the class.
     if (!declared || !owner || declared->parent != owner || declared->generation != GenerationAged)
         return false;
+    auto* method = dynamic_cast<MethodInfo*>(declared);
+    if (!method)
+        return false;
+    MemberPlaces::shift(*method, lineShift);
     walkedBodies.keep(member);
     // What declaring it again would do to a member that did not change.
     declared->generation = GenerationDeclared;

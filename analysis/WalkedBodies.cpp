@@ -69,11 +69,14 @@ bool WalkedBodies::isClassMember(const TNode* t, const std::vector<const antlr::
     return std::find(roots.begin(), roots.end(), top) != roots.end();
 }
 
-bool WalkedBodies::samePlace(const Member& member)
+bool WalkedBodies::movedByLines(const Member& member, int& lines)
 {
     int line, column;
     placeOf(member.first, line, column);
-    return line == member.startLine && column == member.startColumn && line >= 0;
+    lines = line - member.startLine;
+    // Lines inserted or deleted before the member's first line move its text as a whole; an
+    // edit on that line moves its first token along the line.
+    return line >= 0 && column == member.startColumn;
 }
 
 void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps)
@@ -88,7 +91,7 @@ void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps)
         Member& member = it->second;
         member.visited = false;
         member.candidate = member.record.isKeepable() && member.declared && isClassMember(member.tnode, roots)
-            && samePlace(member);
+            && movedByLines(member, member.lineShift);
         if (!member.candidate) {
             member.record.removeFrom(maps);
             it = members.erase(it);
@@ -96,6 +99,53 @@ void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps)
             ++it;
         }
     }
+    if (!shiftMovedMembers(maps))
+        for (auto it = members.begin(); it != members.end();) {
+            if (it->second.lineShift != 0) {
+                it->second.record.removeFrom(maps);
+                it = members.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+bool WalkedBodies::shiftMovedMembers(const Maps& maps)
+{
+    // One edit moves everything behind it by the same number of lines; what lay on its lines
+    // has left the indexes by now (it was walked again or is gone).
+    int delta = 0;
+    int firstMoved = 0;
+    int lastStaying = 0;
+    for (const auto& entry : members) {
+        const Member& member = entry.second;
+        if (member.lineShift == 0) {
+            lastStaying = std::max(lastStaying, member.record.lastLine());
+            continue;
+        }
+        if (delta != 0 && member.lineShift != delta)
+            return false;
+        delta = member.lineShift;
+        firstMoved = firstMoved == 0 ? member.startLine : std::min(firstMoved, member.startLine);
+    }
+    if (delta == 0)
+        return true;
+    if (lastStaying >= firstMoved || firstMoved + delta <= lastStaying)
+        return false;
+    // All three maps move, or none.
+    for (int map = 0; map < NodeIndexRecord::MapCount; ++map)
+        if (!maps.map[map]->canShiftLines(firstMoved, delta))
+            return false;
+    for (int map = 0; map < NodeIndexRecord::MapCount; ++map)
+        maps.map[map]->shiftLines(firstMoved, delta);
+    for (auto& entry : members) {
+        Member& member = entry.second;
+        if (member.lineShift == 0)
+            continue;
+        member.record.shiftLines(delta);
+        member.startLine += delta;
+    }
+    return true;
 }
 
 void WalkedBodies::endWalk(const Maps& maps)
@@ -130,6 +180,7 @@ void WalkedBodies::beginMember(const antlr::RefAST& node, int depth, const Maps&
     }
     Member& member = members[node.get()];
     member.node = node;
+    member.lineShift = 0;
     member.tnode = asTNode(node);
     member.depth = depth;
     member.visited = true;
@@ -157,8 +208,9 @@ void WalkedBodies::endMember()
     open = nullptr;
 }
 
-LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Maps& maps) const
+LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Maps& maps, int& lineShift) const
 {
+    lineShift = 0;
     if (open || !node)
         return nullptr;
     const auto it = members.find(node.get());
@@ -171,14 +223,17 @@ LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Ma
     for (int map = 0; map < NodeIndexRecord::MapCount; ++map)
         if (maps.map[map]->countAt(member.startLine) != member.onFirstLine[map])
             return nullptr;
+    lineShift = member.lineShift;
     return member.declared.get();
 }
 
 void WalkedBodies::keep(const antlr::RefAST& node)
 {
     const auto it = members.find(node.get());
-    if (it != members.end())
+    if (it != members.end()) {
         it->second.visited = true;
+        it->second.lineShift = 0;
+    }
 }
 
 void WalkedBodies::clear()

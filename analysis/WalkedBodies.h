@@ -38,11 +38,12 @@ public:
     void setDeclared(const LSymbolRef& symbol);
     void endMember();
     // The member that the last walk declared for the node when its part stands as it is: the
-    // node was taken over at the same place and depth, its walk declared no class and reported
-    // nothing, and its first line holds nothing else (the walk fills a shared line in its
-    // order). Null otherwise. The caller checks that the member is still its class's, and
-    // then calls keep().
-    LSymbol* keptMember(const antlr::RefAST& member, int depth, const Maps& maps) const;
+    // node was taken over at the same depth, at the same place or moved by whole lines with
+    // everything after the edit (`lineShift` tells by how many; the indexes moved already),
+    // its walk declared no class and reported nothing, and its first line holds nothing else
+    // (the walk fills a shared line in its order). Null otherwise. The caller checks that the
+    // member is still its class's, moves the places the model keeps of it, and calls keep().
+    LSymbol* keptMember(const antlr::RefAST& member, int depth, const Maps& maps, int& lineShift) const;
     void keep(const antlr::RefAST& member);
 
     // Forgets every part (the caller empties the indexes).
@@ -63,11 +64,16 @@ private:
         int startColumn = 0;
         int depth = 0;
         size_t onFirstLine[NodeIndexRecord::MapCount] = {0, 0, 0};
+        int lineShift = 0; // lines its text moved by since its model places were set
         bool candidate = false; // may be kept by the walk under way
         bool visited = false;   // kept or walked again by it
     };
     static bool isClassMember(const TNode* member, const std::vector<const antlr::AST*>& roots);
-    static bool samePlace(const Member& member);
+    // How many lines the member's text moved by; false when it moved otherwise (within a line).
+    static bool movedByLines(const Member& member, int& lines);
+    // Moves the indexes and the members after an edit that inserted or deleted lines: false
+    // when the members that moved do not all lie behind those that did not.
+    bool shiftMovedMembers(const Maps& maps);
 
     NodeIndexRecord outside;
     std::unordered_map<const antlr::AST*, Member> members;

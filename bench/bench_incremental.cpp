@@ -38,7 +38,7 @@ const std::string& source(int lines)
 
 // The n-th keystroke: typing a digit into "a * N +" of some method, or deleting it again; the
 // methods typed into are spread over the whole file.
-IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt)
+IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt, const char* typed = "7")
 {
     if (n % 2 == 1) {
         const int at = typedAt.back();
@@ -49,7 +49,7 @@ IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt)
     const std::string method = "method" + std::to_string((n * 7919) % methods) + "(";
     const size_t at = text.find("a * ", text.find(method)) + 4;
     typedAt.push_back(static_cast<int>(at));
-    return applyEdit(text, static_cast<int>(at), 0, "7");
+    return applyEdit(text, static_cast<int>(at), 0, typed);
 }
 
 void BM_KeystrokeReparse(benchmark::State& state)
@@ -98,7 +98,7 @@ BENCHMARK(BM_KeystrokeRelexOnly)->Arg(10000)->Arg(40000)->Unit(benchmark::kMilli
 
 // The editor's road: the document's incremental parse into the file's model, as an editor's
 // parse after a pause runs it (ticket, claim, locks, re-parse, walk of the tree into the model).
-void BM_KeystrokeParseIntoTheModel(benchmark::State& state)
+void keystrokesIntoTheModel(benchmark::State& state, const char* typed)
 {
     IncTokenStreamImpl::setTraceSink({});
     QString error;
@@ -131,14 +131,25 @@ void BM_KeystrokeParseIntoTheModel(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const IncEdit edit = keystroke(text, n++, typedAt);
+        const IncEdit edit = keystroke(text, n++, typedAt, typed);
         TextSnapshot snapshot(text, 4, ++tick);
         state.ResumeTiming();
         model->parse(SourceParseInput::incremental(path, std::move(snapshot), tokens, edit));
     }
     state.counters["reused_blocks"] = double(tokens.getReuseCount());
 }
+void BM_KeystrokeParseIntoTheModel(benchmark::State& state)
+{
+    keystrokesIntoTheModel(state, "7");
+}
 BENCHMARK(BM_KeystrokeParseIntoTheModel)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// The same with a line break typed and deleted again: every line after it moves.
+void BM_LineBreakParseIntoTheModel(benchmark::State& state)
+{
+    keystrokesIntoTheModel(state, "\n");
+}
+BENCHMARK(BM_LineBreakParseIntoTheModel)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // The parse ticket of one parse: begin, claim the model, finish.
 void BM_ParseTicketBookkeeping(benchmark::State& state)
