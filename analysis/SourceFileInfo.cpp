@@ -277,7 +277,7 @@ CodeUnitRef SourceFileInfo::getChildAt(int line, int column)
 // ---------------------------------------------------------------------------------------------
 // Clean-up and counters
 
-void SourceFileInfo::cleanUp(bool keepModel)
+void SourceFileInfo::cleanUp(bool keepModel, bool keepNodeIndex)
 {
     const uint32_t n = ++parseSequenceCounter;
     SymbolsLockState::WriteLock lock(getSymbolsLockState());
@@ -287,11 +287,10 @@ void SourceFileInfo::cleanUp(bool keepModel)
     if (!keepModel)
         parseState.resetCounters();
     checkInProgress = false;
-    // A walk that follows takes out of the indexes only what it does not keep.
-    if (!keepModel)
-        clearNodeIndex();
-    else
+    if (keepModel && keepNodeIndex)
         astRoots.clear();
+    else
+        clearNodeIndex();
     // A manager that is shut down drops its packages itself.
     auto* manager = dynamic_cast<PackageManager*>(packageManager);
     const bool closing = manager && manager->isClosing();
@@ -494,7 +493,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
             walker.stopFlags = &stopFlags;
             walker.codePage = CodePageUtf8;
             std::optional<DeclaredClasses> known = std::exchange(lastDeclared, std::nullopt);
-            cleanUp(true);
+            cleanUp(true, true);
             astRoots.clear();
             LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Updating parsed file; seqId=" << seqId;
             errorLists.syntax() = toSourceErrors(result);

@@ -97,7 +97,9 @@ public:
     // The tags and JSP elements of a page as its last finished parse published them (a reader
     // keeps its snapshot while a new parse publishes another); none for other files.
     virtual std::shared_ptr<const PageElementIndex> getPageElements() { return {}; }
-    virtual void cleanUp(bool keepModel);
+    // keepNodeIndex: the walk that follows takes out of the indexes only what it does not keep
+    // (the Java parse); otherwise the node index is emptied.
+    virtual void cleanUp(bool keepModel, bool keepNodeIndex = false);
     // The one operation that rebuilds the file's model. A UTF-16 text is never parsed; a
     // request that a newer parse already covers waits for that parse and returns.
     virtual void parse(const SourceParseInput& input);

@@ -455,3 +455,39 @@ TEST(JspSource, AClosedPagesCheckWaitsForTheJdksPackages)
     EXPECT_FALSE(checkedBeforeTheJdk);
     EXPECT_EQ(errors, "");
 }
+
+namespace {
+
+// The page's node index by line, with each node's text and place.
+std::string nodeIndexText(SourceFileInfo& file)
+{
+    SymbolsLockState::WriteLock lock(getSymbolsLockState());
+    std::string out;
+    for (const SourceFileInfo::NodeMap* map : {&file.identifierNodes, &file.callNodes, &file.assignmentNodes}) {
+        out += "map\n";
+        for (const auto& entry : *map)
+            for (const antlr::RefAST& node : entry.second)
+                out += std::to_string(entry.first) + " " + node->getText() + "\n";
+    }
+    return out;
+}
+
+} // namespace
+
+// A page parsed again indexes only its new text: what the earlier text indexed is gone, in the
+// declarations and in the scriptlets alike.
+TEST(JspSource, AParseAgainLeavesTheNodeIndexOfItsOwnText)
+{
+    const std::string before = "<%! int counter; void bump(int by) { counter += by; } %>\n"
+                               "<% String first = request.getParameter(\"a\"); bump(1); %>\n";
+    const std::string after = "<%! long total; %>\n"
+                              "\n"
+                              "<% String second = \"b\"; %>\n";
+    JspPage page;
+    page.parse(before);
+    page.parse(after);
+    JspPage fresh;
+    fresh.parse(after);
+    EXPECT_EQ(nodeIndexText(*page.file), nodeIndexText(*fresh.file));
+    EXPECT_EQ(nodeIndexText(*page.file).find("counter"), std::string::npos);
+}
