@@ -418,7 +418,9 @@ void ageTableMembers(SymbolsTable& table)
     for (auto& entry : table) {
         if (entry.second && unsigned(entry.second->generation) > 1u) {
             entry.second->generation -= 1;
-            classLowered = classLowered || dynamic_cast<const ClassInfo*>(entry.second.get());
+            // (the kind first: a failing cast costs more than the whole step)
+            classLowered = classLowered
+                || ((entry.second->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassInfo*>(entry.second.get()));
         }
     }
     if (classLowered)
