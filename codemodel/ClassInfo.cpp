@@ -43,6 +43,8 @@ const QualifiedName& objectClassName()
 ClassDef::ClassDef() : fields(&getGlobalMemberIndex()), methods(&getGlobalMemberIndex())
 {
     superclass = objectClassName();
+    fields.keepGroupIndex();
+    methods.keepGroupIndex();
 }
 
 ClassDef::~ClassDef() = default;
@@ -79,7 +81,10 @@ void ClassInfoBase::setConstPool(const antlr_improved::RefCount<ConstPool>& pool
 
 // ---- ClassInfo
 
-ClassInfo::ClassInfo() = default;
+ClassInfo::ClassInfo()
+{
+    innerClasses.keepGroupIndex();
+}
 
 ClassInfo::~ClassInfo()
 {

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -169,5 +171,100 @@ TEST_P(Redeclare, TheMemberIndexHoldsTheMethodsParameters)
 
 INSTANTIATE_TEST_SUITE_P(Rows, Redeclare, ::testing::ValuesIn(redeclarations),
                          [](const ::testing::TestParamInfo<Redeclaration>& info) { return std::string(info.param.name); });
+
+
+// A class's member tables find the group of a name by a hash table kept beside the map. A
+// table that keeps one answers every search and change as a table without one: random adds
+// in the three modes, slots found and filled, removals by symbol, by name and during a walk,
+// copies into the table and clearing, over symbols of a few names in a few scopes, some of
+// them declared (generation 2) at the time of the search.
+TEST(GroupIndex, ATableWithItAnswersAsOneWithout)
+{
+    ClassInfoRef ownerA(new ClassInfo()), ownerB(new ClassInfo());
+    const CodeUnit* scopes[] = {ownerA.get(), ownerB.get(), nullptr};
+    const char* names[] = {"a", "run", "runAll", "x"};
+    std::vector<LSymbolRef> pool;
+    for (const char* name : names)
+        for (const CodeUnit* scope : scopes)
+            for (int variant = 0; variant < 3; ++variant) {
+                LSymbolRef symbol;
+                if (variant == 2) {
+                    symbol = LSymbolRef(new FieldInfo(String(name), JavaModifiers(), JavaType(JavaType::Int)));
+                } else {
+                    MethodInfoRef method(new MethodInfo(String(name), JavaModifiers()));
+                    method->newParameter(JavaModifiers(), String("p"), JavaType::fromString(String(variant ? "List" : "java.util.List")));
+                    symbol = LSymbolRef(method);
+                }
+                symbol->parent = const_cast<CodeUnit*>(scope);
+                pool.push_back(symbol);
+            }
+    SymbolsTable plain, indexed;
+    indexed.keepGroupIndex();
+    auto entriesOf = [](const SymbolsTable& table) {
+        std::vector<std::tuple<QString, const CodeUnit*, uint32_t, const LSymbol*>> out;
+        for (const auto& entry : table)
+            out.emplace_back(entry.first.text(), entry.first.scope, entry.first.order, entry.second.get());
+        return out;
+    };
+    std::mt19937 random(20261217);
+    auto pick = [&](size_t n) { return size_t(random() % n); };
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        const LSymbolRef& symbol = pool[pick(pool.size())];
+        symbol->generation = pick(3) == 0 ? GenerationDeclared : GenerationAged;
+        switch (pick(9)) {
+        case 0:
+        case 1:
+        case 2: {
+            const int mode = int(pick(3));
+            ASSERT_EQ(plain.add(symbol, mode), indexed.add(symbol, mode));
+            break;
+        }
+        case 3:
+        case 4: {
+            const CodeUnit* scope = scopes[pick(3)];
+            LSymbolRef* a = plain.findSlot(scope, symbol->name, symbol.get());
+            LSymbolRef* b = indexed.findSlot(scope, symbol->name, symbol.get());
+            ASSERT_EQ(a->get(), b->get());
+            if (!*a)
+                *a = *b = symbol;
+            break;
+        }
+        case 5:
+            ASSERT_EQ(plain.remove(symbol), indexed.remove(symbol));
+            break;
+        case 6:
+            if (pick(4) == 0) {
+                ASSERT_EQ(plain.removeName(symbol->name), indexed.removeName(symbol->name));
+            }
+            break;
+        case 7: {
+            // A sweep drops the entries of the symbol's name as a walk passes them.
+            for (SymbolsTable* table : {&plain, &indexed})
+                for (auto it = table->begin(); it != table->end();) {
+                    const bool drop = it->second == symbol;
+                    ++it;
+                    if (drop)
+                        it = table->erase(it);
+                }
+            break;
+        }
+        case 8:
+            if (pick(10) == 0) {
+                plain.clear();
+                indexed.clear();
+            } else {
+                SymbolsTable source;
+                source.add(symbol);
+                const bool scopeless = pick(2) == 0;
+                source.copyInto(plain, 0, scopeless);
+                source.copyInto(indexed, 0, scopeless);
+            }
+            break;
+        }
+        ASSERT_EQ(entriesOf(plain), entriesOf(indexed));
+        ASSERT_EQ(plain.getCount(), indexed.getCount());
+    }
+}
 
 } // namespace
