@@ -235,14 +235,14 @@ LSymbolRef ClassInfo::findMemberClass(const String& simpleName) const
 
 bool ClassInfo::equals(const LSymbol& other) const
 {
-    const ClassInfo& o = dynamic_cast<const ClassInfo&>(other);
-    return CommonInfo::equals(o) && superclass == o.superclass && interfaces == o.interfaces && qualifiedName == o.qualifiedName;
+    const ClassInfo& o = symbolCast<ClassInfo>(other);
+    return equalsCommon(o) && superclass == o.superclass && interfaces == o.interfaces && qualifiedName == o.qualifiedName;
 }
 
 void ClassInfo::copyFrom(const LSymbol& other)
 {
-    const ClassInfo& o = dynamic_cast<const ClassInfo&>(other);
-    CommonInfo::copyFrom(o);
+    const ClassInfo& o = symbolCast<ClassInfo>(other);
+    copyCommon(o);
     superclass = o.superclass;
     if (&o != this) {
         interfaces = o.interfaces;

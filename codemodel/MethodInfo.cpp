@@ -69,7 +69,7 @@ bool parameterTypesMatch(const String& a, const String& b)
 
 bool MethodInfo::matches(const LSymbol& other) const
 {
-    const MethodInfo* o = dynamic_cast<const MethodInfo*>(&other);
+    const MethodInfo* o = symbolCast<MethodInfo>(&other);
     if (!o)
         return false;
     if (name.isNull() != o->name.isNull() || (!name.isNull() && !name.equals(o->name)))
@@ -90,8 +90,8 @@ bool MethodInfo::matches(const LSymbol& other) const
 
 bool MethodInfo::equals(const LSymbol& other) const
 {
-    const MethodInfo& o = dynamic_cast<const MethodInfo&>(other);
-    if (!CommonInfo::equals(o) || !resultType.equals(o.resultType) || getParameterCount() != o.getParameterCount())
+    const MethodInfo& o = symbolCast<MethodInfo>(other);
+    if (!equalsCommon(o) || !resultType.equals(o.resultType) || getParameterCount() != o.getParameterCount())
         return false;
     for (int i = 0; i < getParameterCount(); ++i)
         if (!parameters.get(i)->equals(*o.parameters.get(i)))
@@ -101,8 +101,8 @@ bool MethodInfo::equals(const LSymbol& other) const
 
 void MethodInfo::copyFrom(const LSymbol& other)
 {
-    const MethodInfo& o = dynamic_cast<const MethodInfo&>(other);
-    CommonInfo::copyFrom(o);
+    const MethodInfo& o = symbolCast<MethodInfo>(other);
+    copyCommon(o);
     resultType = o.resultType;
     genericResultType = o.genericResultType;
     if (&o == this)

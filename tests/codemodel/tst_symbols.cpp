@@ -475,6 +475,12 @@ TEST(Members, MatchingAndComparison)
     EXPECT_FALSE(taking(listOfString)->matches(*taking(type("List"))));
     EXPECT_FALSE(taking(type("Map", {argument(string), argument(type("Integer"))}))->matches(*taking(type("Map", {argument(string), argument(type("Long"))}))));
     EXPECT_FALSE(taking(type("List", {argument(JavaType(), "extends", type("Number"))}))->matches(*taking(type("List", {argument(JavaType(), "super", type("Number"))}))));
+    // Comparing or copying a declaration of another class is a bad cast; a subclass is taken.
+    EXPECT_THROW(field("a")->equals(*method("a", "()V")), std::bad_cast);
+    EXPECT_THROW(method("a", "()V")->copyFrom(*field("a")), std::bad_cast);
+    EnumInfo constants;
+    EXPECT_TRUE(makeClass("p.E")->matches(constants));
+    EXPECT_NO_THROW(makeClass("p.E")->equals(constants));
     EXPECT_EQ(compareMethods(*method("f", "(I)V"), *method("g", "(I)V"), true), 0);
     EXPECT_NE(compareMethods(*method("f", "(I)V"), *method("g", "(I)V"), false), 0);
 }
