@@ -76,9 +76,10 @@ bool MethodInfo::matches(const LSymbol& other) const
         return false;
     if (getParameterCount() != o->getParameterCount())
         return false;
-    for (int i = 0; i < getParameterCount(); ++i) {
-        const JavaType& a = getParameterType(i);
-        const JavaType& b = o->getParameterType(i);
+    auto theirs = o->parameters.begin();
+    for (const FieldInfoRef& mine : parameters) {
+        const JavaType& a = mine->type;
+        const JavaType& b = (*theirs++)->type;
         // Equal texts match; only differing ones need the text rules.
         if (a.sameTextAs(b))
             continue;
@@ -93,8 +94,9 @@ bool MethodInfo::equals(const LSymbol& other) const
     const MethodInfo& o = symbolCast<MethodInfo>(other);
     if (!equalsCommon(o) || !resultType.equals(o.resultType) || getParameterCount() != o.getParameterCount())
         return false;
-    for (int i = 0; i < getParameterCount(); ++i)
-        if (!parameters.get(i)->equals(*o.parameters.get(i)))
+    auto theirs = o.parameters.begin();
+    for (const FieldInfoRef& mine : parameters)
+        if (!mine->equals(**theirs++))
             return false;
     return true;
 }
@@ -114,10 +116,10 @@ void MethodInfo::copyFrom(const LSymbol& other)
         // declaration where it stands, and its entry in the member index stays as it is
         // (the index knows a parameter by its name and its method).
         thrownTypes = o.thrownTypes;
-        for (int i = 0; i < parameters.size(); ++i) {
-            FieldInfo& parameter = *parameters.get(i);
-            parameter.setInitializer(nullptr);
-            parameter.copyFrom(*o.parameters.get(i));
+        auto theirs = o.parameters.begin();
+        for (const FieldInfoRef& parameter : parameters) {
+            parameter->setInitializer(nullptr);
+            parameter->copyFrom(**theirs++);
         }
     } else {
         releaseMembers();
@@ -139,10 +141,11 @@ bool MethodInfo::keepsParametersOf(const MethodInfo& other) const
     if (parameters.size() != other.parameters.size())
         return false;
     int named = 0;
-    for (int i = 0; i < parameters.size(); ++i) {
-        const String& mine = getParameterName(i);
-        const String& theirs = other.getParameterName(i);
-        if (mine.isNull() != theirs.isNull() || (!mine.isNull() && !mine.equals(theirs)))
+    auto theirs = other.parameters.begin();
+    for (const FieldInfoRef& parameter : parameters) {
+        const String& mine = parameter->name;
+        const String& given = (*theirs++)->name;
+        if (mine.isNull() != given.isNull() || (!mine.isNull() && !mine.equals(given)))
             return false;
         named += !mine.isNull();
     }
