@@ -43,6 +43,8 @@ const QualifiedName& objectClassName()
 ClassDef::ClassDef() : fields(&getGlobalMemberIndex()), methods(&getGlobalMemberIndex())
 {
     superclass = objectClassName();
+    fields.keepGroupIndex();
+    methods.keepGroupIndex();
 }
 
 ClassDef::~ClassDef() = default;
@@ -79,7 +81,10 @@ void ClassInfoBase::setConstPool(const antlr_improved::RefCount<ConstPool>& pool
 
 // ---- ClassInfo
 
-ClassInfo::ClassInfo() = default;
+ClassInfo::ClassInfo()
+{
+    innerClasses.keepGroupIndex();
+}
 
 ClassInfo::~ClassInfo()
 {
@@ -230,14 +235,14 @@ LSymbolRef ClassInfo::findMemberClass(const String& simpleName) const
 
 bool ClassInfo::equals(const LSymbol& other) const
 {
-    const ClassInfo& o = dynamic_cast<const ClassInfo&>(other);
-    return CommonInfo::equals(o) && superclass == o.superclass && interfaces == o.interfaces && qualifiedName == o.qualifiedName;
+    const ClassInfo& o = symbolCast<ClassInfo>(other);
+    return equalsCommon(o) && superclass == o.superclass && interfaces == o.interfaces && qualifiedName == o.qualifiedName;
 }
 
 void ClassInfo::copyFrom(const LSymbol& other)
 {
-    const ClassInfo& o = dynamic_cast<const ClassInfo&>(other);
-    CommonInfo::copyFrom(o);
+    const ClassInfo& o = symbolCast<ClassInfo>(other);
+    copyCommon(o);
     superclass = o.superclass;
     if (&o != this) {
         interfaces = o.interfaces;

@@ -146,8 +146,7 @@ LSymbolRef CodeUnit::declareSymbol(const LSymbolRef& symbol, SymbolsTable& table
     const bool undeclared = symbol->generation != GenerationDeclared;
     LSymbolRef* slot = table.findSlot(this, symbol->name, symbol.get());
     LSymbol* before = slot->get();
-    // A statement (the scope of locals) is no symbol: it is spared the cast, which fails slowly.
-    const LSymbol* self = isStatementScope() ? nullptr : dynamic_cast<const LSymbol*>(this);
+    const LSymbol* self = asSymbol();
     const bool systemScope = self && self->systemFlag;
     if (systemScope)
         symbol->systemFlag = true;
@@ -418,7 +417,9 @@ void ageTableMembers(SymbolsTable& table)
     for (auto& entry : table) {
         if (entry.second && unsigned(entry.second->generation) > 1u) {
             entry.second->generation -= 1;
-            classLowered = classLowered || dynamic_cast<const ClassInfo*>(entry.second.get());
+            // (the kind first: a failing cast costs more than the whole step)
+            classLowered = classLowered
+                || ((entry.second->getKind() & CodeUnit::KindClass) && dynamic_cast<const ClassInfo*>(entry.second.get()));
         }
     }
     if (classLowered)

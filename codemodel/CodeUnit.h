@@ -99,6 +99,9 @@ public:
     antlr_improved::RefCount<LSymbol> declareSymbol(const antlr_improved::RefCount<LSymbol>& symbol, SymbolsTable& table,
                                                     TemplateUse use = TemplateUse::Copy);
 
+    // This unit as a symbol, null when it is none (a statement): a cast, without its search.
+    virtual const LSymbol* asSymbol() const { return nullptr; }
+
     // Tells statement scopes apart without this layer knowing their classes.
     virtual bool isStatementScope() const { return false; }
     virtual bool isStatementBlock() const { return false; }

@@ -25,14 +25,22 @@ CommonInfo::~CommonInfo()
 
 bool CommonInfo::equals(const LSymbol& other) const
 {
-    const CommonInfo& o = dynamic_cast<const CommonInfo&>(other);
+    return equalsCommon(symbolCast<CommonInfo>(other));
+}
+
+bool CommonInfo::equalsCommon(const CommonInfo& o) const
+{
     return LSymbol::equals(o) && deprecated == o.deprecated && synthetic == o.synthetic
         && modifiers.toAccessFlags() == o.modifiers.toAccessFlags() && markCount == o.markCount;
 }
 
 void CommonInfo::copyFrom(const LSymbol& other)
 {
-    const CommonInfo& o = dynamic_cast<const CommonInfo&>(other);
+    copyCommon(symbolCast<CommonInfo>(other));
+}
+
+void CommonInfo::copyCommon(const CommonInfo& o)
+{
     LSymbol::copyFrom(o);
     if (&o != this) {
         astNode = o.astNode;

@@ -27,6 +27,10 @@ public:
     LSymbolRef newInstance() const override;
     String toDeclarationString(int flags) const override;
     String getDisplayName() const override { return displayNameCore(); }
+    // The parts of equals and copyFrom that every declaration shares, for a member of
+    // one's own class (already cast).
+    bool equalsCommon(const CommonInfo& other) const;
+    void copyCommon(const CommonInfo& other);
 
     void setAstNode(const antlr_improved::RefCount<AstNodeHandle>& node) { astNode = node; }
     antlr_improved::RefCount<AstNodeHandle> getDeclarationNode() const { return astNode; }

@@ -20,14 +20,14 @@ FieldInfo::~FieldInfo()
 
 bool FieldInfo::equals(const LSymbol& other) const
 {
-    const FieldInfo& o = dynamic_cast<const FieldInfo&>(other);
-    return type.equals(o.type) && CommonInfo::equals(o);
+    const FieldInfo& o = symbolCast<FieldInfo>(other);
+    return type.equals(o.type) && equalsCommon(o);
 }
 
 void FieldInfo::copyFrom(const LSymbol& other)
 {
-    const FieldInfo& o = dynamic_cast<const FieldInfo&>(other);
-    CommonInfo::copyFrom(o);
+    const FieldInfo& o = symbolCast<FieldInfo>(other);
+    copyCommon(o);
     type = o.type;
     genericType = o.genericType;
     // The declaring template hands over its constant value, like its syntax node;

@@ -29,15 +29,6 @@ String JavaModifiers::toString() const
     return String(text);
 }
 
-uint16_t JavaModifiers::toAccessFlags() const
-{
-    uint16_t mask = 0;
-    for (int code : outputOrder)
-        if (code < 12 && test(code))
-            mask |= uint16_t(1u << code);
-    return mask;
-}
-
 JavaModifiers JavaModifiers::fromAccessFlags(uint16_t mask)
 {
     JavaModifiers result;

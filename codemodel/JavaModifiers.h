@@ -39,7 +39,8 @@ public:
 
     virtual String toString() const;
     void names(std::vector<String>& out) const;
-    uint16_t toAccessFlags() const;
+    // The codes of the class-file access flags (0 to 11) as their mask.
+    uint16_t toAccessFlags() const { return uint16_t(bits & 0x0FFFu); }
     static JavaModifiers fromAccessFlags(uint16_t mask);
 
     // Node is any AST reference with getType(), getText() (UTF-8), getFirstChild()

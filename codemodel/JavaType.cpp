@@ -206,6 +206,27 @@ bool JavaType::equals(const JavaType& other) const
     return true;
 }
 
+namespace {
+bool sameArgumentText(const antlr_improved::RefCount<TypeArgument>& a, const antlr_improved::RefCount<TypeArgument>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->sameTextAs(*b);
+}
+}
+
+bool JavaType::sameTextAs(const JavaType& other) const
+{
+    if (kind != other.kind || dimensions != other.dimensions)
+        return false;
+    if (kind >= 0 && kind <= NoType)
+        return true; // the kind's word and the brackets
+    if (!(name == other.name) || !sameArgumentText(firstArgument, other.firstArgument))
+        return false;
+    // Without a first argument the second is not written.
+    return !firstArgument || sameArgumentText(secondArgument, other.secondArgument);
+}
+
 int JavaType::kindOfToken(int tokenType)
 {
     switch (tokenType) {
@@ -249,4 +270,17 @@ String TypeArgument::toString() const
         text += !boundWildcard.isNull() ? String("?") : bound.toString();
     }
     return text;
+}
+
+bool TypeArgument::sameTextAs(const TypeArgument& other) const
+{
+    if (wildcard.isNull() != other.wildcard.isNull() || boundKeyword.isNull() != other.boundKeyword.isNull())
+        return false;
+    if (wildcard.isNull() && !type.sameTextAs(other.type))
+        return false;
+    if (boundKeyword.isNull())
+        return true;
+    if (!(boundKeyword == other.boundKeyword) || boundWildcard.isNull() != other.boundWildcard.isNull())
+        return false;
+    return !boundWildcard.isNull() || bound.sameTextAs(other.bound);
 }

@@ -39,6 +39,9 @@ public:
     static String arraySuffix(int count);
     String defaultValueText() const;
     bool equals(const JavaType& other) const;
+    // True when toString of both gives the same text, found without making the texts (false
+    // may still be the same text: compare the texts then).
+    bool sameTextAs(const JavaType& other) const;
     bool isSmallNumeric() const { return kind >= 2 && kind <= 7 && dimensions == 0; }
     bool widensTo(const JavaType& target) const
     {

@@ -4,6 +4,8 @@
 #include "codemodel/JavaModifiers.h"
 #include "foundation/RefVector.h"
 
+#include <typeinfo>
+
 class NameChain;
 
 // Text flags of the declaration texts.
@@ -22,6 +24,7 @@ public:
 
     String toString() const override { return toSourceText(0); }
     String getName() const override;
+    const LSymbol* asSymbol() const override { return this; }
 
     virtual antlr_improved::RefCount<LSymbol> resolve();
     virtual int getLine() const { return 0; }
@@ -53,6 +56,24 @@ public:
 };
 
 using LSymbolRef = antlr_improved::RefCount<LSymbol>;
+
+// The symbol as a T, raising bad_cast when it is none, as dynamic_cast does; without the
+// cast's search when the symbol is of that very class, which is the rule when declarations
+// are compared and copied.
+template <class T>
+const T& symbolCast(const LSymbol& symbol)
+{
+    if (typeid(symbol) == typeid(T))
+        return static_cast<const T&>(symbol);
+    return dynamic_cast<const T&>(symbol);
+}
+template <class T>
+const T* symbolCast(const LSymbol* symbol)
+{
+    if (symbol && typeid(*symbol) == typeid(T))
+        return static_cast<const T*>(symbol);
+    return dynamic_cast<const T*>(symbol);
+}
 
 // Copies a String the way the model's guarded copy does: a null String with empty
 // text raises, any other (the shared null included) is copied with its null mark.

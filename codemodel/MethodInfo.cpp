@@ -69,18 +69,19 @@ bool parameterTypesMatch(const String& a, const String& b)
 
 bool MethodInfo::matches(const LSymbol& other) const
 {
-    const MethodInfo* o = dynamic_cast<const MethodInfo*>(&other);
+    const MethodInfo* o = symbolCast<MethodInfo>(&other);
     if (!o)
         return false;
     if (name.isNull() != o->name.isNull() || (!name.isNull() && !name.equals(o->name)))
         return false;
     if (getParameterCount() != o->getParameterCount())
         return false;
-    for (int i = 0; i < getParameterCount(); ++i) {
-        const JavaType& a = getParameterType(i);
-        const JavaType& b = o->getParameterType(i);
-        // Equal types have equal texts; only differing ones need the text rules.
-        if (a.kind == b.kind && a.dimensions == b.dimensions && a.name == b.name && !a.firstArgument && !b.firstArgument)
+    auto theirs = o->parameters.begin();
+    for (const FieldInfoRef& mine : parameters) {
+        const JavaType& a = mine->type;
+        const JavaType& b = (*theirs++)->type;
+        // Equal texts match; only differing ones need the text rules.
+        if (a.sameTextAs(b))
             continue;
         if (!parameterTypesMatch(a.toString(), b.toString()))
             return false;
@@ -90,36 +91,65 @@ bool MethodInfo::matches(const LSymbol& other) const
 
 bool MethodInfo::equals(const LSymbol& other) const
 {
-    const MethodInfo& o = dynamic_cast<const MethodInfo&>(other);
-    if (!CommonInfo::equals(o) || !resultType.equals(o.resultType) || getParameterCount() != o.getParameterCount())
+    const MethodInfo& o = symbolCast<MethodInfo>(other);
+    if (!equalsCommon(o) || !resultType.equals(o.resultType) || getParameterCount() != o.getParameterCount())
         return false;
-    for (int i = 0; i < getParameterCount(); ++i)
-        if (!parameters.get(i)->equals(*o.parameters.get(i)))
+    auto theirs = o.parameters.begin();
+    for (const FieldInfoRef& mine : parameters)
+        if (!mine->equals(**theirs++))
             return false;
     return true;
 }
 
 void MethodInfo::copyFrom(const LSymbol& other)
 {
-    const MethodInfo& o = dynamic_cast<const MethodInfo&>(other);
-    CommonInfo::copyFrom(o);
+    const MethodInfo& o = symbolCast<MethodInfo>(other);
+    copyCommon(o);
     resultType = o.resultType;
     genericResultType = o.genericResultType;
     if (&o == this)
         return;
-    releaseMembers();
     // Thrown types and the Code attribute come with the declaration; without them a
     // method read from a class file would lose its throws clause when it is declared.
-    thrownTypes = o.thrownTypes;
+    if (keepsParametersOf(o)) {
+        // The same parameter names in the same places: each parameter takes its new
+        // declaration where it stands, and its entry in the member index stays as it is
+        // (the index knows a parameter by its name and its method).
+        thrownTypes = o.thrownTypes;
+        auto theirs = o.parameters.begin();
+        for (const FieldInfoRef& parameter : parameters) {
+            parameter->setInitializer(nullptr);
+            parameter->copyFrom(**theirs++);
+        }
+    } else {
+        releaseMembers();
+        thrownTypes = o.thrownTypes;
+        for (const auto& parameter : o.parameters) {
+            FieldInfoRef copy(new FieldInfo());
+            copy->copyFrom(*parameter);
+            addParameter(copy, true);
+        }
+    }
     if (o.codeInfo || !o.codeAttribute.empty()) {
         codeInfo = o.codeInfo;
         codeAttribute = o.codeAttribute;
     }
-    for (const auto& parameter : o.parameters) {
-        FieldInfoRef copy(new FieldInfo());
-        copy->copyFrom(*parameter);
-        addParameter(copy, true);
+}
+
+bool MethodInfo::keepsParametersOf(const MethodInfo& other) const
+{
+    if (parameters.size() != other.parameters.size())
+        return false;
+    int named = 0;
+    auto theirs = other.parameters.begin();
+    for (const FieldInfoRef& parameter : parameters) {
+        const String& mine = parameter->name;
+        const String& given = (*theirs++)->name;
+        if (mine.isNull() != given.isNull() || (!mine.isNull() && !mine.equals(given)))
+            return false;
+        named += !mine.isNull();
     }
+    return named == enteredParameters;
 }
 
 void MethodInfo::enterAsDeclared()
@@ -128,8 +158,10 @@ void MethodInfo::enterAsDeclared()
     // copies a declaration makes of them do.
     SymbolsTable& index = getGlobalMemberIndex();
     for (const auto& parameter : parameters)
-        if (!parameter->name.isNull())
+        if (!parameter->name.isNull()) {
             index.addUnique(LSymbolRef(parameter));
+            ++enteredParameters;
+        }
 }
 
 void MethodInfo::reset(const String& newName)
@@ -157,8 +189,10 @@ void MethodInfo::addParameter(const FieldInfoRef& parameter, bool registerIt)
 {
     parameter->parent = this;
     parameters.add(parameter);
-    if (registerIt && !parameter->name.isNull())
+    if (registerIt && !parameter->name.isNull()) {
         getGlobalMemberIndex().addUnique(LSymbolRef(parameter));
+        ++enteredParameters;
+    }
 }
 
 void MethodInfo::newParameter(const JavaModifiers& m, const String& n, const JavaType& t)
@@ -246,11 +280,12 @@ String MethodInfo::getParameterListText(bool typesOnly, bool resolve) const
 void MethodInfo::releaseMembers()
 {
     thrownTypes.clear();
-    const bool named = std::any_of(parameters.begin(), parameters.end(), [](const FieldInfoRef& p) { return !p->name.isNull(); });
-    if (!named) {
+    // Nothing to take out of the index when no parameter entered it (a template's).
+    if (enteredParameters == 0) {
         parameters.removeAll();
         return;
     }
+    enteredParameters = 0;
     // The member index is shared with loader threads and parses: it changes under the model's
     // lock, also when a method that outlived the model's reference lets its parameters go.
     SymbolsLockState::WriteLock lock(getSymbolsLockState());

@@ -75,10 +75,16 @@ public:
     RefVector<FieldInfo> parameters;
 
 private:
+    // Whether this method's parameters can take other's declarations in place.
+    bool keepsParametersOf(const MethodInfo& other) const;
+
     std::vector<std::string> thrownTypes;
     antlr_improved::RefCount<CodeInfo> codeInfo;
     ByteBuffer codeAttribute;
     CodeUnitRef body;
+    // How many named parameters this method entered in the member index (a declared
+    // method's all; a template's none). Entered ones stay there while their names do.
+    int enteredParameters = 0;
 };
 
 using MethodInfoRef = antlr_improved::RefCount<MethodInfo>;

@@ -124,17 +124,26 @@ SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& val
         && declaredRun.name == key.name;
     if (!runs || !resume)
         declaredRun.valid = false;
-    // The group: the entries of this name and scope, or of this name in every scope.
-    iterator it = resume ? std::next(declaredRun.last)
-        : nameOnlyGroup  ? entries.lower_bound(key.at(nullptr, 0))
-                         : entries.lower_bound(key.at(key.scope, 0));
-    // The group's end by descent too: a walk along a group of thousands (a name declared
-    // that often) then compares no names.
+    // The group: the entries of this name and scope, or of this name in every scope. A table
+    // that keeps a group index finds the group's first entry by hash, and its end by walking:
+    // no descent of the map at all when the group is there (a member declared again).
+    const bool indexed = groupIndexWanted && !resume && !nameOnlyGroup && !key.isChained();
+    iterator it = resume    ? std::next(declaredRun.last)
+        : indexed           ? firstOfGroup(key)
+        : nameOnlyGroup     ? entries.lower_bound(key.at(nullptr, 0))
+                            : entries.lower_bound(key.at(key.scope, 0));
+    // Otherwise the group's end by descent too: a walk along a group of thousands (a name
+    // declared that often) then compares no names.
     constexpr uint32_t lastOrder = std::numeric_limits<uint32_t>::max();
-    const iterator groupEnd = nameOnlyGroup
+    const iterator groupEnd = indexed ? entries.end()
+        : nameOnlyGroup
         ? entries.upper_bound(key.at(reinterpret_cast<const CodeUnit*>(std::numeric_limits<std::uintptr_t>::max()), lastOrder))
         : entries.upper_bound(key.at(key.scope, lastOrder));
-    auto inGroup = [&](iterator i) { return i != groupEnd; };
+    auto inGroup = [&](iterator i) {
+        if (!indexed)
+            return i != groupEnd;
+        return i != entries.end() && i->first.scope == key.scope && sameName(i->first, key);
+    };
     uint32_t counter = resume ? declaredRun.order + 1 : 1;
     // The run of declared entries from the group's start that this walk passes.
     bool runGoesOn = runs;
@@ -180,8 +189,58 @@ SymbolsTable::Located SymbolsTable::locate(const Key& key, const LSymbolRef& val
         // keys without scope sort first among the entries of a name
         hint = entries.upper_bound(key.at(key.scope, std::numeric_limits<uint32_t>::max()));
     }
-    iterator inserted = entries.emplace_hint(hint, stored, value);
-    return {inserted, true};
+    return {insertEntry(hint, std::move(stored), value), true};
+}
+
+size_t SymbolsTable::GroupHash::operator()(const GroupView& group) const noexcept
+{
+    return qHash(group.name) ^ (std::hash<const void*>()(group.scope) * 0x9E3779B97F4A7C15ull);
+}
+
+SymbolsTable::iterator SymbolsTable::insertEntry(iterator hint, Key key, const LSymbolRef& value)
+{
+    const iterator inserted = entries.emplace_hint(hint, std::move(key), value);
+    if (groupIndexValid) {
+        // The new entry begins its group when there was none, or when it sorts before the
+        // group's first (an entry is mostly made the last of its group).
+        const QString text = inserted->first.text();
+        auto [group, fresh] = groupIndex->try_emplace(GroupKey{text, inserted->first.scope}, inserted);
+        if (!fresh && KeyLess()(inserted->first, group->second->first))
+            group->second = inserted;
+    }
+    return inserted;
+}
+
+SymbolsTable::iterator SymbolsTable::eraseEntry(iterator position)
+{
+    if (groupIndexValid) {
+        const QString text = position->first.text();
+        const auto group = groupIndex->find(GroupView{text, position->first.scope});
+        if (group != groupIndex->end() && group->second == position) {
+            // The next entry begins the group now, when there is one.
+            const iterator next = std::next(position);
+            if (next != entries.end() && next->first.scope == position->first.scope && sameName(next->first, position->first))
+                group->second = next;
+            else
+                groupIndex->erase(group);
+        }
+    }
+    return entries.erase(position);
+}
+
+SymbolsTable::iterator SymbolsTable::firstOfGroup(const Key& key)
+{
+    if (!groupIndexValid) {
+        if (!groupIndex)
+            groupIndex = std::make_unique<GroupIndex>();
+        groupIndex->clear();
+        groupIndex->reserve(entries.size());
+        for (iterator it = entries.begin(); it != entries.end(); ++it)
+            groupIndex->try_emplace(GroupKey{it->first.text(), it->first.scope}, it);
+        groupIndexValid = true;
+    }
+    const auto group = groupIndex->find(GroupView{key.name, key.scope});
+    return group == groupIndex->end() ? entries.end() : group->second;
 }
 
 bool SymbolsTable::add(const LSymbolRef& symbol, int mode)
@@ -227,7 +286,7 @@ bool SymbolsTable::add(const LSymbolRef& symbol, int mode)
             if (members.held.count(symbol.get()))
                 return false;
             // Last of its group, numbered after the others.
-            declaredRun.last = entries.emplace_hint(std::next(declaredRun.last), key.at(key.scope, ++declaredRun.order), symbol);
+            declaredRun.last = insertEntry(std::next(declaredRun.last), key.at(key.scope, ++declaredRun.order), symbol);
             members.held.insert(symbol.get());
             added = true;
         }
@@ -294,7 +353,7 @@ void SymbolsTable::fillEmpty(const CodeUnit* scope, const std::vector<LSymbolRef
     for (size_t i = 0; i < keyed.size(); ++i)
         keyed[i].first.order = i > 0 && keyed[i - 1].first.name == keyed[i].first.name ? keyed[i - 1].first.order + 1 : 1;
     for (auto& [k, member] : keyed)
-        entries.emplace_hint(entries.end(), std::move(k), *member);
+        insertEntry(entries.end(), std::move(k), *member);
     count = int(entries.size());
     for (SymbolsTable* table = parent; table; table = table->parent)
         table->enterFreshMembers(entries);
@@ -314,7 +373,7 @@ void SymbolsTable::enterFreshMembers(const Map& members)
         const LSymbol* member = dynamic_cast<const CommonInfo*>(symbol.get()) ? symbol.get() : nullptr;
         if (opened && member && previous && member != previous && member->generation == GenerationDeclared
             && member->parent == previous->parent && member->name == previous->name) {
-            last = entries.emplace_hint(std::next(last), Key{last->first.name, last->first.scope, last->first.order + 1}, symbol);
+            last = insertEntry(std::next(last), Key{last->first.name, last->first.scope, last->first.order + 1}, symbol);
         } else {
             Key key{symbol->name.toCString(), symbol->parent ? symbol->parent : noScope, 1};
             Located found = locate(key, LSymbolRef(), member, true, true, false);
@@ -351,7 +410,7 @@ int SymbolsTable::remove(const LSymbol* symbol)
         auto it = entries.lower_bound(key.at(scope, 0));
         while (it != entries.end() && it->first.scope == scope && sameName(it->first, key)) {
             if (it->second.get() == symbol) {
-                it = entries.erase(it);
+                it = eraseEntry(it);
                 ++removed;
             } else {
                 ++it;
@@ -369,6 +428,7 @@ int SymbolsTable::removeName(const String& name)
     declaredRun.valid = false;
     Range range = nameRange(name.toCString());
     int removed = int(std::distance(range.first, range.second));
+    groupIndexValid = false;
     entries.erase(range.first, range.second);
     count -= removed;
     if (removed && parent)
@@ -381,7 +441,7 @@ SymbolsTable::iterator SymbolsTable::erase(iterator position)
     declaredRun.valid = false;
     iterator victim = std::prev(position);
     LSymbolRef symbol = victim->second;
-    iterator next = entries.erase(victim);
+    iterator next = eraseEntry(victim);
     --count;
     if (parent && symbol)
         parent->remove(symbol);
@@ -402,6 +462,8 @@ void SymbolsTable::clear()
                     parent->remove(entry.second);
     }
     entries.clear();
+    groupIndexValid = false;
+    groupIndex.reset();
     count = 0;
 }
 
@@ -425,7 +487,7 @@ void SymbolsTable::copyInto(SymbolsTable& destination, int filter, bool scopeles
             Key key = entry.first;
             if (scopeless)
                 key.scope = nullptr;
-            table->entries.emplace_hint(table->entries.upper_bound(key), key, entry.second);
+            table->insertEntry(table->entries.upper_bound(key), key, entry.second);
         }
     }
     for (SymbolsTable* table = &destination; table; table = table->parent)
@@ -439,7 +501,7 @@ void SymbolsTable::insertRange(SymbolsTable& destination, int cut, Range range)
             table->declaredRun.valid = false;
             const QString text = it->first.text();
             Key key{text.size() > cut ? text.mid(cut) : QString(), nullptr, it->first.order};
-            table->entries.emplace_hint(table->entries.upper_bound(key), key, it->second);
+            table->insertEntry(table->entries.upper_bound(key), key, it->second);
         }
     }
     for (SymbolsTable* table = &destination; table; table = table->parent)

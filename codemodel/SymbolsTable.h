@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -202,6 +204,11 @@ public:
     LSymbolRef findLastByPosition() const;
     void sortedEntries(std::vector<std::pair<String, LSymbolRef>>& out) const;
 
+    // Keeps the first entry of each name and scope in a hash table, so that the slot of a
+    // declaration is found without a descent of the map: for the tables that every re-parse
+    // declares each member into again (a class's fields, methods and member classes).
+    void keepGroupIndex() { groupIndexWanted = true; }
+
     int getCount() const { return count; }
     bool isEmpty() const { return entries.empty(); }
     SymbolsTable* getParent() const { return parent; }
@@ -223,6 +230,12 @@ private:
     };
     Located locate(const Key& key, const LSymbolRef& value, const LSymbol* probe, bool useMatches, bool spareFresh, bool nameOnlyGroup,
                    bool absent = false);
+    // Every entry enters and leaves the map through these two, which keep the group index.
+    iterator insertEntry(iterator hint, Key key, const LSymbolRef& value);
+    iterator eraseEntry(iterator position);
+    // The first entry of the key's name and scope by the group index (built when not yet
+    // valid); end() when the group is empty.
+    iterator firstOfGroup(const Key& key);
     Range nameRange(const QString& name);
     void enterFreshMembers(const Map& members);
 
@@ -242,10 +255,44 @@ private:
     };
     static std::atomic<uint64_t> loweredGenerations;
 
+    // A group's text and scope; the text of a chained key joined.
+    struct GroupView
+    {
+        QStringView name;
+        const CodeUnit* scope;
+    };
+    struct GroupKey
+    {
+        QString name;
+        const CodeUnit* scope;
+    };
+    struct GroupHash
+    {
+        using is_transparent = void;
+        size_t operator()(const GroupView& group) const noexcept;
+        size_t operator()(const GroupKey& group) const noexcept { return (*this)(GroupView{group.name, group.scope}); }
+    };
+    struct GroupEqual
+    {
+        using is_transparent = void;
+        static GroupView view(const GroupKey& group) { return GroupView{group.name, group.scope}; }
+        static GroupView view(const GroupView& group) { return group; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept
+        {
+            return view(a).scope == view(b).scope && view(a).name == view(b).name;
+        }
+    };
+    using GroupIndex = std::unordered_map<GroupKey, iterator, GroupHash, GroupEqual>;
+
     int count = 0;
     Map entries;
     SymbolsTable* parent = nullptr;
     DeclaredRun declaredRun;
+    bool groupIndexWanted = false;
+    // False once the map changed in a way the index did not follow: rebuilt when next asked.
+    bool groupIndexValid = false;
+    std::unique_ptr<GroupIndex> groupIndex;
 };
 
 antlr_improved::RefCount<PackageInfo> findPackagePrefix(SymbolsTable& index, const String& name);

@@ -11,6 +11,8 @@ public:
     ~TypeArgument() override;
 
     String toString() const override;
+    // As JavaType::sameTextAs.
+    bool sameTextAs(const TypeArgument& other) const;
 
     JavaType type;
     String wildcard = String::sharedNull();

@@ -10,6 +10,7 @@
 #include "codemodel/PackageInfo.h"
 #include "codemodel/SimplePackageOwner.h"
 #include "codemodel/SymbolsLockState.h"
+#include "codemodel/TypeArgument.h"
 #include "codemodel/TypeParameterInfo.h"
 
 #include <QDir>
@@ -438,6 +439,48 @@ TEST(Members, MatchingAndComparison)
     EXPECT_TRUE(list->matches(*shortList));
     EXPECT_FALSE(shortList->matches(*arrayList));
     EXPECT_FALSE(method("f", "(I)V")->matches(*method("f", "(J)V")));
+    // Type arguments are part of a parameter's text.
+    auto type = [](const char* name, std::vector<antlr_improved::RefCount<TypeArgument>> arguments = {}) {
+        JavaType t = JavaType::fromString(String(name));
+        if (!arguments.empty())
+            t.firstArgument = arguments[0];
+        if (arguments.size() > 1)
+            t.secondArgument = arguments[1];
+        return t;
+    };
+    auto argument = [](const JavaType& t, const char* keyword = nullptr, const JavaType& bound = JavaType()) {
+        antlr_improved::RefCount<TypeArgument> a(new TypeArgument());
+        if (keyword) {
+            a->wildcard = String("?");
+            a->boundKeyword = String(keyword);
+            a->bound = bound;
+        } else {
+            a->type = t;
+        }
+        return a;
+    };
+    auto taking = [](const JavaType& t) {
+        MethodInfoRef m(new MethodInfo(String("g"), JavaModifiers()));
+        m->newParameter(JavaModifiers(), String::sharedNull(), t);
+        return m;
+    };
+    const JavaType string = type("String");
+    const JavaType listOfString = type("List", {argument(string)});
+    const JavaType mapOfLists = type("Map", {argument(string), argument(type("List", {argument(JavaType(), "extends", type("Number"))}))});
+    EXPECT_EQ(q(taking(mapOfLists)->getParameterListText(true, false)), QStringLiteral("(Map<String, List<? extends Number>>)"));
+    EXPECT_TRUE(taking(listOfString)->matches(*taking(type("List", {argument(string)}))));
+    EXPECT_TRUE(taking(mapOfLists)->matches(*taking(type("Map", {argument(string), argument(type("List", {argument(JavaType(), "extends", type("Number"))}))}))));
+    EXPECT_TRUE(taking(type("java.util.List", {argument(string)}))->matches(*taking(listOfString)));
+    EXPECT_FALSE(taking(listOfString)->matches(*taking(type("List", {argument(type("Integer"))}))));
+    EXPECT_FALSE(taking(listOfString)->matches(*taking(type("List"))));
+    EXPECT_FALSE(taking(type("Map", {argument(string), argument(type("Integer"))}))->matches(*taking(type("Map", {argument(string), argument(type("Long"))}))));
+    EXPECT_FALSE(taking(type("List", {argument(JavaType(), "extends", type("Number"))}))->matches(*taking(type("List", {argument(JavaType(), "super", type("Number"))}))));
+    // Comparing or copying a declaration of another class is a bad cast; a subclass is taken.
+    EXPECT_THROW(field("a")->equals(*method("a", "()V")), std::bad_cast);
+    EXPECT_THROW(method("a", "()V")->copyFrom(*field("a")), std::bad_cast);
+    EnumInfo constants;
+    EXPECT_TRUE(makeClass("p.E")->matches(constants));
+    EXPECT_NO_THROW(makeClass("p.E")->equals(constants));
     EXPECT_EQ(compareMethods(*method("f", "(I)V"), *method("g", "(I)V"), true), 0);
     EXPECT_NE(compareMethods(*method("f", "(I)V"), *method("g", "(I)V"), false), 0);
 }
