@@ -538,15 +538,20 @@ const IncBlockRecord* IncTokenStreamImpl::findPreviousBlock(int oldStartIndex, i
     // block (a rule around it took the node into its own range); such a subtree no longer
     // looks as the block parsed anew would, so the block is parsed again.
     const IncBlockRecord& block = *found;
-    if (const TNode* root = asTNode(block.root)) {
-        const IncToken* start = exactIncToken(root->getHeldStartToken());
-        const IncToken* end = exactIncToken(root->getHeldEndToken());
-        if ((start && start->index() != block.startIndex + tailIndexShift)
-            || (end && end->index() >= 0 && end->index() != block.endIndex - 1 + tailIndexShift))
-            return nullptr;
-    }
+    if (!rootSpans(block.root.get(), block.startIndex + tailIndexShift, block.endIndex + tailIndexShift))
+        return nullptr;
     lastFound = &block;
     return &block;
+}
+
+bool IncTokenStreamImpl::rootSpans(const antlr::AST* root, int startIndex, int endIndex) const
+{
+    const TNode* node = asTNode(const_cast<antlr::AST*>(root));
+    if (!node)
+        return true;
+    const IncToken* start = exactIncToken(node->getHeldStartToken());
+    const IncToken* end = exactIncToken(node->getHeldEndToken());
+    return !(start && start->index() != startIndex) && !(end && end->index() >= 0 && end->index() != endIndex - 1);
 }
 
 bool IncTokenStreamImpl::hasRelexedToken(int fromIndex, int toIndex)
@@ -562,6 +567,12 @@ void IncTokenStreamImpl::noteReusedRoot(const antlr::RefAST& root)
     if (lastFound && lastFound->root == root)
         reusedBlocks.push_back({lastFound->startIndex + tailIndexShift, lastFound->endIndex + tailIndexShift, root.get()});
     lastFound = nullptr;
+}
+
+void IncTokenStreamImpl::noteReusedBlock(int newStartIndex, int newEndIndex, const antlr::RefAST& root)
+{
+    ++reuseCount;
+    reusedBlocks.push_back({newStartIndex, newEndIndex, root.get()});
 }
 
 void IncTokenStreamImpl::rememberBlock(const IncBlockRecord& record)
@@ -587,8 +598,10 @@ void IncTokenStreamImpl::endBlockReuse()
 {
     const int first = tokensDelta.firstChanged;
     blocks.followTokenChange(first, first + tokensDelta.newCount - tokensDelta.countDelta, tokensDelta.countDelta);
-    std::sort(reusedBlocks.begin(), reusedBlocks.end(),
-        [](const IncBlockTable::Taken& a, const IncBlockTable::Taken& b) { return a.startIndex < b.startIndex; });
+    // Taken over in the order of the text, so nearly always sorted already.
+    const auto byStart = [](const IncBlockTable::Taken& a, const IncBlockTable::Taken& b) { return a.startIndex < b.startIndex; };
+    if (!std::is_sorted(reusedBlocks.begin(), reusedBlocks.end(), byStart))
+        std::sort(reusedBlocks.begin(), reusedBlocks.end(), byStart);
     blocks.dropHoldersOf(reusedBlocks);
     reusedBlocks.clear();
 

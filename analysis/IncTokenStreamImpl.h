@@ -119,6 +119,8 @@ public:
     int deliveredCount() const override { return delivered; }
     void seekToIndex(int index) override { seekToken(index); }
     void noteReusedRoot(const antlr::RefAST& root) override;
+    void noteReusedBlock(int newStartIndex, int newEndIndex, const antlr::RefAST& root) override;
+    bool rootSpans(const antlr::AST* root, int startIndex, int endIndex) const override;
     void rememberBlock(const IncBlockRecord& record) override;
 
     // For the document's change handler (called after every update).

@@ -433,6 +433,7 @@ typeParameterBounds
 classBlock
 { NestingGuard nesting(this); IncBlockScope scope(ClassBodyReuseKey, this); if (scope.tryReuse(returnAST)) return;
   RecoveryHandle handle(&currentAST, "classFields", this, [this]() { return classFieldsResync(); }, false);
+  IncMemberRuns members(this, &handle, ClassBodyReuseKey, scope.startIndex());
   antlr::RefToken open = LT(1); antlr::RefToken endTok; }
 	:	LCURLY!
 		( options{generateAmbigWarnings=false;}: {isLoopToken(LA(1)) && !handle.stop}? classBlockItem[handle] )*
@@ -440,16 +441,18 @@ classBlock
 		{	#classBlock = makeTree(OBJBLOCK, "OBJBLOCK", {#classBlock});
 			setNodeSection(#classBlock, open, lastBlockEnd);
 			scope.remember(#classBlock);
+			members.finish();
 			closeTokenRange(scope.range, #classBlock, false); }
 	;
 
 classBlockItem[RecoveryHandle& handle]
+{ if (memberRuns && memberRuns->beginItem(handle, returnAST)) return; }
 	:	{ handle.clearPendingNodes(); }
 		(	SEMI!
 		|	classField
 		|	{noViableAlt()}? .
 		)
-		{ handle.progress++; }
+		{ handle.progress++; if (memberRuns) memberRuns->endItem(handle); }
 	;
 	exception catch [antlr::RecognitionException& ex] {
 		if (isGuessing()) throw;

@@ -67,6 +67,8 @@ bool IncBlockScope::tryReuse(antlr::RefAST& out)
     parser->ltCounter = stored->ltCounterAtEnd;
     parser->replayPendingNodes(stored->pendingCleared, stored->pendingAdded, stored->pendingFreshAtEnd);
     stream->noteReusedRoot(out);
+    if (parser->memberRuns)
+        parser->memberRuns->noteBlock(*stored, shift, true);
     const int newEnd = stored->endIndex + shift;
     parser->reusedLookaheadEnd = std::max(parser->reusedLookaheadEnd, newEnd + stored->lookaheadCount);
     parser->discardLookahead();
@@ -125,5 +127,7 @@ void IncBlockScope::remember(antlr::RefAST root)
     const antlr::RefToken prev = parser->previousToken();
     if (prev != tokenBefore)
         block.lastToken = prev;
+    if (parser->memberRuns)
+        parser->memberRuns->noteBlock(block, 0, false);
     stream->rememberBlock(block);
 }

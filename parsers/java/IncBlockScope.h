@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parsers/java/IncMemberRuns.h"
 #include "parsers/java/IncTokenStream.h"
 #include "parsers/java/JavaParserBase.h"
 #include "parsers/java/TokenRange.h"
@@ -23,6 +24,9 @@ public:
 
     bool tryReuse(antlr::RefAST& out);
     void remember(antlr::RefAST root);
+
+    // The index of the block's first token (-1 outside an incremental parse).
+    int startIndex() const { return stream && !parser->isGuessing() ? block.startIndex : -1; }
 
     TokenRange range;
 

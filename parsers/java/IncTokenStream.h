@@ -3,7 +3,10 @@
 #include <antlr/AST.hpp>
 #include <antlr/TokenStream.hpp>
 
+#include <memory>
 #include <vector>
+
+struct IncMemberList;
 
 // What the previous parse recorded about one reusable block.
 struct IncBlockRecord
@@ -26,6 +29,17 @@ struct IncBlockRecord
     bool pendingFreshAtEnd = true;
     bool pendingCleared = false;              // the block emptied the pending-node frame first
     std::vector<antlr::RefAST> pendingAdded;  // partial nodes it left in the frame
+    // Of a class body: its members in order, for taking over runs of them at once.
+    std::shared_ptr<IncMemberList> members;
+};
+
+// The member blocks of one class body as the parse that recorded the body left them. Their token
+// indexes are those of that parse; `bodyStart` is the body's own first index in that numbering,
+// so that a body moved by later edits still finds its members relative to its start.
+struct IncMemberList
+{
+    int bodyStart = 0;
+    std::vector<IncBlockRecord> members;
 };
 
 // The token source of an incremental re-parse: it keeps the tokens that an edit did not touch,
@@ -54,6 +68,22 @@ public:
     // The next token delivered will be the one at `index`.
     virtual void seekToIndex(int index) = 0;
     virtual void noteReusedRoot(const antlr::RefAST& root) = 0;
+    // A block taken over as part of a run (not looked up on its own), at its new indexes.
+    virtual void noteReusedBlock(int newStartIndex, int newEndIndex, const antlr::RefAST& root)
+    {
+        (void)newStartIndex;
+        (void)newEndIndex;
+        noteReusedRoot(root);
+    }
+    // Whether a block's root still spans the tokens [startIndex, endIndex) as they are numbered
+    // now; a stream that cannot tell answers false, and such blocks are only taken over one by one.
+    virtual bool rootSpans(const antlr::AST* root, int startIndex, int endIndex) const
+    {
+        (void)root;
+        (void)startIndex;
+        (void)endIndex;
+        return false;
+    }
     // Records a block of this parse for the next one.
     virtual void rememberBlock(const IncBlockRecord& record) = 0;
 };

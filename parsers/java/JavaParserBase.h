@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class IncMemberRuns;
 class IncTokenStream;
 class TypedTokenSource;
 class TNode;
@@ -330,6 +331,8 @@ public:
     // Stream index up to which the blocks taken over in this parse had looked ahead when they
     // were parsed: a block around them depends on those tokens too.
     int reusedLookaheadEnd = 0;
+    // The members of the innermost class body being parsed incrementally, or null.
+    IncMemberRuns* memberRuns = nullptr;
 
 protected:
     // Helpers of the grammar's predicates and actions

@@ -1,0 +1,196 @@
+#include "parsers/java/IncMemberRuns.h"
+
+#include "parsers/java/JavaParserBase.h"
+#include "parsers/java/RecoveryHandle.h"
+#include "parsers/java/TNode.h"
+
+#include <algorithm>
+#include <utility>
+
+IncMemberRuns::IncMemberRuns(JavaParserBase* parser, const RecoveryHandle* handle, int bodySite, int bodyStart)
+    : parser(parser)
+    , handle(handle)
+    , outer(parser->memberRuns)
+    , site(-bodySite)
+    , bodyStart(bodyStart)
+{
+    parser->memberRuns = this;
+    if (parser->isGuessing() || bodyStart < 0)
+        return;
+    stream = parser->getIncrementalStream();
+    if (!stream)
+        return;
+    active = true;
+    current = std::make_shared<IncMemberList>();
+    current->bodyStart = bodyStart;
+    const IncBlockRecord* kept = stream->findPreviousBlock(bodyStart - stream->currentShift(), site);
+    if (kept && kept->members) {
+        // Used up here: the members taken over move on into this parse's list.
+        IncMemberList& list = *kept->members;
+        previous = std::move(list.members);
+        list.members.clear();
+        previousDelta = kept->startIndex - list.bodyStart;
+        current->members.reserve(previous.size());
+    }
+}
+
+IncMemberRuns::~IncMemberRuns()
+{
+    parser->memberRuns = outer;
+}
+
+bool IncMemberRuns::chained(size_t before, size_t next) const
+{
+    // The members of one body follow each other in one sibling chain; a link cut since (a member
+    // taken over on its own elsewhere) ends the run.
+    const IncBlockRecord& a = previous[before];
+    const IncBlockRecord& b = previous[next];
+    if (b.startIndex != a.endIndex || !a.lastSibling || !b.root)
+        return false;
+    const TNode* tail = asTNode(a.lastSibling);
+    return tail && tail->nextSiblingNode() == b.root.get();
+}
+
+size_t IncMemberRuns::runLength(size_t at, int shift, bool afterEdit) const
+{
+    const int regionStart = stream->editRegionStart();
+    const int regionEnd = regionStart + stream->editRegionLength();
+    int ltCounter = parser->ltCounter;
+    size_t k = at;
+    for (; k < previous.size(); ++k) {
+        const IncBlockRecord& m = previous[k];
+        if (!m.root || (k > at && !chained(k - 1, k)))
+            break;
+        const int oldStart = m.startIndex + previousDelta;
+        const int oldReach = m.endIndex + m.lookaheadCount + previousDelta;
+        // On the same side of the edit as the run's first member: the index shift holds for all.
+        if (afterEdit ? oldStart + shift < regionEnd : oldReach > regionStart)
+            break;
+        if (stream->hasRelexedToken(oldStart + shift, oldReach + shift))
+            break;
+        // The state it was parsed in: the item loop empties the pending-node frame before each
+        // member, so a member that found it empty and fresh (or emptied it itself) fits.
+        if (m.ltCounterAtStart != ltCounter || m.recoveryDepth != parser->recoveryDepth)
+            break;
+        if (!m.pendingCleared && !(m.pendingFreshAtStart && m.pendingEmptyAtStart))
+            break;
+        ltCounter = m.ltCounterAtEnd;
+    }
+    return k - at;
+}
+
+bool IncMemberRuns::beginItem(RecoveryHandle& loop, antlr::RefAST& first)
+{
+    hasCandidate = false;
+    itemStart = -1;
+    if (!active || &loop != handle || parser->isGuessing())
+        return false;
+    itemStart = stream->tokenIndex(parser->LT(1));
+    if (itemStart < 0 || cursor >= previous.size())
+        return false;
+    stream->enterBlock(itemStart);
+    if (stream->isInsideEditRegion())
+        return false;
+    const int shift = stream->currentShift();
+    const int oldStart = itemStart - shift;
+    // The loop goes through the body in order: so does the cursor.
+    while (cursor < previous.size() && previous[cursor].startIndex + previousDelta < oldStart)
+        ++cursor;
+    if (cursor >= previous.size() || previous[cursor].startIndex + previousDelta != oldStart)
+        return false;
+    const int regionEnd = stream->editRegionStart() + stream->editRegionLength();
+    const size_t count = runLength(cursor, shift, itemStart >= regionEnd);
+    if (count == 0)
+        return false;
+    takeRun(loop, count, shift, first);
+    return true;
+}
+
+void IncMemberRuns::takeRun(RecoveryHandle& loop, size_t count, int shift, antlr::RefAST& first)
+{
+    const size_t begin = cursor;
+    const size_t end = cursor + count;
+    IncBlockRecord& last = previous[end - 1];
+    const antlr::RefToken tokenBefore = parser->previousToken();
+
+    // The run stays linked as it was; the old siblings behind it are cut off (each is taken over
+    // on its own or dropped with the old tree).
+    if (TNode* tail = asTNode(last.lastSibling))
+        tail->detachNextSibling();
+    else if (last.lastSibling)
+        last.lastSibling->setNextSibling(antlr::nullAST);
+    first = previous[begin].root;
+
+    for (size_t k = end; k > begin; --k) {
+        if (previous[k - 1].savedStatementEnd) {
+            parser->lastStatementEnd = previous[k - 1].savedStatementEnd;
+            break;
+        }
+    }
+    parser->ltCounter = last.ltCounterAtEnd;
+    loop.clearPendingNodes();
+    parser->replayPendingNodes(last.pendingCleared, last.pendingAdded, last.pendingFreshAtEnd);
+
+    const int move = previousDelta + shift;
+    int reach = parser->reusedLookaheadEnd;
+    for (size_t k = begin; k < end; ++k) {
+        IncBlockRecord& m = previous[k];
+        m.startIndex += move;
+        m.endIndex += move;
+        reach = std::max(reach, m.endIndex + m.lookaheadCount);
+        stream->noteReusedBlock(m.startIndex, m.endIndex, m.root);
+        current->members.push_back(std::move(m));
+    }
+    parser->reusedLookaheadEnd = reach;
+    const IncBlockRecord& moved = current->members.back();
+    const antlr::RefToken reinserted = moved.lastToken ? moved.lastToken : tokenBefore;
+    parser->discardLookahead();
+    stream->seekToIndex(moved.endIndex);
+    if (reinserted)
+        parser->reinsertToken(reinserted);
+    loop.progress += static_cast<int>(count);
+    cursor = end;
+}
+
+void IncMemberRuns::noteBlock(const IncBlockRecord& record, int shift, bool taken)
+{
+    if (!active || record.startIndex + shift != itemStart)
+        return;
+    candidate = record;
+    candidate.startIndex += shift;
+    candidate.endIndex += shift;
+    candidate.members.reset();
+    hasCandidate = true;
+    candidateChecked = taken;
+}
+
+void IncMemberRuns::endItem(const RecoveryHandle& loop)
+{
+    if (!active || &loop != handle || !hasCandidate || parser->isGuessing())
+        return;
+    hasCandidate = false;
+    if (candidate.endIndex != stream->tokenIndex(parser->LT(1)))
+        return;
+    // A rule around the member may have given its root another token range after the member's
+    // block was recorded; such a member is not taken over in a run.
+    if (!candidateChecked && !stream->rootSpans(candidate.root.get(), candidate.startIndex, candidate.endIndex))
+        return;
+    current->members.push_back(std::move(candidate));
+    candidate = IncBlockRecord();
+}
+
+void IncMemberRuns::finish()
+{
+    if (!active || parser->isGuessing())
+        return;
+    IncBlockRecord list;
+    list.siteId = site;
+    list.startIndex = bodyStart;
+    list.endIndex = stream->tokenIndex(parser->LT(1));
+    if (list.endIndex <= bodyStart)
+        return;
+    list.lookaheadCount = std::max(stream->deliveredCount(), parser->reusedLookaheadEnd) - list.endIndex;
+    list.members = std::move(current);
+    stream->rememberBlock(list);
+    active = false;
+}

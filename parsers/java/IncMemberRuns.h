@@ -1,0 +1,72 @@
+#pragma once
+
+#include "parsers/java/IncTokenStream.h"
+
+#include <antlr/AST.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class JavaParserBase;
+class RecoveryHandle;
+
+// The members of one class body in an incremental re-parse. The previous parse left the body's
+// member blocks in order; where the parser stands at the first of a run of consecutive members
+// that all lie on one side of the edit and were parsed in the state the parser is in, the whole
+// run is taken over in one step: the members stay linked as they were, the token source moves
+// behind the last one, and what the last one's parse left (look-ahead state, pending nodes, the
+// statement end) is replayed. That is what taking them over one by one would give, without a
+// look-up per member. The members of this parse are listed for the next one as they go by.
+//
+// The list is kept with the blocks, under the body's first token and a site of its own (the
+// negated site of the body's rule); it has no tree, so it is never taken over as a block, and an
+// edit that touches the body drops it after the parse that used it. One lives in every class body
+// rule; while it does, the parser's `memberRuns` names it.
+class IncMemberRuns
+{
+public:
+    // `bodySite`: the block site of the body's rule; `bodyStart`: the body's first token index (-1
+    // outside an incremental parse); `handle`: the body's item loop.
+    IncMemberRuns(JavaParserBase* parser, const RecoveryHandle* handle, int bodySite, int bodyStart);
+    ~IncMemberRuns();
+
+    IncMemberRuns(const IncMemberRuns&) = delete;
+    IncMemberRuns& operator=(const IncMemberRuns&) = delete;
+
+    // At the start of an item of the loop: takes over the longest run of members that starts
+    // here (true, `first` is the first member's tree and the run follows as its siblings), or
+    // does nothing and answers false.
+    bool beginItem(RecoveryHandle& loop, antlr::RefAST& first);
+    // A block of this parse that may be the current item's member (parsed now, or taken over one
+    // by one: then `shift` turns its indexes into the current numbering and its root was checked).
+    void noteBlock(const IncBlockRecord& record, int shift, bool taken);
+    // At the end of an item that was parsed: its member, if it was one, joins the list.
+    void endItem(const RecoveryHandle& loop);
+    // At the end of the body: keeps the list of this parse's members for the next parse.
+    void finish();
+
+private:
+    // The number of members from `at` on that form a run here; `shift` and the edit side given.
+    size_t runLength(size_t at, int shift, bool afterEdit) const;
+    bool chained(size_t before, size_t next) const;
+    void takeRun(RecoveryHandle& loop, size_t count, int shift, antlr::RefAST& first);
+
+    JavaParserBase* parser;
+    IncTokenStream* stream = nullptr;
+    const RecoveryHandle* handle;
+    IncMemberRuns* outer;
+    bool active = false;
+    int site = 0;
+    int bodyStart = -1;
+
+    std::vector<IncBlockRecord> previous;
+    int previousDelta = 0; // the previous parse's numbering minus the list's own
+    size_t cursor = 0;
+
+    std::shared_ptr<IncMemberList> current;
+    int itemStart = -1;
+    bool hasCandidate = false;
+    bool candidateChecked = false;
+    IncBlockRecord candidate;
+};
