@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -237,5 +238,130 @@ TEST_F(IncrementalParseTest, NoChangeReusesTheWholeFile)
     EXPECT_EQ(dumpParse(after), dumpParse(before));
     EXPECT_GT(stream.getReuseCount(), 0);
 }
+
+// A class body whose members differ in what their parse leaves behind: several declarators in
+// one member, an initializer, closing generics, nested and anonymous class bodies, a stray ';'
+// between members, an enum with members of its own.
+const char* const manyMembers = R"(package p;
+
+import java.util.*;
+
+class Runs {
+    int a, b;
+    static { init(); }
+    List<List<String>> nested() { return null; }
+    Map<String, List<Integer>> map;
+    class Inner { int i; void f() { i++; } int g() { return i; } }
+    int one() { return 1; }
+    ;
+    int two(int x) { return x + 2; }
+    enum E { A, B; void e() {} }
+    @Deprecated int three() { return 3; }
+    Runnable r = new Runnable() { public void run() { two(1); } };
+    <T> T four(T t) { return t; }
+    int five() { return 5; }
+    int six(List<String> l) { return l.size(); }
+    int seven(List<String> l) { return 7; }
+    static void init() {}
+}
+)";
+
+struct MemberEdit
+{
+    const char* find;
+    int skip;
+    int removed;
+    const char* inserted;
+};
+
+struct MemberRunCase
+{
+    const char* name;
+    std::vector<MemberEdit> edits; // one after another on the same document
+};
+
+// The number of nodes of a tree, counted up to `bound` (a tree that links a node twice over can
+// close a cycle, which no dump would come out of).
+size_t boundedTreeSize(const antlr::RefAST& first, size_t bound)
+{
+    size_t count = 0;
+    std::vector<TNode*> pending{asTNode(first)};
+    while (!pending.empty() && count < bound) {
+        TNode* node = pending.back();
+        pending.pop_back();
+        for (; node && count < bound; node = node->nextSiblingNode()) {
+            ++count;
+            if (node->firstChildNode())
+                pending.push_back(node->firstChildNode());
+        }
+    }
+    return count;
+}
+
+// Every node's parent link names the node it hangs below (null at the top).
+std::string parentLinkFaults(const antlr::RefAST& first, const TNode* parent = nullptr)
+{
+    std::string out;
+    for (antlr::RefAST node = first; node; node = node->getNextSibling()) {
+        const TNode* t = asTNode(node);
+        if (t->getParent() != parent)
+            out += "parent link of " + node->getText() + " at line " + std::to_string(t->getLine()) + "\n";
+        out += parentLinkFaults(node->getFirstChild(), t);
+    }
+    return out;
+}
+
+class MemberRunTest : public IncrementalParseTest, public ::testing::WithParamInterface<MemberRunCase>
+{
+};
+
+// Edits around and between the members of one class body: the members the parse takes over
+// (in runs of consecutive members where it can) leave the tree of a full parse, with every
+// range and parent link, after every edit of the series.
+TEST_P(MemberRunTest, TakenOverMembersLeaveTheTreeOfAFullParse)
+{
+    std::string text = manyMembers;
+    reparse(text, IncEdit{});
+    int reused = 0;
+    for (const MemberEdit& e : GetParam().edits) {
+        SCOPED_TRACE(std::string("edit at \"") + e.find + "\"");
+        const size_t at = text.find(e.find);
+        ASSERT_NE(at, std::string::npos);
+        const IncEdit edit = applyEdit(text, static_cast<int>(at) + e.skip, e.removed, e.inserted);
+        const JavaParseResult result = reparse(text, edit);
+        const JavaParseResult full = parseText(text, 4);
+        const size_t nodes = boundedTreeSize(full.tree, 100000);
+        ASSERT_EQ(boundedTreeSize(result.tree, 2 * nodes + 1), nodes);
+        ASSERT_EQ(dumpParse(result), dumpParse(full)) << text;
+        EXPECT_EQ(parentLinkFaults(result.tree), "");
+        reused += stream.getReuseCount();
+        checkBlockMap();
+    }
+    EXPECT_GT(reused, 0);
+}
+
+const MemberRunCase memberRunCases[] = {
+    {"TypeInOneMember", {{"return 3;", 7, 0, "3"}, {"return 33;", 7, 1, ""}}},
+    {"TypeInFirstAndLastMember", {{"int a, b;", 5, 0, "x"}, {"return 5;", 7, 0, "5"}, {"int ax, b;", 5, 1, ""}}},
+    {"SemicolonBetweenMembers", {{"    int two(", 0, 0, ";\n"}, {";\n    int two(", 0, 2, ""}}},
+    {"DeleteAMembersBraceAndPutItBack", {{"return 1; }", 10, 1, ""}, {"return 1; ", 10, 0, "}"}}},
+    {"CloseTheBodyEarly", {{"    int two(", 0, 0, "}\n"}, {"}\n    int two(", 0, 2, ""}}},
+    {"ClosingGenericsApart", {{"List<List<String>>", 17, 0, " "}, {"List<List<String> >", 17, 1, ""}}},
+    {"OpenAGeneric", {{"int one()", 0, 0, "List<"}, {"List<int one()", 0, 5, ""}}},
+    {"EditInsideTheInnerClass", {{"return i;", 8, 0, " + 1"}, {"int i;", 5, 0, ", j"}}},
+    {"SplitTheDeclarators", {{"int a, b;", 5, 2, "; int "}, {"int a; int b;", 5, 6, ", "}}},
+    {"NewMemberFirstAndLast", {{"class Runs {\n", 13, 0, "    int first;\n"}, {"static void init", 0, 0, "int last;\n    "}}},
+    {"LineBreakBeforeAMember", {{"    int two(", 0, 0, "\n\n"}, {"\n\n    int two(", 0, 1, ""}}},
+    {"EditTheEnumAndTheAnonymousClass", {{"void e() {}", 10, 0, " e();"}, {"two(1);", 4, 1, "2"}}},
+    {"DeleteAWholeMember", {{"    int one()", 0, 28, ""}, {"    int five()", 0, 0, "    int one() { return 1; }\n"}}},
+    {"UnclosedTypeArgument", {{"int two(int x)", 8, 3, "List<String"}, {"List<String x)", 0, 11, "int"}}},
+    {"StrayOpenerInParameters", {{"int six(List<String> l", 21, 0, "<"}, {"<l)", 0, 1, ""}}},
+    {"OneCloserTooMany", {{"Map<String, List<Integer>>", 26, 0, ">"}, {"Map<String, List<Integer>>>", 26, 1, ""}}},
+    {"GenericClassHeaderLeftOpen", {{"class Runs {", 10, 0, "<T"}, {"class Runs<T {", 10, 2, ""}}},
+    {"TypeInTheClassHeader", {{"class Runs {", 10, 0, " implements Runnable"}, {"return 5;", 7, 0, "5"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, MemberRunTest, ::testing::ValuesIn(memberRunCases),
+    [](const ::testing::TestParamInfo<MemberRunCase>& info) { return std::string(info.param.name); });
 
 } // namespace
