@@ -17,7 +17,19 @@ void IncBlockTable::clear()
 
 size_t IncBlockTable::lowerBound(size_t from, std::pair<int, int> key) const
 {
-    return static_cast<size_t>(std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(from), entries.end(), key, before)
+    // The place sought is mostly a few entries on (behind the blocks nested in one member): the
+    // search gallops from `from` before it halves.
+    size_t low = from;
+    size_t high = from;
+    size_t step = 1;
+    while (high < entries.size() && before(entries[high], key)) {
+        low = high + 1;
+        high = low + step;
+        step *= 2;
+    }
+    high = std::min(high, entries.size());
+    return static_cast<size_t>(std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(low),
+                                   entries.begin() + static_cast<std::ptrdiff_t>(high), key, before)
         - entries.begin());
 }
 
@@ -51,7 +63,9 @@ const IncBlockRecord* IncBlockTable::find(int start, int site) const
 
 void IncBlockTable::compact()
 {
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.record == nullptr; }), entries.end());
+    const auto isGone = [](const Entry& e) { return e.record == nullptr; };
+    const auto firstGone = std::find_if(entries.begin(), entries.end(), isGone);
+    entries.erase(std::remove_if(firstGone, entries.end(), isGone), entries.end());
 }
 
 void IncBlockTable::followTokenChange(int first, int oldEnd, int countDelta)

@@ -433,7 +433,7 @@ typeParameterBounds
 classBlock
 { NestingGuard nesting(this); IncBlockScope scope(ClassBodyReuseKey, this); if (scope.tryReuse(returnAST)) return;
   RecoveryHandle handle(&currentAST, "classFields", this, [this]() { return classFieldsResync(); }, false);
-  IncMemberRuns members(this, &handle, ClassBodyReuseKey, scope.startIndex());
+  IncMemberRuns members(this, &handle, &currentAST, ClassBodyReuseKey, scope.startIndex());
   antlr::RefToken open = LT(1); antlr::RefToken endTok; }
 	:	LCURLY!
 		( options{generateAmbigWarnings=false;}: {isLoopToken(LA(1)) && !handle.stop}? classBlockItem[handle] )*

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <utility>
 
-IncMemberRuns::IncMemberRuns(JavaParserBase* parser, const RecoveryHandle* handle, int bodySite, int bodyStart)
+IncMemberRuns::IncMemberRuns(JavaParserBase* parser, const RecoveryHandle* handle, antlr::ASTPair* items, int bodySite, int bodyStart)
     : parser(parser)
     , handle(handle)
+    , items(items)
     , outer(parser->memberRuns)
     , site(-bodySite)
     , bodyStart(bodyStart)
@@ -119,7 +120,19 @@ void IncMemberRuns::takeRun(RecoveryHandle& loop, size_t count, int shift, antlr
         tail->detachNextSibling();
     else if (last.lastSibling)
         last.lastSibling->setNextSibling(antlr::nullAST);
-    first = previous[begin].root;
+    // Joined to the loop's tree as its tree building would join it, without walking the run: the
+    // body's node gives the members their parent when it takes them as its children.
+    const antlr::RefAST& head = previous[begin].root;
+    if (!items->root)
+        items->root = head;
+    else if (TNode* tail = items->child ? asTNode(items->child) : nullptr)
+        tail->linkNextSiblingChain(head);
+    else if (!items->child)
+        items->root->setFirstChild(head);
+    else
+        items->child->setNextSibling(head);
+    items->child = last.lastSibling;
+    first = antlr::nullAST;
 
     for (size_t k = end; k > begin; --k) {
         if (previous[k - 1].savedStatementEnd) {

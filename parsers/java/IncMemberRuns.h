@@ -3,6 +3,7 @@
 #include "parsers/java/IncTokenStream.h"
 
 #include <antlr/AST.hpp>
+#include <antlr/ASTPair.hpp>
 
 #include <cstddef>
 #include <memory>
@@ -28,15 +29,16 @@ class IncMemberRuns
 public:
     // `bodySite`: the block site of the body's rule; `bodyStart`: the body's first token index (-1
     // outside an incremental parse); `handle`: the body's item loop.
-    IncMemberRuns(JavaParserBase* parser, const RecoveryHandle* handle, int bodySite, int bodyStart);
+    // `items`: the tree the loop builds, which a run joins directly.
+    IncMemberRuns(JavaParserBase* parser, const RecoveryHandle* handle, antlr::ASTPair* items, int bodySite, int bodyStart);
     ~IncMemberRuns();
 
     IncMemberRuns(const IncMemberRuns&) = delete;
     IncMemberRuns& operator=(const IncMemberRuns&) = delete;
 
     // At the start of an item of the loop: takes over the longest run of members that starts
-    // here (true, `first` is the first member's tree and the run follows as its siblings), or
-    // does nothing and answers false.
+    // here (true: the run is linked into the loop's tree already, and `first` is null), or does
+    // nothing and answers false.
     bool beginItem(RecoveryHandle& loop, antlr::RefAST& first);
     // A block of this parse that may be the current item's member (parsed now, or taken over one
     // by one: then `shift` turns its indexes into the current numbering and its root was checked).
@@ -55,6 +57,7 @@ private:
     JavaParserBase* parser;
     IncTokenStream* stream = nullptr;
     const RecoveryHandle* handle;
+    antlr::ASTPair* items;
     IncMemberRuns* outer;
     bool active = false;
     int site = 0;

@@ -519,6 +519,18 @@ void TNode::linkNextSibling(const antlr::RefAST& n)
     }
 }
 
+void TNode::linkNextSiblingChain(const antlr::RefAST& n)
+{
+    if (right) {
+        linkNextSibling(n);
+        return;
+    }
+    TNode* const next = linked(n);
+    assignLink(right, n);
+    if (next)
+        next->flags |= PrecededFlag;
+}
+
 std::string TNode::toString() const
 {
     const std::string text = getText();

@@ -59,6 +59,9 @@ public:
     // (no node class changes them).
     void linkFirstChild(const antlr::RefAST& c);
     void linkNextSibling(const antlr::RefAST& n);
+    // Links a chain of siblings behind this node, the end of its own chain, leaving their parent
+    // links to the node that takes the whole chain as its children (which sets them in one pass).
+    void linkNextSiblingChain(const antlr::RefAST& n);
     std::string toString() const override;
     const char* typeName() const override { return "TNode"; }
 
