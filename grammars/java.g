@@ -438,11 +438,15 @@ classBlock
 	:	LCURLY!
 		( options{generateAmbigWarnings=false;}: {isLoopToken(LA(1)) && !handle.stop}? classBlockItem[handle] )*
 		endTok=rcurly! { lastBlockEnd = endTok; }
-		{	#classBlock = makeTree(OBJBLOCK, "OBJBLOCK", {#classBlock});
-			setNodeSection(#classBlock, open, lastBlockEnd);
-			scope.remember(#classBlock);
+		{	// The body's node becomes the rule's tree directly: assigned as the rule's tree, the
+			// generated code would walk all its members once more to find the last one.
+			antlr::RefAST body = makeTree(OBJBLOCK, "OBJBLOCK", {#classBlock});
+			setNodeSection(body, open, lastBlockEnd);
+			scope.remember(body);
 			members.finish();
-			closeTokenRange(scope.range, #classBlock, false); }
+			closeTokenRange(scope.range, body, false);
+			currentAST.root = body;
+			currentAST.child = antlr::nullAST; }
 	;
 
 classBlockItem[RecoveryHandle& handle]
