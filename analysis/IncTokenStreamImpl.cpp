@@ -578,7 +578,9 @@ void IncTokenStreamImpl::noteReusedBlock(int newStartIndex, int newEndIndex, con
 void IncTokenStreamImpl::rememberBlock(const IncBlockRecord& record)
 {
     newBlocks[{record.startIndex, record.siteId}] = record;
-    ++addCount;
+    // A class body's member list has no tree of its own: it is kept, but it is no block.
+    if (record.root)
+        ++addCount;
 }
 
 void IncTokenStreamImpl::beginBlockReuse()
