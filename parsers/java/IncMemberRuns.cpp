@@ -22,16 +22,13 @@ IncMemberRuns::IncMemberRuns(JavaParserBase* parser, const RecoveryHandle* handl
     if (!stream)
         return;
     active = true;
-    current = std::make_shared<IncMemberList>();
-    current->bodyStart = bodyStart;
     const IncBlockRecord* kept = stream->findPreviousBlock(bodyStart - stream->currentShift(), site);
     if (kept && kept->members) {
         // Used up here: the members taken over move on into this parse's list.
         IncMemberList& list = *kept->members;
-        previous = std::move(list.members);
+        members = std::move(list.members);
         list.members.clear();
         previousDelta = kept->startIndex - list.bodyStart;
-        current->members.reserve(previous.size());
     }
 }
 
@@ -44,8 +41,8 @@ bool IncMemberRuns::chained(size_t before, size_t next) const
 {
     // The members of one body follow each other in one sibling chain; a link cut since (a member
     // taken over on its own elsewhere) ends the run.
-    const IncBlockRecord& a = previous[before];
-    const IncBlockRecord& b = previous[next];
+    const IncBlockRecord& a = members[before];
+    const IncBlockRecord& b = members[next];
     if (b.startIndex != a.endIndex || !a.lastSibling || !b.root)
         return false;
     const TNode* tail = asTNode(a.lastSibling);
@@ -58,8 +55,8 @@ size_t IncMemberRuns::runLength(size_t at, int shift, bool afterEdit) const
     const int regionEnd = regionStart + stream->editRegionLength();
     int ltCounter = parser->ltCounter;
     size_t k = at;
-    for (; k < previous.size(); ++k) {
-        const IncBlockRecord& m = previous[k];
+    for (; k < members.size(); ++k) {
+        const IncBlockRecord& m = members[k];
         if (!m.root || (k > at && !chained(k - 1, k)))
             break;
         const int oldStart = m.startIndex + previousDelta;
@@ -87,7 +84,7 @@ bool IncMemberRuns::beginItem(RecoveryHandle& loop, antlr::RefAST& first)
     if (!active || &loop != handle || parser->isGuessing())
         return false;
     itemStart = stream->tokenIndex(parser->LT(1));
-    if (itemStart < 0 || cursor >= previous.size())
+    if (itemStart < 0 || cursor >= members.size())
         return false;
     stream->enterBlock(itemStart);
     if (stream->isInsideEditRegion())
@@ -95,9 +92,9 @@ bool IncMemberRuns::beginItem(RecoveryHandle& loop, antlr::RefAST& first)
     const int shift = stream->currentShift();
     const int oldStart = itemStart - shift;
     // The loop goes through the body in order: so does the cursor.
-    while (cursor < previous.size() && previous[cursor].startIndex + previousDelta < oldStart)
+    while (cursor < members.size() && members[cursor].startIndex + previousDelta < oldStart)
         ++cursor;
-    if (cursor >= previous.size() || previous[cursor].startIndex + previousDelta != oldStart)
+    if (cursor >= members.size() || members[cursor].startIndex + previousDelta != oldStart)
         return false;
     const int regionEnd = stream->editRegionStart() + stream->editRegionLength();
     const size_t count = runLength(cursor, shift, itemStart >= regionEnd);
@@ -111,7 +108,7 @@ void IncMemberRuns::takeRun(RecoveryHandle& loop, size_t count, int shift, antlr
 {
     const size_t begin = cursor;
     const size_t end = cursor + count;
-    IncBlockRecord& last = previous[end - 1];
+    IncBlockRecord& last = members[end - 1];
     const antlr::RefToken tokenBefore = parser->previousToken();
 
     // The run stays linked as it was; the old siblings behind it are cut off (each is taken over
@@ -122,7 +119,7 @@ void IncMemberRuns::takeRun(RecoveryHandle& loop, size_t count, int shift, antlr
         last.lastSibling->setNextSibling(antlr::nullAST);
     // Joined to the loop's tree as its tree building would join it, without walking the run: the
     // body's node gives the members their parent when it takes them as its children.
-    const antlr::RefAST& head = previous[begin].root;
+    const antlr::RefAST& head = members[begin].root;
     if (!items->root)
         items->root = head;
     else if (TNode* tail = items->child ? asTNode(items->child) : nullptr)
@@ -135,8 +132,8 @@ void IncMemberRuns::takeRun(RecoveryHandle& loop, size_t count, int shift, antlr
     first = antlr::nullAST;
 
     for (size_t k = end; k > begin; --k) {
-        if (previous[k - 1].savedStatementEnd) {
-            parser->lastStatementEnd = previous[k - 1].savedStatementEnd;
+        if (members[k - 1].savedStatementEnd) {
+            parser->lastStatementEnd = members[k - 1].savedStatementEnd;
             break;
         }
     }
@@ -147,15 +144,17 @@ void IncMemberRuns::takeRun(RecoveryHandle& loop, size_t count, int shift, antlr
     const int move = previousDelta + shift;
     int reach = parser->reusedLookaheadEnd;
     for (size_t k = begin; k < end; ++k) {
-        IncBlockRecord& m = previous[k];
+        IncBlockRecord& m = members[k];
         m.startIndex += move;
         m.endIndex += move;
         reach = std::max(reach, m.endIndex + m.lookaheadCount);
         stream->noteReusedBlock(m.startIndex, m.endIndex, m.root);
-        current->members.push_back(std::move(m));
+        if (written != k)
+            members[written] = std::move(m);
+        ++written;
     }
     parser->reusedLookaheadEnd = reach;
-    const IncBlockRecord& moved = current->members.back();
+    const IncBlockRecord& moved = members[written - 1];
     const antlr::RefToken reinserted = moved.lastToken ? moved.lastToken : tokenBefore;
     parser->discardLookahead();
     stream->seekToIndex(moved.endIndex);
@@ -188,8 +187,20 @@ void IncMemberRuns::endItem(const RecoveryHandle& loop)
     // block was recorded; such a member is not taken over in a run.
     if (!candidateChecked && !stream->rootSpans(candidate.root.get(), candidate.startIndex, candidate.endIndex))
         return;
-    current->members.push_back(std::move(candidate));
+    put(std::move(candidate));
     candidate = IncBlockRecord();
+}
+
+void IncMemberRuns::put(IncBlockRecord&& record)
+{
+    // Over a record of the previous list already passed; else over the next one not passed yet,
+    // which is then given up (it would only have been taken over).
+    if (written == members.size())
+        members.push_back(std::move(record));
+    else
+        members[written] = std::move(record);
+    ++written;
+    cursor = std::max(cursor, written);
 }
 
 void IncMemberRuns::finish()
@@ -203,7 +214,10 @@ void IncMemberRuns::finish()
     if (list.endIndex <= bodyStart)
         return;
     list.lookaheadCount = std::max(stream->deliveredCount(), parser->reusedLookaheadEnd) - list.endIndex;
-    list.members = std::move(current);
+    members.resize(written);
+    list.members = std::make_shared<IncMemberList>();
+    list.members->bodyStart = bodyStart;
+    list.members->members = std::move(members);
     stream->rememberBlock(list);
     active = false;
 }

@@ -63,11 +63,15 @@ private:
     int site = 0;
     int bodyStart = -1;
 
-    std::vector<IncBlockRecord> previous;
-    int previousDelta = 0; // the previous parse's numbering minus the list's own
-    size_t cursor = 0;
+    // One array holds both lists: this parse's members in [0, written), in its numbering, and
+    // the previous parse's not yet passed in [cursor, end), in theirs. A run taken over where both
+    // meet stays where it is (its records are neither copied nor let go).
+    void put(IncBlockRecord&& record);
 
-    std::shared_ptr<IncMemberList> current;
+    std::vector<IncBlockRecord> members;
+    int previousDelta = 0; // the previous parse's numbering minus the previous list's own
+    size_t cursor = 0;
+    size_t written = 0;
     int itemStart = -1;
     bool hasCandidate = false;
     bool candidateChecked = false;
