@@ -8,6 +8,7 @@
 void NodeIndexRecord::addNode(MapKind map, int line, const antlr::RefAST& node)
 {
     entries.push_back({node, line, map});
+    maxLine = std::max(maxLine, line);
 }
 
 void NodeIndexRecord::addConstructorCall(ClassInfo* cls, int set, const void* node)
@@ -20,22 +21,26 @@ size_t NodeIndexRecord::countOnLine(MapKind map, int line) const
     return size_t(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.map == map && e.line == line; }));
 }
 
-int NodeIndexRecord::lastLine() const
-{
-    int last = 0;
-    for (const Entry& e : entries)
-        last = std::max(last, e.line);
-    return last;
-}
-
 void NodeIndexRecord::shiftLines(int delta)
 {
     for (Entry& e : entries)
         e.line += delta;
+    if (!entries.empty())
+        maxLine += delta;
 }
 
-void NodeIndexRecord::removeFrom(const Maps& maps)
+void NodeIndexRecord::collectIndexedNodes(std::unordered_set<const void*>& nodes) const
 {
+    for (const Entry& e : entries)
+        if (e.map == Identifiers && e.node->getType() == JavaTokenTypes::IDENT)
+            nodes.insert(e.node.get());
+    for (const ConstructorCall& call : constructorCalls)
+        nodes.insert(call.node);
+}
+
+void NodeIndexRecord::removeFrom(const Maps& maps, const std::unordered_set<const void*>* stillIndexed)
+{
+    const auto indexedAgain = [stillIndexed](const void* node) { return stillIndexed && stillIndexed->count(node); };
     std::vector<const antlr::AST*> identifiers;
     // Line by line, each line's list is filtered once: a part may hold many nodes of one line
     // (a whole class on one line) and the list may hold as many of other parts. The walk adds
@@ -51,7 +56,7 @@ void NodeIndexRecord::removeFrom(const Maps& maps)
         while (last < entries.size() && entries[last].map == entries[first].map && entries[last].line == entries[first].line) {
             const antlr::AST* node = entries[last].node.get();
             group.push_back(node);
-            if (entries[last].map == Identifiers && node->getType() == JavaTokenTypes::IDENT)
+            if (entries[last].map == Identifiers && node->getType() == JavaTokenTypes::IDENT && !indexedAgain(node))
                 identifiers.push_back(node);
             ++last;
         }
@@ -97,7 +102,7 @@ void NodeIndexRecord::removeFrom(const Maps& maps)
     if (!identifiers.empty() && maps.unindex)
         maps.unindex(identifiers);
     for (const ConstructorCall& call : constructorCalls)
-        if (call.cls && call.set >= 0 && call.set < 2)
+        if (call.cls && call.set >= 0 && call.set < 2 && !indexedAgain(call.node))
             call.cls->nodeSets[call.set].erase(call.node);
     clear();
 }
@@ -109,11 +114,15 @@ void NodeIndexRecord::forgetNodes(const std::function<bool(const void*)>& gone)
     constructorCalls.erase(std::remove_if(constructorCalls.begin(), constructorCalls.end(),
                                           [&](const ConstructorCall& c) { return gone(c.node); }),
                            constructorCalls.end());
+    maxLine = 0;
+    for (const Entry& e : entries)
+        maxLine = std::max(maxLine, e.line);
 }
 
 void NodeIndexRecord::clear()
 {
     entries.clear();
     constructorCalls.clear();
+    maxLine = 0;
     keepable = true;
 }

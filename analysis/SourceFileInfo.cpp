@@ -508,7 +508,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
                 SourceFileInfo& file;
                 ~OwnClassesWalk() { file.walkingOwnClasses = false; }
             } walk{*this};
-            walkedBodies.beginWalk(result.tree, nodeMaps());
+            walkedBodies.beginWalk(result.tree, nodeMaps(), int(text.lineStarts().size()));
             struct PartsWalk
             {
                 SourceFileInfo& file;

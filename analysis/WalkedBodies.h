@@ -22,9 +22,13 @@ class WalkedBodies
 public:
     using Maps = NodeIndexRecord::Maps;
 
-    // Before a walk of the tree: the part outside the members leaves the indexes, and so does
-    // every member that the walk cannot keep (its node is gone from the tree or moved).
-    void beginWalk(const antlr::RefAST& tree, const Maps& maps);
+    // Before a walk of the tree of a text of `lineCount` lines: the part outside the members
+    // leaves the indexes. When the text has as many lines as the last walk's, no member that
+    // the re-parse took over moved by lines (an edit moves what follows it by the lines it
+    // added or took away), and each member is looked at only when the walk comes to it;
+    // otherwise every member that the walk cannot keep (its node is gone from the tree or
+    // moved) leaves now, and those moved by whole lines are moved.
+    void beginWalk(const antlr::RefAST& tree, const Maps& maps, int lineCount);
     // After the walk, also one that stopped early: the members it neither kept nor walked leave.
     void endWalk(const Maps& maps);
 
@@ -43,7 +47,7 @@ public:
     // its walk declared no class and reported nothing, and its first line holds nothing else
     // (the walk fills a shared line in its order). Null otherwise. The caller checks that the
     // member is still its class's, moves the places the model keeps of it, and calls keep().
-    LSymbol* keptMember(const antlr::RefAST& member, int depth, const Maps& maps, int& lineShift) const;
+    LSymbol* keptMember(const antlr::RefAST& member, int depth, const Maps& maps, int& lineShift);
     void keep(const antlr::RefAST& member);
 
     // Forgets every part (the caller empties the indexes).
@@ -65,18 +69,39 @@ private:
         int depth = 0;
         size_t onFirstLine[NodeIndexRecord::MapCount] = {0, 0, 0};
         int lineShift = 0; // lines its text moved by since its model places were set
-        bool candidate = false; // may be kept by the walk under way
-        bool visited = false;   // kept or walked again by it
+        size_t slot = 0;        // its place in `visits`
+        bool candidate = false; // may be kept by the walk under way (checked before it)
     };
-    static bool isClassMember(const TNode* member, const std::vector<const antlr::AST*>& roots);
+    // Whether a member was kept or walked again by the walk under way, apart from the members
+    // themselves: the end of a walk looks through these only.
+    struct Visit
+    {
+        const antlr::AST* node;
+        uint32_t walk;
+    };
+    using MemberMap = std::unordered_map<const antlr::AST*, Member>;
+    // Only classes and class bodies lie between the member and the top of the tree, one of
+    // `roots` (null: the tree the walk is under way in, which holds the member).
+    static bool isClassMember(const TNode* member, const std::vector<const antlr::AST*>* roots);
     // How many lines the member's text moved by; false when it moved otherwise (within a line).
     static bool movedByLines(const Member& member, int& lines);
     // Moves the indexes and the members after an edit that inserted or deleted lines: false
     // when the members that moved do not all lie behind those that did not.
     bool shiftMovedMembers(const Maps& maps);
+    bool visited(const Member& member) const { return visits[member.slot].walk == walkNumber; }
+    void markVisited(Member& member) { visits[member.slot].walk = walkNumber; }
+    // Its entries leave the indexes and its record goes.
+    MemberMap::iterator dropMember(MemberMap::iterator it, const Maps& maps,
+        const std::unordered_set<const void*>* stillIndexed = nullptr);
 
     NodeIndexRecord outside;
-    std::unordered_map<const antlr::AST*, Member> members;
+    MemberMap members;
+    std::vector<Visit> visits;
+    std::vector<const antlr::AST*> walkedNow; // the members the walk under way walked again
+    uint32_t walkNumber = 0;
+    int lastLineCount = -1; // of the text the last walk read
+    bool checkedBefore = false; // the walk under way looked at every member before it began
+    Member* answered = nullptr; // the last member keptMember() answered for
     Member* open = nullptr;
     int nested = 0;
 };
