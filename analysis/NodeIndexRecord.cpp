@@ -7,7 +7,7 @@
 
 void NodeIndexRecord::addNode(MapKind map, int line, const antlr::RefAST& node)
 {
-    entries.push_back({node, line, map});
+    entries.push_back({node, line - lineShift, map});
     maxLine = std::max(maxLine, line);
 }
 
@@ -18,13 +18,13 @@ void NodeIndexRecord::addConstructorCall(ClassInfo* cls, int set, const void* no
 
 size_t NodeIndexRecord::countOnLine(MapKind map, int line) const
 {
-    return size_t(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.map == map && e.line == line; }));
+    return size_t(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.map == map && e.line + lineShift == line; }));
 }
 
 void NodeIndexRecord::shiftLines(int delta)
 {
-    for (Entry& e : entries)
-        e.line += delta;
+    // Every entry moves alike: the record keeps the lines as they were added and the shift apart.
+    lineShift += delta;
     if (!entries.empty())
         maxLine += delta;
 }
@@ -61,7 +61,7 @@ void NodeIndexRecord::removeFrom(const Maps& maps, const std::unordered_set<cons
             ++last;
         }
         LineNodeIndex& map = *maps.map[entries[first].map];
-        const auto line = map.find(entries[first].line);
+        const auto line = map.find(entries[first].line + lineShift);
         if (line != map.end()) {
             LineNodeIndex::Nodes& nodes = line->second;
             // The oldest entry of a node leaves first: a node indexed twice keeps its later place.
@@ -116,7 +116,7 @@ void NodeIndexRecord::forgetNodes(const std::function<bool(const void*)>& gone)
                            constructorCalls.end());
     maxLine = 0;
     for (const Entry& e : entries)
-        maxLine = std::max(maxLine, e.line);
+        maxLine = std::max(maxLine, e.line + lineShift);
 }
 
 void NodeIndexRecord::clear()
@@ -124,5 +124,6 @@ void NodeIndexRecord::clear()
     entries.clear();
     constructorCalls.clear();
     maxLine = 0;
+    lineShift = 0;
     keepable = true;
 }

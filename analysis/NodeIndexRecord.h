@@ -53,7 +53,7 @@ private:
     struct Entry
     {
         antlr::RefAST node;
-        int line;
+        int line; // plus lineShift
         MapKind map;
     };
     struct ConstructorCall
@@ -64,6 +64,7 @@ private:
     };
     std::vector<Entry> entries;
     std::vector<ConstructorCall> constructorCalls;
-    int maxLine = 0; // the greatest line of the entries
+    int maxLine = 0;   // the greatest line of the entries
+    int lineShift = 0; // lines all entries moved by since they were added
     bool keepable = true;
 };
