@@ -90,6 +90,11 @@ WalkedBodies::MemberMap::iterator WalkedBodies::dropMember(MemberMap::iterator i
         members.find(visits[slot].node)->second.slot = slot;
     }
     visits.pop_back();
+    for (int parity = 0; parity < 2; ++parity) {
+        const size_t at = member.order[parity];
+        if (at < orders[parity].size() && orders[parity][at] == &member)
+            orders[parity][at] = nullptr;
+    }
     if (answered == &member)
         answered = nullptr;
     return members.erase(it);
@@ -102,6 +107,8 @@ void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps, int li
     nested = 0;
     ++walkNumber;
     walkedNow.clear();
+    orders[walkNumber & 1].clear();
+    cursor = 0;
     outside.removeFrom(maps);
     const bool sameLines = lineCount == lastLineCount;
     lastLineCount = lineCount;
@@ -210,6 +217,7 @@ void WalkedBodies::beginMember(const antlr::RefAST& node, int depth, const Maps&
     member.slot = visits.size();
     visits.push_back({node.get(), walkNumber});
     walkedNow.push_back(node.get());
+    addToOrder(member);
     member.first = firstTokenNode(member.tnode);
     placeOf(member.first, member.startLine, member.startColumn);
     open = &member;
@@ -234,16 +242,40 @@ void WalkedBodies::endMember()
     open = nullptr;
 }
 
+void WalkedBodies::addToOrder(Member& member)
+{
+    std::vector<Member*>& order = orders[walkNumber & 1];
+    member.order[walkNumber & 1] = order.size();
+    order.push_back(&member);
+}
+
+WalkedBodies::Member* WalkedBodies::findMember(const antlr::AST* node)
+{
+    const std::vector<Member*>& last = orders[(walkNumber - 1) & 1];
+    while (cursor < last.size() && !last[cursor])
+        ++cursor;
+    if (cursor < last.size() && last[cursor]->node.get() == node)
+        return last[cursor++];
+    const auto it = members.find(node);
+    if (it == members.end())
+        return nullptr;
+    Member* member = &it->second;
+    const size_t at = member->order[(walkNumber - 1) & 1];
+    if (at < last.size() && last[at] == member)
+        cursor = at + 1;
+    return member;
+}
+
 LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Maps& maps, int& lineShift)
 {
     lineShift = 0;
     answered = nullptr;
     if (open || !node)
         return nullptr;
-    const auto it = members.find(node.get());
-    if (it == members.end())
+    Member* found = findMember(node.get());
+    if (!found)
         return nullptr;
-    Member& member = it->second;
+    Member& member = *found;
     if (visited(member) || member.depth != depth)
         return nullptr;
     if (checkedBefore) {
@@ -273,9 +305,10 @@ void WalkedBodies::keep(const antlr::RefAST& node)
         const auto it = members.find(node.get());
         member = it != members.end() ? &it->second : nullptr;
     }
-    if (member) {
+    if (member && !visited(*member)) {
         markVisited(*member);
         member->lineShift = 0;
+        addToOrder(*member);
     }
     answered = nullptr;
 }
@@ -286,6 +319,9 @@ void WalkedBodies::clear()
     members.clear();
     visits.clear();
     walkedNow.clear();
+    orders[0].clear();
+    orders[1].clear();
+    cursor = 0;
     lastLineCount = -1;
     checkedBefore = false;
     answered = nullptr;

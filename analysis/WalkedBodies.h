@@ -70,6 +70,7 @@ private:
         size_t onFirstLine[NodeIndexRecord::MapCount] = {0, 0, 0};
         int lineShift = 0; // lines its text moved by since its model places were set
         size_t slot = 0;        // its place in `visits`
+        size_t order[2] = {size_t(-1), size_t(-1)}; // its place in `orders`, by the walk's parity
         bool candidate = false; // may be kept by the walk under way (checked before it)
     };
     // Whether a member was kept or walked again by the walk under way, apart from the members
@@ -98,6 +99,13 @@ private:
     MemberMap members;
     std::vector<Visit> visits;
     std::vector<const antlr::AST*> walkedNow; // the members the walk under way walked again
+    // The members in the order of the last walk and of the walk under way (by the parity of
+    // walkNumber; a member dropped since leaves a null): a walk meets the members it keeps in
+    // the order the last one did, so the next one is looked for there first.
+    std::vector<Member*> orders[2];
+    size_t cursor = 0; // in the last walk's order
+    void addToOrder(Member& member);
+    Member* findMember(const antlr::AST* node);
     uint32_t walkNumber = 0;
     int lastLineCount = -1; // of the text the last walk read
     bool checkedBefore = false; // the walk under way looked at every member before it began
