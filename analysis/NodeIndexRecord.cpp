@@ -40,28 +40,49 @@ void NodeIndexRecord::collectIndexedNodes(std::unordered_set<const void*>& nodes
 
 void NodeIndexRecord::removeFrom(const Maps& maps, const std::unordered_set<const void*>* stillIndexed)
 {
+    NodeIndexRecord* self = this;
+    removeAll(&self, 1, maps, stillIndexed);
+}
+
+void NodeIndexRecord::removeAll(NodeIndexRecord* const* records, size_t count, const Maps& maps,
+    const std::unordered_set<const void*>* stillIndexed)
+{
     const auto indexedAgain = [stillIndexed](const void* node) { return stillIndexed && stillIndexed->count(node); };
+    struct Leaving
+    {
+        int map;
+        int line;
+        const antlr::AST* node;
+    };
+    std::vector<Leaving> leaving;
+    size_t total = 0;
+    for (size_t r = 0; r < count; ++r)
+        total += records[r]->entries.size();
+    leaving.reserve(total);
+    for (size_t r = 0; r < count; ++r)
+        for (const Entry& e : records[r]->entries)
+            leaving.push_back({int(e.map), e.line + records[r]->lineShift, e.node.get()});
+    // Line by line, each line's list is filtered once for all the parts that leave: a part may
+    // hold many nodes of one line (a whole class on one line) and the list may hold as many of
+    // other parts. The walk adds in the order of the lines, so the entries are mostly sorted.
+    const auto before = [](const Leaving& a, const Leaving& b) { return a.map != b.map ? a.map < b.map : a.line < b.line; };
+    if (!std::is_sorted(leaving.begin(), leaving.end(), before))
+        std::stable_sort(leaving.begin(), leaving.end(), before);
     std::vector<const antlr::AST*> identifiers;
-    // Line by line, each line's list is filtered once: a part may hold many nodes of one line
-    // (a whole class on one line) and the list may hold as many of other parts. The walk adds
-    // in the order of the lines, so the entries are mostly sorted already.
-    const auto before = [](const Entry& a, const Entry& b) { return a.map != b.map ? a.map < b.map : a.line < b.line; };
-    if (!std::is_sorted(entries.begin(), entries.end(), before))
-        std::stable_sort(entries.begin(), entries.end(), before);
     std::vector<const antlr::AST*> group;
     std::unordered_map<const antlr::AST*, int> many;
-    for (size_t first = 0; first < entries.size();) {
+    for (size_t first = 0; first < leaving.size();) {
         size_t last = first;
         group.clear();
-        while (last < entries.size() && entries[last].map == entries[first].map && entries[last].line == entries[first].line) {
-            const antlr::AST* node = entries[last].node.get();
+        while (last < leaving.size() && leaving[last].map == leaving[first].map && leaving[last].line == leaving[first].line) {
+            const antlr::AST* node = leaving[last].node;
             group.push_back(node);
-            if (entries[last].map == Identifiers && node->getType() == JavaTokenTypes::IDENT && !indexedAgain(node))
+            if (leaving[last].map == Identifiers && node->getType() == JavaTokenTypes::IDENT && !indexedAgain(node))
                 identifiers.push_back(node);
             ++last;
         }
-        LineNodeIndex& map = *maps.map[entries[first].map];
-        const auto line = map.find(entries[first].line + lineShift);
+        LineNodeIndex& map = *maps.map[leaving[first].map];
+        const auto line = map.find(leaving[first].line);
         if (line != map.end()) {
             LineNodeIndex::Nodes& nodes = line->second;
             // The oldest entry of a node leaves first: a node indexed twice keeps its later place.
@@ -101,10 +122,12 @@ void NodeIndexRecord::removeFrom(const Maps& maps, const std::unordered_set<cons
     }
     if (!identifiers.empty() && maps.unindex)
         maps.unindex(identifiers);
-    for (const ConstructorCall& call : constructorCalls)
-        if (call.cls && call.set >= 0 && call.set < 2 && !indexedAgain(call.node))
-            call.cls->nodeSets[call.set].erase(call.node);
-    clear();
+    for (size_t r = 0; r < count; ++r) {
+        for (const ConstructorCall& call : records[r]->constructorCalls)
+            if (call.cls && call.set >= 0 && call.set < 2 && !indexedAgain(call.node))
+                call.cls->nodeSets[call.set].erase(call.node);
+        records[r]->clear();
+    }
 }
 
 void NodeIndexRecord::forgetNodes(const std::function<bool(const void*)>& gone)

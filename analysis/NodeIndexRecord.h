@@ -42,6 +42,9 @@ public:
     // Nodes in `stillIndexed` stay in the reference index and the sets: another part indexed
     // them again (the index and the sets hold a node once).
     void removeFrom(const Maps& maps, const std::unordered_set<const void*>* stillIndexed = nullptr);
+    // The same for many parts at once: each line's list is filtered once for all of them.
+    static void removeAll(NodeIndexRecord* const* records, size_t count, const Maps& maps,
+        const std::unordered_set<const void*>* stillIndexed = nullptr);
     // The nodes the part put into the reference index and the sets.
     void collectIndexedNodes(std::unordered_set<const void*>& nodes) const;
     // Drops the entries of the nodes `gone` answers for, without touching the maps (their

@@ -662,7 +662,7 @@ NodeIndexRecord::Maps SourceFileInfo::nodeMaps()
 
 void SourceFileInfo::beginMemberWalk(const antlr::RefAST& member, int depth)
 {
-    walkedBodies.beginMember(member, depth, nodeMaps());
+    walkedBodies.beginMember(member, depth);
 }
 
 void SourceFileInfo::endMemberWalk()

@@ -79,11 +79,10 @@ bool WalkedBodies::movedByLines(const Member& member, int& lines)
     return line >= 0 && column == member.startColumn;
 }
 
-WalkedBodies::MemberMap::iterator WalkedBodies::dropMember(MemberMap::iterator it, const Maps& maps,
-    const std::unordered_set<const void*>* stillIndexed)
+WalkedBodies::MemberMap::iterator WalkedBodies::dropMember(MemberMap::iterator it)
 {
     Member& member = it->second;
-    member.record.removeFrom(maps, stillIndexed);
+    leaving.push_back(std::move(member.record));
     const size_t slot = member.slot;
     if (slot + 1 != visits.size()) {
         visits[slot] = visits.back();
@@ -98,6 +97,18 @@ WalkedBodies::MemberMap::iterator WalkedBodies::dropMember(MemberMap::iterator i
     if (answered == &member)
         answered = nullptr;
     return members.erase(it);
+}
+
+void WalkedBodies::flushLeaving(const Maps& maps, const std::unordered_set<const void*>* stillIndexed)
+{
+    if (leaving.empty())
+        return;
+    std::vector<NodeIndexRecord*> records;
+    records.reserve(leaving.size());
+    for (NodeIndexRecord& record : leaving)
+        records.push_back(&record);
+    NodeIndexRecord::removeAll(records.data(), records.size(), maps, stillIndexed);
+    leaving.clear();
 }
 
 void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps, int lineCount)
@@ -124,11 +135,14 @@ void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps, int li
         Member& member = it->second;
         member.candidate = member.record.isKeepable() && member.declared && isClassMember(member.tnode, &roots)
             && movedByLines(member, member.lineShift);
-        it = member.candidate ? std::next(it) : dropMember(it, maps);
+        it = member.candidate ? std::next(it) : dropMember(it);
     }
-    if (!shiftMovedMembers(maps))
+    flushLeaving(maps, nullptr);
+    if (!shiftMovedMembers(maps)) {
         for (auto it = members.begin(); it != members.end();)
-            it = it->second.lineShift != 0 ? dropMember(it, maps) : std::next(it);
+            it = it->second.lineShift != 0 ? dropMember(it) : std::next(it);
+        flushLeaving(maps, nullptr);
+    }
 }
 
 bool WalkedBodies::shiftMovedMembers(const Maps& maps)
@@ -178,10 +192,17 @@ void WalkedBodies::endWalk(const Maps& maps)
     open = nullptr;
     answered = nullptr;
     nested = 0;
-    const bool anyLeft = std::any_of(visits.begin(), visits.end(), [this](const Visit& v) { return v.walk != walkNumber; });
-    if (anyLeft) {
-        // A member walked again under a new node may have taken over nodes of the one it
-        // replaced: the index lists such a node once, for the new part now.
+    for (size_t i = 0; i < visits.size();) {
+        if (visits[i].walk == walkNumber)
+            ++i;
+        else
+            dropMember(members.find(visits[i].node)); // the last slot moves to i
+    }
+    if (!leaving.empty()) {
+        // The parts that leave go together, each line's list filtered once. A member walked again
+        // (under its node or a new one that took over nodes of the old) indexed such nodes again
+        // already: the reference index and the sets list a node once, for the new part now; the
+        // lists by line drop the older entry of a node.
         std::unordered_set<const void*> indexedAgain;
         outside.collectIndexedNodes(indexedAgain);
         for (const antlr::AST* node : walkedNow) {
@@ -189,18 +210,13 @@ void WalkedBodies::endWalk(const Maps& maps)
             if (it != members.end())
                 it->second.record.collectIndexedNodes(indexedAgain);
         }
-        for (size_t i = 0; i < visits.size();) {
-            if (visits[i].walk == walkNumber)
-                ++i;
-            else
-                dropMember(members.find(visits[i].node), maps, &indexedAgain); // the last slot moves to i
-        }
+        flushLeaving(maps, &indexedAgain);
     }
     walkedNow.clear();
     checkedBefore = false;
 }
 
-void WalkedBodies::beginMember(const antlr::RefAST& node, int depth, const Maps& maps)
+void WalkedBodies::beginMember(const antlr::RefAST& node, int depth)
 {
     if (open || !node) {
         ++nested;
@@ -208,7 +224,7 @@ void WalkedBodies::beginMember(const antlr::RefAST& node, int depth, const Maps&
     }
     const auto it = members.find(node.get());
     if (it != members.end())
-        dropMember(it, maps); // walked again: its old entries go first, so that no node is indexed twice
+        dropMember(it); // walked again: its old entries leave with the others at the end of the walk
     Member& member = members[node.get()];
     member.node = node;
     member.lineShift = 0;
@@ -319,6 +335,7 @@ void WalkedBodies::clear()
     members.clear();
     visits.clear();
     walkedNow.clear();
+    leaving.clear();
     orders[0].clear();
     orders[1].clear();
     cursor = 0;

@@ -15,8 +15,9 @@ class TNode;
 // constructor (by its node) what the walk of that member put there, with the member it
 // declared. A re-parse takes over the members an edit left alone, and a member it took over,
 // at the same place, in the same class, needs no walk: its declaration, statements, locals and
-// entries stay. Every other part leaves the indexes before the walk adds its own, so that the
-// indexes end as a walk of the whole tree leaves them, line by line in the walk's order.
+// entries stay. Every other part leaves the indexes, all together in one pass over each line,
+// so that the indexes end as a walk of the whole tree leaves them, line by line in the walk's
+// order: a line's list keeps the later entry of a node listed twice meanwhile.
 class WalkedBodies
 {
 public:
@@ -29,15 +30,16 @@ public:
     // otherwise every member that the walk cannot keep (its node is gone from the tree or
     // moved) leaves now, and those moved by whole lines are moved.
     void beginWalk(const antlr::RefAST& tree, const Maps& maps, int lineCount);
-    // After the walk, also one that stopped early: the members it neither kept nor walked leave.
+    // After the walk, also one that stopped early: the members it neither kept nor walked leave,
+    // with the old parts of those it walked again.
     void endWalk(const Maps& maps);
 
     // The part that the entries of the walk go to now.
     NodeIndexRecord& current() { return open ? open->record : outside; }
     // The walk of a method or constructor starts (one inside a member, of a local or anonymous
     // class, belongs to the member around it). A part of the same node that the last walk left
-    // leaves the indexes first.
-    void beginMember(const antlr::RefAST& member, int depth, const Maps& maps);
+    // leaves the indexes at the end of the walk.
+    void beginMember(const antlr::RefAST& member, int depth);
     // The member the walk declared for the node.
     void setDeclared(const LSymbolRef& symbol);
     void endMember();
@@ -92,13 +94,15 @@ private:
     bool visited(const Member& member) const { return visits[member.slot].walk == walkNumber; }
     void markVisited(Member& member) { visits[member.slot].walk = walkNumber; }
     // Its entries leave the indexes and its record goes.
-    MemberMap::iterator dropMember(MemberMap::iterator it, const Maps& maps,
-        const std::unordered_set<const void*>* stillIndexed = nullptr);
+    // Its record goes; its entries leave the indexes with the next flushLeaving().
+    MemberMap::iterator dropMember(MemberMap::iterator it);
+    void flushLeaving(const Maps& maps, const std::unordered_set<const void*>* stillIndexed);
 
     NodeIndexRecord outside;
     MemberMap members;
     std::vector<Visit> visits;
     std::vector<const antlr::AST*> walkedNow; // the members the walk under way walked again
+    std::vector<NodeIndexRecord> leaving;     // parts dropped whose entries are still indexed
     // The members in the order of the last walk and of the walk under way (by the parity of
     // walkNumber; a member dropped since leaves a null): a walk meets the members it keeps in
     // the order the last one did, so the next one is looked for there first.
