@@ -111,8 +111,9 @@ void WalkedBodies::flushLeaving(const Maps& maps, const std::unordered_set<const
     leaving.clear();
 }
 
-void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps, int lineCount)
+void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps, int lineCount, EditLines edit)
 {
+    editLines = edit;
     open = nullptr;
     answered = nullptr;
     nested = 0;
@@ -299,10 +300,14 @@ LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Ma
             return nullptr;
     } else {
         // The walk reached the node, so it is in the tree; it must still be a member of a class
-        // there and stand where it stood.
+        // there and stand where it stood. The re-parse took it over, so all its text lies before
+        // or after the edit, and with as many lines as before only one that starts on the
+        // edit's lines can have moved (along its first line).
+        const bool onEditLines = editLines.first > editLines.last
+            || (member.startLine >= editLines.first && member.startLine <= editLines.last);
         int lines = 0;
         if (!member.record.isKeepable() || !member.declared || !isClassMember(member.tnode, nullptr)
-            || !movedByLines(member, lines) || lines != 0)
+            || (onEditLines && (!movedByLines(member, lines) || lines != 0)))
             return nullptr;
     }
     // What the walk put on the member's first line before it would stand behind the kept entries.

@@ -22,14 +22,22 @@ class WalkedBodies
 {
 public:
     using Maps = NodeIndexRecord::Maps;
+    // The lines (from 1) of the text the edit since the last walk replaced, in the text now;
+    // none known when `first` > `last`.
+    struct EditLines
+    {
+        int first = 0;
+        int last = -1;
+    };
 
     // Before a walk of the tree of a text of `lineCount` lines: the part outside the members
     // leaves the indexes. When the text has as many lines as the last walk's, no member that
     // the re-parse took over moved by lines (an edit moves what follows it by the lines it
     // added or took away), and each member is looked at only when the walk comes to it;
     // otherwise every member that the walk cannot keep (its node is gone from the tree or
-    // moved) leaves now, and those moved by whole lines are moved.
-    void beginWalk(const antlr::RefAST& tree, const Maps& maps, int lineCount);
+    // moved) leaves now, and those moved by whole lines are moved. With the edit's lines known,
+    // a member whose first line lies outside them stands where it stood.
+    void beginWalk(const antlr::RefAST& tree, const Maps& maps, int lineCount, EditLines edit);
     // After the walk, also one that stopped early: the members it neither kept nor walked leave,
     // with the old parts of those it walked again.
     void endWalk(const Maps& maps);
@@ -112,6 +120,7 @@ private:
     Member* findMember(const antlr::AST* node);
     uint32_t walkNumber = 0;
     int lastLineCount = -1; // of the text the last walk read
+    EditLines editLines;    // of the walk under way
     bool checkedBefore = false; // the walk under way looked at every member before it began
     Member* answered = nullptr; // the last member keptMember() answered for
     Member* open = nullptr;
