@@ -7,7 +7,8 @@
 
 void NodeIndexRecord::addNode(MapKind map, int line, const antlr::RefAST& node)
 {
-    entries.push_back({node, line, map});
+    entries.push_back({node, line - lineShift, map});
+    maxLine = std::max(maxLine, line);
 }
 
 void NodeIndexRecord::addConstructorCall(ClassInfo* cls, int set, const void* node)
@@ -17,46 +18,71 @@ void NodeIndexRecord::addConstructorCall(ClassInfo* cls, int set, const void* no
 
 size_t NodeIndexRecord::countOnLine(MapKind map, int line) const
 {
-    return size_t(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.map == map && e.line == line; }));
-}
-
-int NodeIndexRecord::lastLine() const
-{
-    int last = 0;
-    for (const Entry& e : entries)
-        last = std::max(last, e.line);
-    return last;
+    return size_t(std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.map == map && e.line + lineShift == line; }));
 }
 
 void NodeIndexRecord::shiftLines(int delta)
 {
-    for (Entry& e : entries)
-        e.line += delta;
+    // Every entry moves alike: the record keeps the lines as they were added and the shift apart.
+    lineShift += delta;
+    if (!entries.empty())
+        maxLine += delta;
 }
 
-void NodeIndexRecord::removeFrom(const Maps& maps)
+void NodeIndexRecord::collectIndexedNodes(std::unordered_set<const void*>& nodes) const
 {
+    for (const Entry& e : entries)
+        if (e.map == Identifiers && e.node->getType() == JavaTokenTypes::IDENT)
+            nodes.insert(e.node.get());
+    for (const ConstructorCall& call : constructorCalls)
+        nodes.insert(call.node);
+}
+
+void NodeIndexRecord::removeFrom(const Maps& maps, const std::unordered_set<const void*>* stillIndexed)
+{
+    NodeIndexRecord* self = this;
+    removeAll(&self, 1, maps, stillIndexed);
+}
+
+void NodeIndexRecord::removeAll(NodeIndexRecord* const* records, size_t count, const Maps& maps,
+    const std::unordered_set<const void*>* stillIndexed)
+{
+    const auto indexedAgain = [stillIndexed](const void* node) { return stillIndexed && stillIndexed->count(node); };
+    struct Leaving
+    {
+        int map;
+        int line;
+        const antlr::AST* node;
+    };
+    std::vector<Leaving> leaving;
+    size_t total = 0;
+    for (size_t r = 0; r < count; ++r)
+        total += records[r]->entries.size();
+    leaving.reserve(total);
+    for (size_t r = 0; r < count; ++r)
+        for (const Entry& e : records[r]->entries)
+            leaving.push_back({int(e.map), e.line + records[r]->lineShift, e.node.get()});
+    // Line by line, each line's list is filtered once for all the parts that leave: a part may
+    // hold many nodes of one line (a whole class on one line) and the list may hold as many of
+    // other parts. The walk adds in the order of the lines, so the entries are mostly sorted.
+    const auto before = [](const Leaving& a, const Leaving& b) { return a.map != b.map ? a.map < b.map : a.line < b.line; };
+    if (!std::is_sorted(leaving.begin(), leaving.end(), before))
+        std::stable_sort(leaving.begin(), leaving.end(), before);
     std::vector<const antlr::AST*> identifiers;
-    // Line by line, each line's list is filtered once: a part may hold many nodes of one line
-    // (a whole class on one line) and the list may hold as many of other parts. The walk adds
-    // in the order of the lines, so the entries are mostly sorted already.
-    const auto before = [](const Entry& a, const Entry& b) { return a.map != b.map ? a.map < b.map : a.line < b.line; };
-    if (!std::is_sorted(entries.begin(), entries.end(), before))
-        std::stable_sort(entries.begin(), entries.end(), before);
     std::vector<const antlr::AST*> group;
     std::unordered_map<const antlr::AST*, int> many;
-    for (size_t first = 0; first < entries.size();) {
+    for (size_t first = 0; first < leaving.size();) {
         size_t last = first;
         group.clear();
-        while (last < entries.size() && entries[last].map == entries[first].map && entries[last].line == entries[first].line) {
-            const antlr::AST* node = entries[last].node.get();
+        while (last < leaving.size() && leaving[last].map == leaving[first].map && leaving[last].line == leaving[first].line) {
+            const antlr::AST* node = leaving[last].node;
             group.push_back(node);
-            if (entries[last].map == Identifiers && node->getType() == JavaTokenTypes::IDENT)
+            if (leaving[last].map == Identifiers && node->getType() == JavaTokenTypes::IDENT && !indexedAgain(node))
                 identifiers.push_back(node);
             ++last;
         }
-        LineNodeIndex& map = *maps.map[entries[first].map];
-        const auto line = map.find(entries[first].line);
+        LineNodeIndex& map = *maps.map[leaving[first].map];
+        const auto line = map.find(leaving[first].line);
         if (line != map.end()) {
             LineNodeIndex::Nodes& nodes = line->second;
             // The oldest entry of a node leaves first: a node indexed twice keeps its later place.
@@ -96,10 +122,12 @@ void NodeIndexRecord::removeFrom(const Maps& maps)
     }
     if (!identifiers.empty() && maps.unindex)
         maps.unindex(identifiers);
-    for (const ConstructorCall& call : constructorCalls)
-        if (call.cls && call.set >= 0 && call.set < 2)
-            call.cls->nodeSets[call.set].erase(call.node);
-    clear();
+    for (size_t r = 0; r < count; ++r) {
+        for (const ConstructorCall& call : records[r]->constructorCalls)
+            if (call.cls && call.set >= 0 && call.set < 2 && !indexedAgain(call.node))
+                call.cls->nodeSets[call.set].erase(call.node);
+        records[r]->clear();
+    }
 }
 
 void NodeIndexRecord::forgetNodes(const std::function<bool(const void*)>& gone)
@@ -109,11 +137,16 @@ void NodeIndexRecord::forgetNodes(const std::function<bool(const void*)>& gone)
     constructorCalls.erase(std::remove_if(constructorCalls.begin(), constructorCalls.end(),
                                           [&](const ConstructorCall& c) { return gone(c.node); }),
                            constructorCalls.end());
+    maxLine = 0;
+    for (const Entry& e : entries)
+        maxLine = std::max(maxLine, e.line + lineShift);
 }
 
 void NodeIndexRecord::clear()
 {
     entries.clear();
     constructorCalls.clear();
+    maxLine = 0;
+    lineShift = 0;
     keepable = true;
 }

@@ -6,6 +6,7 @@
 #include <antlr/AST.hpp>
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 // What one part of a tree walk put into a source file's indexes: the node index by line, the
@@ -33,12 +34,19 @@ public:
     // How many entries of the part the map holds at the line.
     size_t countOnLine(MapKind map, int line) const;
     // The last line the part holds entries at (0 when none).
-    int lastLine() const;
+    int lastLine() const { return maxLine; }
     // The part's lines moved with its text (the maps were moved alike).
     void shiftLines(int delta);
 
     // Takes every entry out of the maps, the reference index and the sets. The record is empty then.
-    void removeFrom(const Maps& maps);
+    // Nodes in `stillIndexed` stay in the reference index and the sets: another part indexed
+    // them again (the index and the sets hold a node once).
+    void removeFrom(const Maps& maps, const std::unordered_set<const void*>* stillIndexed = nullptr);
+    // The same for many parts at once: each line's list is filtered once for all of them.
+    static void removeAll(NodeIndexRecord* const* records, size_t count, const Maps& maps,
+        const std::unordered_set<const void*>* stillIndexed = nullptr);
+    // The nodes the part put into the reference index and the sets.
+    void collectIndexedNodes(std::unordered_set<const void*>& nodes) const;
     // Drops the entries of the nodes `gone` answers for, without touching the maps (their
     // owner took those nodes out itself).
     void forgetNodes(const std::function<bool(const void*)>& gone);
@@ -48,7 +56,7 @@ private:
     struct Entry
     {
         antlr::RefAST node;
-        int line;
+        int line; // plus lineShift
         MapKind map;
     };
     struct ConstructorCall
@@ -59,5 +67,7 @@ private:
     };
     std::vector<Entry> entries;
     std::vector<ConstructorCall> constructorCalls;
+    int maxLine = 0;   // the greatest line of the entries
+    int lineShift = 0; // lines all entries moved by since they were added
     bool keepable = true;
 };

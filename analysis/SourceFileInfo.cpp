@@ -431,6 +431,8 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
     if (!notifyParseStart(input.isIncremental(), text.tick(), ticket))
         return;
     const StopFlags& stopFlags = input.stopFlags();
+    // Set again only when this parse's tree is walked.
+    const void* tokensWalkedBefore = std::exchange(tokensOfLastWalk, nullptr);
     const uint32_t n = ++parseSequenceCounter;
     const uint32_t seqId = 2 * n;
     LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Parsing file <" << hexAddress(this) << "> " << path << " seqId=" << seqId << " ";
@@ -508,7 +510,17 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
                 SourceFileInfo& file;
                 ~OwnClassesWalk() { file.walkingOwnClasses = false; }
             } walk{*this};
-            walkedBodies.beginWalk(result.tree, nodeMaps());
+            WalkedBodies::EditLines editLines;
+            const IncEdit& edit = input.pendingEdit();
+            if (input.documentTokens() && input.documentTokens() == tokensWalkedBefore && text.tabWidth() == tabWidthOfLastWalk
+                && !edit.isEmpty()) {
+                const int length = int(text.length());
+                editLines.first = text.lineFromPosition(std::clamp(edit.start, 0, length)) + 1;
+                editLines.last = text.lineFromPosition(std::clamp(edit.start + edit.length, 0, length)) + 1;
+            }
+            walkedBodies.beginWalk(result.tree, nodeMaps(), int(text.lineStarts().size()), editLines);
+            tokensOfLastWalk = input.documentTokens();
+            tabWidthOfLastWalk = text.tabWidth();
             struct PartsWalk
             {
                 SourceFileInfo& file;
@@ -662,7 +674,7 @@ NodeIndexRecord::Maps SourceFileInfo::nodeMaps()
 
 void SourceFileInfo::beginMemberWalk(const antlr::RefAST& member, int depth)
 {
-    walkedBodies.beginMember(member, depth, nodeMaps());
+    walkedBodies.beginMember(member, depth);
 }
 
 void SourceFileInfo::endMemberWalk()

@@ -272,6 +272,10 @@ private:
     bool walkingOwnClasses = false;
     // What each part of the last walk put into the indexes.
     WalkedBodies walkedBodies;
+    // The document's token list whose re-parse the last walk read, with its tab width: the next
+    // re-parse's edit is then the change since that walk. Null when the list moved on unwalked.
+    const void* tokensOfLastWalk = nullptr;
+    int tabWidthOfLastWalk = 0;
     std::vector<antlr_improved::RefCount<ImportDeclaration>> ownPackageStaticImports;
     std::atomic<ParseNotificationSink*> notices{&ParseNotificationSink::quiet()};
 };

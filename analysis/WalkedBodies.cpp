@@ -46,7 +46,7 @@ bool isRecordedMember(int type)
 
 } // namespace
 
-bool WalkedBodies::isClassMember(const TNode* t, const std::vector<const antlr::AST*>& roots)
+bool WalkedBodies::isClassMember(const TNode* t, const std::vector<const antlr::AST*>* roots)
 {
     if (!t || !isRecordedMember(t->getType()))
         return false;
@@ -66,7 +66,7 @@ bool WalkedBodies::isClassMember(const TNode* t, const std::vector<const antlr::
             return false;
         }
     }
-    return std::find(roots.begin(), roots.end(), top) != roots.end();
+    return !roots || std::find(roots->begin(), roots->end(), top) != roots->end();
 }
 
 bool WalkedBodies::movedByLines(const Member& member, int& lines)
@@ -79,35 +79,71 @@ bool WalkedBodies::movedByLines(const Member& member, int& lines)
     return line >= 0 && column == member.startColumn;
 }
 
-void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps)
+WalkedBodies::MemberMap::iterator WalkedBodies::dropMember(MemberMap::iterator it)
 {
+    Member& member = it->second;
+    leaving.push_back(std::move(member.record));
+    const size_t slot = member.slot;
+    if (slot + 1 != visits.size()) {
+        visits[slot] = visits.back();
+        members.find(visits[slot].node)->second.slot = slot;
+    }
+    visits.pop_back();
+    for (int parity = 0; parity < 2; ++parity) {
+        const size_t at = member.order[parity];
+        if (at < orders[parity].size() && orders[parity][at] == &member)
+            orders[parity][at] = nullptr;
+    }
+    if (answered == &member)
+        answered = nullptr;
+    return members.erase(it);
+}
+
+void WalkedBodies::flushLeaving(const Maps& maps, const std::unordered_set<const void*>* stillIndexed)
+{
+    if (leaving.empty())
+        return;
+    std::vector<NodeIndexRecord*> records;
+    records.reserve(leaving.size());
+    for (NodeIndexRecord& record : leaving)
+        records.push_back(&record);
+    NodeIndexRecord::removeAll(records.data(), records.size(), maps, stillIndexed);
+    leaving.clear();
+}
+
+void WalkedBodies::beginWalk(const antlr::RefAST& tree, const Maps& maps, int lineCount, EditLines edit)
+{
+    editLines = edit;
     open = nullptr;
+    answered = nullptr;
     nested = 0;
+    ++walkNumber;
+    walkedNow.clear();
+    orders[walkNumber & 1].clear();
+    cursor = 0;
     outside.removeFrom(maps);
+    const bool sameLines = lineCount == lastLineCount;
+    lastLineCount = lineCount;
+    // No member moved by lines: each is looked at when the walk comes to it, and those it
+    // neither keeps nor walks leave at its end.
+    checkedBefore = !sameLines;
+    if (sameLines)
+        return;
     std::vector<const antlr::AST*> roots;
     for (antlr::RefAST n = tree; n; n = n->getNextSibling())
         roots.push_back(n.get());
     for (auto it = members.begin(); it != members.end();) {
         Member& member = it->second;
-        member.visited = false;
-        member.candidate = member.record.isKeepable() && member.declared && isClassMember(member.tnode, roots)
+        member.candidate = member.record.isKeepable() && member.declared && isClassMember(member.tnode, &roots)
             && movedByLines(member, member.lineShift);
-        if (!member.candidate) {
-            member.record.removeFrom(maps);
-            it = members.erase(it);
-        } else {
-            ++it;
-        }
+        it = member.candidate ? std::next(it) : dropMember(it);
     }
-    if (!shiftMovedMembers(maps))
-        for (auto it = members.begin(); it != members.end();) {
-            if (it->second.lineShift != 0) {
-                it->second.record.removeFrom(maps);
-                it = members.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    flushLeaving(maps, nullptr);
+    if (!shiftMovedMembers(maps)) {
+        for (auto it = members.begin(); it != members.end();)
+            it = it->second.lineShift != 0 ? dropMember(it) : std::next(it);
+        flushLeaving(maps, nullptr);
+    }
 }
 
 bool WalkedBodies::shiftMovedMembers(const Maps& maps)
@@ -116,13 +152,10 @@ bool WalkedBodies::shiftMovedMembers(const Maps& maps)
     // has left the indexes by now (it was walked again or is gone).
     int delta = 0;
     int firstMoved = 0;
-    int lastStaying = 0;
     for (const auto& entry : members) {
         const Member& member = entry.second;
-        if (member.lineShift == 0) {
-            lastStaying = std::max(lastStaying, member.record.lastLine());
+        if (member.lineShift == 0)
             continue;
-        }
         if (delta != 0 && member.lineShift != delta)
             return false;
         delta = member.lineShift;
@@ -130,6 +163,10 @@ bool WalkedBodies::shiftMovedMembers(const Maps& maps)
     }
     if (delta == 0)
         return true;
+    int lastStaying = 0;
+    for (const auto& entry : members)
+        if (entry.second.lineShift == 0)
+            lastStaying = std::max(lastStaying, entry.second.record.lastLine());
     if (lastStaying >= firstMoved || firstMoved + delta <= lastStaying)
         return false;
     // All three maps move, or none.
@@ -154,36 +191,50 @@ void WalkedBodies::endWalk(const Maps& maps)
     if (open)
         open->record.spoil();
     open = nullptr;
+    answered = nullptr;
     nested = 0;
-    for (auto it = members.begin(); it != members.end();) {
-        if (!it->second.visited) {
-            it->second.record.removeFrom(maps);
-            it = members.erase(it);
-        } else {
-            it->second.candidate = false;
-            ++it;
-        }
+    for (size_t i = 0; i < visits.size();) {
+        if (visits[i].walk == walkNumber)
+            ++i;
+        else
+            dropMember(members.find(visits[i].node)); // the last slot moves to i
     }
+    if (!leaving.empty()) {
+        // The parts that leave go together, each line's list filtered once. A member walked again
+        // (under its node or a new one that took over nodes of the old) indexed such nodes again
+        // already: the reference index and the sets list a node once, for the new part now; the
+        // lists by line drop the older entry of a node.
+        std::unordered_set<const void*> indexedAgain;
+        outside.collectIndexedNodes(indexedAgain);
+        for (const antlr::AST* node : walkedNow) {
+            const auto it = members.find(node);
+            if (it != members.end())
+                it->second.record.collectIndexedNodes(indexedAgain);
+        }
+        flushLeaving(maps, &indexedAgain);
+    }
+    walkedNow.clear();
+    checkedBefore = false;
 }
 
-void WalkedBodies::beginMember(const antlr::RefAST& node, int depth, const Maps& maps)
+void WalkedBodies::beginMember(const antlr::RefAST& node, int depth)
 {
     if (open || !node) {
         ++nested;
         return;
     }
     const auto it = members.find(node.get());
-    if (it != members.end()) {
-        // Walked again: its old entries go first, so that no node is indexed twice.
-        it->second.record.removeFrom(maps);
-        members.erase(it);
-    }
+    if (it != members.end())
+        dropMember(it); // walked again: its old entries leave with the others at the end of the walk
     Member& member = members[node.get()];
     member.node = node;
     member.lineShift = 0;
     member.tnode = asTNode(node);
     member.depth = depth;
-    member.visited = true;
+    member.slot = visits.size();
+    visits.push_back({node.get(), walkNumber});
+    walkedNow.push_back(node.get());
+    addToOrder(member);
     member.first = firstTokenNode(member.tnode);
     placeOf(member.first, member.startLine, member.startColumn);
     open = &member;
@@ -208,38 +259,94 @@ void WalkedBodies::endMember()
     open = nullptr;
 }
 
-LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Maps& maps, int& lineShift) const
+void WalkedBodies::addToOrder(Member& member)
 {
-    lineShift = 0;
-    if (open || !node)
-        return nullptr;
-    const auto it = members.find(node.get());
+    std::vector<Member*>& order = orders[walkNumber & 1];
+    member.order[walkNumber & 1] = order.size();
+    order.push_back(&member);
+}
+
+WalkedBodies::Member* WalkedBodies::findMember(const antlr::AST* node)
+{
+    const std::vector<Member*>& last = orders[(walkNumber - 1) & 1];
+    while (cursor < last.size() && !last[cursor])
+        ++cursor;
+    if (cursor < last.size() && last[cursor]->node.get() == node)
+        return last[cursor++];
+    const auto it = members.find(node);
     if (it == members.end())
         return nullptr;
-    const Member& member = it->second;
-    if (!member.candidate || member.visited || member.depth != depth)
+    Member* member = &it->second;
+    const size_t at = member->order[(walkNumber - 1) & 1];
+    if (at < last.size() && last[at] == member)
+        cursor = at + 1;
+    return member;
+}
+
+LSymbol* WalkedBodies::keptMember(const antlr::RefAST& node, int depth, const Maps& maps, int& lineShift)
+{
+    lineShift = 0;
+    answered = nullptr;
+    if (open || !node)
         return nullptr;
+    Member* found = findMember(node.get());
+    if (!found)
+        return nullptr;
+    Member& member = *found;
+    if (visited(member) || member.depth != depth)
+        return nullptr;
+    if (checkedBefore) {
+        if (!member.candidate)
+            return nullptr;
+    } else {
+        // The walk reached the node, so it is in the tree; it must still be a member of a class
+        // there and stand where it stood. The re-parse took it over, so all its text lies before
+        // or after the edit, and with as many lines as before only one that starts on the
+        // edit's lines can have moved (along its first line).
+        const bool onEditLines = editLines.first > editLines.last
+            || (member.startLine >= editLines.first && member.startLine <= editLines.last);
+        int lines = 0;
+        if (!member.record.isKeepable() || !member.declared || !isClassMember(member.tnode, nullptr)
+            || (onEditLines && (!movedByLines(member, lines) || lines != 0)))
+            return nullptr;
+    }
     // What the walk put on the member's first line before it would stand behind the kept entries.
     for (int map = 0; map < NodeIndexRecord::MapCount; ++map)
         if (maps.map[map]->countAt(member.startLine) != member.onFirstLine[map])
             return nullptr;
     lineShift = member.lineShift;
+    answered = &member;
     return member.declared.get();
 }
 
 void WalkedBodies::keep(const antlr::RefAST& node)
 {
-    const auto it = members.find(node.get());
-    if (it != members.end()) {
-        it->second.visited = true;
-        it->second.lineShift = 0;
+    Member* member = answered && answered->node.get() == node.get() ? answered : nullptr;
+    if (!member) {
+        const auto it = members.find(node.get());
+        member = it != members.end() ? &it->second : nullptr;
     }
+    if (member && !visited(*member)) {
+        markVisited(*member);
+        member->lineShift = 0;
+        addToOrder(*member);
+    }
+    answered = nullptr;
 }
 
 void WalkedBodies::clear()
 {
     outside.clear();
     members.clear();
+    visits.clear();
+    walkedNow.clear();
+    leaving.clear();
+    orders[0].clear();
+    orders[1].clear();
+    cursor = 0;
+    lastLineCount = -1;
+    checkedBefore = false;
+    answered = nullptr;
     open = nullptr;
     nested = 0;
 }

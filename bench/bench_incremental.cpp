@@ -36,6 +36,26 @@ const std::string& source(int lines)
     return text;
 }
 
+// The generated source of one line of about `bytes` bytes.
+const std::string& oneLineSource(int bytes)
+{
+    static std::map<int, std::string> texts;
+    std::string& text = texts[bytes];
+    if (text.empty())
+        text = generatedOneLineJavaSource(bytes / int(generatedOneLineJavaSource(1).size()));
+    return text;
+}
+
+// How many methods the generated source has.
+int methodCount(const std::string& text)
+{
+    int count = 0;
+    const std::string parameters = "(int a, List<String> l)";
+    for (size_t at = text.find(parameters); at != std::string::npos; at = text.find(parameters, at + 1))
+        ++count;
+    return count;
+}
+
 // The n-th keystroke: typing a digit into "a * N +" of some method, or deleting it again; the
 // methods typed into are spread over the whole file.
 IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt, const char* typed = "7")
@@ -45,7 +65,10 @@ IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt, const cha
         typedAt.pop_back();
         return applyEdit(text, at, 1, "");
     }
-    const int methods = int(std::count(text.begin(), text.end(), '\n') / 15) - 1;
+    static std::map<size_t, int> counts; // by the text's length, which a typed key and its deletion keep
+    int& methods = counts[text.size()];
+    if (methods == 0)
+        methods = methodCount(text) - 1;
     const std::string method = "method" + std::to_string((n * 7919) % methods) + "(";
     const size_t at = text.find("a * ", text.find(method)) + 4;
     typedAt.push_back(static_cast<int>(at));
@@ -98,7 +121,7 @@ BENCHMARK(BM_KeystrokeRelexOnly)->Arg(10000)->Arg(40000)->Unit(benchmark::kMilli
 
 // The editor's road: the document's incremental parse into the file's model, as an editor's
 // parse after a pause runs it (ticket, claim, locks, re-parse, walk of the tree into the model).
-void keystrokesIntoTheModel(benchmark::State& state, const char* typed)
+void keystrokesIntoTheModel(benchmark::State& state, const char* typed, const std::string& original)
 {
     IncTokenStreamImpl::setTraceSink({});
     QString error;
@@ -108,7 +131,7 @@ void keystrokesIntoTheModel(benchmark::State& state, const char* typed)
     }
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath(QStringLiteral("gen")));
-    std::string text = source(int(state.range(0)));
+    std::string text = original;
     const QString path = dir.filePath(QStringLiteral("gen/Big.java"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
@@ -140,16 +163,24 @@ void keystrokesIntoTheModel(benchmark::State& state, const char* typed)
 }
 void BM_KeystrokeParseIntoTheModel(benchmark::State& state)
 {
-    keystrokesIntoTheModel(state, "7");
+    keystrokesIntoTheModel(state, "7", source(int(state.range(0))));
 }
 BENCHMARK(BM_KeystrokeParseIntoTheModel)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // The same with a line break typed and deleted again: every line after it moves.
 void BM_LineBreakParseIntoTheModel(benchmark::State& state)
 {
-    keystrokesIntoTheModel(state, "\n");
+    keystrokesIntoTheModel(state, "\n", source(int(state.range(0))));
 }
 BENCHMARK(BM_LineBreakParseIntoTheModel)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// A keystroke into a file of one line of 250 KB and 1 MB: every member shares the line, so each
+// is walked again; what that costs grows with the line, not with its square.
+void BM_KeystrokeIntoOneLongLine(benchmark::State& state)
+{
+    keystrokesIntoTheModel(state, "7", oneLineSource(int(state.range(0))));
+}
+BENCHMARK(BM_KeystrokeIntoOneLongLine)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The parse ticket of one parse: begin, claim the model, finish.
 void BM_ParseTicketBookkeeping(benchmark::State& state)

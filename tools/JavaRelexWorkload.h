@@ -203,3 +203,17 @@ inline std::string generatedJavaSource(int lines)
     out += "}\n";
     return out;
 }
+
+// The same kind of class with `members` methods, all on one line (block comments only).
+inline std::string generatedOneLineJavaSource(int members)
+{
+    std::string out = "package gen; import java.util.List; /** Generated. */ public class OneLine {";
+    for (int m = 0; m < members; ++m) {
+        const std::string n = std::to_string(m);
+        out += " /* method " + n + " \xC3\xA9t\xC3\xA9 */ int method" + n + "(int a, List<String> l) { int x = a * " + n
+            + " + l.size(); String s = \"m" + n + "\\t\xE2\x82\xAC\"; for (int i = 0; i < a; i++) { x += i % 3 == 0 ? i : -i; }"
+            + " if (x > 10) { return x; } else { l.add(s); } return s.length(); }";
+    }
+    out += " }\n";
+    return out;
+}

@@ -438,6 +438,8 @@ std::vector<CampaignFile> campaignFiles(const QString& unpacked, int jdkFiles)
     for (const char* name : {"Shapes.java", "Outer.java"})
         files.push_back({name, readAll(QStringLiteral(QUENDRAIL_TEST_DATA "/model/") + QLatin1String(name))});
     files.push_back({"Big.java", generatedJavaSource(300)});
+    // Every member on one line: each shares its first line with the one before.
+    files.push_back({"OneLine.java", generatedOneLineJavaSource(40)});
     QStringList names;
     QDirIterator it(unpacked, {QStringLiteral("*.java")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
