@@ -29,10 +29,20 @@ void NodeIndexRecord::shiftLines(int delta)
         maxLine += delta;
 }
 
+namespace {
+
+// An entry whose node the reference index holds too.
+bool isReference(NodeIndexRecord::MapKind map, const antlr::AST* node)
+{
+    return map == NodeIndexRecord::Identifiers && node->getType() == JavaTokenTypes::IDENT;
+}
+
+} // namespace
+
 void NodeIndexRecord::collectIndexedNodes(std::unordered_set<const void*>& nodes) const
 {
     for (const Entry& e : entries)
-        if (e.map == Identifiers && e.node->getType() == JavaTokenTypes::IDENT)
+        if (isReference(e.map, e.node.get()))
             nodes.insert(e.node.get());
     for (const ConstructorCall& call : constructorCalls)
         nodes.insert(call.node);
@@ -77,7 +87,7 @@ void NodeIndexRecord::removeAll(NodeIndexRecord* const* records, size_t count, c
         while (last < leaving.size() && leaving[last].map == leaving[first].map && leaving[last].line == leaving[first].line) {
             const antlr::AST* node = leaving[last].node;
             group.push_back(node);
-            if (leaving[last].map == Identifiers && node->getType() == JavaTokenTypes::IDENT && !indexedAgain(node))
+            if (isReference(MapKind(leaving[last].map), node) && !indexedAgain(node))
                 identifiers.push_back(node);
             ++last;
         }

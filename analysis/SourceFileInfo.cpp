@@ -432,7 +432,7 @@ void SourceFileInfo::run(const TextSnapshot& text, const std::string& path, cons
         return;
     const StopFlags& stopFlags = input.stopFlags();
     // Set again only when this parse's tree is walked.
-    const void* tokensWalkedBefore = std::exchange(tokensOfLastWalk, nullptr);
+    const IncTokenStreamImpl* tokensWalkedBefore = std::exchange(tokensOfLastWalk, nullptr);
     const uint32_t n = ++parseSequenceCounter;
     const uint32_t seqId = 2 * n;
     LogLine(LogCategories::ParseJavaCode, LogLevel::Info) << "Parsing file <" << hexAddress(this) << "> " << path << " seqId=" << seqId << " ";

@@ -274,7 +274,7 @@ private:
     WalkedBodies walkedBodies;
     // The document's token list whose re-parse the last walk read, with its tab width: the next
     // re-parse's edit is then the change since that walk. Null when the list moved on unwalked.
-    const void* tokensOfLastWalk = nullptr;
+    const IncTokenStreamImpl* tokensOfLastWalk = nullptr;
     int tabWidthOfLastWalk = 0;
     std::vector<antlr_improved::RefCount<ImportDeclaration>> ownPackageStaticImports;
     std::atomic<ParseNotificationSink*> notices{&ParseNotificationSink::quiet()};

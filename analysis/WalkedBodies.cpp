@@ -83,12 +83,6 @@ WalkedBodies::MemberMap::iterator WalkedBodies::dropMember(MemberMap::iterator i
 {
     Member& member = it->second;
     leaving.push_back(std::move(member.record));
-    const size_t slot = member.slot;
-    if (slot + 1 != visits.size()) {
-        visits[slot] = visits.back();
-        members.find(visits[slot].node)->second.slot = slot;
-    }
-    visits.pop_back();
     for (int parity = 0; parity < 2; ++parity) {
         const size_t at = member.order[parity];
         if (at < orders[parity].size() && orders[parity][at] == &member)
@@ -193,12 +187,11 @@ void WalkedBodies::endWalk(const Maps& maps)
     open = nullptr;
     answered = nullptr;
     nested = 0;
-    for (size_t i = 0; i < visits.size();) {
-        if (visits[i].walk == walkNumber)
-            ++i;
-        else
-            dropMember(members.find(visits[i].node)); // the last slot moves to i
-    }
+    // The members the last walk met and this one did not.
+    const std::vector<Member*>& last = orders[(walkNumber - 1) & 1];
+    for (size_t i = 0; i < last.size(); ++i)
+        if (last[i] && !visited(*last[i]))
+            dropMember(members.find(last[i]->node.get())); // leaves a null at i
     if (!leaving.empty()) {
         // The parts that leave go together, each line's list filtered once. A member walked again
         // (under its node or a new one that took over nodes of the old) indexed such nodes again
@@ -231,8 +224,6 @@ void WalkedBodies::beginMember(const antlr::RefAST& node, int depth)
     member.lineShift = 0;
     member.tnode = asTNode(node);
     member.depth = depth;
-    member.slot = visits.size();
-    visits.push_back({node.get(), walkNumber});
     walkedNow.push_back(node.get());
     addToOrder(member);
     member.first = firstTokenNode(member.tnode);
@@ -257,6 +248,13 @@ void WalkedBodies::endMember()
     for (int map = 0; map < NodeIndexRecord::MapCount; ++map)
         open->onFirstLine[map] = open->record.countOnLine(NodeIndexRecord::MapKind(map), open->startLine);
     open = nullptr;
+}
+
+bool WalkedBodies::visited(const Member& member) const
+{
+    const std::vector<Member*>& order = orders[walkNumber & 1];
+    const size_t at = member.order[walkNumber & 1];
+    return at < order.size() && order[at] == &member;
 }
 
 void WalkedBodies::addToOrder(Member& member)
@@ -327,7 +325,6 @@ void WalkedBodies::keep(const antlr::RefAST& node)
         member = it != members.end() ? &it->second : nullptr;
     }
     if (member && !visited(*member)) {
-        markVisited(*member);
         member->lineShift = 0;
         addToOrder(*member);
     }
@@ -338,7 +335,6 @@ void WalkedBodies::clear()
 {
     outside.clear();
     members.clear();
-    visits.clear();
     walkedNow.clear();
     leaving.clear();
     orders[0].clear();

@@ -79,16 +79,8 @@ private:
         int depth = 0;
         size_t onFirstLine[NodeIndexRecord::MapCount] = {0, 0, 0};
         int lineShift = 0; // lines its text moved by since its model places were set
-        size_t slot = 0;        // its place in `visits`
         size_t order[2] = {size_t(-1), size_t(-1)}; // its place in `orders`, by the walk's parity
         bool candidate = false; // may be kept by the walk under way (checked before it)
-    };
-    // Whether a member was kept or walked again by the walk under way, apart from the members
-    // themselves: the end of a walk looks through these only.
-    struct Visit
-    {
-        const antlr::AST* node;
-        uint32_t walk;
     };
     using MemberMap = std::unordered_map<const antlr::AST*, Member>;
     // Only classes and class bodies lie between the member and the top of the tree, one of
@@ -99,21 +91,20 @@ private:
     // Moves the indexes and the members after an edit that inserted or deleted lines: false
     // when the members that moved do not all lie behind those that did not.
     bool shiftMovedMembers(const Maps& maps);
-    bool visited(const Member& member) const { return visits[member.slot].walk == walkNumber; }
-    void markVisited(Member& member) { visits[member.slot].walk = walkNumber; }
-    // Its entries leave the indexes and its record goes.
+    // Kept or walked again by the walk under way: in its order.
+    bool visited(const Member& member) const;
     // Its record goes; its entries leave the indexes with the next flushLeaving().
     MemberMap::iterator dropMember(MemberMap::iterator it);
     void flushLeaving(const Maps& maps, const std::unordered_set<const void*>* stillIndexed);
 
     NodeIndexRecord outside;
     MemberMap members;
-    std::vector<Visit> visits;
     std::vector<const antlr::AST*> walkedNow; // the members the walk under way walked again
     std::vector<NodeIndexRecord> leaving;     // parts dropped whose entries are still indexed
     // The members in the order of the last walk and of the walk under way (by the parity of
     // walkNumber; a member dropped since leaves a null): a walk meets the members it keeps in
-    // the order the last one did, so the next one is looked for there first.
+    // the order the last one did, so the next one is looked for there first. Every member
+    // stands in one of the two: the last walk met it, or this one did.
     std::vector<Member*> orders[2];
     size_t cursor = 0; // in the last walk's order
     void addToOrder(Member& member);

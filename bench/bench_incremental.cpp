@@ -65,10 +65,7 @@ IncEdit keystroke(std::string& text, int n, std::vector<int>& typedAt, const cha
         typedAt.pop_back();
         return applyEdit(text, at, 1, "");
     }
-    static std::map<size_t, int> counts; // by the text's length, which a typed key and its deletion keep
-    int& methods = counts[text.size()];
-    if (methods == 0)
-        methods = methodCount(text) - 1;
+    const int methods = methodCount(text) - 1;
     const std::string method = "method" + std::to_string((n * 7919) % methods) + "(";
     const size_t at = text.find("a * ", text.find(method)) + 4;
     typedAt.push_back(static_cast<int>(at));
